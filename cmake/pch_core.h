@@ -1,0 +1,4 @@
+#pragma once
+#include <QtCore>
+#include <nlohmann/json.hpp>
+#include <QCoroTask>

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running, testing and benchmarking Kordal need.
+# Skips what is already installed; reaches only the Debian package registry.
+set -euo pipefail
+
+packages=(
+  build-essential g++ cmake ninja-build pkg-config ccache git
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-image-formats-plugins
+  libgl-dev libxkbcommon-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev
+  libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
+  libqrencode-dev libzbar-dev libcups2-dev zlib1g-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-inter fonts-noto-core
+  gnome-keyring dbus dbus-x11 libsecret-tools
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
