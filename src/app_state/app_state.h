@@ -1,0 +1,300 @@
+#pragma once
+// The one observable state of the app: it owns the long-lived services, holds what more than
+// one screen shows, and emits changed() after every change. Screens follow it through
+// StateSlice (state_slice.h). List and map fields are shared, immutable values: an operation
+// replaces them with new objects, so an unchanged field keeps its identity.
+
+#include "core/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace kordal {
+
+class ApiClient;
+class KitchenPrintService;
+class KordalFirebaseService;
+class LocalDatabase;
+class NotificationService;
+class SessionStore;
+class SyncEngine;
+struct AuthSession;
+struct OfflineMutation;
+struct SyncReport;
+
+using JsonPtr = std::shared_ptr<const Json>;
+
+enum class ThemeMode { Light, Dark };
+
+// Label of the running start-up step.
+struct StartupStep {
+  QString bn;
+  QString en;
+  bool operator==(const StartupStep &) const = default;
+};
+
+// One restaurant that a sign-in answer offers.
+struct RestaurantChoice {
+  QString tenantId;
+  QString name;
+  std::optional<QString> subdomain;
+  static RestaurantChoice fromJson(const Json &value);
+  bool operator==(const RestaurantChoice &) const = default;
+};
+
+// The memoised load of the order-details cache; completed with the order operations.
+struct OrderDetailsLoad;
+
+class AppState : public QObject {
+  Q_OBJECT
+public:
+  // The services, in the order the app builds them. Firebase, notifications and kitchen
+  // printing may be null: a build without them gets services that do nothing.
+  AppState(std::unique_ptr<ApiClient> api, std::unique_ptr<LocalDatabase> database,
+           std::unique_ptr<KordalFirebaseService> firebase,
+           std::unique_ptr<KitchenPrintService> kitchenPrint,
+           std::unique_ptr<NotificationService> notifications,
+           std::unique_ptr<SessionStore> sessionStore, std::unique_ptr<SyncEngine> sync,
+           QObject *parent = nullptr);
+  ~AppState() override;
+
+  // ---- services
+  LocalDatabase &database() const { return *_database; }
+  SessionStore &sessionStore() const { return *_sessionStore; }
+  ApiClient &api() const { return *_api; }
+  KordalFirebaseService &firebase() const { return *_firebase; }
+  NotificationService &notifications() const { return *_notifications; }
+  SyncEngine &sync() const { return *_sync; }
+  KitchenPrintService &kitchenPrint() const { return *_kitchenPrint; }
+
+  // ---- fields
+  bool ready() const { return _ready; }
+  const std::optional<StartupStep> &startupStep() const { return _startupStep; }
+  const std::optional<QString> &startupError() const { return _startupError; }
+  bool busy() const { return _busy; }
+  bool refreshing() const { return _refreshing; }
+  int refreshGeneration() const { return _refreshGeneration; }
+  bool manualRefreshing() const { return _manualRefreshing; }
+  const std::optional<QString> &lastError() const { return _lastError; }
+  // The signed-in session; none when signed out.
+  std::optional<AuthSession> session() const;
+  // The same session object as long as nobody signs in or out (compare by pointer).
+  const std::shared_ptr<const AuthSession> &sessionHandle() const { return _session; }
+  bool signedIn() const { return _session != nullptr; }
+  ThemeMode themeMode() const { return _themeMode; }
+  const QString &locale() const { return _locale; }
+  double textScale() const { return _textScale; }
+  int pageIndex() const { return _pageIndex; }
+  // Selected branch; none for all branches.
+  const std::optional<QString> &branchId() const { return _branchId; }
+  int pendingCount() const { return _pendingCount; }
+  const std::shared_ptr<const QList<OfflineMutation>> &queuedOrderMutations() const {
+    return _queuedOrderMutations;
+  }
+  const std::optional<QString> &lastOfflineRef() const { return _lastOfflineRef; }
+  const std::shared_ptr<const QList<OfflineMutation>> &queuedPayments() const {
+    return _queuedPayments;
+  }
+  const std::optional<QDateTime> &offlineSavedAt() const { return _offlineSavedAt; }
+  const JsonPtr &dashboard() const { return _dashboard; }
+  const JsonPtr &posMenu() const { return _posMenu; }
+  const JsonPtr &orders() const { return _orders; }
+  const JsonPtr &notificationList() const { return _notificationList; }
+  const std::shared_ptr<const QList<RestaurantChoice>> &restaurantChoices() const {
+    return _restaurantChoices;
+  }
+  bool needsRestaurantName() const { return _needsRestaurantName; }
+  const JsonPtr &signInProfile() const { return _signInProfile; }
+  const std::optional<QString> &pendingIdentifier() const { return _pendingIdentifier; }
+  const std::optional<QString> &pendingPassword() const { return _pendingPassword; }
+  const std::optional<QString> &googleCredential() const { return _googleCredential; }
+  const std::optional<qint64> &lastToastId() const { return _lastToastId; }
+  bool disposed() const { return _disposed; }
+  bool notificationsPollRunning() const { return _notificationsPollRunning; }
+  QTimer *notificationTimer() const { return _notificationTimer.get(); }
+  QTimer *ordersTimer() const { return _ordersTimer.get(); }
+  bool ordersPollRunning() const { return _ordersPollRunning; }
+  int orderWatchers() const { return _orderWatchers; }
+  const std::optional<QString> &pendingRoute() const { return _pendingRoute; }
+  bool refreshAgain() const { return _refreshAgain; }
+  const std::optional<QString> &orderDetailsKey() const { return _orderDetailsKey; }
+
+  // ---- small operations
+  // Emits changed() unless disposed.
+  void notifyChanged();
+  // The Bengali text when the locale is "bn", else the English one.
+  QString bilingual(const QString &en, const QString &bn) const;
+  void selectPage(int page);
+  // These change the field first, then write the preference (a failed write throws after the
+  // field changed and before the notification).
+  QCoro::Task<> toggleTheme();
+  QCoro::Task<> toggleLocale();
+  QCoro::Task<> setTextScale(double value);
+  // None or "all" selects all branches.
+  QCoro::Task<> selectBranch(std::optional<QString> id);
+  // The tenant's subdomain, else its id; never fails.
+  QCoro::Task<QString> subdomain();
+  // Keeps the orders poll alive off the Orders page until the returned function is called.
+  std::function<void()> watchOrders();
+  void queueNotificationRoute(const QString &route);
+  std::optional<QString> takeNotificationRoute();
+  int unreadNotificationCount() const;
+  // The sync engine is sending.
+  bool isSyncing() const;
+  // The sync engine's verdict on connectivity.
+  bool isOnline() const;
+  // The application is hidden or suspended.
+  bool isBackground() const;
+  void stopOrdersPolling();
+  QCoro::Task<> logout();
+  // Ends the run: no notification from now on, services stopped, database closed.
+  QCoro::Task<> dispose();
+
+  // ---- cache, reads and writes
+  // The session's tenant id, or "unknown-tenant".
+  QString tenantKey() const;
+  // The cache key with "@" + branch for branch-scoped keys and "~" + user id for user-scoped
+  // ones.
+  QString scopedCacheKey(const QString &key) const;
+  static bool isBranchScopedKey(const QString &key);
+  static bool isUserScopedKey(const QString &key);
+  // Keys of one person's own data: scoped by user for every user type.
+  static bool isPerUserKey(const QString &key);
+
+  // Online: GET path, stored under the scoped "module-" + cacheKey, returned. Offline or
+  // after a network failure: the stored copy (null when none). Other errors reach the caller.
+  QCoro::Task<Json> cachedRead(QString cacheKey, QString path);
+  // When the copy that cachedRead keeps for the key was saved.
+  QCoro::Task<std::optional<QDateTime>> moduleCachedAt(QString cacheKey);
+  // online() when online, cached() when offline or after a network failure of online().
+  template <typename T>
+  QCoro::Task<T> onlineOrCached(std::function<QCoro::Task<T>()> online,
+                                std::function<QCoro::Task<T>()> cached);
+  // True for an ApiFailure without an answer (the fallback rule's network failure).
+  static bool isNetworkFailure(const std::exception_ptr &error);
+
+  // Sends one change; offline it throws at once with offlineRefusalText (nothing is queued).
+  QCoro::Task<Json> sendMutation(QString path, Json data = nullptr,
+                                 QString method = QStringLiteral("POST"));
+  QString offlineRefusalText(const QString &path) const;
+  // Whether the signed-in session may send this write (false only for the demo's refusals).
+  bool demoMayWrite(const QString &method, const QString &path) const;
+  static bool demoAllows(const QString &method, const QString &path);
+
+  QCoro::Task<> refreshAll();
+  QCoro::Task<> syncOfflineData(bool background = false);
+  QCoro::Task<bool> manualRefresh();
+  // Runs the sync engine now, then reloads the outbox state.
+  QCoro::Task<> flushQueue();
+  void _onFlushed(const SyncReport &report);
+  QCoro::Task<Json> refreshOrderDetails(qint64 orderId);
+  std::optional<Json> orderRowById(qint64 orderId) const;
+
+  // ---- loaders of the signed-in app
+  QCoro::Task<> loadCachedState();
+  QCoro::Task<> reloadOutboxState();
+  QCoro::Task<> refreshDashboard();
+  QCoro::Task<> refreshOrders();
+  QCoro::Task<> refreshNotifications();
+  QCoro::Task<> pollOrders();
+  QCoro::Task<> putOrderDetails(Json order);
+  void _onSyncChanged();
+  QCoro::Task<> _keepSyncedOrder(OfflineMutation row, Json answer);
+
+  // Pause between checks while a manual refresh waits for a running one (100 ms, 300 times).
+  void setRefreshWaitStep(std::chrono::milliseconds step) { _refreshWaitStep = step; }
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  friend class AppStateProbe; // tests
+
+  QCoro::Task<Json> cachedOnline(QString cacheKey, QString path);
+  QCoro::Task<Json> cachedCopy(QString cacheKey);
+  QCoro::Task<> writeOfflineRow(QString tenant, QString cacheKey, QString scopedKey,
+                                QString path);
+  QCoro::Task<> refreshOrderDetailsQuietly(qint64 orderId);
+  QCoro::Task<> syncChangedTask();
+
+  std::unique_ptr<LocalDatabase> _database;
+  std::unique_ptr<SessionStore> _sessionStore;
+  std::unique_ptr<ApiClient> _api;
+  std::unique_ptr<KordalFirebaseService> _firebase;
+  std::unique_ptr<NotificationService> _notifications;
+  std::unique_ptr<SyncEngine> _sync;
+  std::unique_ptr<KitchenPrintService> _kitchenPrint;
+
+  bool _ready = false;
+  std::optional<StartupStep> _startupStep;
+  std::optional<QString> _startupError;
+  bool _busy = false;
+  bool _refreshing = false;
+  int _refreshGeneration = 0;
+  bool _manualRefreshing = false;
+  std::optional<QString> _lastError;
+  std::shared_ptr<const AuthSession> _session;
+  ThemeMode _themeMode = ThemeMode::Light;
+  QString _locale = QStringLiteral("en");
+  double _textScale = 1.0;
+  int _pageIndex = 0;
+  std::optional<QString> _branchId;
+  int _pendingCount = 0;
+  std::shared_ptr<const QList<OfflineMutation>> _queuedOrderMutations;
+  std::optional<QString> _lastOfflineRef;
+  std::shared_ptr<const QList<OfflineMutation>> _queuedPayments;
+  std::optional<QDateTime> _offlineSavedAt;
+  JsonPtr _dashboard;
+  JsonPtr _posMenu;
+  JsonPtr _orders;
+  JsonPtr _notificationList;
+  std::shared_ptr<const QList<RestaurantChoice>> _restaurantChoices;
+  bool _needsRestaurantName = false;
+  JsonPtr _signInProfile;
+  std::optional<QString> _pendingIdentifier;
+  std::optional<QString> _pendingPassword;
+  std::optional<QString> _googleCredential;
+  std::optional<qint64> _lastToastId;
+  bool _disposed = false;
+  bool _notificationsPollRunning = false;
+  std::unique_ptr<QTimer> _notificationTimer;
+  std::unique_ptr<QTimer> _ordersTimer;
+  bool _ordersPollRunning = false;
+  int _orderWatchers = 0;
+  QMetaObject::Connection _tapSubscription;
+  std::optional<QString> _pendingRoute;
+  bool _refreshAgain = false;
+  std::shared_ptr<OrderDetailsLoad> _orderDetailsFuture;
+  std::optional<QString> _orderDetailsKey;
+
+  std::chrono::milliseconds _refreshWaitStep{100};
+};
+
+template <typename T>
+QCoro::Task<T> AppState::onlineOrCached(std::function<QCoro::Task<T>()> online,
+                                        std::function<QCoro::Task<T>()> cached) {
+  if (isOnline()) {
+    std::exception_ptr error;
+    try {
+      co_return co_await online();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!isNetworkFailure(error)) std::rethrow_exception(error);
+  }
+  co_return co_await cached();
+}
+
+} // namespace kordal
