@@ -1,0 +1,312 @@
+#include "core/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kordal;
+
+namespace {
+
+// Builds a value from JSON text, so cases read as the payloads they stand for.
+Json j(std::string_view text) {
+  Json v = Json::parse(text);
+  return v;
+}
+
+struct IntCase {
+  const char *json;
+  qint64 expected;
+};
+
+const IntCase kIntCases[] = {
+    {"3.9", 3},
+    {"-3.9", -3},
+    {"\"3.9\"", 0},
+    {"\"  42  \"", 42},
+    {"\"\\t42\\n\"", 42},
+    {"\"\\u00a042\\u3000\"", 42},
+    {"\"+7\"", 7},
+    {"\"-7\"", -7},
+    {"\"0x1F\"", 31},
+    {"\"-0X10\"", -16},
+    {"\"0x\"", 0},
+    {"\"1_000\"", 0},
+    {"\"12 3\"", 0},
+    {"\"abc\"", 0},
+    {"\"\"", 0},
+    {"\"+\"", 0},
+    {"null", 0},
+    {"true", 0},
+    {"[1]", 0},
+    {"{\"a\":1}", 0},
+    {"42", 42},
+    {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+    {"18446744073709551615", std::numeric_limits<qint64>::max()},
+    {"1e300", std::numeric_limits<qint64>::max()},
+    {"-1e300", std::numeric_limits<qint64>::min()},
+    {"9223372036854775807.0", std::numeric_limits<qint64>::max()},
+    {"\"9223372036854775807\"", std::numeric_limits<qint64>::max()},
+    {"\"-9223372036854775808\"", std::numeric_limits<qint64>::min()},
+    {"\"9223372036854775808\"", 0},
+    {"\"0x8000000000000000\"", 0},
+};
+
+} // namespace
+
+TEST(JsonReaders, IntCases) {
+  for (const auto &c : kIntCases) EXPECT_EQ(jsonInt(j(c.json)), c.expected) << c.json;
+}
+
+TEST(JsonReaders, IntOfNonFiniteDoubleIsZero) {
+  EXPECT_EQ(jsonInt(Json(std::nan(""))), 0);
+  EXPECT_EQ(jsonInt(Json(std::numeric_limits<double>::infinity())), 0);
+  EXPECT_EQ(jsonInt(Json(-std::numeric_limits<double>::infinity())), 0);
+}
+
+TEST(JsonReaders, OptionalInt) {
+  EXPECT_EQ(jsonOptionalInt(j("\"\"")), std::nullopt);
+  EXPECT_EQ(jsonOptionalInt(j("null")), std::nullopt);
+  EXPECT_EQ(jsonOptionalInt(j("\" \"")), 0);
+  EXPECT_EQ(jsonOptionalInt(j("0")), 0);
+  EXPECT_EQ(jsonOptionalInt(j("\"12\"")), 12);
+}
+
+TEST(JsonReaders, DoubleCases) {
+  const struct {
+    const char *json;
+    double expected;
+  } cases[] = {
+      {"\"1e3\"", 1000},     {"\"\"", 0},          {"null", 0},           {"7", 7.0},
+      {"\" -2.5 \"", -2.5},  {"\"+.5\"", 0.5},     {"\"7.\"", 7},         {"\"1E-2\"", 0.01},
+      {"\"12.5 kg\"", 0},    {"\"3,5\"", 0},       {"\"nan\"", 0},        {"\"inf\"", 0},
+      {"\"0x10\"", 0},       {"true", 0},          {"[2]", 0},            {"\"1e\"", 0},
+      {"\"1e999\"", std::numeric_limits<double>::infinity()},
+      {"\"-1e999\"", -std::numeric_limits<double>::infinity()},
+      {"\"1e-999\"", 0},     {"18446744073709551615", 18446744073709551615.0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(jsonDouble(j(c.json)), c.expected) << c.json;
+  EXPECT_TRUE(jsonDouble(j("7")) == 7.0);
+}
+
+TEST(JsonReaders, BoolCases) {
+  const struct {
+    const char *json;
+    bool expected;
+  } cases[] = {
+      {"true", true},       {"\"TRUE\"", true},  {"\"True\"", true},   {"1.0", true},
+      {"1", true},          {"false", false},    {"null", false},      {"0", false},
+      {"2", false},         {"\"1\"", false},    {"\"yes\"", false},   {"\" true\"", false},
+      {"\"true \"", false}, {"[true]", false},   {"{}", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(jsonBool(j(c.json)), c.expected) << c.json;
+}
+
+TEST(JsonReaders, MapAndList) {
+  for (const char *text : {"[1]", "\"a\"", "null", "3"}) {
+    EXPECT_EQ(jsonMap(j(text)), Json::object()) << text;
+    EXPECT_TRUE(jsonMapRef(j(text)).is_object());
+  }
+  const Json object = j(R"({"b":1,"a":2})");
+  EXPECT_EQ(jsonMap(object).dump(), R"({"b":1,"a":2})");
+  EXPECT_EQ(&jsonMapRef(object), &object);
+  EXPECT_EQ(jsonList(object), Json::array());
+  EXPECT_TRUE(jsonListRef(object).is_array() && jsonListRef(object).empty());
+  const Json list = j("[1,2]");
+  EXPECT_EQ(&jsonListRef(list), &list);
+  EXPECT_EQ(jsonList(list), list);
+}
+
+TEST(JsonReaders, Rows) {
+  const struct {
+    const char *json;
+    const char *rows;
+  } cases[] = {
+      {R"({"data":{"a":1}})", "[]"},
+      {R"([1,{"a":1}])", R"([{},{"a":1}])"},
+      {R"({"data":[{"id":1},"x"]})", R"([{"id":1},{}])"},
+      {R"({"rows":[{"id":1}]})", "[]"},
+      {"null", "[]"},
+      {"\"data\"", "[]"},
+  };
+  for (const auto &c : cases) {
+    const Json value = j(c.json);
+    EXPECT_EQ(jsonRows(value).dump(), c.rows) << c.json;
+    EXPECT_EQ(jsonRows(Json(value)).dump(), c.rows) << c.json << " (moved)";
+  }
+}
+
+TEST(JsonReaders, RowsNeverHandsBackTheCallersList) {
+  const Json list = j(R"([{"id":1}])");
+  Json rows = jsonRows(list);
+  rows[0]["id"] = 2;
+  EXPECT_EQ(list[0]["id"], 1);
+}
+
+TEST(JsonReaders, FirstSkipsNullButNotEmptyText) {
+  const Json row = j(R"({"paidAmount":null,"paid_amount":"12","note":"","notes":"x"})");
+  EXPECT_EQ(jsonFirst(row, {"paidAmount", "paid_amount"}), "12");
+  EXPECT_EQ(jsonFirst(row, {"note", "notes"}), "");
+  EXPECT_TRUE(jsonFirst(row, {"missing", "paidAmount"}).is_null());
+  EXPECT_TRUE(jsonFirst(j("[1]"), {"a"}).is_null());
+}
+
+TEST(JsonReaders, TextOrNullAndOptionalText) {
+  const struct {
+    const char *json;
+    std::optional<QString> orNull;
+    std::optional<QString> optional;
+  } cases[] = {
+      {"null", std::nullopt, std::nullopt},
+      {"\"  null  \"", std::nullopt, QStringLiteral("  null  ")},
+      {"\"  a  \"", QStringLiteral("a"), QStringLiteral("  a  ")},
+      {"\"   \"", std::nullopt, QStringLiteral("   ")},
+      {"\"\"", std::nullopt, std::nullopt},
+      {"0", QStringLiteral("0"), QStringLiteral("0")},
+      {"12.0", QStringLiteral("12.0"), QStringLiteral("12.0")},
+      {"false", QStringLiteral("false"), QStringLiteral("false")},
+      {"\"Dhaka \\u09a2\"", QStringLiteral("Dhaka \u09a2"), QStringLiteral("Dhaka \u09a2")},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(jsonTextOrNull(j(c.json)), c.orNull) << c.json;
+    EXPECT_EQ(jsonOptionalText(j(c.json)), c.optional) << c.json;
+  }
+}
+
+TEST(JsonReaders, TextOfValues) {
+  EXPECT_EQ(jsonText(j("12")), "12");
+  EXPECT_EQ(jsonText(j("20.0")), "20.0");
+  EXPECT_EQ(jsonText(j("true")), "true");
+  EXPECT_EQ(jsonText(j("null")), "");
+  EXPECT_EQ(jsonText(j("\"a b\"")), "a b");
+  EXPECT_EQ(jsonText(j(R"({"a":[1]})")), R"({"a":[1]})");
+}
+
+TEST(JsonReaders, IdAndName) {
+  EXPECT_EQ(displayId(j(R"({"id":"42"})")), 42);
+  EXPECT_EQ(orderId(j(R"({"id":7.9})")), 7);
+  EXPECT_EQ(displayId(j(R"({"name":"x"})")), 0);
+  EXPECT_EQ(displayId(j("[1]")), 0);
+  EXPECT_EQ(rowName(j(R"({"name":"Main hall"})")), "Main hall");
+  EXPECT_EQ(rowName(j(R"({"name":null})")), "");
+  EXPECT_EQ(rowName(j(R"({"name":5})")), "5");
+  EXPECT_EQ(rowName(j("null")), "");
+}
+
+TEST(JsonReaders, AtNeverThrows) {
+  const Json row = j(R"({"a":{"b":1}})");
+  EXPECT_EQ(jsonAt(jsonAt(row, "a"), "b"), 1);
+  EXPECT_TRUE(jsonAt(row, "x").is_null());
+  EXPECT_TRUE(jsonAt(j("[1,2]"), "a").is_null());
+  EXPECT_TRUE(jsonAt(j("\"a\""), "a").is_null());
+}
+
+TEST(JsonReaders, LeadingDouble) {
+  const struct {
+    const char *text;
+    double expected;
+  } cases[] = {
+      {"12.5 kg", 12.5}, {"  -3", -3}, {".5", 0.5},   {"7.", 7},     {"1e3x", 1000},
+      {"1e", 1},         {"kg 12", 0}, {"", 0},       {"3,5", 3},    {"+2e-1", 0.2},
+      {"-.5e1", -5},     {". 5", 0},   {"- 5", 0},    {"\t\n8", 8},  {"1e+", 1},
+      {"\u00a09", 9},    {"1.5.5", 1.5},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(parseLeadingDouble(QString::fromUtf8(c.text)), c.expected) << c.text;
+    EXPECT_EQ(parseLeadingDouble(std::string_view(c.text)), c.expected) << c.text;
+  }
+}
+
+TEST(JsonReaders, LooseDouble) {
+  EXPECT_EQ(looseDouble(j("\"3,5\"")), 3);
+  EXPECT_EQ(looseDouble(j("true")), 0);
+  EXPECT_EQ(looseDouble(j("[1]")), 0);
+  EXPECT_EQ(looseDouble(j("null")), 0);
+  EXPECT_EQ(looseDouble(j("2.5")), 2.5);
+  EXPECT_EQ(looseDouble(j("\"12.5 kg\"")), 12.5);
+  EXPECT_EQ(looseDouble(Json(std::nan(""))), 0);
+  EXPECT_EQ(looseDouble(Json(std::numeric_limits<double>::infinity())), 0);
+}
+
+TEST(JsonNumbers, NumberText) {
+  const struct {
+    double value;
+    const char *text;
+  } cases[] = {
+      {2.0, "2"},
+      {2.25, "2.25"},
+      {12.0, "12"},
+      {-3.0, "-3"},
+      {-0.0, "0"},
+      {12.5, "12.5"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e21, "1000000000000000000000"},
+      {-1e16, "-10000000000000000"},
+      {1.5e-7, "1.5e-7"},
+      {123456.789, "123456.789"},
+      {std::nan(""), "NaN"},
+      {std::numeric_limits<double>::infinity(), "Infinity"},
+      {-std::numeric_limits<double>::infinity(), "-Infinity"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.text;
+}
+
+TEST(JsonNumbers, DartDoubleText) {
+  const struct {
+    double value;
+    const char *text;
+  } cases[] = {
+      {12.0, "12.0"},
+      {0.1, "0.1"},
+      {1e21, "1e+21"},
+      {1.5e-7, "1.5e-7"},
+      {1e-6, "0.000001"},
+      {1e-7, "1e-7"},
+      {123e18, "123000000000000000000.0"},
+      {1.2345e21, "1.2345e+21"},
+      {-2.5, "-2.5"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1e15, "1000000000000000.0"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {std::nan(""), "NaN"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(dartDoubleText(c.value), c.text) << c.text;
+}
+
+TEST(JsonNumbers, TextsReadBack) {
+  for (double v : {0.1, 1.0 / 3, 2.0 / 3e10, 6.02214076e23, 1e-300, 123.456e-9}) {
+    EXPECT_EQ(jsonDouble(Json(numberText(v).toStdString())), v) << v;
+    EXPECT_EQ(jsonDouble(Json(dartDoubleText(v).toStdString())), v) << v;
+  }
+}
+
+TEST(JsonCodec, ParseNeverThrows) {
+  for (const char *bad : {"", "{", "[1,]", "nul", "{\"a\":1}x", "\"\xff\"", "1e999", "\x01"}) {
+    EXPECT_TRUE(parseJson(std::string_view(bad)).is_null()) << bad;
+  }
+  EXPECT_TRUE(parseJson(QByteArray("{\"a\"")).is_null());
+  EXPECT_EQ(parseJson(QByteArray(R"({"z":1,"a":[true,null]})")).dump(), R"({"z":1,"a":[true,null]})");
+}
+
+TEST(JsonCodec, DumpKeepsOrderAndNeverThrows) {
+  EXPECT_EQ(dumpJson(j(R"({"z":1, "a":2.0, "m":"\u00e9"})")), "{\"z\":1,\"a\":2.0,\"m\":\"\xc3\xa9\"}");
+  EXPECT_EQ(dumpJson(Json(std::string("a\xff"))), "\"a\xef\xbf\xbd\"");
+  EXPECT_EQ(dumpJsonBytes(Json::array({1, 2})), QByteArray("[1,2]"));
+  EXPECT_EQ(dumpJson(Json(Json::value_t::discarded)), "");
+}
+
+TEST(JsonCodec, SameJson) {
+  EXPECT_TRUE(sameJson(j("[1,2,3]"), j("[1, 2, 3]")));
+  EXPECT_FALSE(sameJson(j(R"({"a":1,"b":2})"), j(R"({"b":2,"a":1})")));
+  EXPECT_FALSE(sameJson(j("[1]"), j("[1.0]")));
+  EXPECT_TRUE(sameJson(j("null"), j("null")));
+  const Json invalid = std::string("\xff");
+  EXPECT_FALSE(sameJson(invalid, invalid));
+  const Json nan = Json::array({std::nan("")});
+  EXPECT_FALSE(sameJson(nan, nan));
+  EXPECT_FALSE(sameJson(Json::array({nullptr}), nan));
+}
