@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace kordal {
 
@@ -382,7 +383,8 @@ void applyTheme(QApplication &app, ThemeMode mode, double appTextScale) {
   ThemeState &state = applied();
   const Theme &theme = themeFor(mode);
   const double factor = textScaleFactor(systemTextScale(), appTextScale);
-  const bool first = state.sheet.isEmpty();
+  static bool once = true;
+  const bool first = std::exchange(once, false);
 
   if (first) {
     registerEmbeddedFonts();
@@ -397,10 +399,8 @@ void applyTheme(QApplication &app, ThemeMode mode, double appTextScale) {
   if (first || QApplication::font() != font) QApplication::setFont(font);
   if (first || app.palette() != theme.palette()) QApplication::setPalette(theme.palette());
   const QString sheet = theme.styleSheet(factor);
-  if (sheet != state.sheet) {
-    state.sheet = sheet;
-    app.setStyleSheet(sheet);
-  }
+  state.sheet = sheet;
+  if (app.styleSheet() != sheet) app.setStyleSheet(sheet);
   for (QWidget *window : QApplication::topLevelWidgets())
     if (window->property(kTextScaleProperty).toDouble() != factor)
       window->setProperty(kTextScaleProperty, factor);

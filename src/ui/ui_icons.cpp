@@ -1,0 +1,178 @@
+#include "ui/ui_icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <optional>
+
+namespace kordal {
+
+namespace {
+
+// Each drawing works in a 24 × 24 box with a 2-unit stroke.
+void draw(QPainter &p, KitIcon icon, const QColor &color) {
+  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  switch (icon) {
+  case KitIcon::add:
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    break;
+  case KitIcon::arrowBack:
+    p.drawLine(QPointF(19, 12), QPointF(5.5, 12));
+    p.drawPolyline(QPolygonF({QPointF(11.5, 6), QPointF(5.5, 12), QPointF(11.5, 18)}));
+    break;
+  case KitIcon::check:
+    p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7.5)}));
+    break;
+  case KitIcon::chevronRight:
+    p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(15.5, 12), QPointF(9.5, 18)}));
+    break;
+  case KitIcon::close:
+    p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+    p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+    break;
+  case KitIcon::errorOutline:
+  case KitIcon::infoOutline: {
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    const bool error = icon == KitIcon::errorOutline;
+    p.drawLine(QPointF(12, error ? 7.5 : 11), QPointF(12, error ? 13 : 16.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, error ? 16.4 : 7.6), 1.25, 1.25);
+    break;
+  }
+  case KitIcon::lock: {
+    p.drawRoundedRect(QRectF(5.5, 10.5, 13, 9.5), 2, 2);
+    QPainterPath shackle;
+    shackle.moveTo(8.5, 10.5);
+    shackle.lineTo(8.5, 8);
+    shackle.arcTo(QRectF(8.5, 4.5, 7, 7), 180, -180);
+    shackle.lineTo(15.5, 10.5);
+    p.drawPath(shackle);
+    break;
+  }
+  case KitIcon::refresh: {
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(5, 5, 14, 14), 60);
+    arc.arcTo(QRectF(5, 5, 14, 14), 60, 300);
+    p.drawPath(arc);
+    // Arrow head at the open end, pointing along the turn.
+    const double a = 60.0 * M_PI / 180.0;
+    const QPointF tip(12 + 7 * std::cos(a), 12 - 7 * std::sin(a));
+    p.drawPolyline(QPolygonF({tip + QPointF(-4.2, -1.6), tip, tip + QPointF(-0.6, 4.2)}));
+    break;
+  }
+  case KitIcon::search:
+    p.drawEllipse(QPointF(10.5, 10.5), 5.5, 5.5);
+    p.drawLine(QPointF(14.6, 14.6), QPointF(19, 19));
+    break;
+  case KitIcon::warningAmber: {
+    QPainterPath tri;
+    tri.moveTo(12, 4);
+    tri.lineTo(21, 19.5);
+    tri.lineTo(3, 19.5);
+    tri.closeSubpath();
+    p.drawPath(tri);
+    p.drawLine(QPointF(12, 10), QPointF(12, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 16.9), 1.2, 1.2);
+    break;
+  }
+  case KitIcon::trendingUp:
+    p.drawPolyline(
+        QPolygonF({QPointF(3.5, 17), QPointF(9.5, 11), QPointF(13, 14.5), QPointF(20, 7.5)}));
+    p.drawPolyline(QPolygonF({QPointF(15, 7.5), QPointF(20, 7.5), QPointF(20, 12.5)}));
+    break;
+  case KitIcon::receipt:
+    p.drawPolyline(QPolygonF({QPointF(6, 20), QPointF(6, 4), QPointF(18, 4), QPointF(18, 20),
+                              QPointF(15, 18.5), QPointF(12, 20), QPointF(9, 18.5),
+                              QPointF(6, 20)}));
+    p.drawLine(QPointF(9, 9), QPointF(15, 9));
+    p.drawLine(QPointF(9, 13), QPointF(15, 13));
+    break;
+  case KitIcon::people:
+    p.drawEllipse(QPointF(9, 8.5), 3, 3);
+    p.drawArc(QRectF(3.5, 14, 11, 9), 0, 180 * 16);
+    p.drawEllipse(QPointF(16.5, 9), 2.5, 2.5);
+    p.drawArc(QRectF(13.5, 14.5, 8, 7.5), 0, 180 * 16);
+    break;
+  case KitIcon::payments:
+    p.drawRoundedRect(QRectF(3, 6.5, 18, 11), 2, 2);
+    p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+    break;
+  case KitIcon::inventory:
+    p.drawRect(QRectF(4, 4.5, 16, 4.5));
+    p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 9)}));
+    p.drawLine(QPointF(10, 12.5), QPointF(14, 12.5));
+    break;
+  case KitIcon::storefront:
+    p.drawPolyline(QPolygonF({QPointF(4, 9), QPointF(5.5, 4.5), QPointF(18.5, 4.5),
+                              QPointF(20, 9), QPointF(4, 9)}));
+    p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 9)}));
+    p.drawRect(QRectF(10, 13.5, 4, 6));
+    break;
+  }
+}
+
+} // namespace
+
+void paintKitIcon(QPainter &painter, KitIcon icon, const QRectF &rect, const QColor &color) {
+  const double side = std::min(rect.width(), rect.height());
+  if (side <= 0) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+  painter.scale(side / 24.0, side / 24.0);
+  draw(painter, icon, color);
+  painter.restore();
+}
+
+QPixmap kitIconPixmap(KitIcon icon, const QColor &color, int size, qreal devicePixelRatio) {
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  QPixmap pixmap(QSize(size, size) * dpr);
+  pixmap.setDevicePixelRatio(dpr);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  paintKitIcon(painter, icon, QRectF(0, 0, size, size), color);
+  return pixmap;
+}
+
+namespace {
+
+// Paints the drawing at whatever size the icon is asked for.
+class KitIconEngine final : public QIconEngine {
+public:
+  KitIconEngine(KitIcon icon, QColor color) : _icon(icon), _color(color) {}
+  KitIconEngine(KitIcon icon, ColorRole role) : _icon(icon), _role(role) {}
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
+    QColor c = _role ? themeColor(*_role) : _color;
+    if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
+    paintKitIcon(*painter, _icon, rect, c);
+  }
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    return pm;
+  }
+  QIconEngine *clone() const override { return new KitIconEngine(*this); }
+
+private:
+  KitIcon _icon;
+  QColor _color;
+  std::optional<ColorRole> _role;
+};
+
+} // namespace
+
+QIcon kitIcon(KitIcon icon, const QColor &color) { return QIcon(new KitIconEngine(icon, color)); }
+
+QIcon kitIcon(KitIcon icon, ColorRole role) { return QIcon(new KitIconEngine(icon, role)); }
+
+} // namespace kordal

@@ -1,0 +1,46 @@
+#pragma once
+// The kit's line icons, drawn as vectors in any colour and size (24-unit design grid).
+// Add an icon by adding its name here and its drawing in ui_icons.cpp.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+#include "ui/ui_theme.h"
+
+class QPainter;
+class QRectF;
+
+namespace kordal {
+
+enum class KitIcon {
+  add,
+  arrowBack,
+  check,
+  chevronRight,
+  close,
+  errorOutline,
+  infoOutline,
+  lock,
+  refresh,
+  search,
+  warningAmber,
+  trendingUp,
+  receipt,
+  people,
+  payments,
+  inventory,
+  storefront,
+};
+
+// Draws the icon into rect (square; the drawing is centred) in the colour.
+void paintKitIcon(QPainter &painter, KitIcon icon, const QRectF &rect, const QColor &color);
+// The icon at size × size logical pixels for the device pixel ratio.
+QPixmap kitIconPixmap(KitIcon icon, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+// A QIcon of the drawing, in the colour (normal) and at 38 % (disabled).
+QIcon kitIcon(KitIcon icon, const QColor &color);
+// The same in a colour role of the theme in force, read each time the icon is drawn, so a
+// button's icon follows a change of theme.
+QIcon kitIcon(KitIcon icon, ColorRole role);
+
+} // namespace kordal
