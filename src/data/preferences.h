@@ -2,6 +2,9 @@
 // This PC's preferences: an INI file in the application-support folder.
 // Reads of a missing key or of a value of another type give none; writes that cannot be
 // stored throw PreferencesError (the file is synced and its status checked after each write).
+// Each value is stored as text with a mark of its type ("s:", "b:", "i:", "d:"), so a value
+// reads back only as the type it was written with. Keys may hold any character ("/", "\\",
+// capitals included): they are escaped before they reach the INI file.
 
 #include <QString>
 
@@ -47,7 +50,10 @@ public:
   void sync();
 
 private:
-  void write(const QString &key, const QVariant &value);
+  void write(const QString &key, const QString &stored);
+  std::optional<QString> stored(const QString &key, QChar type) const;
+  void check(const char *doing);
+  void reopen();
   std::unique_ptr<QSettings> _settings;
   QString _filePath;
 };

@@ -1,0 +1,116 @@
+#pragma once
+// The app's SQLite store: a per-tenant cache of API payloads and the outbox of mutations
+// waiting to be sent. One worker thread owns the connection; every operation is queued to
+// it and resumes on the caller's thread. Database errors reach the caller as
+// LocalDatabaseError.
+
+#include "core/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace kordal {
+
+class LocalDatabaseError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+  explicit LocalDatabaseError(const QString &message);
+  QString message() const;
+};
+
+enum class OutboxState { pending, syncing, failed };
+
+// "OutboxState.pending", "OutboxState.syncing", "OutboxState.failed".
+QString toString(OutboxState state);
+// The stored name: "pending", "syncing", "failed".
+QString storedName(OutboxState state);
+// "syncing" and "failed" map to those states, any other text to pending.
+OutboxState outboxStateFromStored(const QString &text);
+
+// One outbox row as read for sending (the row's tenant stays in the table).
+struct OfflineMutation {
+  QString id;
+  QString method;
+  QString path;
+  QString body; // JSON text
+  QString idempotencyKey;
+  OutboxState state = OutboxState::pending;
+  int attemptCount = 0;
+  std::optional<QString> lastError;
+  QDateTime createdAt;
+  std::optional<QDateTime> nextAttemptAt;
+};
+
+// The body decoded and passed through jsonMap; an empty object when it is not valid JSON.
+Json mutationPayload(const OfflineMutation &mutation);
+
+// Seconds to wait after the n-th failed attempt (n from 1): 5, 8, 16, … 256, then 512.
+int retryDelaySeconds(int failedAttempts);
+
+class DbWorker;
+struct PendingOpening;
+
+class LocalDatabase {
+public:
+  static inline const QString fileName = QStringLiteral("kordal-offline.db");
+
+  // folder: where the database lives; empty for the application-support folder.
+  // preferencesFile: the preferences file that moveAside sets aside with the database;
+  // empty for Preferences::defaultFilePath() (or "preferences.ini" in an injected folder).
+  explicit LocalDatabase(QString folder = {}, QString preferencesFile = {});
+  ~LocalDatabase();
+  LocalDatabase(const LocalDatabase &) = delete;
+  LocalDatabase &operator=(const LocalDatabase &) = delete;
+
+  // Opens the database on first use; concurrent callers share the pending opening, and a
+  // failed opening is forgotten so the next call tries again.
+  QCoro::Task<> database();
+
+  // The full path of the database file (does not open it).
+  QCoro::Task<QString> databasePath();
+
+  // null for a missing row or a payload that is not JSON.
+  QCoro::Task<Json> readCache(QString tenantId, QString cacheKey);
+  QCoro::Task<> writeCache(QString tenantId, QString cacheKey, Json value);
+  QCoro::Task<std::optional<QDateTime>> cacheUpdatedAt(QString tenantId, QString cacheKey);
+
+  // Adds a pending POST; a key already in the outbox is rejected with an error.
+  QCoro::Task<OfflineMutation> enqueue(Json body, QString path, QString tenantId,
+                                       std::optional<QString> idempotencyKey = std::nullopt);
+  QCoro::Task<QList<OfflineMutation>> dueMutations(QString tenantId);
+  QCoro::Task<QList<OfflineMutation>> queuedOrderCreates(QString tenantId);
+  QCoro::Task<QList<OfflineMutation>> paymentMutations(QString tenantId);
+  QCoro::Task<int> pendingCount(QString tenantId);
+  QCoro::Task<int> failedCount(QString tenantId);
+  QCoro::Task<std::optional<OfflineMutation>> mutationById(QString id);
+  QCoro::Task<> markSyncing(QString id);
+  QCoro::Task<> scheduleRetry(OfflineMutation mutation, QString errorMessage);
+  QCoro::Task<> markFailed(OfflineMutation mutation, QString errorMessage);
+  QCoro::Task<> deleteMutation(QString id);
+
+  QCoro::Task<> rememberServerOrderId(QString tenantId, QString localId, qint64 serverId);
+  QCoro::Task<std::optional<qint64>> serverOrderIdFor(QString tenantId, QString localId);
+
+  QCoro::Task<> close();
+  // Closes the database and renames its files and the preferences file to
+  // path + ".broken-" + a stamp; gives the new paths.
+  QCoro::Task<QStringList> moveAside();
+
+private:
+  QString folderPath() const;
+  QString filePath() const;
+
+  QString _folder;
+  QString _preferencesFile;
+  std::unique_ptr<DbWorker> _worker;
+  std::shared_ptr<PendingOpening> _opening;
+};
+
+} // namespace kordal
