@@ -64,6 +64,8 @@ int main(int argc, char **argv) {
 
   GalleryState gallery;
   AppState &state = gallery.state();
+  // Applies the theme now and again whenever the samples switch theme, language or text size.
+  ThemeWatcher theme(app, state);
   int written = 0;
   int failed = 0;
   for (const GallerySample &sample : gallerySamples()) {
@@ -74,7 +76,6 @@ int main(int argc, char **argv) {
         gallery.setThemeMode(mode);
         gallery.setLocale(locale);
         gallery.setTextScale(sample.textScale);
-        applyTheme(app, state);
         const QImage image = render(sample, state);
         const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                  .arg(folder, sample.name,
