@@ -1,15 +1,89 @@
 #include "app_state/app_state.h"
 
-#include "data/auth_session.h"
-#include "data/local_database.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "data/preferences.h"
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <algorithm>
 
 namespace kordal {
 
 namespace {
 
 const QString kAdmin = QStringLiteral("admin");
+const QString kDarkModeKey = QStringLiteral("kordal_dark_mode");
+const QString kLocaleKey = QStringLiteral("kordal_locale");
+const QString kTextScaleKey = QStringLiteral("kordal_text_scale");
+
+template <typename T> std::shared_ptr<const T> shared(T value) {
+  return std::make_shared<const T>(std::move(value));
+}
+
+// The text kept in lastError for a failure.
+QString errorText(const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiFailure &failure) {
+    return failure.message();
+  } catch (const LocalDatabaseError &failure) {
+    return failure.message();
+  } catch (...) {
+  }
+  return exceptionText(error);
+}
+
+// Awaits the task; its error, when it is the first of the group, goes into `first`.
+QCoro::Task<> settle(QCoro::Task<> task, std::shared_ptr<std::exception_ptr> first) {
+  try {
+    co_await task;
+  } catch (...) {
+    if (!*first) *first = std::current_exception();
+  }
+}
+
+// Deletes a timer that may be the sender of the signal being handled.
+void dropTimer(std::unique_ptr<QTimer> &timer) {
+  if (QTimer *t = timer.release()) {
+    t->stop();
+    t->deleteLater();
+  }
+}
+
+struct DownloadRow {
+  QString cacheKey;
+  QString path;
+};
+
+QList<DownloadRow> offlineDownloadTable(bool rider) {
+  QList<DownloadRow> rows = {
+      {QStringLiteral("pos-menu"), QStringLiteral("/api/tenant/pos/menu")},
+      {QStringLiteral("settings"), QStringLiteral("/api/tenant/settings/all")},
+      {QStringLiteral("customers"), QStringLiteral("/api/tenant/customers")},
+      {QStringLiteral("payment-methods"), QStringLiteral("/api/tenant/payment-methods")},
+      {QStringLiteral("marketplaces"), QStringLiteral("/api/tenant/marketplaces")},
+      {QStringLiteral("module-menu"), QStringLiteral("/api/tenant/menu-items")},
+      {QStringLiteral("module-inventory"), QStringLiteral("/api/tenant/inventory-items")},
+      {QStringLiteral("module-employees"), QStringLiteral("/api/tenant/employees")},
+      {QStringLiteral("module-attendance"), QStringLiteral("/api/tenant/attendance/me")},
+      {QStringLiteral("module-reservations"), QStringLiteral("/api/tenant/reservations")},
+      {QStringLiteral("module-customers"), QStringLiteral("/api/tenant/customers")},
+      {QStringLiteral("module-expenses"), QStringLiteral("/api/tenant/expenses")},
+      {QStringLiteral("module-report-sales"), QStringLiteral("/api/tenant/reports/sales")},
+      {QStringLiteral("module-tables"), QStringLiteral("/api/tenant/tables")},
+      {QStringLiteral("module-printer-settings"), QStringLiteral("/api/tenant/printer-settings")},
+  };
+  if (rider)
+    rows.append({QStringLiteral("module-rider"),
+                 QStringLiteral("/api/tenant/rider/orders?scope=active")});
+  return rows;
+}
 
 } // namespace
 
@@ -23,10 +97,205 @@ RestaurantChoice RestaurantChoice::fromJson(const Json &value) {
   return choice;
 }
 
+// ---------------------------------------------------------------------------- construction
+
+AppState::AppState(std::unique_ptr<ApiClient> api, std::unique_ptr<LocalDatabase> database,
+                   std::unique_ptr<KordalFirebaseService> firebase,
+                   std::unique_ptr<KitchenPrintService> kitchenPrint,
+                   std::unique_ptr<NotificationService> notifications,
+                   std::unique_ptr<SessionStore> sessionStore, std::unique_ptr<SyncEngine> sync,
+                   Preferences &preferences, QObject *parent)
+    : QObject(parent), _database(std::move(database)), _sessionStore(std::move(sessionStore)),
+      _api(std::move(api)), _firebase(std::move(firebase)),
+      _notifications(std::move(notifications)), _sync(std::move(sync)),
+      _kitchenPrint(std::move(kitchenPrint)),
+      _queuedOrderMutations(shared(QList<OfflineMutation>())),
+      _queuedPayments(shared(QList<OfflineMutation>())), _dashboard(shared(Json::object())),
+      _posMenu(shared(Json::object())), _orders(shared(Json::array())),
+      _notificationList(shared(Json::array())),
+      _restaurantChoices(shared(QList<RestaurantChoice>())),
+      _signInProfile(shared(Json::object())), _preferences(&preferences) {
+  if (!_firebase) _firebase = std::make_unique<NoFirebaseService>();
+  if (!_notifications) _notifications = std::make_unique<SilentNotificationService>();
+  if (!_kitchenPrint) _kitchenPrint = std::make_unique<NoKitchenPrintService>();
+
+  _sync->onSyncChanged = [this] { _onSyncChanged(); };
+  _sync->onFlushed = [this](SyncReport report) { _onFlushed(report); };
+  _sync->onKeepOrder = [this](const OfflineMutation &row, const Json &answer) {
+    return _keepSyncedOrder(row, answer);
+  };
+  QPointer<AppState> self(this);
+  _kitchenPrint->setLanguageHook([self] { return self && self->_locale == QLatin1String("bn"); });
+}
+
+AppState::~AppState() {
+  _disposed = true;
+  _sync->onSyncChanged = nullptr;
+  _sync->onFlushed = nullptr;
+  _sync->onKeepOrder = nullptr;
+  _kitchenPrint->setLanguageHook({});
+  disconnect(_tapSubscription);
+}
+
 // ---------------------------------------------------------------------------- small operations
+
+std::optional<AuthSession> AppState::session() const {
+  if (!_session) return std::nullopt;
+  return *_session;
+}
+
+void AppState::notifyChanged() {
+  if (!_disposed) Q_EMIT changed();
+}
 
 QString AppState::bilingual(const QString &en, const QString &bn) const {
   return _locale == QLatin1String("bn") ? bn : en;
+}
+
+void AppState::selectPage(int page) {
+  const bool toOrders = page == 1 && _pageIndex != 1;
+  _pageIndex = page;
+  notifyChanged();
+  if (toOrders) fireAndForget(pollOrders(), QStringLiteral("Orders poll"));
+}
+
+QCoro::Task<> AppState::toggleTheme() {
+  _themeMode = _themeMode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark;
+  _preferences->setBoolean(kDarkModeKey, _themeMode == ThemeMode::Dark);
+  notifyChanged();
+  co_return;
+}
+
+QCoro::Task<> AppState::toggleLocale() {
+  _locale = _locale == QLatin1String("en") ? QStringLiteral("bn") : QStringLiteral("en");
+  _preferences->setString(kLocaleKey, _locale);
+  notifyChanged();
+  co_return;
+}
+
+QCoro::Task<> AppState::setTextScale(double value) {
+  const double scale = std::clamp(value, 0.85, 1.15);
+  if (scale == _textScale) co_return;
+  _textScale = scale;
+  _preferences->setNumber(kTextScaleKey, scale);
+  notifyChanged();
+}
+
+QCoro::Task<> AppState::selectBranch(std::optional<QString> id) {
+  if (id && *id == QLatin1String("all")) id.reset();
+  if (id == _branchId) co_return;
+  _branchId = id;
+  _sessionStore->setBranchId(id);
+  co_await loadCachedState();
+  if (!isOnline()) co_return;
+  if (_refreshing)
+    _refreshAgain = true;
+  else
+    fireAndForget(refreshAll(), QStringLiteral("Refresh"));
+}
+
+QCoro::Task<QString> AppState::subdomain() {
+  const QString fallback = _session && _session->tenantId ? *_session->tenantId : QString();
+  try {
+    const Json context =
+        co_await cachedRead(QStringLiteral("context"), QStringLiteral("/api/tenant/context"));
+    const QString value = jsonText(jsonAt(context, "subdomain")).trimmed();
+    if (!value.isEmpty()) co_return value;
+  } catch (...) {
+  }
+  co_return fallback;
+}
+
+std::function<void()> AppState::watchOrders() {
+  ++_orderWatchers;
+  QPointer<AppState> self(this);
+  auto done = std::make_shared<bool>(false);
+  return [self, done] {
+    if (*done) return;
+    *done = true;
+    if (self) --self->_orderWatchers;
+  };
+}
+
+void AppState::queueNotificationRoute(const QString &route) {
+  const QString trimmed = route.trimmed();
+  if (!trimmed.startsWith(QLatin1String("/restaurant/"))) return;
+  _pendingRoute = trimmed;
+  notifyChanged();
+}
+
+std::optional<QString> AppState::takeNotificationRoute() { return std::exchange(_pendingRoute, {}); }
+
+int AppState::unreadNotificationCount() const {
+  int count = 0;
+  for (const Json &row : jsonListRef(*_notificationList))
+    if (!jsonBool(jsonAt(row, "isRead"))) ++count;
+  return count;
+}
+
+bool AppState::isSyncing() const { return _sync->flushing(); }
+
+bool AppState::isOnline() const { return _sync->online(); }
+
+bool AppState::isBackground() const {
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
+  const Qt::ApplicationState state = QGuiApplication::applicationState();
+  return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+}
+
+void AppState::stopOrdersPolling() { dropTimer(_ordersTimer); }
+
+QCoro::Task<> AppState::logout() {
+  dropTimer(_notificationTimer);
+  stopOrdersPolling();
+  co_await _kitchenPrint->unregisterDevice();
+  _kitchenPrint->stop();
+  co_await _sync->stop();
+  co_await _sessionStore->clear();
+  try {
+    co_await _firebase->signOut();
+  } catch (...) {
+  }
+  _sessionStore->setBranchId(std::nullopt);
+
+  _branchId.reset();
+  _session.reset();
+  _lastOfflineRef.reset();
+  _orderDetailsFuture.reset();
+  _orderDetailsKey.reset();
+  _googleCredential.reset();
+  _pendingRoute.reset();
+  // The restaurant-choice retry never outlives the sign-in it belongs to.
+  _pendingIdentifier.reset();
+  _pendingPassword.reset();
+  _dashboard = shared(Json::object());
+  _posMenu = shared(Json::object());
+  _signInProfile = shared(Json::object());
+  _orders = shared(Json::array());
+  _notificationList = shared(Json::array());
+  _queuedOrderMutations = shared(QList<OfflineMutation>());
+  _queuedPayments = shared(QList<OfflineMutation>());
+  _restaurantChoices = shared(QList<RestaurantChoice>());
+  _pendingCount = 0;
+  _pageIndex = 0;
+  _needsRestaurantName = false;
+  notifyChanged();
+}
+
+QCoro::Task<> AppState::dispose() {
+  if (_disposed) co_return;
+  _disposed = true;
+  _sync->onSyncChanged = nullptr;
+  _sync->onKeepOrder = nullptr;
+  dropTimer(_notificationTimer);
+  stopOrdersPolling();
+  _kitchenPrint->stop();
+  disconnect(_tapSubscription);
+  _tapSubscription = {};
+  co_await _sync->stop();
+  co_await _notifications->dispose();
+  co_await _database->close();
+  disconnect(this, &AppState::changed, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------- cache keys
@@ -69,7 +338,79 @@ QString AppState::scopedCacheKey(const QString &key) const {
   return scoped;
 }
 
+// ---------------------------------------------------------------------------- reads
+
+bool AppState::isNetworkFailure(const std::exception_ptr &error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiFailure &failure) {
+    return failure.isNetwork();
+  } catch (...) {
+  }
+  return false;
+}
+
+QCoro::Task<Json> AppState::cachedRead(QString cacheKey, QString path) {
+  co_return co_await onlineOrCached<Json>(
+      [this, cacheKey, path] { return cachedOnline(cacheKey, path); },
+      [this, cacheKey] { return cachedCopy(cacheKey); });
+}
+
+QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {
+  // The answer belongs to the tenant, branch and user it was asked for.
+  const QString tenant = tenantKey();
+  const QString key = scopedCacheKey(QStringLiteral("module-") + cacheKey);
+  ApiResponse response = co_await _api->request(path);
+  co_await _database->writeCache(tenant, key, response.body);
+  co_return std::move(response.body);
+}
+
+QCoro::Task<Json> AppState::cachedCopy(QString cacheKey) {
+  co_return co_await _database->readCache(tenantKey(),
+                                          scopedCacheKey(QStringLiteral("module-") + cacheKey));
+}
+
+QCoro::Task<std::optional<QDateTime>> AppState::moduleCachedAt(QString cacheKey) {
+  co_return co_await _database->cacheUpdatedAt(
+      tenantKey(), scopedCacheKey(QStringLiteral("module-") + cacheKey));
+}
+
 // ---------------------------------------------------------------------------- writes
+
+QCoro::Task<Json> AppState::sendMutation(QString path, std::optional<Json> data, QString method) {
+  RequestOptions options;
+  options.method = method;
+  options.data = std::move(data);
+  return send(std::move(path), std::move(options));
+}
+
+QCoro::Task<Json> AppState::sendMutation(QString path, MultipartForm form, QString method) {
+  RequestOptions options;
+  options.method = method;
+  options.form = std::move(form);
+  return send(std::move(path), std::move(options));
+}
+
+QCoro::Task<Json> AppState::send(QString path, RequestOptions options) {
+  if (!isOnline()) throw ApiFailure(offlineRefusalText(path), std::nullopt, true);
+  const QString method = options.method;
+  Json answer = co_await _api->requestJson(path, std::move(options));
+  static const QRegularExpression orderItemsPath(QStringLiteral("^/api/tenant/orders/([0-9]+)/items$"));
+  if (method == QLatin1String("PUT")) {
+    if (const auto m = orderItemsPath.match(path); m.hasMatch())
+      fireAndForget(refreshOrderDetailsQuietly(m.captured(1).toLongLong()),
+                    QStringLiteral("Order details"));
+  }
+  co_return answer;
+}
+
+QCoro::Task<> AppState::refreshOrderDetailsQuietly(qint64 orderId) {
+  try {
+    co_await refreshOrderDetails(orderId);
+  } catch (...) {
+  }
+}
 
 QString AppState::offlineRefusalText(const QString &path) const {
   if (path.contains(QLatin1String("/attendance/")))
@@ -131,5 +472,170 @@ bool AppState::demoAllows(const QString &method, const QString &path) {
     return true;
   return false;
 }
+
+// ---------------------------------------------------------------------------- refresh
+
+QCoro::Task<> AppState::refreshAll() {
+  if (!_session || _refreshing) co_return;
+  _refreshing = true;
+  _lastError.reset();
+  notifyChanged();
+
+  auto firstError = std::make_shared<std::exception_ptr>();
+  {
+    QCoro::Task<> dashboard = settle(refreshDashboard(), firstError);
+    QCoro::Task<> orders = settle(refreshOrders(), firstError);
+    QCoro::Task<> notifications = settle(refreshNotifications(), firstError);
+    co_await dashboard;
+    co_await orders;
+    co_await notifications;
+  }
+  if (*firstError)
+    _lastError = errorText(*firstError);
+  else
+    co_await syncOfflineData(true);
+
+  _refreshing = false;
+  notifyChanged();
+  if (_refreshAgain && !_disposed) {
+    _refreshAgain = false;
+    fireAndForget(refreshAll(), QStringLiteral("Refresh"));
+  }
+}
+
+QCoro::Task<> AppState::downloadRow(QString tenant, QString cacheKey, QString scopedKey,
+                                    QString path) {
+  ApiResponse response = co_await _api->request(path);
+  co_await _database->writeCache(tenant, scopedKey, response.body);
+  if (cacheKey == QLatin1String("pos-menu")) {
+    // A branch change during the download leaves the new branch's menu in place.
+    if (scopedKey == scopedCacheKey(cacheKey)) _posMenu = shared(jsonMap(response.body));
+  } else if (cacheKey == QLatin1String("settings")) {
+    co_await _database->writeCache(tenant, QStringLiteral("module-settings"), response.body);
+    co_await _database->writeCache(tenant, QStringLiteral("module-branding"), response.body);
+  }
+}
+
+QCoro::Task<> AppState::syncOfflineData(bool background) {
+  if (!_session || !isOnline()) co_return;
+  if (!background) {
+    _busy = true;
+    notifyChanged();
+  }
+  try {
+    for (const DownloadRow &row : offlineDownloadTable(_session->isRider())) {
+      const QString tenant = tenantKey();
+      const QString scopedKey = scopedCacheKey(row.cacheKey);
+      const bool required =
+          row.cacheKey == QLatin1String("pos-menu") || row.cacheKey == QLatin1String("settings");
+      std::exception_ptr failure;
+      try {
+        co_await downloadRow(tenant, row.cacheKey, scopedKey, row.path);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (failure && required) std::rethrow_exception(failure);
+    }
+    _offlineSavedAt = Clock::now();
+    const SyncReport report = co_await _sync->flush();
+    co_await reloadOutboxState();
+    if (report.failed > 0)
+      _lastError = QString::number(report.failed) + QStringLiteral(" queued change needs review");
+    else
+      _lastError.reset();
+  } catch (...) {
+    if (!background) _lastError = errorText(std::current_exception());
+  }
+  if (!background) _busy = false;
+  notifyChanged();
+}
+
+QCoro::Task<bool> AppState::manualRefresh() {
+  if (!_session || _manualRefreshing) co_return false;
+  _manualRefreshing = true;
+  notifyChanged();
+
+  bool result = false;
+  std::exception_ptr escaped;
+  try {
+    if (isOnline()) {
+      try {
+        co_await _sync->flush();
+      } catch (...) {
+      }
+      try {
+        co_await reloadOutboxState();
+      } catch (...) {
+      }
+      for (int i = 0; i < 300 && _refreshing; ++i) co_await QCoro::sleepFor(_refreshWaitStep);
+      co_await refreshAll();
+      result = !_lastError.has_value();
+    }
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+
+  ++_refreshGeneration;
+  _manualRefreshing = false;
+  notifyChanged();
+  if (escaped) std::rethrow_exception(escaped);
+  co_return result;
+}
+
+QCoro::Task<> AppState::flushQueue() {
+  const SyncReport report = co_await _sync->flush();
+  co_await reloadOutboxState();
+  if (report.sent > 0) fireAndForget(refreshAll(), QStringLiteral("Refresh"));
+  notifyChanged();
+}
+
+void AppState::_onFlushed(const SyncReport &) {
+  if (_session && isOnline()) fireAndForget(refreshAll(), QStringLiteral("Refresh"));
+}
+
+void AppState::_onSyncChanged() { fireAndForget(syncChangedTask(), QStringLiteral("Sync")); }
+
+QCoro::Task<> AppState::syncChangedTask() {
+  if (_session) co_await reloadOutboxState();
+  notifyChanged();
+}
+
+QCoro::Task<Json> AppState::refreshOrderDetails(qint64 orderId) {
+  Json order =
+      co_await _api->requestJson(QStringLiteral("/api/tenant/orders/") + QString::number(orderId));
+  co_await putOrderDetails(order);
+  co_return order;
+}
+
+std::optional<Json> AppState::orderRowById(qint64 orderId) const {
+  for (const Json &row : jsonListRef(*_orders)) {
+    const Json &map = jsonMapRef(row);
+    if (jsonInt(jsonAt(map, "id")) == orderId) return map;
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------- loaders
+// The cached state, the outbox summary, the dashboard, orders and notifications loaders and the
+// order-details cache come with the order and notification operations.
+
+QCoro::Task<> AppState::loadCachedState() {
+  notifyChanged();
+  co_return;
+}
+
+QCoro::Task<> AppState::reloadOutboxState() { co_return; }
+
+QCoro::Task<> AppState::refreshDashboard() { co_return; }
+
+QCoro::Task<> AppState::refreshOrders() { co_return; }
+
+QCoro::Task<> AppState::refreshNotifications() { co_return; }
+
+QCoro::Task<> AppState::pollOrders() { co_return; }
+
+QCoro::Task<> AppState::putOrderDetails(Json) { co_return; }
+
+QCoro::Task<> AppState::_keepSyncedOrder(OfflineMutation, Json) { co_return; }
 
 } // namespace kordal

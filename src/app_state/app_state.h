@@ -5,6 +5,14 @@
 // replaces them with new objects, so an unchanged field keeps its identity.
 
 #include "core/json.h"
+#include "data/api_client.h"
+#include "data/auth_session.h"
+#include "data/firebase_service.h"
+#include "data/kitchen_print_service.h"
+#include "data/local_database.h"
+#include "data/notification_service.h"
+#include "data/session_store.h"
+#include "data/sync_engine.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -23,16 +31,7 @@ class QTimer;
 
 namespace kordal {
 
-class ApiClient;
-class KitchenPrintService;
-class KordalFirebaseService;
-class LocalDatabase;
-class NotificationService;
-class SessionStore;
-class SyncEngine;
-struct AuthSession;
-struct OfflineMutation;
-struct SyncReport;
+class Preferences;
 
 using JsonPtr = std::shared_ptr<const Json>;
 
@@ -60,14 +59,15 @@ struct OrderDetailsLoad;
 class AppState : public QObject {
   Q_OBJECT
 public:
-  // The services, in the order the app builds them. Firebase, notifications and kitchen
-  // printing may be null: a build without them gets services that do nothing.
+  // Takes the seven services. Firebase, notifications and kitchen printing may be null: a build
+  // without them gets services that do nothing. The preferences object (and the connectivity
+  // monitor and secure store behind the services) must outlive the state.
   AppState(std::unique_ptr<ApiClient> api, std::unique_ptr<LocalDatabase> database,
            std::unique_ptr<KordalFirebaseService> firebase,
            std::unique_ptr<KitchenPrintService> kitchenPrint,
            std::unique_ptr<NotificationService> notifications,
            std::unique_ptr<SessionStore> sessionStore, std::unique_ptr<SyncEngine> sync,
-           QObject *parent = nullptr);
+           Preferences &preferences, QObject *parent = nullptr);
   ~AppState() override;
 
   // ---- services
@@ -78,6 +78,9 @@ public:
   NotificationService &notifications() const { return *_notifications; }
   SyncEngine &sync() const { return *_sync; }
   KitchenPrintService &kitchenPrint() const { return *_kitchenPrint; }
+  Preferences &preferences() const { return *_preferences; }
+  // The preferences object to use from now on (after its file was recreated).
+  void setPreferences(Preferences &preferences) { _preferences = &preferences; }
 
   // ---- fields
   bool ready() const { return _ready; }
@@ -186,7 +189,10 @@ public:
   static bool isNetworkFailure(const std::exception_ptr &error);
 
   // Sends one change; offline it throws at once with offlineRefusalText (nothing is queued).
-  QCoro::Task<Json> sendMutation(QString path, Json data = nullptr,
+  // A PUT to an order's items also refreshes that order's cached details. ApiFailure passes.
+  QCoro::Task<Json> sendMutation(QString path, std::optional<Json> data = std::nullopt,
+                                 QString method = QStringLiteral("POST"));
+  QCoro::Task<Json> sendMutation(QString path, MultipartForm form,
                                  QString method = QStringLiteral("POST"));
   QString offlineRefusalText(const QString &path) const;
   // Whether the signed-in session may send this write (false only for the demo's refusals).
@@ -224,9 +230,9 @@ private:
 
   QCoro::Task<Json> cachedOnline(QString cacheKey, QString path);
   QCoro::Task<Json> cachedCopy(QString cacheKey);
-  QCoro::Task<> writeOfflineRow(QString tenant, QString cacheKey, QString scopedKey,
-                                QString path);
+  QCoro::Task<> downloadRow(QString tenant, QString cacheKey, QString scopedKey, QString path);
   QCoro::Task<> refreshOrderDetailsQuietly(qint64 orderId);
+  QCoro::Task<Json> send(QString path, RequestOptions options);
   QCoro::Task<> syncChangedTask();
 
   std::unique_ptr<LocalDatabase> _database;
@@ -279,6 +285,7 @@ private:
   std::shared_ptr<OrderDetailsLoad> _orderDetailsFuture;
   std::optional<QString> _orderDetailsKey;
 
+  Preferences *_preferences;
   std::chrono::milliseconds _refreshWaitStep{100};
 };
 
