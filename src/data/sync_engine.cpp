@@ -1,0 +1,247 @@
+#include "data/sync_engine.h"
+
+#include "core/async.h"
+#include "data/api_client.h"
+#include "data/session_store.h"
+#include "platform/connectivity.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+
+namespace kordal {
+namespace {
+
+const QString ordersPath = QStringLiteral("/api/tenant/orders");
+const QString localOrderMarker = QStringLiteral("/orders/local-");
+
+bool isOrderCreate(const OfflineMutation &row) {
+  return row.path == ordersPath && row.method == QStringLiteral("POST");
+}
+
+// 4xx answers other than these will not change on a retry.
+bool isPermanent(int status) {
+  return status >= 400 && status <= 499 && status != 408 && status != 409 && status != 425 &&
+         status != 429;
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(LocalDatabase &database, ApiClient &api, Connectivity &connectivity,
+                       SessionStore &sessions, QObject *parent)
+    : QObject(parent), _database(database), _api(api), _connectivity(connectivity),
+      _sessions(sessions) {}
+
+SyncEngine::~SyncEngine() { disconnect(_subscription); }
+
+SyncEngine::SessionMark SyncEngine::sessionMark() const {
+  const std::optional<AuthSession> &session = _sessions.current();
+  if (!session) return {};
+  return {session->tenantId, session->token};
+}
+
+void SyncEngine::notifySyncChanged() {
+  if (onSyncChanged) onSyncChanged();
+}
+
+QCoro::Task<> SyncEngine::start(QString tenantId) {
+  _tenantId = tenantId;
+
+  const QMetaObject::Connection previous = _subscription;
+  _subscription = connect(&_connectivity, &Connectivity::onlineChanged, this,
+                          &SyncEngine::onConnectivityChanged);
+  disconnect(previous);
+
+  _online = _connectivity.isOnline();
+
+  if (_timer) {
+    _timer->stop();
+    _timer->deleteLater();
+  }
+  _timer = new QTimer(this);
+  _timer->setInterval(_interval);
+  connect(_timer, &QTimer::timeout, this, &SyncEngine::onTick);
+  _timer->start();
+
+  if (_online) startFlush();
+  co_return;
+}
+
+QCoro::Task<> SyncEngine::stop() {
+  _tenantId.reset();
+  if (_timer) {
+    _timer->stop();
+    _timer->deleteLater();
+    _timer = nullptr;
+  }
+  disconnect(_subscription);
+  _subscription = {};
+  co_return;
+}
+
+void SyncEngine::onConnectivityChanged(bool online) {
+  if (online != _online) {
+    _online = online;
+    notifySyncChanged();
+  }
+  if (online) startFlush();
+}
+
+void SyncEngine::onTick() {
+  if (_online) {
+    startFlush();
+    return;
+  }
+  // A failed send said offline; while the PC still has a link, ask the API whether it answers.
+  if (_tenantId && _connectivity.isOnline() && !_probing) {
+    fireAndForget(probeThenFlush(), QStringLiteral("Sync"));
+  }
+}
+
+void SyncEngine::startFlush() { fireAndForget(flushQuietly(), QStringLiteral("Sync")); }
+
+QCoro::Task<> SyncEngine::flushQuietly() { co_await flush(); }
+
+QCoro::Task<> SyncEngine::probeThenFlush() {
+  const QPointer<SyncEngine> self(this);
+  _probing = true;
+  bool answered = false;
+  std::exception_ptr error;
+  try {
+    RequestOptions options;
+    options.authenticated = false;
+    co_await _api.request(probePath, options);
+    answered = true;
+  } catch (const ApiFailure &failure) {
+    answered = failure.statusCode().has_value();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return;
+  _probing = false;
+  if (error) std::rethrow_exception(error);
+  if (!answered) co_return;
+  if (!_online) {
+    _online = true;
+    notifySyncChanged();
+  }
+  co_await flush();
+}
+
+QCoro::Task<std::optional<QString>> SyncEngine::rewriteLocalOrderPath(QString tenant,
+                                                                      OfflineMutation row) {
+  const qsizetype at = row.path.indexOf(localOrderMarker);
+  if (at < 0) co_return row.path;
+  const qsizetype start = at + localOrderMarker.size();
+  qsizetype end = row.path.indexOf(QLatin1Char('/'), start);
+  if (end < 0) end = row.path.size();
+  const QString localId = row.path.mid(start, end - start);
+
+  const std::optional<qint64> serverId = co_await _database.serverOrderIdFor(tenant, localId);
+  if (!serverId) {
+    const std::optional<OfflineMutation> order = co_await _database.mutationById(localId);
+    if (order && order->state != OutboxState::failed) co_return std::nullopt;
+    throw ApiFailure(orphanPaymentText, 404, false);
+  }
+  QString path = row.path;
+  path.replace(localOrderMarker + localId, QStringLiteral("/orders/") + QString::number(*serverId));
+  co_return path;
+}
+
+QCoro::Task<SyncReport> SyncEngine::flush() {
+  SyncReport report;
+  if (_flushing || !_online || !_tenantId || _tenantId->isEmpty()) co_return report;
+  const QString tenant = *_tenantId;
+  const SessionMark session = sessionMark();
+
+  _flushing = true;
+  notifySyncChanged();
+
+  std::exception_ptr error;
+  try {
+    const QList<OfflineMutation> rows = co_await _database.dueMutations(tenant);
+    for (const OfflineMutation &row : rows) {
+      // Signed out or another restaurant chosen meanwhile: the rest waits for its session.
+      if (_tenantId != tenant || sessionMark() != session) break;
+      const RowOutcome outcome = co_await sendRow(tenant, row);
+      if (outcome == RowOutcome::sent) ++report.sent;
+      if (outcome == RowOutcome::failed) ++report.failed;
+      if (outcome == RowOutcome::offline) break;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+
+  _flushing = false;
+  notifySyncChanged();
+  if (report.sent > 0 && onFlushed) onFlushed(report);
+  if (error) std::rethrow_exception(error);
+  co_return report;
+}
+
+QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineMutation row) {
+  std::optional<ApiFailure> failure;
+  try {
+    const std::optional<QString> path = co_await rewriteLocalOrderPath(tenant, row);
+    if (!path) co_return RowOutcome::waiting;
+
+    Json data;
+    std::optional<QString> unreadable;
+    try {
+      data = Json::parse(row.body.toStdString());
+    } catch (const Json::exception &e) {
+      unreadable =
+          QStringLiteral("The queued change could not be read: ") + QString::fromUtf8(e.what());
+    }
+    if (unreadable) {
+      co_await _database.markFailed(row, *unreadable);
+      co_return RowOutcome::failed;
+    }
+
+    RequestOptions options;
+    options.method = row.method;
+    if (isOrderCreate(row)) {
+      // The branch the order was sold on, whatever branch is chosen now.
+      const Json &branch = jsonAt(data, "branchId");
+      if (!branch.is_null() && !jsonText(branch).isEmpty()) options.branchId = jsonText(branch);
+    }
+    options.data = std::move(data);
+    options.idempotencyKey = row.idempotencyKey;
+
+    co_await _database.markSyncing(row.id);
+    const ApiResponse response = co_await _api.request(*path, std::move(options));
+
+    if (isOrderCreate(row)) {
+      const Json answer = jsonMap(response.body);
+      const qint64 serverId = jsonInt(jsonAt(answer, "id"));
+      if (serverId > 0) {
+        co_await _database.rememberServerOrderId(tenant, row.id, serverId);
+        if (onKeepOrder) {
+          try {
+            co_await onKeepOrder(row, answer);
+          } catch (...) {
+          }
+        }
+      }
+    }
+    co_await _database.deleteMutation(row.id);
+    co_return RowOutcome::sent;
+  } catch (const ApiFailure &f) {
+    failure = f;
+  }
+
+  const int status = failure->statusCode().value_or(0);
+  if (isPermanent(status)) {
+    co_await _database.markFailed(row, failure->message());
+    co_return RowOutcome::failed;
+  }
+  co_await _database.scheduleRetry(row, failure->message());
+  if (failure->isNetwork()) {
+    _online = false;
+    co_return RowOutcome::offline;
+  }
+  co_return RowOutcome::retry;
+}
+
+} // namespace kordal

@@ -1,0 +1,103 @@
+#pragma once
+// Decides whether the app is online and sends the outbox of the local database to the tenant
+// API, oldest row first: every 30 s, when the link comes back and when the app asks.
+
+#include "core/json.h"
+#include "data/local_database.h"
+
+#include <QCoroTask>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace kordal {
+
+class ApiClient;
+class Connectivity;
+class SessionStore;
+
+struct SyncReport {
+  int sent = 0;   // rows sent and removed in the run
+  int failed = 0; // rows marked failed for good in the run
+};
+
+class SyncEngine : public QObject {
+  Q_OBJECT
+public:
+  static constexpr std::chrono::milliseconds defaultInterval{30000};
+  // Asked while offline to find out whether the API answers again.
+  static inline const QString probePath = QStringLiteral("/api/app/latest?platform=windows");
+  static inline const QString orphanPaymentText =
+      QStringLiteral("The order this payment belongs to could not be synced.");
+
+  // The engine must outlive the runs it starts.
+  SyncEngine(LocalDatabase &database, ApiClient &api, Connectivity &connectivity,
+             SessionStore &sessions, QObject *parent = nullptr);
+  ~SyncEngine() override;
+
+  // Told when flushing() or online() changes.
+  std::function<void()> onSyncChanged;
+  // Told after a run that sent at least one row.
+  std::function<void(SyncReport)> onFlushed;
+  // Told when a queued order was created on the server, with its row and the answer object;
+  // awaited, and its failures are ignored.
+  std::function<QCoro::Task<>(const OfflineMutation &, const Json &)> onKeepOrder;
+
+  bool online() const { return _online; }
+  bool flushing() const { return _flushing; }
+  // The tenant whose rows are sent; none while stopped.
+  std::optional<QString> tenantId() const { return _tenantId; }
+
+  // The period of the flush timer; takes effect at the next start.
+  void setInterval(std::chrono::milliseconds interval) { _interval = interval; }
+  std::chrono::milliseconds interval() const { return _interval; }
+
+  QCoro::Task<> start(QString tenantId);
+  // Forgets the tenant, the timer and the connectivity subscription; online() keeps its
+  // value. A running flush stops before its next row.
+  QCoro::Task<> stop();
+  // Sends the due rows of the tenant; an empty report at once while a run is going, while
+  // offline or while stopped. A database error ends the run and reaches the caller.
+  QCoro::Task<SyncReport> flush();
+  // The path to send the row to; none while the queued order it refers to still waits.
+  // Throws ApiFailure (404) when that order will never have a server id.
+  QCoro::Task<std::optional<QString>> rewriteLocalOrderPath(QString tenant, OfflineMutation row);
+
+private:
+  struct SessionMark {
+    std::optional<QString> tenant;
+    std::optional<QString> token;
+    bool operator==(const SessionMark &) const = default;
+  };
+  SessionMark sessionMark() const;
+
+  enum class RowOutcome { sent, failed, retry, waiting, offline };
+  QCoro::Task<RowOutcome> sendRow(QString tenant, OfflineMutation row);
+
+  void onConnectivityChanged(bool online);
+  void onTick();
+  void startFlush();
+  QCoro::Task<> flushQuietly();
+  QCoro::Task<> probeThenFlush();
+  void notifySyncChanged();
+
+  LocalDatabase &_database;
+  ApiClient &_api;
+  Connectivity &_connectivity;
+  SessionStore &_sessions;
+  QMetaObject::Connection _subscription;
+  QTimer *_timer = nullptr;
+  bool _flushing = false;
+  bool _probing = false;
+  std::optional<QString> _tenantId;
+  bool _online = true;
+  std::chrono::milliseconds _interval = defaultInterval;
+};
+
+} // namespace kordal
