@@ -2,11 +2,24 @@
 // An in-process stand-in for the restaurant's tenant API, for tests and local trials.
 // Serves HTTP on 127.0.0.1 with a random port from an in-memory store seeded with a small
 // demo restaurant, records every request, and can be told to misbehave per path.
+//
+// Order of work for each request: record it; the newest matching fault decides (Delay waits,
+// Status answers, Drop and Hang close without an answer); then a request carrying
+// "x-idempotency-key" that was answered with 2xx before (same method, path and key) gets the
+// first answer again without running the route; otherwise the route runs. DropAfterApply
+// runs (and remembers) the route, then closes without an answer.
+//
+// Dropping closes the connection before any byte of an answer: clients see a closed
+// connection, never a status. QNetworkAccessManager silently resends a request once when its
+// connection closes without an answer (a fresh manager does; later drops on the same one may
+// not), so a Drop with `times` 1 may never reach such a client: use -1 there, and expect one
+// or two recorded attempts per call.
 
 #include "core/json.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,11 +36,16 @@ struct RecordedRequest {
   std::string query;                           // raw query text, without "?"
   std::multimap<std::string, std::string> headers; // names lower-cased
   std::string body;
+  std::map<std::string, std::string> params;   // "{name}" segments of the matched route
 
   // First value of a header (name in any case); empty when absent.
   std::string header(const std::string &name) const;
   bool hasHeader(const std::string &name) const;
   Json json() const; // body decoded; null when not JSON
+  // First value of a query parameter, percent-decoded; empty when absent.
+  std::string queryValue(const std::string &name) const;
+  bool hasQuery(const std::string &name) const;
+  std::string param(const std::string &name) const;
 };
 
 // What a route answers.
@@ -42,40 +60,63 @@ struct Reply {
 // A scripted misbehaviour for requests whose method and path match.
 struct Fault {
   enum class Kind {
-    Delay,          // wait delayMs, then answer normally
+    Delay,          // wait delayMs, then answer normally (a long poll that answers late)
     Status,         // answer status/body without running the route
     Drop,           // close the connection without an answer, route not run
     DropAfterApply, // run the route (the change is applied), then close without an answer
-    Hang,           // hold the connection open for delayMs (or until the server stops), no answer
+    Hang,           // hold the connection for delayMs (0: until stop), then close; no answer
   };
   Kind kind = Kind::Status;
-  int delayMs = 0;
+  int delayMs = 0;                             // Hang with 0 or less: until the server stops
   int status = 500;
-  std::string body;
+  std::string body;                            // Status: sent as JSON when it parses, else as text
   int times = -1;                              // how many requests it hits; -1 for every one
+
+  static Fault delay(int ms, int times = -1);
+  static Fault answer(int status, std::string body = {}, int times = -1);
+  static Fault drop(int times = -1);
+  static Fault dropAfterApply(int times = -1);
+  static Fault hang(int ms = 0, int times = -1);
 };
+
+// The demo restaurant's names, for tests.
+inline constexpr const char *kDemoTenantId = "demo-restaurant";
+inline constexpr const char *kOtherTenantId = "padma-grill";
+inline constexpr const char *kDemoPassword = "password";
+inline constexpr const char *kAdminEmail = "admin@demo.test";     // type "admin", demo restaurant
+inline constexpr const char *kCashierEmail = "cashier@demo.test"; // type "cashier", permission list
+inline constexpr const char *kManagerEmail = "manager@demo.test"; // in both restaurants
+inline constexpr const char *kRiderEmail = "rider@demo.test";     // type "rider"
 
 class FakeApi {
 public:
   using Handler = std::function<Reply(const RecordedRequest &request, Json &store)>;
 
-  // Seeded with demoData() unless a store is given.
+  // Seeded with demoData() unless a store is given; the default routes are installed either way.
   FakeApi();
   explicit FakeApi(Json store);
   ~FakeApi();
   FakeApi(const FakeApi &) = delete;
   FakeApi &operator=(const FakeApi &) = delete;
 
-  // Listens on 127.0.0.1; port 0 picks a free one. False when it cannot listen.
+  // Listens on 127.0.0.1; port 0 picks a free one. False when it cannot listen. Returns once
+  // it accepts connections. stop() ends held requests at once, closes open connections and
+  // joins; the instance can be started again.
   bool start(int port = 0);
   void stop();
+  bool running() const;
   int port() const;
   QString origin() const;                      // "http://127.0.0.1:<port>"
 
   // Routes: pattern is a path where "{id}" matches one segment (digits or text) and a
   // trailing "*" matches the rest. Later routes with the same method and pattern replace earlier
-  // ones. Handlers run with the store locked.
+  // ones; of different patterns that match, the latest added wins. Handlers run with the store
+  // locked: they must not call back into this object.
   void route(const std::string &method, const std::string &pattern, Handler handler);
+  // As route(), but the request must carry a known bearer token ("authorization: Bearer ...")
+  // else 401 {"message":"Unauthenticated."}, and "x-tenant-id" must name the token's
+  // restaurant, which must be the store's, else 403.
+  void tenantRoute(const std::string &method, const std::string &pattern, Handler handler);
 
   // Faults: the method may be "*"; the pattern as for routes. Checked before the routes,
   // newest first.
@@ -85,18 +126,37 @@ public:
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string &method, const std::string &path) const;
   void clearRequests();
+  // Blocks until at least `count` requests were recorded since the last clearRequests(), or
+  // timeoutMs passed. For tests whose client runs on another thread.
+  bool waitForRequests(std::size_t count, int timeoutMs) const;
 
   // The store, read or changed under the lock.
   void withStore(const std::function<void(Json &)> &fn);
   Json storeCopy() const;
+
+  // Signs a user in as the login route does (e-mail or phone; the tenant may be empty for a
+  // user of one restaurant) and gives the session answer with a fresh token, or null when the
+  // user or the restaurant is unknown.
+  Json sessionFor(const std::string &identifier, const std::string &tenantId = {});
 
   // The demo restaurant: tenant, users, branches, menu with variations and add-ons, tables,
   // customers, payment methods, orders.
   static Json demoData();
 
 private:
+  void installDefaultRoutes();
   struct Impl;
   std::unique_ptr<Impl> d;
 };
+
+// Helpers for route handlers.
+// The user whose bearer token the request carries (with its "tenantId"); null when none.
+Json signedInUser(const RecordedRequest &request, const Json &store);
+// The 401 or 403 answer for a request that may not use the store's restaurant; none when it may.
+std::optional<Reply> tenantRefusal(const RecordedRequest &request, const Json &store);
+// Current UTC time as the API writes it: "2025-06-01T13:05:00.000000Z".
+std::string apiTimestamp();
+// {"data": rows} with perPage/page of the query applied (perPage defaults to `defaultPerPage`).
+Json pagedRows(const RecordedRequest &request, const Json &rows, int defaultPerPage = 15);
 
 } // namespace kordal::fake

@@ -1,0 +1,287 @@
+// The demo restaurant served by the fake API: a small Dhaka restaurant with two branches.
+#include "support/fake_api/fake_api_internal.h"
+
+#include <stdexcept>
+
+namespace kordal::fake {
+
+namespace {
+
+// Prices are in taka. Orders are added below through the same code as the create route, so
+// their totals follow the menu.
+constexpr const char *kDemoJson = R"json({
+  "tenant": {"id": "demo-restaurant", "name": "Shapla Kitchen", "subdomain": "shapla-kitchen"},
+  "tenants": [
+    {"id": "demo-restaurant", "name": "Shapla Kitchen", "subdomain": "shapla-kitchen"},
+    {"id": "padma-grill", "name": "Padma Grill", "subdomain": "padma-grill"}
+  ],
+  "users": [
+    {"id": 1, "name": "Rahim Uddin", "email": "admin@demo.test", "phone": "01711000001",
+     "password": "password", "role": "tenant", "type": "admin", "permissions": [],
+     "tenants": ["demo-restaurant"]},
+    {"id": 2, "name": "Nusrat Jahan", "email": "cashier@demo.test", "phone": "01711000002",
+     "password": "password", "role": "tenant", "type": "cashier",
+     "permissions": ["orders.view", "orders.create", "orders.edit", "customers.view",
+                     "customers.create", "menu-items.view", "tables.view", "reservations.view"],
+     "tenants": ["demo-restaurant"]},
+    {"id": 3, "name": "Karim Hossain", "email": "manager@demo.test", "phone": "01711000003",
+     "password": "password", "role": "tenant", "type": "manager",
+     "permissions": ["orders.view", "orders.create", "orders.edit", "customers.view",
+                     "menu-items.view", "categories.view", "branches.view", "tables.view",
+                     "reports.view", "inventory.view", "expenses.view", "employees.view",
+                     "settings.view"],
+     "tenants": ["demo-restaurant", "padma-grill"]},
+    {"id": 4, "name": "Jamal Mia", "email": "rider@demo.test", "phone": "01711000004",
+     "password": "password", "role": "tenant", "type": "rider", "permissions": ["orders.view"],
+     "tenants": ["demo-restaurant"]},
+    {"id": 5, "name": "Demo Guest", "email": "demo@demo.test", "phone": "", "password": null,
+     "role": "tenant", "type": "admin", "permissions": [], "demo": true,
+     "tenants": ["demo-restaurant"]}
+  ],
+  "tokens": {},
+  "branches": [
+    {"id": 1, "name": "Dhanmondi", "address": "House 12, Road 5, Dhanmondi, Dhaka 1205",
+     "phone": "+8801711000100", "isMain": true, "isActive": true},
+    {"id": 2, "name": "Gulshan", "address": "Plot 45, Gulshan Avenue, Dhaka 1212",
+     "phone": "+8801711000200", "isMain": false, "isActive": true}
+  ],
+  "floors": [
+    {"id": 1, "name": "Ground floor", "branchId": 1},
+    {"id": 2, "name": "Rooftop", "branchId": 2}
+  ],
+  "tables": [
+    {"id": 1, "name": "T1", "tableNumber": "1", "capacity": 4, "status": "available",
+     "branchId": 1, "floorId": 1},
+    {"id": 2, "name": "T2", "tableNumber": "2", "capacity": 4, "status": "occupied",
+     "branchId": 1, "floorId": 1},
+    {"id": 3, "name": "T3", "tableNumber": "3", "capacity": 6, "status": "available",
+     "branchId": 1, "floorId": 1},
+    {"id": 4, "name": "R1", "tableNumber": "R1", "capacity": 2, "status": "available",
+     "branchId": 2, "floorId": 2}
+  ],
+  "kitchens": [
+    {"id": 1, "name": "Main kitchen", "isActive": true, "autoPrint": true},
+    {"id": 2, "name": "Tea & drinks", "isActive": true, "autoPrint": false}
+  ],
+  "categories": [
+    {"id": 1, "name": "Rice & Biryani", "sortOrder": 1, "isActive": true},
+    {"id": 2, "name": "Curries", "sortOrder": 2, "isActive": true},
+    {"id": 3, "name": "Snacks", "sortOrder": 3, "isActive": true},
+    {"id": 4, "name": "Drinks", "sortOrder": 4, "isActive": true},
+    {"id": 5, "name": "Desserts", "sortOrder": 5, "isActive": true}
+  ],
+  "menuItems": [
+    {"id": 101, "name": "Kacchi Biryani", "categoryId": 1, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 320, "finalPrice": 320,
+     "scheduledDiscountPercentage": 0, "hasVariations": true, "isAvailable": true,
+     "variations": [
+       {"id": 1001, "name": "Half", "price": 320, "finalPrice": 320, "isDefault": false},
+       {"id": 1002, "name": "Full", "price": 580, "finalPrice": 580, "isDefault": true}
+     ],
+     "addons": [{"id": 201, "name": "Extra egg", "price": 30},
+                {"id": 202, "name": "Borhani", "price": 60}]},
+    {"id": 102, "name": "Morog Polao", "categoryId": 1, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 300, "finalPrice": 280,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": [{"id": 201, "name": "Extra egg", "price": 30}]},
+    {"id": 103, "name": "Beef Rezala", "categoryId": 2, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 350, "finalPrice": 350,
+     "scheduledDiscountPercentage": 10, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []},
+    {"id": 104, "name": "Chicken Roast", "categoryId": 2, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 220, "finalPrice": 220,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []},
+    {"id": 105, "name": "Singara", "categoryId": 3, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 15, "finalPrice": 15,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []},
+    {"id": 106, "name": "Fuchka", "categoryId": 3, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 120, "finalPrice": 120,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": [{"id": 203, "name": "Extra tok", "price": 20}]},
+    {"id": 107, "name": "Mango Lassi", "categoryId": 4, "image": null, "kitchenId": 2,
+     "kitchenName": "Tea & drinks", "regularPrice": 150, "finalPrice": 150,
+     "scheduledDiscountPercentage": 0, "hasVariations": true, "isAvailable": true,
+     "variations": [
+       {"id": 1003, "name": "Regular", "price": 150, "finalPrice": 150, "isDefault": true},
+       {"id": 1004, "name": "Large", "price": 200, "finalPrice": 200, "isDefault": false}
+     ],
+     "addons": []},
+    {"id": 108, "name": "Masala Cha", "categoryId": 4, "image": null, "kitchenId": 2,
+     "kitchenName": "Tea & drinks", "regularPrice": 40, "finalPrice": 40,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []},
+    {"id": 109, "name": "Firni", "categoryId": 5, "image": null, "kitchenId": 1,
+     "kitchenName": "Main kitchen", "regularPrice": 90, "finalPrice": 90,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []},
+    {"id": 110, "name": "Mineral Water 500 ml", "categoryId": 4, "image": null, "kitchenId": 2,
+     "kitchenName": "Tea & drinks", "regularPrice": 20, "finalPrice": 20,
+     "scheduledDiscountPercentage": 0, "hasVariations": false, "isAvailable": true,
+     "variations": [], "addons": []}
+  ],
+  "waiters": [
+    {"id": 11, "name": "Sohel Rana"},
+    {"id": 12, "name": "Mitu Akter"}
+  ],
+  "customers": [
+    {"id": 1, "name": "Farhana Islam", "phoneNumber": "01819000001",
+     "email": "farhana@example.test", "address": "Road 8, Dhanmondi", "loyaltyPoints": 120,
+     "dueAmount": 0},
+    {"id": 2, "name": "Tanvir Ahmed", "phoneNumber": "01911000002", "email": null,
+     "address": "Gulshan 2", "loyaltyPoints": 40, "dueAmount": 0},
+    {"id": 3, "name": "Sabrina Chowdhury", "phoneNumber": "01611000003", "email": null,
+     "address": "Banani", "loyaltyPoints": 0, "dueAmount": 350}
+  ],
+  "paymentMethods": [
+    {"id": 1, "name": "Cash", "type": "cash", "isActive": true},
+    {"id": 2, "name": "Card", "type": "card", "isActive": true},
+    {"id": 3, "name": "bKash", "type": "bkash", "isActive": true}
+  ],
+  "marketplaces": [
+    {"id": 1, "name": "Foodpanda", "discountPercentage": 15, "isActive": true},
+    {"id": 2, "name": "Pathao Food", "discountPercentage": 12, "isActive": true}
+  ],
+  "vat": {"isVatEnabled": true, "vatPercentage": 5, "isServiceChargeEnabled": false,
+          "serviceChargePercentage": 0},
+  "deliveryFee": {"enabled": true, "amount": 60, "freeAbove": 1500},
+  "requireGuestCount": false,
+  "settings": {
+    "settings": {"website_name": "Shapla Kitchen",
+                 "address": "House 12, Road 5, Dhanmondi, Dhaka 1205",
+                 "phone": "+8801711000100", "email": "hello@shapla-kitchen.test",
+                 "currency": "BDT", "currency_symbol": "৳", "timezone": "Asia/Dhaka"},
+    "vat": {"isVatEnabled": true, "vatPercentage": 5, "isServiceChargeEnabled": false,
+            "serviceChargePercentage": 0}
+  },
+  "printerSettings": [
+    {"id": 1, "branchId": 1, "paperSize": "80mm", "headerText": "Thank you for dining with us",
+     "footerText": "Shapla Kitchen · Dhanmondi", "autoPrint": false, "printCopies": 1},
+    {"id": 2, "branchId": 2, "paperSize": "58mm", "headerText": null,
+     "footerText": "Shapla Kitchen · Gulshan", "autoPrint": false, "printCopies": 1}
+  ],
+  "inventoryItems": [
+    {"id": 1, "name": "Basmati rice", "unit": "kg", "currentStock": 18, "minimumStock": 25,
+     "costPerUnit": 140, "branchId": 1},
+    {"id": 2, "name": "Chicken", "unit": "kg", "currentStock": 12, "minimumStock": 10,
+     "costPerUnit": 260, "branchId": 1},
+    {"id": 3, "name": "Mutton", "unit": "kg", "currentStock": 8, "minimumStock": 5,
+     "costPerUnit": 1100, "branchId": 1},
+    {"id": 4, "name": "Soybean oil", "unit": "litre", "currentStock": 30, "minimumStock": 15,
+     "costPerUnit": 180, "branchId": 2}
+  ],
+  "employees": [
+    {"id": 1, "name": "Rahim Uddin", "role": "admin", "phone": "01711000001", "branchId": null},
+    {"id": 2, "name": "Nusrat Jahan", "role": "cashier", "phone": "01711000002", "branchId": 1},
+    {"id": 3, "name": "Karim Hossain", "role": "manager", "phone": "01711000003", "branchId": null},
+    {"id": 4, "name": "Jamal Mia", "role": "rider", "phone": "01711000004", "branchId": 1},
+    {"id": 11, "name": "Sohel Rana", "role": "waiter", "phone": "01711000011", "branchId": 1},
+    {"id": 12, "name": "Mitu Akter", "role": "waiter", "phone": "01711000012", "branchId": 2}
+  ],
+  "attendance": [
+    {"id": 1, "userId": 2, "date": "2025-06-01", "checkIn": "2025-06-01T03:55:00.000000Z",
+     "checkOut": "2025-06-01T12:05:00.000000Z", "status": "present"}
+  ],
+  "reservations": [
+    {"id": 1, "customerName": "Tanvir Ahmed", "customerPhone": "01911000002", "tableId": 3,
+     "branchId": 1, "guestCount": 5, "reservationTime": "2025-06-02T14:00:00.000000Z",
+     "status": "confirmed", "notes": "Birthday dinner"}
+  ],
+  "expenses": [
+    {"id": 1, "title": "Gas bill", "amount": 4500, "categoryName": "Utilities",
+     "date": "2025-06-01", "branchId": 1, "status": "approved"},
+    {"id": 2, "title": "Fresh vegetables from Karwan Bazar", "amount": 2350,
+     "categoryName": "Bazar", "date": "2025-06-01", "branchId": 1, "status": "pending"}
+  ],
+  "notifications": [
+    {"id": 1, "title": "Low stock", "message": "Basmati rice is below its minimum stock.",
+     "type": "inventory", "isRead": true, "createdAt": "2025-06-01T05:00:00.000000Z",
+     "data": {"route": "/restaurant/inventory-items"}},
+    {"id": 2, "title": "New order", "message": "Order ORD-1004 is waiting at table T2.",
+     "type": "order", "isRead": false, "createdAt": "2025-06-01T14:10:00.000000Z",
+     "data": {"route": "/restaurant/orders/1004"}}
+  ],
+  "appRelease": {
+    "version": "1.3.2",
+    "downloadUrl": "https://downloads.kordal.test/files/kordal-setup-1.3.2.exe",
+    "notes": "", "mandatory": false,
+    "sha256": "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
+    "sizeBytes": 48234496
+  },
+  "orders": [],
+  "counters": {"order": 1000, "orderItem": 5000, "transaction": 7000}
+})json";
+
+struct DemoOrder {
+  const char *body;
+  const char *createdAt;
+  const char *branch;
+};
+
+constexpr DemoOrder kDemoOrders[] = {
+    // Paid dine-in lunch at T1.
+    {R"({"items": [{"menuItemId": 101, "menuVariationId": 1002, "quantity": 2, "notes": null,
+                    "addons": [{"id": 202}]},
+                   {"menuItemId": 107, "menuVariationId": 1003, "quantity": 2, "notes": null,
+                    "addons": []}],
+         "orderType": "dine-in", "customerId": null, "customerName": null,
+         "customerPhone": null, "tableId": 1, "guestCount": 2, "waiterId": 11,
+         "marketplaceId": null, "marketplaceOrderId": null, "discountAmount": 0,
+         "discountType": "fixed", "paymentMethodId": 1, "status": "completed",
+         "paymentStatus": "paid", "branchId": 1})",
+     "2025-06-01T07:05:00.000000Z", ""},
+    // Unpaid takeaway for a known customer.
+    {R"({"items": [{"menuItemId": 102, "menuVariationId": null, "quantity": 1, "notes": null,
+                    "addons": [{"id": 201}]},
+                   {"menuItemId": 105, "menuVariationId": null, "quantity": 4,
+                    "notes": "Extra chutney", "addons": []}],
+         "orderType": "takeaway", "customerId": 1, "customerName": "Farhana Islam",
+         "customerPhone": "01819000001", "tableId": null, "guestCount": null, "waiterId": null,
+         "marketplaceId": null, "marketplaceOrderId": null, "discountAmount": 10,
+         "discountType": "percentage", "paymentMethodId": null, "status": "confirmed",
+         "paymentStatus": "unpaid", "branchId": 1})",
+     "2025-06-01T09:30:00.000000Z", ""},
+    // Marketplace delivery from Gulshan, partly paid below.
+    {R"({"items": [{"menuItemId": 103, "menuVariationId": null, "quantity": 2, "notes": null,
+                    "addons": []},
+                   {"menuItemId": 109, "menuVariationId": null, "quantity": 2, "notes": null,
+                    "addons": []}],
+         "orderType": "delivery", "customerId": 2, "customerName": "Tanvir Ahmed",
+         "customerPhone": "01911000002", "tableId": null, "guestCount": null, "waiterId": null,
+         "marketplaceId": 1, "marketplaceOrderId": "FP-88213", "discountAmount": 0,
+         "discountType": "fixed", "paymentMethodId": null, "status": "preparing",
+         "paymentStatus": "unpaid", "branchId": 2})",
+     "2025-06-01T12:45:00.000000Z", ""},
+    // Open dine-in bill at T2.
+    {R"({"items": [{"menuItemId": 104, "menuVariationId": null, "quantity": 1, "notes": null,
+                    "addons": []},
+                   {"menuItemId": 108, "menuVariationId": null, "quantity": 3, "notes": null,
+                    "addons": []}],
+         "orderType": "dine-in", "customerId": null, "customerName": null,
+         "customerPhone": null, "tableId": 2, "guestCount": 3, "waiterId": 12,
+         "marketplaceId": null, "marketplaceOrderId": null, "discountAmount": 0,
+         "discountType": "fixed", "paymentMethodId": null, "status": "pending",
+         "paymentStatus": "unpaid"})",
+     "2025-06-01T14:08:00.000000Z", "1"},
+};
+
+} // namespace
+
+Json FakeApi::demoData() {
+  Json store = Json::parse(kDemoJson);
+  for (const DemoOrder &demo : kDemoOrders) {
+    auto result = detail::createOrder(store, Json::parse(demo.body), demo.branch, demo.createdAt);
+    if (std::holds_alternative<Reply>(result))
+      throw std::logic_error("demo order refused: " + std::get<Reply>(result).body);
+  }
+  // The delivery is on its way with the rider and half paid by bKash.
+  Json *delivery = detail::rowById(store["orders"], 1003);
+  (*delivery)["rider_id"] = 4;
+  (*delivery)["rider"] = {{"id", 4}, {"name", "Jamal Mia"}};
+  detail::recordPayment(store, 1003, Json{{"amount", 500}, {"paymentMethodId", 3}, {"note", "BKASH · Ref 8N7A1B2C3D"}},
+                        "2025-06-01T12:50:00.000000Z");
+  return store;
+}
+
+} // namespace kordal::fake

@@ -1,0 +1,35 @@
+#pragma once
+// Pieces shared by the fake API's route files and its demo data.
+
+#include "support/fake_api/fake_api.h"
+
+#include <string>
+#include <variant>
+
+namespace kordal::fake::detail {
+
+// Lenient readers: numbers or numeric texts; 0 otherwise.
+double number(const Json &value);
+long long integer(const Json &value);
+double roundMoney(double value);
+
+// The element of a list whose "id" reads as the given integer; null when none.
+Json *rowById(Json &rows, long long id);
+const Json *rowById(const Json &rows, long long id);
+// Next value of the named counter under "counters".
+long long nextId(Json &store, const std::string &counter);
+
+// Prices a create body against the menu and stores the new order. Gives the stored order,
+// or the 422 answer that refuses it. The branch header is used when the body names none.
+std::variant<Json, Reply> createOrder(Json &store, const Json &body,
+                                      const std::string &branchHeader,
+                                      const std::string &createdAt);
+// Adds a payment to a stored order; gives the order, or the answer that refuses it.
+std::variant<Json, Reply> recordPayment(Json &store, long long orderId, const Json &body,
+                                        const std::string &createdAt);
+// A row of the order list: the order without its items and transactions.
+Json orderListRow(const Json &order);
+
+void installOrderRoutes(FakeApi &api);
+
+} // namespace kordal::fake::detail
