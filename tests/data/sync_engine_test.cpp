@@ -1,0 +1,693 @@
+#include "data/sync_engine.h"
+
+#include "core/clock.h"
+#include "data/api_client.h"
+#include "data/data_sync_wait.h"
+#include "data/local_database.h"
+#include "data/preferences.h"
+#include "data/session_store.h"
+#include "platform/connectivity.h"
+#include "platform/secure_store.h"
+#include "support/fake_api/fake_api.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+using namespace kordal;
+using kordal::fake::FakeApi;
+using kordal::fake::Fault;
+using kordal::fake::RecordedRequest;
+using kordal::fake::Reply;
+using kordal::testing::runSync;
+
+namespace {
+
+const QString ordersPath = QStringLiteral("/api/tenant/orders");
+
+Json orderBody(std::optional<int> branchId = 1) {
+  Json body = {{"orderType", "takeaway"},
+               {"items", Json::array({{{"menuItemId", 101}, {"quantity", 1}}})}};
+  if (branchId) body["branchId"] = *branchId;
+  return body;
+}
+
+Json paymentBody(double amount = 100) {
+  return {{"amount", amount}, {"paymentMethodId", nullptr}, {"note", nullptr}};
+}
+
+QString localPayPath(const QString &outboxId) {
+  return QStringLiteral("/api/tenant/orders/local-") + outboxId + QStringLiteral("/pay");
+}
+
+// Runs one statement on the database file through a second connection.
+void execOnFile(const QString &path, const QString &sql) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  char *error = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close_v2(db);
+}
+
+// The orders of the fake's store.
+std::size_t storedOrderCount(const FakeApi &api) {
+  const Json store = api.storeCopy();
+  return store.value("orders", Json::array()).size();
+}
+
+QCoro::Task<> keepOrderThatFails(QString) {
+  throw std::runtime_error("order details cache unavailable");
+  co_return;
+}
+
+} // namespace
+
+class SyncEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(_dir.isValid());
+    ASSERT_TRUE(_api.start());
+    _now = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0));
+    Clock::setOverride([this] { return _now; });
+
+    _preferences = std::make_unique<Preferences>(_dir.filePath(QStringLiteral("preferences.ini")));
+    _sessions = std::make_unique<SessionStore>(_secure, *_preferences);
+    _client = std::make_unique<ApiClient>(*_sessions, _api.origin());
+    _database = std::make_unique<LocalDatabase>(_dir.path());
+    _engine = std::make_unique<SyncEngine>(*_database, *_client, _connectivity, *_sessions);
+    _engine->setInterval(std::chrono::hours(1));
+
+    signIn(fake::kAdminEmail);
+    _tenant = *_sessions->current()->tenantId;
+
+    _engine->onSyncChanged = [this] {
+      ++_syncChanges;
+      _seen.push_back({_engine->online(), _engine->flushing()});
+    };
+    _engine->onFlushed = [this](SyncReport report) { _flushed.push_back(report); };
+    _engine->onKeepOrder = [this](const OfflineMutation &row, const Json &answer) {
+      _kept.push_back({row.id, answer});
+      return keepOrderThatFails(row.id); // failures of the callback are ignored
+    };
+  }
+
+  void TearDown() override {
+    runSync(_engine->stop());
+    _api.clearFaults();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+    QTest::qWait(20); // lets a probe in flight end
+    Clock::setOverride({});
+  }
+
+  void signIn(const char *email, const std::string &tenant = {}) {
+    const Json answer = _api.sessionFor(email, tenant);
+    ASSERT_TRUE(answer.is_object());
+    runSync(_sessions->save(AuthSession::fromJson(answer)));
+  }
+
+  // Starts the engine with an empty outbox and lets its first run end.
+  void startEngine() {
+    runSync(_engine->start(_tenant));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+    _syncChanges = 0;
+    _flushed.clear();
+  }
+
+  // Rows are one second apart so their order is the order of these calls.
+  OfflineMutation enqueue(const Json &body, const QString &path = ordersPath) {
+    _now = _now.addSecs(1);
+    return runSync(_database->enqueue(body, path, _tenant));
+  }
+
+  std::optional<OfflineMutation> row(const QString &id) {
+    return runSync(_database->mutationById(id));
+  }
+
+  SyncReport flush() { return runSync(_engine->flush()); }
+
+  void addFault(const std::string &method, const std::string &pattern, Fault fault) {
+    _api.addFault(method, pattern, std::move(fault));
+  }
+
+  static Fault status(int code, const std::string &message) {
+    Fault f;
+    f.kind = Fault::Kind::Status;
+    f.status = code;
+    f.body = Json{{"message", message}}.dump();
+    f.times = 1;
+    return f;
+  }
+
+  QString databaseFile() const { return QDir(_dir.path()).filePath(LocalDatabase::fileName); }
+
+  QTemporaryDir _dir;
+  FakeApi _api;
+  QDateTime _now;
+  MemorySecureStore _secure;
+  std::unique_ptr<Preferences> _preferences;
+  std::unique_ptr<SessionStore> _sessions;
+  std::unique_ptr<ApiClient> _client;
+  std::unique_ptr<LocalDatabase> _database;
+  FakeConnectivity _connectivity{true};
+  std::unique_ptr<SyncEngine> _engine;
+  QString _tenant;
+
+  int _syncChanges = 0;
+  std::vector<std::pair<bool, bool>> _seen; // online and flushing at each onSyncChanged
+  std::vector<SyncReport> _flushed;
+  std::vector<std::pair<QString, Json>> _kept;
+};
+
+// ---- answers: retried or failed for good
+
+struct StatusCase {
+  int status;
+  bool permanent;
+};
+
+class SyncStatusTest : public SyncEngineTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(SyncStatusTest, AnswerDecidesBetweenRetryAndFailure) {
+  const StatusCase c = GetParam();
+  startEngine();
+  const OfflineMutation order = enqueue(orderBody());
+  const OfflineMutation second = enqueue(orderBody());
+  addFault("POST", "/api/tenant/orders", status(c.status, "Refused here"));
+
+  const SyncReport report = flush();
+
+  const std::optional<OfflineMutation> after = row(order.id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->attemptCount, 1);
+  EXPECT_EQ(after->lastError, QStringLiteral("Refused here"));
+  if (c.permanent) {
+    EXPECT_EQ(after->state, OutboxState::failed);
+    EXPECT_FALSE(after->nextAttemptAt);
+    EXPECT_EQ(report.failed, 1);
+  } else {
+    EXPECT_EQ(after->state, OutboxState::pending);
+    ASSERT_TRUE(after->nextAttemptAt);
+    EXPECT_EQ(*after->nextAttemptAt, _now.addSecs(5));
+    EXPECT_EQ(report.failed, 0);
+  }
+  // Neither kind stops the run: the next row is sent.
+  EXPECT_EQ(report.sent, 1);
+  EXPECT_FALSE(row(second.id));
+  EXPECT_TRUE(_engine->online());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, SyncStatusTest,
+                         ::testing::Values(StatusCase{409, false}, StatusCase{408, false},
+                                           StatusCase{425, false}, StatusCase{429, false},
+                                           StatusCase{500, false}, StatusCase{503, false},
+                                           StatusCase{400, true}, StatusCase{401, true},
+                                           StatusCase{403, true}, StatusCase{404, true},
+                                           StatusCase{422, true}),
+                         [](const auto &info) { return std::to_string(info.param.status); });
+
+// ---- the run
+
+TEST_F(SyncEngineTest, NetworkFailureOnSecondOfFiveRowsEndsTheRunOffline) {
+  startEngine();
+  std::vector<OfflineMutation> rows;
+  rows.push_back(enqueue(orderBody()));
+  rows.push_back(enqueue(paymentBody(), QStringLiteral("/api/tenant/orders/1/pay")));
+  for (int i = 0; i < 3; ++i) rows.push_back(enqueue(orderBody()));
+  addFault("POST", "/api/tenant/orders/{id}/pay", Fault::drop(-1));
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 1);
+  EXPECT_EQ(report.failed, 0);
+  EXPECT_FALSE(_engine->online());
+  EXPECT_FALSE(_engine->flushing());
+  EXPECT_FALSE(row(rows[0].id));
+  const std::optional<OfflineMutation> second = row(rows[1].id);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->state, OutboxState::pending);
+  EXPECT_EQ(second->attemptCount, 1);
+  EXPECT_TRUE(second->nextAttemptAt);
+  for (int i = 2; i < 5; ++i) {
+    const std::optional<OfflineMutation> untouched = row(rows[i].id);
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->state, OutboxState::pending);
+    EXPECT_EQ(untouched->attemptCount, 0);
+    EXPECT_FALSE(untouched->nextAttemptAt);
+  }
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
+  ASSERT_EQ(_flushed.size(), 1u);
+  EXPECT_EQ(_flushed[0].sent, 1);
+  EXPECT_EQ(_flushed[0].failed, 0);
+  EXPECT_EQ(_syncChanges, 2); // run started, run ended
+}
+
+TEST_F(SyncEngineTest, SentOrderCarriesItsKeyAndIsRememberedWithItsServerId) {
+  startEngine();
+  const OfflineMutation order = enqueue(orderBody());
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 1);
+  const std::vector<RecordedRequest> sent = _api.requestsTo("POST", "/api/tenant/orders");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("x-idempotency-key"), order.idempotencyKey.toStdString());
+  EXPECT_EQ(sent[0].json(), orderBody());
+  const std::optional<qint64> remembered = runSync(_database->serverOrderIdFor(_tenant, order.id));
+  ASSERT_TRUE(remembered);
+  EXPECT_GT(*remembered, 0);
+  // onKeepOrder got the row and the answer; its failure did not keep the row.
+  ASSERT_EQ(_kept.size(), 1u);
+  EXPECT_EQ(_kept[0].first, order.id);
+  EXPECT_EQ(jsonInt(jsonAt(_kept[0].second, "id")), *remembered);
+  EXPECT_FALSE(row(order.id));
+  ASSERT_EQ(_flushed.size(), 1u);
+}
+
+TEST_F(SyncEngineTest, PaymentOnQueuedOrderWaitsThenGoesToTheServerIdInTheSameRun) {
+  startEngine();
+  const OfflineMutation order = enqueue(orderBody());
+  const OfflineMutation payment = enqueue(paymentBody(120), localPayPath(order.id));
+
+  // The order is put off; its payment must wait without a try of its own.
+  addFault("POST", "/api/tenant/orders", status(503, "Busy"));
+  SyncReport report = flush();
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 0);
+  std::optional<OfflineMutation> waiting = row(payment.id);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state, OutboxState::pending);
+  EXPECT_EQ(waiting->attemptCount, 0);
+  EXPECT_FALSE(waiting->lastError);
+  EXPECT_TRUE(_api.requestsTo("POST", "/api/tenant/orders/local-" + order.id.toStdString() + "/pay")
+                  .empty());
+  EXPECT_TRUE(_flushed.empty());
+
+  // Both are due again: the order goes first, the payment right after to the server's id.
+  _now = _now.addSecs(10);
+  report = flush();
+  EXPECT_EQ(report.sent, 2);
+  EXPECT_EQ(report.failed, 0);
+  const std::optional<qint64> serverId = runSync(_database->serverOrderIdFor(_tenant, order.id));
+  ASSERT_TRUE(serverId);
+  const std::string payPath = "/api/tenant/orders/" + std::to_string(*serverId) + "/pay";
+  const std::vector<RecordedRequest> pays = _api.requestsTo("POST", payPath);
+  ASSERT_EQ(pays.size(), 1u);
+  EXPECT_EQ(pays[0].json(), paymentBody(120));
+  EXPECT_EQ(pays[0].header("x-idempotency-key"), payment.idempotencyKey.toStdString());
+  EXPECT_FALSE(row(order.id));
+  EXPECT_FALSE(row(payment.id));
+  // The fake recorded the payment on the order.
+  const Json store = _api.storeCopy();
+  bool found = false;
+  for (const Json &o : store["orders"]) {
+    if (o.value("id", 0LL) == *serverId) {
+      found = true;
+      EXPECT_DOUBLE_EQ(o.value("paid_amount", 0.0), 120.0);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SyncEngineTest, PaymentWhoseOrderLeftWithoutServerIdFailsForGood) {
+  startEngine();
+  const OfflineMutation payment =
+      enqueue(paymentBody(), localPayPath(QStringLiteral("1f6e2b1c-0000-4000-8000-000000000000")));
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 1);
+  const std::optional<OfflineMutation> after = row(payment.id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->state, OutboxState::failed);
+  EXPECT_EQ(after->lastError,
+            QStringLiteral("The order this payment belongs to could not be synced."));
+  EXPECT_TRUE(_api.requests().empty());
+  EXPECT_TRUE(_flushed.empty()); // nothing was sent
+}
+
+TEST_F(SyncEngineTest, RewriteReplacesEveryLocalReferenceAndKeepsOtherPaths) {
+  const OfflineMutation order = enqueue(orderBody());
+  runSync(_database->rememberServerOrderId(_tenant, order.id, 1042));
+  OfflineMutation payment = enqueue(paymentBody(), localPayPath(order.id));
+
+  EXPECT_EQ(runSync(_engine->rewriteLocalOrderPath(_tenant, payment)),
+            std::optional<QString>(QStringLiteral("/api/tenant/orders/1042/pay")));
+  payment.path = QStringLiteral("/api/tenant/orders/local-") + order.id +
+                 QStringLiteral("/pay?again=/orders/local-") + order.id;
+  EXPECT_EQ(
+      runSync(_engine->rewriteLocalOrderPath(_tenant, payment)),
+      std::optional<QString>(QStringLiteral("/api/tenant/orders/1042/pay?again=/orders/1042")));
+  payment.path = QStringLiteral("/api/tenant/notifications/5/read");
+  EXPECT_EQ(runSync(_engine->rewriteLocalOrderPath(_tenant, payment)),
+            std::optional<QString>(payment.path));
+  // Another tenant's map is not used.
+  payment.path = localPayPath(order.id);
+  EXPECT_EQ(runSync(_engine->rewriteLocalOrderPath(QStringLiteral("padma-grill"), payment)),
+            std::nullopt);
+}
+
+TEST_F(SyncEngineTest, StoppedEngineSendsNothingAndCallsNoCallback) {
+  const OfflineMutation order = enqueue(orderBody());
+
+  SyncReport report = flush(); // never started
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 0);
+
+  runSync(_engine->start(_tenant));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+  runSync(_engine->stop());
+  EXPECT_FALSE(_engine->tenantId());
+  EXPECT_TRUE(_engine->online()); // kept across stop
+  const OfflineMutation later = enqueue(orderBody());
+  _syncChanges = 0;
+  _flushed.clear();
+
+  report = flush();
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 0);
+  EXPECT_EQ(_syncChanges, 0);
+  EXPECT_TRUE(_flushed.empty());
+  EXPECT_TRUE(row(later.id));
+  // The start's own run had sent the first row.
+  EXPECT_FALSE(row(order.id));
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
+}
+
+TEST_F(SyncEngineTest, OrderAnswerWithoutIdIsDeletedWithoutServerIdOrKeepOrder) {
+  startEngine();
+  for (const Json &answer : {Json{{"ok", true}}, Json{{"id", 0}}, Json::array({1})}) {
+    SCOPED_TRACE(answer.dump());
+    _api.route("POST", "/api/tenant/orders",
+               [answer](const RecordedRequest &, Json &) { return Reply::json(answer, 201); });
+    const OfflineMutation order = enqueue(orderBody());
+    const SyncReport report = flush();
+    EXPECT_EQ(report.sent, 1);
+    EXPECT_FALSE(row(order.id));
+    EXPECT_FALSE(runSync(_database->serverOrderIdFor(_tenant, order.id)));
+  }
+  EXPECT_TRUE(_kept.empty());
+}
+
+TEST_F(SyncEngineTest, OverlappingRunGetsAnEmptyReport) {
+  startEngine();
+  enqueue(orderBody());
+  Fault slow;
+  slow.kind = Fault::Kind::Delay;
+  slow.delayMs = 100;
+  slow.times = 1;
+  addFault("POST", "/api/tenant/orders", slow);
+
+  QCoro::Task<SyncReport> first = _engine->flush();
+  EXPECT_TRUE(_engine->flushing());
+  const SyncReport second = flush();
+  EXPECT_EQ(second.sent, 0);
+  EXPECT_EQ(second.failed, 0);
+  EXPECT_EQ(runSync(std::move(first)).sent, 1);
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
+}
+
+TEST_F(SyncEngineTest, DatabaseErrorEndsTheRunAndReachesTheCaller) {
+  startEngine();
+  const OfflineMutation first = enqueue(orderBody());
+  const OfflineMutation second = enqueue(orderBody());
+  const OfflineMutation third = enqueue(orderBody());
+  execOnFile(
+      databaseFile(),
+      QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON outbox WHEN OLD.id = '") +
+          second.id + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+
+  EXPECT_THROW(flush(), LocalDatabaseError);
+
+  EXPECT_FALSE(_engine->flushing());
+  EXPECT_EQ(_syncChanges, 2);
+  ASSERT_EQ(_flushed.size(), 1u);
+  EXPECT_EQ(_flushed[0].sent, 1);
+  EXPECT_FALSE(row(first.id));
+  EXPECT_EQ(row(second.id)->state, OutboxState::pending);
+  EXPECT_EQ(row(third.id)->attemptCount, 0);
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
+}
+
+// ---- connectivity and the timer
+
+TEST_F(SyncEngineTest, ConnectivityComingBackSetsOnlineAndStartsARun) {
+  _connectivity.setOnline(false);
+  runSync(_engine->start(_tenant));
+  EXPECT_FALSE(_engine->online());
+  EXPECT_EQ(_syncChanges, 0); // start itself tells nothing
+  const OfflineMutation order = enqueue(orderBody());
+
+  _connectivity.setOnline(true);
+  EXPECT_TRUE(_engine->online());
+  EXPECT_GE(_syncChanges, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return _flushed.size() == 1; }, 10000));
+  EXPECT_EQ(_flushed[0].sent, 1);
+
+  _connectivity.setOnline(false);
+  EXPECT_FALSE(_engine->online());
+}
+
+TEST_F(SyncEngineTest, TimerSendsWhatIsQueuedLater) {
+  _engine->setInterval(std::chrono::milliseconds(20));
+  startEngine();
+  const OfflineMutation order = enqueue(orderBody());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+}
+
+// After a failed send the engine probes the API on each tick while the PC has a link, and the
+// first answer (any status) brings it back online.
+TEST_F(SyncEngineTest, ProbeBringsTheEngineBackOnline) {
+  _engine->setInterval(std::chrono::milliseconds(20));
+  startEngine();
+  addFault("POST", "/api/tenant/orders", Fault::drop(-1));
+  addFault("GET", "/api/app/latest", Fault::drop(-1));
+  const OfflineMutation order = enqueue(orderBody());
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->online(); }, 10000));
+  // Probes that get no answer leave it offline.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return _api.requestsTo("GET", "/api/app/latest").size() >= 2; }, 10000));
+  EXPECT_FALSE(_engine->online());
+  const std::size_t postsWhileOffline = _api.requestsTo("POST", "/api/tenant/orders").size();
+  const std::size_t seenWhileOffline = _seen.size();
+
+  _api.clearFaults();
+  _now = _now.addSecs(10); // the row is due again
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+  EXPECT_TRUE(_engine->online());
+  // The app hears of the verdict before the run that follows it.
+  ASSERT_GT(_seen.size(), seenWhileOffline);
+  EXPECT_EQ(_seen[seenWhileOffline], std::make_pair(true, false));
+  EXPECT_EQ(_seen[seenWhileOffline + 1], std::make_pair(true, true));
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), postsWhileOffline + 1);
+
+  const std::vector<RecordedRequest> probes = _api.requestsTo("GET", "/api/app/latest");
+  ASSERT_FALSE(probes.empty());
+  for (const RecordedRequest &probe : probes) {
+    EXPECT_EQ(probe.query, "platform=windows");
+    EXPECT_FALSE(probe.hasHeader("authorization"));
+    EXPECT_FALSE(probe.hasHeader("x-tenant-id"));
+  }
+}
+
+TEST_F(SyncEngineTest, ProbeAnsweredWithAnErrorStatusStillCountsAsAnAnswer) {
+  _engine->setInterval(std::chrono::milliseconds(20));
+  startEngine();
+  addFault("POST", "/api/tenant/orders", Fault::drop(3));
+  Fault broken;
+  broken.kind = Fault::Kind::Status;
+  broken.status = 503;
+  broken.body = R"({"message":"Down for maintenance"})";
+  addFault("GET", "/api/app/latest", broken);
+  const OfflineMutation order = enqueue(orderBody());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->online(); }, 10000));
+  _now = _now.addSecs(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+  EXPECT_TRUE(_engine->online());
+}
+
+TEST_F(SyncEngineTest, NoProbeWhileTheMonitorSaysDisconnected) {
+  _engine->setInterval(std::chrono::milliseconds(10));
+  _connectivity.setOnline(false);
+  runSync(_engine->start(_tenant));
+  const OfflineMutation order = enqueue(orderBody());
+  QTest::qWait(120);
+  EXPECT_TRUE(_api.requests().empty());
+  EXPECT_FALSE(_engine->online());
+  EXPECT_TRUE(row(order.id));
+}
+
+// ---- mends
+
+TEST_F(SyncEngineTest, UndecodableRowFailsAndTheNextRowIsStillSent) {
+  startEngine();
+  const OfflineMutation broken = enqueue(orderBody());
+  const OfflineMutation next = enqueue(orderBody());
+  execOnFile(databaseFile(),
+             QStringLiteral("UPDATE outbox SET body = '{\"items\": [' WHERE id = '") + broken.id +
+                 QStringLiteral("'"));
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 1);
+  EXPECT_EQ(report.failed, 1);
+  const std::optional<OfflineMutation> after = row(broken.id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->state, OutboxState::failed);
+  ASSERT_TRUE(after->lastError);
+  EXPECT_TRUE(after->lastError->startsWith(QStringLiteral("The queued change could not be read")));
+  EXPECT_FALSE(row(next.id));
+  const std::vector<RecordedRequest> sent = _api.requestsTo("POST", "/api/tenant/orders");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("x-idempotency-key"), next.idempotencyKey.toStdString());
+  // Failed for good: the next run leaves it alone.
+  EXPECT_EQ(flush().failed, 0);
+}
+
+enum class SessionChange { signOut, otherRestaurant, engineStopped, engineRestarted };
+
+std::string sessionChangeName(const ::testing::TestParamInfo<SessionChange> &info) {
+  static const char *const names[] = {"signOut", "otherRestaurant", "engineStopped",
+                                      "engineRestarted"};
+  return names[static_cast<int>(info.param)];
+}
+
+class SyncSessionChangeTest : public SyncEngineTest,
+                              public ::testing::WithParamInterface<SessionChange> {};
+
+TEST_P(SyncSessionChangeTest, RunStopsBeforeTheNextRow) {
+  startEngine();
+  const OfflineMutation first = enqueue(orderBody());
+  const OfflineMutation second = enqueue(orderBody());
+  const OfflineMutation third = enqueue(orderBody());
+  Fault slow;
+  slow.kind = Fault::Kind::Delay;
+  slow.delayMs = 150;
+  slow.times = 1;
+  addFault("POST", "/api/tenant/orders", slow);
+
+  QCoro::Task<SyncReport> run = _engine->flush();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_api.requests().empty(); }, 10000));
+  switch (GetParam()) {
+  case SessionChange::signOut:
+    runSync(_sessions->clear());
+    break;
+  case SessionChange::otherRestaurant:
+    signIn(fake::kManagerEmail, "padma-grill");
+    break;
+  case SessionChange::engineStopped:
+    runSync(_engine->stop());
+    break;
+  case SessionChange::engineRestarted:
+    runSync(_engine->start(QStringLiteral("padma-grill")));
+    break;
+  }
+  const SyncReport report = runSync(std::move(run));
+
+  EXPECT_EQ(report.sent, 1); // the row in flight finished
+  EXPECT_FALSE(row(first.id));
+  for (const OfflineMutation &left : {second, third}) {
+    const std::optional<OfflineMutation> after = row(left.id);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->state, OutboxState::pending);
+    EXPECT_EQ(after->attemptCount, 0);
+  }
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
+  EXPECT_EQ(runSync(_database->pendingCount(_tenant)), 2);
+  EXPECT_FALSE(_engine->flushing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SyncSessionChangeTest,
+                         ::testing::Values(SessionChange::signOut, SessionChange::otherRestaurant,
+                                           SessionChange::engineStopped,
+                                           SessionChange::engineRestarted),
+                         sessionChangeName);
+
+TEST_F(SyncEngineTest, QueuedOrderIsSentWithTheBranchItWasSoldOn) {
+  _sessions->setBranchId(QStringLiteral("2"));
+  startEngine();
+  const OfflineMutation soldOnFirst = enqueue(orderBody(1));
+  enqueue(orderBody(std::nullopt));
+  enqueue(paymentBody(), localPayPath(soldOnFirst.id));
+
+  const SyncReport report = flush();
+  EXPECT_EQ(report.sent, 3);
+
+  const std::vector<RecordedRequest> orders = _api.requestsTo("POST", "/api/tenant/orders");
+  ASSERT_EQ(orders.size(), 2u);
+  EXPECT_EQ(orders[0].header("x-branch-id"), "1");
+  EXPECT_EQ(orders[1].header("x-branch-id"), "2");
+  const std::optional<qint64> serverId =
+      runSync(_database->serverOrderIdFor(_tenant, soldOnFirst.id));
+  ASSERT_TRUE(serverId);
+  const std::vector<RecordedRequest> pays =
+      _api.requestsTo("POST", "/api/tenant/orders/" + std::to_string(*serverId) + "/pay");
+  ASSERT_EQ(pays.size(), 1u);
+  EXPECT_EQ(pays[0].header("x-branch-id"), "2");
+  EXPECT_EQ(_sessions->branchId(), std::optional<QString>(QStringLiteral("2")));
+}
+
+TEST_F(SyncEngineTest, PaymentOfAnOrderThatFailedForGoodFailsToo) {
+  startEngine();
+  const OfflineMutation order = enqueue(orderBody());
+  const OfflineMutation payment = enqueue(paymentBody(), localPayPath(order.id));
+  addFault("POST", "/api/tenant/orders", status(422, "The selected menu item is invalid."));
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 2);
+  EXPECT_EQ(row(order.id)->state, OutboxState::failed);
+  const std::optional<OfflineMutation> after = row(payment.id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->state, OutboxState::failed);
+  EXPECT_EQ(after->lastError,
+            QStringLiteral("The order this payment belongs to could not be synced."));
+  EXPECT_EQ(_api.requests().size(), 1u); // the order only
+  EXPECT_EQ(runSync(_database->pendingCount(_tenant)), 0);
+}
+
+// ---- end to end
+
+TEST_F(SyncEngineTest, OrderAppliedButUnansweredIsSentAgainWithTheSameKeyAndCreatedOnce) {
+  startEngine();
+  const std::size_t before = storedOrderCount(_api);
+  const OfflineMutation order = enqueue(orderBody());
+  addFault("POST", "/api/tenant/orders", Fault::dropAfterApply(-1));
+
+  SyncReport report = flush();
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_FALSE(_engine->online());
+  EXPECT_EQ(storedOrderCount(_api), before + 1); // the server has it already
+  EXPECT_EQ(row(order.id)->attemptCount, 1);
+
+  // The link comes back after the retry delay.
+  _api.clearFaults();
+  _now = _now.addSecs(10);
+  _connectivity.setOnline(false);
+  _connectivity.setOnline(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+
+  EXPECT_EQ(storedOrderCount(_api), before + 1);
+  const std::vector<RecordedRequest> sent = _api.requestsTo("POST", "/api/tenant/orders");
+  ASSERT_GE(sent.size(), 2u);
+  for (const RecordedRequest &r : sent)
+    EXPECT_EQ(r.header("x-idempotency-key"), order.idempotencyKey.toStdString());
+  const std::optional<qint64> serverId = runSync(_database->serverOrderIdFor(_tenant, order.id));
+  ASSERT_TRUE(serverId);
+  EXPECT_EQ(_api.storeCopy()["orders"].back().value("id", 0LL), *serverId);
+  ASSERT_EQ(_kept.size(), 1u);
+}
