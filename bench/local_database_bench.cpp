@@ -1,6 +1,6 @@
 // Cache and outbox operations of the local database, each one round trip through the
 // database thread, on a real file in a temporary folder.
-#include "../tests/data/data_sync_wait.h"
+#include "../tests/support/task_wait.h"
 #include "data/local_database.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "platform/secure_store.h"
 #include "support/fake_api/fake_api.h"
 
-#include "task_wait.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ protected:
   }
 
   void signIn(const char *json) {
-    test::wait(_sessions->save(AuthSession::fromJson(Json::parse(json))));
+    kordal::testing::runSync(_sessions->save(AuthSession::fromJson(Json::parse(json))));
   }
 
   RecordedRequest only() {
@@ -134,7 +134,7 @@ protected:
 
   static ApiFailure failureOf(QCoro::Task<ApiResponse> task) {
     try {
-      test::wait(std::move(task));
+      kordal::testing::runSync(std::move(task));
     } catch (const ApiFailure &failure) {
       return failure;
     }
@@ -181,13 +181,13 @@ TEST_F(ApiClientTest, HeaderMatrix) {
     if (c.session) {
       signIn(c.session);
     } else {
-      test::wait(_sessions->clear());
+      kordal::testing::runSync(_sessions->clear());
     }
     _sessions->setBranchId(c.branch ? std::optional<QString>(QString::fromUtf8(c.branch)) : std::nullopt);
     RequestOptions options;
     options.authenticated = c.authenticated;
     if (c.idempotencyKey) options.idempotencyKey = QString::fromUtf8(c.idempotencyKey);
-    const ApiResponse response = test::wait(_client->request(QString::fromUtf8(c.path), options));
+    const ApiResponse response = kordal::testing::runSync(_client->request(QString::fromUtf8(c.path), options));
     EXPECT_EQ(response.status, 200);
 
     const RecordedRequest request = only();
@@ -212,7 +212,7 @@ TEST_F(ApiClientTest, SendsJsonAndDecodesByContentType) {
   RequestOptions put;
   put.method = QStringLiteral("PUT");
   put.data = data;
-  const Json answer = test::wait(_client->requestJson(QStringLiteral("/api/tenant/probe?x=1"), put));
+  const Json answer = kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/probe?x=1"), put));
   EXPECT_EQ(answer, Json({{"path", "/api/tenant/probe"}}));
   const RecordedRequest request = only();
   EXPECT_EQ(request.method, "PUT");
@@ -220,9 +220,9 @@ TEST_F(ApiClientTest, SendsJsonAndDecodesByContentType) {
   EXPECT_EQ(request.header("content-type"), "application/json");
   EXPECT_EQ(request.body, dumpJson(data)); // byte for byte: order and "20.0" kept
 
-  EXPECT_EQ(test::wait(_client->request(QStringLiteral("/api/tenant/list"))).body, Json::array({1, 2}));
-  EXPECT_EQ(test::wait(_client->requestJson(QStringLiteral("/api/tenant/list"))), Json::object());
-  EXPECT_EQ(test::wait(_client->request(QStringLiteral("/api/tenant/text"))).body, Json("plain words"));
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/list"))).body, Json::array({1, 2}));
+  EXPECT_EQ(kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/list"))), Json::object());
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/text"))).body, Json("plain words"));
 }
 
 TEST_F(ApiClientTest, AnswersOutsideTwoHundredsBecomeFailuresWithTheirStatus) {
@@ -329,7 +329,7 @@ TEST_F(ApiClientTest, ACallsOwnReceiveLimitReplacesTheDefault) {
   _client->setLimits({20000, 20000, 100});
   RequestOptions longPoll;
   longPoll.receiveTimeoutMs = 20000;
-  EXPECT_EQ(test::wait(_client->request(QStringLiteral("/api/tenant/probe"), longPoll)).status, 200);
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), longPoll)).status, 200);
 
   _client->setLimits({20000, 20000, 20000});
   RequestOptions shortPoll;
@@ -345,7 +345,7 @@ TEST_F(ApiClientTest, AnUploadedBodyWaitsForItsAnswerUnderTheReceiveLimit) {
   RequestOptions json;
   json.method = QStringLiteral("POST");
   json.data = Json{{"text", std::string(2 * 1024 * 1024, 'x')}};
-  EXPECT_EQ(test::wait(_client->request(QStringLiteral("/api/tenant/probe"), json)).status, 200);
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), json)).status, 200);
 
   RequestOptions form;
   form.method = QStringLiteral("POST");
@@ -353,7 +353,7 @@ TEST_F(ApiClientTest, AnUploadedBodyWaitsForItsAnswerUnderTheReceiveLimit) {
   form.form->fileBytes = QByteArray(2 * 1024 * 1024, 'y');
   form.form->fileName = QStringLiteral("a.png");
   form.form->fields = {{QStringLiteral("collection"), QStringLiteral("menu-items")}};
-  EXPECT_EQ(test::wait(_client->request(QStringLiteral("/api/tenant/probe"), form)).status, 200);
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), form)).status, 200);
 }
 
 TEST_F(ApiClientTest, CancelKeepsItsReasonAndIsNoNetworkFailure) {
@@ -391,7 +391,7 @@ TEST_F(ApiClientTest, MultipartFormCarriesTheFileAndTheFields) {
   options.form->fileName = QStringLiteral("মেনু \"1\".png");
   options.form->contentType = QStringLiteral("image/png");
   options.form->fields = {{QStringLiteral("collection"), QStringLiteral("menu-items")}};
-  EXPECT_EQ(test::wait(client.requestJson(QStringLiteral("/api/tenant/media"), options)), Json::object());
+  EXPECT_EQ(kordal::testing::runSync(client.requestJson(QStringLiteral("/api/tenant/media"), options)), Json::object());
 
   const QByteArray wire = peer.received();
   const qsizetype headerEnd = wire.indexOf("\r\n\r\n");

@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "data/data_sync_wait.h"
+#include "support/task_wait.h"
 #include "data/local_database.h"
 #include "data/preferences.h"
 

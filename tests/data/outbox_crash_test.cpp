@@ -1,6 +1,6 @@
 // The outbox keeps every row it reported as written when the writing process dies or the
 // disk fills up.
-#include "data/data_sync_wait.h"
+#include "support/task_wait.h"
 #include "data/local_database.h"
 
 #include <gtest/gtest.h>

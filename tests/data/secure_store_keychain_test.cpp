@@ -4,7 +4,7 @@
 // they must pass.
 #include "platform/secure_store.h"
 
-#include "task_wait.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -57,26 +57,26 @@ protected:
 };
 
 TEST_F(KeychainSecureStoreTest, SaveRestoreAndDeleteRoundTrip) {
-  EXPECT_EQ(test::wait(_store.read(_key)), std::nullopt);
+  EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), std::nullopt);
 
   const QString session = QStringLiteral(R"({"role":"manager","token":"tok-১২৩","user":{"name":"রহিম"}})");
-  test::wait(_store.write(_key, session));
-  EXPECT_EQ(test::wait(_store.read(_key)), session);
+  kordal::testing::runSync(_store.write(_key, session));
+  EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), session);
 
   const QString replaced = QStringLiteral(R"({"role":"admin","token":"tok-2"})");
-  test::wait(_store.write(_key, replaced));
-  EXPECT_EQ(test::wait(_store.read(_key)), replaced);
+  kordal::testing::runSync(_store.write(_key, replaced));
+  EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), replaced);
 
-  test::wait(_store.remove(_key));
-  EXPECT_EQ(test::wait(_store.read(_key)), std::nullopt);
-  test::wait(_store.remove(_key)); // removing a missing entry is no error
+  kordal::testing::runSync(_store.remove(_key));
+  EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), std::nullopt);
+  kordal::testing::runSync(_store.remove(_key)); // removing a missing entry is no error
 }
 
 TEST_F(KeychainSecureStoreTest, EntriesAreSeparatedByService) {
   KeychainSecureStore other(QStringLiteral("Kordal test other"));
-  test::wait(_store.write(_key, QStringLiteral("mine")));
-  EXPECT_EQ(test::wait(other.read(_key)), std::nullopt);
-  test::wait(_store.remove(_key));
+  kordal::testing::runSync(_store.write(_key, QStringLiteral("mine")));
+  EXPECT_EQ(kordal::testing::runSync(other.read(_key)), std::nullopt);
+  kordal::testing::runSync(_store.remove(_key));
 }
 
 // Without a Secret Service the store refuses: no plain-text copy anywhere under HOME.
@@ -84,7 +84,7 @@ TEST(KeychainWithoutSecretService, WriteFailsInsteadOfFallingBack) {
   if (secretServiceRunning()) GTEST_SKIP() << "a Secret Service is running";
   KeychainSecureStore store(QStringLiteral("Kordal test"));
   const QString secret = QStringLiteral("tok-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  EXPECT_THROW(test::wait(store.write(QStringLiteral("kordal_session_v1"), secret)), SecureStoreError);
+  EXPECT_THROW(kordal::testing::runSync(store.write(QStringLiteral("kordal_session_v1"), secret)), SecureStoreError);
 
   QDirIterator files(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (files.hasNext()) {

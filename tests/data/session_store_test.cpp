@@ -3,7 +3,7 @@
 #include "data/session_store.h"
 #include "platform/secure_store.h"
 
-#include "task_wait.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ protected:
   std::optional<AuthSession> restoreWith(const QString &stored) {
     _secure.setValue(SessionStore::sessionKey, stored);
     SessionStore fresh(_secure, *_preferences);
-    return test::wait(fresh.restore());
+    return kordal::testing::runSync(fresh.restore());
   }
 
   QTemporaryDir _dir;
@@ -110,13 +110,13 @@ protected:
 
 TEST_F(SessionStoreTest, SavedSessionRestoresInANewStore) {
   const AuthSession session = AuthSession::fromJson(fullSessionJson());
-  test::wait(_store->save(session));
+  kordal::testing::runSync(_store->save(session));
   EXPECT_EQ(_store->current(), session);
   EXPECT_EQ(_secure.value(SessionStore::sessionKey), QString::fromStdString(dumpJson(session.toJson())));
 
   SessionStore next(_secure, *_preferences);
   EXPECT_FALSE(next.current().has_value());
-  EXPECT_EQ(test::wait(next.restore()), session);
+  EXPECT_EQ(kordal::testing::runSync(next.restore()), session);
   EXPECT_EQ(next.current(), session);
 }
 
@@ -134,14 +134,14 @@ TEST_F(SessionStoreTest, UnusableStoredCopiesRestoreAsNoneAndStay) {
     EXPECT_EQ(_secure.value(SessionStore::sessionKey), QString::fromUtf8(text)) << text;
   }
   SessionStore fresh(_secure, *_preferences);
-  EXPECT_FALSE(test::wait(fresh.restore()).has_value()); // nothing stored at all after this
+  EXPECT_FALSE(kordal::testing::runSync(fresh.restore()).has_value()); // nothing stored at all after this
 }
 
 TEST_F(SessionStoreTest, FailedRestoreKeepsTheCurrentSession) {
   const AuthSession session = AuthSession::fromJson(fullSessionJson());
-  test::wait(_store->save(session));
+  kordal::testing::runSync(_store->save(session));
   _secure.setReadFailure(QStringLiteral("locked"));
-  EXPECT_FALSE(test::wait(_store->restore()).has_value());
+  EXPECT_FALSE(kordal::testing::runSync(_store->restore()).has_value());
   EXPECT_EQ(_store->current(), session);
 }
 
@@ -149,7 +149,7 @@ TEST_F(SessionStoreTest, StoreFailuresReachTheCallerAfterCurrentChanged) {
   const AuthSession session = AuthSession::fromJson(fullSessionJson());
   _secure.setWriteFailure(QStringLiteral("The name org.freedesktop.secrets was not provided"));
   try {
-    test::wait(_store->save(session));
+    kordal::testing::runSync(_store->save(session));
     FAIL() << "save did not fail";
   } catch (const SecureStoreError &error) {
     EXPECT_EQ(error.message(), "The name org.freedesktop.secrets was not provided");
@@ -159,16 +159,16 @@ TEST_F(SessionStoreTest, StoreFailuresReachTheCallerAfterCurrentChanged) {
   EXPECT_FALSE(_secure.contains(SessionStore::sessionKey));
 
   _secure.setWriteFailure(std::nullopt);
-  test::wait(_store->save(session));
+  kordal::testing::runSync(_store->save(session));
   _secure.setRemoveFailure(QStringLiteral("denied"));
-  EXPECT_THROW(test::wait(_store->clear()), SecureStoreError);
+  EXPECT_THROW(kordal::testing::runSync(_store->clear()), SecureStoreError);
   EXPECT_FALSE(_store->current().has_value());
   EXPECT_TRUE(_secure.contains(SessionStore::sessionKey));
 
   _secure.setRemoveFailure(std::nullopt);
-  test::wait(_store->clear());
+  kordal::testing::runSync(_store->clear());
   EXPECT_FALSE(_secure.contains(SessionStore::sessionKey));
-  test::wait(_store->clear()); // nothing left to remove is fine
+  kordal::testing::runSync(_store->clear()); // nothing left to remove is fine
 }
 
 TEST_F(SessionStoreTest, BranchAllMeansNoEntry) {

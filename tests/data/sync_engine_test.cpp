@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "data/api_client.h"
-#include "data/data_sync_wait.h"
+#include "support/task_wait.h"
 #include "data/local_database.h"
 #include "data/preferences.h"
 #include "data/session_store.h"

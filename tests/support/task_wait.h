@@ -1,6 +1,6 @@
 #pragma once
 // Runs a task to its end in a nested event loop and gives its value or rethrows its error.
-// (QCoro::waitFor never returns when the task throws.)
+// (QCoro::waitFor never returns when the task throws.) Shared by every test program.
 
 #include <QCoroTask>
 #include <QEventLoop>
