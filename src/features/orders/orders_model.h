@@ -1,0 +1,102 @@
+#pragma once
+// Readers, labels and texts over one order record as the tenant API returns it.
+// Stateless and without widgets; nothing here throws.
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kordal {
+
+// A visible text in both languages; the caller picks one (AppState::bilingual).
+struct OrderText {
+  QString en;
+  QString bn;
+};
+
+// Badge tone of a vocabulary value. Same names and order as the UI kit's StatusTone,
+// which this library does not see; map by orderToneName.
+enum class OrderTone { neutral, primary, success, warning, danger, info, muted };
+
+// "neutral", "primary", ... (the enumerator's name).
+QString orderToneName(OrderTone tone);
+
+struct OrderLabel {
+  QString en;
+  QString bn;
+  OrderTone tone = OrderTone::neutral;
+};
+
+// --- Readers -------------------------------------------------------------
+// orderId is core's displayId (json.h).
+
+// The text of "status"; "pending" when absent.
+QString orderStatus(const Json &order);
+// "order_number", then "orderNumber", as a whole number; 0 when absent or not one.
+qint64 orderNumber(const Json &order);
+// The text of "order_number"/"orderNumber"; the id's digits when absent or empty.
+QString orderNumberText(const Json &order);
+// The text of "created_at"/"createdAt"; none when both are absent.
+std::optional<QString> orderCreatedAt(const Json &order);
+// "total" read leniently; 0 when absent or not numeric.
+double orderTotal(const Json &order);
+// The text of "payment_status"/"paymentStatus"; "unpaid" when absent.
+QString orderPaymentStatus(const Json &order);
+// The text of "order_type"/"orderType"; "dine-in" when absent.
+QString orderTypeOf(const Json &order);
+// "paid_amount"/"paidAmount" when present; else the total of a paid order, else 0.
+double orderPaidAmount(const Json &order);
+// Total minus paid, to cents, never below 0.
+double orderDue(const Json &order);
+// customer.name, then "customerName"/"customer_name", else "Walk-in Customer".
+OrderText orderCustomerName(const Json &order);
+// customer.phone when present, else "customer_phone"/"customerPhone"; none when empty.
+std::optional<QString> orderCustomerPhone(const Json &order);
+// rider.name; none when absent or empty.
+std::optional<QString> orderRiderName(const Json &order);
+
+// --- Labels --------------------------------------------------------------
+
+// Values are compared exactly. Unknown order statuses and types are humanized (in
+// both languages) with the neutral tone; unknown payment statuses read as unpaid.
+OrderLabel orderStatusLabel(const QString &status);
+OrderLabel paymentStatusLabel(const QString &paymentStatus);
+OrderLabel orderTypeLabel(const QString &type);
+
+// Display form of a code: "-" and "_" become spaces, "dineIn" splits into "dine In",
+// and each word's first letter is upper-cased; nothing else changes.
+QString humanize(const QString &text);
+
+// --- Money and dates ------------------------------------------------------
+
+// "৳" and the amount as "#,##0.00" with en-US symbols, rounded to cents half away
+// from zero on the amount's shortest decimal form (1.005 gives 1.01).
+QString formatMoney(double amount);
+
+// The lenient ISO-8601 date or date-time: [+-]yyyy(yy)[-]MM[-]dd, then optionally
+// " " or "T", HH[[:]mm[[:]ss[(.|,)fraction]]] and a zone ([ ]Z, z, ±HH[[:]mm]).
+// A text with a zone comes back in UTC, one without in local time. Calendar fields
+// out of range (month 13, Feb 30, 25:00) do not parse.
+std::optional<QDateTime> parseIsoDateTime(QStringView text);
+
+enum class OrderDateFormat {
+  stamp, // "MMM d, y, hh:mm a": Jan 5, 2025, 04:30 PM
+  day,   // "MMM d, y": Jan 5, 2025
+  clock, // "hh:mm a": 04:30 PM
+};
+
+// The UTC wall clock of a parsed time in an en-US pattern.
+QString formatOrderTime(const QDateTime &time, OrderDateFormat format);
+// "-" when absent or empty; the text unchanged when it does not parse; else its
+// UTC wall clock in the format.
+QString formatDateText(const std::optional<QString> &text, OrderDateFormat format);
+QString formatStamp(const std::optional<QString> &text);
+QString formatDay(const std::optional<QString> &text);
+// "" when absent, empty or not a date.
+QString formatClock(const std::optional<QString> &text);
+
+} // namespace kordal
