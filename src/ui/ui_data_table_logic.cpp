@@ -1,0 +1,290 @@
+#include "ui/ui_data_table_logic.h"
+
+#include "app_state/app_state.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kordal {
+
+namespace {
+
+// The value's string form; values that are nothing never get here.
+QString valueString(const Json &value) { return jsonText(value); }
+
+} // namespace
+
+QString AdminColumn::text(const Json &record) const {
+  if (!value) return QStringLiteral("-");
+  const Json v = value(record);
+  if (v.is_null()) return QStringLiteral("-");
+  return valueString(v);
+}
+
+bool DataTableFilter::active() const { return !value.isEmpty() && value != u"all"; }
+
+void DataTableLogic::invalidate() {
+  _lower.assign(static_cast<size_t>(_columns.size()), std::nullopt);
+  _keys.assign(static_cast<size_t>(_columns.size()), std::nullopt);
+  _searched.reset();
+  _sorted.reset();
+}
+
+void DataTableLogic::setColumns(QList<AdminColumn> columns) {
+  _columns = std::move(columns);
+  invalidate();
+}
+
+void DataTableLogic::setRows(Json rows) {
+  _rows = rows.is_array() ? std::move(rows) : Json::array();
+  invalidate();
+}
+
+void DataTableLogic::setPageSize(int pageSize) { _pageSize = std::max(1, pageSize); }
+
+void DataTableLogic::setQuery(const QString &text) {
+  if (text != _query) {
+    _query = text;
+    _searched.reset();
+    _sorted.reset();
+  }
+  _page = 1;
+}
+
+void DataTableLogic::tapHeader(const QString &key) {
+  if (_sort && _sort->key == key)
+    _sort = _sort->ascending ? std::optional<DataTableSort>(DataTableSort{key, false})
+                             : std::nullopt;
+  else
+    _sort = DataTableSort{key, true};
+  _sorted.reset();
+  _page = 1;
+}
+
+void DataTableLogic::setPage(int page) { _page = page; }
+
+bool DataTableLogic::isNumberQuery(const QString &q) {
+  qsizetype i = q.startsWith(u'#') ? 1 : 0;
+  if (i >= q.size()) return false;
+  for (; i < q.size(); ++i)
+    if (q[i] < u'0' || q[i] > u'9') return false;
+  return true;
+}
+
+const std::vector<QString> &DataTableLogic::lowerTexts(int column) const {
+  auto &slot = _lower[static_cast<size_t>(column)];
+  if (!slot) {
+    const AdminColumn &c = _columns[column];
+    std::vector<QString> texts;
+    texts.reserve(_rows.size());
+    for (const Json &record : _rows) {
+      const Json v = c.value(record);
+      texts.push_back(v.is_null() ? QString() : valueString(v).toLower());
+    }
+    slot = std::move(texts);
+  }
+  return *slot;
+}
+
+const std::vector<int> &DataTableLogic::searched() const {
+  if (_searched) return *_searched;
+  const QString q = _query.trimmed().toLower();
+  const int n = static_cast<int>(_rows.size());
+  std::vector<int> out;
+  if (q.isEmpty()) {
+    out.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = i;
+    _searched = std::move(out);
+    return *_searched;
+  }
+  if (isNumberQuery(q)) {
+    QList<const AdminColumn *> matching;
+    for (const auto &c : _columns)
+      if (c.match) matching.append(&c);
+    if (!matching.isEmpty()) {
+      for (int i = 0; i < n; ++i) {
+        const Json &record = _rows[static_cast<size_t>(i)];
+        for (const auto *c : matching)
+          if (c->match(record, q)) {
+            out.push_back(i);
+            break;
+          }
+      }
+      // Decided over the whole set: only when no record matched does the text search apply.
+      if (!out.empty()) {
+        _searched = std::move(out);
+        return *_searched;
+      }
+    }
+  }
+  std::vector<const std::vector<QString> *> texts;
+  for (int c = 0; c < _columns.size(); ++c)
+    if (_columns[c].value) texts.push_back(&lowerTexts(c));
+  for (int i = 0; i < n; ++i)
+    for (const auto *t : texts) {
+      const QString &s = (*t)[static_cast<size_t>(i)];
+      if (!s.isNull() && s.contains(q)) {
+        out.push_back(i);
+        break;
+      }
+    }
+  _searched = std::move(out);
+  return *_searched;
+}
+
+std::optional<double> DataTableLogic::sortNumber(const Json &value) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_null()) return std::nullopt;
+  const QString s = valueString(value).trimmed();
+  if (s.isEmpty()) return std::nullopt;
+  // A thousands separator makes it no number.
+  static const QLocale c = [] {
+    QLocale l = QLocale::c();
+    l.setNumberOptions(QLocale::RejectGroupSeparator);
+    return l;
+  }();
+  bool ok = false;
+  const double d = c.toDouble(s, &ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+int DataTableLogic::compareValues(const Json &a, const Json &b) {
+  if (a.is_null() && b.is_null()) return 0;
+  if (a.is_null()) return -1;
+  if (b.is_null()) return 1;
+  const auto x = sortNumber(a);
+  const auto y = sortNumber(b);
+  if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
+  return valueString(a).compare(valueString(b));
+}
+
+const std::vector<DataTableLogic::SortKey> &DataTableLogic::sortKeys(int column) const {
+  auto &slot = _keys[static_cast<size_t>(column)];
+  if (!slot) {
+    const AdminColumn &c = _columns[column];
+    std::vector<SortKey> keys(_rows.size());
+    if (c.value) {
+      for (size_t i = 0; i < _rows.size(); ++i) {
+        const Json v = c.value(_rows[i]);
+        SortKey &k = keys[i];
+        if (v.is_null()) continue;
+        k.text = valueString(v);
+        if (const auto d = sortNumber(v)) {
+          k.kind = SortKey::Kind::number;
+          k.number = *d;
+        } else {
+          k.kind = SortKey::Kind::text;
+        }
+      }
+    }
+    slot = std::move(keys);
+  }
+  return *slot;
+}
+
+const std::vector<int> &DataTableLogic::sorted() const {
+  if (_sorted) return *_sorted;
+  std::vector<int> out = searched();
+  int column = -1;
+  if (_sort)
+    for (int c = 0; c < _columns.size(); ++c)
+      if (_columns[c].key == _sort->key) {
+        column = c;
+        break;
+      }
+  if (column >= 0) {
+    const auto &keys = sortKeys(column);
+    // Mixed numbers and texts need not be transitive: a merge sort stays in bounds anyway,
+    // and equal records keep their given order.
+    std::stable_sort(out.begin(), out.end(), [&keys](int i, int j) {
+      const SortKey &a = keys[static_cast<size_t>(i)];
+      const SortKey &b = keys[static_cast<size_t>(j)];
+      if (a.kind == SortKey::Kind::nothing || b.kind == SortKey::Kind::nothing)
+        return a.kind == SortKey::Kind::nothing && b.kind != SortKey::Kind::nothing;
+      if (a.kind == SortKey::Kind::number && b.kind == SortKey::Kind::number) return a.number < b.number;
+      return a.text.compare(b.text) < 0;
+    });
+    if (!_sort->ascending) std::reverse(out.begin(), out.end());
+  }
+  _sorted = std::move(out);
+  return *_sorted;
+}
+
+DataTablePage DataTableLogic::pageOf(int n, int requestedPage, int pageSize) {
+  DataTablePage page;
+  page.n = n;
+  page.pages = std::max(1, (n + pageSize - 1) / pageSize);
+  page.page = std::max(1, std::min(requestedPage, page.pages));
+  page.first = (page.page - 1) * pageSize + 1;
+  page.last = std::min(n, (page.page - 1) * pageSize + pageSize);
+  return page;
+}
+
+DataTablePage DataTableLogic::currentPage() const {
+  const auto &all = sorted();
+  DataTablePage page = pageOf(static_cast<int>(all.size()), _page, _pageSize);
+  if (page.last >= page.first)
+    page.records.assign(all.begin() + (page.first - 1), all.begin() + page.last);
+  return page;
+}
+
+int DataTableLogic::activeFilterCount(const QList<DataTableFilter> &filters) {
+  return static_cast<int>(
+      std::count_if(filters.begin(), filters.end(), [](const auto &f) { return f.active(); }));
+}
+
+int DataTableLogic::actionsColumnWidth(int mostActions) {
+  return 40 * std::max(1, mostActions) + 12;
+}
+
+QSet<RowId> DataTableLogic::toggled(const QSet<RowId> &selected, const RowId &id) {
+  QSet<RowId> next = selected;
+  if (!next.remove(id)) next.insert(id);
+  return next;
+}
+
+bool DataTableLogic::headerTicked(const QSet<RowId> &selected, const QList<RowId> &pageIds) {
+  if (pageIds.isEmpty()) return false;
+  return std::all_of(pageIds.begin(), pageIds.end(),
+                     [&selected](const RowId &id) { return selected.contains(id); });
+}
+
+QSet<RowId> DataTableLogic::withPage(const QSet<RowId> &selected, const QList<RowId> &pageIds,
+                                     bool ticked) {
+  QSet<RowId> next = selected;
+  for (const auto &id : pageIds) {
+    if (ticked)
+      next.insert(id);
+    else
+      next.remove(id);
+  }
+  return next;
+}
+
+QSet<RowId> DataTableLogic::allOf(const QList<RowId> &searchedIds) {
+  return QSet<RowId>(searchedIds.begin(), searchedIds.end());
+}
+
+QString DataTableLogic::rangeText(const AppState &appState, const DataTablePage &page) {
+  const QString first = QString::number(page.first);
+  const QString last = QString::number(page.last);
+  const QString n = QString::number(page.n);
+  return appState.bilingual(first + u'\u2013' + last + QStringLiteral(" of ") + n,
+                            n + QStringLiteral("টির মধ্যে ") + first + u'\u2013' + last);
+}
+
+QString DataTableLogic::selectedText(const AppState &appState, int count) {
+  const QString c = QString::number(count);
+  return appState.bilingual(c + QStringLiteral(" selected"), c + QStringLiteral("টি নির্বাচিত"));
+}
+
+QString DataTableLogic::selectAllText(const AppState &appState, int count) {
+  const QString c = QString::number(count);
+  return appState.bilingual(QStringLiteral("Select all ") + c,
+                            QStringLiteral("সব ") + c + QStringLiteral("টি নির্বাচন করুন"));
+}
+
+} // namespace kordal

@@ -1,0 +1,164 @@
+#pragma once
+// What the admin data table computes without a window: the columns, filters and selection
+// handed in by a screen, and the table's own state (query, page, sort) with the searched,
+// sorted and paged records that follow from it. Records are JSON maps; the results are
+// indices into the records handed in, so nothing is copied.
+
+#include "core/json.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace kordal {
+
+class AppState;
+
+// Identity of a record for the selection.
+using RowId = QString;
+
+struct AdminColumn {
+  QString key = {};
+  QString label = {};
+  // What the cell shows; when absent the value's text.
+  std::function<QWidget *(const Json &record)> cell = {};
+  // The value for search, sort, the default cell text and export; null means nothing.
+  std::function<Json(const Json &record)> value = {};
+  // Accepts a record for a number query (trimmed, lower-cased, "#" kept).
+  std::function<bool(const Json &record, const QString &query)> match = {};
+  bool sortable = false;
+  bool numeric = false;
+  int flex = 1;
+
+  // The value's text, "-" without a getter or when it gives nothing.
+  QString text(const Json &record) const;
+};
+
+struct DataTableFilterOption {
+  QString label = {};
+  QString value = {};
+};
+
+struct DataTableFilter {
+  QString key = {};
+  QString label = {};
+  QString value = {};
+  std::function<void(const QString &value)> onChanged = {};
+  QList<DataTableFilterOption> options = {};
+
+  // Neither empty nor "all".
+  bool active() const;
+};
+
+struct DataTableSelection {
+  QSet<RowId> selected = {};
+  std::function<void(const QSet<RowId> &selected)> onChanged = {};
+  // The bar's components for the selected records among the searched ones, in display order.
+  std::function<QList<QWidget *>(const QList<Json> &selected)> actions = {};
+};
+
+struct DataTableSort {
+  QString key = {};
+  bool ascending = true;
+  bool operator==(const DataTableSort &) const = default;
+};
+
+// The shown page: p of pages, records first … last (1-based) of n, and their indices.
+struct DataTablePage {
+  int n = 0;
+  int pages = 1;
+  int page = 1;
+  int first = 0;
+  int last = 0;
+  std::vector<int> records = {};
+};
+
+class DataTableLogic {
+public:
+  static constexpr int kDefaultPageSize = 15;
+
+  // ---- what the screen hands in (the table's own state survives these)
+  void setColumns(QList<AdminColumn> columns);
+  void setRows(Json rows);
+  void setPageSize(int pageSize);
+  const QList<AdminColumn> &columns() const { return _columns; }
+  const Json &rows() const { return _rows; }
+  const Json &row(int index) const { return _rows[static_cast<size_t>(index)]; }
+  int pageSize() const { return _pageSize; }
+
+  // ---- the table's state
+  QString query() const { return _query; }
+  int page() const { return _page; }
+  const std::optional<DataTableSort> &sort() const { return _sort; }
+  // The search text as typed; back to page 1.
+  void setQuery(const QString &text);
+  // A header tap: ascending, then descending, then unsorted; another column starts ascending.
+  void tapHeader(const QString &key);
+  // The pager (and a filter pick, with 1).
+  void setPage(int page);
+
+  // ---- derived
+  // Searched records in the given order.
+  const std::vector<int> &searched() const;
+  // Searched records in display order.
+  const std::vector<int> &sorted() const;
+  DataTablePage currentPage() const;
+
+  // ---- rules
+  // "^#?\d+$" with ASCII digits.
+  static bool isNumberQuery(const QString &q);
+  // < 0, 0, > 0: nothing first, numbers as numbers, else text by code units.
+  static int compareValues(const Json &a, const Json &b);
+  // A number as it is; a text parsed as a decimal number (blanks around allowed).
+  static std::optional<double> sortNumber(const Json &value);
+  static DataTablePage pageOf(int n, int requestedPage, int pageSize);
+  static int activeFilterCount(const QList<DataTableFilter> &filters);
+  // 40 × the most actions of a record on the page (at least 1) + 12.
+  static int actionsColumnWidth(int mostActions);
+
+  // ---- selection rules (each gives a new set)
+  static QSet<RowId> toggled(const QSet<RowId> &selected, const RowId &id);
+  // Ticked when the page has records and all of them are selected.
+  static bool headerTicked(const QSet<RowId> &selected, const QList<RowId> &pageIds);
+  static QSet<RowId> withPage(const QSet<RowId> &selected, const QList<RowId> &pageIds,
+                              bool ticked);
+  // "Select all ": every searched record, on every page.
+  static QSet<RowId> allOf(const QList<RowId> &searchedIds);
+
+  // ---- texts
+  static QString rangeText(const AppState &appState, const DataTablePage &page);
+  static QString selectedText(const AppState &appState, int count);
+  static QString selectAllText(const AppState &appState, int count);
+
+private:
+  struct SortKey {
+    enum class Kind : unsigned char { nothing, number, text };
+    Kind kind = Kind::nothing;
+    double number = 0;
+    QString text;
+  };
+  void invalidate();
+  const std::vector<QString> &lowerTexts(int column) const;
+  const std::vector<SortKey> &sortKeys(int column) const;
+
+  QList<AdminColumn> _columns;
+  Json _rows = Json::array();
+  int _pageSize = kDefaultPageSize;
+  QString _query;
+  int _page = 1;
+  std::optional<DataTableSort> _sort;
+
+  // Per column, built on first use for the records handed in.
+  mutable std::vector<std::optional<std::vector<QString>>> _lower;
+  mutable std::vector<std::optional<std::vector<SortKey>>> _keys;
+  mutable std::optional<std::vector<int>> _searched;
+  mutable std::optional<std::vector<int>> _sorted;
+};
+
+} // namespace kordal

@@ -1,0 +1,241 @@
+// The admin data table: its plain logic (search, sort, paging, selection) and its view.
+
+#include "gallery_state.h"
+#include "ui/ui_data_table_logic.h"
+
+#include <gtest/gtest.h>
+
+namespace kordal {
+namespace {
+
+AdminColumn valueColumn(const char *key, bool sortable = true) {
+  const std::string k = key;
+  return {.key = QString::fromLatin1(key),
+          .label = QString::fromLatin1(key),
+          .value = [k](const Json &r) { return jsonAt(r, k); },
+          .sortable = sortable};
+}
+
+Json numbered(int count) {
+  Json rows = Json::array();
+  for (int i = 1; i <= count; ++i) rows.push_back({{"id", i}, {"name", "Row " + std::to_string(i)}});
+  return rows;
+}
+
+std::vector<Json> shown(const DataTableLogic &logic, const std::vector<int> &indices,
+                        const char *key) {
+  std::vector<Json> out;
+  for (int i : indices) out.push_back(jsonAt(logic.row(i), key));
+  return out;
+}
+
+TEST(DataTablePaging, PagesRangesAndClamping) {
+  struct Case {
+    int n, requested, pages, page, first, last;
+  };
+  const Case cases[] = {
+      {0, 1, 1, 1, 1, 0},   {15, 1, 1, 1, 1, 15},  {16, 1, 2, 1, 1, 15},
+      {16, 2, 2, 2, 16, 16}, {20, 3, 2, 2, 16, 20}, {45, 3, 3, 3, 31, 45},
+  };
+  for (const auto &c : cases) {
+    const auto p = DataTableLogic::pageOf(c.n, c.requested, 15);
+    EXPECT_EQ(p.pages, c.pages) << c.n << "/" << c.requested;
+    EXPECT_EQ(p.page, c.page) << c.n << "/" << c.requested;
+    EXPECT_EQ(p.first, c.first) << c.n << "/" << c.requested;
+    EXPECT_EQ(p.last, c.last) << c.n << "/" << c.requested;
+  }
+}
+
+TEST(DataTablePaging, ShrinkingDataOnTheLastPageShowsTheNewLastPage) {
+  GalleryState gallery;
+  DataTableLogic logic;
+  logic.setColumns({valueColumn("name")});
+  logic.setRows(numbered(45));
+  logic.setPage(3);
+  EXPECT_EQ(logic.currentPage().records.size(), 15u);
+
+  // A reload by the screen that leaves 20 records: page 2 of 2, the requested page kept.
+  logic.setRows(numbered(20));
+  const auto page = logic.currentPage();
+  EXPECT_EQ(page.page, 2);
+  EXPECT_EQ(page.pages, 2);
+  EXPECT_EQ(logic.page(), 3);
+  ASSERT_EQ(page.records.size(), 5u);
+  EXPECT_EQ(jsonInt(jsonAt(logic.row(page.records.front()), "id")), 16);
+  EXPECT_EQ(DataTableLogic::rangeText(gallery.state(), page), QStringLiteral("16–20 of 20"));
+  gallery.setLocale(QStringLiteral("bn"));
+  EXPECT_EQ(DataTableLogic::rangeText(gallery.state(), page),
+            QStringLiteral("20টির মধ্যে 16–20"));
+
+  // A search on page 3 goes back to page 1.
+  logic.setRows(numbered(45));
+  logic.setPage(3);
+  logic.setQuery(QStringLiteral("row 1"));
+  EXPECT_EQ(logic.page(), 1);
+  EXPECT_EQ(logic.currentPage().n, 11); // 1, 10 … 19
+}
+
+TEST(DataTableSort, NullsFirstNumbersAsNumbersElseCodeUnits) {
+  struct Case {
+    std::vector<Json> values;
+    std::vector<Json> ascending;
+  };
+  const Json nothing = nullptr;
+  const Case cases[] = {
+      {{"10", nothing, "9"}, {nothing, "9", "10"}},
+      {{"apple", "9", "10"}, {"9", "10", "apple"}}, // a number text and a word compare as text
+      {{"৳200", "৳1,000"}, {"৳1,000", "৳200"}},     // currency sign: text
+      {{"200", "1,000"}, {"1,000", "200"}},         // thousands separator: text
+      {{" 12 ", 3, "2.5"}, {"2.5", 3, " 12 "}},     // blanks around a number are allowed
+      {{"b", "B", "a"}, {"B", "a", "b"}},           // case-sensitive code units
+  };
+  for (const auto &c : cases) {
+    Json rows = Json::array();
+    for (const auto &v : c.values) rows.push_back({{"v", v}});
+    DataTableLogic logic;
+    logic.setColumns({valueColumn("v")});
+    logic.setRows(rows);
+    logic.tapHeader(QStringLiteral("v"));
+    EXPECT_EQ(shown(logic, logic.sorted(), "v"), c.ascending) << rows.dump();
+    logic.tapHeader(QStringLiteral("v"));
+    std::vector<Json> descending(c.ascending.rbegin(), c.ascending.rend());
+    EXPECT_EQ(shown(logic, logic.sorted(), "v"), descending) << rows.dump();
+  }
+  EXPECT_LT(DataTableLogic::compareValues(nullptr, "a"), 0);
+  EXPECT_GT(DataTableLogic::compareValues(1, nullptr), 0);
+  EXPECT_EQ(DataTableLogic::compareValues(nullptr, nullptr), 0);
+  EXPECT_EQ(DataTableLogic::compareValues("2.0", 2), 0);
+}
+
+TEST(DataTableSort, ThreeHeaderTapsAndAnUnknownKey) {
+  DataTableLogic logic;
+  logic.setColumns({valueColumn("a"), valueColumn("b")});
+  logic.setRows(Json::parse(R"([{"a":2,"b":"x"},{"a":1,"b":"z"},{"a":3,"b":"y"}])"));
+  const std::vector<Json> given{2, 1, 3};
+
+  logic.setPage(2);
+  logic.tapHeader(QStringLiteral("a"));
+  EXPECT_EQ(logic.sort(), (DataTableSort{QStringLiteral("a"), true}));
+  EXPECT_EQ(logic.page(), 1);
+  EXPECT_EQ(shown(logic, logic.sorted(), "a"), (std::vector<Json>{1, 2, 3}));
+  logic.tapHeader(QStringLiteral("a"));
+  EXPECT_EQ(shown(logic, logic.sorted(), "a"), (std::vector<Json>{3, 2, 1}));
+  logic.tapHeader(QStringLiteral("a"));
+  EXPECT_FALSE(logic.sort().has_value());
+  EXPECT_EQ(shown(logic, logic.sorted(), "a"), given);
+
+  // Another header in between starts that one ascending.
+  logic.tapHeader(QStringLiteral("a"));
+  logic.tapHeader(QStringLiteral("b"));
+  EXPECT_EQ(logic.sort(), (DataTableSort{QStringLiteral("b"), true}));
+  EXPECT_EQ(shown(logic, logic.sorted(), "b"), (std::vector<Json>{"x", "y", "z"}));
+  logic.tapHeader(QStringLiteral("a"));
+  EXPECT_EQ(logic.sort(), (DataTableSort{QStringLiteral("a"), true}));
+
+  // A key that names no column leaves the order unchanged.
+  logic.setColumns({valueColumn("b")});
+  EXPECT_EQ(shown(logic, logic.sorted(), "a"), given);
+}
+
+class DataTableSearch : public ::testing::Test {
+protected:
+  void SetUp() override {
+    AdminColumn number = valueColumn("number");
+    number.match = [this](const Json &r, const QString &q) {
+      seenQueries.append(q);
+      return jsonText(jsonAt(r, "number")) == (q.startsWith(u'#') ? q.mid(1) : q);
+    };
+    logic.setColumns({number, valueColumn("name"), {.key = QStringLiteral("blank")}});
+    logic.setRows(Json::parse(R"([
+      {"number":12,"name":"Alice"},
+      {"number":120,"name":"Bob #12 fan"},
+      {"number":7,"name":"Order #99 Carol"},
+      {"number":8,"name":"Dana 12"}])"));
+  }
+  std::vector<Json> names() { return shown(logic, logic.searched(), "name"); }
+
+  DataTableLogic logic;
+  QStringList seenQueries;
+};
+
+TEST_F(DataTableSearch, NumberQueryShowsOnlyWhatAMatchColumnAccepts) {
+  logic.setQuery(QStringLiteral("  #12 "));
+  EXPECT_EQ(names(), (std::vector<Json>{"Alice"}));
+  EXPECT_TRUE(seenQueries.contains(QStringLiteral("#12")));
+  logic.setQuery(QStringLiteral("12"));
+  EXPECT_EQ(names(), (std::vector<Json>{"Alice"}));
+}
+
+TEST_F(DataTableSearch, NumberQueryWithoutAMatchFallsBackToTheTextSearch) {
+  logic.setQuery(QStringLiteral("#99"));
+  EXPECT_EQ(names(), (std::vector<Json>{"Order #99 Carol"}));
+  logic.setQuery(QStringLiteral("#5"));
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(DataTableSearch, TextSearchIsTrimmedLowerCasedAndInsideValues) {
+  logic.setQuery(QStringLiteral("  BOB #1 "));
+  EXPECT_EQ(names(), (std::vector<Json>{"Bob #12 fan"}));
+  logic.setQuery(QStringLiteral("a"));
+  EXPECT_EQ(names(), (std::vector<Json>{"Alice", "Bob #12 fan", "Order #99 Carol", "Dana 12"}));
+  logic.setQuery(QString());
+  EXPECT_EQ(logic.searched().size(), 4u);
+}
+
+TEST_F(DataTableSearch, NumberQueryWithoutMatchColumnsUsesTheTextSearch) {
+  logic.setColumns({valueColumn("number"), valueColumn("name")});
+  logic.setQuery(QStringLiteral("12"));
+  EXPECT_EQ(names(), (std::vector<Json>{"Alice", "Bob #12 fan", "Dana 12"}));
+}
+
+TEST(DataTableSelection, SelectAllTakesEverySearchedRecordTheHeaderBoxOnlyThePage) {
+  GalleryState gallery;
+  QList<RowId> searchedIds;
+  for (int i = 1; i <= 40; ++i) searchedIds.append(QString::number(i));
+  const QSet<RowId> selected{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("99")};
+
+  // "Select all " replaces the selection: ids searched out are dropped.
+  const auto all = DataTableLogic::allOf(searchedIds);
+  EXPECT_EQ(all.size(), 40);
+  EXPECT_FALSE(all.contains(QStringLiteral("99")));
+  EXPECT_EQ(DataTableLogic::selectAllText(gallery.state(), 40), QStringLiteral("Select all 40"));
+  EXPECT_EQ(DataTableLogic::selectedText(gallery.state(), 3), QStringLiteral("3 selected"));
+
+  // The header box on page 2 adds or removes only page 2's ids.
+  const QList<RowId> page2 = searchedIds.mid(15, 15);
+  EXPECT_FALSE(DataTableLogic::headerTicked(selected, page2));
+  const auto ticked = DataTableLogic::withPage(selected, page2, true);
+  EXPECT_EQ(ticked.size(), 18);
+  EXPECT_TRUE(DataTableLogic::headerTicked(ticked, page2));
+  EXPECT_FALSE(DataTableLogic::headerTicked(ticked, searchedIds.mid(0, 15)));
+  EXPECT_EQ(DataTableLogic::withPage(ticked, page2, false), selected);
+  EXPECT_FALSE(DataTableLogic::headerTicked(all, {})); // an empty page is unticked
+
+  EXPECT_EQ(DataTableLogic::toggled(selected, QStringLiteral("2")),
+            (QSet<RowId>{QStringLiteral("3"), QStringLiteral("99")}));
+  EXPECT_TRUE(DataTableLogic::toggled(selected, QStringLiteral("7")).contains("7"));
+}
+
+TEST(DataTableColumns, TextFiltersAndActionsWidth) {
+  const AdminColumn v = valueColumn("v");
+  EXPECT_EQ(v.text({{"v", 20.0}}), QStringLiteral("20.0"));
+  EXPECT_EQ(v.text({{"v", 20}}), QStringLiteral("20"));
+  EXPECT_EQ(v.text({{"v", "Tea"}}), QStringLiteral("Tea"));
+  EXPECT_EQ(v.text({{"v", true}}), QStringLiteral("true"));
+  EXPECT_EQ(v.text({{"v", nullptr}}), QStringLiteral("-"));
+  EXPECT_EQ(AdminColumn{.key = QStringLiteral("x")}.text({{"v", 1}}), QStringLiteral("-"));
+
+  const QList<DataTableFilter> filters{{.value = QStringLiteral("all")},
+                                       {.value = QString()},
+                                       {.value = QStringLiteral("active")}};
+  EXPECT_EQ(DataTableLogic::activeFilterCount(filters), 1);
+  EXPECT_EQ(DataTableLogic::actionsColumnWidth(0), 52);
+  EXPECT_EQ(DataTableLogic::actionsColumnWidth(3), 132);
+  EXPECT_TRUE(DataTableLogic::isNumberQuery(QStringLiteral("#12")));
+  EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("#")));
+  EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("12a")));
+  EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("١٢"))); // ASCII digits only
+}
+
+} // namespace
+} // namespace kordal
