@@ -1,7 +1,17 @@
 // The admin data table: its plain logic (search, sort, paging, selection) and its view.
 
 #include "gallery_state.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_data_table_logic.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +245,122 @@ TEST(DataTableColumns, TextFiltersAndActionsWidth) {
   EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("#")));
   EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("12a")));
   EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("١٢"))); // ASCII digits only
+}
+
+// A table in a shown window of the given width (1280: table layout; 500: cards).
+class DataTableView : public ::testing::Test {
+protected:
+  AdminDataTable *make(int count, int width = 1280, bool withSelection = false) {
+    window = std::make_unique<QWidget>();
+    window->resize(width, 900);
+    auto *layout = new QVBoxLayout(window.get());
+    AdminDataTableFields fields;
+    fields.columns = {valueColumn("id"), valueColumn("name")};
+    fields.rows = numbered(count);
+    fields.rowId = [](const Json &r) { return jsonText(jsonAt(r, "id")); };
+    fields.emptyTitle = QStringLiteral("Nothing here");
+    if (withSelection)
+      fields.selection = DataTableSelection{
+          .selected = {},
+          .onChanged = [this](const QSet<RowId> &next) {
+            reported = next;
+            auto f = table->fields();
+            f.selection->selected = next;
+            table->setFields(f);
+          },
+          .actions = {}};
+    table = new AdminDataTable(gallery.state(), fields);
+    tester = std::make_unique<QAbstractItemModelTester>(
+        table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    layout->addWidget(table);
+    window->show();
+    return table;
+  }
+
+  GalleryState gallery;
+  std::unique_ptr<QWidget> window;
+  AdminDataTable *table = nullptr;
+  std::unique_ptr<QAbstractItemModelTester> tester;
+  QSet<RowId> reported;
+};
+
+TEST_F(DataTableView, PagerOnlyFromSixteenRecordsAndNextShowsTheLastAlone) {
+  make(15);
+  ASSERT_TRUE(table->tableLayout());
+  EXPECT_EQ(table->pager(), nullptr);
+  EXPECT_EQ(table->model()->rowCount(), 15);
+
+  make(16);
+  ASSERT_NE(table->pager(), nullptr);
+  EXPECT_EQ(table->rangeLabel()->text(), QStringLiteral("1–15 of 16"));
+  EXPECT_FALSE(table->previousButton()->isEnabled());
+  table->nextButton()->click();
+  EXPECT_EQ(table->rangeLabel()->text(), QStringLiteral("16–16 of 16"));
+  EXPECT_FALSE(table->nextButton()->isEnabled());
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  // Element keys are model roles of the page's rows.
+  EXPECT_EQ(table->model()->index(0, 0).data(DataTableModel::ElementKeyRole).toString(),
+            QStringLiteral("row-16"));
+
+  // Typing a search goes back to page 1 and only the page reaches the model.
+  table->searchField()->setText(QStringLiteral("row 1"));
+  EXPECT_EQ(table->logic().page(), 1);
+  EXPECT_EQ(table->model()->rowCount(), 8); // 1, 10 … 16
+  EXPECT_EQ(table->pager(), nullptr);
+  table->searchField()->setText(QStringLiteral("nobody"));
+  ASSERT_NE(table->emptyState(), nullptr);
+  EXPECT_EQ(table->model()->rowCount(), 0);
+}
+
+TEST_F(DataTableView, BodyIsLimitedToTheMaximumHeightAndHeadersSort) {
+  make(15);
+  auto *view = table->tableView();
+  ASSERT_NE(view, nullptr);
+  const int header = view->horizontalHeader()->sizeHint().height();
+  EXPECT_LE(view->height() - header, 562); // 15 rows of 48 would be 720
+
+  table->tapHeader(QStringLiteral("id"));
+  table->tapHeader(QStringLiteral("id"));
+  EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("15"));
+  EXPECT_TRUE(table->model()->headerData(0, Qt::Horizontal).toString().startsWith("ID"));
+}
+
+TEST_F(DataTableView, SelectAllTakesEverySearchedRecordTheHeaderBoxThePage) {
+  make(40, 1280, true);
+  ASSERT_NE(table->headerBox(), nullptr);
+  EXPECT_EQ(table->selectionBar(), nullptr);
+  table->goToPage(2);
+  table->headerBox()->click();
+  ASSERT_EQ(reported.size(), 15);
+  EXPECT_TRUE(reported.contains(QStringLiteral("16")));
+  EXPECT_FALSE(reported.contains(QStringLiteral("1")));
+  EXPECT_TRUE(table->headerBox()->isChecked());
+
+  // A tick through the model's check state reaches the screen as a new set.
+  const QModelIndex first = table->model()->index(0, 0);
+  EXPECT_TRUE(table->model()->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(reported.size(), 14);
+  EXPECT_FALSE(table->headerBox()->isChecked());
+
+  ASSERT_NE(table->selectAllButton(), nullptr);
+  EXPECT_EQ(table->selectAllButton()->text(), QStringLiteral("Select all 40"));
+  table->selectAllButton()->click();
+  EXPECT_EQ(reported.size(), 40);
+  EXPECT_EQ(table->selectAllButton(), nullptr); // all selected: the button goes
+  table->clearSelectionButton()->click();
+  EXPECT_TRUE(reported.isEmpty());
+  EXPECT_EQ(table->selectionBar(), nullptr);
+}
+
+TEST_F(DataTableView, NarrowWindowsShowCardsWithTickBoxes) {
+  make(3, 500, true);
+  EXPECT_FALSE(table->tableLayout());
+  ASSERT_NE(table->cardList(), nullptr);
+  EXPECT_EQ(table->tableView(), nullptr);
+  ASSERT_EQ(table->cardBoxes().size(), 3);
+  EXPECT_NE(table->findChild<QWidget *>(QStringLiteral("row-2")), nullptr);
+  table->cardBoxes()[1]->click();
+  EXPECT_EQ(reported, (QSet<RowId>{QStringLiteral("2")}));
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+#pragma once
+// The back office's one list component. The screen hands in its records (already narrowed by
+// its own filters), columns, filters and selection on every rebuild; the table keeps the
+// search text, page and sort (DataTableLogic), shows one page as a table on expanded and wider
+// windows or as cards on narrower ones, and reports filter picks and selection changes back.
+// Only the page's records reach the model.
+
+#include "ui/ui_data_table_logic.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kordal {
+
+class SizeClassWatch;
+
+// The rows of the shown page. Columns: the tick box (with a selection), the table's columns,
+// then the actions (with row actions).
+class DataTableModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  enum Role {
+    ElementKeyRole = Qt::UserRole + 1, // "row-" + the record's id
+    RowIdRole,
+    RecordIndexRole, // index into the records handed in
+  };
+
+  explicit DataTableModel(QObject *parent = nullptr);
+
+  struct Layout {
+    bool selectColumn = false;
+    bool actionsColumn = false;
+  };
+  // Shows the page's records of logic; selected ids are ticked.
+  void setPage(const DataTableLogic *logic, const std::vector<int> &records,
+               std::function<RowId(const Json &)> rowId, Layout layout, QSet<RowId> selected,
+               QString actionsHeader);
+
+  int rowCount(const QModelIndex &parent = {}) const override;
+  int columnCount(const QModelIndex &parent = {}) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+  // The table column of a model column; -1 for the tick box and actions columns.
+  int tableColumn(int modelColumn) const;
+  int modelColumn(int tableColumn) const;
+  int actionsModelColumn() const;
+  int recordIndex(int row) const { return _records[static_cast<size_t>(row)]; }
+  RowId rowId(int row) const { return _ids[row]; }
+
+Q_SIGNALS:
+  // The tick box of a row was toggled.
+  void tickToggled(const RowId &id);
+
+private:
+  const DataTableLogic *_logic = nullptr;
+  std::vector<int> _records;
+  QList<RowId> _ids;
+  QList<QStringList> _texts;
+  Layout _layout;
+  QSet<RowId> _selected;
+  QString _actionsHeader;
+};
+
+struct AdminDataTableFields {
+  QList<AdminColumn> columns = {};
+  Json rows = Json::array();
+  bool loading = false;
+  std::function<RowId(const Json &)> rowId = {};
+  std::function<QList<QWidget *>(const Json &)> rowActions = {};
+  std::function<void(const Json &)> onRowTap = {};
+  bool searchable = true;
+  std::optional<QString> searchHint = {};
+  QList<DataTableFilter> filters = {};
+  int pageSize = DataTableLogic::kDefaultPageSize;
+  std::function<QWidget *(const Json &, const QList<QWidget *> &)> cardBuilder = {};
+  QString emptyTitle = {};
+  QString emptyMessage = {};
+  std::function<QWidget *()> emptyAction = {};
+  double maxTableHeight = 560;
+  std::optional<DataTableSelection> selection = {};
+};
+
+class AdminDataTable : public QWidget {
+  Q_OBJECT
+public:
+  AdminDataTable(AppState &appState, AdminDataTableFields fields, QWidget *parent = nullptr);
+  ~AdminDataTable() override;
+
+  // The screen's rebuild: new records, columns, filters and selection; the search text, page
+  // and sort stay.
+  void setFields(AdminDataTableFields fields);
+  const AdminDataTableFields &fields() const { return _fields; }
+  const DataTableLogic &logic() const { return _logic; }
+  DataTableModel *model() const { return _model; }
+  // True when the records show as a table (expanded and wider windows).
+  bool tableLayout() const { return _wide; }
+
+  // Parts, for tests and screens; null when not shown.
+  QLineEdit *searchField() const { return _search; }
+  QTableView *tableView() const { return _view; }
+  QCheckBox *headerBox() const { return _headerBox; }
+  QWidget *cardList() const { return _cards; }
+  QWidget *emptyState() const { return _empty; }
+  QWidget *placeholders() const { return _placeholders; }
+  QWidget *pager() const { return _pager; }
+  QLabel *rangeLabel() const { return _range; }
+  QToolButton *previousButton() const { return _previous; }
+  QToolButton *nextButton() const { return _next; }
+  QWidget *selectionBar() const { return _selectionBar; }
+  QToolButton *selectAllButton() const { return _selectAll; }
+  QToolButton *clearSelectionButton() const { return _clearSelection; }
+  QToolButton *filtersButton() const { return _filtersButton; }
+  QComboBox *filterBox(const QString &key) const;
+  // The shown cards' tick boxes in page order (card layout with a selection).
+  QList<QCheckBox *> cardBoxes() const { return _cardBoxes; }
+
+  // The same as the user's actions.
+  void tapHeader(const QString &key);
+  void goToPage(int page);
+  void pickFilter(const QString &key, const QString &value);
+  void resetFilters();
+  void openFilterSheet();
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void rebuild();
+  void buildToolbar(QVBoxLayout *into);
+  void buildSelectionBar(QVBoxLayout *into, const std::vector<int> &page);
+  void buildTable(QVBoxLayout *into, const DataTablePage &page);
+  void buildCards(QVBoxLayout *into, const DataTablePage &page);
+  void buildPager(QVBoxLayout *into, const DataTablePage &page);
+  QWidget *buildEmptyState(bool boxed);
+  QComboBox *filterCombo(const DataTableFilter &filter, QWidget *parent);
+  void layoutColumns();
+  void placeHeaderBox();
+  void changeSelection(const QSet<RowId> &next);
+  QList<RowId> pageIds() const;
+  QString tr2(const char *en, const QString &bn) const;
+
+  AppState &_appState;
+  AdminDataTableFields _fields;
+  DataTableLogic _logic;
+  DataTableModel *_model;
+  SizeClassWatch *_watch = nullptr;
+  bool _wide = false;
+  QList<QList<QWidget *>> _pageActions;
+
+  QLineEdit *_search = nullptr;
+  QWidget *_toolbar = nullptr;
+  QWidget *_content = nullptr; // everything below the toolbar, rebuilt
+  QTableView *_view = nullptr;
+  QCheckBox *_headerBox = nullptr;
+  QWidget *_cards = nullptr;
+  QWidget *_empty = nullptr;
+  QWidget *_placeholders = nullptr;
+  QWidget *_pager = nullptr;
+  QLabel *_range = nullptr;
+  QToolButton *_previous = nullptr;
+  QToolButton *_next = nullptr;
+  QWidget *_selectionBar = nullptr;
+  QToolButton *_selectAll = nullptr;
+  QToolButton *_clearSelection = nullptr;
+  QToolButton *_filtersButton = nullptr;
+  QWidget *_filterRow = nullptr;
+  QList<QCheckBox *> _cardBoxes;
+  QPointer<QDialog> _sheet;
+  std::function<void()> _sheetRefill;
+  QAction *_searchClear = nullptr;
+  int _actionsWidth = 0;
+};
+
+} // namespace kordal
