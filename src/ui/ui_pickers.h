@@ -1,0 +1,37 @@
+#pragma once
+// Date, date-range, time and month pickers as awaitable dialogs on the kit's modal layer. The
+// calendar's own texts (month and day names, buttons) stay English in both languages. A tap
+// outside, Escape or Cancel gives none.
+
+#include <QCoroTask>
+#include <QDate>
+#include <QTime>
+
+#include <optional>
+
+class QWidget;
+
+namespace kordal {
+
+struct DayRange {
+  QDate start;
+  QDate end;
+  bool operator==(const DayRange &) const = default;
+};
+
+// A day between first and last; the initial day is moved into that range.
+QCoro::Task<std::optional<QDate>> showDayPicker(QWidget *context, QDate first, QDate initial,
+                                                QDate last);
+
+// A range of days between first and last: the first tap picks the start, the second the end.
+QCoro::Task<std::optional<DayRange>> showDateRangePicker(QWidget *context, QDate first, QDate last,
+                                                         std::optional<DayRange> initial = {});
+
+// An hour and minute; an invalid initial time opens at 12:00.
+QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial);
+
+// A month between first and last, answered as its first day.
+QCoro::Task<std::optional<QDate>> showMonthPicker(QWidget *context, QDate first, QDate initial,
+                                                  QDate last);
+
+} // namespace kordal
