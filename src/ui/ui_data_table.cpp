@@ -260,8 +260,11 @@ QList<RowId> AdminDataTable::pageIds() const {
 void AdminDataTable::rebuild() {
   _wide = isAtLeast(this, WindowSize::expanded);
   auto *outer = static_cast<QVBoxLayout *>(layout());
-  if (_filterRow) _filterRow->deleteLater();
-  if (_filtersButton) _filtersButton->deleteLater();
+  for (QWidget *old : {_filterRow, static_cast<QWidget *>(_filtersButton)})
+    if (old) {
+      old->hide();
+      old->deleteLater();
+    }
   if (_content) {
     _content->hide();
     _content->deleteLater();

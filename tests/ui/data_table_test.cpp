@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +362,38 @@ TEST_F(DataTableView, NarrowWindowsShowCardsWithTickBoxes) {
   EXPECT_NE(table->findChild<QWidget *>(QStringLiteral("row-2")), nullptr);
   table->cardBoxes()[1]->click();
   EXPECT_EQ(reported, (QSet<RowId>{QStringLiteral("2")}));
+}
+
+TEST_F(DataTableView, FilterPicksAreReportedAndGoBackToPageOne) {
+  QStringList picks;
+  for (const int width : {1280, 500}) {
+    make(40, width);
+    auto fields = table->fields();
+    fields.filters = {{.key = QStringLiteral("status"),
+                       .label = QStringLiteral("All statuses"),
+                       .value = QStringLiteral("paid"),
+                       .onChanged = [&picks](const QString &v) { picks.append(v); },
+                       .options = {{QStringLiteral("All"), QStringLiteral("all")},
+                                   {QStringLiteral("Paid"), QStringLiteral("paid")}}},
+                      {.key = QStringLiteral("kind"),
+                       .value = QStringLiteral("all"),
+                       .onChanged = [&picks](const QString &v) { picks.append(v); }}};
+    table->setFields(fields);
+    table->goToPage(3);
+    if (width == 1280) {
+      ASSERT_NE(table->filterBox(QStringLiteral("status")), nullptr);
+      EXPECT_EQ(table->filterBox(QStringLiteral("status"))->currentText(), QStringLiteral("Paid"));
+      EXPECT_EQ(table->filtersButton(), nullptr);
+      table->pickFilter(QStringLiteral("status"), QStringLiteral("all"));
+      EXPECT_EQ(picks, QStringList{QStringLiteral("all")});
+    } else {
+      ASSERT_NE(table->filtersButton(), nullptr);
+      EXPECT_EQ(table->filtersButton()->text(), QStringLiteral("1")); // only "paid" counts
+      table->resetFilters();
+      EXPECT_EQ(picks.mid(1), (QStringList{QStringLiteral("all"), QStringLiteral("all")}));
+    }
+    EXPECT_EQ(table->logic().page(), 1);
+  }
 }
 
 } // namespace
