@@ -3,8 +3,18 @@
 
 #include "ui/ui_charts_logic.h"
 
+#include "platform/motion_policy.h"
+#include "ui/ui_charts.h"
+#include "ui/ui_responsive.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 
 #include <cmath>
 #include <numbers>
@@ -239,6 +249,202 @@ TEST(ChartsMoney, WholeAndCompactTaka) {
   for (const auto &[value, text] : compact)
     EXPECT_EQ(compactTakaText(value), QString::fromUtf8(text)) << value;
   EXPECT_FALSE(compactTakaText(std::nan("")).isEmpty());
+}
+
+// ---- widgets
+
+template <typename Condition> bool waitFor(Condition condition, int maxMs = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void moveMouse(QWidget *target, QPointF at) {
+  QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+}
+
+void leave(QWidget *target) {
+  QEvent event(QEvent::Leave);
+  QApplication::sendEvent(target, &event);
+}
+
+class ChartWidgetTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setReducedMotionOverride(true);
+    window = std::make_unique<QWidget>();
+    window->resize(720, 600);
+  }
+  void TearDown() override {
+    window.reset();
+    setReducedMotionOverride(std::nullopt);
+  }
+
+  template <typename W> W *place(W *w, int width = 600) {
+    w->setParent(window.get());
+    w->resize(width, w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height());
+    window->show();
+    w->show();
+    return w;
+  }
+
+  std::unique_ptr<QWidget> window;
+};
+
+DonutChart *donut(std::vector<double> values) {
+  std::vector<DonutSegment> segments;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    segments.push_back({QStringLiteral("S%1").arg(i), values[i], QColor(Qt::red),
+                        i == 0 ? std::optional<QString>(QStringLiteral("<b>৳10</b>")) : std::nullopt});
+  return new DonutChart(std::move(segments), QStringLiteral("Total"), QStringLiteral("Orders"),
+                        [](const DonutSegment &s) { return QStringLiteral("×%1").arg(s.value); });
+}
+
+TEST_F(ChartWidgetTest, EmptyChartsRenderWithoutCallbacks) {
+  std::vector<QWidget *> charts{
+      new DonutChart({}, {}, {}, {}), new TrendChart({}, {}, {}), new Sparkline({}),
+      new BarList({}), new TrendChart({{QStringLiteral("a"), 1, {}}, {QStringLiteral("b"), 2, {}}},
+                                      {}, {})};
+  for (QWidget *chart : charts) {
+    chart->grab(); // never shown
+    place(chart);
+    chart->grab();
+  }
+  EXPECT_EQ(charts[3]->height(), 0); // a bar list without items takes no room
+  EXPECT_FALSE(window->grab().isNull());
+  auto *tiny = place(new TrendChart({{QStringLiteral("a"), 1, {}}, {QStringLiteral("b"), 2, {}}},
+                                    wholeTakaText, compactTakaText),
+                     10);
+  tiny->setHighlighted(1);
+  EXPECT_FALSE(tiny->grab().isNull());
+  EXPECT_EQ(place(new Sparkline({7}))->height(), 26);
+}
+
+TEST_F(ChartWidgetTest, DonutLegendStandsBesideOrUnderTheChart) {
+  DonutChart *chart = place(donut({1, 2, 3}), 348);
+  EXPECT_TRUE(chart->sideBySide());
+  auto *row = chart->findChild<QWidget *>(QStringLiteral("donut-legend-0"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->x(), 148 + 18);
+  EXPECT_EQ(chart->heightForWidth(348), 148);
+
+  chart->resize(347, chart->heightForWidth(347));
+  EXPECT_FALSE(chart->sideBySide());
+  EXPECT_EQ(row->x(), 0);
+  EXPECT_EQ(row->width(), 347);
+  EXPECT_EQ(row->y(), 148 + 14);
+  EXPECT_GT(chart->heightForWidth(347), 148 + 14);
+}
+
+TEST_F(ChartWidgetTest, DonutHighlightFollowsLegendAndRing) {
+  DonutChart *chart = place(donut({1, 1, 2}), 600);
+  EXPECT_EQ(chart->progress(), 1.0); // drawn complete under reduced motion
+  auto *row0 = chart->findChild<QWidget *>(QStringLiteral("donut-legend-0"));
+  auto *row2 = chart->findChild<QWidget *>(QStringLiteral("donut-legend-2"));
+  ASSERT_TRUE(row0 && row2);
+  EXPECT_EQ(row0->toolTip(), QStringLiteral("<qt>S0 · ×1 · &lt;b&gt;৳10&lt;/b&gt;</qt>"));
+  EXPECT_EQ(row2->toolTip(), QStringLiteral("S2 · ×2"));
+
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row2->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(row2, &enter);
+  EXPECT_EQ(chart->highlighted(), 2);
+  EXPECT_EQ(chart->shownValue(), QStringLiteral("×2"));
+  EXPECT_EQ(chart->shownCaption(), QStringLiteral("S2"));
+  EXPECT_FALSE(chart->grab().isNull());
+  leave(row2);
+  EXPECT_EQ(chart->highlighted(), std::nullopt);
+  EXPECT_EQ(chart->shownValue(), QStringLiteral("Total"));
+
+  auto *ring = chart->findChild<QWidget *>(QStringLiteral("donut-ring"));
+  ASSERT_NE(ring, nullptr);
+  moveMouse(ring, onRing(kPi / 4)); // first quarter: segment 0
+  EXPECT_EQ(chart->highlighted(), 0);
+  moveMouse(ring, onRing(3 * kPi / 2)); // last half: segment 2
+  EXPECT_EQ(chart->highlighted(), 2);
+  moveMouse(ring, QPointF(74, 74)); // the hole
+  EXPECT_EQ(chart->highlighted(), std::nullopt);
+
+  // A shorter list clears a highlight beyond its end at once.
+  chart->setHighlighted(2);
+  chart->setSegments({{QStringLiteral("A"), 1, QColor(Qt::blue)}});
+  EXPECT_EQ(chart->highlighted(), std::nullopt);
+  EXPECT_EQ(chart->findChild<QWidget *>(QStringLiteral("donut-legend-1")), nullptr);
+}
+
+TEST_F(ChartWidgetTest, DonutAnimatesInOnceWhenMotionIsAllowed) {
+  setReducedMotionOverride(false);
+  DonutChart *chart = place(donut({1, 2}), 600);
+  EXPECT_LT(chart->progress(), 1.0);
+  ASSERT_TRUE(waitFor([&] { return chart->progress() == 1.0; }));
+  chart->setSegments({{QStringLiteral("A"), 3, QColor(Qt::blue)}});
+  chart->hide();
+  chart->show();
+  EXPECT_EQ(chart->progress(), 1.0);
+}
+
+TEST_F(ChartWidgetTest, TrendSizesFollowLargeTextOnly) {
+  window->setProperty(kTextScaleProperty, 1.15);
+  auto *chart = place(new TrendChart({}, wholeTakaText, compactTakaText, 190));
+  EXPECT_NEAR(chart->gutter(), 52.9, 1e-9);
+  EXPECT_EQ(chart->chartHeight(), 219); // 218.5 on whole pixels
+  window->setProperty(kTextScaleProperty, 0.85);
+  EXPECT_DOUBLE_EQ(chart->gutter(), 46);
+  EXPECT_EQ(chart->chartHeight(), 190);
+}
+
+TEST_F(ChartWidgetTest, TrendPointerPicksTheNearestPointAndKeepsAStaleIndex) {
+  std::vector<TrendPoint> points;
+  for (int i = 0; i < 5; ++i) points.push_back({QString::number(i), 10.0 * i, QStringLiteral("x")});
+  auto *chart = place(new TrendChart(points, wholeTakaText, compactTakaText), 458);
+  // Plot 400 wide from x = 46: a point every 100 px.
+  moveMouse(chart, QPointF(46 + 260, 50));
+  EXPECT_EQ(chart->highlighted(), 3);
+  moveMouse(chart, QPointF(1000, 50));
+  EXPECT_EQ(chart->highlighted(), 4);
+  EXPECT_FALSE(chart->grab().isNull()); // tooltip at the right edge
+
+  // A shorter list keeps the index; it draws no tooltip until the pointer moves again.
+  chart->setPoints({points[0], points[1]});
+  EXPECT_EQ(chart->highlighted(), 4);
+  EXPECT_FALSE(chart->grab().isNull());
+  moveMouse(chart, QPointF(40, 50));
+  EXPECT_EQ(chart->highlighted(), 0);
+  leave(chart);
+  EXPECT_EQ(chart->highlighted(), std::nullopt);
+
+  // One point: hovering does nothing.
+  chart->setPoints({points[2]});
+  moveMouse(chart, QPointF(246, 50));
+  EXPECT_EQ(chart->highlighted(), std::nullopt);
+}
+
+TEST_F(ChartWidgetTest, BarsScaleToTheLargestAndMoveWhenChanged) {
+  auto *bars = place(new BarList({{QStringLiteral("A"), 100, QStringLiteral("৳100"), QStringLiteral("×1")},
+                                  {QStringLiteral("B"), 0.01, QStringLiteral("৳0"), QStringLiteral("×1")},
+                                  {QStringLiteral("C"), 0, QStringLiteral("৳0"), QStringLiteral("×0")}}));
+  EXPECT_DOUBLE_EQ(bars->shownFraction(0), 1);
+  EXPECT_DOUBLE_EQ(bars->shownFraction(1), 0.02);
+  EXPECT_DOUBLE_EQ(bars->shownFraction(2), 0.02);
+  auto *row = bars->findChild<QWidget *>(QStringLiteral("bar-item-0"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->toolTip(), QStringLiteral("A · ৳100 · ×1"));
+
+  bars->setItems({{QStringLiteral("A"), 0, {}, {}}, {QStringLiteral("B"), 0, {}, {}}});
+  EXPECT_DOUBLE_EQ(bars->shownFraction(0), 0); // all zero: empty tracks
+  EXPECT_EQ(bars->findChild<QWidget *>(QStringLiteral("bar-item-2")), nullptr);
+
+  setReducedMotionOverride(false);
+  bars->setItems({{QStringLiteral("A"), 10, {}, {}}, {QStringLiteral("B"), 5, {}, {}}});
+  EXPECT_DOUBLE_EQ(bars->targetFraction(1), 0.5);
+  EXPECT_LT(bars->shownFraction(1), 0.5);
+  ASSERT_TRUE(waitFor([&] { return bars->shownFraction(1) == 0.5; }));
 }
 
 } // namespace
