@@ -9,6 +9,7 @@
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "support/fake_api/fake_api.h"
+#include "support/event_wait.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -78,27 +79,6 @@ public:
 private:
   AppState &_s;
 };
-
-// Runs the event loop until the condition holds; false after maxMs.
-template <typename Condition> bool waitUntil(Condition condition, int maxMs = 10000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-// Lets queued work run for a few turns of the event loop.
-inline void settleEvents(int turns = 20) {
-  for (int i = 0; i < turns; ++i) {
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
 
 namespace detail {
 template <typename T>

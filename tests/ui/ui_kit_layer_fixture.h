@@ -5,6 +5,7 @@
 #include "ui/ui_completion.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
+#include "support/event_wait.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -31,27 +32,6 @@ public:
 private:
   AppState &_s;
 };
-
-// Runs the event loop until the condition holds; false after maxMs.
-template <typename Condition> bool waitUntil(Condition condition, int maxMs = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-// Lets queued work run for a few turns of the event loop.
-inline void settleEvents(int turns = 5) {
-  for (int i = 0; i < turns; ++i) {
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
 
 // A save or an action that waits until the test lets it finish.
 struct Gate {
