@@ -1,6 +1,7 @@
 // Charts: the donut's arcs and hit rules, the trend chart's index, label and tooltip rules, the
 // sparkline points, bar fractions and the compact money texts.
 
+#include "support/event_wait.h"
 #include "ui/ui_charts_logic.h"
 
 #include "platform/motion_policy.h"
@@ -253,17 +254,6 @@ TEST(ChartsMoney, WholeAndCompactTaka) {
 
 // ---- widgets
 
-template <typename Condition> bool waitFor(Condition condition, int maxMs = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
 void moveMouse(QWidget *target, QPointF at) {
   QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
@@ -382,7 +372,7 @@ TEST_F(ChartWidgetTest, DonutAnimatesInOnceWhenMotionIsAllowed) {
   setReducedMotionOverride(false);
   DonutChart *chart = place(donut({1, 2}), 600);
   EXPECT_LT(chart->progress(), 1.0);
-  ASSERT_TRUE(waitFor([&] { return chart->progress() == 1.0; }));
+  ASSERT_TRUE(waitUntil([&] { return chart->progress() == 1.0; }));
   chart->setSegments({{QStringLiteral("A"), 3, QColor(Qt::blue)}});
   chart->hide();
   chart->show();
@@ -444,7 +434,7 @@ TEST_F(ChartWidgetTest, BarsScaleToTheLargestAndMoveWhenChanged) {
   bars->setItems({{QStringLiteral("A"), 10, {}, {}}, {QStringLiteral("B"), 5, {}, {}}});
   EXPECT_DOUBLE_EQ(bars->targetFraction(1), 0.5);
   EXPECT_LT(bars->shownFraction(1), 0.5);
-  ASSERT_TRUE(waitFor([&] { return bars->shownFraction(1) == 0.5; }));
+  ASSERT_TRUE(waitUntil([&] { return bars->shownFraction(1) == 0.5; }));
 }
 
 } // namespace
