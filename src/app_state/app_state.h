@@ -219,6 +219,14 @@ public:
   void _onSyncChanged();
   QCoro::Task<> _keepSyncedOrder(OfflineMutation row, Json answer);
 
+  // ---- start-up (app_state_startup.cpp)
+
+  // ---- sign-in (app_state_sign_in.cpp)
+
+  // ---- orders, outbox and signed-in start (app_state_orders.cpp, app_state_signed_in.cpp)
+
+  // ---- notifications (app_state_notifications.cpp)
+
   // Pause between checks while a manual refresh waits for a running one (100 ms, 300 times).
   void setRefreshWaitStep(std::chrono::milliseconds step) { _refreshWaitStep = step; }
 
@@ -287,6 +295,14 @@ private:
 
   Preferences *_preferences;
   std::chrono::milliseconds _refreshWaitStep{100};
+
+  // ---- start-up fields
+
+  // ---- sign-in fields
+
+  // ---- orders fields
+
+  // ---- notifications fields
 };
 
 template <typename T>

@@ -31,5 +31,9 @@ std::variant<Json, Reply> recordPayment(Json &store, long long orderId, const Js
 Json orderListRow(const Json &order);
 
 void installOrderRoutes(FakeApi &api);
+// Google sign-in and profile routes.
+void installAuthRoutes(FakeApi &api);
+// The app release and its download, and the module routes of the generic module screen.
+void installUpdateRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -416,6 +416,8 @@ void FakeApi::installDefaultRoutes() {
               });
 
   detail::installOrderRoutes(*this);
+  detail::installAuthRoutes(*this);
+  detail::installUpdateRoutes(*this);
 }
 
 } // namespace kordal::fake
