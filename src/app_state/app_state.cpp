@@ -638,4 +638,8 @@ QCoro::Task<> AppState::putOrderDetails(Json) { co_return; }
 
 QCoro::Task<> AppState::_keepSyncedOrder(OfflineMutation, Json) { co_return; }
 
+QCoro::Task<> AppState::startSignedIn() { co_return; }
+
+QCoro::Task<> AppState::pollNotifications() { co_return; }
+
 } // namespace kordal

@@ -224,8 +224,12 @@ public:
   // ---- sign-in (app_state_sign_in.cpp)
 
   // ---- orders, outbox and signed-in start (app_state_orders.cpp, app_state_signed_in.cpp)
+  // Starts everything that needs a session; called after start-up and every sign-in.
+  QCoro::Task<> startSignedIn();
 
   // ---- notifications (app_state_notifications.cpp)
+  // One tick of the notification poll.
+  QCoro::Task<> pollNotifications();
 
   // Pause between checks while a manual refresh waits for a running one (100 ms, 300 times).
   void setRefreshWaitStep(std::chrono::milliseconds step) { _refreshWaitStep = step; }
