@@ -15,6 +15,37 @@ struct AppConfig {
   // The built-in file as decoded (an empty object when there is none or it is not JSON).
   Json file = Json::object();
 
+  // Desktop Google sign-in: "google" {"clientId", "clientSecret", "authHost", "tokenOrigin"}
+  // of the file, overridden by KORDAL_GOOGLE_CLIENT_ID, KORDAL_GOOGLE_CLIENT_SECRET,
+  // KORDAL_GOOGLE_AUTH_HOST and KORDAL_GOOGLE_TOKEN_ORIGIN.
+  QString googleClientId;
+  QString googleClientSecret;
+  QString googleAuthHost;    // host of the authorisation page (always https)
+  QString googleTokenOrigin; // scheme and host of the token endpoint
+  // Scheme and host of the Identity Toolkit: "identityOrigin", or KORDAL_IDENTITY_ORIGIN.
+  QString identityOrigin;
+  // The Firebase project options: "firebase" {"apiKey", "appId", "messagingSenderId",
+  // "projectId", "authDomain"}; the web API key may be overridden by KORDAL_GOOGLE_API_KEY.
+  struct FirebaseOptions {
+    QString apiKey;
+    QString appId;
+    QString messagingSenderId;
+    QString projectId;
+    QString authDomain;
+    // Every option has a value.
+    bool configured() const;
+  };
+  FirebaseOptions firebase;
+  // The service's web site ("webOrigin"); the registration page is its "/register".
+  QString webOrigin;
+  QString registerUrl() const { return webOrigin + QStringLiteral("/register"); }
+
+  static inline const QString defaultGoogleAuthHost = QStringLiteral("accounts.google.com");
+  static inline const QString defaultGoogleTokenOrigin = QStringLiteral("https://oauth2.googleapis.com");
+  static inline const QString defaultIdentityOrigin =
+      QStringLiteral("https://identitytoolkit.googleapis.com");
+  static inline const QString defaultWebOrigin = QStringLiteral("https://kordal.app");
+
   static inline const QString defaultApiOrigin = QStringLiteral("https://api.kordal.app");
 
   // The built-in file with the overrides of the process environment.
