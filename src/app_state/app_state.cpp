@@ -619,26 +619,7 @@ std::optional<Json> AppState::orderRowById(qint64 orderId) const {
 // The cached state, the outbox summary, the dashboard, orders and notifications loaders and the
 // order-details cache come with the order and notification operations.
 
-QCoro::Task<> AppState::loadCachedState() {
-  notifyChanged();
-  co_return;
-}
-
-QCoro::Task<> AppState::reloadOutboxState() { co_return; }
-
-QCoro::Task<> AppState::refreshDashboard() { co_return; }
-
-QCoro::Task<> AppState::refreshOrders() { co_return; }
-
 QCoro::Task<> AppState::refreshNotifications() { co_return; }
-
-QCoro::Task<> AppState::pollOrders() { co_return; }
-
-QCoro::Task<> AppState::putOrderDetails(Json) { co_return; }
-
-QCoro::Task<> AppState::_keepSyncedOrder(OfflineMutation, Json) { co_return; }
-
-QCoro::Task<> AppState::startSignedIn() { co_return; }
 
 QCoro::Task<> AppState::pollNotifications() { co_return; }
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,13 @@ struct RestaurantChoice {
 
 // The memoised load of the order-details cache; completed with the order operations.
 struct OrderDetailsLoad;
+
+// A queued order create shown as an order: its outbox row and a row shaped like the server's
+// order list.
+struct QueuedOrder {
+  OfflineMutation mutation;
+  Json row;
+};
 
 class AppState : public QObject {
   Q_OBJECT
@@ -226,6 +234,50 @@ public:
   // ---- orders, outbox and signed-in start (app_state_orders.cpp, app_state_signed_in.cpp)
   // Starts everything that needs a session; called after start-up and every sign-in.
   QCoro::Task<> startSignedIn();
+  // The orders poll every 20 s and the notification poll every 45 s; take effect at the next
+  // startSignedIn.
+  void setPollIntervals(std::chrono::milliseconds orders, std::chrono::milliseconds notifications) {
+    _ordersPollInterval = orders;
+    _notificationPollInterval = notifications;
+  }
+  // "kordal_last_toast_id_" + the tenant.
+  QString lastToastKey() const;
+  void saveLastToastId(qint64 id);
+
+  // "T-" and the first 8 characters of the outbox id without "-", upper case.
+  static QString offlineRef(const QString &outboxId);
+  // Where a payment on a queued order is queued: "/api/tenant/orders/local-<id>/pay".
+  static QString queuedOrderPayPath(const QString &outboxId);
+  // The payload with "branchId" set to the branch when it is a positive integer and the payload
+  // has none.
+  static Json withBranchId(const Json &payload, const std::optional<QString> &branchId);
+  // True when the order was created on the server or queued; false (with lastError) when the
+  // server refused it. Database errors reach the caller.
+  QCoro::Task<bool> createOrder(Json payload);
+  // A payment on a server order (orderId) or on a queued one (its outbox id). True when it was
+  // recorded or queued; false (with lastError) when the server refused it.
+  QCoro::Task<bool> recordOrderPayment(std::optional<qint64> orderId,
+                                       std::optional<QString> localOrderId, double amount,
+                                       Json paymentMethodId, std::optional<QString> note);
+  QCoro::Task<> applyPaymentToCachedOrders(qint64 orderId, double amount);
+  // The queued order creates as orders, with totals recomputed from the POS menu.
+  QList<QueuedOrder> queuedOrders() const;
+  // The POS menu's items by id (a later duplicate wins).
+  std::map<qint64, Json> menuItemsById() const;
+  // The payload's items as order item rows, priced from the POS menu.
+  Json orderItemRows(const Json &payload) const;
+
+  // Online: the server's order, stored in the details cache; offline or after a network
+  // failure: the cached details merged with the list row. Throws a network ApiFailure when the
+  // order is in neither.
+  QCoro::Task<Json> orderDetails(qint64 orderId);
+  // Stores a created order, with the payload's items when the answer has none.
+  QCoro::Task<> rememberOrderDetails(Json order, Json payload);
+  // The shared order-details object of the current tenant, branch and user, loaded once.
+  QCoro::Task<std::shared_ptr<Json>> orderDetailsCache();
+  QCoro::Task<Json> readOrderDetailsCache(QString tenant, QString key);
+  // The id of the first listed order with that number; none when it is 0 or nothing matches.
+  std::optional<qint64> orderIdByNumber(const std::optional<QString> &number) const;
 
   // ---- notifications (app_state_notifications.cpp)
   // One tick of the notification poll.
@@ -305,6 +357,16 @@ private:
   // ---- sign-in fields
 
   // ---- orders fields
+  void startOrdersPolling();
+  void onOrdersTick();
+  void onNotificationTick();
+  QCoro::Task<> pollOrdersOnce();
+  QCoro::Task<Json> cachedOrderDetails(qint64 orderId);
+  std::chrono::milliseconds _ordersPollInterval{20000};
+  std::chrono::milliseconds _notificationPollInterval{45000};
+  // Sequence of outbox reloads: a reload that started earlier never overwrites a later one.
+  quint64 _outboxReloadsStarted = 0;
+  quint64 _outboxReloadApplied = 0;
 
   // ---- notifications fields
 };
