@@ -228,8 +228,59 @@ public:
   QCoro::Task<> _keepSyncedOrder(OfflineMutation row, Json answer);
 
   // ---- start-up (app_state_startup.cpp)
+  // The error of a start-up step that gave no answer within its limit.
+  class StepTimeout : public std::runtime_error {
+  public:
+    explicit StepTimeout(int seconds);
+  };
+  // One logged, time-limited step: "> " + label, then "  ok " + label + " (n ms)"; a failure is
+  // logged under the label, a time-out under label + " — no answer after " + seconds + " s",
+  // and the error reaches the caller. The action is not cancelled at the limit; its late
+  // result is dropped. second: how long one second of the limit lasts.
+  using StartupAction = std::function<QCoro::Task<>()>;
+  static QCoro::Task<> runStartupStep(int seconds, StartupAction action, QString label,
+                                      class StartupLog &log,
+                                      std::chrono::milliseconds second = std::chrono::seconds(1));
+  // The six start-up steps; completes when they finished or start-up stopped. Retry runs it
+  // again on the same services.
+  QCoro::Task<> bootstrap();
+  QCoro::Task<> retryStartup() { return bootstrap(); }
+  // Stops start-up with the reason: message + ": " + error.
+  void failStartup(const QString &message, const QString &error);
+  // Sets the local files and the stored session aside and runs the start-up steps again.
+  QCoro::Task<> startFresh();
+  // The log the start-up steps write to (StartupLog::instance() unless set).
+  class StartupLog &startupLog() const;
+  void setStartupLog(class StartupLog &log) { _startupLog = &log; }
+  // How long one second of the step limits lasts (tests shorten it).
+  void setStartupSecond(std::chrono::milliseconds second) { _startupSecond = second; }
+  // Where the settings step takes the preferences object from (load: loads it when that has
+  // not happened yet and throws PreferencesError when it cannot be read), and how Start fresh
+  // lets go of it before its file is moved aside. Without a source the object given at
+  // construction is used.
+  void setPreferencesSource(std::function<Preferences &()> load, std::function<void()> release);
+  // Replaces the database open of the first step (tests).
+  void setDatabaseOpener(std::function<QCoro::Task<>()> open) { _databaseOpener = std::move(open); }
+  // Whether the tapped notification routes are followed (subscribed once by the start-up).
+  bool tapSubscribed() const { return bool(_tapSubscription); }
+  // The main window is hidden or minimised, as the window layer reports it.
+  void setWindowHidden(bool hidden) { _windowHidden = hidden; }
+  bool windowHidden() const { return _windowHidden; }
 
   // ---- sign-in (app_state_sign_in.cpp)
+  // Each is true when a session was stored and the signed-in app started; none throws. A
+  // failure leaves its text in lastError; a follow-up answer (restaurant choice or name)
+  // gives false without one.
+  QCoro::Task<bool> signIn(QString identifier, QString password,
+                           std::optional<QString> tenantId = std::nullopt);
+  QCoro::Task<bool> tryDemo();
+  // fresh: a new sign-in in the browser instead of reusing googleCredential.
+  QCoro::Task<bool> signInWithGoogle(bool fresh = false,
+                                     std::optional<QString> restaurantName = std::nullopt,
+                                     std::optional<QString> tenantId = std::nullopt);
+  // Puts the session in place of the current one in memory only: nothing is stored and no
+  // listener is notified (a saved profile).
+  void replaceSessionInMemory(const AuthSession &session);
 
   // ---- orders, outbox and signed-in start (app_state_orders.cpp, app_state_signed_in.cpp)
   // Starts everything that needs a session; called after start-up and every sign-in.
@@ -280,8 +331,16 @@ public:
   std::optional<qint64> orderIdByNumber(const std::optional<QString> &number) const;
 
   // ---- notifications (app_state_notifications.cpp)
-  // One tick of the notification poll.
+  // One tick of the notification poll: a refresh, unless one is running; a 401 or 403 answer
+  // stops the poll until the next signed-in start, other failures are ignored.
   QCoro::Task<> pollNotifications();
+  // Marks the notification read in the list and the cache at once, then at the server; offline
+  // or after a network failure the request is queued. Other failures reach the caller.
+  QCoro::Task<> markNotificationRead(qint64 id);
+  // Queues the read request in the outbox and reloads the outbox state.
+  QCoro::Task<> queueNotificationRead(qint64 id);
+  // "/api/tenant/notifications/" + id + "/read".
+  static QString notificationReadPath(qint64 id);
 
   // Pause between checks while a manual refresh waits for a running one (100 ms, 300 times).
   void setRefreshWaitStep(std::chrono::milliseconds step) { _refreshWaitStep = step; }
@@ -353,8 +412,22 @@ private:
   std::chrono::milliseconds _refreshWaitStep{100};
 
   // ---- start-up fields
+  QCoro::Task<> step(QString en, QString bn, StartupAction action, int seconds = 10);
+  QCoro::Task<> loadPreferences();
+  void applyPreferences();
+  class StartupLog *_startupLog = nullptr;
+  std::chrono::milliseconds _startupSecond{1000};
+  std::function<Preferences &()> _preferencesLoad;
+  std::function<void()> _preferencesRelease;
+  std::function<QCoro::Task<>()> _databaseOpener;
+  bool _windowHidden = false;
 
   // ---- sign-in fields
+  QCoro::Task<> _storeSession(AuthSession session, bool google);
+  void _beginSignIn();
+  bool _failSignIn(const std::exception_ptr &error);
+  bool _finishSignIn(bool signedIn);
+  void _keepRestaurantChoices(const Json &reply);
 
   // ---- orders fields
   void startOrdersPolling();
