@@ -35,5 +35,7 @@ void installOrderRoutes(FakeApi &api);
 void installAuthRoutes(FakeApi &api);
 // The app release and its download, and the module routes of the generic module screen.
 void installUpdateRoutes(FakeApi &api);
+// GET and PUT of the branches' printer settings.
+void installPrintingRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

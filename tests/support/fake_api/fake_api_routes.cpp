@@ -418,6 +418,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installOrderRoutes(*this);
   detail::installAuthRoutes(*this);
   detail::installUpdateRoutes(*this);
+  detail::installPrintingRoutes(*this);
 }
 
 } // namespace kordal::fake

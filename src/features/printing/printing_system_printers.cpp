@@ -1,0 +1,141 @@
+#include "features/printing/printing_system_printers.h"
+
+#include <QCoroFuture>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#ifndef _WIN32
+#include <cups/cups.h>
+#endif
+
+#include <stdexcept>
+
+namespace kordal {
+
+namespace {
+
+#ifndef _WIN32
+class CupsPrinterSource final : public SystemPrinterSource {
+public:
+  QList<SystemPrinter> listPrinters() override {
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QList<SystemPrinter> printers;
+    for (int i = 0; i < count; ++i) {
+      const cups_dest_t &dest = dests[i];
+      auto option = [&](const char *name) -> std::optional<QString> {
+        const char *value = cupsGetOption(name, dest.num_options, dest.options);
+        if (!value || !*value) return std::nullopt;
+        return QString::fromUtf8(value);
+      };
+      SystemPrinter printer;
+      printer.url = QString::fromUtf8(dest.name);
+      if (dest.instance) printer.url += QLatin1Char('/') + QString::fromUtf8(dest.instance);
+      printer.name = option("printer-info").value_or(printer.url);
+      printer.model = option("printer-make-and-model");
+      printer.location = option("printer-location");
+      printer.isDefault = dest.is_default != 0;
+      // IPP printer-state 5 is "stopped".
+      printer.isAvailable = option("printer-state").value_or(QString()) != u"5" &&
+                            option("printer-is-accepting-jobs").value_or(QString()) != u"false";
+      printers.append(std::move(printer));
+    }
+    cupsFreeDests(count, dests);
+    return printers;
+  }
+};
+#endif
+
+struct SourceSlot {
+  QMutex mutex;
+  std::shared_ptr<SystemPrinterSource> source;
+};
+
+SourceSlot &slot() {
+  static SourceSlot s;
+  return s;
+}
+
+// url → model ("" when the system gives none); only touched on the event loop's thread.
+QHash<QString, QString> &modelMap() {
+  static QHash<QString, QString> map;
+  return map;
+}
+
+QList<SystemPrinter> listBlocking(std::shared_ptr<SystemPrinterSource> source) {
+  try {
+    return source->listPrinters();
+  } catch (...) {
+    return {};
+  }
+}
+
+} // namespace
+
+std::shared_ptr<SystemPrinterSource> platformPrinterSource() {
+#ifndef _WIN32
+  return std::make_shared<CupsPrinterSource>();
+#else
+  // The winspool listing comes with the Windows build of the print layer.
+  return nullptr;
+#endif
+}
+
+void setSystemPrinterSource(std::shared_ptr<SystemPrinterSource> source) {
+  {
+    QMutexLocker lock(&slot().mutex);
+    slot().source = std::move(source);
+  }
+  forgetSystemPrinterModels();
+}
+
+std::shared_ptr<SystemPrinterSource> systemPrinterSource() {
+  QMutexLocker lock(&slot().mutex);
+  if (!slot().source) slot().source = platformPrinterSource();
+  return slot().source;
+}
+
+QThreadPool &printingThreadPool() {
+  static QThreadPool *pool = [] {
+    auto *p = new QThreadPool;
+    p->setMaxThreadCount(4);
+    p->setExpiryTimeout(30000);
+    return p;
+  }();
+  return *pool;
+}
+
+QCoro::Task<QList<SystemPrinter>> listWindowsPrinters() {
+  std::shared_ptr<SystemPrinterSource> source = systemPrinterSource();
+  if (!source) co_return QList<SystemPrinter>{};
+  QFuture<QList<SystemPrinter>> future =
+      QtConcurrent::run(&printingThreadPool(), &listBlocking, std::move(source));
+  QList<SystemPrinter> printers = co_await future;
+  co_return printers;
+}
+
+QCoro::Task<std::optional<QString>> systemPrinterModel(QString url) {
+  if (!modelMap().contains(url)) {
+    const QList<SystemPrinter> printers = co_await listWindowsPrinters();
+    QHash<QString, QString> fresh;
+    for (const SystemPrinter &printer : printers) fresh.insert(printer.url, printer.model.value_or(QString()));
+    modelMap() = std::move(fresh);
+  }
+  const auto it = modelMap().constFind(url);
+  if (it == modelMap().constEnd()) co_return std::nullopt;
+  co_return *it;
+}
+
+void forgetSystemPrinterModels() { modelMap().clear(); }
+
+bool isVirtualPrinter(const SystemPrinter &printer) {
+  static const QRegularExpression pattern(QStringLiteral("pdf|\\bxps\\b|onenote|\\bfax\\b|\\bsend ?to\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return pattern.match(printer.name).hasMatch() ||
+         pattern.match(printer.model.value_or(QString())).hasMatch();
+}
+
+} // namespace kordal

@@ -1,0 +1,49 @@
+// Printer settings of the demo restaurant: one row per branch, as the server keeps them.
+// GET answers every row (the app picks its branch's row by "branchId"); the shape of the answer
+// follows the store's "printerSettingsShape": "data" (default), "rows" or "list".
+// PUT writes a body onto the row with its "id", else onto the row of its "branchId", else
+// stores it as a new row.
+
+#include "support/fake_api/fake_api_internal.h"
+
+#include <algorithm>
+
+namespace kordal::fake::detail {
+
+void installPrintingRoutes(FakeApi &api) {
+  api.tenantRoute("GET", "/api/tenant/printer-settings", [](const RecordedRequest &, Json &store) {
+    const Json rows = store.value("printerSettings", Json::array());
+    const std::string shape = store.value("printerSettingsShape", std::string("data"));
+    if (shape == "list") return Reply::json(rows);
+    return Reply::json(Json{{shape == "rows" ? "rows" : "data", rows}});
+  });
+
+  api.tenantRoute("PUT", "/api/tenant/printer-settings", [](const RecordedRequest &request, Json &store) {
+    const Json body = request.json();
+    if (!body.is_object()) return Reply::error(422, "The settings must be an object.");
+    Json &rows = store["printerSettings"];
+    if (!rows.is_array()) rows = Json::array();
+    Json *target = nullptr;
+    if (body.contains("id") && !body["id"].is_null()) {
+      target = rowById(rows, integer(body["id"]));
+      if (!target) return Reply::error(404, "Printer settings not found.");
+    } else if (body.contains("branchId") && !body["branchId"].is_null()) {
+      for (Json &row : rows)
+        if (row.is_object() && integer(row.value("branchId", Json())) == integer(body["branchId"]))
+          target = &row;
+    }
+    if (!target) {
+      Json row = Json::object();
+      long long id = 0;
+      for (const Json &existing : rows) id = std::max(id, integer(existing.value("id", Json())));
+      row["id"] = id + 1;
+      rows.push_back(row);
+      target = &rows.back();
+    }
+    for (const auto &[key, value] : body.items())
+      if (key != "id") (*target)[key] = value;
+    return Reply::json(Json{{"message", "Printer settings saved."}, {"data", *target}});
+  });
+}
+
+} // namespace kordal::fake::detail
