@@ -1,0 +1,309 @@
+#include "features/settings/settings_form_kit.h"
+
+#include "ui/max_content_width.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_skeleton.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+// ---------------------------------------------------------------------------- scaffold
+
+SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
+    : QWidget(parent), _f(std::move(fields)) {
+  AppState &state = *_f.appState;
+  auto *content = new QWidget;
+  _column = new QVBoxLayout(content);
+  _column->setSpacing(16);
+  _top = new QVBoxLayout;
+  _top->setSpacing(12);
+  _column->addLayout(_top);
+  _lockStrip = lockNotice(QString(), content);
+  _lockStrip->setObjectName(QStringLiteral("settings-lock-strip"));
+  _top->addWidget(_lockStrip);
+  _offlineStrip = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+                              offlineText(state), content);
+  _offlineStrip->setObjectName(QStringLiteral("settings-offline-strip"));
+  _top->addWidget(_offlineStrip);
+  _body = new QVBoxLayout;
+  _body->setSpacing(16);
+  _column->addLayout(_body);
+  _column->addStretch(1);
+
+  auto *scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(new MaxContentWidth(content));
+
+  _bottomBar = new QWidget;
+  auto *bar = new QHBoxLayout(_bottomBar);
+  if (_f.onSave) {
+    _bottomSave = new QPushButton(_bottomBar);
+    _bottomSave->setObjectName(QStringLiteral("settings-save-mobile"));
+    setButtonKind(_bottomSave, ButtonKind::primary);
+    bar->addWidget(_bottomSave);
+    connect(_bottomSave, &QPushButton::clicked, this, [this] {
+      if (_f.onSave) _f.onSave();
+    });
+  }
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll, 1);
+  outer->addWidget(_bottomBar);
+
+  _watch = new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  connect(&state, &AppState::changed, this, [this] { _update(); });
+  _update();
+}
+
+QString SettingsScaffold::offlineText(const AppState &appState) {
+  return appState.bilingual(
+      QStringLiteral("Offline — showing the last saved settings. Saving needs a connection."),
+      QStringLiteral("অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"));
+}
+
+QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
+  return saving ? appState.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."))
+                : appState.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ"));
+}
+
+void SettingsScaffold::showEvent(QShowEvent *event) {
+  if (!_header) _buildHeader();
+  QWidget::showEvent(event);
+}
+
+void SettingsScaffold::_buildHeader() {
+  PageHeader::Fields header;
+  header.title = _f.title;
+  header.subtitle = _f.subtitle;
+  header.icon = _f.icon;
+  header.actions = _f.headerActions;
+  if (_f.onSave && isAtLeast(this, WindowSize::expanded)) {
+    _headerSave = new QPushButton;
+    _headerSave->setObjectName(QStringLiteral("settings-save"));
+    setButtonKind(_headerSave, ButtonKind::primary);
+    connect(_headerSave, &QPushButton::clicked, this, [this] {
+      if (_f.onSave) _f.onSave();
+    });
+    header.actions.append(_headerSave);
+  }
+  Navigator *navigator = Navigator::of(this);
+  if (navigator && navigator->canPop()) {
+    QPointer<SettingsScaffold> self(this);
+    header.onBack = [self] {
+      if (!self) return;
+      if (Navigator *n = Navigator::of(self)) n->pop();
+    };
+  }
+  _f.headerActions.clear();
+  _header = new PageHeader(std::move(header));
+  _top->insertWidget(0, _header);
+  _update();
+}
+
+void SettingsScaffold::addBody(QWidget *block) { _body->addWidget(block); }
+
+void SettingsScaffold::setLoading(bool loading) {
+  _loading = loading;
+  _update();
+}
+
+void SettingsScaffold::setSaving(bool saving) {
+  _saving = saving;
+  _update();
+}
+
+void SettingsScaffold::setError(std::optional<QString> error) {
+  if (error == _error) return;
+  _error = std::move(error);
+  if (_errorPanel) _errorPanel->deleteLater();
+  _errorPanel = nullptr;
+  if (_error) {
+    QPointer<SettingsScaffold> self(this);
+    _errorPanel = new DataError(*_f.appState, _error, [self] {
+      if (self && self->_f.onRetry) self->_f.onRetry();
+    });
+    _top->addWidget(_errorPanel);
+  }
+}
+
+void SettingsScaffold::setLockReason(std::optional<QString> reason) {
+  if (reason == _lockReason) return;
+  _lockReason = std::move(reason);
+  auto *old = _lockStrip;
+  _lockStrip = lockNotice(_lockReason.value_or(QString()));
+  _lockStrip->setObjectName(QStringLiteral("settings-lock-strip"));
+  const int index = _top->indexOf(old);
+  _top->insertWidget(index, _lockStrip);
+  old->deleteLater();
+  _update();
+}
+
+void SettingsScaffold::_update() {
+  AppState &state = *_f.appState;
+  _lockStrip->setVisible(_lockReason.has_value());
+  _offlineStrip->setVisible(!state.isOnline());
+  const bool wide = isAtLeast(this, WindowSize::expanded);
+  const bool enabled = !_saving && !_loading && !_lockReason;
+  for (QPushButton *button : {_headerSave.data(), _bottomSave}) {
+    if (!button) continue;
+    button->setText(saveText(state, _saving));
+    button->setEnabled(enabled);
+    button->setToolTip(_lockReason.value_or(QString()));
+  }
+  _bottomBar->setVisible(_bottomSave && !(wide && _headerSave));
+}
+
+// ---------------------------------------------------------------------------- card
+
+SettingsCard::SettingsCard(const QString &title, const std::optional<QString> &subtitle,
+                           KitIcon icon, const QList<QWidget *> &children, QWidget *parent)
+    : QWidget(parent) {
+  _layout = new QVBoxLayout(this);
+  _layout->setContentsMargins(18, 18, 18, 18);
+  _layout->setSpacing(14);
+  auto *head = new QHBoxLayout;
+  head->setSpacing(12);
+  head->addWidget(new IconSquare(icon, [] { return themeColor(ColorRole::primary); }, 36, 10, 0.12, 20),
+                  0, Qt::AlignTop);
+  auto *titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  auto *titleLabel = new QLabel(title);
+  titleLabel->setTextFormat(Qt::PlainText);
+  setKitFont(titleLabel, TextSize::titleMedium, 800);
+  titles->addWidget(titleLabel);
+  if (subtitle) {
+    auto *sub = new QLabel(*subtitle);
+    sub->setTextFormat(Qt::PlainText);
+    sub->setWordWrap(true);
+    setKitFont(sub, TextSize::bodySmall);
+    setInk(sub, ColorRole::secondaryText);
+    titles->addWidget(sub);
+  }
+  head->addLayout(titles, 1);
+  _layout->addLayout(head);
+  for (QWidget *child : children) addChild(child);
+}
+
+void SettingsCard::addChild(QWidget *child) { _layout->addWidget(child); }
+
+void SettingsCard::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  painter.fillPath(path, themeColor(ColorRole::surface));
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.drawPath(path);
+}
+
+// ---------------------------------------------------------------------------- field
+
+SettingsField::SettingsField(const QString &label, QWidget *input, bool required,
+                             const std::optional<QString> &error,
+                             const std::optional<QString> &help, QWidget *parent)
+    : QWidget(parent), _input(input) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto *labelRow = new QHBoxLayout;
+  labelRow->setSpacing(0);
+  auto *labelText = new QLabel(label);
+  labelText->setTextFormat(Qt::PlainText);
+  setKitFont(labelText, TextSize::bodyMedium, 600);
+  labelRow->addWidget(labelText);
+  if (required) {
+    auto *mark = new QLabel(QStringLiteral(" *"));
+    mark->setObjectName(QStringLiteral("settings-field-required"));
+    setKitFont(mark, TextSize::bodyMedium, 600);
+    setInk(mark, ColorRole::error);
+    labelRow->addWidget(mark);
+  }
+  labelRow->addStretch(1);
+  layout->addLayout(labelRow);
+  layout->addWidget(input);
+  if (error || help) {
+    _note = new QLabel(error ? *error : *help);
+    _note->setTextFormat(Qt::PlainText);
+    _note->setWordWrap(true);
+    if (error) {
+      setKitFont(_note, TextSize::bodySmall, 600);
+      setInk(_note, ColorRole::error);
+    } else {
+      setKitFont(_note, TextSize::bodySmall);
+      setInk(_note, ColorRole::secondaryText);
+    }
+    layout->addWidget(_note);
+  }
+}
+
+// ---------------------------------------------------------------------------- skeleton
+
+QWidget *settingsFormSkeleton(int count, QWidget *parent) {
+  auto *blocks = new QWidget;
+  auto *layout = new QVBoxLayout(blocks);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(16);
+  for (int i = 0; i < count; ++i) layout->addWidget(new Skeleton(std::nullopt, 210, 16));
+  auto *theme = new SkeletonTheme(blocks, parent);
+  theme->setObjectName(QStringLiteral("settings-form-skeleton"));
+  return theme;
+}
+
+// ---------------------------------------------------------------------------- two columns
+
+TwoColumnCards::TwoColumnCards(QWidget *context, const QList<QWidget *> &cards, QWidget *parent)
+    : QWidget(parent), _cards(cards) {
+  for (QWidget *card : _cards) card->setParent(this);
+  _watch = new SizeClassWatch(this, [this](WindowSize size) {
+    _arrange(_cards.size() >= 2 && isAtLeast(size, WindowSize::expanded));
+  });
+  _arrange(_cards.size() >= 2 && isAtLeast(context ? context : this, WindowSize::expanded));
+}
+
+void TwoColumnCards::_arrange(bool two) {
+  if (_arranged && two == _two) return;
+  _arranged = true;
+  _two = two;
+  delete layout();
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(16);
+  auto *left = new QVBoxLayout;
+  left->setSpacing(16);
+  auto *right = new QVBoxLayout;
+  right->setSpacing(16);
+  for (int i = 0; i < _cards.size(); ++i) (two && i % 2 == 1 ? right : left)->addWidget(_cards[i]);
+  left->addStretch(1);
+  right->addStretch(1);
+  row->addLayout(left, 1);
+  if (two) row->addLayout(right, 1);
+  else delete right;
+}
+
+QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards) {
+  if (cards.isEmpty()) {
+    auto *empty = new QWidget;
+    empty->setFixedSize(0, 0);
+    return empty;
+  }
+  return new TwoColumnCards(context, cards);
+}
+
+void showSettingsError(const Messenger &host, const AppState &appState, const QString &error) {
+  showSnackOn(host, errorSnackText(appState, error));
+}
+
+} // namespace kordal

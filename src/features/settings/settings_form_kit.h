@@ -1,0 +1,143 @@
+#pragma once
+// The page frame, cards, fields, loading placeholder, two-column card layout and error bar of
+// the settings screens (the profile screen uses them too). The screen owns the values and the
+// actions; the parts show them.
+
+#include "app_state/app_state.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace kordal {
+
+class PageHeader;
+class DataError;
+class SizeClassWatch;
+
+// The frame of a settings page: header, lock strip, offline strip, load-error panel, then the
+// body, in one scrolling list limited to the content width. The Save button sits in the
+// header on expanded and wider windows and in a full-width bottom bar otherwise.
+class SettingsScaffold : public QWidget {
+  Q_OBJECT
+public:
+  struct Fields {
+    AppState *appState = nullptr;
+    KitIcon icon = KitIcon::infoOutline;
+    QString title = {};
+    QString subtitle = {};
+    std::function<void()> onRetry = {};
+    std::function<void()> onSave = {}; // none: no Save button
+    QList<QWidget *> headerActions = {};
+  };
+
+  explicit SettingsScaffold(Fields fields, QWidget *parent = nullptr);
+
+  // Takes the block over and appends it to the body.
+  void addBody(QWidget *block);
+  void setLoading(bool loading);
+  void setSaving(bool saving);
+  void setError(std::optional<QString> error);
+  void setLockReason(std::optional<QString> reason);
+
+  // "Offline — showing the last saved settings. Saving needs a connection."
+  static QString offlineText(const AppState &appState);
+  static QString saveText(const AppState &appState, bool saving);
+
+  QWidget *lockStrip() const { return _lockStrip; }
+  QWidget *offlineStrip() const { return _offlineStrip; }
+  DataError *errorPanel() const { return _errorPanel; }
+  PageHeader *header() const { return _header; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  void _buildHeader();
+  void _update();
+
+  Fields _f;
+  bool _loading = false;
+  bool _saving = false;
+  std::optional<QString> _error;
+  std::optional<QString> _lockReason;
+  QVBoxLayout *_column = nullptr;
+  QVBoxLayout *_top = nullptr;
+  QVBoxLayout *_body = nullptr;
+  PageHeader *_header = nullptr;
+  QWidget *_lockStrip = nullptr;
+  QWidget *_offlineStrip = nullptr;
+  QPointer<DataError> _errorPanel;
+  QWidget *_bottomBar = nullptr;
+  QPointer<QPushButton> _headerSave;
+  QPushButton *_bottomSave = nullptr;
+  SizeClassWatch *_watch = nullptr;
+};
+
+// A titled card: the icon on a tile tinted with the primary colour, the title, the optional
+// subtitle, then the children stacked with a gap.
+class SettingsCard : public QWidget {
+  Q_OBJECT
+public:
+  SettingsCard(const QString &title, const std::optional<QString> &subtitle, KitIcon icon,
+               const QList<QWidget *> &children, QWidget *parent = nullptr);
+  void addChild(QWidget *child);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QVBoxLayout *_layout;
+};
+
+// A labelled input: label (with " *" in the error colour when required), the input, then the
+// error text in the error colour or else the help text in muted small print.
+class SettingsField : public QWidget {
+  Q_OBJECT
+public:
+  SettingsField(const QString &label, QWidget *input, bool required = false,
+                const std::optional<QString> &error = std::nullopt,
+                const std::optional<QString> &help = std::nullopt, QWidget *parent = nullptr);
+  QWidget *input() const { return _input; }
+  QLabel *noteLabel() const { return _note; }
+
+private:
+  QWidget *_input;
+  QLabel *_note = nullptr;
+};
+
+// count card-sized grey blocks (210 px high) sharing one shimmer.
+QWidget *settingsFormSkeleton(int count, QWidget *parent = nullptr);
+
+// The cards in two columns on expanded and wider windows (first, third … left; second,
+// fourth … right), otherwise one column; an empty block for no cards.
+class TwoColumnCards : public QWidget {
+  Q_OBJECT
+public:
+  TwoColumnCards(QWidget *context, const QList<QWidget *> &cards, QWidget *parent = nullptr);
+  bool twoColumns() const { return _two; }
+
+private:
+  void _arrange(bool two);
+  QList<QWidget *> _cards;
+  bool _two = false;
+  bool _arranged = false;
+  SizeClassWatch *_watch = nullptr;
+};
+QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards);
+
+// "Something went wrong · " and the error's text, on a host captured earlier.
+void showSettingsError(const Messenger &host, const AppState &appState, const QString &error);
+
+} // namespace kordal
