@@ -1,0 +1,70 @@
+#include "shell/shell_status_texts.h"
+
+#include "app_state/app_state.h"
+
+#include <QLocale>
+
+namespace kordal {
+
+QList<BranchOption> branchOptions(const Json &answer) {
+  QList<BranchOption> options;
+  for (const Json &row : jsonRows(answer)) {
+    const QString value = QString::number(jsonInt(jsonAt(row, "id")));
+    const QString name = jsonText(jsonAt(row, "name"));
+    options.append(BranchOption{value, name.isEmpty() ? value : name});
+  }
+  return options;
+}
+
+QString branchSwitcherLabel(const AppState &state, const QList<BranchOption> &options) {
+  const std::optional<QString> &branch = state.branchId();
+  if (!branch) return state.bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"));
+  for (const BranchOption &option : options)
+    if (option.value == *branch) return option.label.isEmpty() ? *branch : option.label;
+  return *branch;
+}
+
+bool storedBranchIsGone(const std::optional<QString> &branchId,
+                        const QList<BranchOption> &options) {
+  if (!branchId || options.isEmpty()) return false;
+  for (const BranchOption &option : options)
+    if (option.value == *branchId) return false;
+  return true;
+}
+
+QString refreshOutcomeText(const AppState &state, bool result) {
+  if (result)
+    return state.bilingual(QStringLiteral("Refreshed — everything is up to date"),
+                           QStringLiteral("রিফ্রেশ হয়েছে — সব তথ্য হালনাগাদ"));
+  if (state.isOnline()) {
+    if (state.lastError()) return *state.lastError();
+    return state.bilingual(
+        QStringLiteral("Could not reach the server — showing what this PC saved"),
+        QStringLiteral("সার্ভারে পৌঁছানো যায়নি — এই পিসিতে সেভ থাকা তথ্য দেখানো হচ্ছে"));
+  }
+  return state.bilingual(QStringLiteral("Offline — showing what this PC saved"),
+                         QStringLiteral("অফলাইন — এই পিসিতে সেভ থাকা তথ্য দেখানো হচ্ছে"));
+}
+
+QString syncSavedAtText(const QDateTime &savedAt) {
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(savedAt, QStringLiteral("MMM d, h:mm AP"));
+}
+
+QString syncStripText(const AppState &state, bool online, const std::optional<QDateTime> &savedAt,
+                      int pendingCount) {
+  const QString status =
+      online ? state.bilingual(QStringLiteral("Connected"), QStringLiteral("অনলাইন"))
+             : state.bilingual(QStringLiteral("Offline billing ready"),
+                               QStringLiteral("অফলাইন বিলিং প্রস্তুত"));
+  const QString saved =
+      savedAt ? state.bilingual(QStringLiteral("Last sync"), QStringLiteral("শেষ সিঙ্ক")) +
+                    QStringLiteral(": ") + syncSavedAtText(*savedAt)
+              : state.bilingual(QStringLiteral("Not synced yet"), QStringLiteral("এখনো সিঙ্ক হয়নি"));
+  QString queue;
+  if (pendingCount >= 1)
+    queue = QStringLiteral(" · ") + QString::number(pendingCount) + QStringLiteral(" queued");
+  return status + QStringLiteral(" · ") + saved + queue;
+}
+
+} // namespace kordal
