@@ -1,0 +1,328 @@
+#include "features/profile/profile_screen.h"
+
+#include "core/async.h"
+#include "features/orders/orders_model.h"
+#include "features/settings/settings_form_kit.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+const QString kProfilePath = QStringLiteral("/api/tenant/profile");
+const QString kPasswordPath = QStringLiteral("/api/tenant/profile/password");
+
+QString errorMessage(const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiFailure &failure) {
+    return failure.message();
+  } catch (...) {
+  }
+  return exceptionText(error);
+}
+
+QLineEdit *lineEdit(const QString &key) {
+  auto *edit = new QLineEdit;
+  edit->setObjectName(QStringLiteral("profile-") + key);
+  return edit;
+}
+
+} // namespace
+
+std::optional<QString> profileWriteBlock(const AppState &appState, const QString &method,
+                                         const QString &path) {
+  if (appState.demoMayWrite(method, path)) return std::nullopt;
+  return appState.bilingual(
+      QStringLiteral("The public demo cannot change this account. Sign in to your own restaurant "
+                     "to edit it."),
+      QStringLiteral("পাবলিক ডেমোতে এই অ্যাকাউন্ট পরিবর্তন করা যায় না। পরিবর্তন করতে নিজের "
+                     "রেস্টুরেন্টে সাইন ইন করুন।"));
+}
+
+ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
+    : QWidget(parent), _state(appState) {
+  AppState &s = _state;
+  // Children.
+  _name = lineEdit(QStringLiteral("name"));
+  _email = lineEdit(QStringLiteral("email"));
+  _phone = lineEdit(QStringLiteral("phone"));
+  _address = new QPlainTextEdit;
+  _address->setObjectName(QStringLiteral("profile-address"));
+  _address->setTabChangesFocus(true);
+  _address->setFixedHeight(_address->fontMetrics().lineSpacing() * 3 + 16);
+  _currentPassword = lineEdit(QStringLiteral("current-password"));
+  _newPassword = lineEdit(QStringLiteral("new-password"));
+  _confirmPassword = lineEdit(QStringLiteral("confirm-password"));
+  _save = new QPushButton;
+  _save->setObjectName(QStringLiteral("profile-save"));
+  setButtonKind(_save, ButtonKind::primary);
+  _showPasswordsButton = new QPushButton;
+  _showPasswordsButton->setObjectName(QStringLiteral("profile-show-passwords"));
+  setButtonKind(_showPasswordsButton, ButtonKind::text);
+  _updatePassword = new QPushButton;
+  _updatePassword->setObjectName(QStringLiteral("profile-update-password"));
+  setButtonKind(_updatePassword, ButtonKind::primary);
+
+  SettingsScaffold::Fields frame;
+  frame.appState = &s;
+  frame.icon = KitIcon::people;
+  frame.title = s.bilingual(QStringLiteral("My Profile"), QStringLiteral("আমার প্রোফাইল"));
+  frame.subtitle = s.bilingual(QStringLiteral("Manage your account details and password"),
+                               QStringLiteral("আপনার অ্যাকাউন্টের তথ্য ও পাসওয়ার্ড পরিচালনা করুন"));
+  QPointer<ProfileScreen> self(this);
+  frame.onRetry = [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Profile"));
+  };
+  _scaffold = new SettingsScaffold(std::move(frame));
+
+  auto *badgeHolder = new QWidget;
+  _badgeRow = new QHBoxLayout(badgeHolder);
+  _badgeRow->setContentsMargins(0, 0, 0, 0);
+  _badgeRow->addStretch(1);
+  auto *saveRow = new QWidget;
+  auto *saveLayout = new QHBoxLayout(saveRow);
+  saveLayout->setContentsMargins(0, 0, 0, 0);
+  saveLayout->addStretch(1);
+  saveLayout->addWidget(_save);
+  auto *profileCard = new SettingsCard(
+      s.bilingual(QStringLiteral("Profile information"), QStringLiteral("প্রোফাইল তথ্য")),
+      s.bilingual(QStringLiteral("Update your name and contact details"),
+                  QStringLiteral("আপনার নাম ও যোগাযোগের তথ্য হালনাগাদ করুন")),
+      KitIcon::people,
+      {badgeHolder,
+       new SettingsField(s.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), _name, true,
+                         std::nullopt,
+                         s.bilingual(QStringLiteral("Your full name"), QStringLiteral("আপনার পূর্ণ নাম"))),
+       new SettingsField(s.bilingual(QStringLiteral("Email"), QStringLiteral("ইমেইল")), _email),
+       new SettingsField(s.bilingual(QStringLiteral("Phone"), QStringLiteral("ফোন")), _phone),
+       new SettingsField(s.bilingual(QStringLiteral("Address"), QStringLiteral("ঠিকানা")), _address,
+                         false, std::nullopt,
+                         s.bilingual(QStringLiteral("Street, area, city"),
+                                     QStringLiteral("রাস্তা, এলাকা, শহর"))),
+       saveRow});
+
+  auto *passwordButtons = new QWidget;
+  auto *passwordLayout = new QHBoxLayout(passwordButtons);
+  passwordLayout->setContentsMargins(0, 0, 0, 0);
+  passwordLayout->addWidget(_showPasswordsButton);
+  passwordLayout->addStretch(1);
+  passwordLayout->addWidget(_updatePassword);
+  auto *passwordCard = new SettingsCard(
+      s.bilingual(QStringLiteral("Change password"), QStringLiteral("পাসওয়ার্ড পরিবর্তন")),
+      s.bilingual(QStringLiteral("Use a long, unique password to keep your account secure"),
+                  QStringLiteral("আপনার অ্যাকাউন্ট সুরক্ষিত রাখতে একটি দীর্ঘ ও অনন্য পাসওয়ার্ড ব্যবহার করুন")),
+      KitIcon::lock,
+      {new SettingsField(s.bilingual(QStringLiteral("Current password"),
+                                     QStringLiteral("বর্তমান পাসওয়ার্ড")),
+                         _currentPassword),
+       new SettingsField(s.bilingual(QStringLiteral("New password"), QStringLiteral("নতুন পাসওয়ার্ড")),
+                         _newPassword, false, std::nullopt,
+                         s.bilingual(QStringLiteral("At least 8 characters"),
+                                     QStringLiteral("কমপক্ষে ৮ অক্ষর"))),
+       new SettingsField(s.bilingual(QStringLiteral("Confirm new password"),
+                                     QStringLiteral("নতুন পাসওয়ার্ড নিশ্চিত করুন")),
+                         _confirmPassword),
+       passwordButtons});
+
+  _skeleton = settingsFormSkeleton(2);
+  _cards = twoColumnCards(this, {profileCard, passwordCard});
+  _scaffold->addBody(_skeleton);
+  _scaffold->addBody(_cards);
+
+  // Layout.
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(_scaffold);
+
+  // Connections.
+  connect(_save, &QPushButton::clicked, this, [this] {
+    fireAndForget(_saveProfile(), QStringLiteral("Profile"));
+  });
+  connect(_updatePassword, &QPushButton::clicked, this, [this] {
+    fireAndForget(_savePassword(), QStringLiteral("Profile"));
+  });
+  connect(_showPasswordsButton, &QPushButton::clicked, this, [this] {
+    _showPasswords = !_showPasswords;
+    _update();
+  });
+  connect(&_state, &AppState::changed, this, [this] { _update(); });
+
+  _setBadge();
+  _update();
+}
+
+void ProfileScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (!_started) {
+    _started = true;
+    fireAndForget(_load(), QStringLiteral("Profile"));
+  }
+}
+
+void ProfileScreen::_setBadge() {
+  const QString type = _profile ? jsonText(jsonAt(*_profile, "type")).trimmed() : QString();
+  const QString label = humanize(type.isEmpty() ? QStringLiteral("staff") : type);
+  if (_badge && _badge->label() == label) return;
+  delete _badge;
+  _badge = new StatusBadge(label, StatusTone::primary, BadgeSize::sm);
+  _badge->setObjectName(QStringLiteral("profile-type-badge"));
+  _badgeRow->insertWidget(0, _badge);
+}
+
+void ProfileScreen::_update() {
+  AppState &s = _state;
+  const std::optional<QString> lock = profileWriteBlock(s, QStringLiteral("PUT"), kProfilePath);
+  _scaffold->setLoading(_loading);
+  _scaffold->setError(_error);
+  _scaffold->setLockReason(lock);
+  _skeleton->setVisible(_loading);
+  _cards->setVisible(!_loading);
+
+  for (QWidget *field : std::initializer_list<QWidget *>{_name, _email, _phone, _address, _currentPassword,
+                                                         _newPassword, _confirmPassword})
+    field->setEnabled(!lock);
+  const QLineEdit::EchoMode echo = _showPasswords ? QLineEdit::Normal : QLineEdit::Password;
+  for (QLineEdit *edit : {_currentPassword, _newPassword, _confirmPassword}) edit->setEchoMode(echo);
+
+  const QString saving = s.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."));
+  _save->setText(_savingProfile ? saving : s.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")));
+  _save->setEnabled(!lock && !_savingProfile);
+  _save->setToolTip(lock.value_or(QString()));
+  _updatePassword->setText(_savingPassword ? saving
+                                           : s.bilingual(QStringLiteral("Update password"),
+                                                         QStringLiteral("পাসওয়ার্ড হালনাগাদ করুন")));
+  _updatePassword->setEnabled(!lock && !_savingPassword);
+  _updatePassword->setToolTip(lock.value_or(QString()));
+  _showPasswordsButton->setText(_showPasswords ? s.bilingual(QStringLiteral("Hide passwords"),
+                                                             QStringLiteral("পাসওয়ার্ড লুকান"))
+                                               : s.bilingual(QStringLiteral("Show passwords"),
+                                                             QStringLiteral("পাসওয়ার্ড দেখান")));
+}
+
+QCoro::Task<> ProfileScreen::_load() {
+  QPointer<ProfileScreen> self(this);
+  _loading = true;
+  _update();
+  std::exception_ptr error;
+  try {
+    const Json read = co_await _state.cachedRead(QStringLiteral("profile"), kProfilePath);
+    if (!self) co_return;
+    const Json profile = jsonMap(read);
+    _profile = profile;
+    _name->setText(jsonText(jsonAt(profile, "name")));
+    _email->setText(jsonText(jsonAt(profile, "email")));
+    _phone->setText(jsonText(jsonAt(profile, "phone")));
+    _address->setPlainText(jsonText(jsonAt(profile, "address")));
+    _error.reset();
+    _setBadge();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return;
+  if (error) _error = errorMessage(error);
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> ProfileScreen::_saveProfile() {
+  if (profileWriteBlock(_state, QStringLiteral("PUT"), kProfilePath)) co_return;
+  const Messenger messenger = messengerOf(this);
+  AppState &s = _state;
+  const QString name = _name->text().trimmed();
+  if (name.isEmpty()) {
+    showSnackOn(messenger, s.bilingual(QStringLiteral("Name is required"), QStringLiteral("নাম আবশ্যক")));
+    co_return;
+  }
+  QPointer<ProfileScreen> self(this);
+  _savingProfile = true;
+  _update();
+  Json body = Json::object();
+  body["name"] = name.toStdString();
+  body["email"] = _email->text().trimmed().toStdString();
+  const QString phone = _phone->text().trimmed();
+  const QString address = _address->toPlainText().trimmed();
+  body["phone"] = phone.isEmpty() ? Json() : Json(phone.toStdString());
+  body["address"] = address.isEmpty() ? Json() : Json(address.toStdString());
+  AppState *state = &s;
+  std::exception_ptr error;
+  try {
+    const Json answer = co_await state->sendMutation(kProfilePath, body, QStringLiteral("PUT"));
+    const Json reply = jsonMap(answer);
+    if (std::optional<AuthSession> session = state->session()) {
+      if (reply.contains("name")) session->user.name = jsonText(reply["name"]);
+      if (reply.contains("email")) session->user.email = jsonText(reply["email"]);
+      state->replaceSessionInMemory(*session);
+    }
+    if (self) {
+      _profile = reply;
+      if (reply.contains("name")) _name->setText(jsonText(reply["name"]));
+      if (reply.contains("email")) _email->setText(jsonText(reply["email"]));
+      _setBadge();
+    }
+    showSnackOn(messenger, state->bilingual(QStringLiteral("Profile updated"),
+                                            QStringLiteral("প্রোফাইল হালনাগাদ হয়েছে")));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) showSettingsError(messenger, *state, errorMessage(error));
+  if (!self) co_return;
+  _savingProfile = false;
+  _update();
+}
+
+QCoro::Task<> ProfileScreen::_savePassword() {
+  if (profileWriteBlock(_state, QStringLiteral("POST"), kPasswordPath)) co_return;
+  const Messenger messenger = messengerOf(this);
+  AppState *state = &_state;
+  const QString current = _currentPassword->text();
+  const QString next = _newPassword->text();
+  const QString confirm = _confirmPassword->text();
+  std::optional<QString> refusal;
+  if (current.isEmpty())
+    refusal = state->bilingual(QStringLiteral("Current password is required"),
+                               QStringLiteral("বর্তমান পাসওয়ার্ড আবশ্যক"));
+  else if (next.size() < 8)
+    refusal = state->bilingual(QStringLiteral("New password must be at least 8 characters"),
+                               QStringLiteral("নতুন পাসওয়ার্ড কমপক্ষে ৮ অক্ষরের হতে হবে"));
+  else if (next != confirm)
+    refusal = state->bilingual(QStringLiteral("Passwords do not match"),
+                               QStringLiteral("পাসওয়ার্ড দুটি মেলেনি"));
+  if (refusal) {
+    showSnackOn(messenger, *refusal);
+    co_return;
+  }
+  QPointer<ProfileScreen> self(this);
+  _savingPassword = true;
+  _update();
+  Json body = Json::object();
+  body["currentPassword"] = current.toStdString();
+  body["newPassword"] = next.toStdString();
+  std::exception_ptr error;
+  try {
+    co_await state->sendMutation(kPasswordPath, body, QStringLiteral("POST"));
+    if (self) {
+      _currentPassword->clear();
+      _newPassword->clear();
+      _confirmPassword->clear();
+    }
+    showSnackOn(messenger, state->bilingual(QStringLiteral("Password updated successfully"),
+                                            QStringLiteral("পাসওয়ার্ড সফলভাবে হালনাগাদ হয়েছে")));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) showSettingsError(messenger, *state, errorMessage(error));
+  if (!self) co_return;
+  _savingPassword = false;
+  _update();
+}
+
+} // namespace kordal
