@@ -513,7 +513,9 @@ QCoro::Task<std::shared_ptr<Json>> AppState::orderDetailsCache() {
   }
   OrderDetailsAwaiter ready{load.get()};
   co_await ready;
-  co_return load->object;
+  // A copy in a local: co_return of a member expression moves it out of the shared load.
+  std::shared_ptr<Json> object = load->object;
+  co_return object;
 }
 
 QCoro::Task<> AppState::putOrderDetails(Json order) {

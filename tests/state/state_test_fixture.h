@@ -39,6 +39,13 @@ public:
   }
   AppState &state() { return _s; }
 
+  // Orders: the flags and fields the orders poll and the queued orders read.
+  void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }
+  void setPage(int page) { _s._pageIndex = page; }
+  void setRefreshing(bool on) { _s._refreshing = on; }
+  void setManualRefreshing(bool on) { _s._manualRefreshing = on; }
+  void setOrdersPollRunning(bool on) { _s._ordersPollRunning = on; }
+
   // Gives every field a value other than its start value.
   void fillEverything() {
     _s._ready = true;

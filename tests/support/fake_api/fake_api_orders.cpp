@@ -1,6 +1,8 @@
 // Orders of the fake API: create with server-side pricing, list, details and payments.
 #include "support/fake_api/fake_api_internal.h"
 
+#include "core/clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -42,6 +44,16 @@ bool prepareStore(Json &store) {
     if (!store[key].is_object()) store[key] = Json::object();
   }
   return true;
+}
+
+// Order times as the tenant API writes them: the restaurant's wall clock labelled UTC (the
+// apps show an order's UTC fields). The fake's restaurant is in this PC's zone.
+std::string orderTimestamp() {
+  return Clock::now()
+             .toLocalTime()
+             .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000000"))
+             .toStdString() +
+         "Z";
 }
 
 std::string text(const Json &value) {
@@ -414,7 +426,7 @@ void installOrderRoutes(FakeApi &api) {
   });
 
   api.tenantRoute("POST", "/api/tenant/orders", [](const RecordedRequest &request, Json &store) {
-    auto result = createOrder(store, request.json(), request.header("x-branch-id"), apiTimestamp());
+    auto result = createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
     if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
     return Reply::json(std::get<Json>(result), 201);
   });
@@ -434,7 +446,7 @@ void installOrderRoutes(FakeApi &api) {
                     if (id.find_first_not_of("0123456789") != std::string::npos)
                       return Reply::error(404, "Order not found.");
                     auto result =
-                        recordPayment(store, integer(Json(id)), request.json(), apiTimestamp());
+                        recordPayment(store, integer(Json(id)), request.json(), orderTimestamp());
                     if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
                     return Reply::json(std::get<Json>(result));
                   });

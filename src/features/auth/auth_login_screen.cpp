@@ -1,0 +1,433 @@
+#include "features/auth/auth_login_screen.h"
+
+#include "core/async.h"
+#include "data/app_config.h"
+#include "features/auth/auth_restaurant_sheets.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_logo.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_theme.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+QLabel *text(const QString &value, double size = TextSize::bodyMedium, int weight = 400,
+             bool wrap = true) {
+  auto *label = new QLabel(value);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(wrap);
+  setKitFont(label, size, weight);
+  return label;
+}
+
+// Error text on the error colour at 8 % opacity.
+class ErrorBox : public QLabel {
+public:
+  ErrorBox() {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setMargin(12);
+    setInk(this, ColorRole::error);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(path, withOpacity(themeColor(ColorRole::error), 0.08));
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
+// A divider with a caption in the middle.
+QWidget *captionDivider(const QString &caption) {
+  auto *row = new QWidget;
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 4, 0, 4);
+  const auto line = [] {
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Plain);
+    return frame;
+  };
+  layout->addWidget(line(), 1);
+  QLabel *label = text(caption, TextSize::labelSmall, 600, false);
+  setInk(label, ColorRole::secondaryText);
+  layout->addWidget(label);
+  layout->addWidget(line(), 1);
+  return row;
+}
+
+// The dark story card beside the form on wide windows (English in both languages).
+class LoginStory : public QWidget {
+public:
+  LoginStory() {
+    setObjectName(QStringLiteral("login-story"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(48, 48, 48, 40);
+    layout->setSpacing(20);
+    layout->addStretch(1);
+    auto *icon = new QLabel;
+    icon->setPixmap(kitIconPixmap(KitIcon::receipt, themeColor(ColorRole::onPrimary), 56, devicePixelRatioF()));
+    layout->addWidget(icon);
+    QLabel *headline = text(QStringLiteral("Every part of your restaurant, in one dependable workspace."), 42, 800);
+    QLabel *line = text(QStringLiteral("POS, orders, inventory, staff, attendance, riders, reservations and "
+                                       "reports—with offline billing built in."),
+                        TextSize::bodyLarge);
+    layout->addWidget(headline);
+    layout->addWidget(line);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    const std::pair<KitIcon, const char *> chipTexts[] = {{KitIcon::refresh, "Online sync"},
+                                                         {KitIcon::inventory, "Offline database"},
+                                                         {KitIcon::infoOutline, "Live alerts"}};
+    QList<QLabel *> onDark = {headline, line};
+    for (const auto &[chipIcon, chipText] : chipTexts) {
+      auto *chip = new QWidget;
+      auto *chipLayout = new QHBoxLayout(chip);
+      chipLayout->setContentsMargins(12, 6, 12, 6);
+      auto *mark = new QLabel;
+      mark->setPixmap(kitIconPixmap(chipIcon, themeColor(ColorRole::onPrimary), 16, devicePixelRatioF()));
+      chipLayout->addWidget(mark);
+      QLabel *label = text(QString::fromUtf8(chipText), TextSize::bodySmall, 700, false);
+      onDark << label;
+      chipLayout->addWidget(label);
+      chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    layout->addLayout(chips);
+    layout->addStretch(1);
+    QLabel *footer = text(QStringLiteral("Built for Bangladesh 🇧🇩"), TextSize::bodySmall, 600);
+    onDark << footer;
+    layout->addWidget(footer);
+    for (QLabel *label : onDark) setInk(label, ColorRole::onPrimary);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(16, 16, -16, -16), 28, 28);
+    painter.fillPath(path, themeColor(ColorRole::onSurface));
+  }
+};
+
+QPixmap roundedLogo(int size, qreal ratio) {
+  const QPixmap logo = kordalLogo(size, ratio);
+  if (logo.isNull()) return logo;
+  QPixmap out(logo.size());
+  out.setDevicePixelRatio(ratio);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(0, 0, size, size), 14, 14);
+  painter.setClipPath(clip);
+  painter.drawPixmap(0, 0, logo);
+  return out;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent), _state(appState) {
+  AppState &s = _state;
+  setObjectName(QStringLiteral("login-screen"));
+
+  // Children.
+  _story = new LoginStory;
+
+  auto *logo = new QLabel;
+  logo->setObjectName(QStringLiteral("login-logo"));
+  logo->setFixedSize(48, 48);
+  logo->setPixmap(roundedLogo(48, devicePixelRatioF()));
+  QLabel *product = text(QStringLiteral("Kordal"), 22, 900, false);
+  QLabel *tagline = text(s.bilingual(QStringLiteral("Restaurant operations"),
+                                     QStringLiteral("রেস্টুরেন্ট অপারেশনস")),
+                         TextSize::bodySmall);
+  setInk(tagline, ColorRole::secondaryText);
+  QLabel *heading = text(s.bilingual(QStringLiteral("Welcome back"), QStringLiteral("আবার স্বাগতম")),
+                         TextSize::headlineSmall, 800);
+  QLabel *intro = text(s.bilingual(
+      QStringLiteral("Owner, staff, waiter, chef and rider accounts use the same secure login."),
+      QStringLiteral("মালিক, স্টাফ, ওয়েটার, শেফ ও রাইডার — সবাই একই নিরাপদ লগইন ব্যবহার করেন।")));
+  setInk(intro, ColorRole::secondaryText);
+
+  _google = new QPushButton;
+  _google->setObjectName(QStringLiteral("login-google"));
+  _google->setMinimumHeight(52);
+  _googleMark = text(QStringLiteral("G"), TextSize::titleMedium, 900, false);
+  setInk(_googleMark, StatusTone::info);
+  _googleText = text(QString(), TextSize::labelLarge, 600, false);
+  for (QLabel *label : {_googleMark, _googleText}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto *googleRow = new QHBoxLayout(_google);
+  googleRow->addStretch(1);
+  googleRow->addWidget(_googleMark);
+  googleRow->addSpacing(10);
+  googleRow->addWidget(_googleText);
+  googleRow->addStretch(1);
+
+  _identifier = new QLineEdit;
+  _identifier->setObjectName(QStringLiteral("login-identifier"));
+  _identifier->setPlaceholderText(s.bilingual(QStringLiteral("Email or phone"), QStringLiteral("ইমেইল বা ফোন")));
+  _identifier->addAction(kitIcon(KitIcon::people, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _identifier->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+  _identifierError = text(QString(), TextSize::bodySmall, 600);
+  _identifierError->setObjectName(QStringLiteral("login-identifier-error"));
+  setInk(_identifierError, ColorRole::error);
+
+  _password = new QLineEdit;
+  _password->setObjectName(QStringLiteral("login-password"));
+  _password->setPlaceholderText(s.bilingual(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
+  _password->addAction(kitIcon(KitIcon::lock, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _eye = _password->addAction(kitIcon(KitIcon::search, ColorRole::secondaryText), QLineEdit::TrailingPosition);
+  _eye->setObjectName(QStringLiteral("login-password-toggle"));
+  _passwordError = text(QString(), TextSize::bodySmall, 600);
+  _passwordError->setObjectName(QStringLiteral("login-password-error"));
+  setInk(_passwordError, ColorRole::error);
+
+  _error = new ErrorBox;
+  _error->setObjectName(QStringLiteral("login-error"));
+
+  _signIn = new QPushButton;
+  _signIn->setObjectName(QStringLiteral("login-submit"));
+  _signIn->setMinimumHeight(48);
+  setButtonKind(_signIn, ButtonKind::primary);
+
+  _restaurantToggle = new QPushButton(s.bilingual(
+      QStringLiteral("Trouble signing in? Enter your Restaurant ID"),
+      QStringLiteral("সাইন ইনে সমস্যা? আপনার রেস্টুরেন্ট আইডি দিন")));
+  _restaurantToggle->setObjectName(QStringLiteral("login-restaurant-toggle"));
+  setButtonKind(_restaurantToggle, ButtonKind::text);
+  _restaurantSection = new QWidget;
+  auto *restaurantLayout = new QVBoxLayout(_restaurantSection);
+  restaurantLayout->setContentsMargins(0, 0, 0, 0);
+  restaurantLayout->addWidget(text(s.bilingual(QStringLiteral("Restaurant ID"),
+                                               QStringLiteral("রেস্টুরেন্ট আইডি")),
+                                   TextSize::bodyMedium, 600));
+  _restaurantId = new QLineEdit;
+  _restaurantId->setObjectName(QStringLiteral("login-restaurant-id"));
+  _restaurantId->setPlaceholderText(QStringLiteral("your-restaurant"));
+  _restaurantId->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  restaurantLayout->addWidget(_restaurantId);
+  _restaurantSection->hide();
+
+  _demo = new QPushButton(s.bilingual(QStringLiteral("Try the demo restaurant"),
+                                      QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
+  _demo->setObjectName(QStringLiteral("login-demo"));
+  _demo->setMinimumHeight(50);
+  QLabel *demoNote = text(s.bilingual(
+      QStringLiteral("Explore the whole app instantly, no signup. Ordering works; everything else is view-only."),
+      QStringLiteral("সাইন আপ ছাড়াই পুরো অ্যাপ ঘুরে দেখুন। অর্ডার করা যাবে, বাকি সব শুধু দেখার জন্য।")),
+                          TextSize::bodySmall);
+  demoNote->setAlignment(Qt::AlignHCenter);
+  setInk(demoNote, ColorRole::secondaryText);
+
+  QLabel *noAccount = text(s.bilingual(QStringLiteral("Don't have an account?"), QStringLiteral("অ্যাকাউন্ট নেই?")),
+                           TextSize::bodyMedium, 400, false);
+  auto *registerLink = new QPushButton(s.bilingual(QStringLiteral("Register"), QStringLiteral("রেজিস্টার করুন")));
+  registerLink->setObjectName(QStringLiteral("login-register"));
+  setButtonKind(registerLink, ButtonKind::text);
+
+  auto *offlineIcon = new QLabel;
+  offlineIcon->setPixmap(kitIconPixmap(KitIcon::infoOutline, themeColor(ColorRole::secondaryText), 16,
+                                       devicePixelRatioF()));
+  QLabel *offlineNote = text(s.bilingual(
+      QStringLiteral("After the first sync, billing and cached operations remain available offline."),
+      QStringLiteral("প্রথম সিঙ্কের পর বিলিং ও সেভ করা কাজ অফলাইনেও চলবে।")),
+                             TextSize::bodySmall);
+  setInk(offlineNote, ColorRole::secondaryText);
+
+  // Layout.
+  auto *form = new QWidget;
+  form->setMaximumWidth(430);
+  auto *column = new QVBoxLayout(form);
+  column->setSpacing(12);
+  auto *brand = new QHBoxLayout;
+  brand->setSpacing(12);
+  brand->addWidget(logo);
+  auto *brandTexts = new QVBoxLayout;
+  brandTexts->setSpacing(0);
+  brandTexts->addWidget(product);
+  brandTexts->addWidget(tagline);
+  brand->addLayout(brandTexts, 1);
+  column->addLayout(brand);
+  column->addSpacing(12);
+  column->addWidget(heading);
+  column->addWidget(intro);
+  column->addSpacing(8);
+  column->addWidget(_google);
+  column->addWidget(captionDivider(s.bilingual(QStringLiteral("OR USE PASSWORD"),
+                                               QStringLiteral("অথবা পাসওয়ার্ড দিন"))));
+  column->addWidget(_identifier);
+  column->addWidget(_identifierError);
+  column->addWidget(_password);
+  column->addWidget(_passwordError);
+  column->addWidget(_error);
+  column->addWidget(_signIn);
+  column->addWidget(_restaurantToggle, 0, Qt::AlignLeft);
+  column->addWidget(_restaurantSection);
+  column->addWidget(captionDivider(QStringLiteral("OR")));
+  column->addWidget(_demo);
+  column->addWidget(demoNote);
+  auto *registerRow = new QHBoxLayout;
+  registerRow->addStretch(1);
+  registerRow->addWidget(noAccount);
+  registerRow->addWidget(registerLink);
+  registerRow->addStretch(1);
+  column->addLayout(registerRow);
+  auto *offlineRow = new QHBoxLayout;
+  offlineRow->addWidget(offlineIcon, 0, Qt::AlignTop);
+  offlineRow->addWidget(offlineNote, 1);
+  column->addLayout(offlineRow);
+
+  auto *centre = new QWidget;
+  auto *centreLayout = new QHBoxLayout(centre);
+  centreLayout->addWidget(form, 0, Qt::AlignVCenter);
+  centreLayout->setAlignment(form, Qt::AlignHCenter | Qt::AlignVCenter);
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("login-form-area"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(centre);
+
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(_story, 6);
+  row->addWidget(scroll, 5);
+
+  // Connections.
+  connect(_google, &QPushButton::clicked, this, [this] { fireAndForget(_googleLogin(), QStringLiteral("Sign-in")); });
+  connect(_signIn, &QPushButton::clicked, this, [this] { fireAndForget(_submit(), QStringLiteral("Sign-in")); });
+  connect(_password, &QLineEdit::returnPressed, this, [this] {
+    if (!_state.busy()) fireAndForget(_submit(), QStringLiteral("Sign-in"));
+  });
+  connect(_demo, &QPushButton::clicked, this, [this] { fireAndForget(_tryDemo(), QStringLiteral("Sign-in")); });
+  connect(registerLink, &QPushButton::clicked, this, &LoginScreen::_openRegister);
+  connect(_restaurantToggle, &QPushButton::clicked, this,
+          [this] { _restaurantSection->setVisible(!_restaurantSection->isVisible()); });
+  connect(_eye, &QAction::triggered, this, [this] {
+    _obscure = !_obscure;
+    _update();
+  });
+  connect(&_state, &AppState::changed, this, &LoginScreen::_update);
+  _watch = new SizeClassWatch(this, [this](WindowSize) { _arrange(); });
+
+  // First update.
+  _arrange();
+  _update();
+}
+
+void LoginScreen::_arrange() { _story->setVisible(isAtLeast(this, WindowSize::expanded)); }
+
+void LoginScreen::_update() {
+  AppState &s = _state;
+  const bool busy = s.busy();
+  _googleMark->setVisible(!busy);
+  _googleText->setText(busy ? s.bilingual(QStringLiteral("Checking Google account…"),
+                                          QStringLiteral("Google অ্যাকাউন্ট যাচাই হচ্ছে…"))
+                            : s.bilingual(QStringLiteral("Continue with Google"),
+                                          QStringLiteral("Google দিয়ে চালিয়ে যান")));
+  _google->setEnabled(!busy);
+  _signIn->setEnabled(!busy);
+  _signIn->setText(busy ? s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"))
+                        : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) +
+                              QStringLiteral("  →"));
+  _demo->setEnabled(!busy);
+  _error->setVisible(s.lastError().has_value());
+  _error->setText(s.lastError().value_or(QString()));
+  _password->setEchoMode(_obscure ? QLineEdit::Password : QLineEdit::Normal);
+  _eye->setToolTip(_obscure ? QStringLiteral("Show") : QStringLiteral("Hide"));
+  _identifierError->setVisible(!_identifierError->text().isEmpty());
+  _passwordError->setVisible(!_passwordError->text().isEmpty());
+}
+
+QCoro::Task<> LoginScreen::_submit() {
+  AppState *state = &_state;
+  const QString identifier = _identifier->text().trimmed();
+  const QString password = _password->text();
+  _identifierError->setText(identifier.isEmpty()
+                                ? state->bilingual(QStringLiteral("Enter your email or phone"),
+                                                   QStringLiteral("আপনার ইমেইল বা ফোন লিখুন"))
+                                : QString());
+  _passwordError->setText(password.isEmpty() ? state->bilingual(QStringLiteral("Enter your password"),
+                                                                QStringLiteral("আপনার পাসওয়ার্ড লিখুন"))
+                                             : QString());
+  _update();
+  if (identifier.isEmpty() || password.isEmpty()) co_return;
+  const QString tenant = _restaurantId->text().trimmed();
+  const std::optional<QString> tenantId = tenant.isEmpty() ? std::nullopt : std::optional<QString>(tenant);
+  QPointer<LoginScreen> self(this);
+  co_await state->signIn(identifier, password, tenantId);
+  if (self && !state->restaurantChoices()->isEmpty()) self->_chooseRestaurant(false);
+}
+
+QCoro::Task<> LoginScreen::_tryDemo() {
+  AppState *state = &_state;
+  co_await state->tryDemo();
+}
+
+QCoro::Task<> LoginScreen::_googleLogin() {
+  AppState *state = &_state;
+  QPointer<LoginScreen> self(this);
+  co_await state->signInWithGoogle(true);
+  if (!self) co_return;
+  if (state->needsRestaurantName()) self->_askRestaurantName();
+  else if (!state->restaurantChoices()->isEmpty()) self->_chooseRestaurant(true);
+}
+
+void LoginScreen::_chooseRestaurant(bool google) {
+  QPointer<LoginScreen> self(this);
+  RestaurantChoiceSheet::open(this, _state, [self, google](QString tenantId) {
+    if (self) fireAndForget(self->_pickRestaurant(google, tenantId), QStringLiteral("Sign-in"));
+  });
+}
+
+QCoro::Task<> LoginScreen::_pickRestaurant(bool google, QString tenantId) {
+  AppState *state = &_state;
+  if (google) {
+    co_await state->signInWithGoogle(false, std::nullopt, tenantId);
+  } else {
+    const QString identifier = state->pendingIdentifier().value_or(QString());
+    const QString password = state->pendingPassword().value_or(QString());
+    co_await state->signIn(identifier, password, tenantId);
+  }
+}
+
+void LoginScreen::_askRestaurantName() {
+  AppState *state = &_state;
+  RestaurantNameDialog::open(this, _state, [state](QString name) {
+    return state->signInWithGoogle(false, name);
+  });
+}
+
+void LoginScreen::_openRegister() {
+  const QUrl address(AppConfig::current().registerUrl());
+  if (QDesktopServices::openUrl(address)) return;
+  QString shown = address.toString();
+  if (const qsizetype scheme = shown.indexOf(QStringLiteral("://")); scheme >= 0) shown = shown.mid(scheme + 3);
+  showSnack(this, _state.bilingual(QStringLiteral("Open ") + shown + QStringLiteral(" to sign up."),
+                                   QStringLiteral("সাইন আপ করতে ") + shown + QStringLiteral(" খুলুন।")));
+}
+
+} // namespace kordal
