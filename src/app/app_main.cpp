@@ -180,13 +180,12 @@ int kordalMain(KordalApplication &app, RootScreens screens) {
   // The main window; the UI root goes into it once the services exist.
   QWidget window;
   window.setObjectName(QStringLiteral("kordal-window"));
-  window.setAttribute(Qt::WA_Resized);
   auto *frame = new QVBoxLayout(&window);
   frame->setContentsMargins(0, 0, 0, 0);
   // The window's size limits belong to the window layer, not to its content.
   frame->setSizeConstraint(QLayout::SetNoConstraint);
   window.winId();
-  auto *control = new WindowControl(window.windowHandle());
+  auto *control = new WindowControl(window.windowHandle(), &window);
 
   fireAndForget(body(&services, &app, &window, control, std::move(screens)),
                 QStringLiteral("Start-up"));

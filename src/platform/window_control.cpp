@@ -6,7 +6,8 @@
 
 namespace kordal {
 
-WindowControl::WindowControl(QWindow *window) : QObject(window), _window(window) {
+WindowControl::WindowControl(QWindow *window, QObject *content)
+    : QObject(window), _window(window), _content(content) {
   setObjectName(QStringLiteral("kordal-window-control"));
   window->installEventFilter(this);
   connect(window, &QWindow::visibilityChanged, this, &WindowControl::_visibilityChanged);
@@ -24,7 +25,10 @@ WindowControl *WindowControl::of(const QWindow *window) {
 }
 
 void WindowControl::setSize(const QSize &size) {
-  if (_window) _window->resize(size);
+  if (_content)
+    _content->setProperty("size", size);
+  else if (_window)
+    _window->resize(size);
 }
 
 void WindowControl::centre() {
@@ -34,16 +38,26 @@ void WindowControl::centre() {
   QRect frame = _window->frameGeometry();
   if (frame.isEmpty()) frame = QRect(_window->position(), _window->size());
   const QPoint topLeftOffset = _window->position() - frame.topLeft();
+  if (_content) frame.setSize(_content->property("size").toSize());
   frame.moveCenter(screen->availableGeometry().center());
-  _window->setPosition(frame.topLeft() + topLeftOffset);
+  if (_content)
+    _content->setProperty("pos", frame.topLeft());
+  else
+    _window->setPosition(frame.topLeft() + topLeftOffset);
 }
 
 void WindowControl::setMinimumSize(const QSize &size) {
-  if (_window) _window->setMinimumSize(size);
+  if (_content)
+    _content->setProperty("minimumSize", size);
+  else if (_window)
+    _window->setMinimumSize(size);
 }
 
 void WindowControl::setTitle(const QString &title) {
-  if (_window) _window->setTitle(title);
+  if (_content)
+    _content->setProperty("windowTitle", title);
+  else if (_window)
+    _window->setTitle(title);
 }
 
 void WindowControl::show() {

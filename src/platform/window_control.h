@@ -16,8 +16,10 @@ namespace kordal {
 class WindowControl : public QObject {
   Q_OBJECT
 public:
-  // Drives the window; the window owns the control.
-  explicit WindowControl(QWindow *window);
+  // Drives the window; the window owns the control. content: the object shown as the window
+  // (a top-level widget), whose "size", "minimumSize", "pos" and "windowTitle" are set instead
+  // of the window's own, so the widget does not undo them when it is shown.
+  explicit WindowControl(QWindow *window, QObject *content = nullptr);
   ~WindowControl() override;
 
   // The control of a window; null when it has none.
@@ -62,6 +64,7 @@ private:
   void _visibilityChanged();
 
   QPointer<QWindow> _window;
+  QPointer<QObject> _content;
   bool _preventClose = false;
   bool _destroying = false;
   bool _hidden = false;
