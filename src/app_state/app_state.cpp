@@ -238,6 +238,7 @@ bool AppState::isSyncing() const { return _sync->flushing(); }
 bool AppState::isOnline() const { return _sync->online(); }
 
 bool AppState::isBackground() const {
+  if (_windowHidden) return true;
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
   const Qt::ApplicationState state = QGuiApplication::applicationState();
   return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
@@ -618,9 +619,5 @@ std::optional<Json> AppState::orderRowById(qint64 orderId) const {
 // ---------------------------------------------------------------------------- loaders
 // The cached state, the outbox summary, the dashboard, orders and notifications loaders and the
 // order-details cache come with the order and notification operations.
-
-QCoro::Task<> AppState::refreshNotifications() { co_return; }
-
-QCoro::Task<> AppState::pollNotifications() { co_return; }
 
 } // namespace kordal

@@ -38,6 +38,11 @@ public:
     _s._notificationList = std::make_shared<const Json>(std::move(rows));
   }
   AppState &state() { return _s; }
+  // Before the start-up runs (it subscribes to the service's taps).
+  void setNotificationService(std::unique_ptr<NotificationService> service) {
+    _s._notifications = std::move(service);
+  }
+  void setLastToastId(std::optional<qint64> id) { _s._lastToastId = id; }
 
   // Orders: the flags and fields the orders poll and the queued orders read.
   void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }
