@@ -317,3 +317,17 @@ TEST(StartupStepTest, RunStartupStepGivesTheActionsErrorAfterLoggingIt) {
 
 } // namespace
 } // namespace kordal
+
+namespace kordal {
+namespace {
+
+TEST_F(StartupTest, AHiddenWindowPutsTheAppInTheBackground) {
+  EXPECT_FALSE(state->isBackground());
+  state->setWindowHidden(true);
+  EXPECT_TRUE(state->isBackground());
+  state->setWindowHidden(false);
+  EXPECT_FALSE(state->isBackground());
+}
+
+} // namespace
+} // namespace kordal
