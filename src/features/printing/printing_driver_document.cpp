@@ -1,0 +1,204 @@
+#include "features/printing/printing_driver_document.h"
+
+#include "core/async.h"
+#include "features/printing/printing_receipt_renderer.h"
+#include "features/printing/printing_system_printers.h"
+
+#include <QBuffer>
+#include <QCoroFuture>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtConcurrent/QtConcurrentRun>
+
+#ifndef _WIN32
+#include <cups/cups.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+namespace kordal {
+
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+QCoro::Task<std::optional<DriverPage>> askPage(DriverQuery query, int width, int length) {
+  try {
+    std::optional<DriverPage> page = co_await query(width, length);
+    co_return page;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &settings, int copies,
+                          const std::optional<QByteArray> &logo, const QList<ReceiptQr> &codes, bool slip) {
+  const double paper = paperWidthMm(settings);
+  const double pageWidth = paper * kPointsPerMm;
+  const double margin = receiptMarginMm(paper) * kPointsPerMm;
+  const double content = pageWidth - 2 * margin;
+  std::pair<QByteArray, double> picture;
+  if (slip || !codes.isEmpty()) {
+    picture = receiptPng(logo, codes, rows, settings, slip);
+  } else {
+    QList<ReceiptRow> plain;
+    for (const ReceiptRow &row : rows)
+      if (row.kind != ReceiptRowKind::logo) plain.append(row);
+    picture = rowsPng(plain, content, settings.fontSize, receiptDots(paper) / content);
+  }
+  const QImage image = QImage::fromData(picture.first, "PNG");
+  const double h = picture.second;
+  const DriverPageFormat format{pageWidth, 2 * margin + h + 1};
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(format.width, format.height), QPageSize::Point),
+                                     QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin),
+                                     QPageLayout::Point));
+    QPainter painter(&writer);
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0) writer.newPage();
+      // The picture fitted into content × h without distortion, centred; the painter's origin
+      // is the top-left corner inside the margins.
+      const double k = std::min(content / std::max(1, image.width()), h / std::max(1, image.height()));
+      const double w = image.width() * k, ih = image.height() * k;
+      painter.drawImage(QRectF((content - w) / 2, (h - ih) / 2, w, ih), image);
+    }
+  }
+  return {pdf, format};
+}
+
+} // namespace
+
+QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuery query,
+                                                          std::optional<QByteArray> logo,
+                                                          QList<ReceiptQr> codes, QList<ReceiptRow> rows,
+                                                          PrinterSettings settings, bool slip) {
+  if (!query) co_return std::nullopt;
+  const double paper = paperWidthMm(settings);
+  const double margin = receiptMarginMm(paper);
+  const int thermalDots = receiptDots(paper);
+  PreparedReceipt prepared = prepareReceipt(rows, settings, logo, slip);
+  PaintedReceipt painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip, prepared.base,
+                                         prepared.printable, prepared.scale);
+  const int width = pointsToTenthMm(paper * kPointsPerMm);
+  int length = std::min(pointsToTenthMm(2 * margin * kPointsPerMm + painted.height + 1), 32767);
+  std::optional<DriverPage> page = co_await askPage(query, width, length);
+  if (!page) co_return std::nullopt;
+  std::optional<DriverFit> fit = fitDriverPage(*page, length, painted.breaks, thermalDots, margin,
+                                               painted.height, prepared.printable);
+  if (!fit) co_return std::nullopt;
+  const QPair<int, int> own = fit->pageSizeTenthMm();
+  if (own != qMakePair(width, length)) {
+    const std::optional<DriverPage> again = co_await askPage(query, own.first, own.second);
+    if (again && *again != *page) {
+      std::optional<DriverFit> refit = fitDriverPage(*again, own.second, painted.breaks, thermalDots, margin,
+                                                     painted.height, prepared.printable);
+      if (refit) {
+        page = again;
+        fit = refit;
+        length = own.second;
+      }
+    }
+  }
+  if (fit->dots != prepared.dots) {
+    prepared = prepareReceipt(rows, settings, logo, slip, fit->dots);
+    painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip, prepared.base, prepared.printable,
+                            prepared.scale);
+    fit = fitDriverPage(*page, length, painted.breaks, thermalDots, margin, painted.height, prepared.printable);
+    if (!fit) co_return std::nullopt;
+  }
+  const QByteArray raster = renderStrips(painted, fit->dots, fit->scaleX, fit->scaleY);
+  co_return DriverDocument{buildDriverPdf(*fit, raster, copies), fit->pageFormat()};
+}
+
+QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterSettings settings,
+                                                std::optional<int> copies, DriverQuery driver,
+                                                std::optional<QByteArray> logo, QList<ReceiptQr> qrCodes,
+                                                bool slip) {
+  const int count = copies ? *copies : std::clamp(settings.printCopies, 1, 10);
+  if (driver) {
+    std::optional<DriverDocument> document;
+    try {
+      document = co_await driverDocument(count, driver, logo, qrCodes, rows, settings, slip);
+    } catch (...) {
+      document.reset();
+    }
+    if (document) co_return std::move(*document);
+  }
+  co_return plainPages(rows, settings, std::max(count, 1), logo, qrCodes, slip);
+}
+
+namespace {
+
+#ifndef _WIN32
+std::optional<DriverPage> cupsPage(const QString &queue, int widthTenths, int lengthTenths) {
+  const QByteArray name = queue.toUtf8();
+  cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  if (!dest) return std::nullopt;
+  std::optional<DriverPage> page;
+  if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    cups_size_t size{};
+    if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, widthTenths * 10, lengthTenths * 10,
+                               CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+      int dpi = 203;
+      if (ipp_attribute_t *res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+        int y = 0;
+        ipp_res_t units{};
+        const int x = ippGetResolution(res, 0, &y, &units);
+        if (x > 0) dpi = units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
+      }
+      // Hundredths of a millimetre to device pixels, each rounded once.
+      auto px = [dpi](int hmm) { return int(std::lround(hmm * double(dpi) / 2540.0)); };
+      DriverPage p{dpi,
+                   dpi,
+                   px(size.width),
+                   px(size.length),
+                   px(size.width - size.left - size.right),
+                   px(size.length - size.top - size.bottom),
+                   px(size.left),
+                   px(size.top)};
+      if (p.isValid()) page = p;
+    }
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, dest);
+  return page;
+}
+#else
+std::optional<DriverPage> cupsPage(const QString &, int, int) { return std::nullopt; }
+#endif
+
+QCoro::Task<std::optional<DriverPage>> runPageQuery(QString queue, int width, int length) {
+  QFuture<std::optional<DriverPage>> future =
+      QtConcurrent::run(&printingThreadPool(), [queue, width, length] { return cupsPage(queue, width, length); });
+  std::optional<DriverPage> page = co_await future;
+  co_return page;
+}
+
+QCoro::Task<std::optional<DriverPage>> limitedPageQuery(QString queue, int width, int length) {
+  if (queue.trimmed().isEmpty()) co_return std::nullopt;
+  try {
+    std::optional<std::optional<DriverPage>> answer =
+        co_await withTimeout(runPageQuery(queue, width, length), kDriverQueryLimitMs);
+    if (!answer) co_return std::nullopt;
+    co_return *answer;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+} // namespace
+
+DriverQuery queueDriverQuery(const QString &queue) {
+  return [queue](int width, int length) { return limitedPageQuery(queue, width, length); };
+}
+
+} // namespace kordal
