@@ -1,0 +1,145 @@
+// The login screen, offscreen, signing in against the fake tenant API.
+#include "features/auth/auth_login_screen.h"
+#include "features/auth/auth_restaurant_sheets.h"
+#include "state/state_test_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kordal;
+
+namespace {
+
+class LoginScreenTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    screen = std::make_unique<LoginScreen>(*state);
+    screen->resize(1300, 860);
+    screen->show();
+    settleEvents(3);
+  }
+  void TearDown() override {
+    screen.reset();
+    StateTest::TearDown();
+  }
+
+  template <typename T = QLineEdit> T *child(const QString &key) {
+    return screen->findChild<T *>(key);
+  }
+  QPushButton *button(const QString &key) { return child<QPushButton>(key); }
+
+  Json lastLogin() {
+    const auto requests = server.requestsTo("POST", "/api/auth/login");
+    return requests.empty() ? Json() : requests.back().json();
+  }
+
+  std::unique_ptr<LoginScreen> screen;
+};
+
+QCoro::Task<bool> markCreated(bool *created, QString) {
+  *created = true;
+  co_return true;
+}
+
+} // namespace
+
+TEST_F(LoginScreenTest, SignsInWithTheTrimmedIdentifierAndTheUntrimmedPassword) {
+  child(QStringLiteral("login-identifier"))->setText(QStringLiteral("  admin@demo.test  "));
+  child(QStringLiteral("login-password"))->setText(QStringLiteral(" password"));
+  button(QStringLiteral("login-submit"))->click();
+  ASSERT_TRUE(waitUntil([&] { return state->lastError().has_value(); }));
+  EXPECT_EQ(dumpJson(lastLogin()),
+            R"({"role":"tenant","identifier":"admin@demo.test","password":" password","tenantId":""})");
+  auto *error = child<QLabel>(QStringLiteral("login-error"));
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->text(), "Invalid credentials.");
+
+  child(QStringLiteral("login-password"))->setText(QStringLiteral("password"));
+  button(QStringLiteral("login-submit"))->click();
+  ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
+  EXPECT_EQ(lastLogin()["password"], "password");
+  EXPECT_FALSE(error->isVisible());
+}
+
+TEST_F(LoginScreenTest, EmptyFormShowsTheFieldTextsAndSendsNothing) {
+  child(QStringLiteral("login-identifier"))->setText(QStringLiteral("   "));
+  button(QStringLiteral("login-submit"))->click();
+  settleEvents(5);
+  EXPECT_EQ(child<QLabel>(QStringLiteral("login-identifier-error"))->text(), "Enter your email or phone");
+  EXPECT_EQ(child<QLabel>(QStringLiteral("login-password-error"))->text(), "Enter your password");
+  EXPECT_TRUE(server.requestsTo("POST", "/api/auth/login").empty());
+}
+
+TEST_F(LoginScreenTest, RestaurantIdIsSentTrimmed) {
+  button(QStringLiteral("login-restaurant-toggle"))->click();
+  EXPECT_TRUE(child(QStringLiteral("login-restaurant-id"))->isVisible());
+  child(QStringLiteral("login-restaurant-id"))->setText(QStringLiteral(" demo-restaurant "));
+  child(QStringLiteral("login-identifier"))->setText(QStringLiteral("manager@demo.test"));
+  child(QStringLiteral("login-password"))->setText(QStringLiteral("password"));
+  button(QStringLiteral("login-submit"))->click();
+  ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
+  EXPECT_EQ(lastLogin()["tenantId"], "demo-restaurant");
+}
+
+TEST_F(LoginScreenTest, RestaurantChoiceSheetRetriesWithTheChosenRestaurant) {
+  child(QStringLiteral("login-identifier"))->setText(QStringLiteral("manager@demo.test"));
+  child(QStringLiteral("login-password"))->setText(QStringLiteral("password"));
+  button(QStringLiteral("login-submit"))->click();
+  QPushButton *row = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget *w : QApplication::allWidgets())
+      if (w->objectName() == QLatin1String("restaurant-choice-padma-grill") && w->isVisible())
+        row = qobject_cast<QPushButton *>(w);
+    return row != nullptr;
+  }));
+  row->click();
+  ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
+  EXPECT_EQ(dumpJson(lastLogin()),
+            R"({"role":"tenant","identifier":"manager@demo.test","password":"password","tenantId":"padma-grill"})");
+  EXPECT_FALSE(state->pendingPassword());
+}
+
+TEST_F(LoginScreenTest, DemoButtonAndBusyState) {
+  server.addFault("POST", "/api/auth/demo-login", fake::Fault::delay(300, 1));
+  button(QStringLiteral("login-demo"))->click();
+  ASSERT_TRUE(waitUntil([&] { return state->busy(); }));
+  EXPECT_FALSE(button(QStringLiteral("login-google"))->isEnabled());
+  EXPECT_FALSE(button(QStringLiteral("login-demo"))->isEnabled());
+  EXPECT_FALSE(button(QStringLiteral("login-submit"))->isEnabled());
+  EXPECT_EQ(button(QStringLiteral("login-submit"))->text(), "Signing in…");
+  ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
+  EXPECT_TRUE(state->session()->demo);
+}
+
+TEST_F(LoginScreenTest, PasswordEyeAndStoryPanel) {
+  auto *password = child(QStringLiteral("login-password"));
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  auto *eye = password->findChild<QAction *>(QStringLiteral("login-password-toggle"));
+  ASSERT_TRUE(eye);
+  eye->trigger();
+  EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+
+  EXPECT_TRUE(screen->story()->isVisible());
+  screen->resize(500, 860);
+  ASSERT_TRUE(waitUntil([&] { return !screen->story()->isVisible(); }));
+}
+
+TEST_F(LoginScreenTest, RestaurantNameDialogValidates) {
+  bool created = false;
+  RestaurantNameDialog *dialog = RestaurantNameDialog::open(
+      screen.get(), *state, [&created](QString name) { return markCreated(&created, name); });
+  QPointer<RestaurantNameDialog> guard(dialog);
+  EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("restaurant-name-message"))->text(),
+            "Add the restaurant name to create your private workspace.");
+  dialog->field()->setText(QStringLiteral(" T "));
+  dialog->findChild<QPushButton *>(QStringLiteral("restaurant-name-create"))->click();
+  EXPECT_EQ(dialog->errorLabel()->text(), "Enter at least 2 characters");
+  EXPECT_FALSE(created);
+  dialog->field()->setText(QString(130, QLatin1Char('x')));
+  EXPECT_EQ(dialog->field()->text().size(), 120);
+  dialog->findChild<QPushButton *>(QStringLiteral("restaurant-name-create"))->click();
+  ASSERT_TRUE(waitUntil([&] { return created && (!guard || !guard->isOpen()); }));
+}
