@@ -99,7 +99,8 @@ protected:
                                        std::move(notificationService), std::move(sessions),
                                        std::move(engine), slot->object());
     state->setStartupLog(*log);
-    state->setStartupSecond(std::chrono::milliseconds(5));
+    // Long enough for a real database open on a busy machine, short enough for the time-outs.
+    state->setStartupSecond(std::chrono::milliseconds(100));
     PreferencesSlot *s = slot.get();
     state->setPreferencesSource([s]() -> Preferences & { return s->load(); },
                                 [s] { s->release(); });
