@@ -449,7 +449,9 @@ QCoro::Task<> AppState::refreshDashboard() {
 }
 
 QCoro::Task<> AppState::pollOrders() {
-  if (!_session || !isOnline() || (_pageIndex != 1 && _orderWatchers == 0) || isBackground() ||
+  // Qt on Linux reports only active and inactive: hidden or minimised comes from the window.
+  const bool background = isBackground() || _windowHidden;
+  if (!_session || !isOnline() || (_pageIndex != 1 && _orderWatchers == 0) || background ||
       _ordersPollRunning || _refreshing || _manualRefreshing)
     co_return;
   _ordersPollRunning = true;
