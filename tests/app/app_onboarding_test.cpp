@@ -82,10 +82,9 @@ TEST_F(OnboardingTest, OfflineTheLastStepOnlyNotesIt) {
   testing::runSync(state->sync().start(state->tenantKey()));
   state->notifyChanged();
   settleEvents(3);
-  if (!state->isOnline()) {
-    EXPECT_TRUE(find<QWidget>(*gate, "onboarding-offline-note")->isVisible());
-    EXPECT_FALSE(find<QWidget>(*gate, "onboarding-download")->isVisible());
-  }
+  ASSERT_FALSE(state->isOnline());
+  EXPECT_TRUE(find<QWidget>(*gate, "onboarding-offline-note")->isVisible());
+  EXPECT_FALSE(find<QWidget>(*gate, "onboarding-download")->isVisible());
   QTest::mouseClick(find(*gate, "onboarding-next"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !gate->showing(); }));
 }
