@@ -117,8 +117,11 @@ OperationsShell::OperationsShell(AppState &appState, QWidget *parent)
   followState(this, appState,
               [](const AppState &s) { return std::make_tuple(s.themeMode(), s.textScale()); },
               [this] {
+                _layoutKnown = false; // the sheet follows the theme as well as the scale
                 _applyTextScale();
+                _layoutKnown = true;
                 _applyLayout(false);
+                _refreshChrome();
               });
   followState(this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
               [this] {
@@ -237,7 +240,8 @@ void OperationsShell::_applyTextScale() {
 
 void OperationsShell::_applyLayout(bool force) {
   QWidget *w = window();
-  const ShellLayout next = shellLayoutFor(QSizeF(w->size()), textScaleOf(this));
+  const ShellLayout next = shellLayoutFor(
+      QSizeF(w->size()), kordal::textScaleFactor(systemTextScale(), _appState.textScale()));
   const bool kindChanged = !_layoutKnown || next.kind != _layout.kind;
   if (!force && _layoutKnown && next == _layout) return;
   const bool scaleChanged = !_layoutKnown || next.sizeClass != _layout.sizeClass;

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QString>

@@ -4,6 +4,7 @@
 // their buttons: language, theme, text size, alerts, full screen and the app menu.
 
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QToolButton>

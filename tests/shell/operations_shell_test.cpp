@@ -1,0 +1,444 @@
+// The operations shell on a real application state over the fake API: layouts by window size,
+// pages by generation, deep links, the branch switcher, the refresh button, the sync strip,
+// the sidebar and the page switch.
+
+#include "shell/operations_shell.h"
+#include "shell/shell_branch_switcher.h"
+#include "shell/shell_page_fade.h"
+#include "shell/shell_page_registry.h"
+#include "shell/shell_pages.h"
+#include "shell/shell_sidebar.h"
+#include "shell/shell_status_texts.h"
+#include "shell/shell_sync_strip.h"
+#include "shell/shell_ticker_switch.h"
+#include "shell/shell_top_bars.h"
+#include "shell/shell_widgets.h"
+
+#include "core/async.h"
+#include "features/modules/modules_catalogue.h"
+#include "platform/motion_policy.h"
+#include "state/state_test_fixture.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_theme.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace kordal {
+namespace {
+
+class ShellTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    clearShellRegistry();
+    setReducedMotionOverride(true);
+    registerShellPart(ShellPart::pos, [this](AppState &) {
+      ++posBuilds;
+      auto *cart = new QLineEdit;
+      cart->setObjectName(QStringLiteral("test-pos-cart"));
+      return cart;
+    });
+    registerShellPart(ShellPart::dashboard, [](AppState &) {
+      auto *page = new QLineEdit;
+      page->setObjectName(QStringLiteral("test-dashboard"));
+      return page;
+    });
+    registerOrderDetailPage([this](AppState &, qint64 id) {
+      openedOrders.append(id);
+      auto *page = new QWidget;
+      page->setObjectName(QStringLiteral("test-order-") + QString::number(id));
+      return page;
+    });
+  }
+
+  void TearDown() override {
+    delete navigator;
+    settleEvents(3);
+    clearShellRegistry();
+    setReducedMotionOverride(std::nullopt);
+    StateTest::TearDown();
+  }
+
+  OperationsShell *open(QSize size, const char *email = fake::kAdminEmail) {
+    signIn(email);
+    shell = new OperationsShell(*state);
+    navigator = new Navigator(shell);
+    navigator->resize(size);
+    navigator->show();
+    settleEvents(3);
+    return shell;
+  }
+
+  void resizeTo(QSize size) {
+    navigator->resize(size);
+    settleEvents(3);
+  }
+
+  OperationsShell *shell = nullptr;
+  Navigator *navigator = nullptr;
+  int posBuilds = 0;
+  QList<qint64> openedOrders;
+};
+
+TEST_F(ShellTest, LayoutFollowsTheWindowAndKeepsEveryPage) {
+  open(QSize(599, 900));
+  EXPECT_EQ(shell->shellLayout().kind, ShellLayoutKind::compact);
+  EXPECT_TRUE(shell->bottomBar());
+  EXPECT_TRUE(shell->mobileTopBar());
+  EXPECT_FALSE(shell->navRail());
+  EXPECT_FALSE(shell->sidebar());
+  EXPECT_EQ(shell->bottomBar()->height(), kDefaultBottomBarHeight);
+
+  QList<QWidget *> hosts;
+  for (int i = 0; i < kShellPageCount; ++i) hosts.append(shell->pageHost(i));
+  static_cast<QLineEdit *>(shell->page(kPosPage))->setText(QStringLiteral("2 × tea"));
+  state->selectPage(kPosPage);
+  settleEvents(2);
+
+  resizeTo(QSize(600, 900));
+  ASSERT_TRUE(shell->navRail());
+  EXPECT_FALSE(shell->bottomBar());
+  EXPECT_FALSE(shell->navRail()->destinations()[0]->labelShown());
+  resizeTo(QSize(840, 900));
+  EXPECT_TRUE(shell->navRail()->destinations()[0]->labelShown());
+  resizeTo(QSize(840, 779));
+  EXPECT_FALSE(shell->navRail()->destinations()[0]->labelShown());
+  EXPECT_EQ(shell->mobileTopBar()->height(), 50);
+  resizeTo(QSize(1199, 900));
+  EXPECT_TRUE(shell->navRail());
+  EXPECT_EQ(shell->mobileTopBar()->height(), 62);
+
+  resizeTo(QSize(1200, 900));
+  ASSERT_TRUE(shell->sidebar());
+  ASSERT_TRUE(shell->desktopTopBar());
+  EXPECT_FALSE(shell->mobileTopBar());
+  EXPECT_FALSE(shell->navRail());
+  EXPECT_EQ(shell->desktopTopBar()->title(), "POS");
+  EXPECT_EQ(shell->desktopTopBar()->height(), 64);
+  resizeTo(QSize(1300, 700));
+  EXPECT_EQ(shell->desktopTopBar()->height(), 56);
+
+  resizeTo(QSize(500, 900));
+  for (int i = 0; i < kShellPageCount; ++i) EXPECT_EQ(shell->pageHost(i), hosts[i]) << i;
+  EXPECT_EQ(static_cast<QLineEdit *>(shell->page(kPosPage))->text(), "2 × tea");
+  EXPECT_EQ(shell->pageStack()->currentIndex(), kPosPage);
+  EXPECT_EQ(posBuilds, 1);
+}
+
+TEST_F(ShellTest, ExtraLargeWindowsDrawTheShellTextAtOnePointThree) {
+  await(state->setTextScale(1.15));
+  open(QSize(1599, 900));
+  const double app = kordal::textScaleFactor(systemTextScale(), 1.15);
+  EXPECT_DOUBLE_EQ(shell->textScaleFactor(), app);
+  const int regular = shell->desktopTopBar()->height();
+  resizeTo(QSize(1600, 900));
+  EXPECT_DOUBLE_EQ(shell->textScaleFactor(), app * 1.3);
+  EXPECT_EQ(shell->font().pixelSize(), scaledFontPixels(TextSize::bodyMedium, app * 1.3));
+  EXPECT_GT(shell->desktopTopBar()->height(), regular);
+  EXPECT_EQ(shell->sidebar()->targetWidth(), static_cast<int>(std::lround(256 * 1.15 * 1.3)));
+  resizeTo(QSize(1599, 900));
+  EXPECT_DOUBLE_EQ(shell->textScaleFactor(), app);
+}
+
+TEST_F(ShellTest, ARefreshGenerationRebuildsFourPagesAndKeepsPos) {
+  open(QSize(1300, 900));
+  EXPECT_EQ(shell->builtGeneration(), 0);
+  EXPECT_EQ(shell->pageHost(kDashboardPage)->objectName(), "dashboard-0");
+  EXPECT_EQ(shell->pageHost(kOrdersPage)->objectName(), "orders-0");
+  EXPECT_EQ(shell->pageHost(kAlertsPage)->objectName(), "alerts-0");
+  EXPECT_EQ(shell->pageHost(kMorePage)->objectName(), "modules-0");
+  EXPECT_EQ(shell->pageHost(kPosPage)->objectName(), "pos");
+  // Pages whose screens are not registered show the placeholder.
+  EXPECT_EQ(shell->page(kOrdersPage)->objectName(), "shell-placeholder");
+
+  QPointer<QWidget> oldDashboard = shell->page(kDashboardPage);
+  QWidget *pos = shell->page(kPosPage);
+  static_cast<QLineEdit *>(pos)->setText(QStringLiteral("open bill"));
+  state->selectPage(kAlertsPage);
+  settleEvents(2);
+  QPointer<QWidget> oldAlerts = shell->pageHost(kAlertsPage);
+
+  EXPECT_TRUE(await(state->manualRefresh()));
+  settleEvents(3);
+  EXPECT_EQ(shell->builtGeneration(), 1);
+  EXPECT_EQ(shell->pageHost(kDashboardPage)->objectName(), "dashboard-1");
+  EXPECT_EQ(shell->pageHost(kMorePage)->objectName(), "modules-1");
+  EXPECT_TRUE(oldDashboard.isNull());
+  EXPECT_TRUE(oldAlerts.isNull());
+  EXPECT_EQ(shell->page(kPosPage), pos);
+  EXPECT_EQ(static_cast<QLineEdit *>(pos)->text(), "open bill");
+  EXPECT_EQ(posBuilds, 1);
+  EXPECT_EQ(shell->pageStack()->currentIndex(), kAlertsPage);
+
+  // A page switch or a language change builds nothing.
+  QWidget *dashboard = shell->pageHost(kDashboardPage);
+  state->selectPage(kDashboardPage);
+  await(state->toggleLocale());
+  settleEvents(2);
+  EXPECT_EQ(shell->pageHost(kDashboardPage), dashboard);
+}
+
+TEST_F(ShellTest, DeepLinksOpenPagesOrdersAndModules) {
+  registerModuleScreen(QStringLiteral("rider"), [](AppState &) {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("test-rider-desk"));
+    return page;
+  });
+  open(QSize(1300, 900), fake::kRiderEmail);
+  state->queueNotificationRoute(QStringLiteral("/restaurant/orders/0042"));
+  ASSERT_TRUE(waitUntil([&] { return navigator->pages().size() == 1; }));
+  EXPECT_EQ(openedOrders, QList<qint64>{42});
+  EXPECT_EQ(state->pageIndex(), kOrdersPage);
+  EXPECT_EQ(navigator->currentPage()->objectName(), "test-order-42");
+  EXPECT_FALSE(state->pendingRoute());
+  navigator->pop();
+  settleEvents(3);
+
+  state->queueNotificationRoute(QStringLiteral("/restaurant/deliveries"));
+  ASSERT_TRUE(waitUntil([&] { return navigator->pages().size() == 1; }));
+  EXPECT_EQ(state->pageIndex(), kMorePage);
+  EXPECT_EQ(navigator->currentPage()->objectName(), "test-rider-desk");
+  navigator->pop();
+  settleEvents(3);
+  registerModuleScreen(QStringLiteral("rider"), {});
+
+  // An inventory link for a rider, who may not see Inventory: More stays, nothing opens.
+  state->queueNotificationRoute(QStringLiteral("/restaurant/inventory-items"));
+  settleEvents(5);
+  EXPECT_EQ(state->pageIndex(), kMorePage);
+  EXPECT_TRUE(navigator->pages().isEmpty());
+
+  state->queueNotificationRoute(QStringLiteral("/restaurant/kds"));
+  ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
+  state->queueNotificationRoute(QStringLiteral("/restaurant/unknown"));
+  ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kAlertsPage; }));
+}
+
+TEST_F(ShellTest, BranchSwitcherShowsFromTwoBranches) {
+  open(QSize(1300, 900));
+  detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
+  ASSERT_EQ(switcher->branches().size(), 2);
+  EXPECT_TRUE(switcher->isVisible());
+  EXPECT_EQ(switcher->button()->text(), "All branches");
+
+  fireAndForget(switcher->_pick(), QStringLiteral("test"));
+  ASSERT_TRUE(waitUntil([&] { return switcher->dialog() != nullptr; }));
+  auto *option = navigator->findChild<QAbstractButton *>(QStringLiteral("branch-option-2"));
+  ASSERT_TRUE(option);
+  ASSERT_TRUE(navigator->findChild<QAbstractButton *>(QStringLiteral("branch-option-all")));
+  option->click();
+  ASSERT_TRUE(waitUntil([&] { return state->branchId() == QStringLiteral("2"); }));
+  settleEvents(2);
+  EXPECT_EQ(switcher->button()->text(), "Gulshan");
+}
+
+TEST_F(ShellTest, BranchSwitcherHidesBelowTwoBranches) {
+  server.withStore([](Json &store) { store["branches"].erase(1); });
+  open(QSize(1300, 900));
+  detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
+  EXPECT_EQ(switcher->branches().size(), 1);
+  EXPECT_FALSE(switcher->isVisible());
+}
+
+TEST_F(ShellTest, AStoredBranchThatIsGoneFallsBackToAll) {
+  AppStateProbe(*state).setBranch(QStringLiteral("9"));
+  open(QSize(1300, 900));
+  detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
+  ASSERT_TRUE(waitUntil([&] { return !state->branchId().has_value(); }));
+  settleEvents(2);
+  EXPECT_EQ(switcher->button()->text(), "All branches");
+}
+
+TEST_F(ShellTest, AFailedBranchLoadLeavesTheSelectionAlone) {
+  AppStateProbe(*state).setBranch(QStringLiteral("9"));
+  server.addFault("GET", "/api/tenant/branches", fake::Fault::answer(500));
+  open(QSize(1300, 900));
+  detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
+  EXPECT_TRUE(switcher->branches().isEmpty());
+  EXPECT_FALSE(switcher->isVisible());
+  EXPECT_EQ(state->branchId(), QStringLiteral("9"));
+}
+
+TEST_F(ShellTest, SyncStripTexts) {
+  open(QSize(1300, 900));
+  EXPECT_EQ(shell->syncStrip()->text(), "Connected · Not synced yet");
+  const QDateTime saved(QDate(2025, 3, 4), QTime(14, 5));
+  EXPECT_EQ(syncStripText(*state, false, saved, 3),
+            "Offline billing ready · Last sync: Mar 4, 2:05 PM · 3 queued");
+  EXPECT_EQ(syncStripText(*state, true, saved, 0), "Connected · Last sync: Mar 4, 2:05 PM");
+  await(state->toggleLocale());
+  EXPECT_EQ(syncStripText(*state, false, saved, 3),
+            QStringLiteral("অফলাইন বিলিং প্রস্তুত · শেষ সিঙ্ক: Mar 4, 2:05 PM · 3 queued"));
+  await(state->toggleLocale());
+
+  goOffline();
+  settleEvents(3);
+  EXPECT_FALSE(shell->syncStrip()->showsOnline());
+  EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
+}
+
+TEST_F(ShellTest, RefreshButtonReportsItsThreeOutcomes) {
+  open(QSize(1300, 900));
+  detail::RefreshButton *button = shell->desktopTopBar()->refreshButton();
+  MessageArea *messages = MessageArea::of(navigator);
+  messages->setDisplayTime(60000);
+  QStringList shown;
+  QObject::connect(messages, &MessageArea::messageShown, [&](const QString &t) { shown << t; });
+
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+  EXPECT_EQ(shown[0], "Refreshed — everything is up to date");
+  EXPECT_EQ(state->refreshGeneration(), 1);
+
+  // Online but failed: the last error, else the fallback text.
+  EXPECT_EQ(refreshOutcomeText(*state, false),
+            "Could not reach the server — showing what this PC saved");
+
+  goOffline();
+  settleEvents(2);
+  ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return messages->queuedTexts().size() + 1 == 2 || shown.size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return messages->queuedTexts().contains(QStringLiteral("Offline — showing what this PC saved")) ||
+           shown.contains(QStringLiteral("Offline — showing what this PC saved"));
+  }));
+}
+
+TEST_F(ShellTest, RefreshTextShowsTheLastErrorWhenOnline) {
+  AppStateProbe(*state).fillEverything(); // lastError "an old failure", locale bn
+  EXPECT_EQ(refreshOutcomeText(*state, false), "an old failure");
+  EXPECT_EQ(refreshOutcomeText(*state, true), QStringLiteral("রিফ্রেশ হয়েছে — সব তথ্য হালনাগাদ"));
+}
+
+TEST_F(ShellTest, SidebarCollapseIsRememberedAndSearchReplacesTheList) {
+  open(QSize(1300, 900));
+  detail::DesktopSidebar *sidebar = shell->sidebar();
+  ASSERT_TRUE(sidebar);
+  EXPECT_FALSE(sidebar->collapsed());
+  EXPECT_EQ(sidebar->targetWidth(), 256);
+  ASSERT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")));
+  // No reports visible: Reports is an ordinary module item.
+  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-reports")));
+  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-group-inventory")));
+
+  sidebar->searchField()->setText(QStringLiteral("   "));
+  settleEvents(2);
+  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")));
+  EXPECT_FALSE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
+  sidebar->searchField()->setText(QStringLiteral("ord"));
+  settleEvents(2);
+  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")));
+  sidebar->searchField()->setText(QStringLiteral("zzzz"));
+  settleEvents(2);
+  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
+  sidebar->searchField()->clear();
+
+  sidebar->_toggleCollapsed();
+  EXPECT_TRUE(sidebar->collapsed());
+  EXPECT_EQ(preferences->boolean(QString::fromLatin1(kSidebarCollapsedKey)), true);
+  resizeTo(QSize(900, 900));
+  resizeTo(QSize(1300, 900));
+  ASSERT_TRUE(shell->sidebar());
+  EXPECT_TRUE(shell->sidebar()->collapsed());
+  EXPECT_EQ(shell->sidebar()->targetWidth(), 72);
+}
+
+TEST_F(ShellTest, AlertsBadgeCountsUnreadNotifications) {
+  AppStateProbe probe(*state);
+  Json rows = Json::array();
+  for (int i = 0; i < 42; ++i) rows.push_back(Json{{"id", i}, {"isRead", false}});
+  rows.push_back(Json{{"id", 99}, {"isRead", true}});
+  probe.setNotifications(rows);
+  open(QSize(1300, 900));
+  EXPECT_EQ(shell->desktopTopBar()->alertsButton()->badge(), 42);
+  shell->desktopTopBar()->alertsButton()->click();
+  EXPECT_EQ(state->pageIndex(), kAlertsPage);
+  resizeTo(QSize(700, 900));
+  EXPECT_EQ(shell->navRail()->destinations()[kAlertsPage]->badge(), 42);
+}
+
+TEST_F(ShellTest, PageSwitchFadesOnlyOnAChangeWithMotion) {
+  setReducedMotionOverride(false);
+  open(QSize(1300, 900));
+  EXPECT_FALSE(shell->pageArea()->running());
+  state->selectPage(kDashboardPage);
+  settleEvents(1);
+  EXPECT_FALSE(shell->pageArea()->running()); // the page already shown
+  state->selectPage(kPosPage);
+  EXPECT_TRUE(shell->pageArea()->running());
+  EXPECT_LT(shell->pageArea()->value(), 1.0);
+  ASSERT_TRUE(waitUntil([&] { return !shell->pageArea()->running(); }));
+  EXPECT_EQ(shell->pageArea()->value(), 1.0);
+
+  setReducedMotionOverride(true);
+  state->selectPage(kDashboardPage);
+  EXPECT_FALSE(shell->pageArea()->running());
+  EXPECT_EQ(PageFadeThrough::fadeAt(1.0), 1.0);
+  EXPECT_DOUBLE_EQ(PageFadeThrough::slideAt(0.0), 0.012);
+}
+
+TEST_F(ShellTest, HiddenPagesPauseTheirTimers) {
+  open(QSize(1300, 900));
+  auto *timer = new QTimer(shell->page(kDashboardPage));
+  timer->start(100000);
+  state->selectPage(kOrdersPage);
+  settleEvents(2);
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_FALSE(shell->pageHost(kDashboardPage)->property(kTickerActiveProperty).toBool());
+  state->selectPage(kDashboardPage);
+  settleEvents(2);
+  EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(ShellTest, TopBarButtonsAndTexts) {
+  open(QSize(1300, 900));
+  detail::DesktopTopBar *bar = shell->desktopTopBar();
+  EXPECT_EQ(bar->languageButton()->text(), "EN / বাংলা");
+  EXPECT_EQ(bar->themeButton()->toolTip(), "Dark theme");
+  bar->themeButton()->click();
+  settleEvents(2);
+  EXPECT_EQ(state->themeMode(), ThemeMode::Dark);
+  EXPECT_EQ(bar->themeButton()->toolTip(), "Light theme");
+
+  bar->textSizeButton()->openMenu();
+  QMenu *menu = bar->textSizeButton()->menu();
+  ASSERT_TRUE(menu);
+  QAction *large = menu->findChild<QAction *>(QStringLiteral("text-size-1.15"));
+  ASSERT_TRUE(large);
+  EXPECT_FALSE(large->isChecked());
+  large->trigger();
+  ASSERT_TRUE(waitUntil([&] { return state->textScale() == 1.15; }));
+  EXPECT_EQ(preferences->number(QStringLiteral("kordal_text_scale")), 1.15);
+  bar->textSizeButton()->openMenu();
+  EXPECT_TRUE(bar->textSizeButton()->menu()->findChild<QAction *>(QStringLiteral("text-size-1.15"))->isChecked());
+  bar->textSizeButton()->menu()->close();
+
+  detail::FullscreenButton *full = bar->fullscreenButton();
+  EXPECT_EQ(full->toolTip(), "Fullscreen");
+  full->_toggle();
+  EXPECT_EQ(full->toolTip(), "Exit fullscreen");
+  full->_toggle();
+  EXPECT_EQ(full->toolTip(), "Fullscreen");
+
+  bar->languageButton()->click();
+  settleEvents(2);
+  EXPECT_EQ(state->locale(), "bn");
+  EXPECT_EQ(shell->desktopTopBar()->languageButton()->text(), "বাংলা / EN");
+  resizeTo(QSize(700, 900));
+  EXPECT_EQ(shell->mobileTopBar()->languageButton()->text(), "EN");
+  EXPECT_EQ(shell->mobileTopBar()->restaurantName(), "Kordal");
+}
+
+} // namespace
+} // namespace kordal
