@@ -253,7 +253,7 @@ QCoro::Task<QList<OfflineMutation>> LocalDatabase::dueMutations(QString tenantId
     return selectMutations(c.handle(),
                            KORDAL_OUTBOX_COLUMNS
                            "WHERE tenant_id = ? AND state != 'failed' AND (next_attempt_at IS NULL "
-                           "OR next_attempt_at <= ?) ORDER BY created_at ASC",
+                           "OR next_attempt_at <= ?) ORDER BY created_at ASC, rowid ASC",
                            tenantId, std::nullopt, now);
   });
   co_return co_await awaitJob(std::move(job));
@@ -264,7 +264,7 @@ QCoro::Task<QList<OfflineMutation>> LocalDatabase::queuedOrderCreates(QString te
   auto job = _worker->submit([tenantId](DbConnection &c) {
     return selectMutations(c.handle(),
                            KORDAL_OUTBOX_COLUMNS
-                           "WHERE tenant_id = ? AND path = ? ORDER BY created_at ASC",
+                           "WHERE tenant_id = ? AND path = ? ORDER BY created_at ASC, rowid ASC",
                            tenantId, orderCreatePath, std::nullopt);
   });
   co_return co_await awaitJob(std::move(job));
@@ -275,7 +275,7 @@ QCoro::Task<QList<OfflineMutation>> LocalDatabase::paymentMutations(QString tena
   auto job = _worker->submit([tenantId](DbConnection &c) {
     return selectMutations(c.handle(),
                            KORDAL_OUTBOX_COLUMNS
-                           "WHERE tenant_id = ? AND path LIKE ? ORDER BY created_at ASC",
+                           "WHERE tenant_id = ? AND path LIKE ? ORDER BY created_at ASC, rowid ASC",
                            tenantId, QStringLiteral("%/pay"), std::nullopt);
   });
   co_return co_await awaitJob(std::move(job));

@@ -327,6 +327,14 @@ TEST_F(LocalDatabaseTest, DueRowsSkipFailedAndFutureRetriesAndKeepSyncingOnes) {
             QStringList{otherTenant.id});
 }
 
+TEST_F(LocalDatabaseTest, RowsOfTheSameMillisecondKeepTheirQueueOrder) {
+  QStringList queued;
+  for (int i = 0; i < 30; ++i)
+    queued << runSync(_db->enqueue(Json{{"n", i}}, ordersPath, tenant)).id;
+  EXPECT_EQ(ids(runSync(_db->dueMutations(tenant))), queued);
+  EXPECT_EQ(ids(runSync(_db->queuedOrderCreates(tenant))), queued);
+}
+
 TEST_F(LocalDatabaseTest, OrderCreatesAndPaymentsIncludeFailedRows) {
   const OfflineMutation order = enqueue();
   const OfflineMutation localPay =

@@ -89,6 +89,7 @@ TEST_F(StateTest, SelectPageNotifies) {
 TEST_F(StateTest, SelectBranchStoresItAndAllMeansNone) {
   signIn(fake::kAdminEmail);
   goOffline(); // offline, only the cached data follows the branch
+  settleEvents(); // the outbox reload that going offline starts
   QSignalSpy spy(state.get(), &AppState::changed);
   await(state->selectBranch(QStringLiteral("all")));
   EXPECT_EQ(spy.count(), 0);
