@@ -168,6 +168,7 @@ TEST_F(KitchenPrintTest, DeviceIdIsStoredOnceAndKept) {
   EXPECT_EQ(preferences->string(DeviceIdentity::preferenceKey), id);
   preferences->setString(DeviceIdentity::preferenceKey, QStringLiteral("changed later"));
   EXPECT_EQ(await(fresh.id()), id); // kept for the run
+  EXPECT_EQ(await(fresh.id()), id);
 
   DeviceIdentity stored(*preferences);
   EXPECT_EQ(await(stored.id()), QStringLiteral("changed later"));

@@ -37,11 +37,16 @@ KitchenOption KitchenOption::fromJson(const Json &value) {
 }
 
 QCoro::Task<QString> DeviceIdentity::id() {
-  if (_id) co_return *_id;
+  // Returned through locals: QCoro moves a returned lvalue out of its place.
+  if (_id) {
+    const QString kept = *_id;
+    co_return kept;
+  }
   const std::optional<QString> stored = _preferences.string(preferenceKey);
   if (stored && !stored->trimmed().isEmpty()) {
     _id = *stored;
-    co_return *_id;
+    const QString kept = *_id;
+    co_return kept;
   }
   const QString fresh = newUuid();
   _preferences.setString(preferenceKey, fresh);
