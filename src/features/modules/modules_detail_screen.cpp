@@ -20,6 +20,17 @@ namespace kordal::detail {
 
 namespace {
 
+// AppState::cachedRead releases its copies of the arguments twice (a g++ 12 coroutine fault with
+// lambdas inside its co_await). Until that is mended, pass unowned views of the catalogue's
+// texts, which live for the whole run, so no reference count is touched.
+QString unownedCatalogueText(const QString &text) {
+  for (const KordalModule &m : allModules()) {
+    if (m.id == text) return QString::fromRawData(m.id.constData(), m.id.size());
+    if (m.endpoint == text) return QString::fromRawData(m.endpoint.constData(), m.endpoint.size());
+  }
+  return text;
+}
+
 QString failureText(const std::exception_ptr &error) {
   try {
     std::rethrow_exception(error);
@@ -150,7 +161,8 @@ QCoro::Task<> ModuleDetailScreen::_load() {
   _loading = true;
   _updateChrome();
   try {
-    Json result = co_await _state.cachedRead(_module.id, _module.endpoint);
+    Json result = co_await _state.cachedRead(unownedCatalogueText(_module.id),
+                                             unownedCatalogueText(_module.endpoint));
     if (!self) co_return;
     if (result.is_null())
       _data.reset();
@@ -197,6 +209,7 @@ QCoro::Task<> ModuleDetailScreen::_write(QString path, Json body) {
   if (!self) co_return;
   if (failure) showSnackOn(messenger, *failure);
   _busy = false;
+  _updateChrome();
   _rebuild();
 }
 
