@@ -13,6 +13,9 @@
 // the shell a Navigator's root.
 
 #include "shell/shell_layout.h"
+#include "shell/shell_sidebar.h"
+#include "shell/shell_sync_strip.h"
+#include "shell/shell_top_bars.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,13 +33,6 @@ class AppState;
 class PageFadeThrough;
 class TickerSwitch;
 
-namespace detail {
-class DesktopSidebar;
-class DesktopTopBar;
-class MobileTopBar;
-class PageDestinations;
-class SyncStrip;
-} // namespace detail
 
 class OperationsShell : public QWidget {
   Q_OBJECT

@@ -425,7 +425,10 @@ std::function<QCoro::Task<>()> DesktopSidebar::_reportAction(const NavReportItem
 void DesktopSidebar::_rebuildBrand() {
   QLayout *old = _brand->layout();
   while (QLayoutItem *item = old->takeAt(0)) {
-    if (QWidget *w = item->widget()) w->deleteLater();
+    if (QWidget *w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   delete old;
@@ -485,7 +488,10 @@ void DesktopSidebar::_rebuildBrand() {
 void DesktopSidebar::_rebuildAccount() {
   QLayout *old = _account->layout();
   while (QLayoutItem *item = old->takeAt(0)) {
-    if (QWidget *w = item->widget()) w->deleteLater();
+    if (QWidget *w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   delete old;
@@ -713,7 +719,10 @@ void DesktopSidebar::_rebuildBody() {
   }
   column->addStretch();
   const int scroll = _body->verticalScrollBar() ? _body->verticalScrollBar()->value() : 0;
-  if (QWidget *previous = _body->takeWidget()) previous->deleteLater();
+  if (QWidget *previous = _body->takeWidget()) {
+    previous->hide();
+    previous->deleteLater();
+  }
   _body->setWidget(list);
   _body->verticalScrollBar()->setValue(scroll);
 }

@@ -1,0 +1,166 @@
+// kordal-screens <folder>: signs in to the fake API's demo restaurant as its admin, shows the
+// operations shell offscreen and writes one PNG per page and registered screen, for English
+// and Bengali, light and dark, into the folder. The session is kept by the real Secret Service
+// when one runs (tests/support/run_with_keyring.sh), else in memory.
+
+#include "app_state/app_state.h"
+#include "data/preferences.h"
+#include "features/modules/modules_catalogue.h"
+#include "platform/connectivity.h"
+#include "platform/secure_store.h"
+#include "shell/operations_shell.h"
+#include "shell/shell_pages.h"
+#include "support/fake_api/fake_api.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+using namespace kordal;
+
+namespace {
+
+void settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <typename T> QCoro::Task<> store(QCoro::Task<T> task, T *out, bool *done) {
+  try {
+    *out = co_await task;
+  } catch (...) {
+  }
+  *done = true;
+}
+
+QCoro::Task<> storeVoid(QCoro::Task<> task, bool *done) {
+  try {
+    co_await task;
+  } catch (...) {
+  }
+  *done = true;
+}
+
+template <typename T> T run(QCoro::Task<T> task, T fallback) {
+  bool done = false;
+  T value = fallback;
+  QCoro::Task<> runner = store<T>(std::move(task), &value, &done);
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return value;
+}
+
+void run(QCoro::Task<> task) {
+  bool done = false;
+  QCoro::Task<> runner = storeVoid(std::move(task), &done);
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool save(QWidget *widget, const QString &folder, const QString &name) {
+  settle(150);
+  const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
+  return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kordal-screens <folder>\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "cannot make %s\n", argv[1]);
+    return 2;
+  }
+
+  fake::FakeApi server;
+  if (!server.start()) {
+    std::fprintf(stderr, "the fake API could not listen\n");
+    return 1;
+  }
+  QTemporaryDir folder;
+  const QString preferencesFile = folder.filePath(QStringLiteral("preferences.ini"));
+  Preferences preferences(preferencesFile);
+  std::unique_ptr<SecureStore> secureStore;
+  if (qEnvironmentVariableIsSet("KORDAL_EXPECT_SECRET_SERVICE"))
+    secureStore = std::make_unique<KeychainSecureStore>(QStringLiteral("Kordal screens"));
+  else
+    secureStore = std::make_unique<MemorySecureStore>();
+  FakeConnectivity connectivity(true);
+  auto sessions = std::make_unique<SessionStore>(*secureStore, preferences);
+  auto api = std::make_unique<ApiClient>(*sessions, server.origin());
+  auto database = std::make_unique<LocalDatabase>(folder.path(), preferencesFile);
+  auto sync = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
+  auto state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr,
+                                          nullptr, std::move(sessions), std::move(sync), preferences);
+  ThemeWatcher theme(app, *state);
+
+  if (!run(state->signIn(QString::fromLatin1(fake::kAdminEmail), QString::fromLatin1(fake::kDemoPassword)),
+           false)) {
+    std::fprintf(stderr, "sign-in failed: %s\n", qPrintable(state->lastError().value_or(QString())));
+    return 1;
+  }
+
+  auto *shell = new OperationsShell(*state);
+  Navigator navigator(shell);
+  navigator.show();
+
+  int failures = 0;
+  const QList<QString> keys{QStringLiteral("dashboard"), QStringLiteral("orders"), QStringLiteral("pos"),
+                            QStringLiteral("alerts"), QStringLiteral("more")};
+  for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
+    if (state->locale() != locale) run(state->toggleLocale());
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+      if (state->themeMode() != mode) run(state->toggleTheme());
+      const QString tag = locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+      const struct {
+        const char *name;
+        QSize size;
+      } layouts[] = {{"large", {1360, 860}}, {"medium", {900, 860}}, {"compact", {480, 820}}};
+      for (const auto &layout : layouts) {
+        navigator.resize(layout.size);
+        settle(100);
+        for (int page = 0; page < kShellPageCount; ++page) {
+          if (std::string(layout.name) != "large" && page != kDashboardPage) continue;
+          state->selectPage(page);
+          if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(QString::fromLatin1(layout.name), keys[page], tag)))
+            ++failures;
+        }
+      }
+      navigator.resize(1360, 860);
+      state->selectPage(kMorePage);
+      settle(100);
+      // Module screens of their own; the generic module screen belongs to the modules' run.
+      for (const KordalModule &module : visibleModules(*state)) {
+        if (!hasModuleScreen(module.id)) continue;
+        QWidget *page = moduleRoute(*state, module);
+        if (!page) continue;
+        bool closed = false;
+        QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+          co_await n->push(p);
+          *c = true;
+        }(&navigator, page, &closed);
+        if (!save(&navigator, out, QStringLiteral("module-%1-%2").arg(module.id, tag))) ++failures;
+        navigator.pop();
+        while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+    }
+  }
+  run(state->logout());
+  settle(100);
+  return failures == 0 ? 0 : 1;
+}
