@@ -1,6 +1,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_detail_logic.h"
 #include "features/modules/modules_detail_screen.h"
+#include "features/modules/modules_screen.h"
 #include "features/modules/modules_widgets.h"
 
 #include "state/state_test_fixture.h"
@@ -131,6 +132,22 @@ TEST_F(ModulesCatalogueTest, ARegisteredScreenReplacesTheGenericOne) {
   EXPECT_NE(qobject_cast<detail::ModuleDetailScreen *>(fallback.get()), nullptr);
   registerModuleScreen(QStringLiteral("kds"), {});
   EXPECT_FALSE(hasModuleScreen(QStringLiteral("kds")));
+}
+
+TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightColumns) {
+  use(std::nullopt);
+  ModulesScreen screen(*state);
+  EXPECT_EQ(screen.cardIds(), (QStringList{"attendance", "my-leave", "support", "profile"}));
+  use(sessionOf("rider", {}));
+  state->notifyChanged();
+  EXPECT_EQ(screen.cardIds(), (QStringList{"attendance", "my-leave", "rider", "support", "profile"}));
+  screen.resize(300, 600);
+  screen.show();
+  settleEvents(3);
+  EXPECT_EQ(screen.columns(), 2);
+  screen.resize(5000, 600);
+  settleEvents(3);
+  EXPECT_EQ(screen.columns(), 8);
 }
 
 TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {
