@@ -1,0 +1,201 @@
+#include "features/printing/printing_transport.h"
+
+#include "printing_fake_queue.h"
+#include "printing_printer_sink.h"
+#include "support/event_wait.h"
+#include "support/task_wait.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kordal {
+namespace {
+
+using testing::FakePrintQueue;
+using testing::PrinterSink;
+using testing::runSync;
+using Step = FakePrintQueue::Step;
+
+QByteArray pattern(qsizetype size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 131 + 7) & 0xFF);
+  return bytes;
+}
+
+std::string sendError(const QString &host, qint64 port, const QByteArray &bytes,
+                      std::optional<NetworkPrinterLimits> limits = std::nullopt) {
+  try {
+    runSync(sendToNetworkPrinter(host, port, bytes, limits));
+  } catch (const NetworkPrinterError &error) {
+    return error.what();
+  }
+  return {};
+}
+
+TEST(NetworkPrinter, SendsEveryByteOfAMegabyteAndCloses) {
+  PrinterSink sink;
+  const QByteArray bytes = pattern(1 << 20);
+  runSync(sendToNetworkPrinter(QStringLiteral("127.0.0.1"), sink.port(), bytes));
+  ASSERT_TRUE(waitUntil([&] { return sink.finished() == 1; }));
+  EXPECT_EQ(sink.received(), bytes);
+}
+
+TEST(NetworkPrinter, RefusedConnectionGivesTheSystemText) {
+  PrinterSink sink(PrinterSink::Mode::refuse);
+  EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), sink.port(), "x"), "Connection refused (111)");
+}
+
+TEST(NetworkPrinter, HangingConnectEndsAtTheLimitWhileTheEventLoopRuns) {
+  PrinterSink sink(PrinterSink::Mode::hangConnect);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  NetworkPrinterLimits limits;
+  limits.connect = std::chrono::milliseconds(400);
+  EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), sink.port(), "x", limits), "Connection timed out (110)");
+  EXPECT_GT(ticks, 3);
+}
+
+TEST(NetworkPrinter, StalledReaderFailsAfterTheWriteLimit) {
+  PrinterSink sink(PrinterSink::Mode::stopReading);
+  NetworkPrinterLimits limits;
+  limits.stall = std::chrono::milliseconds(300);
+  const std::string error = sendError(QStringLiteral("127.0.0.1"), sink.port(), pattern(64 << 20), limits);
+  EXPECT_NE(error.find("The printer stopped taking data after"), std::string::npos) << error;
+  EXPECT_NE(error.find("of 67108864 bytes"), std::string::npos) << error;
+}
+
+TEST(NetworkPrinter, PortsOutsideTheRangeNeverConnect) {
+  PrinterSink sink;
+  for (qint64 port : {qint64(0), qint64(-1), qint64(65536), qint64(70000), qint64(4294976396)}) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), port, "x"),
+              QStringLiteral("Not a printer port: %1").arg(port).toStdString());
+  }
+  // 70000 would wrap to 4464 and 4294976396 to 9100 as a 16-bit port.
+  EXPECT_EQ(quint16(qint64(70000)), 4464);
+  EXPECT_EQ(quint16(qint64(4294976396)), 9100);
+  EXPECT_EQ(sink.accepted(), 0);
+  EXPECT_TRUE(isPrinterPort(65535));
+  EXPECT_TRUE(isPrinterPort(1));
+}
+
+TEST(NetworkPrinter, HostsMustBeBare) {
+  for (const char *host : {"192.168.0.51", "::1", "kds-1.local", "printer", "10.0.0.1"}) {
+    SCOPED_TRACE(host);
+    EXPECT_TRUE(isBarePrinterHost(QString::fromUtf8(host)));
+  }
+  for (const char *host : {"http://h", "h/x", "h:9100", "u@h", "", " h", "h x", "-h", "h..x"}) {
+    SCOPED_TRACE(host);
+    EXPECT_FALSE(isBarePrinterHost(QString::fromUtf8(host)));
+  }
+  EXPECT_EQ(sendError(QStringLiteral("u@h"), 9100, "x"), "Not a printer address: \"u@h\"");
+}
+
+TEST(NetworkPrinter, AnIpv6HostPassesTheCheck) {
+  // The sink listens on IPv4; ::1 is accepted as a host and fails only at the socket.
+  NetworkPrinterLimits limits;
+  limits.connect = std::chrono::milliseconds(300);
+  const std::string error = sendError(QStringLiteral("::1"), 1, "x", limits);
+  EXPECT_EQ(error.find("Not a printer"), std::string::npos) << error;
+}
+
+TEST(RawQueue, BlankQueueNeverReachesThePrintSystem) {
+  FakePrintQueue queue;
+  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("   "), "abc", QStringLiteral("Receipt"))),
+            PrintResult::noPrinter);
+  EXPECT_EQ(runSync(sendToPrinter(QStringLiteral(" "), "abc", QStringLiteral("Receipt"))),
+            std::optional<QString>(QStringLiteral("No printer chosen")));
+  EXPECT_TRUE(queue.calls().isEmpty());
+}
+
+TEST(RawQueue, SendsOneRawJobWithItsTitle) {
+  FakePrintQueue queue;
+  const QByteArray bytes = pattern(200000);
+  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("POS-80"), bytes, QStringLiteral("Receipt 17"))),
+            PrintResult::done);
+  ASSERT_EQ(queue.finishedJobs().size(), 1);
+  const testing::FakeQueueJob job = queue.finishedJobs().first();
+  EXPECT_EQ(job.queue, QStringLiteral("POS-80"));
+  EXPECT_EQ(job.title, QByteArray("Receipt 17"));
+  EXPECT_EQ(job.format, PrintQueueCalls::Format::raw);
+  EXPECT_EQ(job.bytes, bytes);
+  EXPECT_FALSE(RawPrinter::lastError().has_value());
+}
+
+TEST(RawQueue, EachStepReportsItsOwnText) {
+  struct Case {
+    Step step;
+    int code;
+    QString text;
+  };
+  const QList<Case> cases = {
+      {Step::open, 1030, QStringLiteral("Opening printer \"Q1\" failed (CUPS error 1030)")},
+      {Step::open, 0, QStringLiteral("Opening printer \"Q1\" failed")},
+      {Step::createJob, 1281, QStringLiteral("Starting the print job failed (CUPS error 1281)")},
+      {Step::startDocument, 1282, QStringLiteral("Starting the page failed (CUPS error 1282)")},
+      {Step::write, 1283, QStringLiteral("Sending the receipt failed (CUPS error 1283)")},
+      {Step::finishDocument, 0, QStringLiteral("Sending the receipt failed")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    FakePrintQueue queue;
+    queue.failAt(c.step, c.code);
+    EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("Q1"), "abc", QStringLiteral("Receipt"))),
+              PrintResult::failed);
+    EXPECT_EQ(RawPrinter::lastError(), std::optional<QString>(c.text));
+    EXPECT_TRUE(queue.finishedJobs().isEmpty());
+  }
+}
+
+TEST(RawQueue, ShortWriteReportsTheCount) {
+  FakePrintQueue queue;
+  queue.limitWrite(40);
+  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("Q1"), pattern(100), QStringLiteral("Receipt"))),
+            PrintResult::failed);
+  EXPECT_EQ(RawPrinter::lastError(), std::optional<QString>(QStringLiteral("The printer took 40 of 100 bytes")));
+  EXPECT_TRUE(queue.calls().contains(QStringLiteral("cancelJob")));
+}
+
+TEST(RawQueue, ABackendExceptionIsAFailure) {
+  FakePrintQueue queue;
+  queue.throwAt(Step::startDocument);
+  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("Q1"), "abc", QStringLiteral("Receipt"))),
+            PrintResult::failed);
+  EXPECT_EQ(RawPrinter::lastError(), std::optional<QString>(QStringLiteral("backend crashed")));
+}
+
+TEST(RawQueue, JobTitlesAreCutOnACharacterAt255Bytes) {
+  const QString bengali = QString(200, QChar(0x09A8)); // three bytes each
+  const QByteArray title = printJobTitle(bengali);
+  EXPECT_EQ(title.size(), 255);
+  EXPECT_EQ(QString::fromUtf8(title), QString(85, QChar(0x09A8)));
+  const QByteArray shifted = printJobTitle(QStringLiteral("a") + bengali);
+  EXPECT_EQ(shifted.size(), 253);
+  EXPECT_EQ(printJobTitle(QStringLiteral("Receipt")), QByteArray("Receipt"));
+}
+
+TEST(RawQueue, PdfGoesAsAPdfJob) {
+  FakePrintQueue queue;
+  EXPECT_EQ(runSync(printPdfToQueue(QStringLiteral("Office"), "%PDF-1.4", QStringLiteral("Receipt 1"))),
+            PrintResult::done);
+  ASSERT_EQ(queue.finishedJobs().size(), 1);
+  EXPECT_EQ(queue.finishedJobs().first().format, PrintQueueCalls::Format::pdf);
+  EXPECT_EQ(runSync(printPdfToQueue(QStringLiteral(" "), "%PDF-1.4", QStringLiteral("Receipt 1"))),
+            PrintResult::noPrinter);
+  queue.failAt(Step::open, 1030);
+  EXPECT_EQ(runSync(printPdfToQueue(QStringLiteral("Office"), "%PDF-1.4", QStringLiteral("x"))),
+            PrintResult::failed);
+  EXPECT_EQ(queue.finishedJobs().size(), 1);
+}
+
+TEST(RawQueue, NoQueueDropsRawJobsHere) {
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("POS-80"))));
+  ConfiguredPrinter usb(QStringLiteral("usb://xp"));
+  EXPECT_EQ(runSync(effectivePrintMode(usb)), PrintMode::escpos);
+}
+
+} // namespace
+} // namespace kordal
