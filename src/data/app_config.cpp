@@ -36,6 +36,13 @@ AppConfig AppConfig::fromSources(const Json &file, const QProcessEnvironment &en
   if (origin.isEmpty()) origin = jsonText(jsonAt(config.file, "apiOrigin")).trimmed();
   if (origin.isEmpty()) origin = defaultApiOrigin;
   config.apiOrigin = withoutTrailingSlashes(origin);
+  auto addressSetting = [&](const char *variable, const char *key, const QString &fallback) {
+    QString value = environment.value(QString::fromLatin1(variable)).trimmed();
+    if (value.isEmpty()) value = jsonText(jsonAt(config.file, key)).trimmed();
+    return value.isEmpty() ? fallback : value;
+  };
+  config.websiteUrl = addressSetting("KORDAL_WEBSITE_URL", "websiteUrl", defaultWebsiteUrl);
+  config.webPanelUrl = addressSetting("KORDAL_WEB_PANEL_URL", "webPanelUrl", defaultWebPanelUrl);
 
   const Json &google = jsonMapRef(jsonAt(config.file, "google"));
   config.googleClientId = setting(environment, "KORDAL_GOOGLE_CLIENT_ID", google, "clientId");

@@ -12,6 +12,10 @@ namespace kordal {
 struct AppConfig {
   // The tenant API's origin, without trailing "/".
   QString apiOrigin;
+  // The product website and the web panel ("websiteUrl", "webPanelUrl" of the file, or
+  // KORDAL_WEBSITE_URL / KORDAL_WEB_PANEL_URL).
+  QString websiteUrl;
+  QString webPanelUrl;
   // The built-in file as decoded (an empty object when there is none or it is not JSON).
   Json file = Json::object();
 
@@ -47,6 +51,8 @@ struct AppConfig {
   static inline const QString defaultWebOrigin = QStringLiteral("https://kordal.app");
 
   static inline const QString defaultApiOrigin = QStringLiteral("https://api.kordal.app");
+  static inline const QString defaultWebsiteUrl = QStringLiteral("https://kordal.app");
+  static inline const QString defaultWebPanelUrl = QStringLiteral("https://app.kordal.app");
 
   // The built-in file with the overrides of the process environment.
   static AppConfig load();
