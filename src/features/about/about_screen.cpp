@@ -1,0 +1,157 @@
+#include "features/about/about_screen.h"
+
+#include "app_state/state_slice.h"
+#include "data/app_config.h"
+#include "data/updater.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_theme.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+QString withoutHttps(QString address) {
+  if (address.startsWith(QLatin1String("https://"))) address.remove(0, 8);
+  return address;
+}
+QLabel *plain(const QString &text) {
+  auto *label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+} // namespace
+
+QString aboutPlatformLabel() {
+#ifdef _WIN32
+  return QStringLiteral("Windows");
+#elif defined(__APPLE__)
+  return QStringLiteral("macOS");
+#else
+  return QStringLiteral("Linux");
+#endif
+}
+
+AboutScreen::AboutScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("about-screen"));
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto *page = new QWidget(scroll);
+  _column = new QVBoxLayout(page);
+  scroll->setWidget(page);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  using Selected = std::tuple<QString, bool, int, std::shared_ptr<const AuthSession>>;
+  followState(this, _state,
+              [](const AppState &s) {
+                return Selected{s.locale(), s.isOnline(), s.pendingCount(), s.sessionHandle()};
+              },
+              [this] { _build(); });
+  _build();
+}
+
+QString AboutScreen::shareText() const {
+  return _state.bilingual(
+             QStringLiteral("Kordal runs my whole restaurant — POS, orders, inventory, staff and reports, and it keeps billing even when the internet drops."),
+             QStringLiteral("আমার পুরো রেস্টুরেন্ট চলে কর্ডাল দিয়ে — POS, অর্ডার, ইনভেন্টরি, স্টাফ ও রিপোর্ট, আর ইন্টারনেট চলে গেলেও বিলিং চালু থাকে।")) +
+         QLatin1Char(' ') + AppConfig::current().websiteUrl;
+}
+
+void AboutScreen::share() {
+  // No share sheet on this platform: the text goes to the clipboard.
+  QGuiApplication::clipboard()->setText(shareText());
+  showSnack(this, _state.bilingual(QStringLiteral("Copied — paste it anywhere"),
+                                   QStringLiteral("কপি হয়েছে — যেকোনো জায়গায় পেস্ট করুন")));
+}
+
+void AboutScreen::_build() {
+  while (QLayoutItem *item = _column->takeAt(0)) {
+    if (QWidget *w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  const auto b = [this](const char *en, const char *bn) {
+    return _state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
+  };
+  _column->setContentsMargins(24, 16, 24, 24);
+  _column->setSpacing(10);
+  auto *title = plain(b("About Kordal", "কর্ডাল সম্পর্কে"));
+  setKitFont(title, TextSize::titleLarge, 700);
+  auto *name = plain(QStringLiteral("Kordal"));
+  name->setAlignment(Qt::AlignCenter);
+  setKitFont(name, 30, 800);
+  auto *tagline = plain(b("Restaurant operations, built for Bangladesh", "বাংলাদেশের জন্য তৈরি রেস্টুরেন্ট অপারেশনস"));
+  tagline->setAlignment(Qt::AlignCenter);
+  setInk(tagline, ColorRole::secondaryText);
+  auto *chip = plain(b("Version", "সংস্করণ") + QLatin1Char(' ') + QString::fromLatin1(kAppVersion) +
+                     QStringLiteral(" · ") + aboutPlatformLabel());
+  chip->setObjectName(QStringLiteral("about-version"));
+  chip->setAlignment(Qt::AlignCenter);
+  auto *shareButton = new QPushButton(b("Share Kordal", "কর্ডাল শেয়ার করুন"));
+  shareButton->setObjectName(QStringLiteral("about-share"));
+  shareButton->setFixedHeight(50);
+  setButtonKind(shareButton, ButtonKind::primary);
+  connect(shareButton, &QPushButton::clicked, this, &AboutScreen::share);
+  for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(name),
+                     static_cast<QWidget *>(tagline), static_cast<QWidget *>(chip),
+                     static_cast<QWidget *>(shareButton)})
+    _column->addWidget(w);
+
+  _rows.clear();
+  const QString restaurant =
+      _state.dashboard() ? jsonText(jsonAt(jsonAt(*_state.dashboard(), "tenant"), "name")) : QString();
+  if (!restaurant.isEmpty()) _rows.append({b("Restaurant", "রেস্টুরেন্ট"), restaurant});
+  const auto &session = _state.sessionHandle();
+  _rows.append({b("Signed in as", "সাইন ইন"),
+                session ? session->user.name : b("Not signed in", "সাইন ইন করা নেই")});
+  _rows.append({b("Connection", "সংযোগ"),
+                _state.isOnline() ? b("Online", "অনলাইন") : b("Offline · using saved data", "অফলাইন · সেভ করা ডেটা")});
+  _rows.append({b("Waiting to sync", "সিঙ্কের অপেক্ষায়"), QString::number(_state.pendingCount())});
+  _rows.append({b("Server", "সার্ভার"), withoutHttps(AppConfig::current().apiOrigin)});
+  auto *deviceTitle = plain(b("This device", "এই ডিভাইস"));
+  setKitFont(deviceTitle, TextSize::bodySmall, 700);
+  _column->addWidget(deviceTitle);
+  for (const auto &[label, value] : _rows) {
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(plain(label), 1);
+    auto *v = plain(value);
+    v->setMaximumWidth(220);
+    setKitFont(v, TextSize::bodyMedium, 700);
+    h->addWidget(v);
+    _column->addWidget(row);
+  }
+
+  auto *linksTitle = plain(b("Links", "লিংক"));
+  setKitFont(linksTitle, TextSize::bodySmall, 700);
+  _column->addWidget(linksTitle);
+  const QList<QPair<QString, QString>> links = {
+      {b("Website", "ওয়েবসাইট"), AppConfig::current().websiteUrl},
+      {b("Web panel", "ওয়েব প্যানেল"), AppConfig::current().webPanelUrl}};
+  for (const auto &[label, address] : links) {
+    auto *link = new QPushButton(label + QStringLiteral("  ·  ") + withoutHttps(address));
+    setButtonKind(link, ButtonKind::text);
+    const QString target = address;
+    connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });
+    _column->addWidget(link);
+  }
+  auto *footer = plain(QStringLiteral("© ") + QString::number(QDate::currentDate().year()) +
+                       QStringLiteral(" Kordal"));
+  footer->setAlignment(Qt::AlignCenter);
+  setInk(footer, ColorRole::secondaryText);
+  _column->addWidget(footer);
+  _column->addStretch(1);
+}
+
+} // namespace kordal
