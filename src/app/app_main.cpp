@@ -6,6 +6,8 @@
 #include "core/startup_log.h"
 #include "data/api_client.h"
 #include "data/app_config.h"
+#include "data/desktop_firebase_service.h"
+#include "data/desktop_notification_service.h"
 #include "data/firebase_service.h"
 #include "data/local_database.h"
 #include "data/notification_service.h"
@@ -13,6 +15,7 @@
 #include "data/sync_engine.h"
 #include "features/printing/printing_kitchen_service.h"
 #include "platform/connectivity.h"
+#include "platform/desktop_notifier.h"
 #include "platform/secure_store.h"
 #include "platform/window_control.h"
 #include "ui/ui_theme.h"
@@ -56,10 +59,10 @@ struct Services {
 
 // The Firebase and notification services of this build.
 std::unique_ptr<KordalFirebaseService> makeFirebaseService() {
-  return std::make_unique<NoFirebaseService>();
+  return DesktopFirebaseService::fromConfig(AppConfig::current());
 }
 std::unique_ptr<NotificationService> makeNotificationService() {
-  return std::make_unique<SilentNotificationService>();
+  return std::make_unique<DesktopNotificationService>(makeDesktopNotifier());
 }
 
 void buildServices(Services &s, KordalApplication &app) {

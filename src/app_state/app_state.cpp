@@ -353,9 +353,13 @@ bool AppState::isNetworkFailure(const std::exception_ptr &error) {
 }
 
 QCoro::Task<Json> AppState::cachedRead(QString cacheKey, QString path) {
-  co_return co_await onlineOrCached<Json>(
-      [this, cacheKey, path] { return cachedOnline(cacheKey, path); },
-      [this, cacheKey] { return cachedCopy(cacheKey); });
+  // Named locals: g++ 12 mishandles owning lambdas written inside a co_await expression.
+  std::function<QCoro::Task<Json>()> online = [this, cacheKey, path] {
+    return cachedOnline(cacheKey, path);
+  };
+  std::function<QCoro::Task<Json>()> cached = [this, cacheKey] { return cachedCopy(cacheKey); };
+  Json value = co_await onlineOrCached<Json>(std::move(online), std::move(cached));
+  co_return value;
 }
 
 QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {

@@ -1,5 +1,7 @@
 #include "shell/shell_top_bars.h"
 
+#include "shell/exit_guard.h"
+
 #include "app_state/app_state.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
@@ -161,12 +163,9 @@ void AppMenu::choose(const QString &value) {
   if (value == QLatin1String("about")) {
     fireAndForget(pushAbout(QPointer<QWidget>(this), &_appState), QStringLiteral("About"));
   } else if (value == QLatin1String("minimize")) {
-    // minimizeWindow of the exit guard once it lands; the same window call meanwhile.
-    window()->showMinimized();
+    fireAndForget(minimizeWindow(this), QStringLiteral("Minimize"));
   } else if (value == QLatin1String("exit")) {
-    // CALL SITE: confirmExit(this, _appState) of shell/exit_guard.h replaces this line once
-    // the exit guard lands. Until then the window's close request goes to the same guard.
-    window()->close();
+    fireAndForget(confirmExit(this, _appState), QStringLiteral("Exit"));
   }
 }
 
