@@ -3,6 +3,7 @@
 // and Bengali, light and dark, into the folder. The session is kept by the real Secret Service
 // when one runs (tests/support/run_with_keyring.sh), else in memory.
 
+#include "app/app_screens.h"
 #include "app_state/app_state.h"
 #include "data/preferences.h"
 #include "features/modules/modules_catalogue.h"
@@ -77,6 +78,7 @@ bool save(QWidget *widget, const QString &folder, const QString &name) {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  registerAppScreens();
   if (argc < 2) {
     std::fprintf(stderr, "usage: kordal-screens <folder>\n");
     return 2;

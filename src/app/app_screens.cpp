@@ -1,0 +1,53 @@
+#include "app/app_screens.h"
+
+#include "features/about/about_screen.h"
+#include "features/auth/auth_login_screen.h"
+#include "features/calculator/calculator_panel.h"
+#include "features/modules/modules_catalogue.h"
+#include "features/modules/modules_screen.h"
+#include "features/notifications/notifications_screen.h"
+#include "features/profile/profile_screen.h"
+#include "features/update/update_banner.h"
+#include "shell/exit_guard.h"
+#include "shell/operations_shell.h"
+#include "shell/shell_page_registry.h"
+#include "ui/ui_navigator.h"
+
+namespace kordal {
+
+void registerAppScreens() {
+  registerShellPart(ShellPart::alerts, [](AppState &state) -> QWidget * {
+    return new NotificationsScreen(state);
+  });
+  registerShellPart(ShellPart::more, [](AppState &state) -> QWidget * {
+    return new ModulesScreen(state);
+  });
+  registerShellPart(ShellPart::about, [](AppState &state) -> QWidget * {
+    return new AboutScreen(state);
+  });
+  registerShellPart(ShellPart::exitGuard, [](AppState &state) -> QWidget * {
+    return new ExitGuard(state);
+  });
+  registerShellPart(ShellPart::updateBanner, [](AppState &state) -> QWidget * {
+    return new UpdateBanner(state);
+  });
+  registerShellPart(ShellPart::calculatorAnchor, [](AppState &state) -> QWidget * {
+    return new CalculatorAnchor(state);
+  });
+  registerModuleScreen(QStringLiteral("profile"), [](AppState &state) -> QWidget * {
+    return new ProfileScreen(state);
+  });
+}
+
+RootScreens appRootScreens() {
+  RootScreens screens;
+  screens.login = [](AppState &state, QWidget *parent) -> QWidget * {
+    return new LoginScreen(state, parent);
+  };
+  screens.shell = [](AppState &state, QWidget *parent) -> QWidget * {
+    return new Navigator(new OperationsShell(state), parent);
+  };
+  return screens;
+}
+
+} // namespace kordal
