@@ -1,11 +1,12 @@
 #include "features/printing/printing_transport.h"
 
-#include <QCoroAbstractSocket>
 #include <QCoroFuture>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QPromise>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtConcurrent/QtConcurrentRun>
@@ -198,6 +199,7 @@ namespace RawPrinter {
 
 const std::optional<QString> &lastError() { return lastErrorSlot(); }
 void clearLastError() { lastErrorSlot().reset(); }
+void setLastError(std::optional<QString> error) { lastErrorSlot() = std::move(error); }
 
 QString failedText(const QString &step, int code) {
   if (code == 0) return step + QStringLiteral(" failed");
@@ -286,6 +288,41 @@ QString socketErrorText(const QTcpSocket &socket) {
   }
 }
 
+enum class SocketWait { happened, failed, timedOut };
+
+// Waits for the socket's connect (or, with written set, its next written bytes), an error, or
+// the limit, whichever comes first.
+QCoro::Task<SocketWait> waitForSocket(QTcpSocket *socket, bool written, int limitMs) {
+  auto promise = std::make_shared<QPromise<SocketWait>>();
+  auto settled = std::make_shared<bool>(false);
+  promise->start();
+  QFuture<SocketWait> future = promise->future();
+  auto settle = [promise, settled](SocketWait outcome) {
+    if (*settled) return;
+    *settled = true;
+    promise->addResult(outcome);
+    promise->finish();
+  };
+  QTimer timer;
+  timer.setSingleShot(true);
+  QList<QMetaObject::Connection> links;
+  if (written)
+    links << QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                              [settle](qint64) { settle(SocketWait::happened); });
+  else
+    links << QObject::connect(socket, &QTcpSocket::connected, socket, [settle] { settle(SocketWait::happened); });
+  links << QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
+                            [settle](QAbstractSocket::SocketError) { settle(SocketWait::failed); });
+  links << QObject::connect(socket, &QAbstractSocket::disconnected, socket, [settle] { settle(SocketWait::failed); });
+  links << QObject::connect(&timer, &QTimer::timeout, &timer, [settle] { settle(SocketWait::timedOut); });
+  timer.start(limitMs);
+  if (!written && socket->state() == QAbstractSocket::ConnectedState) settle(SocketWait::happened);
+  const SocketWait outcome = co_await future;
+  for (const QMetaObject::Connection &link : links) QObject::disconnect(link);
+  co_return outcome;
+}
+
+
 } // namespace
 
 QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
@@ -298,12 +335,9 @@ QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
 
   auto socket = std::make_unique<QTcpSocket>();
   socket->connectToHost(host, quint16(port));
-  const bool connected = co_await qCoro(socket.get()).waitForConnected(int(limit.connect.count()));
-  if (!connected) {
-    const bool timedOut = socket->state() != QAbstractSocket::UnconnectedState ||
-                          socket->error() == QAbstractSocket::UnknownSocketError ||
-                          socket->error() == QAbstractSocket::SocketTimeoutError;
-    const QString text = timedOut ? osErrorText(ETIMEDOUT) : socketErrorText(*socket);
+  const SocketWait connected = co_await waitForSocket(socket.get(), false, int(limit.connect.count()));
+  if (connected != SocketWait::happened) {
+    const QString text = connected == SocketWait::timedOut ? osErrorText(ETIMEDOUT) : socketErrorText(*socket);
     socket->abort();
     throw NetworkPrinterError(text.toStdString());
   }
@@ -316,19 +350,15 @@ QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
   }
   while (socket->bytesToWrite() > 0) {
     const qint64 before = socket->bytesToWrite();
-    const std::optional<qint64> progressed =
-        co_await qCoro(socket.get()).waitForBytesWritten(int(limit.stall.count()));
-    if (!progressed) {
-      QString text;
-      if (socket->state() != QAbstractSocket::ConnectedState ||
-          (socket->error() != QAbstractSocket::UnknownSocketError &&
-           socket->error() != QAbstractSocket::SocketTimeoutError))
-        text = socketErrorText(*socket);
-      else
-        text = QStringLiteral("The printer stopped taking data after %1 of %2 bytes (%3)")
-                   .arg(total - before)
-                   .arg(total)
-                   .arg(osErrorText(ETIMEDOUT));
+    const SocketWait progressed = co_await waitForSocket(socket.get(), true, int(limit.stall.count()));
+    if (progressed != SocketWait::happened) {
+      const QString text =
+          progressed == SocketWait::failed
+              ? socketErrorText(*socket)
+              : QStringLiteral("The printer stopped taking data after %1 of %2 bytes (%3)")
+                    .arg(total - before)
+                    .arg(total)
+                    .arg(osErrorText(ETIMEDOUT));
       socket->abort();
       throw NetworkPrinterError(text.toStdString());
     }
@@ -336,7 +366,7 @@ QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
   socket->flush();
   socket->disconnectFromHost();
   if (socket->state() != QAbstractSocket::UnconnectedState)
-    co_await qCoro(socket.get()).waitForDisconnected(int(limit.stall.count()));
+    co_await waitForSocket(socket.get(), true, int(limit.stall.count()));
   socket->abort();
 }
 

@@ -61,6 +61,7 @@ namespace RawPrinter {
 // The error text of the last raw job (none after a successful one).
 const std::optional<QString> &lastError();
 void clearLastError();
+void setLastError(std::optional<QString> error);
 // A step's failure text: step + " failed (CUPS error N)", or step + " failed" for code 0.
 QString failedText(const QString &step, int code);
 // A blank queue gives noPrinter; otherwise the job's result, its text kept in lastError.
