@@ -229,29 +229,6 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
   }
 }
 
-class ShellIconEngine final : public QIconEngine {
-public:
-  ShellIconEngine(ShellIcon icon, QColor color) : _icon(icon), _color(color) {}
-  ShellIconEngine(ShellIcon icon, ColorRole role) : _icon(icon), _role(role) {}
-  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
-    QColor c = _role ? themeColor(*_role) : _color;
-    if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
-    paintShellIcon(*painter, _icon, rect, c);
-  }
-  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter painter(&pm);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-    return pm;
-  }
-  QIconEngine *clone() const override { return new ShellIconEngine(*this); }
-
-private:
-  ShellIcon _icon;
-  QColor _color;
-  std::optional<ColorRole> _role;
-};
 
 } // namespace
 
@@ -275,8 +252,14 @@ QPixmap shellIconPixmap(ShellIcon icon, const QColor &color, int size, qreal dev
   return pixmap;
 }
 
-QIcon shellIcon(ShellIcon icon, const QColor &color) { return QIcon(new ShellIconEngine(icon, color)); }
+static IconPainter shellPainter(ShellIcon icon) {
+  return [icon](QPainter &painter, const QRectF &rect, const QColor &color) {
+    paintShellIcon(painter, icon, rect, color);
+  };
+}
 
-QIcon shellIcon(ShellIcon icon, ColorRole role) { return QIcon(new ShellIconEngine(icon, role)); }
+QIcon shellIcon(ShellIcon icon, const QColor &color) { return paintedIcon(shellPainter(icon), color); }
+
+QIcon shellIcon(ShellIcon icon, ColorRole role) { return paintedIcon(shellPainter(icon), role); }
 
 } // namespace kordal

@@ -145,14 +145,14 @@ QPixmap kitIconPixmap(KitIcon icon, const QColor &color, int size, qreal deviceP
 namespace {
 
 // Paints the drawing at whatever size the icon is asked for.
-class KitIconEngine final : public QIconEngine {
+class PaintedIconEngine final : public QIconEngine {
 public:
-  KitIconEngine(KitIcon icon, QColor color) : _icon(icon), _color(color) {}
-  KitIconEngine(KitIcon icon, ColorRole role) : _icon(icon), _role(role) {}
+  PaintedIconEngine(IconPainter paint, QColor color) : _paint(std::move(paint)), _color(color) {}
+  PaintedIconEngine(IconPainter paint, ColorRole role) : _paint(std::move(paint)), _role(role) {}
   void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
     QColor c = _role ? themeColor(*_role) : _color;
     if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.38f);
-    paintKitIcon(*painter, _icon, rect, c);
+    _paint(*painter, QRectF(rect), c);
   }
   QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
     QPixmap pm(size);
@@ -161,18 +161,32 @@ public:
     paint(&painter, QRect(QPoint(0, 0), size), mode, state);
     return pm;
   }
-  QIconEngine *clone() const override { return new KitIconEngine(*this); }
+  QIconEngine *clone() const override { return new PaintedIconEngine(*this); }
 
 private:
-  KitIcon _icon;
+  IconPainter _paint;
   QColor _color;
   std::optional<ColorRole> _role;
 };
 
+IconPainter kitPainter(KitIcon icon) {
+  return [icon](QPainter &painter, const QRectF &rect, const QColor &color) {
+    paintKitIcon(painter, icon, rect, color);
+  };
+}
+
 } // namespace
 
-QIcon kitIcon(KitIcon icon, const QColor &color) { return QIcon(new KitIconEngine(icon, color)); }
+QIcon paintedIcon(IconPainter paint, const QColor &color) {
+  return QIcon(new PaintedIconEngine(std::move(paint), color));
+}
 
-QIcon kitIcon(KitIcon icon, ColorRole role) { return QIcon(new KitIconEngine(icon, role)); }
+QIcon paintedIcon(IconPainter paint, ColorRole role) {
+  return QIcon(new PaintedIconEngine(std::move(paint), role));
+}
+
+QIcon kitIcon(KitIcon icon, const QColor &color) { return paintedIcon(kitPainter(icon), color); }
+
+QIcon kitIcon(KitIcon icon, ColorRole role) { return paintedIcon(kitPainter(icon), role); }
 
 } // namespace kordal

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
 #include "ui/ui_theme.h"
 
 class QPainter;
@@ -42,5 +44,12 @@ QIcon kitIcon(KitIcon icon, const QColor &color);
 // The same in a colour role of the theme in force, read each time the icon is drawn, so a
 // button's icon follows a change of theme.
 QIcon kitIcon(KitIcon icon, ColorRole role);
+
+// Draws one drawing into rect in the colour; the icon sets of screens use it to make QIcons.
+using IconPainter = std::function<void(QPainter &, const QRectF &, const QColor &)>;
+// A QIcon drawn at every size it is asked for, in the colour (at 38 % when disabled).
+QIcon paintedIcon(IconPainter paint, const QColor &color);
+// The same in a colour role of the theme in force, read each time the icon is drawn.
+QIcon paintedIcon(IconPainter paint, ColorRole role);
 
 } // namespace kordal
