@@ -1,0 +1,163 @@
+#include "features/printing_ui/printing_preview_dialog.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "features/printing/printing_receipt_preview.h"
+#include "features/printing/printing_receipt_printer.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_overlay.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+constexpr double kPictureScale = 36.0 / 17.0; // 36 image pixels take 17 logical pixels
+
+QCoro::Task<> runPrint(QPointer<ReceiptPreviewDialog> dialog, Messenger messenger, AppState *state) {
+  const PrintResult result = co_await dialog->preview()->print();
+  if (!dialog) co_return; // closed while printing: nothing is shown
+  dialog->printButton()->setEnabled(true);
+  if (result == PrintResult::done) Q_EMIT dialog->closeRequested();
+  showSnackOn(messenger, printResultMessage(*state, result));
+}
+
+} // namespace
+
+ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data, std::optional<QString> notice,
+                                           QWidget *parent)
+    : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("receipt-preview"));
+  auto *title = new QLabel(state.bilingual(QStringLiteral("Receipt preview"), QStringLiteral("রিসিটের প্রিভিউ")));
+  setKitFont(title, TextSize::titleMedium, 800);
+  auto *closeIcon = new QToolButton;
+  closeIcon->setText(QStringLiteral("✕"));
+  closeIcon->setToolTip(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  setButtonKind(closeIcon, ButtonKind::icon);
+  _notice = new QLabel;
+  _notice->setTextFormat(Qt::PlainText);
+  _notice->setWordWrap(true);
+  setKitFont(_notice, 12);
+  if (notice) {
+    _notice->setText(*notice);
+    setInk(_notice, StatusTone::danger);
+  } else {
+    _notice->setText(state.bilingual(
+        QStringLiteral("Exactly what the printer is sent, from the restaurant’s printer settings."),
+        QStringLiteral("প্রিন্টারে ঠিক যা পাঠানো হয় — রেস্টুরেন্টের প্রিন্টার সেটিংস অনুযায়ী।")));
+    setInk(_notice, ColorRole::secondaryText);
+  }
+  auto *busy = new QProgressBar;
+  busy->setRange(0, 0);
+  busy->setTextVisible(false);
+  busy->setMaximumWidth(160);
+  auto *busyBox = new QWidget;
+  auto *busyLayout = new QVBoxLayout(busyBox);
+  busyLayout->setContentsMargins(40, 40, 40, 40);
+  busyLayout->addWidget(busy, 0, Qt::AlignCenter);
+  _error = new QLabel;
+  _error->setTextFormat(Qt::PlainText);
+  _error->setWordWrap(true);
+  _error->setContentsMargins(20, 20, 20, 20);
+  _image = new QLabel;
+  _image->setObjectName(QStringLiteral("receipt-preview-image"));
+  _image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  _image->setContentsMargins(12, 14, 12, 14);
+  _stack = new QStackedWidget;
+  _stack->addWidget(busyBox);
+  _stack->addWidget(_error);
+  _stack->addWidget(_image);
+  auto *scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(_stack);
+  auto *closeButton = new QPushButton(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  setButtonKind(closeButton, ButtonKind::text);
+  _print = new QPushButton(QStringLiteral("🖨 ") + state.bilingual(QStringLiteral("Print"), QStringLiteral("প্রিন্ট")));
+  _print->setObjectName(QStringLiteral("receipt-preview-print"));
+  setButtonKind(_print, ButtonKind::primary);
+
+  auto *header = new QHBoxLayout;
+  header->addWidget(title, 1);
+  header->addWidget(closeIcon);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(closeButton);
+  buttons->addSpacing(8);
+  buttons->addWidget(_print);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(0);
+  layout->addLayout(header);
+  layout->addWidget(_notice);
+  layout->addSpacing(10);
+  layout->addWidget(scroll, 1);
+  layout->addSpacing(16);
+  layout->addLayout(buttons);
+
+  _preview = new ReceiptPreview(state, std::move(data), this);
+
+  connect(closeIcon, &QToolButton::clicked, this, &ReceiptPreviewDialog::closeRequested);
+  connect(closeButton, &QPushButton::clicked, this, &ReceiptPreviewDialog::closeRequested);
+  connect(_print, &QPushButton::clicked, this, &ReceiptPreviewDialog::_startPrint);
+  connect(_preview, &ReceiptPreview::pictureChanged, this, &ReceiptPreviewDialog::_update);
+
+  _preview->startPicture();
+  _update();
+}
+
+void ReceiptPreviewDialog::_update() {
+  switch (_preview->pictureState()) {
+  case ReceiptPreview::PictureState::idle:
+  case ReceiptPreview::PictureState::pending: _stack->setCurrentIndex(0); break;
+  case ReceiptPreview::PictureState::failed:
+    _error->setText(_preview->pictureError());
+    _stack->setCurrentIndex(1);
+    break;
+  case ReceiptPreview::PictureState::ready: {
+    QPixmap pixmap;
+    pixmap.loadFromData(_preview->picture(), "PNG");
+    pixmap.setDevicePixelRatio(kPictureScale);
+    _image->setPixmap(pixmap);
+    _stack->setCurrentIndex(2);
+    break;
+  }
+  }
+}
+
+void ReceiptPreviewDialog::_startPrint() {
+  if (_preview->printing()) return;
+  const Messenger messenger = messengerOf(this);
+  _print->setEnabled(false);
+  fireAndForget(runPrint(QPointer<ReceiptPreviewDialog>(this), messenger, &_state), QStringLiteral("preview print"));
+}
+
+Overlay *showReceiptPreview(QWidget *context, AppState &state, ReceiptData data, std::optional<QString> notice) {
+  auto *overlay = new Overlay(context, Overlay::Placement::Dialog);
+  overlay->setMaximumPanelWidth(420);
+  auto *dialog = new ReceiptPreviewDialog(state, std::move(data), std::move(notice), overlay->panel());
+  auto *panelLayout = new QVBoxLayout(overlay->panel());
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(dialog);
+  if (QWidget *window = context ? context->window() : nullptr)
+    dialog->setMaximumHeight(int(window->height() * 0.9));
+  QObject::connect(overlay, &Overlay::dismissRequested, overlay, &QObject::deleteLater);
+  QObject::connect(dialog, &ReceiptPreviewDialog::closeRequested, overlay, [overlay] {
+    overlay->hideLayer();
+    overlay->deleteLater();
+  });
+  overlay->open();
+  return overlay;
+}
+
+} // namespace kordal

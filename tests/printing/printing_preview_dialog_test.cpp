@@ -1,0 +1,108 @@
+#include "features/printing_ui/printing_preview_dialog.h"
+
+#include "data/preferences.h"
+#include "features/printing/printing_receipt_preview.h"
+#include "features/printing/printing_receipt_printer.h"
+#include "printing_fake_queue.h"
+#include "state/state_test_fixture.h"
+#include "support/event_wait.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_overlay.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace kordal;
+
+namespace {
+
+ReceiptData previewSale() {
+  ReceiptData data;
+  data.orderNumber = QStringLiteral("9");
+  data.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+  ReceiptItem item;
+  item.name = QStringLiteral("Paratha");
+  item.quantity = 1;
+  item.unitPrice = 20;
+  data.items = {item};
+  return data;
+}
+
+class ReceiptPreviewDialogTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    signIn(fake::kAdminEmail);
+    tenant = printTenantKey(*state);
+    window.resize(900, 800);
+    window.show();
+  }
+  void useUsbPrinter() { saveConfiguredPrinters(*preferences, tenant, {ConfiguredPrinter(QStringLiteral("usb://xp"))}); }
+
+  // The picture is made before a test ends, so no drawing outlives the state.
+  static bool drawn(ReceiptPreviewDialog *dialog) {
+    return waitUntil([&] { return dialog->preview()->pictureState() == ReceiptPreview::PictureState::ready; });
+  }
+
+  kordal::testing::FakePrintQueue queue;
+  QString tenant;
+  QWidget window;
+};
+
+TEST_F(ReceiptPreviewDialogTest, ShowsThePictureAndTheNotice) {
+  ReceiptPreviewDialog plain(*state, previewSale(), std::nullopt, &window);
+  ASSERT_TRUE(waitUntil([&] { return plain.preview()->pictureState() == ReceiptPreview::PictureState::ready; }));
+  EXPECT_TRUE(plain.preview()->picture().startsWith("\x89PNG"));
+  EXPECT_FALSE(plain.imageLabel()->pixmap().isNull());
+  EXPECT_EQ(plain.noticeLabel()->text(),
+            QStringLiteral("Exactly what the printer is sent, from the restaurant’s printer settings."));
+  ReceiptPreviewDialog withNotice(*state, previewSale(), QStringLiteral("No printer found."), &window);
+  EXPECT_EQ(withNotice.noticeLabel()->text(), QStringLiteral("No printer found."));
+  ASSERT_TRUE(drawn(&withNotice));
+}
+
+TEST_F(ReceiptPreviewDialogTest, PrintWithoutAPrinterKeepsTheDialogOpen) {
+  QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
+  auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(drawn(dialog));
+  QString shown;
+  auto *area = window.findChild<MessageArea *>();
+  if (area) QObject::connect(area, &MessageArea::messageShown, [&](const QString &text) { shown = text; });
+  dialog->printButton()->click();
+  EXPECT_FALSE(dialog->printButton()->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return dialog->printButton()->isEnabled(); }));
+  EXPECT_FALSE(overlay.isNull());
+  if (area) {
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown, QStringLiteral("No printer found. Add one in Windows Settings."));
+  }
+}
+
+TEST_F(ReceiptPreviewDialogTest, ADonePrintClosesTheDialog) {
+  useUsbPrinter();
+  QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
+  auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(drawn(dialog));
+  dialog->printButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+  EXPECT_EQ(queue.finishedJobs().size(), 1);
+}
+
+TEST_F(ReceiptPreviewDialogTest, ClosingWhilePrintingShowsNothing) {
+  useUsbPrinter();
+  QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
+  auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(drawn(dialog));
+  dialog->printButton()->click();
+  Q_EMIT overlay->dismissRequested();
+  ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+  ASSERT_TRUE(waitUntil([&] { return queue.finishedJobs().size() == 1; }));
+  settleEvents(50);
+  auto *area = window.findChild<MessageArea *>();
+  EXPECT_TRUE(area == nullptr || !area->isVisible());
+}
+
+} // namespace
