@@ -1,4 +1,5 @@
 #include "support/fake_api/fake_api.h"
+#include "support/fake_api/fake_api_internal.h"
 
 #include <httplib.h>
 
@@ -23,13 +24,19 @@
 
 namespace kordal::fake {
 
-namespace {
+namespace detail {
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
+
+} // namespace detail
+
+using detail::lowered;
+
+namespace {
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

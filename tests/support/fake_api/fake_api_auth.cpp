@@ -11,27 +11,6 @@ namespace kordal::fake::detail {
 
 namespace {
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string idText(const Json &value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  return {};
-}
-
-std::string newToken() {
-  static std::mutex mutex;
-  static std::mt19937_64 engine{std::random_device{}()};
-  std::lock_guard lock(mutex);
-  static const char digits[] = "0123456789abcdef";
-  std::string token = "fake-g-";
-  for (int i = 0; i < 40; ++i) token += digits[engine() % 16];
-  return token;
-}
 
 Json *userByEmail(Json &store, const std::string &email) {
   if (!store["users"].is_array()) return nullptr;
@@ -52,7 +31,7 @@ const Json *tenantById(const Json &store, const std::string &idOrSubdomain) {
 
 Json issueSession(Json &store, const Json &user, const Json &tenant) {
   if (!store["tokens"].is_object()) store["tokens"] = Json::object();
-  const std::string token = newToken();
+  const std::string token = newToken("fake-g-");
   store["tokens"][token] = {{"userId", user.value("id", Json())}, {"tenantId", tenant.value("id", Json())}};
   return Json{{"role", user.value("role", "tenant")},
               {"token", token},

@@ -13,6 +13,12 @@ double number(const Json &value);
 long long integer(const Json &value);
 double roundMoney(double value);
 
+std::string lowered(std::string text);
+// A string id, or an integer one as text; empty otherwise.
+std::string idText(const Json &value);
+// prefix + 40 random hex digits.
+std::string newToken(const std::string &prefix);
+
 // The element of a list whose "id" reads as the given integer; null when none.
 Json *rowById(Json &rows, long long id);
 const Json *rowById(const Json &rows, long long id);

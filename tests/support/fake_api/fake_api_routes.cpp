@@ -13,30 +13,11 @@ using detail::integer;
 using detail::number;
 using detail::roundMoney;
 using detail::rowById;
+using detail::idText;
+using detail::lowered;
 
 namespace {
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string idText(const Json &value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  return {};
-}
-
-std::string newToken() {
-  static std::mutex mutex;
-  static std::mt19937_64 engine{std::random_device{}()};
-  std::lock_guard lock(mutex);
-  static const char digits[] = "0123456789abcdef";
-  std::string token = "fake-";
-  for (int i = 0; i < 40; ++i) token += digits[engine() % 16];
-  return token;
-}
 
 // A member by reference (value() copies); null when absent.
 const Json &member(const Json &object, const char *key) {
@@ -104,7 +85,7 @@ std::variant<Json, Reply> signIn(Json &store, const std::string &identifier,
   }
   if (!tenant) return refused;
 
-  const std::string token = newToken();
+  const std::string token = detail::newToken("fake-");
   const Json tenantValue = tenant->value("id", Json());
   store["tokens"][token] = {{"userId", user->value("id", Json())}, {"tenantId", tenantValue}};
   return Json{{"role", user->value("role", "tenant")},
@@ -420,5 +401,25 @@ void FakeApi::installDefaultRoutes() {
   detail::installUpdateRoutes(*this);
   detail::installPrintingRoutes(*this);
 }
+
+namespace detail {
+
+std::string idText(const Json &value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  return {};
+}
+
+std::string newToken(const std::string &prefix) {
+  static std::mutex mutex;
+  static std::mt19937_64 engine{std::random_device{}()};
+  std::lock_guard lock(mutex);
+  static const char digits[] = "0123456789abcdef";
+  std::string token = prefix;
+  for (int i = 0; i < 40; ++i) token += digits[engine() % 16];
+  return token;
+}
+
+} // namespace detail
 
 } // namespace kordal::fake
