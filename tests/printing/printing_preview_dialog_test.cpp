@@ -1,4 +1,5 @@
 #include "features/printing_ui/printing_preview_dialog.h"
+#include "features/printing_ui/printing_ui_order_receipt.h"
 
 #include "data/preferences.h"
 #include "features/printing/printing_receipt_preview.h"
@@ -103,6 +104,33 @@ TEST_F(ReceiptPreviewDialogTest, ClosingWhilePrintingShowsNothing) {
   settleEvents(50);
   auto *area = window.findChild<MessageArea *>();
   EXPECT_TRUE(area == nullptr || !area->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReceiptPreviewDialogTest, AnOrderWithoutAPrinterOpensThePreviewWithTheNotice) {
+  Json order = Json::object();
+  order["order_number"] = "31";
+  order["items"] = Json::array();
+  const PrintResult result = await(printOrderReceipt(QPointer<QWidget>(&window), *state, order));
+  EXPECT_EQ(result, PrintResult::noPrinter);
+  auto *dialog = window.findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->noticeLabel()->text(), QStringLiteral("No printer found. Add one in Windows Settings."));
+  ASSERT_TRUE(drawn(dialog));
+}
+
+TEST_F(ReceiptPreviewDialogTest, AnOrderPrintsOnTheReceiptPrinter) {
+  useUsbPrinter();
+  Json order = Json::object();
+  order["order_number"] = "32";
+  order["items"] = Json::array();
+  EXPECT_EQ(await(printOrderReceipt(QPointer<QWidget>(&window), *state, order, true)), PrintResult::done);
+  EXPECT_EQ(window.findChild<ReceiptPreviewDialog *>(), nullptr);
+  ASSERT_EQ(queue.finishedJobs().size(), 1);
+  EXPECT_EQ(queue.finishedJobs().first().title, QByteArray("Receipt 32"));
 }
 
 } // namespace
