@@ -172,6 +172,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   auto *notes = new QHBoxLayout;
   _error = new QLabel;
   _error->setObjectName(QStringLiteral("restaurant-name-error"));
+  _error->setTextFormat(Qt::PlainText);
   setKitFont(_error, TextSize::bodySmall, 600);
   setInk(_error, ColorRole::error);
   _error->hide();
