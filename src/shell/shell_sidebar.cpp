@@ -1,4 +1,5 @@
 #include "shell/shell_sidebar.h"
+#include "ui/ui_clear_layout.h"
 
 #include "app_state/app_state.h"
 #include "core/async.h"
@@ -424,13 +425,7 @@ std::function<QCoro::Task<>()> DesktopSidebar::_reportAction(const NavReportItem
 
 void DesktopSidebar::_rebuildBrand() {
   QLayout *old = _brand->layout();
-  while (QLayoutItem *item = old->takeAt(0)) {
-    if (QWidget *w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(old);
   delete old;
   const std::optional<QString> name = restaurantNameOf(_appState);
   const QString shownName = name.value_or(QStringLiteral("Kordal Restaurant"));
@@ -487,13 +482,7 @@ void DesktopSidebar::_rebuildBrand() {
 
 void DesktopSidebar::_rebuildAccount() {
   QLayout *old = _account->layout();
-  while (QLayoutItem *item = old->takeAt(0)) {
-    if (QWidget *w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(old);
   delete old;
   const std::optional<AuthSession> session = _appState.session();
   const QString name = session ? session->user.name : QString();

@@ -235,8 +235,9 @@ TEST_F(ShellTest, BranchSwitcherShowsFromTwoBranches) {
   ASSERT_TRUE(navigator->findChild<QAbstractButton *>(QStringLiteral("branch-option-all")));
   option->click();
   ASSERT_TRUE(waitUntil([&] { return state->branchId() == QStringLiteral("2"); }));
-  settleEvents(2);
-  EXPECT_EQ(switcher->button()->text(), "Gulshan");
+  // The label follows the state's notification, which comes after the cached data reload.
+  EXPECT_TRUE(waitUntil([&] { return switcher->button()->text() == QStringLiteral("Gulshan"); }))
+      << switcher->button()->text().toStdString();
 }
 
 TEST_F(ShellTest, BranchSwitcherHidesBelowTwoBranches) {

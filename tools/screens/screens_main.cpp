@@ -77,6 +77,8 @@ bool save(QWidget *widget, const QString &folder, const QString &name) {
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  // Pictures of the settled screens: no entrance animation is caught half-way.
+  qputenv("KORDAL_REDUCED_MOTION", "1");
   QApplication app(argc, argv);
   registerAppScreens();
   if (argc < 2) {

@@ -1,4 +1,5 @@
 #include "features/about/about_screen.h"
+#include "ui/ui_clear_layout.h"
 
 #include "app_state/state_slice.h"
 #include "data/app_config.h"
@@ -76,10 +77,7 @@ void AboutScreen::share() {
 }
 
 void AboutScreen::_build() {
-  while (QLayoutItem *item = _column->takeAt(0)) {
-    if (QWidget *w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearLayout(_column);
   const auto b = [this](const char *en, const char *bn) {
     return _state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
   };

@@ -1,4 +1,5 @@
 #include "features/modules/modules_screen.h"
+#include "ui/ui_clear_layout.h"
 
 #include "app_state/state_slice.h"
 #include "core/async.h"
@@ -93,10 +94,7 @@ QStringList ModulesScreen::cardIds() const {
 }
 
 void ModulesScreen::_build() {
-  while (QLayoutItem *item = _column->takeAt(0)) {
-    if (QWidget *w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearLayout(_column);
   _cards.clear();
   const int padding = static_cast<int>(pagePadding(this));
   _column->setContentsMargins(padding, 16, padding, 24);
