@@ -22,7 +22,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimerEvent>
 #include <QUrl>
 
 #include <tuple>
@@ -36,23 +35,6 @@ std::function<void(const QString &)> &folderOpener() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
   };
   return opener;
-}
-
-QPixmap roundedLogo(int side, int radius, qreal ratio) {
-  const QPixmap logo = kordalLogo(side, ratio);
-  QPixmap out(QSize(side, side) * ratio);
-  out.setDevicePixelRatio(ratio);
-  out.fill(Qt::transparent);
-  QPainter painter(&out);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
-  painter.setClipPath(clip);
-  if (logo.isNull())
-    painter.fillRect(QRectF(0, 0, side, side), themeColor(ColorRole::primary));
-  else
-    painter.drawPixmap(QRect(0, 0, side, side), logo);
-  return out;
 }
 
 QLabel *centredText(QWidget *parent, double size, int weight, bool selectable) {
@@ -90,37 +72,6 @@ QString withoutSecrets(const QString &text) {
 namespace detail {
 
 // ---------------------------------------------------------------------------- spinner
-
-LaunchSpinner::LaunchSpinner(int side, double stroke, QWidget *parent)
-    : QWidget(parent), _side(side), _stroke(stroke) {
-  setFixedSize(side, side);
-}
-
-void LaunchSpinner::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(themeColor(ColorRole::primary), _stroke);
-  pen.setCapStyle(Qt::RoundCap);
-  painter.setPen(pen);
-  const double inset = _stroke / 2 + 1;
-  const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-  painter.drawArc(box, -_angle * 16, 270 * 16);
-}
-
-void LaunchSpinner::timerEvent(QTimerEvent *event) {
-  if (event->timerId() != _timer) return;
-  _angle = (_angle + 12) % 360;
-  QWidget::update();
-}
-
-void LaunchSpinner::showEvent(QShowEvent *) {
-  if (!_timer) _timer = startTimer(16);
-}
-
-void LaunchSpinner::hideEvent(QHideEvent *) {
-  if (_timer) killTimer(_timer);
-  _timer = 0;
-}
 
 // ---------------------------------------------------------------------------- problem panel
 
@@ -259,8 +210,8 @@ LaunchScreen::LaunchScreen(AppState &state, QWidget *parent) : QWidget(parent), 
 
   _logo = new QLabel(this);
   _logo->setFixedSize(76, 76);
-  _logo->setPixmap(roundedLogo(76, 22, devicePixelRatioF()));
-  _spinner = new detail::LaunchSpinner(28, 2.5, this);
+  _logo->setPixmap(roundedKordalLogo(76, 22, devicePixelRatioF(), themeColor(ColorRole::primary)));
+  _spinner = new Spinner(28, 2.5, this);
   _step = centredText(this, 12, 400, false);
   _step->setObjectName(QStringLiteral("launch-step"));
   setInk(_step, ColorRole::secondaryText);

@@ -3,6 +3,8 @@
 // step, or, once start-up stopped, the problem panel with its repairs (Retry, Copy details,
 // Open log folder, Start fresh).
 
+#include "ui/ui_spinner.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -20,26 +22,6 @@ class AppState;
 class StartupLog;
 
 namespace detail {
-
-// A small turning arc.
-class LaunchSpinner : public QWidget {
-  Q_OBJECT
-public:
-  LaunchSpinner(int side, double stroke, QWidget *parent = nullptr);
-  QSize sizeHint() const override { return {_side, _side}; }
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-  void timerEvent(QTimerEvent *event) override;
-  void showEvent(QShowEvent *event) override;
-  void hideEvent(QHideEvent *event) override;
-
-private:
-  int _side;
-  double _stroke;
-  int _angle = 0;
-  int _timer = 0;
-};
 
 class StartupProblem : public QWidget {
   Q_OBJECT

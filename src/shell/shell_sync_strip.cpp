@@ -39,7 +39,7 @@ QCoro::Task<> runManualRefresh(AppState *state, Messenger messenger,
 } // namespace
 
 RefreshButton::RefreshButton(AppState &appState, QWidget *parent)
-    : QToolButton(parent), _appState(appState), _spinner(new ShellSpinner(18, 2, this)) {
+    : QToolButton(parent), _appState(appState), _spinner(new Spinner(18, 2, this)) {
   setObjectName(QStringLiteral("top-refresh"));
   setButtonKind(this, ButtonKind::icon);
   setAutoRaise(true);
@@ -72,7 +72,7 @@ void RefreshButton::_update() {
 
 SyncStrip::SyncStrip(AppState &appState, QWidget *parent)
     : QWidget(parent), _appState(appState), _icon(new QLabel(this)), _line(new QLabel(this)),
-      _sync(new QPushButton(this)), _spinner(new ShellSpinner(15, 2, _sync)),
+      _sync(new QPushButton(this)), _spinner(new Spinner(15, 2, _sync)),
       _tint(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("sync-strip"));
   _line->setObjectName(QStringLiteral("sync-strip-text"));

@@ -12,7 +12,7 @@ class QVariantAnimation;
 namespace kordal {
 
 class AppState;
-class ShellSpinner;
+class Spinner;
 
 namespace detail {
 
@@ -31,7 +31,7 @@ private:
   void _update();
 
   AppState &_appState;
-  ShellSpinner *_spinner;
+  Spinner *_spinner;
 };
 
 // Online state, saved time and queued count, with the "Sync" button.
@@ -58,7 +58,7 @@ private:
   QLabel *_icon;
   QLabel *_line;
   QPushButton *_sync;
-  ShellSpinner *_spinner;
+  Spinner *_spinner;
   QVariantAnimation *_tint;
   QColor _background;
   bool _online = true;

@@ -11,38 +11,6 @@
 
 namespace kordal {
 
-ShellSpinner::ShellSpinner(int side, double stroke, QWidget *parent)
-    : QWidget(parent), _side(side), _stroke(stroke), _turn(new QVariantAnimation(this)) {
-  setFixedSize(side, side);
-  _turn->setStartValue(0.0);
-  _turn->setEndValue(360.0);
-  _turn->setDuration(1000);
-  _turn->setLoopCount(-1);
-  connect(_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-    _angle = v.toDouble();
-    update();
-  });
-}
-
-void ShellSpinner::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(themeColor(ColorRole::primary), _stroke, Qt::SolidLine, Qt::RoundCap));
-  const double inset = _stroke / 2 + 0.5;
-  const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-  p.drawArc(r, static_cast<int>(-_angle * 16), 270 * 16);
-}
-
-void ShellSpinner::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _turn->start();
-}
-
-void ShellSpinner::hideEvent(QHideEvent *event) {
-  QWidget::hideEvent(event);
-  _turn->stop();
-}
-
 void paintCountBadge(QPainter &p, const QRectF &iconRect, int count) {
   if (count < 1) return;
   const QString text = QString::number(count);

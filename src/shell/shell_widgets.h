@@ -4,32 +4,14 @@
 
 #include "shell/shell_icons.h"
 
+#include "ui/ui_spinner.h"
+
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QWidget>
 
-class QVariantAnimation;
 
 namespace kordal {
-
-// A circular progress arc that turns while shown (still under reduced motion).
-class ShellSpinner : public QWidget {
-  Q_OBJECT
-public:
-  ShellSpinner(int side, double stroke, QWidget *parent = nullptr);
-  QSize sizeHint() const override { return {_side, _side}; }
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-  void showEvent(QShowEvent *event) override;
-  void hideEvent(QHideEvent *event) override;
-
-private:
-  int _side;
-  double _stroke;
-  double _angle = 0;
-  QVariantAnimation *_turn;
-};
 
 // Paints a count badge at the top-right corner of an icon rectangle; nothing below 1.
 void paintCountBadge(QPainter &painter, const QRectF &iconRect, int count);

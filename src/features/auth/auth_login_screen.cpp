@@ -132,21 +132,6 @@ protected:
   }
 };
 
-QPixmap roundedLogo(int size, qreal ratio) {
-  const QPixmap logo = kordalLogo(size, ratio);
-  if (logo.isNull()) return logo;
-  QPixmap out(logo.size());
-  out.setDevicePixelRatio(ratio);
-  out.fill(Qt::transparent);
-  QPainter painter(&out);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(0, 0, size, size), 14, 14);
-  painter.setClipPath(clip);
-  painter.drawPixmap(0, 0, logo);
-  return out;
-}
-
 } // namespace
 
 LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent), _state(appState) {
@@ -159,7 +144,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   auto *logo = new QLabel;
   logo->setObjectName(QStringLiteral("login-logo"));
   logo->setFixedSize(48, 48);
-  logo->setPixmap(roundedLogo(48, devicePixelRatioF()));
+  logo->setPixmap(roundedKordalLogo(48, 14, devicePixelRatioF(), themeColor(ColorRole::primary)));
   QLabel *product = text(QStringLiteral("Kordal"), 22, 900, false);
   QLabel *tagline = text(s.bilingual(QStringLiteral("Restaurant operations"),
                                      QStringLiteral("রেস্টুরেন্ট অপারেশনস")),

@@ -68,23 +68,6 @@ void paintChoiceIcon(QPainter &p, detail::ChoiceIcon icon, const QRectF &box, co
   p.restore();
 }
 
-QPixmap roundedLogo(int side, int radius, qreal ratio) {
-  const QPixmap logo = kordalLogo(side, ratio);
-  QPixmap out(QSize(side, side) * ratio);
-  out.setDevicePixelRatio(ratio);
-  out.fill(Qt::transparent);
-  QPainter painter(&out);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
-  painter.setClipPath(clip);
-  if (logo.isNull())
-    painter.fillRect(QRectF(0, 0, side, side), accent());
-  else
-    painter.drawPixmap(QRect(0, 0, side, side), logo);
-  return out;
-}
-
 // An icon in green beside a wrapped text, aligned at the top.
 QWidget *note(KitIcon icon, QLabel **text, QWidget *parent) {
   auto *box = new QWidget(parent);
@@ -179,7 +162,7 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   _card->setAutoFillBackground(false);
   _logo = new QLabel(_card);
   _logo->setFixedSize(40, 40);
-  _logo->setPixmap(roundedLogo(40, 12, devicePixelRatioF()));
+  _logo->setPixmap(roundedKordalLogo(40, 12, devicePixelRatioF(), accent()));
   _title = new QLabel(_card);
   _title->setObjectName(QStringLiteral("onboarding-title"));
   _title->setTextFormat(Qt::PlainText);
