@@ -246,7 +246,7 @@ public:
     _color = segment.color;
     _label = segment.label;
     _valueText = valueText;
-    _share = percentText(share);
+    _share = donutShareText(share);
     setToolTip(plainToolTip(segment.detail ? joined({segment.label, valueText, *segment.detail})
                                            : joined({segment.label, valueText})));
     setDimmed(dimmed);

@@ -85,7 +85,7 @@ double donutShare(const std::vector<double> &values, int index) {
   return total > 0 ? values[static_cast<std::size_t>(index)] / total : 0.0;
 }
 
-QString percentText(double share) {
+QString donutShareText(double share) {
   const double percent = share * 100;
   const long rounded = std::isfinite(percent) ? std::lround(percent) : 0;
   return QString::number(rounded) + QLatin1Char('%');

@@ -46,7 +46,7 @@ DonutHit donutHitAt(const std::vector<double> &values, QPointF p, double side);
 // value / (plain sum of values) when that sum is above 0, else 0.
 double donutShare(const std::vector<double> &values, int index);
 // The share as a whole percentage: "37%".
-QString percentText(double share);
+QString donutShareText(double share);
 // Whether the donut and its legend stand side by side at the available width.
 inline bool donutSideBySide(double width, double side) { return width >= side + 200; }
 

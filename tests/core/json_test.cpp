@@ -1,4 +1,5 @@
 #include "core/json.h"
+#include "core/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -309,4 +310,37 @@ TEST(JsonCodec, SameJson) {
   const Json nan = Json::array({std::nan("")});
   EXPECT_FALSE(sameJson(nan, nan));
   EXPECT_FALSE(sameJson(Json::array({nullptr}), nan));
+}
+
+TEST(NumberFormat, GroupsAndRoundsHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    const char *whole;
+    const char *loose;
+  };
+  const Case cases[] = {
+      {0, "0", "0"},
+      {1234.5, "1,235", "1,234.5"},
+      {-1234.5, "-1,235", "-1,234.5"},
+      {1200, "1,200", "1,200"},
+      {1.0 / 3.0, "0", "0.33"},
+      {2.675, "3", "2.68"},
+      {-0.004, "0", "0"},
+      {1234567.125, "1,234,567", "1,234,567.13"},
+      {999.999, "1,000", "1,000"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(kordal::wholeNumberText(c.value), QString::fromUtf8(c.whole)) << c.value;
+    EXPECT_EQ(kordal::looseNumberText(c.value), QString::fromUtf8(c.loose)) << c.value;
+  }
+}
+
+TEST(NumberFormat, PercentTextReadsLeniently) {
+  using kordal::Json;
+  EXPECT_EQ(kordal::percentText(Json(12.5)), QStringLiteral("12.5%"));
+  EXPECT_EQ(kordal::percentText(Json(33.333)), QStringLiteral("33.33%"));
+  EXPECT_EQ(kordal::percentText(Json(1234)), QStringLiteral("1,234%"));
+  EXPECT_EQ(kordal::percentText(Json(-4.5)), QStringLiteral("-4.5%"));
+  EXPECT_EQ(kordal::percentText(Json("7.5")), QStringLiteral("7.5%"));
+  EXPECT_EQ(kordal::percentText(Json()), QStringLiteral("0%"));
 }

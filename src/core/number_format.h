@@ -1,0 +1,19 @@
+#pragma once
+// Grouped number texts with ASCII digits, "," between thousands and "." for decimals, in both
+// languages; rounded to what they show, halves away from zero.
+
+#include "core/json.h"
+
+#include <QString>
+
+namespace kordal {
+
+// "#,##0": 1234.5 gives "1,235", -1234 gives "-1,234".
+QString wholeNumberText(double value);
+// "#,##0.##": at most two decimals, trailing zeros dropped (1200 gives "1,200", 1/3 "0.33").
+QString looseNumberText(double value);
+// `looseNumberText` of the value read by `jsonDouble`, then "%": 12.5 gives "12.5%",
+// 33.333 "33.33%", 1234 "1,234%", a missing value "0%".
+QString percentText(const Json &value);
+
+} // namespace kordal
