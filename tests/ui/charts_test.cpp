@@ -114,12 +114,12 @@ TEST(ChartsDonut, AllZeroHighlightsNothingAndNegativesCountInTheAngles) {
 
 TEST(ChartsDonut, LegendSharesUseThePlainSum) {
   EXPECT_EQ(donutShare({0, 0}, 0), 0);
-  EXPECT_EQ(percentText(donutShare({0, 0}, 1)), QStringLiteral("0%"));
-  EXPECT_EQ(percentText(donutShare({1, 2}, 0)), QStringLiteral("33%"));
-  EXPECT_EQ(percentText(donutShare({1, 2}, 1)), QStringLiteral("67%"));
-  EXPECT_EQ(percentText(donutShare({-1, 3}, 0)), QStringLiteral("-50%"));
-  EXPECT_EQ(percentText(donutShare({-1, 3}, 1)), QStringLiteral("150%"));
-  EXPECT_EQ(percentText(0.125), QStringLiteral("13%"));
+  EXPECT_EQ(donutShareText(donutShare({0, 0}, 1)), QStringLiteral("0%"));
+  EXPECT_EQ(donutShareText(donutShare({1, 2}, 0)), QStringLiteral("33%"));
+  EXPECT_EQ(donutShareText(donutShare({1, 2}, 1)), QStringLiteral("67%"));
+  EXPECT_EQ(donutShareText(donutShare({-1, 3}, 0)), QStringLiteral("-50%"));
+  EXPECT_EQ(donutShareText(donutShare({-1, 3}, 1)), QStringLiteral("150%"));
+  EXPECT_EQ(donutShareText(0.125), QStringLiteral("13%"));
   EXPECT_EQ(donutShare({1, 2}, 5), 0);
 }
 
