@@ -26,16 +26,6 @@ QList<qint64> positiveIds(const Json &value) {
 
 } // namespace
 
-KitchenOption KitchenOption::fromJson(const Json &value) {
-  const Json &map = jsonMapRef(value);
-  KitchenOption option;
-  option.id = jsonInt(jsonAt(map, "id"));
-  option.name = jsonText(jsonAt(map, "name")).trimmed();
-  option.autoPrint =
-      map.contains("autoPrint") ? jsonBool(map["autoPrint"]) : jsonBool(jsonAt(map, "auto_print"));
-  return option;
-}
-
 QCoro::Task<QString> DeviceIdentity::id() {
   // Returned through locals: QCoro moves a returned lvalue out of its place.
   if (_id) {

@@ -22,26 +22,6 @@ namespace kordal {
 
 class Preferences;
 
-enum class KitchenPrintState {
-  stopped,
-  noPrinter,
-  connecting,
-  listening,
-  offline,
-  forbidden,
-  outdated,
-  unavailable,
-};
-
-// A kitchen the server offers to this device.
-struct KitchenOption {
-  qint64 id = 0;
-  QString name;
-  bool autoPrint = false;
-  static KitchenOption fromJson(const Json &value);
-  bool operator==(const KitchenOption &) const = default;
-};
-
 // This PC's device id: the preference "kordal_device_id" when it holds a non-blank text,
 // else a new UUID stored under that key. Kept in memory after the first call.
 class DeviceIdentity {
@@ -79,17 +59,17 @@ public:
   int generation() const { return _generation; }
   std::chrono::milliseconds backoff() const { return _backoff; }
   const QString &agentId() const { return _agentId; }
-  const QList<qint64> &kitchenIds() const { return _kitchenIds; }
-  const QList<KitchenOption> &kitchens() const { return _kitchens; }
-  KitchenPrintState state() const { return _state; }
-  const std::optional<QString> &detail() const { return _detail; }
-  const std::optional<QString> &lastMessage() const { return _lastMessage; }
-  const std::optional<QDateTime> &lastMessageAt() const { return _lastMessageAt; }
-  bool lastFailed() const { return _lastFailed; }
-  const QList<qint64> &stations() const { return _stations; }
-  const QList<qint64> &localKitchenIds() const { return _localKitchenIds; }
-  bool hasMine() const { return _hasMine; }
-  int printedCount() const { return _printedCount; }
+  QList<qint64> kitchenIds() const override { return _kitchenIds; }
+  QList<KitchenOption> kitchens() const override { return _kitchens; }
+  KitchenPrintState state() const override { return _state; }
+  std::optional<QString> detail() const override { return _detail; }
+  std::optional<QString> lastMessage() const override { return _lastMessage; }
+  std::optional<QDateTime> lastMessageAt() const override { return _lastMessageAt; }
+  bool lastFailed() const override { return _lastFailed; }
+  QList<qint64> stations() const override { return _stations; }
+  QList<qint64> localKitchenIds() const override { return _localKitchenIds; }
+  bool hasMine() const override { return _hasMine; }
+  int printedCount() const override { return _printedCount; }
   bool registered() const { return _registered; }
   bool claimed() const { return _claimed; }
   // The claim loop waits between claims.
