@@ -1,0 +1,710 @@
+#include "features/pos/pos_screen_state.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "features/printing/printing_kitchen_service.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <coroutine>
+#include <exception>
+#include <map>
+
+namespace kordal {
+
+namespace {
+
+// Trimmed text read as a number; empty or unparsable 0, negative 0.
+double fieldNumber(const QString &text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value < 0) return 0;
+  return value;
+}
+
+// int parse of a text (trimmed); 0 when it is not an integer.
+qint64 intParse(const QString &text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok ? value : 0;
+}
+
+qint64 categoryIdOf(const Json &item) {
+  const Json &value = jsonAt(item, "categoryId");
+  if (value.is_number()) return jsonInt(value);
+  return intParse(jsonText(value));
+}
+
+// "isActive" (else "is_active"; absent counts as true) as lower-cased text is "false" or "0".
+bool rowInactive(const Json &row) {
+  const Json &value = row.contains("isActive") ? jsonAt(row, "isActive") : jsonAt(row, "is_active");
+  if (value.is_null()) return false;
+  const QString text = jsonText(value).toLower();
+  return text == QLatin1String("false") || text == QLatin1String("0");
+}
+
+Json listOfMaps(const Json &value) {
+  Json rows = Json::array();
+  if (!value.is_array()) return rows;
+  for (const Json &entry : value) rows.push_back(jsonMap(entry));
+  return rows;
+}
+
+const PosJsonPtr &emptyList() {
+  static const PosJsonPtr empty = std::make_shared<const Json>(Json::array());
+  return empty;
+}
+
+} // namespace
+
+// ---- pure rules
+
+Json kitchenRows(const Json &value) {
+  if (value.is_object()) return listOfMaps(jsonAt(value, "data"));
+  return listOfMaps(value);
+}
+
+qint64 kitchenRowId(const Json &value) {
+  if (value.is_number()) return jsonInt(value);
+  return intParse(jsonText(value));
+}
+
+qint64 itemKitchenId(const Json &item) {
+  if (item.is_object() && item.contains("kitchenId")) return jsonInt(jsonAt(item, "kitchenId"));
+  return jsonInt(jsonAt(item, "kitchen_id"));
+}
+
+QList<PosKitchenEntry> posKitchenEntries(const Json &menuItems, const Json &menuKitchens,
+                                         const Json &fetchedKitchens,
+                                         const QList<PosKitchenEntry> &options) {
+  Json candidates = kitchenRows(menuKitchens);
+  for (const Json &row : kitchenRows(fetchedKitchens)) candidates.push_back(row);
+  for (const PosKitchenEntry &option : options) {
+    Json row = Json::object();
+    row["id"] = option.id;
+    row["name"] = option.name.toStdString();
+    candidates.push_back(std::move(row));
+  }
+
+  std::optional<QSet<qint64>> restriction;
+  if (menuKitchens.is_array()) {
+    restriction.emplace();
+    for (const Json &row : kitchenRows(menuKitchens)) restriction->insert(kitchenRowId(jsonAt(row, "id")));
+  }
+
+  QList<qint64> inUse;
+  std::map<qint64, QString> itemNames;
+  if (menuItems.is_array()) {
+    for (const Json &item : menuItems) {
+      const qint64 id = itemKitchenId(item);
+      if (id < 1) continue;
+      if (!inUse.contains(id)) inUse.append(id);
+      QString name;
+      const Json &direct = jsonFirst(item, {"kitchenName", "kitchen_name"});
+      if (!direct.is_null()) name = jsonText(direct).trimmed();
+      else name = jsonText(jsonAt(jsonMapRef(jsonAt(item, "kitchen")), "name")).trimmed();
+      if (!name.isEmpty() && itemNames[id].isEmpty()) itemNames[id] = name;
+    }
+  }
+
+  QList<qint64> listed;
+  QSet<qint64> inactive;
+  std::map<qint64, QString> rowNames;
+  for (const Json &row : candidates) {
+    const qint64 id = kitchenRowId(jsonAt(row, "id"));
+    if (!inUse.contains(id)) continue;
+    if (!listed.contains(id)) listed.append(id);
+    if (rowInactive(row)) inactive.insert(id);
+    const QString name = jsonText(jsonAt(row, "name")).trimmed();
+    if (!name.isEmpty() && rowNames[id].isEmpty()) rowNames[id] = name;
+  }
+  QList<qint64> unlisted;
+  for (qint64 id : inUse)
+    if (!listed.contains(id)) unlisted.append(id);
+  std::sort(unlisted.begin(), unlisted.end());
+  listed.append(unlisted);
+
+  QList<PosKitchenEntry> entries;
+  for (qint64 id : listed) {
+    if (inactive.contains(id)) continue;
+    if (restriction && !restriction->contains(id)) continue;
+    QString name = rowNames[id];
+    if (name.isEmpty()) name = itemNames[id];
+    entries.append(PosKitchenEntry{id, name});
+  }
+  return entries;
+}
+
+qint64 effectiveKitchen(const QSet<qint64> &myKitchenIds, const QList<PosKitchenEntry> &entries,
+                        std::optional<qint64> choice) {
+  if (entries.size() < 2) return 0;
+  if (choice && *choice == 0) return 0;
+  if (!choice || *choice == -1) {
+    QList<qint64> mine;
+    for (const PosKitchenEntry &entry : entries)
+      if (myKitchenIds.contains(entry.id)) mine.append(entry.id);
+    if (mine.isEmpty()) return 0;
+    if (mine.size() == 1) return mine.first();
+    return -1;
+  }
+  for (const PosKitchenEntry &entry : entries)
+    if (entry.id == *choice) return *choice;
+  return 0;
+}
+
+std::optional<QSet<qint64>> categoriesOfKitchen(const Json &menuItems, qint64 kitchen,
+                                                const QSet<qint64> &myKitchenIds) {
+  if (kitchen == 0) return std::nullopt;
+  QSet<qint64> categories;
+  if (!menuItems.is_array()) return categories;
+  for (const Json &item : menuItems) {
+    const qint64 itemKitchen = itemKitchenId(item);
+    const bool match = kitchen == -1 ? myKitchenIds.contains(itemKitchen) : itemKitchen == kitchen;
+    if (match) categories.insert(categoryIdOf(item));
+  }
+  return categories;
+}
+
+// ---- the one kitchens read of a state
+
+struct PosScreenState::KitchensRead {
+  bool started = false;
+  bool done = false;
+  Json value;
+  std::exception_ptr error;
+  std::vector<std::coroutine_handle<>> waiters;
+
+  struct Awaiter {
+    KitchensRead *read;
+    bool await_ready() const noexcept { return read->done; }
+    void await_suspend(std::coroutine_handle<> h) { read->waiters.push_back(h); }
+    void await_resume() const noexcept {}
+  };
+
+  void finish() {
+    done = true;
+    for (std::coroutine_handle<> h : std::exchange(waiters, {})) {
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); },
+                                Qt::QueuedConnection);
+    }
+  }
+};
+
+namespace {
+
+QCoro::Task<> runKitchensRead(AppState *appState, std::shared_ptr<PosScreenState::KitchensRead> read);
+
+} // namespace
+
+// Only here so the free runner above may name the private type.
+QCoro::Task<Json> PosScreenState::_kitchensOnce() {
+  if (!_kitchensRead) _kitchensRead = std::make_shared<KitchensRead>();
+  std::shared_ptr<KitchensRead> read = _kitchensRead;
+  if (!read->started) {
+    read->started = true;
+    fireAndForget(runKitchensRead(_appState, read), QStringLiteral("POS kitchens"));
+  }
+  KitchensRead::Awaiter awaiter{read.get()};
+  co_await awaiter;
+  if (read->error) std::rethrow_exception(read->error);
+  Json value = read->value;
+  co_return value;
+}
+
+namespace {
+
+QCoro::Task<> runKitchensRead(AppState *appState, std::shared_ptr<PosScreenState::KitchensRead> read) {
+  try {
+    Json value = co_await appState->cachedRead(QStringLiteral("kitchens"),
+                                               QStringLiteral("/api/tenant/kitchens"));
+    read->value = std::move(value);
+  } catch (...) {
+    read->error = std::current_exception();
+  }
+  read->finish();
+}
+
+} // namespace
+
+// ---- the state
+
+struct PosScreenState::KitchenPrintSnapshot {
+  QList<qint64> ids;
+  QList<KitchenOption> options;
+};
+
+struct PosScreenState::EntriesKey {
+  PosJsonPtr items;
+  const Json *kitchens = nullptr; // the menu's "kitchens" value, alive with menu
+  PosJsonPtr menu;
+  PosJsonPtr fetched;
+  QList<KitchenOption> options;
+};
+
+// The kitchen print service's lists; empty when this build prints no kitchen tickets.
+static void readKitchenPrint(AppState &appState, QList<qint64> &ids, QList<KitchenOption> &options) {
+  if (auto *service = dynamic_cast<PrintingKitchenService *>(&appState.kitchenPrint())) {
+    ids = service->kitchenIds();
+    options = service->kitchens();
+  } else {
+    ids.clear();
+    options.clear();
+  }
+}
+
+QList<qint64> PosScreenState::kitchenPrintIds() const { return _kitchenPrintSnapshot->ids; }
+
+QList<PosKitchenEntry> PosScreenState::kitchenPrintOptions() const {
+  QList<PosKitchenEntry> entries;
+  for (const KitchenOption &option : _kitchenPrintSnapshot->options)
+    entries.append(PosKitchenEntry{option.id, option.name});
+  return entries;
+}
+
+PosScreenState::PosScreenState(AppState &appState, QObject *parent)
+    : QObject(parent), _appState(&appState), _customers(emptyList()), _marketplaces(emptyList()),
+      _generation(appState.refreshGeneration()), _bills(emptyList()),
+      _fetchedKitchens(emptyList()), _kitchenPrintSnapshot(std::make_unique<KitchenPrintSnapshot>()),
+      _itemsMemo(emptyList()) {
+  readKitchenPrint(appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
+}
+
+PosScreenState::~PosScreenState() { dispose(); }
+
+QString PosScreenState::_tenant() const { return _appState->tenantKey(); }
+
+void PosScreenState::start() {
+  if (_started || _disposed) return;
+  _started = true;
+  _branchSeen = _appState->branchId();
+  if (defaultServiceCharge() > 0) _serviceCharge = numberText(defaultServiceCharge());
+  _startNewOrderLoaders();
+  fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));
+  KitchenPrintService &service = _appState->kitchenPrint();
+  readKitchenPrint(*_appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
+  _kitchenConnection = connect(&service, &KitchenPrintService::changed, this,
+                               &PosScreenState::_onKitchenPrinting);
+  _appStateConnection = connect(_appState, &AppState::changed, this, &PosScreenState::_onAppState);
+}
+
+void PosScreenState::_startNewOrderLoaders() {
+  fireAndForget(_loadMarketplaces(), QStringLiteral("POS marketplaces"));
+  fireAndForget(_loadCustomers(), QStringLiteral("POS customers"));
+  fireAndForget(_loadPrintRules(), QStringLiteral("POS print rules"));
+  fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
+}
+
+void PosScreenState::dispose() {
+  if (_disposed) return;
+  _disposed = true;
+  disconnect(_kitchenConnection);
+  disconnect(_appStateConnection);
+}
+
+// ---- lookups
+
+const PosJsonPtr &PosScreenState::menuItems() {
+  const PosJsonPtr menu = _appState->posMenu();
+  const Json *source = menu ? &jsonAt(*menu, "items") : nullptr;
+  if (source && source->is_null()) source = nullptr;
+  if (source != _itemsSource || (source && menu != _itemsSourceOwner)) {
+    _itemsSource = source;
+    _itemsSourceOwner = menu;
+    _itemsMemo = source ? std::make_shared<const Json>(listOfMaps(*source)) : emptyList();
+  }
+  return _itemsMemo;
+}
+
+Json PosScreenState::tables() const {
+  const PosJsonPtr menu = _appState->posMenu();
+  return menu ? listOfMaps(jsonAt(*menu, "tables")) : Json::array();
+}
+
+Json PosScreenState::waiters() const {
+  const PosJsonPtr menu = _appState->posMenu();
+  return menu ? listOfMaps(jsonAt(*menu, "waiters")) : Json::array();
+}
+
+double PosScreenState::defaultServiceCharge() const {
+  const PosJsonPtr menu = _appState->posMenu();
+  if (!menu) return 0;
+  const Json &settings = jsonMapRef(jsonAt(*menu, "vat"));
+  if (!jsonBool(jsonAt(settings, "isServiceChargeEnabled"))) return 0;
+  const double value = jsonDouble(jsonAt(settings, "serviceChargePercentage"));
+  return value > 0 ? value : 0;
+}
+
+bool PosScreenState::requiresGuestCount() const {
+  const PosJsonPtr menu = _appState->posMenu();
+  return menu && jsonBool(jsonAt(*menu, "requireGuestCount"));
+}
+
+double PosScreenState::currentVatPercentage() const {
+  const PosJsonPtr menu = _appState->posMenu();
+  if (!menu) return 0;
+  const Json &vat = jsonMapRef(jsonAt(*menu, "vat"));
+  if (!jsonBool(jsonAt(vat, "isVatEnabled"))) return 0;
+  const double value = jsonDouble(jsonAt(vat, "vatPercentage"));
+  return value > 0 ? value : 0;
+}
+
+const QList<PosKitchenEntry> &PosScreenState::kitchenEntries() {
+  const PosJsonPtr items = menuItems();
+  const PosJsonPtr menu = _appState->posMenu();
+  const Json *kitchens = menu ? &jsonAt(*menu, "kitchens") : nullptr;
+  const bool same = _kitchenEntriesKey && _kitchenEntriesKey->items == items &&
+                    _kitchenEntriesKey->kitchens == kitchens &&
+                    (kitchens == nullptr || _kitchenEntriesKey->menu == menu) &&
+                    _kitchenEntriesKey->fetched == _fetchedKitchens &&
+                    _kitchenEntriesKey->options.isSharedWith(_kitchenPrintSnapshot->options);
+  if (!same) {
+    static const Json none;
+    _kitchenEntriesMemo = posKitchenEntries(*items, kitchens ? *kitchens : none, *_fetchedKitchens,
+                                            kitchenPrintOptions());
+    _kitchenEntriesKey = std::make_unique<EntriesKey>(
+        EntriesKey{items, kitchens, menu, _fetchedKitchens, _kitchenPrintSnapshot->options});
+  }
+  return _kitchenEntriesMemo;
+}
+
+int PosScreenState::cartQuantityOf(qint64 menuItemId) const {
+  int sum = 0;
+  for (const PosCart::Line &line : _cart.lines())
+    if (line.key.menuItemId == menuItemId) sum += line.quantity;
+  return sum;
+}
+
+qint64 PosScreenState::effectiveKitchen() {
+  return kordal::effectiveKitchen(_myKitchenIds, kitchenEntries(), _kitchenFilter);
+}
+
+std::optional<QSet<qint64>> PosScreenState::categoriesOfKitchen(qint64 kitchen) {
+  return kordal::categoriesOfKitchen(*menuItems(), kitchen, _myKitchenIds);
+}
+
+Json PosScreenState::visibleItems() {
+  const qint64 kitchen = effectiveKitchen();
+  const std::optional<QSet<qint64>> categories = categoriesOfKitchen(kitchen);
+  const bool byCategory =
+      _categoryId.has_value() && (!categories || categories->contains(*_categoryId));
+  const qint64 category = _categoryId.value_or(0);
+  const QString search = _search.toLower();
+  Json visible = Json::array();
+  for (const Json &item : *menuItems()) {
+    const qint64 itemKitchen = itemKitchenId(item);
+    const bool kitchenOk = kitchen == 0 || (kitchen == -1 && _myKitchenIds.contains(itemKitchen)) ||
+                           itemKitchen == kitchen;
+    if (!kitchenOk) continue;
+    if (byCategory && jsonInt(jsonAt(item, "categoryId")) != category) continue;
+    if (!search.isEmpty() && !jsonText(jsonAt(item, "name")).toLower().contains(search)) continue;
+    visible.push_back(item);
+  }
+  return visible;
+}
+
+Json PosScreenState::_selectedMarketplace() const {
+  return rowById(*_marketplaces, _marketplaceId);
+}
+
+PosTotals PosScreenState::currentTotals() {
+  PosPricingInputs inputs;
+  inputs.discountAmount = fieldNumber(_discount);
+  inputs.discountType = _discountType;
+  inputs.serviceChargePercentage = fieldNumber(_serviceCharge);
+  const Json marketplace = _selectedMarketplace();
+  inputs.marketplaceDiscountPercentage =
+      marketplace.is_null() ? 0 : looseDouble(jsonAt(marketplace, "discountPercentage"));
+  inputs.coupon = _carried.coupon;
+  if (_bill) inputs.carriedLoyalty = _carried.loyalty;
+  inputs.orderType = _orderType;
+  inputs.vatPercentage = currentVatPercentage();
+  const PosJsonPtr menu = _appState->posMenu();
+  inputs.deliveryFee = menu ? jsonMap(jsonAt(*menu, "deliveryFee")) : Json::object();
+  return computePosTotals(posCartLines(_cart, *menuItems()), inputs);
+}
+
+bool PosScreenState::cartHasAutoPrintKitchen() {
+  if (_autoPrintKitchenIds.isEmpty()) return false;
+  const PosJsonPtr items = menuItems();
+  for (const PosCart::Line &line : _cart.lines()) {
+    const Json item = rowById(*items, line.key.menuItemId);
+    if (!item.is_null() && _autoPrintKitchenIds.contains(itemKitchenId(item))) return true;
+  }
+  return false;
+}
+
+// ---- setters
+
+void PosScreenState::setMyKitchenIds(QSet<qint64> ids) {
+  if (ids == _myKitchenIds) return;
+  _myKitchenIds = std::move(ids);
+  _rebuild();
+}
+
+void PosScreenState::addToCart(const CartKey &key, int quantity) {
+  if (quantity <= 0) return;
+  _cart.add(key, quantity);
+  _rebuild();
+}
+
+void PosScreenState::_setQty(const CartKey &key, int quantity) {
+  _cart.setQty(key, quantity);
+  _rebuild();
+}
+
+void PosScreenState::_setVariation(const CartKey &key, std::optional<qint64> variationId) {
+  if (_cart.setVariation(key, variationId)) _rebuild();
+}
+
+void PosScreenState::_setOrderType(const QString &type) {
+  _orderType = type;
+  if (type != QLatin1String("dine-in")) {
+    _tableId.reset();
+    _waiterId.reset();
+    _guestCount.clear();
+  }
+  if (type != QLatin1String("delivery")) {
+    _marketplaceId.reset();
+    _marketplaceOrderId.clear();
+  }
+  _rebuild();
+}
+
+void PosScreenState::setMarketplace(std::optional<qint64> id) {
+  _marketplaceId = id;
+  _marketplaceOrderId.clear();
+  _rebuild();
+}
+
+void PosScreenState::setCustomer(std::optional<qint64> id) {
+  _customerId = id;
+  _rebuild();
+}
+
+void PosScreenState::setTable(std::optional<qint64> id) {
+  _tableId = id;
+  _rebuild();
+}
+
+void PosScreenState::setWaiter(std::optional<qint64> id) {
+  _waiterId = id;
+  _rebuild();
+}
+
+void PosScreenState::setDiscountType(const QString &type) {
+  _discountType = type;
+  _rebuild();
+}
+
+void PosScreenState::setCategory(std::optional<qint64> id) {
+  _categoryId = id;
+  _rebuild();
+}
+
+void PosScreenState::setSearch(const QString &text) {
+  _search = text;
+  _rebuild();
+}
+
+void PosScreenState::setGuestCountText(const QString &text) {
+  _guestCount = text;
+  _rebuild();
+}
+
+void PosScreenState::setMarketplaceOrderIdText(const QString &text) {
+  _marketplaceOrderId = text;
+  _rebuild();
+}
+
+void PosScreenState::setDiscountText(const QString &text) {
+  _discount = text;
+  _rebuild();
+}
+
+void PosScreenState::setServiceChargeText(const QString &text) {
+  _serviceCharge = text;
+  _rebuild();
+}
+
+void PosScreenState::_pickKitchen(std::optional<qint64> choice) {
+  _kitchenFilter = choice;
+  const qint64 kitchen = effectiveKitchen();
+  const std::optional<QSet<qint64>> categories = categoriesOfKitchen(kitchen);
+  if (categories && _categoryId && !categories->contains(*_categoryId)) _categoryId.reset();
+  _rebuild();
+}
+
+void PosScreenState::_resetCart() {
+  _cart.clear();
+  _orderType = QStringLiteral("dine-in");
+  _tableId.reset();
+  _waiterId.reset();
+  _customerId.reset();
+  _marketplaceId.reset();
+  _guestCount.clear();
+  _marketplaceOrderId.clear();
+  _discount.clear();
+  _discountType = QStringLiteral("fixed");
+  const double service = defaultServiceCharge();
+  _serviceCharge = service > 0 ? numberText(service) : QString();
+  _bill.reset();
+  _billFetched.clear();
+  _billLines.clear();
+  _billKept.clear();
+  _carried = PosCarried{};
+  _rebuild();
+}
+
+void PosScreenState::setBillsOpen(bool open) {
+  _billsOpen = open;
+  _rebuild();
+}
+
+void PosScreenState::setBills(PosJsonPtr rows, bool loading) {
+  _bills = rows ? std::move(rows) : emptyList();
+  _billsLoading = loading;
+  _rebuild();
+}
+
+void PosScreenState::setPickingBillId(std::optional<qint64> id) {
+  _pickingBillId = id;
+  _rebuild();
+}
+
+void PosScreenState::setLastReceipt(std::optional<ReceiptData> receipt) {
+  _lastReceipt = std::move(receipt);
+  _rebuild();
+}
+
+// ---- loaders
+
+QCoro::Task<> PosScreenState::_loadKitchens() {
+  QPointer<PosScreenState> self(this);
+  const PosJsonPtr menu = _appState->posMenu();
+  if (menu && jsonAt(*menu, "kitchens").is_array()) co_return;
+  const std::optional<AuthSession> session = _appState->session();
+  if (!session || !session->can(QStringLiteral("settings.view"))) co_return;
+  Json answer;
+  try {
+    answer = co_await _kitchensOnce();
+  } catch (...) {
+    co_return;
+  }
+  if (!self || _disposed) co_return;
+  Json rows = kitchenRows(answer);
+  if (rows.empty()) co_return;
+  _fetchedKitchens = std::make_shared<const Json>(std::move(rows));
+  _rebuild();
+}
+
+QCoro::Task<> PosScreenState::_loadPrintRules() {
+  QPointer<PosScreenState> self(this);
+  const PosJsonPtr menu = _appState->posMenu();
+  const Json *listed = menu ? &jsonAt(*menu, "autoPrintKitchenIds") : nullptr;
+  if (listed && listed->is_array()) {
+    QSet<qint64> ids;
+    for (const Json &value : *listed) {
+      const qint64 id = jsonInt(value);
+      if (id > 0) ids.insert(id);
+    }
+    _autoPrintKitchenIds = ids;
+  } else {
+    try {
+      Json answer = co_await _kitchensOnce();
+      if (!self || _disposed) co_return;
+      QSet<qint64> ids;
+      for (const Json &row : kitchenRows(answer)) {
+        const Json &autoPrint = row.contains("autoPrint") ? jsonAt(row, "autoPrint") : jsonAt(row, "auto_print");
+        const bool active = !row.contains("isActive") || jsonBool(jsonAt(row, "isActive"));
+        if (jsonBool(autoPrint) && active) ids.insert(kitchenRowId(jsonAt(row, "id")));
+      }
+      _autoPrintKitchenIds = ids;
+      _rebuild();
+    } catch (...) {
+    }
+    if (!self || _disposed) co_return;
+  }
+
+  try {
+    const Json answer =
+        co_await _appState->cachedRead(QStringLiteral("outlets"), QStringLiteral("/api/tenant/outlets"));
+    if (!self || _disposed) co_return;
+    const Json outlets = jsonMap(answer);
+    if (!jsonBool(jsonAt(outlets, "enabled"))) co_return;
+    const std::optional<QString> &branch = _appState->branchId();
+    const qint64 branchNumber = branch ? intParse(*branch) : 0;
+    bool onPayment = false;
+    for (const Json &entry : listOfMaps(jsonAt(outlets, "outlets"))) {
+      if (jsonInt(jsonAt(entry, "id")) != branchNumber) continue;
+      onPayment = jsonText(jsonAt(jsonMapRef(jsonAt(entry, "config")), "kotTrigger")) ==
+                  QLatin1String("on_payment");
+      break;
+    }
+    _kotOnPayment = onPayment;
+    _rebuild();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> PosScreenState::_loadCustomers() {
+  QPointer<PosScreenState> self(this);
+  try {
+    const Json answer = co_await _appState->cachedRead(QStringLiteral("customers"),
+                                                       QStringLiteral("/api/tenant/customers"));
+    if (!self || _disposed) co_return;
+    _customers = std::make_shared<const Json>(listOfMaps(answer));
+    _rebuild();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> PosScreenState::_loadMarketplaces() {
+  QPointer<PosScreenState> self(this);
+  try {
+    const Json answer = co_await _appState->cachedRead(QStringLiteral("marketplaces"),
+                                                       QStringLiteral("/api/tenant/marketplaces"));
+    if (!self || _disposed) co_return;
+    Json rows = Json::array();
+    for (const Json &row : listOfMaps(answer)) {
+      if (row.contains("isActive")) {
+        const QString text = jsonText(jsonAt(row, "isActive")).toLower();
+        if (text == QLatin1String("false") || text == QLatin1String("0")) continue;
+      }
+      rows.push_back(row);
+    }
+    _marketplaces = std::make_shared<const Json>(std::move(rows));
+    _rebuild();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> PosScreenState::_refreshBills() { co_return; }
+
+void PosScreenState::_onAppState() {
+  if (_disposed) return;
+  const int generation = _appState->refreshGeneration();
+  // A branch switch reloads like a new generation: customers, outlet rule and bills are the
+  // branch's own.
+  const bool branchChanged = _appState->branchId() != _branchSeen;
+  if (generation == _generation && !branchChanged) return;
+  _generation = generation;
+  _branchSeen = _appState->branchId();
+  _startNewOrderLoaders();
+  fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));
+}
+
+void PosScreenState::_onKitchenPrinting() {
+  if (_disposed) return;
+  QList<qint64> ids;
+  QList<KitchenOption> options;
+  readKitchenPrint(*_appState, ids, options);
+  if (ids.isSharedWith(_kitchenPrintSnapshot->ids) &&
+      options.isSharedWith(_kitchenPrintSnapshot->options))
+    return;
+  _kitchenPrintSnapshot->ids = ids;
+  _kitchenPrintSnapshot->options = options;
+  _rebuild();
+}
+
+} // namespace kordal
