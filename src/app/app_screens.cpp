@@ -6,6 +6,8 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
+#include "features/orders/orders_detail_screen.h"
+#include "features/orders/orders_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
@@ -16,6 +18,12 @@
 namespace kordal {
 
 void registerAppScreens() {
+  registerShellPart(ShellPart::orders, [](AppState &state) -> QWidget * {
+    return new OrdersScreen(state);
+  });
+  registerOrderDetailPage([](AppState &state, qint64 orderId) -> QWidget * {
+    return new OrderDetailScreen(state, orderId);
+  });
   registerShellPart(ShellPart::alerts, [](AppState &state) -> QWidget * {
     return new NotificationsScreen(state);
   });

@@ -110,6 +110,30 @@ std::optional<QString> orderRiderName(const Json &order) {
   return nonEmpty(firstText(rider, {"name"}));
 }
 
+std::optional<QString> orderOfflineRef(const Json &order) {
+  return nonEmpty(firstText(order, {"offline_ref"}));
+}
+
+bool orderOfflineFailed(const Json &order) { return jsonBool(jsonAt(order, "offline_failed")); }
+
+std::optional<QString> orderOfflineError(const Json &order) {
+  return nonEmpty(firstText(order, {"offline_error"}));
+}
+
+qint64 orderEditCount(const Json &order) {
+  return jsonInt(jsonFirst(order, {"edit_count", "editCount"}));
+}
+
+std::optional<QString> deliveryStatusOf(const Json &order) {
+  return nonEmpty(firstText(order, {"delivery_status", "deliveryStatus"}));
+}
+
+std::optional<QString> orderNotes(const Json &order) {
+  const Json &notes = jsonAt(order, "notes");
+  if (notes.is_null()) return std::nullopt;
+  return nonEmpty(jsonText(notes).trimmed());
+}
+
 // --- Labels --------------------------------------------------------------
 
 namespace {
@@ -176,6 +200,21 @@ OrderLabel paymentStatusLabel(const QString &paymentStatus) {
 OrderLabel orderTypeLabel(const QString &type) {
   if (const Vocabulary *row = findValue(kOrderTypes, type)) return labelOf(*row);
   return humanized(type);
+}
+
+namespace {
+const Vocabulary kDeliveryStates[] = {
+    {u"assigned", u"Assigned", u"রাইডার নির্ধারিত", OrderTone::info},
+    {u"picked_up", u"Picked up", u"পিকআপ হয়েছে", OrderTone::warning},
+    {u"on_the_way", u"On the way", u"পথে আছে", OrderTone::primary},
+    {u"delivered", u"Delivered", u"ডেলিভারি সম্পন্ন", OrderTone::success},
+    {u"rejected", u"Rider rejected", u"রাইডার প্রত্যাখ্যান করেছে", OrderTone::danger},
+};
+} // namespace
+
+OrderLabel deliveryStatusLabel(const QString &state) {
+  if (const Vocabulary *row = findValue(kDeliveryStates, state)) return labelOf(*row);
+  return humanized(state);
 }
 
 QString humanize(const QString &text) {

@@ -59,6 +59,21 @@ std::optional<QString> orderCustomerPhone(const Json &order);
 // rider.name; none when absent or empty.
 std::optional<QString> orderRiderName(const Json &order);
 
+// --- Queued rows, edits, delivery and notes ----------------------------------
+
+// "offline_ref": the local reference of a queued sale; none when absent or empty.
+std::optional<QString> orderOfflineRef(const Json &order);
+// "offline_failed" read leniently.
+bool orderOfflineFailed(const Json &order);
+// "offline_error"; none when absent or empty.
+std::optional<QString> orderOfflineError(const Json &order);
+// "edit_count"/"editCount" as a whole number.
+qint64 orderEditCount(const Json &order);
+// "delivery_status"/"deliveryStatus" as text; none when absent or empty.
+std::optional<QString> deliveryStatusOf(const Json &order);
+// "notes" as trimmed text; none when absent or empty.
+std::optional<QString> orderNotes(const Json &order);
+
 // --- Labels --------------------------------------------------------------
 
 // Values are compared exactly. Unknown order statuses and types are humanized (in
@@ -66,6 +81,9 @@ std::optional<QString> orderRiderName(const Json &order);
 OrderLabel orderStatusLabel(const QString &status);
 OrderLabel paymentStatusLabel(const QString &paymentStatus);
 OrderLabel orderTypeLabel(const QString &type);
+
+// assigned, picked_up, on_the_way, delivered, rejected; other values humanized (neutral).
+OrderLabel deliveryStatusLabel(const QString &state);
 
 // Display form of a code: "-" and "_" become spaces, "dineIn" splits into "dine In",
 // and each word's first letter is upper-cased; nothing else changes.

@@ -1,0 +1,394 @@
+// The items, edit history and payment cards of the order detail page.
+#include "features/orders/orders_detail_parts.h"
+#include "features/orders/orders_detail_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/number_format.h"
+#include "features/orders/orders_list_logic.h"
+#include "features/orders/orders_parts.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_skeleton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+using detail::plainText;
+
+namespace {
+
+QString tr2(const AppState &state, const char *en, const char *bn) {
+  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
+}
+
+QColor green() { return toneColor(StatusTone::success); }
+
+void setColor(QLabel *label, const QColor &color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+QWidget *messageLine(const QString &text, const QString &key) {
+  QLabel *label = plainText(text, nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText);
+  label->setObjectName(key);
+  label->setWordWrap(true);
+  return label;
+}
+
+QWidget *twoSkeletonRows() { return new SkeletonList(2); }
+
+// A row with a title and a subtitle on the left and an amount on the right.
+QWidget *moneyRow(const QString &key, const QString &title, const QString &subtitle,
+                  const QString &amount, const QColor &amountColor) {
+  auto *row = new QWidget;
+  row->setObjectName(key);
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 4, 0, 4);
+  auto *left = new QVBoxLayout;
+  left->setSpacing(2);
+  QLabel *titleLabel = plainText(title, row, TextSize::bodyMedium, 600);
+  titleLabel->setObjectName(QStringLiteral("order-row-title"));
+  titleLabel->setWordWrap(true);
+  left->addWidget(titleLabel);
+  QLabel *sub = plainText(subtitle, row, TextSize::bodySmall, 400, ColorRole::secondaryText);
+  sub->setObjectName(QStringLiteral("order-row-subtitle"));
+  sub->setWordWrap(true);
+  left->addWidget(sub);
+  line->addLayout(left, 1);
+  QLabel *value = plainText(amount, row, TextSize::bodyMedium, 700);
+  value->setObjectName(QStringLiteral("order-row-amount"));
+  setColor(value, amountColor);
+  line->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);
+  return row;
+}
+
+} // namespace
+
+namespace detail {
+
+SectionCard::SectionCard(const AppState &, const QString &key, const QString &title, OrdersIcon icon,
+                         QColor tone, std::optional<int> count) {
+  auto *card = new OrdersCard(16);
+  card->setObjectName(key);
+  _card = card;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(10);
+  auto *heading = new QHBoxLayout;
+  heading->setSpacing(10);
+  auto *tile = new QLabel(card);
+  tile->setFixedSize(32, 32);
+  tile->setAlignment(Qt::AlignCenter);
+  tile->setPixmap(ordersIcon(icon, tone).pixmap(18, 18));
+  tile->setAutoFillBackground(true);
+  QPalette palette = tile->palette();
+  palette.setColor(QPalette::Window, withOpacity(tone, 0.12));
+  tile->setPalette(palette);
+  heading->addWidget(tile);
+  QLabel *titleLabel = plainText(title, card, TextSize::titleMedium, 700);
+  titleLabel->setObjectName(QStringLiteral("order-card-title"));
+  heading->addWidget(titleLabel);
+  if (count) {
+    QLabel *pill = plainText(QString::number(*count), card, TextSize::bodySmall, 600,
+                             ColorRole::secondaryText);
+    pill->setObjectName(QStringLiteral("order-card-count"));
+    pill->setContentsMargins(8, 2, 8, 2);
+    heading->addWidget(pill);
+  }
+  heading->addStretch(1);
+  column->addLayout(heading);
+  _body = new QVBoxLayout;
+  _body->setSpacing(8);
+  column->addLayout(_body);
+}
+
+void SectionCard::line(const QString &label, const QString &value) {
+  auto *row = new QWidget(_card);
+  row->setObjectName(QStringLiteral("order-detail-line"));
+  auto *line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  QLabel *name = plainText(label, row, TextSize::bodyMedium, 400, ColorRole::secondaryText);
+  name->setObjectName(QStringLiteral("order-line-label"));
+  name->setFixedWidth(108);
+  line->addWidget(name, 0, Qt::AlignTop);
+  QLabel *text = plainText(value, row, TextSize::bodyMedium, 700);
+  text->setObjectName(QStringLiteral("order-line-value"));
+  text->setWordWrap(true);
+  line->addWidget(text, 1);
+  _body->addWidget(row);
+}
+
+void SectionCard::add(QWidget *widget) {
+  widget->setParent(_card);
+  _body->addWidget(widget);
+}
+
+QWidget *totalRow(const QString &label, const QString &value, bool emphasised,
+                  std::optional<QColor> tone) {
+  auto *row = new QWidget;
+  row->setObjectName(QStringLiteral("order-total-row"));
+  auto *column = new QVBoxLayout(row);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (emphasised) column->addWidget(dividerLine(row));
+  auto *line = new QHBoxLayout;
+  QLabel *name = plainText(label, row, emphasised ? TextSize::titleMedium : TextSize::bodySmall,
+                           emphasised ? 800 : 400, ColorRole::secondaryText);
+  name->setObjectName(QStringLiteral("order-total-label"));
+  QLabel *amount = plainText(value, row, emphasised ? TextSize::titleMedium : TextSize::bodyMedium,
+                             emphasised ? 800 : 600);
+  amount->setObjectName(QStringLiteral("order-total-value"));
+  if (emphasised) tone = themeColor(ColorRole::primary);
+  if (tone) {
+    setColor(name, *tone);
+    setColor(amount, *tone);
+  }
+  line->addWidget(name);
+  line->addStretch(1);
+  line->addWidget(amount);
+  column->addLayout(line);
+  return row;
+}
+
+// One edit of the order: summary, editor and time, and the before and after snapshots.
+class OrderEditTile : public QWidget {
+public:
+  OrderEditTile(const AppState &state, const OrderEditEntry &entry, bool last, bool sideBySide) {
+    setObjectName(QStringLiteral("order-edit-") + QString::number(entry.id));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 4);
+    auto *top = new QHBoxLayout;
+    auto *text = new QVBoxLayout;
+    QLabel *summary = plainText(entry.summary, this, TextSize::bodyMedium, 700);
+    summary->setObjectName(QStringLiteral("order-edit-summary"));
+    summary->setWordWrap(true);
+    text->addWidget(summary);
+    QLabel *meta = plainText(
+        entry.editorName.value_or(tr2(state, "Unknown staff", "অজানা স্টাফ")) +
+            QStringLiteral(" · ") + formatStamp(entry.createdAt),
+        this, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    meta->setObjectName(QStringLiteral("order-edit-meta"));
+    text->addWidget(meta);
+    top->addLayout(text, 1);
+    auto *flag = new QLabel(this);
+    flag->setPixmap(ordersIcon(OrdersIcon::flag, ColorRole::error).pixmap(16, 16));
+    top->addWidget(flag, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto *toggle = new QToolButton(this);
+    toggle->setObjectName(QStringLiteral("order-edit-toggle"));
+    toggle->setText(tr2(state, "View before and after", "আগে ও পরে দেখুন"));
+    toggle->setCheckable(true);
+    toggle->setArrowType(Qt::RightArrow);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    column->addWidget(toggle);
+    auto *snapshots = new QWidget(this);
+    snapshots->setObjectName(QStringLiteral("order-edit-snapshots"));
+    QBoxLayout *pair = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout(snapshots))
+                                  : static_cast<QBoxLayout *>(new QVBoxLayout(snapshots));
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->addWidget(snapshotColumn(state, tr2(state, "Before", "আগে"), entry.before, snapshots), 1);
+    pair->addWidget(snapshotColumn(state, tr2(state, "After", "পরে"), entry.after, snapshots), 1);
+    snapshots->hide();
+    connect(toggle, &QToolButton::toggled, snapshots, [toggle, snapshots](bool open) {
+      snapshots->setVisible(open);
+      toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    });
+    column->addWidget(snapshots);
+    if (!last) column->addWidget(dividerLine(this));
+  }
+
+private:
+  static QWidget *snapshotColumn(const AppState &state, const QString &heading,
+                                 const OrderEditEntry::Snapshot &snapshot, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(plainText(heading.toUpper(), box, TextSize::labelSmall, 700, ColorRole::secondaryText));
+    for (const auto &item : snapshot.items) {
+      auto *line = new QHBoxLayout;
+      const QString name = item.name.isEmpty() ? tr2(state, "Item", "আইটেম") : item.name;
+      QLabel *label = plainText(QString::number(item.quantity) + QStringLiteral(" × ") + name, box,
+                                TextSize::bodySmall, 400);
+      label->setWordWrap(true);
+      label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+      line->addWidget(label, 1);
+      line->addWidget(plainText(formatMoney(item.total), box, TextSize::bodySmall, 600));
+      column->addLayout(line);
+    }
+    column->addWidget(dividerLine(box));
+    auto *total = new QHBoxLayout;
+    total->addWidget(plainText(tr2(state, "Total", "মোট"), box, TextSize::bodySmall, 700));
+    total->addStretch(1);
+    total->addWidget(plainText(formatMoney(snapshot.total), box, TextSize::bodySmall, 700));
+    column->addLayout(total);
+    return box;
+  }
+};
+
+} // namespace detail
+
+QWidget *OrderDetailScreen::_itemsCard() {
+  const Json &order = *_order;
+  const Json &items = jsonListRef(jsonAt(order, "items"));
+  detail::SectionCard card(_state, QStringLiteral("order-items-card"),
+                           tr2(_state, "Order items", "অর্ডার আইটেম"), OrdersIcon::longReceipt,
+                           themeColor(ColorRole::primary), int(items.size()));
+  if (items.empty())
+    card.add(messageLine(tr2(_state, "No records found", "কোনো রেকর্ড পাওয়া যায়নি"),
+                         QStringLiteral("order-items-empty")));
+  for (const Json &entry : items) {
+    const Json &item = jsonMapRef(entry);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("order-item"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    const Json name = jsonFirst(item, {"name", "menu_item_name", "menuItemName"});
+    QLabel *nameLabel = plainText(name.is_null() ? tr2(_state, "Item", "আইটেম") : jsonText(name), row,
+                                  TextSize::bodyMedium, 700);
+    nameLabel->setObjectName(QStringLiteral("order-item-name"));
+    left->addWidget(nameLabel);
+    const Json &quantity = jsonAt(item, "quantity");
+    QLabel *qty = plainText((quantity.is_null() ? QStringLiteral("1") : jsonText(quantity)) +
+                                QStringLiteral(" × ") +
+                                formatMoney(jsonDouble(jsonFirst(item, {"unit_price", "unitPrice"}))),
+                            row, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    qty->setObjectName(QStringLiteral("order-item-quantity"));
+    left->addWidget(qty);
+    const Json &addons = jsonAt(item, "addons");
+    if (addons.is_array() && !addons.empty()) {
+      QStringList parts;
+      for (const Json &a : addons) {
+        const Json &addon = jsonMapRef(a);
+        const Json &addonName = jsonAt(addon, "name");
+        parts << (addonName.is_null() ? QString() : jsonText(addonName)) + QStringLiteral(" (+") +
+                     formatMoney(jsonDouble(jsonAt(addon, "price"))) + u')';
+      }
+      QLabel *addonLabel = plainText(parts.join(QStringLiteral(", ")), row, TextSize::bodySmall, 400,
+                                     ColorRole::secondaryText);
+      addonLabel->setObjectName(QStringLiteral("order-item-addons"));
+      addonLabel->setWordWrap(true);
+      left->addWidget(addonLabel);
+    }
+    const Json &notes = jsonAt(item, "notes");
+    if (!notes.is_null() && !jsonText(notes).trimmed().isEmpty()) {
+      QLabel *noteLabel = plainText(tr2(_state, "Notes", "নোট") + QStringLiteral(": ") +
+                                        jsonText(notes).trimmed(),
+                                    row, TextSize::bodySmall, 400, ColorRole::secondaryText);
+      noteLabel->setObjectName(QStringLiteral("order-item-notes"));
+      noteLabel->setWordWrap(true);
+      left->addWidget(noteLabel);
+    }
+    line->addLayout(left, 1);
+    line->addWidget(plainText(formatMoney(jsonDouble(jsonAt(item, "total"))), row, TextSize::bodyMedium, 700),
+                    0, Qt::AlignTop);
+    card.add(row);
+  }
+  card.add(detail::dividerLine(nullptr));
+
+  auto value = [&](std::initializer_list<std::string_view> keys) { return jsonDouble(jsonFirst(order, keys)); };
+  auto off = [&](const QString &label, double amount) {
+    if (amount > 0) card.add(detail::totalRow(label, u'-' + formatMoney(amount), false, green()));
+  };
+  auto plus = [&](const QString &label, double amount) {
+    if (amount > 0) card.add(detail::totalRow(label, formatMoney(amount), false, std::nullopt));
+  };
+  auto withPercent = [&](QString label, std::initializer_list<std::string_view> keys) {
+    const Json percent = jsonFirst(order, keys);
+    if (jsonDouble(percent) > 0) label += QStringLiteral(" (") + percentText(percent) + u')';
+    return label;
+  };
+  card.add(detail::totalRow(tr2(_state, "Subtotal", "সাবটোটাল"), formatMoney(value({"subtotal"})), false,
+                            std::nullopt));
+  off(tr2(_state, "Discount", "ছাড়"), value({"discount_amount", "discountAmount"}));
+  off(tr2(_state, "Scheduled discount", "নির্ধারিত ছাড়"),
+      value({"scheduled_discount_amount", "scheduledDiscountAmount"}));
+  off(withPercent(tr2(_state, "Marketplace discount", "মার্কেটপ্লেস ছাড়"),
+                  {"marketplace_discount_percentage", "marketplaceDiscountPercentage"}),
+      value({"marketplace_discount_amount", "marketplaceDiscountAmount"}));
+  QString coupon = tr2(_state, "Coupon", "কুপন");
+  const Json code = jsonFirst(order, {"coupon_code", "couponCode"});
+  if (!code.is_null() && !jsonText(code).trimmed().isEmpty())
+    coupon += QStringLiteral(" (") + jsonText(code).trimmed() + u')';
+  off(coupon, value({"coupon_discount", "couponDiscount"}));
+  off(tr2(_state, "Loyalty discount", "লয়্যালটি ছাড়"), value({"loyalty_discount", "loyaltyDiscount"}));
+  plus(withPercent(tr2(_state, "Service charge", "সার্ভিস চার্জ"),
+                   {"service_charge_percentage", "serviceChargePercentage"}),
+       value({"service_charge_amount", "serviceChargeAmount"}));
+  plus(tr2(_state, "VAT", "ভ্যাট"), value({"tax_amount", "taxAmount"}));
+  plus(tr2(_state, "Delivery fee", "ডেলিভারি ফি"), value({"delivery_fee", "deliveryFee"}));
+  card.add(detail::totalRow(tr2(_state, "Total", "মোট"), formatMoney(orderTotal(order)), true, std::nullopt));
+  const double paid = orderPaidAmount(order);
+  const double due = orderDue(order);
+  if (paid > 0 || due > 0) {
+    card.add(detail::totalRow(tr2(_state, "Paid", "পরিশোধিত"), formatMoney(paid), false, green()));
+    card.add(detail::totalRow(tr2(_state, "Due", "বাকি"), formatMoney(due), false,
+                              due > 0 ? std::optional<QColor>(themeColor(ColorRole::error)) : std::nullopt));
+  }
+  return card.widget();
+}
+
+QWidget *OrderDetailScreen::_editsCard() {
+  std::optional<int> count;
+  if (_editHistory) count = int(_editHistory->size());
+  detail::SectionCard card(_state, QStringLiteral("order-edits-card"),
+                           tr2(_state, "Edit history", "সম্পাদনার ইতিহাস"), OrdersIcon::history,
+                           themeColor(ColorRole::error), count);
+  if (!_editHistory && !_editHistoryUnavailable) {
+    card.add(twoSkeletonRows());
+  } else if (!_editHistory) {
+    card.add(messageLine(
+        tr2(_state,
+            "The edit history is not available offline. Connect once to see who changed this order.",
+            "সম্পাদনার ইতিহাস অফলাইনে দেখা যায় না। কে অর্ডারটি বদলেছে দেখতে একবার ইন্টারনেটে যুক্ত হন।"),
+        QStringLiteral("order-edits-unavailable")));
+  } else if (_editHistory->isEmpty()) {
+    card.add(messageLine(tr2(_state, "This order has not been edited.", "এই অর্ডারটি সম্পাদনা করা হয়নি।"),
+                         QStringLiteral("order-edits-none")));
+  } else {
+    const bool side = isAtLeast(this, WindowSize::medium);
+    for (qsizetype i = 0; i < _editHistory->size(); ++i)
+      card.add(new detail::OrderEditTile(_state, _editHistory->at(i), i + 1 == _editHistory->size(), side));
+  }
+  return card.widget();
+}
+
+QWidget *OrderDetailScreen::_paymentsCard() {
+  const Json &order = *_order;
+  const double paid = orderPaidAmount(order);
+  detail::SectionCard card(_state, QStringLiteral("order-payments-card"),
+                           tr2(_state, "Payment history", "পেমেন্ট হিস্ট্রি"), OrdersIcon::creditCard,
+                           themeColor(ColorRole::primary),
+                           paymentCount(_transactions, _transactionsUnavailable, paid));
+  if (!_transactions && !_transactionsUnavailable) {
+    card.add(twoSkeletonRows());
+  } else if (!_transactions) {
+    card.add(messageLine(tr2(_state, "Payment history is unavailable offline.",
+                             "অফলাইনে পেমেন্ট হিস্ট্রি দেখা যায় না।"),
+                         QStringLiteral("order-payments-unavailable")));
+  } else if (!_transactions->isEmpty()) {
+    for (const PaymentTransaction &t : *_transactions) {
+      QString title = t.methodName.value_or(tr2(_state, "N/A", "প্রযোজ্য নয়"));
+      if (t.note) title += QStringLiteral(" · ") + *t.note;
+      card.add(moneyRow(QStringLiteral("order-payment-") + QString::number(t.id), title,
+                        formatStamp(t.createdAt), u'+' + formatMoney(t.amount), green()));
+    }
+  } else if (paid > 0) {
+    card.add(moneyRow(QStringLiteral("order-payment-with-order"), orderPaymentMethodName(_state, order),
+                      tr2(_state, "Recorded with the order — no itemised transaction",
+                          "অর্ডারের সাথেই রেকর্ড হয়েছে — আলাদা লেনদেন নেই"),
+                      u'+' + formatMoney(paid), green()));
+  } else {
+    card.add(messageLine(tr2(_state, "No payments recorded yet.", "এখনো কোনো পেমেন্ট রেকর্ড হয়নি।"),
+                         QStringLiteral("order-payments-none")));
+  }
+  return card.widget();
+}
+
+} // namespace kordal

@@ -1,0 +1,45 @@
+#pragma once
+// The frames and lines of the order detail page's cards.
+
+#include "core/json.h"
+#include "features/orders/orders_icons.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace kordal {
+
+class AppState;
+
+// The order's payment method name ("N/A" when it has none).
+QString orderPaymentMethodName(const AppState &state, const Json &order);
+
+namespace detail {
+
+// A card with a heading (tinted icon tile, bold title, optional grey count pill) and lines.
+class SectionCard {
+public:
+  SectionCard(const AppState &state, const QString &key, const QString &title, OrdersIcon icon,
+              QColor tone, std::optional<int> count);
+  // A label in a grey column 108 wide and the value in bold beside it.
+  void line(const QString &label, const QString &value);
+  void add(QWidget *widget);
+  QVBoxLayout *body() const { return _body; }
+  QWidget *widget() const { return _card; }
+
+private:
+  QWidget *_card;
+  QVBoxLayout *_body;
+};
+
+// One totals row; the emphasised one has a divider above and large primary texts.
+QWidget *totalRow(const QString &label, const QString &value, bool emphasised,
+                  std::optional<QColor> tone);
+
+} // namespace detail
+} // namespace kordal

@@ -1,0 +1,155 @@
+#include "features/orders/orders_icons.h"
+
+#include "ui/ui_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kordal {
+
+namespace {
+
+// Drawn on a 24-unit grid scaled into rect.
+void drawOrdersIcon(QPainter &p, OrdersIcon icon, const QRectF &rect, const QColor &color) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = std::min(rect.width(), rect.height()) / 24.0;
+  p.translate(rect.center().x() - 12 * s, rect.center().y() - 12 * s);
+  p.scale(s, s);
+  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  switch (icon) {
+  case OrdersIcon::eye: {
+    QPainterPath path;
+    path.moveTo(2, 12);
+    path.quadTo(12, 2, 22, 12);
+    path.quadTo(12, 22, 2, 12);
+    p.drawPath(path);
+    p.drawEllipse(QPointF(12, 12), 3, 3);
+    break;
+  }
+  case OrdersIcon::longReceipt:
+    p.drawRoundedRect(QRectF(5, 2, 14, 20), 1.5, 1.5);
+    for (double y : {7.0, 11.0, 15.0}) p.drawLine(QPointF(8, y), QPointF(16, y));
+    break;
+  case OrdersIcon::printer:
+    p.drawRect(QRectF(7, 3, 10, 5));
+    p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+    p.drawRect(QRectF(7, 14, 10, 7));
+    break;
+  case OrdersIcon::label: {
+    QPainterPath path;
+    path.moveTo(3, 6);
+    path.lineTo(15, 6);
+    path.lineTo(21, 12);
+    path.lineTo(15, 18);
+    path.lineTo(3, 18);
+    path.closeSubpath();
+    p.drawPath(path);
+    p.drawEllipse(QPointF(15, 12), 1.2, 1.2);
+    break;
+  }
+  case OrdersIcon::pencil:
+    p.drawLine(QPointF(4, 20), QPointF(5, 15));
+    p.drawLine(QPointF(5, 15), QPointF(16, 4));
+    p.drawLine(QPointF(16, 4), QPointF(20, 8));
+    p.drawLine(QPointF(20, 8), QPointF(9, 19));
+    p.drawLine(QPointF(9, 19), QPointF(4, 20));
+    break;
+  case OrdersIcon::creditCard:
+    p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+    p.drawLine(QPointF(2, 10), QPointF(22, 10));
+    p.drawLine(QPointF(6, 15), QPointF(10, 15));
+    break;
+  case OrdersIcon::bin:
+    p.drawLine(QPointF(4, 6), QPointF(20, 6));
+    p.drawLine(QPointF(9, 6), QPointF(10, 3));
+    p.drawLine(QPointF(10, 3), QPointF(14, 3));
+    p.drawLine(QPointF(14, 3), QPointF(15, 6));
+    p.drawRoundedRect(QRectF(6, 6, 12, 15), 1.5, 1.5);
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+    break;
+  case OrdersIcon::download:
+    p.drawLine(QPointF(12, 3), QPointF(12, 15));
+    p.drawLine(QPointF(7, 10), QPointF(12, 15));
+    p.drawLine(QPointF(17, 10), QPointF(12, 15));
+    p.drawLine(QPointF(4, 20), QPointF(20, 20));
+    break;
+  case OrdersIcon::calculator:
+    p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
+    p.drawRect(QRectF(8, 5, 8, 4));
+    for (double y : {13.0, 17.0})
+      for (double x : {9.0, 12.0, 15.0}) p.drawPoint(QPointF(x, y));
+    break;
+  case OrdersIcon::dateRange:
+    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+    p.drawLine(QPointF(3, 10), QPointF(21, 10));
+    p.drawLine(QPointF(8, 3), QPointF(8, 7));
+    p.drawLine(QPointF(16, 3), QPointF(16, 7));
+    p.drawLine(QPointF(7, 15), QPointF(17, 15));
+    break;
+  case OrdersIcon::wifiOff:
+    p.drawArc(QRectF(2, 6, 20, 16), 30 * 16, 120 * 16);
+    p.drawArc(QRectF(6, 10, 12, 10), 30 * 16, 120 * 16);
+    p.drawEllipse(QPointF(12, 18), 1, 1);
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+    break;
+  case OrdersIcon::cloudUpload: {
+    QPainterPath path;
+    path.moveTo(7, 19);
+    path.cubicTo(2, 19, 2, 12, 7, 12);
+    path.cubicTo(8, 5, 17, 5, 18, 11);
+    path.cubicTo(23, 11, 23, 19, 17, 19);
+    p.drawPath(path);
+    p.drawLine(QPointF(12, 18), QPointF(12, 11));
+    p.drawLine(QPointF(9, 14), QPointF(12, 11));
+    p.drawLine(QPointF(15, 14), QPointF(12, 11));
+    break;
+  }
+  case OrdersIcon::flag:
+    p.drawLine(QPointF(5, 21), QPointF(5, 3));
+    p.setBrush(color);
+    p.drawPolygon(QPolygonF({QPointF(5, 4), QPointF(19, 4), QPointF(15, 9), QPointF(19, 14),
+                             QPointF(5, 14)}));
+    break;
+  case OrdersIcon::minus: p.drawLine(QPointF(5, 12), QPointF(19, 12)); break;
+  case OrdersIcon::kitchen:
+    p.drawRoundedRect(QRectF(4, 9, 16, 12), 2, 2);
+    p.drawArc(QRectF(6, 2, 12, 10), 0, 180 * 16);
+    p.drawLine(QPointF(4, 14), QPointF(20, 14));
+    break;
+  case OrdersIcon::person:
+    p.drawEllipse(QPointF(12, 8), 4, 4);
+    p.drawArc(QRectF(4, 14, 16, 14), 0, 180 * 16);
+    break;
+  case OrdersIcon::moped:
+    p.drawEllipse(QPointF(6, 17), 3, 3);
+    p.drawEllipse(QPointF(18, 17), 3, 3);
+    p.drawLine(QPointF(9, 17), QPointF(15, 17));
+    p.drawLine(QPointF(15, 17), QPointF(14, 7));
+    p.drawLine(QPointF(12, 7), QPointF(16, 7));
+    break;
+  case OrdersIcon::history:
+    p.drawArc(QRectF(3, 3, 18, 18), 90 * 16, 300 * 16);
+    p.drawLine(QPointF(12, 7), QPointF(12, 12));
+    p.drawLine(QPointF(12, 12), QPointF(15, 14));
+    break;
+  }
+  p.restore();
+}
+
+} // namespace
+
+QIcon ordersIcon(OrdersIcon icon, ColorRole role) {
+  return paintedIcon([icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
+                     role);
+}
+
+QIcon ordersIcon(OrdersIcon icon, const QColor &color) {
+  return paintedIcon([icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
+                     color);
+}
+
+} // namespace kordal

@@ -1,0 +1,539 @@
+#include "features/orders/orders_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "features/orders/orders_icons.h"
+#include "features/orders/orders_parts.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_flow_layout.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_pickers.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_spinner.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+using detail::orderBadge;
+using detail::plainText;
+
+namespace {
+
+OrderEditRoute &editRoute() {
+  static OrderEditRoute route;
+  return route;
+}
+
+constexpr int kPosPage = 2;
+
+QString tr2(const AppState &state, const char *en, const char *bn) {
+  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
+}
+
+// The number, the edited flag and the queued badges.
+QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  auto *line = new QHBoxLayout;
+  line->setSpacing(6);
+  QLabel *number = plainText(QStringLiteral("#") + orderNumberText(row), box, size, weight,
+                             ColorRole::primary);
+  number->setObjectName(QStringLiteral("order-number"));
+  line->addWidget(number);
+  if (QWidget *flag = detail::editedFlag(state, row, box)) line->addWidget(flag);
+  line->addStretch(1);
+  column->addLayout(line);
+  return box;
+}
+
+QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
+  if (orderPaymentStatus(row) != QLatin1String("partial")) return nullptr;
+  QLabel *due = plainText(tr2(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)),
+                          parent, TextSize::bodySmall, 400, ColorRole::secondaryText);
+  due->setObjectName(QStringLiteral("order-due"));
+  return due;
+}
+
+QWidget *stacked(std::initializer_list<QWidget *> parts) {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  for (QWidget *part : parts)
+    if (part) column->addWidget(part, 0, Qt::AlignLeft);
+  return box;
+}
+
+} // namespace
+
+void setOrderEditRoute(OrderEditRoute route) { editRoute() = std::move(route); }
+bool hasOrderEditRoute() { return bool(editRoute()); }
+namespace detail {
+const OrderEditRoute &orderEditRoute() { return editRoute(); }
+} // namespace detail
+
+QList<AdminColumn> orderColumns(AppState &state) {
+  AppState *s = &state;
+  QList<AdminColumn> columns;
+  AdminColumn number;
+  number.key = QStringLiteral("orderNumber");
+  number.label = tr2(state, "Order #", "অর্ডার #");
+  number.cell = [s](const Json &row) -> QWidget * {
+    QWidget *cell = numberCell(*s, row, TextSize::bodyMedium, 800);
+    if (QWidget *queued = detail::queuedBadges(*s, row, cell)) cell->layout()->addWidget(queued);
+    return cell;
+  };
+  number.value = [](const Json &row) { return Json(orderNumberText(row).toStdString()); };
+  number.match = [](const Json &row, const QString &query) { return orderNumberMatches(row, query); };
+  number.sortable = true;
+  number.flex = 3;
+  columns << number;
+
+  AdminColumn customer;
+  customer.key = QStringLiteral("customer");
+  customer.label = tr2(state, "Customer", "কাস্টমার");
+  customer.cell = [s](const Json &row) -> QWidget * {
+    return plainText(orderText(*s, orderCustomerName(row)), nullptr, TextSize::bodyMedium, 600);
+  };
+  customer.value = [s](const Json &row) {
+    return Json(orderText(*s, orderCustomerName(row)).toStdString());
+  };
+  customer.flex = 3;
+  columns << customer;
+
+  AdminColumn type;
+  type.key = QStringLiteral("orderType");
+  type.label = tr2(state, "Type", "ধরন");
+  type.cell = [s](const Json &row) -> QWidget * {
+    QWidget *marketplace = nullptr;
+    if (const auto text = orderMarketplaceText(row))
+      marketplace = plainText(*text, nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    QWidget *delivery = nullptr;
+    if (const auto status = deliveryStatusOf(row)) {
+      QString text = orderText(*s, deliveryStatusLabel(*status));
+      if (const auto rider = orderRiderName(row)) text += QStringLiteral(" · ") + *rider;
+      const bool rejected = *status == QLatin1String("rejected");
+      QLabel *line = plainText(text, nullptr, TextSize::bodySmall, rejected ? 700 : 400,
+                               rejected ? ColorRole::error : ColorRole::secondaryText);
+      line->setObjectName(QStringLiteral("order-delivery-line"));
+      delivery = line;
+    }
+    return stacked({orderBadge(*s, orderTypeLabel(orderTypeOf(row)), false), marketplace, delivery});
+  };
+  type.value = [s](const Json &row) {
+    return Json(orderText(*s, orderTypeLabel(orderTypeOf(row))).toStdString());
+  };
+  type.flex = 3;
+  columns << type;
+
+  AdminColumn status;
+  status.key = QStringLiteral("status");
+  status.label = tr2(state, "Status", "স্ট্যাটাস");
+  status.cell = [s](const Json &row) -> QWidget * {
+    return stacked({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
+  };
+  status.value = [s](const Json &row) {
+    return Json(orderText(*s, orderStatusLabel(orderStatus(row))).toStdString());
+  };
+  status.flex = 4;
+  columns << status;
+
+  AdminColumn payment;
+  payment.key = QStringLiteral("paymentStatus");
+  payment.label = tr2(state, "Payment Status", "পেমেন্ট স্ট্যাটাস");
+  payment.cell = [s](const Json &row) -> QWidget * {
+    return stacked({orderBadge(*s, paymentStatusLabel(orderPaymentStatus(row)), true),
+                    dueLine(*s, row, nullptr)});
+  };
+  payment.value = [s](const Json &row) {
+    return Json(orderText(*s, paymentStatusLabel(orderPaymentStatus(row))).toStdString());
+  };
+  payment.flex = 5;
+  columns << payment;
+
+  AdminColumn total;
+  total.key = QStringLiteral("total");
+  total.label = tr2(state, "Total", "মোট");
+  total.cell = [](const Json &row) -> QWidget * {
+    return plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
+  };
+  total.value = [](const Json &row) { return Json(orderTotal(row)); };
+  total.sortable = true;
+  total.numeric = true;
+  total.flex = 4;
+  columns << total;
+
+  AdminColumn created;
+  created.key = QStringLiteral("createdAt");
+  created.label = tr2(state, "Created", "তৈরি");
+  created.cell = [](const Json &row) -> QWidget * {
+    const auto at = orderCreatedAt(row);
+    return stacked({plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
+                    plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
+  };
+  created.value = [](const Json &row) {
+    const auto at = orderCreatedAt(row);
+    return at ? Json(at->toStdString()) : Json();
+  };
+  created.sortable = true;
+  created.flex = 5;
+  columns << created;
+  return columns;
+}
+
+OrdersScreen::OrdersScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("orders-screen"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto *content = new QWidget(scroll);
+  auto *column = new QVBoxLayout(content);
+  const int pad = 16;
+  column->setContentsMargins(pad, pad, pad, pad);
+  column->setSpacing(12);
+  _topBox = new QWidget(content);
+  _top = new QVBoxLayout(_topBox);
+  _top->setContentsMargins(0, 0, 0, 0);
+  _top->setSpacing(12);
+  column->addWidget(_topBox);
+  _table = new AdminDataTable(state, AdminDataTableFields{}, content);
+  column->addWidget(_table);
+  column->addStretch(1);
+  scroll->setWidget(content);
+  outer->addWidget(scroll);
+
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(),        s.orders(),    s.queuedOrderMutations(),
+                       s.queuedPayments(), s.pendingCount(), s.refreshing(),
+                       s.lastError(),     s.isOnline(),  s.sessionHandle()};
+      },
+      [this](const Watched &) { _rebuild(); });
+  new SizeClassWatch(this, [this](WindowSize) { _rebuild(); });
+  _rebuild();
+}
+
+OrdersScreen::~OrdersScreen() = default;
+
+bool OrdersScreen::_can(const char *permission) const {
+  const auto &session = _state.sessionHandle();
+  return session && session->can(QString::fromLatin1(permission));
+}
+
+Json OrdersScreen::rows() const { return visibleOrders(_state, _filters); }
+
+void OrdersScreen::_startAction(QCoro::Task<> task, const char *tag) {
+  fireAndForget(std::move(task), QString::fromLatin1(tag));
+}
+
+void OrdersScreen::pickDateChip(DateFilter filter) {
+  _filters.date = filter;
+  _filters.range.reset();
+  _rebuild();
+}
+
+void OrdersScreen::setCustomRange(const DateRange &range) {
+  _filters.range = range;
+  _filters.date = DateFilter::custom;
+  _rebuild();
+}
+
+void OrdersScreen::pickFilter(const QString &key, const QString &value) {
+  if (key == QLatin1String("status")) _filters.status = value;
+  else if (key == QLatin1String("orderType")) _filters.type = value;
+  else if (key == QLatin1String("paymentStatus")) _filters.payment = value;
+  _rebuild();
+}
+
+QWidget *OrdersScreen::_buildHeader() {
+  const Json shown = rows();
+  const bool loading = shown.empty() && _state.refreshing();
+  PageHeader::Fields fields;
+  fields.title = tr2(_state, "Orders", "অর্ডার");
+  if (!loading)
+    fields.subtitle = QString::number(shown.size()) + u' ' + tr2(_state, "orders", "অর্ডার");
+  fields.icon = KitIcon::receipt;
+
+  QPointer<OrdersScreen> self(this);
+  if (_state.refreshing()) {
+    auto *spinner = new Spinner(18, 2);
+    spinner->setObjectName(QStringLiteral("orders-refresh"));
+    spinner->setToolTip(tr2(_state, "Refreshing…", "রিফ্রেশ হচ্ছে…"));
+    fields.actions << spinner;
+  } else {
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("orders-refresh"));
+    refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
+    refresh->setToolTip(tr2(_state, "Refresh", "রিফ্রেশ"));
+    refresh->setAccessibleName(refresh->toolTip());
+    setButtonKind(refresh, ButtonKind::icon);
+    connect(refresh, &QToolButton::clicked, this, [self] {
+      if (self) self->_startAction(self->_refresh(), "Orders refresh");
+    });
+    fields.actions << refresh;
+  }
+  auto *exportButton = new QPushButton(ordersIcon(OrdersIcon::download, ColorRole::onSurface),
+                                       tr2(_state, "Export CSV", "CSV এক্সপোর্ট"));
+  exportButton->setObjectName(QStringLiteral("orders-export"));
+  setButtonKind(exportButton, ButtonKind::outlined);
+  exportButton->setEnabled(!_exporting);
+  connect(exportButton, &QPushButton::clicked, this, [self] {
+    if (self && !self->_exporting) self->_startAction(self->_export(), "Orders export");
+  });
+  fields.actions << exportButton;
+  if (_can("orders.create") && isAtLeast(this, WindowSize::expanded)) {
+    auto *create = new QPushButton(ordersIcon(OrdersIcon::calculator, ColorRole::onPrimary),
+                                   tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"));
+    create->setObjectName(QStringLiteral("orders-new-order"));
+    setButtonKind(create, ButtonKind::primary);
+    AppState *state = &_state;
+    connect(create, &QPushButton::clicked, this, [state] { state->selectPage(kPosPage); });
+    fields.actions << create;
+  }
+  return new PageHeader(std::move(fields));
+}
+
+QWidget *OrdersScreen::_buildDateBar() {
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("orders-date-bar"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *bar = new QWidget(scroll);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  QPointer<OrdersScreen> self(this);
+  const struct {
+    DateFilter filter;
+    const char *key;
+  } chips[] = {{DateFilter::all, "all"}, {DateFilter::today, "today"},
+               {DateFilter::week, "week"}, {DateFilter::month, "month"}};
+  for (const auto &chip : chips) {
+    auto *button = new QPushButton(dateChipLabel(_state, chip.filter), bar);
+    button->setObjectName(QStringLiteral("orders-date-") + QString::fromLatin1(chip.key));
+    button->setCheckable(true);
+    button->setChecked(_filters.date == chip.filter);
+    setButtonKind(button, _filters.date == chip.filter ? ButtonKind::primary : ButtonKind::outlined);
+    const DateFilter filter = chip.filter;
+    connect(button, &QPushButton::clicked, this, [self, filter] {
+      if (!self) return;
+      QMetaObject::invokeMethod(self, [self, filter] { if (self) self->pickDateChip(filter); },
+                                Qt::QueuedConnection);
+    });
+    row->addWidget(button);
+  }
+  QString label = tr2(_state, "Custom range", "নির্দিষ্ট তারিখ");
+  if (_filters.date == DateFilter::custom && _filters.range) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    label = us.toString(_filters.range->start, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
+            us.toString(_filters.range->end, QStringLiteral("MMM d"));
+  }
+  auto *custom = new QPushButton(ordersIcon(OrdersIcon::dateRange, ColorRole::primary), label, bar);
+  custom->setObjectName(QStringLiteral("orders-date-custom"));
+  custom->setCheckable(true);
+  custom->setChecked(_filters.date == DateFilter::custom);
+  setButtonKind(custom, ButtonKind::outlined);
+  if (_filters.date == DateFilter::custom) setInk(custom, ColorRole::primary);
+  connect(custom, &QPushButton::clicked, this, [self] {
+    if (self) self->_startAction(self->_pickRange(), "Orders date range");
+  });
+  row->addWidget(custom);
+  row->addStretch(1);
+  scroll->setWidget(bar);
+  scroll->setFixedHeight(bar->sizeHint().height() + 4);
+  return scroll;
+}
+
+void OrdersScreen::_rebuild() {
+  while (QLayoutItem *item = _top->takeAt(0)) {
+    if (QWidget *w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  _top->addWidget(_buildHeader());
+  _top->addWidget(_buildDateBar());
+  AppState *state = &_state;
+  if (const auto &error = _state.lastError()) {
+    auto *panel = new DataError(_state, *error, [state] { fireAndForget(state->refreshAll(), QStringLiteral("Orders retry")); });
+    panel->setObjectName(QStringLiteral("orders-error"));
+    _top->addWidget(panel);
+  }
+  if (!_state.isOnline()) {
+    QWidget *strip = noticeStrip(
+        ordersIcon(OrdersIcon::wifiOff, ColorRole::onSurface),
+        tr2(_state,
+            "Offline — showing the last saved order list. Payments you record now will sync automatically.",
+            "অফলাইন — সর্বশেষ সেভ করা অর্ডার লিস্ট দেখানো হচ্ছে। এখন নেওয়া পেমেন্ট অটো সিঙ্ক হবে।"));
+    strip->setObjectName(QStringLiteral("orders-offline-strip"));
+    _top->addWidget(strip);
+  }
+  if (const int waiting = ordersWaitingCount(_state); waiting > 0) {
+    QWidget *strip = noticeStrip(ordersIcon(OrdersIcon::cloudUpload, ColorRole::onSurface),
+                                 tr2(_state, "Waiting to sync", "সিঙ্কের অপেক্ষায়") +
+                                     QStringLiteral(" (") + QString::number(waiting) + u')');
+    strip->setObjectName(QStringLiteral("orders-waiting-strip"));
+    _top->addWidget(strip);
+  }
+
+  const bool mayCreate = _can("orders.create");
+  QPointer<OrdersScreen> self(this);
+  AdminDataTableFields fields;
+  fields.columns = orderColumns(_state);
+  fields.rows = rows();
+  fields.loading = fields.rows.empty() && _state.refreshing();
+  fields.rowId = [](const Json &row) {
+    const auto ref = orderOfflineRef(row);
+    return ref ? *ref : QString::number(orderId(row));
+  };
+  fields.rowActions = [self](const Json &row) {
+    return self ? self->_rowActions(row) : QList<QWidget *>{};
+  };
+  fields.onRowTap = [self](const Json &row) {
+    if (self) self->_startAction(self->_open(row), "Order open");
+  };
+  fields.searchHint = tr2(_state, "Search by order # or customer", "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন");
+  auto filter = [&](const char *key, const QString &label, const QString &value,
+                    QList<DataTableFilterOption> options) {
+    DataTableFilter f;
+    f.key = QString::fromLatin1(key);
+    f.label = label;
+    f.value = value;
+    options.prepend({label, QStringLiteral("all")});
+    f.options = options;
+    const QString k = f.key;
+    f.onChanged = [self, k](const QString &v) {
+      if (self) self->pickFilter(k, v);
+    };
+    return f;
+  };
+  QList<DataTableFilterOption> statuses;
+  for (const char *v : {"pending", "confirmed", "preparing", "ready", "delivered", "cancelled"})
+    statuses.append({orderText(_state, orderStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+  QList<DataTableFilterOption> types;
+  for (const char *v : {"dine-in", "takeaway", "delivery"})
+    types.append({orderText(_state, orderTypeLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+  QList<DataTableFilterOption> payments;
+  for (const char *v : {"unpaid", "partial", "paid", "refunded"})
+    payments.append({orderText(_state, paymentStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+  fields.filters = {
+      filter("status", tr2(_state, "All Statuses", "সব স্ট্যাটাস"), _filters.status, statuses),
+      filter("orderType", tr2(_state, "All Types", "সব ধরন"), _filters.type, types),
+      filter("paymentStatus", tr2(_state, "All payment statuses", "সব পেমেন্ট স্ট্যাটাস"),
+             _filters.payment, payments)};
+  fields.pageSize = 15;
+  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
+    return self ? self->_orderCard(row, actions) : nullptr;
+  };
+  fields.maxTableHeight = 560;
+  fields.emptyTitle = tr2(_state, "No orders found", "কোনো অর্ডার পাওয়া যায়নি");
+  fields.emptyMessage = tr2(_state, "Orders placed through POS or the storefront will appear here.",
+                            "পিওএস বা স্টোরফ্রন্ট থেকে দেওয়া অর্ডার এখানে দেখা যাবে।");
+  if (mayCreate) {
+    fields.emptyAction = [state]() -> QWidget * {
+      auto *button = new QPushButton(state->bilingual(QStringLiteral("New Order (POS)"),
+                                                      QStringLiteral("নতুন অর্ডার (পিওএস)")));
+      button->setObjectName(QStringLiteral("orders-empty-new-order"));
+      setButtonKind(button, ButtonKind::primary);
+      QObject::connect(button, &QPushButton::clicked, [state] { state->selectPage(kPosPage); });
+      return button;
+    };
+  }
+  _table->setFields(std::move(fields));
+
+  if (mayCreate && !_fab) {
+    _fab = new Fab(tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"), KitIcon::add,
+                   [state] { state->selectPage(kPosPage); }, this);
+    _fab->setObjectName(QStringLiteral("orders-fab"));
+  } else if (!mayCreate && _fab) {
+    _fab->deleteLater();
+    _fab = nullptr;
+  }
+}
+
+QWidget *OrdersScreen::_orderCard(const Json &row, const QList<QWidget *> &actions) {
+  auto *card = new detail::OrdersCard(16);
+  card->setObjectName(QStringLiteral("order-card"));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 12);
+  column->setSpacing(8);
+
+  auto *top = new QHBoxLayout;
+  auto *left = new QVBoxLayout;
+  left->setSpacing(2);
+  left->addWidget(numberCell(_state, row, 17, 900));
+  left->addWidget(plainText(orderText(_state, orderCustomerName(row)), card, TextSize::bodyMedium,
+                            400, ColorRole::secondaryText));
+  if (QWidget *queued = detail::queuedBadges(_state, row, card)) left->addWidget(queued);
+  top->addLayout(left, 1);
+  auto *right = new QVBoxLayout;
+  right->setSpacing(2);
+  right->addWidget(plainText(formatMoney(orderTotal(row)), card, 17, 900), 0, Qt::AlignRight);
+  right->addWidget(orderBadge(_state, paymentStatusLabel(orderPaymentStatus(row)), true, card), 0,
+                   Qt::AlignRight);
+  if (QWidget *due = dueLine(_state, row, card)) right->addWidget(due, 0, Qt::AlignRight);
+  top->addLayout(right);
+  column->addLayout(top);
+
+  auto *wrap = new QWidget(card);
+  auto *flow = new FlowLayout(wrap, 6, 6);
+  flow->addWidget(orderBadge(_state, orderStatusLabel(orderStatus(row)), true, wrap));
+  flow->addWidget(orderBadge(_state, orderTypeLabel(orderTypeOf(row)), false, wrap));
+  if (const auto market = orderMarketplaceText(row))
+    flow->addWidget(plainText(QStringLiteral("· ") + *market, wrap, TextSize::bodySmall, 400,
+                              ColorRole::secondaryText));
+  flow->addWidget(plainText(formatStamp(orderCreatedAt(row)), wrap, 12, 400, ColorRole::secondaryText));
+  column->addWidget(wrap);
+
+  if (!actions.isEmpty()) {
+    column->addWidget(detail::dividerLine(card));
+    auto *line = new QHBoxLayout;
+    line->addStretch(1);
+    for (QWidget *action : actions) line->addWidget(action);
+    column->addLayout(line);
+  }
+  return card;
+}
+
+QCoro::Task<> OrdersScreen::_refresh() {
+  QPointer<OrdersScreen> self(this);
+  AppState &state = _state;
+  if (!state.isOnline()) {
+    showSnack(this, tr2(state, "Offline — showing the last saved order list.",
+                        "অফলাইন — সর্বশেষ সেভ করা অর্ডার তালিকা দেখানো হচ্ছে।"));
+    co_return;
+  }
+  co_await state.flushQueue();
+  co_await state.refreshAll();
+}
+
+QCoro::Task<> OrdersScreen::_pickRange() {
+  QPointer<OrdersScreen> self(this);
+  const QDate today = QDate::currentDate();
+  std::optional<DayRange> initial;
+  if (_filters.range) initial = DayRange{_filters.range->start, _filters.range->end};
+  const QDate first(today.year() - 3, 1, 1);
+  auto picked = co_await showDateRangePicker(this, first, today, initial);
+  if (!self || !picked) co_return;
+  self->setCustomRange(DateRange{picked->start, picked->end});
+}
+
+} // namespace kordal
