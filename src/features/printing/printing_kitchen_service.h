@@ -1,11 +1,15 @@
 #pragma once
 // This PC as a kitchen print device: registered with the tenant API while a tenant is served,
-// unregistered at sign-out. Every run has a generation; work started for one generation ends
-// as soon as it sees another.
+// it long-polls the API for the jobs of the kitchens whose printers are set up here, prints
+// each one on its printer and acknowledges it. Every run has a generation; work started for
+// one generation ends as soon as it sees another.
 
 #include "core/json.h"
 #include "data/api_client.h"
 #include "data/kitchen_print_service.h"
+#include "features/printing/printing_kitchen_ticket.h"
+#include "features/printing/printing_printers.h"
+#include "features/printing/printing_transport.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,6 +18,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,10 +43,43 @@ private:
 // The PC's host name, trimmed; "device" when empty.
 QString localDeviceName();
 
+// The short text of an error: a network printer's socket text whole; any other text cut to
+// its first 157 characters and "…" when it is longer than 160.
+QString printErrorText(const std::exception &error);
+QString printErrorText(const QString &text);
+
+// " · #" and the job's trimmed "order_number"; "" when that is empty.
+QString jobOrderSuffix(const Json &job);
+
+// The kitchen printers of this PC as the claims use them.
+struct ClaimHeads {
+  KitchenHeads heads;
+  QList<qint64> kitchenOrder; // the kitchen ids of heads.byKitchen, in list order
+  // A "My kitchens" printer, or a kitchen printer on a queue or device link.
+  bool hasDesktopPrinter() const;
+  static ClaimHeads fromPrinters(const QList<ConfiguredPrinter> &printers);
+};
+
+// Every pause and limit of the claim loop.
+struct KitchenPrintTimings {
+  std::chrono::milliseconds listening{2000};    // an open claim counts as listening after this
+  std::chrono::milliseconds quickAnswer{2000};  // an empty answer sooner than this is quick
+  std::chrono::milliseconds quickPause{3000};   // the pause after a quick empty answer
+  std::chrono::milliseconds noPrinterPause{3000};
+  std::chrono::milliseconds stoppedPause{3000}; // after a cycle that ended with an error
+  std::chrono::milliseconds firstBackoff{3000}; // doubled after each failed claim …
+  std::chrono::milliseconds maxBackoff{30000};  // … up to this
+  std::chrono::milliseconds receiveLimit{40000};
+  int waitSeconds = 25; // how long the server may hold a claim open
+};
+
 class PrintingKitchenService final : public KitchenPrintService {
   Q_OBJECT
 public:
   using DeviceIdSource = std::function<QCoro::Task<QString>()>;
+  // Prints a claimed ticket on a printer with a queue or device link (printKitchenTicket).
+  using TicketPrinter =
+      std::function<QCoro::Task<PrintResult>(ConfiguredPrinter, KitchenTicketData, bool bn, int copies)>;
 
   // No input or output here: the device id is read when first needed.
   PrintingKitchenService(ApiClient &api, Preferences &preferences, QObject *parent = nullptr);
@@ -51,9 +89,15 @@ public:
   void stop() override;
   QCoro::Task<> unregisterDevice() override;
   QCoro::Task<> wakeNow() override;
+  void printersChanged() override;
+  QCoro::Task<QList<KitchenOption>> loadKitchenOptions() override;
 
   // Time limit of the unregistration (4 s).
   void setUnregisterLimit(std::chrono::milliseconds limit) { _unregisterLimit = limit; }
+  void setTimings(const KitchenPrintTimings &timings) { _timings = timings; }
+  const KitchenPrintTimings &timings() const { return _timings; }
+  // Empty restores printKitchenTicket.
+  void setTicketPrinter(TicketPrinter printer) { _ticketPrinter = std::move(printer); }
 
   const std::optional<QString> &tenant() const { return _tenant; }
   int generation() const { return _generation; }
@@ -74,9 +118,15 @@ public:
   bool claimed() const { return _claimed; }
   // The claim loop waits between claims.
   bool pausing() const { return _waitDone != nullptr; }
+  // A claim is open at the server.
+  bool claiming() const { return _claimCancel.has_value(); }
 
   // {"device", "deviceName", "platform"} for this PC.
   QCoro::Task<Json> deviceRegistration();
+
+Q_SIGNALS:
+  // The claim loop starts to wait this long before its next claim.
+  void pauseStarted(qint64 ms);
 
 private:
   struct Pause {
@@ -90,15 +140,26 @@ private:
     void await_resume() const noexcept {}
   };
 
-  QCoro::Task<> registerDevice(int generation);
-  QCoro::Task<> run(int generation);
-  // Waits for the given time, or until woken when none is given.
-  QCoro::Task<> pauseFor(std::optional<std::chrono::milliseconds> length);
+  QCoro::Task<> _register(int generation);
+  QCoro::Task<> _run(int generation);
+  // One claim and its jobs; the pause before the next one.
+  QCoro::Task<std::chrono::milliseconds> _claim(int generation);
+  void _applyHandshake(const Json &answer, const ClaimHeads &heads);
+  QCoro::Task<> _handle(Json job, ClaimHeads heads, int generation);
+  QCoro::Task<> _ack(qint64 jobId, std::optional<QString> error);
+  void _note(const QString &message, bool failed = false);
+  void _set(KitchenPrintState state, std::optional<QString> detail = std::nullopt);
+  void _publishLocal(const ClaimHeads &heads);
+  void _setStations(QList<qint64> stations);
+  bool _isClaim(const CancelToken &token) const;
+  // Waits for the given time, or until woken.
+  QCoro::Task<> pauseFor(std::chrono::milliseconds length);
   // Ends the current pause at once.
-  void wake();
+  void _wake();
   static QCoro::Task<> sendUnregistration(ApiClient &api, DeviceIdSource deviceId);
 
   ApiClient &_api;
+  Preferences &_preferences;
   DeviceIdentity _identity;
   DeviceIdSource _deviceId;
   QString _agentId;
@@ -110,6 +171,7 @@ private:
   QTimer _waitTimer;
   std::shared_ptr<Pause> _waitDone;
   std::optional<CancelToken> _claimCancel;
+  std::optional<ClaimHeads> _heads;
   std::optional<QString> _lastMessage;
   std::optional<QDateTime> _lastMessageAt;
   bool _lastFailed = false;
@@ -121,6 +183,8 @@ private:
   int _printedCount = 0;
   bool _registered = false;
   bool _claimed = false;
+  KitchenPrintTimings _timings;
+  TicketPrinter _ticketPrinter;
   std::chrono::milliseconds _unregisterLimit{4000};
 };
 

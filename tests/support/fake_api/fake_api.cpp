@@ -311,6 +311,7 @@ struct FakeApi::Impl {
     std::string method;
     std::string pattern;
     Handler handler;
+    HoldFor hold; // long polls only
   };
   struct FaultEntry {
     std::string method;
@@ -319,6 +320,7 @@ struct FakeApi::Impl {
   };
 
   mutable std::mutex storeMutex;
+  std::condition_variable storeChanged;
   Json store;
   std::map<std::string, Reply> remembered; // method, path and idempotency key -> first answer
 
@@ -393,20 +395,24 @@ struct FakeApi::Impl {
     return std::nullopt;
   }
 
-  Reply apply(RecordedRequest request) {
+  // The route's answer; none when a held request ends unanswered.
+  std::optional<Reply> apply(RecordedRequest request, int fd = -1) {
     Handler handler;
+    HoldFor hold;
     {
       std::lock_guard lock(configMutex);
       for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
         std::map<std::string, std::string> params;
         if (it->method == request.method && matchPattern(it->pattern, request.path, &params)) {
           handler = it->handler;
+          hold = it->hold;
           request.params = std::move(params);
           break;
         }
       }
     }
-    std::lock_guard lock(storeMutex);
+    std::unique_lock lock(storeMutex);
+    if (hold && !holdUntilReady(lock, request, hold, fd)) return std::nullopt;
     const std::string key = request.header("x-idempotency-key");
     const std::string memo = request.method + '\n' + request.path + '\n' + key;
     if (!key.empty()) {
@@ -424,7 +430,27 @@ struct FakeApi::Impl {
       }
     }
     if (!key.empty() && reply.status >= 200 && reply.status < 300) remembered[memo] = reply;
+    storeChanged.notify_all();
     return reply;
+  }
+
+  // Waits with the store unlocked while the long poll holds; false when the client went or
+  // the server stops.
+  bool holdUntilReady(std::unique_lock<std::mutex> &lock, const RecordedRequest &request,
+                      const HoldFor &hold, int fd) {
+    const int ms = hold(request, store);
+    if (ms <= 0) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return true;
+      const auto slice = std::min<std::chrono::steady_clock::duration>(
+          deadline - now, std::chrono::milliseconds(50));
+      storeChanged.wait_for(lock, slice);
+      if (isStopping()) return false;
+      if (fd >= 0 && peerClosed(fd)) return false;
+      if (hold(request, store) <= 0) return true;
+    }
   }
 
   static void send(httplib::Response &res, const Reply &reply) {
@@ -465,9 +491,9 @@ struct FakeApi::Impl {
         break;
       }
     }
-    const Reply reply = apply(std::move(record));
-    if (fault && fault->kind == Fault::Kind::DropAfterApply) return drop(req);
-    send(res, reply);
+    const std::optional<Reply> reply = apply(std::move(record), connectionSocket(req));
+    if (!reply || (fault && fault->kind == Fault::Kind::DropAfterApply)) return drop(req);
+    send(res, *reply);
   }
 };
 
@@ -545,6 +571,10 @@ void FakeApi::stop() {
     d->stopping = true;
   }
   d->stopSignal.notify_all();
+  {
+    std::lock_guard lock(d->storeMutex);
+  }
+  d->storeChanged.notify_all(); // held long polls end
   d->server->stop();
   // Idle keep-alive connections would hold the workers until their time-out.
   shutdownConnections(d->port, -1);
@@ -569,7 +599,14 @@ void FakeApi::route(const std::string &method, const std::string &pattern, Handl
                                 return r.method == method && r.pattern == pattern;
                               }),
                routes.end());
-  routes.push_back({method, pattern, std::move(handler)});
+  routes.push_back({method, pattern, std::move(handler), {}});
+}
+
+void FakeApi::longPollRoute(const std::string &method, const std::string &pattern, HoldFor hold,
+                            Handler handler) {
+  route(method, pattern, std::move(handler));
+  std::lock_guard lock(d->configMutex);
+  d->routes.back().hold = std::move(hold);
 }
 
 void FakeApi::tenantRoute(const std::string &method, const std::string &pattern,
@@ -618,8 +655,11 @@ bool FakeApi::waitForRequests(std::size_t count, int timeoutMs) const {
 }
 
 void FakeApi::withStore(const std::function<void(Json &)> &fn) {
-  std::lock_guard lock(d->storeMutex);
-  fn(d->store);
+  {
+    std::lock_guard lock(d->storeMutex);
+    fn(d->store);
+  }
+  d->storeChanged.notify_all();
 }
 
 Json FakeApi::storeCopy() const {

@@ -118,6 +118,14 @@ public:
   // restaurant, which must be the store's, else 403.
   void tenantRoute(const std::string &method, const std::string &pattern, Handler handler);
 
+  // A long poll: while `hold` gives a time above 0 for the request, the request is held with
+  // the store unlocked; `hold` is asked again whenever the store changes. The request is
+  // answered by `handler` once `hold` gives 0 or the first time it gave has passed; it is
+  // closed unanswered when the client goes or the server stops. Same matching as route().
+  using HoldFor = std::function<int(const RecordedRequest &request, const Json &store)>;
+  void longPollRoute(const std::string &method, const std::string &pattern, HoldFor hold,
+                     Handler handler);
+
   // Faults: the method may be "*"; the pattern as for routes. Checked before the routes,
   // newest first.
   void addFault(const std::string &method, const std::string &pattern, Fault fault);

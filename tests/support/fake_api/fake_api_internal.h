@@ -43,5 +43,7 @@ void installAuthRoutes(FakeApi &api);
 void installUpdateRoutes(FakeApi &api);
 // GET and PUT of the branches' printer settings.
 void installPrintingRoutes(FakeApi &api);
+// Kitchen print devices: registration, the long-poll claim of print jobs and their acks.
+void installPrintJobRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail
