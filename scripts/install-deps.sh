@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
-  libqrencode-dev libzbar-dev libcups2-dev zlib1g-dev
+  libqrencode-dev libzbar-dev libcups2-dev zlib1g-dev cups-daemon cups-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-inter fonts-noto-core
   gnome-keyring dbus dbus-x11 libsecret-tools

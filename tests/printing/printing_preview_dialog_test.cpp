@@ -11,6 +11,9 @@
 #include "ui/ui_overlay.h"
 
 #include <QLabel>
+#include <QPointer>
+
+#include <atomic>
 #include <QPushButton>
 
 using namespace kordal;
@@ -68,16 +71,54 @@ TEST_F(ReceiptPreviewDialogTest, PrintWithoutAPrinterKeepsTheDialogOpen) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(drawn(dialog));
   QString shown;
-  auto *area = window.findChild<MessageArea *>();
-  if (area) QObject::connect(area, &MessageArea::messageShown, [&](const QString &text) { shown = text; });
+  MessageArea *area = MessageArea::of(&window);
+  QObject::connect(area, &MessageArea::messageShown, [&](const QString &text) { shown = text; });
+  // The print may end without waiting (no printer to look for): check the button as it starts.
+  std::optional<bool> enabledWhilePrinting;
+  QObject::connect(dialog->preview(), &ReceiptPreview::printingChanged, [&](bool printing) {
+    if (printing) enabledWhilePrinting = dialog->printButton()->isEnabled();
+  });
   dialog->printButton()->click();
-  EXPECT_FALSE(dialog->printButton()->isEnabled());
+  EXPECT_EQ(enabledWhilePrinting, std::optional<bool>(false));
   ASSERT_TRUE(waitUntil([&] { return dialog->printButton()->isEnabled(); }));
   EXPECT_FALSE(overlay.isNull());
-  if (area) {
-    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(shown, QStringLiteral("No printer found. Add one in Windows Settings."));
-  }
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, QStringLiteral("No printer found. Add one in Windows Settings."));
+}
+
+TEST_F(ReceiptPreviewDialogTest, AFailedPrintKeepsTheDialogOpenWithTheFailureText) {
+  useUsbPrinter();
+  queue.failAt(kordal::testing::FakePrintQueue::Step::open, 1030);
+  QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
+  auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(drawn(dialog));
+  QStringList shown;
+  QObject::connect(MessageArea::of(&window), &MessageArea::messageShown,
+                   [&](const QString &text) { shown << text; });
+  dialog->printButton()->click();
+  EXPECT_FALSE(dialog->printButton()->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Printing failed. Check the printer is on and has paper.")});
+  EXPECT_FALSE(overlay.isNull());
+  EXPECT_TRUE(dialog->printButton()->isEnabled());
+}
+
+TEST_F(ReceiptPreviewDialogTest, TheInvoiceLinkIsReadBeforeThePictureIsShown) {
+  std::atomic<int> reads{0};
+  server.route("GET", "/api/tenant/printer-settings", [](const fake::RecordedRequest &, Json &) {
+    return fake::Reply::json(Json{{"data", Json::array({Json{{"printInvoiceQr", true}}})}});
+  });
+  server.route("GET", "/api/tenant/orders/{id}", [&](const fake::RecordedRequest &, Json &) {
+    ++reads;
+    return fake::Reply::json(
+        Json{{"id", 55}, {"order_number", "9"}, {"invoice_share_url", "https://shapla.test/i/55"}});
+  });
+  ReceiptData data = previewSale();
+  data.orderId = 55;
+  ReceiptPreviewDialog dialog(*state, data, std::nullopt, &window);
+  ASSERT_TRUE(drawn(&dialog));
+  EXPECT_EQ(reads.load(), 1);
 }
 
 TEST_F(ReceiptPreviewDialogTest, ADonePrintClosesTheDialog) {
@@ -86,9 +127,13 @@ TEST_F(ReceiptPreviewDialogTest, ADonePrintClosesTheDialog) {
   auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(drawn(dialog));
+  QString shown;
+  QObject::connect(MessageArea::of(&window), &MessageArea::messageShown, [&](const QString &text) { shown = text; });
   dialog->printButton()->click();
   ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
   EXPECT_EQ(queue.finishedJobs().size(), 1);
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, QStringLiteral("Receipt sent to the printer"));
 }
 
 TEST_F(ReceiptPreviewDialogTest, ClosingWhilePrintingShowsNothing) {

@@ -256,6 +256,37 @@ TEST_F(ReceiptPrinting, FailedLogoLoadsAreRetriedAndOversizedOnesDropped) {
   EXPECT_EQ(hits.load(), 3);
 }
 
+TEST_F(ReceiptPrinting, TheInvoiceLinkIsReadAgainOnlyForAnOrderOnTheServerAndNotForLong) {
+  std::atomic<int> reads{0};
+  server.route("GET", "/api/tenant/orders/{id}", [&](const fake::RecordedRequest &request, Json &) {
+    ++reads;
+    const std::string id = request.path.substr(request.path.rfind('/') + 1);
+    return fake::Reply::json(Json{{"id", std::stoll(id)}, {"invoice_share_url", "https://shapla.test/i/" + id}});
+  });
+  PrinterSettings withQr = plain();
+  withQr.printInvoiceQr = true;
+  ReceiptData online = sale(true, QStringLiteral("Cash"));
+  online.orderId = 55;
+  EXPECT_EQ(await(invoiceShareUrl(*state, online, withQr)),
+            std::optional<QString>(QStringLiteral("https://shapla.test/i/55")));
+  EXPECT_EQ(reads.load(), 1);
+
+  ReceiptData offline = online;
+  offline.offlineRef = QStringLiteral("T-ABCDEF12");
+  EXPECT_EQ(await(invoiceShareUrl(*state, offline, withQr)), std::nullopt);
+  EXPECT_EQ(await(invoiceShareUrl(*state, online, plain())), std::nullopt);
+  ReceiptData linked = offline;
+  linked.invoiceShareUrl = QStringLiteral("https://shapla.test/i/own");
+  EXPECT_EQ(await(invoiceShareUrl(*state, linked, withQr)), linked.invoiceShareUrl);
+  EXPECT_EQ(reads.load(), 1);
+
+  // A read that takes 6 s is given up at the 4 s limit; no link is printed.
+  server.addFault("GET", "/api/tenant/orders/{id}", fake::Fault::delay(6000, 1));
+  ReceiptData slow = online;
+  slow.orderId = 56;
+  EXPECT_EQ(await(invoiceShareUrl(*state, slow, withQr)), std::nullopt);
+}
+
 TEST_F(ReceiptPrinting, ResultMessages) {
   EXPECT_EQ(printResultMessage(*state, PrintResult::noPrinter, true),
             QStringLiteral("No label printer set up. Add one in Printer setup."));

@@ -5,7 +5,11 @@
 #include "support/event_wait.h"
 #include "support/task_wait.h"
 
+#include "core/clock.h"
+
 #include <QTimer>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +199,44 @@ TEST(RawQueue, NoQueueDropsRawJobsHere) {
   EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("POS-80"))));
   ConfiguredPrinter usb(QStringLiteral("usb://xp"));
   EXPECT_EQ(runSync(effectivePrintMode(usb)), PrintMode::escpos);
+}
+
+TEST(RawQueue, VersionFourDriversDropRawJobsAndTheAnswerIsKeptTenMinutes) {
+  std::atomic<int> probes{0};
+  RawPrinter::clearDropsCache();
+  RawPrinter::setDriverVersionProbe([&](const QByteArray &queue) -> std::optional<quint32> {
+    ++probes;
+    if (queue == "V4") return 4u;
+    if (queue == "V3") return 3u;
+    if (queue == "None") return std::nullopt;
+    throw std::runtime_error("driver query crashed");
+  });
+  QDateTime now(QDate(2026, 3, 1), QTime(12, 0));
+  Clock::setOverride([&] { return now; });
+  auto queuePrinter = [](const char *name) {
+    ConfiguredPrinter printer{QString::fromUtf8(name)};
+    printer.mode = PrintMode::escpos;
+    return printer;
+  };
+  EXPECT_EQ(runSync(effectivePrintMode(queuePrinter("V3"))), PrintMode::escpos);
+  EXPECT_EQ(runSync(effectivePrintMode(queuePrinter("V4"))), PrintMode::driver);
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("None"))));
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("Broken"))));
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("   "))));
+  EXPECT_EQ(probes.load(), 4);
+
+  // Within 10 minutes every answer, also the failed one, comes from the cache.
+  now = now.addSecs(9 * 60 + 59);
+  EXPECT_TRUE(runSync(RawPrinter::dropsRaw(QStringLiteral("V4"))));
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("Broken"))));
+  EXPECT_EQ(probes.load(), 4);
+  now = now.addSecs(1);
+  EXPECT_TRUE(runSync(RawPrinter::dropsRaw(QStringLiteral("V4"))));
+  EXPECT_EQ(probes.load(), 5);
+
+  Clock::setOverride({});
+  RawPrinter::setDriverVersionProbe({});
+  RawPrinter::clearDropsCache();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "features/printing/printing_transport.h"
 
+#include "core/clock.h"
+
 #include <QCoroFuture>
+#include <QHash>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,10 +13,6 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtConcurrent/QtConcurrentRun>
-
-#ifndef _WIN32
-#include <cups/cups.h>
-#endif
 
 #include <cerrno>
 #include <cstring>
@@ -33,58 +32,6 @@ QString printResultText(PrintResult result) {
 
 namespace {
 
-#ifndef _WIN32
-// One CUPS job through the thread's default connection (CUPS_HTTP_DEFAULT is per thread).
-class CupsQueueCalls final : public PrintQueueCalls {
-public:
-  ~CupsQueueCalls() override {
-    if (_info) cupsFreeDestInfo(_info);
-    if (_dest) cupsFreeDests(1, _dest);
-  }
-  bool open(const QByteArray &queue) override {
-    _dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
-    if (!_dest) return false;
-    _info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, _dest);
-    return _info != nullptr;
-  }
-  bool createJob(const QByteArray &title, Format format) override {
-    int count = 0;
-    cups_option_t *options = nullptr;
-    if (format == Format::pdf) count = cupsAddOption("print-scaling", "none", count, &options);
-    const ipp_status_t status =
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, _dest, _info, &_job, title.constData(), count, options);
-    cupsFreeOptions(count, options);
-    return status == IPP_STATUS_OK && _job > 0;
-  }
-  bool startDocument(const QByteArray &title, Format format) override {
-    const char *type = format == Format::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-    _started = cupsStartDestDocument(CUPS_HTTP_DEFAULT, _dest, _info, _job, title.constData(), type, 0,
-                                     nullptr, 1) == HTTP_STATUS_CONTINUE;
-    return _started;
-  }
-  qint64 write(const char *data, qint64 size) override {
-    return cupsWriteRequestData(CUPS_HTTP_DEFAULT, data, size_t(size)) == HTTP_STATUS_CONTINUE ? size : -1;
-  }
-  bool finishDocument() override {
-    _started = false;
-    return cupsFinishDestDocument(CUPS_HTTP_DEFAULT, _dest, _info) == IPP_STATUS_OK;
-  }
-  void cancelJob() override {
-    if (_job > 0 && _dest) cupsCancelDestJob(CUPS_HTTP_DEFAULT, _dest, _job);
-  }
-  int lastError() override {
-    const ipp_status_t status = cupsLastError();
-    return status == IPP_STATUS_OK ? 0 : int(status);
-  }
-
-private:
-  cups_dest_t *_dest = nullptr;
-  cups_dinfo_t *_info = nullptr;
-  int _job = 0;
-  bool _started = false;
-};
-#endif
-
 QMutex &factoryMutex() {
   static QMutex mutex;
   return mutex;
@@ -97,8 +44,6 @@ PrintQueueCallsFactory currentFactory() {
   QMutexLocker lock(&factoryMutex());
   return factorySlot();
 }
-
-constexpr qint64 kWriteChunk = 64 * 1024;
 
 // The whole job on a worker thread: none on success, else the failing step's text.
 std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue, QByteArray bytes,
@@ -116,23 +61,19 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
       calls->cancelJob();
       return RawPrinter::failedText(QStringLiteral("Starting the page"), code);
     }
-    qint64 written = 0;
+    // One write of the whole document; the code is taken before the document is ended.
     const qint64 total = bytes.size();
-    while (written < total) {
-      const qint64 asked = std::min(kWriteChunk, total - written);
-      const qint64 took = calls->write(bytes.constData() + written, asked);
-      if (took < 0) {
-        const int code = calls->lastError();
-        calls->finishDocument();
-        calls->cancelJob();
-        return RawPrinter::failedText(QStringLiteral("Sending the receipt"), code);
-      }
-      written += std::min(took, asked);
-      if (took < asked) {
-        calls->finishDocument();
-        calls->cancelJob();
-        return QStringLiteral("The printer took %1 of %2 bytes").arg(written).arg(total);
-      }
+    const qint64 took = total > 0 ? calls->write(bytes.constData(), total) : 0;
+    if (took < 0) {
+      const int code = calls->lastError();
+      calls->finishDocument();
+      calls->cancelJob();
+      return RawPrinter::failedText(QStringLiteral("Sending the receipt"), code);
+    }
+    if (took < total) {
+      calls->finishDocument();
+      calls->cancelJob();
+      return QStringLiteral("The printer took %1 of %2 bytes").arg(took).arg(total);
     }
     if (!calls->finishDocument()) {
       const int code = calls->lastError();
@@ -150,11 +91,36 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
 QCoro::Task<std::optional<QString>> queueJob(QString queue, QByteArray bytes, QString jobName,
                                              PrintQueueCalls::Format format) {
   if (queue.trimmed().isEmpty()) co_return QStringLiteral("No printer chosen");
-  QFuture<std::optional<QString>> future = QtConcurrent::run(&printingThreadPool(), &runQueueJob, currentFactory(),
+  PrintQueueCallsFactory factory = currentFactory();
+  if (format == PrintQueueCalls::Format::pdf && !factory && !systemQueuePrintsPdf())
+    co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
+  QFuture<std::optional<QString>> future = QtConcurrent::run(&printingThreadPool(), &runQueueJob, std::move(factory),
                                                              std::move(queue), std::move(bytes),
                                                              std::move(jobName), format);
   std::optional<QString> error = co_await future;
   co_return error;
+}
+
+RawPrinter::DriverVersionProbe &probeSlot() {
+  static RawPrinter::DriverVersionProbe probe;
+  return probe;
+}
+
+// Queue name → (drops raw jobs, when that was found out); used on the GUI thread only.
+QHash<QString, std::pair<bool, qint64>> &dropsCache() {
+  static QHash<QString, std::pair<bool, qint64>> cache;
+  return cache;
+}
+constexpr qint64 kDropsCacheMs = 10 * 60 * 1000;
+
+// A version-4 driver drops raw jobs; no version or any error counts as not dropping.
+bool probeDropsRaw(RawPrinter::DriverVersionProbe probe, QByteArray queue) {
+  try {
+    const std::optional<quint32> version = probe ? probe(queue) : printerDriverVersion(queue);
+    return version == 4u;
+  } catch (...) {
+    return false;
+  }
 }
 
 std::optional<QString> &lastErrorSlot() {
@@ -164,13 +130,7 @@ std::optional<QString> &lastErrorSlot() {
 
 } // namespace
 
-std::unique_ptr<PrintQueueCalls> platformPrintQueueCalls() {
-#ifndef _WIN32
-  return std::make_unique<CupsQueueCalls>();
-#else
-  return nullptr; // winspool calls: printing_transport_win.cpp
-#endif
-}
+std::unique_ptr<PrintQueueCalls> platformPrintQueueCalls() { return systemRawPrintQueue(); }
 
 void setPrintQueueCallsFactory(PrintQueueCallsFactory factory) {
   QMutexLocker lock(&factoryMutex());
@@ -203,7 +163,7 @@ void setLastError(std::optional<QString> error) { lastErrorSlot() = std::move(er
 
 QString failedText(const QString &step, int code) {
   if (code == 0) return step + QStringLiteral(" failed");
-  return step + QStringLiteral(" failed (CUPS error %1)").arg(code);
+  return step + QStringLiteral(" failed (%1 error %2)").arg(printSystemName()).arg(code);
 }
 
 QCoro::Task<PrintResult> sendRaw(QString queue, QByteArray bytes, QString jobName) {
@@ -213,9 +173,27 @@ QCoro::Task<PrintResult> sendRaw(QString queue, QByteArray bytes, QString jobNam
   co_return error ? PrintResult::failed : PrintResult::done;
 }
 
+void setDriverVersionProbe(DriverVersionProbe probe) {
+  QMutexLocker lock(&factoryMutex());
+  probeSlot() = std::move(probe);
+}
+
+void clearDropsCache() { dropsCache().clear(); }
+
 QCoro::Task<bool> dropsRaw(QString queue) {
-  Q_UNUSED(queue);
-  co_return false;
+  if (queue.trimmed().isEmpty()) co_return false;
+  const qint64 now = Clock::nowMs();
+  const auto cached = dropsCache().constFind(queue);
+  if (cached != dropsCache().constEnd() && now - cached->second < kDropsCacheMs) co_return cached->first;
+  DriverVersionProbe probe;
+  {
+    QMutexLocker lock(&factoryMutex());
+    probe = probeSlot();
+  }
+  QFuture<bool> future = QtConcurrent::run(&printingThreadPool(), &probeDropsRaw, std::move(probe), queue.toUtf8());
+  const bool drops = co_await future;
+  dropsCache().insert(queue, {drops, Clock::nowMs()});
+  co_return drops;
 }
 
 } // namespace RawPrinter
@@ -229,15 +207,10 @@ QCoro::Task<PrintMode> effectivePrintMode(ConfiguredPrinter printer) {
 
 QCoro::Task<PrintResult> printPdfDirect(SystemPrinter printer, QByteArray pdf, QString jobName) {
   RawPrinter::clearLastError();
-#ifdef _WIN32
-  Q_UNUSED(printer);
-  Q_UNUSED(pdf);
-  Q_UNUSED(jobName);
-  co_return PrintResult::unsupported; // needs a PDF renderer on Windows
-#else
+  // Windows needs a PDF renderer the project does not have yet.
+  if (!systemQueuePrintsPdf()) co_return PrintResult::unsupported;
   std::optional<QString> error = co_await sendPdfToPrinter(printer.url, std::move(pdf), std::move(jobName));
   co_return error ? PrintResult::failed : PrintResult::done;
-#endif
 }
 
 QCoro::Task<PrintResult> printPdfToQueue(QString url, QByteArray pdf, QString jobName) {

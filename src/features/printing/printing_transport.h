@@ -1,9 +1,11 @@
 #pragma once
 // The ways printed output leaves the app: a raw job on a system print queue, a finished PDF on
 // a queue, and bytes straight to a network printer over TCP. Print-system calls go through a
-// small call interface (CUPS here, winspool under _WIN32) and run on the printing pool.
+// small call interface of the platform layer (CUPS here, winspool under _WIN32) and run on the
+// printing pool.
 
 #include "features/printing/printing_printers.h"
+#include "platform/raw_print_queue.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -21,29 +23,11 @@ enum class PrintResult { done, unsupported, noPrinter, failed, bluetoothOff };
 // "PrintResult.done" and so on.
 QString printResultText(PrintResult result);
 
-// The print system's job calls, one instance per job, used on one worker thread. Each call
-// answers whether it worked; lastError() is the system's code of the last failure (0: none).
-class PrintQueueCalls {
-public:
-  enum class Format { raw, pdf };
-  virtual ~PrintQueueCalls() = default;
-  // Destination lookup.
-  virtual bool open(const QByteArray &queue) = 0;
-  // Job creation; a PDF job carries "print-scaling=none".
-  virtual bool createJob(const QByteArray &title, Format format) = 0;
-  // Document start.
-  virtual bool startDocument(const QByteArray &title, Format format) = 0;
-  // Writes a part of the document; the count it took (0..size), or -1 on failure.
-  virtual qint64 write(const char *data, qint64 size) = 0;
-  // Ends the document; false when the job was not accepted.
-  virtual bool finishDocument() = 0;
-  // Drops a created job after a failure.
-  virtual void cancelJob() = 0;
-  virtual int lastError() = 0;
-};
+// The print system's job calls, one instance per job (src/platform/raw_print_queue.h).
+using PrintQueueCalls = RawPrintQueue;
 using PrintQueueCallsFactory = std::function<std::unique_ptr<PrintQueueCalls>()>;
 
-// The platform's calls (libcups to the system's cupsd).
+// The platform's calls (libcups to the system's cupsd, winspool under _WIN32).
 std::unique_ptr<PrintQueueCalls> platformPrintQueueCalls();
 // The factory used from now on; empty restores the platform's.
 void setPrintQueueCallsFactory(PrintQueueCallsFactory factory);
@@ -54,7 +38,7 @@ QByteArray printJobTitle(const QString &jobName);
 // The platform layer: one raw job on a queue. None on success, else why it failed ("No printer
 // chosen" for a blank name, without touching the print system).
 QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes, QString jobName);
-// A finished PDF on a queue, without scaling and without forcing a medium.
+// A finished PDF on a queue, without scaling and without forcing a medium. Not on Windows yet.
 QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName);
 
 namespace RawPrinter {
@@ -62,18 +46,25 @@ namespace RawPrinter {
 const std::optional<QString> &lastError();
 void clearLastError();
 void setLastError(std::optional<QString> error);
-// A step's failure text: step + " failed (CUPS error N)", or step + " failed" for code 0.
+// A step's failure text: step + " failed (CUPS error N)" ("Windows error N" there), or
+// step + " failed" for code 0.
 QString failedText(const QString &step, int code);
 // A blank queue gives noPrinter; otherwise the job's result, its text kept in lastError.
 QCoro::Task<PrintResult> sendRaw(QString queue, QByteArray bytes, QString jobName);
-// Whether the queue's driver drops raw jobs: no such drivers behind CUPS, so false here.
+// Whether the queue's driver drops raw jobs (a version-4 driver; never behind CUPS). Blank: false.
+// The answer, also one that came from an error, is kept for 10 minutes per queue.
 QCoro::Task<bool> dropsRaw(QString queue);
+// Tests: the driver-version reader used by dropsRaw (empty: the platform's), and a fresh cache.
+using DriverVersionProbe = std::function<std::optional<quint32>(const QByteArray &queue)>;
+void setDriverVersionProbe(DriverVersionProbe probe);
+void clearDropsCache();
 } // namespace RawPrinter
 
 // printModeOf, with escpos turned into driver when the queue drops raw jobs.
 QCoro::Task<PrintMode> effectivePrintMode(ConfiguredPrinter printer);
 
-// A PDF on a system printer without a dialog: done or failed; clears RawPrinter::lastError.
+// A PDF on a system printer without a dialog: done or failed (unsupported where the platform
+// cannot print a finished PDF: Windows for now); clears RawPrinter::lastError.
 QCoro::Task<PrintResult> printPdfDirect(SystemPrinter printer, QByteArray pdf, QString jobName);
 // noPrinter for a blank url; else printPdfDirect on a record named by the url.
 QCoro::Task<PrintResult> printPdfToQueue(QString url, QByteArray pdf, QString jobName);
