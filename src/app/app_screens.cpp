@@ -6,6 +6,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
+#include "features/printing_ui/printing_setup_screen.h"
 #include "features/orders/orders_detail_screen.h"
 #include "features/orders/orders_screen.h"
 #include "features/profile/profile_screen.h"
@@ -45,6 +46,7 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("profile"), [](AppState &state) -> QWidget * {
     return new ProfileScreen(state);
   });
+  registerModuleScreen(QStringLiteral("printer-settings"), &PrinterSetupScreen::route);
 }
 
 RootScreens appRootScreens() {

@@ -3,6 +3,9 @@
 // follows the store's "printerSettingsShape": "data" (default), "rows" or "list".
 // PUT writes a body onto the row with its "id", else onto the row of its "branchId", else
 // stores it as a new row.
+// Kitchens: PUT "/api/tenant/kitchens/{id}" changes the stored kitchen's fields (not its id);
+// POST ".../{id}/test-print" queues a test job for that kitchen in "printJobs", where the
+// print-job routes hand it to a claiming device.
 
 #include "support/fake_api/fake_api_internal.h"
 
@@ -43,6 +46,30 @@ void installPrintingRoutes(FakeApi &api) {
     for (const auto &[key, value] : body.items())
       if (key != "id") (*target)[key] = value;
     return Reply::json(Json{{"message", "Printer settings saved."}, {"data", *target}});
+  });
+
+  api.tenantRoute("PUT", "/api/tenant/kitchens/{id}", [](const RecordedRequest &request, Json &store) {
+    const Json body = request.json();
+    if (!body.is_object()) return Reply::error(422, "The kitchen must be an object.");
+    Json *kitchen = rowById(store["kitchens"], integer(Json(request.param("id"))));
+    if (!kitchen) return Reply::error(404, "Kitchen not found.");
+    for (const auto &[key, value] : body.items())
+      if (key != "id") (*kitchen)[key] = value;
+    return Reply::json(Json{{"message", "Kitchen updated."}, {"data", *kitchen}});
+  });
+
+  api.tenantRoute("POST", "/api/tenant/kitchens/{id}/test-print", [](const RecordedRequest &request, Json &store) {
+    const Json *kitchen = rowById(store["kitchens"], integer(Json(request.param("id"))));
+    if (!kitchen) return Reply::error(404, "Kitchen not found.");
+    const std::string name = kitchen->value("name", std::string("Kitchen"));
+    Json &jobs = store["printJobs"];
+    if (!jobs.is_array()) jobs = Json::array();
+    Json job{{"id", nextId(store, "printJobs")},
+             {"kitchen_id", kitchen->value("id", Json())},
+             {"kitchen", name},
+             {"ticket", {{"kind", "test"}, {"station", name}, {"lines", Json::array()}}}};
+    jobs.push_back(job);
+    return Reply::json(Json{{"message", "Test slip queued."}, {"data", job}});
   });
 }
 

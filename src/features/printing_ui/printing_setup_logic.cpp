@@ -1,0 +1,457 @@
+#include "features/printing_ui/printing_setup_logic.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "data/api_client.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kordal {
+
+namespace {
+
+QString joined(const QStringList &parts) {
+  QStringList kept;
+  for (const QString &part : parts)
+    if (!part.isEmpty()) kept << part;
+  return kept.join(QStringLiteral(" · "));
+}
+
+QString linkText(const AppState &s, PrinterLink link) {
+  switch (link) {
+  case PrinterLink::usb: return QStringLiteral("USB OTG");
+  case PrinterLink::bluetooth: return s.bilingual(QStringLiteral("Bluetooth"), QStringLiteral("ব্লুটুথ"));
+  case PrinterLink::system: break;
+  }
+  return s.bilingual(QStringLiteral("this computer"), QStringLiteral("এই কম্পিউটার"));
+}
+
+QString modeText(const AppState &s, PrintMode mode) {
+  if (mode == PrintMode::escpos) return QStringLiteral("ESC/POS");
+  return s.bilingual(QStringLiteral("Windows driver"), QStringLiteral("উইন্ডোজ ড্রাইভার"));
+}
+
+// A number, or a text that is one once trimmed; none otherwise.
+std::optional<double> numberOf(const Json &value) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) {
+    bool ok = false;
+    const double parsed = jsonText(value).trimmed().toDouble(&ok);
+    if (ok) return parsed;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+detail::Station detail::Station::fromJson(const Json &map) {
+  Station s;
+  s.id = jsonInt(jsonAt(map, "id"));
+  const Json &name = jsonAt(map, "name");
+  s.name = name.is_null() ? QString() : jsonText(name);
+  const Json &autoPrint = jsonAt(map, "autoPrint");
+  s.autoPrint = jsonBool(jsonMapRef(map).contains("autoPrint") ? autoPrint : jsonAt(map, "auto_print"));
+  const Json &host = jsonMapRef(map).contains("printerHost") ? jsonAt(map, "printerHost")
+                                                             : jsonAt(map, "printer_host");
+  s.printerHost = jsonText(host).trimmed();
+  return s;
+}
+
+QList<detail::Station> stationsFromAnswer(const Json &answer) {
+  const Json &list = answer.is_array() ? answer : jsonAt(answer, "data");
+  QList<detail::Station> stations;
+  if (!list.is_array()) return stations;
+  for (const Json &element : list) {
+    detail::Station station = detail::Station::fromJson(jsonMap(element));
+    if (station.id > 0 && !station.name.isEmpty()) stations << station;
+  }
+  return stations;
+}
+
+std::optional<detail::Station> stationById(const QList<detail::Station> &stations,
+                                           std::optional<qint64> id) {
+  if (!id) return std::nullopt;
+  for (const detail::Station &station : stations)
+    if (station.id == *id) return station;
+  return std::nullopt;
+}
+
+QList<detail::Station> withStationAutoPrint(QList<detail::Station> stations, qint64 id, bool value) {
+  for (detail::Station &station : stations)
+    if (station.id == id) station.autoPrint = value;
+  return stations;
+}
+
+QString printerTestKey(const ConfiguredPrinter &printer) {
+  if (printer.role != PrinterRole::kitchen) return printer.url;
+  if (printer.mine) return QStringLiteral("kitchen:mine");
+  return QStringLiteral("kitchen:") +
+         (printer.kitchenId ? QString::number(*printer.kitchenId) : QString());
+}
+
+QList<SystemPrinter> addCandidates(const QList<SystemPrinter> &windowsPrinters,
+                                   const QList<ConfiguredPrinter> &printers) {
+  QStringList taken;
+  for (const ConfiguredPrinter &printer : printers)
+    if (printer.role != PrinterRole::kitchen) taken << printer.url;
+  QList<SystemPrinter> candidates;
+  for (const SystemPrinter &printer : windowsPrinters)
+    if (!taken.contains(printer.url)) candidates << printer;
+  return candidates;
+}
+
+ConfiguredPrinter newPrinterFor(const SystemPrinter &picked, const QList<ConfiguredPrinter> &printers) {
+  const bool hasReceipt = std::any_of(printers.begin(), printers.end(), [](const ConfiguredPrinter &p) {
+    return p.role == PrinterRole::receipt;
+  });
+  ConfiguredPrinter printer(picked.url, hasReceipt ? PrinterRole::label : PrinterRole::receipt);
+  printer.driver = picked.model.value_or(QString());
+  return printer;
+}
+
+QString pickerSubtitle(const AppState &s, const SystemPrinter &printer) {
+  QStringList parts;
+  if (printer.isDefault) parts << s.bilingual(QStringLiteral("Default"), QStringLiteral("ডিফল্ট"));
+  if (!printer.isAvailable) parts << s.bilingual(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
+  parts << (printer.location ? *printer.location : printer.model.value_or(QString()));
+  return joined(parts);
+}
+
+QStringList paperSizesFor(PrinterRole role) {
+  if (role == PrinterRole::label)
+    return {QStringLiteral("40*30mm"), QStringLiteral("40*50mm"), QStringLiteral("40*60mm"),
+            QStringLiteral("50*30mm")};
+  return {QStringLiteral("58mm"), QStringLiteral("80mm")};
+}
+
+QString fallbackPaperFor(PrinterRole role) {
+  return role == PrinterRole::label ? QStringLiteral("40*30mm") : QStringLiteral("80mm");
+}
+
+void setPrinterRole(ConfiguredPrinter &printer, PrinterRole role) {
+  printer.role = role;
+  if (!paperSizesFor(role).contains(printer.paperSize)) printer.paperSize = fallbackPaperFor(role);
+}
+
+qint64 portFromText(const QString &text) {
+  bool ok = false;
+  const qint64 port = text.trimmed().toLongLong(&ok);
+  return ok ? port : 9100;
+}
+
+double steppedOffset(double value, double delta) { return std::clamp(value + delta, -5.0, 5.0); }
+
+EditorProblem editorProblem(const ConfiguredPrinter &edited, bool onThisComputer) {
+  if (edited.role != PrinterRole::kitchen) return EditorProblem::none;
+  if (!edited.mine && (!edited.kitchenId || *edited.kitchenId < 1)) return EditorProblem::pickKitchen;
+  if (onThisComputer && edited.url.isEmpty()) return EditorProblem::pickPrinter;
+  return EditorProblem::none;
+}
+
+QString editorProblemText(const AppState &s, EditorProblem problem) {
+  switch (problem) {
+  case EditorProblem::pickKitchen:
+    return s.bilingual(QStringLiteral("Pick which kitchen it prints for."),
+                       QStringLiteral("কোন কিচেনের জন্য ছাপবে তা বেছে নিন।"));
+  case EditorProblem::pickPrinter:
+    return s.bilingual(QStringLiteral("Pick the printer."), QStringLiteral("প্রিন্টার বেছে নিন।"));
+  case EditorProblem::none: break;
+  }
+  return {};
+}
+
+void normaliseEdited(ConfiguredPrinter &edited, bool onThisComputer) {
+  if (edited.role != PrinterRole::kitchen) {
+    edited.mine = false;
+  } else if (onThisComputer) {
+    edited.host.clear();
+  } else {
+    edited.url.clear();
+  }
+}
+
+int placeEditedPrinter(QList<ListedPrinter> &list, std::optional<quint64> originalId,
+                       const ConfiguredPrinter &original, const ConfiguredPrinter &edited,
+                       quint64 newId) {
+  int at = -1;
+  if (originalId) {
+    for (int i = 0; i < list.size() && at < 0; ++i)
+      if (list[i].id == *originalId) at = i;
+  }
+  if (at < 0 && !original.url.isEmpty()) {
+    for (int i = 0; i < list.size() && at < 0; ++i)
+      if (list[i].printer.url == original.url && list[i].printer.role == original.role) at = i;
+  }
+  if (at >= 0) {
+    list[at].printer = edited;
+    return at;
+  }
+  list.append(ListedPrinter{newId, edited});
+  return int(list.size()) - 1;
+}
+
+Json printBorderPatch(bool value) { return Json{{"invoiceBorder", value}, {"printBorder", value}}; }
+
+Json kotWaiterNamePatch(bool value) { return Json{{"kotWaiterName", value}}; }
+
+Json logoSizePatch(double value) {
+  const double n = std::isfinite(value) ? std::round(std::clamp(std::round(value), 40.0, 200.0)) : 80.0;
+  return Json{{"logoSize", static_cast<qint64>(n)}};
+}
+
+Json kotFontSizePatch(const Json &value) {
+  const std::optional<double> n = numberOf(value);
+  if (!n || !std::isfinite(*n) || *n <= 0) return Json{{"kotFontSize", nullptr}};
+  return Json{{"kotFontSize", static_cast<qint64>(std::clamp(std::round(*n), 10.0, 32.0))}};
+}
+
+double snappedLogoSize(double value) {
+  if (!std::isfinite(value)) return 80;
+  return std::clamp(40.0 + std::round((value - 40.0) / 4.0) * 4.0, 40.0, 200.0);
+}
+
+std::optional<int> kotShownSize(bool useDefault, std::optional<double> dragValue,
+                                std::optional<int> value) {
+  if (useDefault) return std::nullopt;
+  if (dragValue) return int(std::lround(*dragValue));
+  return value;
+}
+
+int kotThumb(std::optional<int> size) { return std::clamp(size.value_or(15), 10, 32); }
+
+QString roleText(const AppState &s, PrinterRole role) {
+  switch (role) {
+  case PrinterRole::label: return s.bilingual(QStringLiteral("Item labels"), QStringLiteral("আইটেম লেবেল"));
+  case PrinterRole::kitchen: return s.bilingual(QStringLiteral("Kitchen"), QStringLiteral("কিচেন"));
+  case PrinterRole::receipt: break;
+  }
+  return s.bilingual(QStringLiteral("Receipt"), QStringLiteral("রিসিট"));
+}
+
+QString printerCardTitle(const AppState &s, const ConfiguredPrinter &printer) {
+  if (printer.role == PrinterRole::kitchen && printer.url.isEmpty())
+    return s.bilingual(QStringLiteral("Kitchen printer"), QStringLiteral("কিচেন প্রিন্টার"));
+  return printer.name.isEmpty() ? printer.url : printer.name;
+}
+
+QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
+                          const std::optional<detail::Station> &station) {
+  QStringList parts;
+  const PrinterLink link = printer.link();
+  if (printer.role == PrinterRole::kitchen) {
+    if (printer.mine)
+      parts << s.bilingual(QStringLiteral("My kitchens"), QStringLiteral("আমার কিচেন"));
+    else
+      parts << (station ? station->name : s.bilingual(QStringLiteral("no station"), QStringLiteral("স্টেশন নেই")));
+    if (!printer.url.isEmpty()) {
+      parts << linkText(s, link) << printer.paperSize;
+      if (link == PrinterLink::system) parts << modeText(s, basePrintMode(printer));
+    } else if (!printer.host.isEmpty()) {
+      parts << printer.host + QLatin1Char(':') + QString::number(printer.port);
+    } else {
+      parts << s.bilingual(QStringLiteral("address from panel"), QStringLiteral("ঠিকানা প্যানেল থেকে"));
+    }
+    if (!printer.mine && station)
+      parts << (station->autoPrint ? s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"))
+                                   : s.bilingual(QStringLiteral("auto print off"), QStringLiteral("অটো প্রিন্ট বন্ধ")));
+    return joined(parts);
+  }
+  parts << roleText(s, printer.role);
+  if (link != PrinterLink::system) parts << linkText(s, link);
+  parts << printer.paperSize;
+  if (printer.role == PrinterRole::receipt && link == PrinterLink::system)
+    parts << modeText(s, basePrintMode(printer));
+  if (printer.rotate180) parts << QStringLiteral("180°");
+  if (printer.offsetXMm != 0 || printer.offsetYMm != 0)
+    parts << dartDoubleText(printer.offsetXMm) + QLatin1Char('/') + dartDoubleText(printer.offsetYMm) +
+                 QStringLiteral(" mm");
+  if (printer.role == PrinterRole::label && printer.autoPrint)
+    parts << s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"));
+  return joined(parts);
+}
+
+QString printKotSubtitle(const AppState &s, bool value, std::optional<bool> autoPrint) {
+  if (value)
+    return s.bilingual(
+        QStringLiteral("An order placed here prints its KOT (kitchen order ticket) on this PC’s printer. With auto print on, its invoice prints too once it is paid — right after the KOT when paid at checkout."),
+        QStringLiteral("এখানে অর্ডার দিলে সেটির KOT (কিচেন অর্ডার টিকিট) এই পিসির প্রিন্টারে ছাপা হবে। অটো প্রিন্ট চালু থাকলে পেমেন্ট হলেই ইনভয়েসও ছাপা হবে — চেকআউটে পেমেন্ট হলে KOT-এর ঠিক পরে।"));
+  if (autoPrint == false)
+    return s.bilingual(
+        QStringLiteral("Off: an order placed here prints the regular invoice — once “Auto print after checkout” is on in the web panel (Settings → Printer)."),
+        QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে — ওয়েব প্যানেলে (সেটিংস → প্রিন্টার) “অটো প্রিন্ট” চালু থাকলে।"));
+  return s.bilingual(QStringLiteral("Off: an order placed here prints the regular invoice."),
+                     QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে।"));
+}
+
+KitchenStatusInput kitchenStatusInputOf(const KitchenPrintService &service) {
+  KitchenStatusInput in;
+  const KitchenPrintService *printing = &service;
+  in.state = printing->state();
+  in.detail = printing->detail();
+  in.printedCount = printing->printedCount();
+  in.stations = printing->stations();
+  in.localKitchenIds = printing->localKitchenIds();
+  in.hasMine = printing->hasMine();
+  in.lastMessage = printing->lastMessage();
+  in.lastMessageAt = printing->lastMessageAt();
+  in.lastFailed = printing->lastFailed();
+  return in;
+}
+
+KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
+                                    const std::function<std::optional<QString>(qint64)> &kitchenName) {
+  KitchenStatusView v;
+  const auto b = [&s](const char *en, const char *bn) {
+    return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
+  };
+  switch (in.state) {
+  case KitchenPrintState::stopped:
+    v = {KitchenStatusIcon::pause, SetupTone::muted, b("Kitchen printing is off", "কিচেন প্রিন্টিং বন্ধ"),
+         b("It starts when you are signed in.", "লগইন করলে চালু হবে।"), {}};
+    break;
+  case KitchenPrintState::noPrinter:
+    v = {KitchenStatusIcon::kitchen, SetupTone::muted,
+         b("No kitchen printer on this device", "এই ডিভাইসে কোনো কিচেন প্রিন্টার নেই"),
+         b("Add a kitchen printer below and this device prints its kitchen’s orders by itself.",
+           "নিচে কিচেন প্রিন্টার যোগ করুন — এই ডিভাইস তার কিচেনের অর্ডার নিজে থেকেই ছাপবে।"),
+         {}};
+    break;
+  case KitchenPrintState::connecting:
+    v = {KitchenStatusIcon::sync, SetupTone::muted, b("Connecting to Kordal…", "কর্ডাল-এর সাথে যুক্ত হচ্ছে…"),
+         std::nullopt, {}};
+    break;
+  case KitchenPrintState::listening:
+    v = {KitchenStatusIcon::check, SetupTone::success,
+         b("Ready — kitchen tickets print here by themselves", "প্রস্তুত — কিচেন টিকিট এখানে নিজে থেকেই ছাপা হবে"),
+         in.printedCount == 0
+             ? b("Waiting for orders. The moment one reaches a kitchen set up here, its ticket prints.",
+                 "অর্ডারের অপেক্ষায়। এখানে সেটআপ করা কিচেনে অর্ডার পৌঁছালেই টিকিট ছাপা হবে।")
+             : s.bilingual(QString::number(in.printedCount) +
+                               QStringLiteral(" printed since sign-in. Waiting for the next order."),
+                           QStringLiteral("লগইনের পর ") + QString::number(in.printedCount) +
+                               QStringLiteral("টি ছাপা হয়েছে। পরের অর্ডারের অপেক্ষায়।")),
+         {}};
+    break;
+  case KitchenPrintState::offline:
+    v = {KitchenStatusIcon::cloudOff, SetupTone::warning,
+         b("Can’t reach Kordal — retrying by itself", "কর্ডাল-এর সাথে যোগাযোগ হচ্ছে না — নিজে থেকেই আবার চেষ্টা করছে"),
+         in.detail, {}};
+    break;
+  case KitchenPrintState::forbidden:
+    v = {KitchenStatusIcon::lock, SetupTone::danger,
+         b("This account can’t take kitchen tickets", "এই অ্যাকাউন্ট কিচেন টিকিট নিতে পারে না"),
+         b("Sign in with an account that has Orders → View, or give this role that permission. (",
+           "অর্ডার → দেখা অনুমতি আছে এমন অ্যাকাউন্টে লগইন করুন, বা এই রোলকে অনুমতিটি দিন। (") +
+             in.detail.value_or(QString()) + QLatin1Char(')'),
+         {}};
+    break;
+  case KitchenPrintState::outdated:
+    v = {KitchenStatusIcon::update, SetupTone::danger,
+         b("The Kordal server needs updating", "কর্ডাল সার্ভার আপডেট করা দরকার"),
+         b("A kitchen printer connected to this device needs the latest Kordal API. Until the server is updated, its tickets will not come here.",
+           "এই ডিভাইসে যুক্ত কিচেন প্রিন্টারের জন্য সর্বশেষ কর্ডাল এপিআই দরকার। সার্ভার আপডেট না হওয়া পর্যন্ত এখানে টিকিট আসবে না।"),
+         {}};
+    break;
+  case KitchenPrintState::unavailable:
+    v = {KitchenStatusIcon::error, SetupTone::danger,
+         b("The kitchen print queue isn’t ready on the server", "সার্ভারে কিচেন প্রিন্ট কিউ চালু নেই"),
+         b("The server’s database update for kitchen printers has not been run for this restaurant. Ask whoever deploys Kordal to run the migrations.",
+           "এই রেস্টুরেন্টের জন্য সার্ভারে কিচেন প্রিন্টারের ডাটাবেস আপডেট চালানো হয়নি। যিনি কর্ডাল ডিপ্লয় করেন তাঁকে মাইগ্রেশন চালাতে বলুন।"),
+         {}};
+    break;
+  }
+  const auto names = [&](const QList<qint64> &ids) {
+    QStringList out;
+    for (qint64 id : ids) {
+      const std::optional<QString> name = kitchenName ? kitchenName(id) : std::nullopt;
+      out << (name ? *name : QStringLiteral("#") + QString::number(id));
+    }
+    return out.join(QStringLiteral(", "));
+  };
+  if (in.state == KitchenPrintState::listening) {
+    QList<qint64> printsFor;
+    for (qint64 id : in.stations)
+      if (in.hasMine || in.localKitchenIds.contains(id)) printsFor << id;
+    if (!printsFor.isEmpty())
+      v.lines << KitchenStatusLine{b("Prints for", "যেগুলোর জন্য ছাপে") + QStringLiteral(": ") + names(printsFor),
+                                   SetupTone::muted};
+    if (in.hasMine && in.stations.isEmpty())
+      v.lines << KitchenStatusLine{
+          b("“My kitchens” prints nothing for this account: it is not assigned to any kitchen (Staff → edit → Kitchens).",
+            "“আমার কিচেন” এই অ্যাকাউন্টের জন্য কিছু ছাপবে না: এটিকে কোনো কিচেন দেওয়া নেই (স্টাফ → এডিট → কিচেন)।"),
+          SetupTone::danger};
+    if (!in.hasMine) {
+      QList<qint64> notHere;
+      for (qint64 id : in.localKitchenIds)
+        if (!in.stations.contains(id)) notHere << id;
+      if (!notHere.isEmpty())
+        v.lines << KitchenStatusLine{
+            b("Not printing here right now: ", "এখন এখানে ছাপছে না: ") + names(notHere) +
+                b(" — a chef’s device is printing it, or this account is not assigned to it.",
+                  " — কোনো শেফের ডিভাইসে ছাপছে, অথবা এই অ্যাকাউন্টকে সেটি দেওয়া নেই।"),
+            SetupTone::warning};
+    }
+  }
+  if (in.lastMessage) {
+    QString text = b("Last", "সর্বশেষ") + QStringLiteral(": ") + *in.lastMessage;
+    if (in.lastMessageAt) text += QStringLiteral(" · ") + QLocale(QLocale::English, QLocale::UnitedStates).toString(in.lastMessageAt->time(), QStringLiteral("h:mm:ss AP"));
+    v.lines << KitchenStatusLine{text, in.lastFailed ? SetupTone::danger : SetupTone::muted};
+  }
+  return v;
+}
+
+bool canViewSettings(const AppState &state) {
+  const auto &session = state.sessionHandle();
+  return session && session->can(QStringLiteral("settings.view"));
+}
+
+bool canEditSettings(const AppState &state) {
+  const auto &session = state.sessionHandle();
+  return session && session->can(QStringLiteral("settings.edit"));
+}
+
+QCoro::Task<std::optional<QString>> requestKitchenTestPrint(AppState &state, qint64 kitchenId) {
+  AppState *s = &state;
+  RequestOptions options;
+  options.method = QStringLiteral("POST");
+  try {
+    const QString path = QStringLiteral("/api/tenant/kitchens/") + QString::number(kitchenId) +
+                         QStringLiteral("/test-print");
+    ApiResponse answer = co_await s->api().request(path, options);
+    Q_UNUSED(answer);
+  } catch (const ApiFailure &failure) {
+    const QString message = failure.message();
+    co_return message;
+  } catch (...) {
+    const QString message = exceptionText(std::current_exception());
+    co_return message;
+  }
+  co_await s->kitchenPrint().wakeNow();
+  co_return std::nullopt;
+}
+
+ReceiptData printerTestReceipt() {
+  ReceiptData data;
+  ReceiptItem tea;
+  tea.name = QStringLiteral("ব্রাউন সুগার বোবা মিল্ক টি");
+  tea.quantity = 1;
+  tea.unitPrice = 260;
+  tea.variation = QStringLiteral("S");
+  tea.addons = {QStringLiteral("Extra pearls")};
+  ReceiptItem naan;
+  naan.name = QStringLiteral("Butter naan");
+  naan.quantity = 1;
+  naan.unitPrice = 40;
+  data.items = {tea, naan};
+  data.createdAt = QDateTime::currentDateTime();
+  data.orderNumber = QStringLiteral("TEST");
+  data.orderType = QStringLiteral("dine-in");
+  data.table = QStringLiteral("4");
+  data.paid = true;
+  return data;
+}
+
+} // namespace kordal
