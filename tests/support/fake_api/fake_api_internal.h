@@ -43,6 +43,8 @@ void installAuthRoutes(FakeApi &api);
 void installUpdateRoutes(FakeApi &api);
 // GET and PUT of the branches' printer settings.
 void installPrintingRoutes(FakeApi &api);
+// Delete, payments, edit history and the kitchen resend of the orders pages.
+void installOrderPageRoutes(FakeApi &api);
 // Kitchen print devices: registration, the long-poll claim of print jobs and their acks.
 void installPrintJobRoutes(FakeApi &api);
 

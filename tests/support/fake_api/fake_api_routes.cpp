@@ -400,6 +400,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installAuthRoutes(*this);
   detail::installUpdateRoutes(*this);
   detail::installPrintingRoutes(*this);
+  detail::installOrderPageRoutes(*this);
   detail::installPrintJobRoutes(*this);
 }
 
