@@ -115,6 +115,9 @@ public:
     return _queuedOrderMutations;
   }
   const std::optional<QString> &lastOfflineRef() const { return _lastOfflineRef; }
+  // The server's answer to the last order create that reached it; null after a queued or
+  // refused one.
+  const JsonPtr &lastCreatedOrder() const { return _lastCreatedOrder; }
   const std::shared_ptr<const QList<OfflineMutation>> &queuedPayments() const {
     return _queuedPayments;
   }
@@ -383,6 +386,7 @@ private:
   int _pendingCount = 0;
   std::shared_ptr<const QList<OfflineMutation>> _queuedOrderMutations;
   std::optional<QString> _lastOfflineRef;
+  JsonPtr _lastCreatedOrder;
   std::shared_ptr<const QList<OfflineMutation>> _queuedPayments;
   std::optional<QDateTime> _offlineSavedAt;
   JsonPtr _dashboard;

@@ -197,6 +197,7 @@ std::optional<qint64> AppState::orderIdByNumber(const std::optional<QString> &nu
 QCoro::Task<bool> AppState::createOrder(Json payload) {
   _lastError.reset();
   _lastOfflineRef.reset();
+  _lastCreatedOrder.reset();
   const QString key = newKey();
   const Json body = withBranchId(payload, _branchId);
 
@@ -218,6 +219,7 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
       co_return false;
     }
     if (created) {
+      _lastCreatedOrder = std::make_shared<const Json>(*created);
       co_await rememberOrderDetails(*created, body);
       // The sale is made: a failing list refresh must not report it as failed or queue it
       // again; the next refresh or poll brings the list.

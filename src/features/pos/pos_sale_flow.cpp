@@ -2,14 +2,193 @@
 #include "features/pos/pos_screen_state.h"
 
 #include "app_state/app_state.h"
+#include "core/async.h"
+#include "features/pos/pos_order_payload.h"
+#include "features/pos/pos_payment_methods.h"
+#include "features/pos/pos_sale_receipt.h"
+#include "ui/ui_messages.h"
 
 namespace kordal {
 
+namespace {
+
+QCoro::Task<bool> refused() { co_return false; }
+
+// Clears the busy flag however the hand-off ends, unless the state has gone.
+class BusyRelease {
+public:
+  BusyRelease(QPointer<PosScreenState> state, std::function<void()> release)
+      : _state(std::move(state)), _release(std::move(release)) {}
+  ~BusyRelease() {
+    if (_state) _release();
+  }
+  BusyRelease(const BusyRelease &) = delete;
+  BusyRelease &operator=(const BusyRelease &) = delete;
+
+private:
+  QPointer<PosScreenState> _state;
+  std::function<void()> _release;
+};
+
+// Trimmed text as a number; empty or unparsable 0, negative 0.
+double fieldNumber(const QString &text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value < 0) return 0;
+  return value;
+}
+
+} // namespace
+
+bool PosScreenState::_needsGuestCount() const {
+  if (_bill) return false;
+  const PosJsonPtr menu = _appState->posMenu();
+  static const Json none = Json::object();
+  return guestCountMissing(menu ? *menu : none, parseGuestCount(_guestCount), _orderType);
+}
+
+void PosScreenState::_showGuestCountRequired() {
+  if (_screen && mounted()) showSnack(_screen, guestCountRequiredText(*_appState));
+}
+
+void PosScreenState::_toast(const QString &en, const QString &bn) {
+  if (_screen && mounted()) showSnack(_screen, _appState->bilingual(en, bn));
+}
+
 QCoro::Task<> PosScreenState::_submit() { co_await openCheckout(); }
-QCoro::Task<> PosScreenState::openCheckout() { co_return; }
-QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome) { co_return false; }
-bool PosScreenState::_needsGuestCount() const { return false; }
-void PosScreenState::_showGuestCountRequired() {}
-void PosScreenState::_toast(const QString &, const QString &) {}
+
+QCoro::Task<> PosScreenState::openCheckout() {
+  if (_cart.isEmpty() || _busy) co_return;
+  if (_needsGuestCount()) {
+    _showGuestCountRequired();
+    Q_EMIT guestFocusRequested();
+    co_return;
+  }
+  PosCheckoutParams params;
+  params.sendToKitchenDefault = cartHasAutoPrintKitchen();
+  params.marketplaceDelivery = _orderType == QLatin1String("delivery") && _marketplaceId.has_value();
+  const PosJsonPtr menu = _appState->posMenu();
+  params.methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
+  QPointer<PosScreenState> self(this);
+  params.onConfirm = [self](PosPaymentOutcome outcome) {
+    return self ? self->_createOrder(std::move(outcome)) : refused();
+  };
+  params.orderType = _orderType;
+  params.payFirst = _kotOnPayment;
+  params.appState = _appState;
+  params.totals = currentTotals();
+  co_await showPosCheckout(_screen, std::move(params));
+}
+
+QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
+  if (_cart.isEmpty() || _busy) co_return false;
+  // Finishing a loaded unpaid bill is the bills rail's road.
+  if (_bill) co_return false;
+  if (_needsGuestCount()) {
+    _showGuestCountRequired();
+    co_return false;
+  }
+  QPointer<PosScreenState> self(this);
+  _busy = true;
+  _rebuild();
+  BusyRelease release(self, [this] {
+    if (!_busy) return;
+    _busy = false;
+    _rebuild();
+  });
+
+  std::vector<CartKey> keys;
+  for (const PosCart::Line &line : _cart.lines()) keys.push_back(line.key);
+  const PosCart snapshot = _cart;
+  const PosTotals totals = currentTotals();
+  const Json customer = rowById(*_customers, _customerId);
+  const PosJsonPtr items = menuItems();
+  const Json table = rowById(tables(), _tableId);
+  const Json waiter = rowById(waiters(), _waiterId);
+  const Json marketplace = _selectedMarketplace();
+  const QString orderType = _orderType;
+
+  OrderPayloadOptions options;
+  options.guestCount = parseGuestCount(_guestCount);
+  options.customerId = _customerId;
+  if (customer.is_object()) {
+    options.customerName = jsonAt(customer, "name");
+    options.customerPhone = jsonAt(customer, "phoneNumber");
+  }
+  options.marketplaceId = _marketplaceId;
+  options.marketplaceOrderId = _marketplaceOrderId;
+  options.discountAmount = fieldNumber(_discount);
+  options.discountType = _discountType;
+  if (!_serviceCharge.trimmed().isEmpty()) options.serviceChargePercentage = fieldNumber(_serviceCharge);
+  options.paymentMethodId = outcome.paymentMethodId;
+  options.sendToKitchen = outcome.sendToKitchen;
+  options.provider = outcome.provider;
+  options.reference = outcome.reference;
+  const Json body = buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
+
+  AppState &state = *_appState;
+  bool created = false;
+  std::optional<QString> failure;
+  try {
+    created = co_await state.createOrder(body);
+  } catch (...) {
+    failure = exceptionText(std::current_exception());
+  }
+  if (!self || !mounted()) co_return created;
+  _busy = false;
+
+  if (failure) {
+    // Neither sent nor queued (the outbox could not be written): the sale is not made.
+    _rebuild();
+    if (_screen) showErrorSnack(_screen, state, *failure);
+    co_return false;
+  }
+
+  if (created) {
+    const std::optional<QString> offlineRef = state.lastOfflineRef();
+    std::optional<QString> waiterName = jsonTextOrNull(jsonAt(waiter, "name"));
+    if (!waiterName) {
+      if (const std::optional<AuthSession> session = state.session()) waiterName = session->user.name;
+    }
+    std::optional<QString> orderNumber;
+    if (!offlineRef) {
+      const JsonPtr answer = state.lastCreatedOrder();
+      const JsonPtr orders = state.orders();
+      orderNumber = saleOrderNumber(answer ? *answer : Json(), orders ? *orders : Json());
+    }
+    std::optional<QString> methodName;
+    if (outcome.paymentMethodId) {
+      const PosJsonPtr menu = state.posMenu();
+      const Json methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
+      methodName = jsonTextOrNull(jsonAt(rowById(methods, outcome.paymentMethodId), "name"));
+    }
+    SaleReceiptOptions receiptOptions;
+    receiptOptions.customer = customer;
+    receiptOptions.offlineRef = offlineRef;
+    receiptOptions.totals = totals;
+    receiptOptions.paid = outcome.paid;
+    receiptOptions.marketplace = jsonTextOrNull(jsonAt(marketplace, "name"));
+    receiptOptions.paymentMethod = methodName;
+    ReceiptData receipt = receiptDataFromCart(keys, *items, orderNumber, orderType, snapshot, table,
+                                              waiterName, receiptOptions);
+    _lastReceipt = receipt;
+    _resetCart(); // rebuilds once with the cart cleared and the receipt set
+    fireAndForget(printAfterSale(receipt), QStringLiteral("POS print after sale"));
+    // A sale queued after a lost connection is announced as saved offline, not as made.
+    if (offlineRef || !state.isOnline())
+      _toast(QStringLiteral("Saved offline—will sync automatically"),
+             QStringLiteral("অফলাইনে সেভ হয়েছে—স্বয়ংক্রিয়ভাবে সিঙ্ক হবে"));
+    else if (outcome.paid)
+      _toast(QStringLiteral("Payment received"), QStringLiteral("পেমেন্ট গ্রহণ করা হয়েছে"));
+    else
+      _toast(QStringLiteral("Order created"), QStringLiteral("অর্ডার তৈরি হয়েছে"));
+    co_return true;
+  }
+
+  _rebuild();
+  const std::optional<QString> error = state.lastError();
+  if (error && _screen) showSnack(_screen, *error);
+  co_return false;
+}
 
 } // namespace kordal

@@ -32,6 +32,7 @@
 namespace kordal {
 
 class AppState;
+class MessageArea;
 
 using PosJsonPtr = std::shared_ptr<const Json>;
 
@@ -200,6 +201,8 @@ public:
   void _toast(const QString &en, const QString &bn);
   // Nothing for done; else printResultMessage on the given host, else the screen's.
   void _reportPrintResult(PrintResult result, QPointer<QWidget> host = {}, bool label = false);
+  // The same on a message area captured earlier (shown even after the screen has gone).
+  void _reportPrintResultOn(PrintResult result, const QPointer<MessageArea> &host, bool label = false);
 
   // ---- loaders (each swallows its errors)
   QCoro::Task<Json> _kitchensOnce();

@@ -295,7 +295,8 @@ std::variant<Json, Reply> createOrder(Json &store, const Json &body,
 
   Json order{
       {"id", id},
-      {"order_number", "ORD-" + std::to_string(id)},
+      // "orderNumberOffset" in the store numbers orders unlike their ids.
+      {"order_number", "ORD-" + std::to_string(id + integer(store.value("orderNumberOffset", Json(0))))},
       {"status", body.value("status", Json()).is_string() ? body.value("status", Json()) : Json("pending")},
       {"order_type", orderType},
       {"payment_status", paid ? "paid" : "unpaid"},
@@ -428,7 +429,21 @@ void installOrderRoutes(FakeApi &api) {
   api.tenantRoute("POST", "/api/tenant/orders", [](const RecordedRequest &request, Json &store) {
     auto result = createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
     if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
+    // "otherTillOrders": that many orders of another till are made right after this one, so
+    // the list the client reads next has a newer order than its own.
+    const long long others = integer(store.value("otherTillOrders", Json(0)));
+    if (others > 0) {
+      store["otherTillOrders"] = others - 1;
+      createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
+    }
     return Reply::json(std::get<Json>(result), 201);
+  });
+
+  // The outlets switch and each branch's outlet rules: "outlets" of the store, else off.
+  api.tenantRoute("GET", "/api/tenant/outlets", [](const RecordedRequest &, Json &store) {
+    const Json outlets = store.value("outlets", Json());
+    if (outlets.is_object()) return Reply::json(outlets);
+    return Reply::json(Json{{"enabled", false}, {"outlets", Json::array()}});
   });
 
   api.tenantRoute("GET", "/api/tenant/orders/{id}", [](const RecordedRequest &request, Json &store) {
