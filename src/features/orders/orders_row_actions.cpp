@@ -18,7 +18,10 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 
+#include <QCoroTimer>
 #include <QToolButton>
+
+#include <chrono>
 
 namespace kordal {
 
@@ -299,6 +302,8 @@ QCoro::Task<> OrdersScreen::_export() {
   const Json shown = rows();
   _exporting = true;
   _rebuild();
+  // One turn of the event loop, so the disabled button is drawn before the file is written.
+  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   std::exception_ptr error;
   try {
     const QString text = ordersCsv(state, shown, filterSummary(state, _filters),
