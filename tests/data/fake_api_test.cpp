@@ -473,7 +473,7 @@ TEST_F(FakeApiTest, RoutesCanBeAddedAndReplaced) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 500);
   EXPECT_NE(parsed(res->body)["message"].get<std::string>().find("kaput"), std::string::npos);
-  res = c.Delete("/api/tenant/orders/1004", tenantHeaders());
+  res = c.Delete("/api/tenant/widgets/7", tenantHeaders());
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
 }
