@@ -6,6 +6,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
+#include "features/pos/pos_screen.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/orders/orders_detail_screen.h"
 #include "features/orders/orders_screen.h"
@@ -24,6 +25,9 @@ void registerAppScreens() {
   });
   registerOrderDetailPage([](AppState &state, qint64 orderId) -> QWidget * {
     return new OrderDetailScreen(state, orderId);
+  });
+  registerShellPart(ShellPart::pos, [](AppState &state) -> QWidget * {
+    return new PosScreen(state);
   });
   registerShellPart(ShellPart::alerts, [](AppState &state) -> QWidget * {
     return new NotificationsScreen(state);

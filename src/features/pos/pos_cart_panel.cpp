@@ -1,0 +1,755 @@
+#include "features/pos/pos_cart_panel.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "features/pos/pos_guest_count.h"
+#include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_screen_state.h"
+#include "features/pos/pos_totals_rows.h"
+#include "ui/ui_flow_layout.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_spinner.h"
+#include "ui/ui_theme.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal::detail {
+
+namespace {
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+QFrame *divider(QWidget *parent) {
+  auto *line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::WindowText, themeColor(ColorRole::divider));
+  line->setPalette(palette);
+  return line;
+}
+
+QLabel *mutedLabel(double size, QWidget *parent) {
+  auto *label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  setKitFont(label, size);
+  setInk(label, ColorRole::secondaryText);
+  return label;
+}
+
+void setTextIfChanged(QLabel *label, const QString &text) {
+  if (label->text() != text) label->setText(text);
+}
+
+void setTextIfChanged(QAbstractButton *button, const QString &text) {
+  if (button->text() != text) button->setText(text);
+}
+
+// A row's id: a number, or a text parsed as an integer, else 0.
+qint64 rowId(const Json &row) {
+  const Json &id = jsonAt(row, "id");
+  if (id.is_number()) return jsonInt(id);
+  bool ok = false;
+  const qint64 value = jsonText(id).trimmed().toLongLong(&ok);
+  return ok ? value : 0;
+}
+
+// Refills a picker: the none entry, then the rows; the shown entry is the chosen id when a
+// row has it, else none.
+void fillPicker(QComboBox *box, const QString &none, const Json &rows,
+                const std::function<QString(const Json &)> &label, const QString &keyPrefix) {
+  const QSignalBlocker block(box);
+  box->clear();
+  box->addItem(none, QVariant());
+  box->setItemData(0, QString(keyPrefix + QStringLiteral("-none")), Qt::UserRole + 1);
+  if (!rows.is_array()) return;
+  for (const Json &entry : rows) {
+    const Json &row = jsonMapRef(entry);
+    const qint64 id = rowId(row);
+    box->addItem(label(row), QVariant::fromValue(id));
+    box->setItemData(box->count() - 1,
+                     QString(keyPrefix + QLatin1Char('-') + QString::number(id)), Qt::UserRole + 1);
+  }
+}
+
+void showChosen(QComboBox *box, std::optional<qint64> id) {
+  int index = 0;
+  if (id) {
+    for (int i = 1; i < box->count(); ++i) {
+      if (box->itemData(i).toLongLong() == *id) {
+        index = i;
+        break;
+      }
+    }
+  }
+  if (box->currentIndex() != index) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+  }
+}
+
+std::optional<qint64> chosenId(QComboBox *box, int index) {
+  const QVariant data = box->itemData(index);
+  if (index <= 0 || !data.isValid()) return std::nullopt;
+  return data.toLongLong();
+}
+
+void mirrorText(QLineEdit *field, const QString &text) {
+  if (field->text() != text) field->setText(text);
+}
+
+} // namespace
+
+// One cart line: title, unit price, minus, quantity, plus.
+class CartLineRow : public QWidget {
+public:
+  CartLineRow(AppState &appState, QWidget *parent) : QWidget(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 6, 4, 6);
+    row->setSpacing(6);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
+    setKitFont(title, 14, 700);
+    title->setMinimumWidth(40);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    price = mutedLabel(12, this);
+    texts->addWidget(title);
+    texts->addWidget(price);
+    row->addLayout(texts, 1);
+    minus = new QToolButton(this);
+    minus->setIcon(posIcon(PosIcon::remove, ColorRole::onSurface));
+    setButtonKind(minus, ButtonKind::icon);
+    quantity = new QLabel(this);
+    setKitFont(quantity, 14, 800);
+    quantity->setAlignment(Qt::AlignCenter);
+    quantity->setMinimumWidth(24);
+    plus = new QToolButton(this);
+    plus->setIcon(posIcon(PosIcon::add, ColorRole::onSurface));
+    setButtonKind(plus, ButtonKind::icon);
+    row->addWidget(minus);
+    row->addWidget(quantity);
+    row->addWidget(plus);
+    retext(appState);
+  }
+  void retext(const AppState &appState) {
+    minus->setToolTip(appState.bilingual(u("Decrease quantity"), u("পরিমাণ কমান")));
+    plus->setToolTip(appState.bilingual(u("Increase quantity"), u("পরিমাণ বাড়ান")));
+  }
+  void setKeyIndex(int index) {
+    const QString base = QStringLiteral("pos-line-") + QString::number(index);
+    if (objectName() == base) return;
+    setObjectName(base);
+    minus->setObjectName(base + QStringLiteral("-minus"));
+    plus->setObjectName(base + QStringLiteral("-plus"));
+    quantity->setObjectName(base + QStringLiteral("-quantity"));
+    title->setObjectName(base + QStringLiteral("-title"));
+  }
+
+  QLabel *title;
+  QLabel *price;
+  QToolButton *minus;
+  QLabel *quantity;
+  QToolButton *plus;
+  CartKey key;
+};
+
+Cart::Cart(PosScreenState &state, std::function<void()> onSubmit, QWidget *parent)
+    : QWidget(parent), _state(state), _appState(state.appState()), _onSubmit(std::move(onSubmit)) {
+  setObjectName(QStringLiteral("pos-cart"));
+  _build();
+  update();
+}
+
+Cart::~Cart() = default;
+
+QString Cart::tableLabel(const AppState &appState, const Json &row) {
+  const QString name = jsonText(jsonAt(row, "name")).trimmed();
+  if (!name.isEmpty()) return name;
+  const QString label = appState.bilingual(u("Table"), u("টেবিল")) + QLatin1Char(' ') +
+                        jsonText(jsonAt(row, "tableNumber"));
+  return label.trimmed();
+}
+
+QString Cart::submitLabel(const AppState &appState, const PosScreenState &state) {
+  if (state.bill())
+    return appState.bilingual(u("Finish bill #") + state.bill()->number,
+                              u("বিল #") + state.bill()->number + u(" শেষ করুন"));
+  if (!appState.isOnline())
+    return appState.bilingual(u("Save order offline"), u("অফলাইনে অর্ডার সেভ করুন"));
+  if (state.orderType() == QLatin1String("dine-in"))
+    return appState.bilingual(u("Create dine-in order"), u("ডাইন-ইন অর্ডার করুন"));
+  if (state.orderType() == QLatin1String("delivery"))
+    return appState.bilingual(u("Create delivery order"), u("ডেলিভারি অর্ডার করুন"));
+  return appState.bilingual(u("Create takeaway order"), u("টেকঅ্যাওয়ে অর্ডার করুন"));
+}
+
+QPushButton *Cart::_typeButton(const QString &value, const QString &label) {
+  auto *button = new QPushButton(label, _discountRow);
+  button->setObjectName(QStringLiteral("pos-discount-type-") + value);
+  button->setCheckable(true);
+  button->setFixedSize(44, 40);
+  setKitFont(button, 16, 900);
+  connect(button, &QPushButton::clicked, this, [this, value] { _state.setDiscountType(value); });
+  return button;
+}
+
+void Cart::_build() {
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(1, 0, 0, 0); // the left edge line
+  column->setSpacing(0);
+
+  // Header.
+  auto *header = new QWidget(this);
+  auto *headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(14, 12, 10, 10);
+  headerRow->setSpacing(8);
+  _title = new QLabel(header);
+  _title->setObjectName(QStringLiteral("pos-cart-title"));
+  _title->setTextFormat(Qt::PlainText);
+  setKitFont(_title, 18, 900);
+  _count = mutedLabel(13, header);
+  _count->setObjectName(QStringLiteral("pos-cart-count"));
+  _newOrder = new QPushButton(header);
+  _newOrder->setObjectName(QStringLiteral("pos-new-order"));
+  _newOrder->setIcon(posIcon(PosIcon::add, ColorRole::onPrimary));
+  setButtonKind(_newOrder, ButtonKind::primary);
+  _detach = new QToolButton(header);
+  _detach->setObjectName(QStringLiteral("pos-bill-detach"));
+  _detach->setIcon(posIcon(PosIcon::linkOff, ColorRole::onSurface));
+  setButtonKind(_detach, ButtonKind::icon);
+  headerRow->addWidget(_title, 1);
+  headerRow->addWidget(_count);
+  headerRow->addWidget(_newOrder);
+  headerRow->addWidget(_detach);
+  column->addWidget(header);
+  column->addWidget(divider(this));
+
+  // Order controls, placed in the fixed area or the scrolling list by _placeControls.
+  _controls = new QWidget(this);
+  auto *controls = new QVBoxLayout(_controls);
+  controls->setContentsMargins(0, 0, 0, 0);
+  controls->setSpacing(0);
+  auto *types = new QWidget(_controls);
+  types->setObjectName(QStringLiteral("pos-type-picker"));
+  auto *typeRow = new QHBoxLayout(types);
+  typeRow->setContentsMargins(4, 4, 4, 4);
+  typeRow->setSpacing(4);
+  const std::pair<const char *, PosIcon> typeList[] = {{"dine-in", PosIcon::restaurant},
+                                                       {"takeaway", PosIcon::shoppingBag},
+                                                       {"delivery", PosIcon::bicycle}};
+  for (const auto &[value, icon] : typeList) {
+    auto *segment = new QPushButton(types);
+    const QString type = QString::fromLatin1(value);
+    segment->setObjectName(QStringLiteral("pos-type-") + type);
+    segment->setCheckable(true);
+    segment->setIcon(posIcon(icon, ColorRole::secondaryText));
+    segment->setIconSize(QSize(18, 18));
+    setKitFont(segment, 11, 700);
+    segment->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(segment, &QPushButton::clicked, this, [this, type] { _state._setOrderType(type); });
+    typeRow->addWidget(segment, 1);
+    _types.emplace_back(type, segment);
+  }
+  controls->addWidget(types);
+  controls->addSpacing(10);
+
+  _dineIn = new QWidget(_controls);
+  auto *dineIn = new QVBoxLayout(_dineIn);
+  dineIn->setContentsMargins(0, 0, 0, 8);
+  dineIn->setSpacing(6);
+  _tableEmpty = mutedLabel(13, _dineIn);
+  _tableEmpty->setObjectName(QStringLiteral("pos-table-empty"));
+  dineIn->addWidget(_tableEmpty);
+  auto *dineRow = new QHBoxLayout;
+  dineRow->setSpacing(8);
+  _table = new QComboBox(_dineIn);
+  _table->setObjectName(QStringLiteral("pos-table"));
+  _table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  _waiter = new QComboBox(_dineIn);
+  _waiter->setObjectName(QStringLiteral("pos-waiter"));
+  _waiter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  _guests = new PosGuestCountField(_appState, false, _dineIn);
+  _guests->setObjectName(QStringLiteral("pos-guests"));
+  dineRow->addWidget(_table, 1, Qt::AlignBottom);
+  dineRow->addWidget(_waiter, 1, Qt::AlignBottom);
+  dineRow->addWidget(_guests, 0, Qt::AlignBottom);
+  dineIn->addLayout(dineRow);
+  controls->addWidget(_dineIn);
+  connect(_table, &QComboBox::currentIndexChanged, this,
+          [this](int index) { _state.setTable(chosenId(_table, index)); });
+  connect(_waiter, &QComboBox::currentIndexChanged, this,
+          [this](int index) { _state.setWaiter(chosenId(_waiter, index)); });
+  connect(_guests, &PosGuestCountField::textChanged, this, [this](const QString &text) {
+    if (!_updating && text != _state.guestCountText()) _state.setGuestCountText(text);
+  });
+  connect(&_state, &PosScreenState::guestFocusRequested, this, [this] {
+    if (_guests->isVisible()) _guests->edit()->setFocus(Qt::OtherFocusReason);
+  });
+
+  _marketplace = new QWidget(_controls);
+  _marketplace->setObjectName(QStringLiteral("pos-marketplace"));
+  auto *market = new QVBoxLayout(_marketplace);
+  market->setContentsMargins(0, 0, 0, 8);
+  market->setSpacing(6);
+  _marketplaceCaption = mutedLabel(11, _marketplace);
+  market->addWidget(_marketplaceCaption);
+  auto *tiles = new QWidget(_marketplace);
+  _marketplaceFlow = new FlowLayout(tiles, 6, 6);
+  _marketplaceFlow->setContentsMargins(0, 0, 0, 0);
+  _direct = new QPushButton(tiles);
+  _direct->setObjectName(QStringLiteral("pos-marketplace-direct"));
+  _direct->setCheckable(true);
+  setKitFont(_direct, 13, 600);
+  connect(_direct, &QPushButton::clicked, this, [this] { _state.setMarketplace(std::nullopt); });
+  _marketplaceFlow->addWidget(_direct);
+  market->addWidget(tiles);
+  _orderIdBlock = new QWidget(_marketplace);
+  auto *orderId = new QVBoxLayout(_orderIdBlock);
+  orderId->setContentsMargins(0, 2, 0, 0);
+  orderId->setSpacing(4);
+  _orderIdLabel = mutedLabel(12, _orderIdBlock);
+  _orderId = new QLineEdit(_orderIdBlock);
+  _orderId->setObjectName(QStringLiteral("pos-marketplace-order-id"));
+  _orderId->setMaxLength(191);
+  _orderId->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  _orderIdNote = mutedLabel(11, _orderIdBlock);
+  _orderIdNote->setWordWrap(true);
+  orderId->addWidget(_orderIdLabel);
+  orderId->addWidget(_orderId);
+  orderId->addWidget(_orderIdNote);
+  market->addWidget(_orderIdBlock);
+  controls->addWidget(_marketplace);
+  connect(_orderId, &QLineEdit::textEdited, this,
+          [this](const QString &text) { _state.setMarketplaceOrderIdText(text); });
+
+  _customer = new QComboBox(_controls);
+  _customer->setObjectName(QStringLiteral("pos-customer"));
+  _customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  controls->addWidget(_customer);
+  controls->addSpacing(8);
+  connect(_customer, &QComboBox::currentIndexChanged, this,
+          [this](int index) { _state.setCustomer(chosenId(_customer, index)); });
+
+  // Fixed area of a tall panel.
+  _fixedArea = new QWidget(this);
+  _fixedLayout = new QVBoxLayout(_fixedArea);
+  _fixedLayout->setContentsMargins(12, 10, 12, 2);
+  column->addWidget(_fixedArea);
+  _fixedDivider = divider(this);
+  column->addWidget(_fixedDivider);
+
+  // Scrolling list.
+  _scroll = new QScrollArea(this);
+  _scroll->setObjectName(QStringLiteral("pos-cart-list"));
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto *content = new QWidget;
+  content->setAutoFillBackground(false);
+  _scrollLayout = new QVBoxLayout(content);
+  _scrollLayout->setContentsMargins(8, 4, 8, 8);
+  _scrollLayout->setSpacing(0);
+  _controlsSlot = new QWidget(content);
+  _controlsSlotLayout = new QVBoxLayout(_controlsSlot);
+  _controlsSlotLayout->setContentsMargins(4, 6, 4, 0);
+  _controlsSlotLayout->setSpacing(0);
+  _scrollLayout->addWidget(_controlsSlot);
+  _linesBox = new QWidget(content);
+  _linesLayout = new QVBoxLayout(_linesBox);
+  _linesLayout->setContentsMargins(0, 0, 0, 0);
+  _linesLayout->setSpacing(0);
+  _scrollLayout->addWidget(_linesBox);
+  _empty = mutedLabel(14, content);
+  _empty->setObjectName(QStringLiteral("pos-cart-empty"));
+  _empty->setAlignment(Qt::AlignCenter);
+  _empty->setWordWrap(true);
+  _empty->setContentsMargins(20, 20, 20, 20);
+  _scrollLayout->addWidget(_empty);
+  _scrollLayout->addStretch(1);
+  _scroll->setWidget(content);
+  _scroll->viewport()->setAutoFillBackground(false);
+  column->addWidget(_scroll, 1);
+  column->addWidget(divider(this));
+
+  // Bottom block.
+  auto *bottom = new QWidget(this);
+  auto *bottomColumn = new QVBoxLayout(bottom);
+  bottomColumn->setContentsMargins(14, 10, 14, 12);
+  bottomColumn->setSpacing(0);
+  _discountRow = new QWidget(bottom);
+  auto *discountRow = new QHBoxLayout(_discountRow);
+  discountRow->setContentsMargins(0, 0, 0, 10);
+  discountRow->setSpacing(0);
+  auto *discountColumn = new QVBoxLayout;
+  discountColumn->setSpacing(4);
+  _discountLabel = mutedLabel(12, _discountRow);
+  _discount = new QLineEdit(_discountRow);
+  _discount->setObjectName(QStringLiteral("pos-discount"));
+  _discount->setPlaceholderText(QStringLiteral("0"));
+  _discount->setValidator(new PosInputRulesValidator(posDecimalFormatters(), _discount));
+  _discount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  _discount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  discountColumn->addWidget(_discountLabel);
+  discountColumn->addWidget(_discount);
+  discountRow->addLayout(discountColumn, 3);
+  _fixed = _typeButton(QStringLiteral("fixed"), QStringLiteral("৳"));
+  _percentage = _typeButton(QStringLiteral("percentage"), QStringLiteral("%"));
+  discountRow->addSpacing(6);
+  discountRow->addWidget(_fixed, 0, Qt::AlignBottom);
+  discountRow->addSpacing(6);
+  discountRow->addWidget(_percentage, 0, Qt::AlignBottom);
+  discountRow->addSpacing(8);
+  auto *serviceColumn = new QVBoxLayout;
+  serviceColumn->setSpacing(4);
+  _serviceLabel = mutedLabel(12, _discountRow);
+  _service = new QLineEdit(_discountRow);
+  _service->setObjectName(QStringLiteral("pos-service-charge"));
+  _service->setValidator(new PosInputRulesValidator(posDecimalFormatters(), _service));
+  _service->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  _service->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  serviceColumn->addWidget(_serviceLabel);
+  serviceColumn->addWidget(_service);
+  discountRow->addLayout(serviceColumn, 2);
+  bottomColumn->addWidget(_discountRow);
+  connect(_discount, &QLineEdit::textEdited, this,
+          [this](const QString &text) { _state.setDiscountText(text); });
+  connect(_service, &QLineEdit::textEdited, this,
+          [this](const QString &text) { _state.setServiceChargeText(text); });
+
+  _totals = new PosTotalsView(bottom);
+  _totals->setObjectName(QStringLiteral("pos-totals"));
+  bottomColumn->addWidget(_totals);
+  bottomColumn->addSpacing(6);
+  bottomColumn->addWidget(divider(bottom));
+  bottomColumn->addSpacing(6);
+  auto *totalRow = new QHBoxLayout;
+  _totalLabel = new QLabel(bottom);
+  setKitFont(_totalLabel, 15, 700);
+  _total = new QLabel(bottom);
+  _total->setObjectName(QStringLiteral("pos-total"));
+  setKitFont(_total, 20, 900);
+  totalRow->addWidget(_totalLabel, 1);
+  totalRow->addWidget(_total);
+  bottomColumn->addLayout(totalRow);
+  bottomColumn->addSpacing(10);
+
+  _reprintRow = new QWidget(bottom);
+  auto *reprintRow = new QHBoxLayout(_reprintRow);
+  reprintRow->setContentsMargins(0, 0, 0, 8);
+  reprintRow->setSpacing(8);
+  _reprint = new QPushButton(_reprintRow);
+  _reprint->setObjectName(QStringLiteral("pos-reprint"));
+  _reprint->setIcon(posIcon(PosIcon::receipt, ColorRole::onSurface));
+  _labels = new QPushButton(_reprintRow);
+  _labels->setObjectName(QStringLiteral("pos-reprint-labels"));
+  _labels->setIcon(posIcon(PosIcon::label, ColorRole::onSurface));
+  reprintRow->addWidget(_reprint, 1);
+  reprintRow->addWidget(_labels);
+  bottomColumn->addWidget(_reprintRow);
+  connect(_reprint, &QPushButton::clicked, this,
+          [this] { fireAndForget(_state._reprint(), QStringLiteral("pos reprint")); });
+  connect(_labels, &QPushButton::clicked, this,
+          [this] { fireAndForget(_state._reprintLabels(), QStringLiteral("pos labels")); });
+
+  _submit = new QPushButton(bottom);
+  _submit->setObjectName(QStringLiteral("pos-submit"));
+  setButtonKind(_submit, ButtonKind::primary);
+  _spinner = new Spinner(17, 2, _submit);
+  _spinner->hide();
+  bottomColumn->addWidget(_submit);
+  connect(_submit, &QPushButton::clicked, this, [this] {
+    if (_onSubmit && !_state.busy() && !_state.cart().isEmpty()) _onSubmit();
+  });
+
+  column->addWidget(bottom);
+  _placeControls();
+}
+
+void Cart::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const bool tall = height() >= scaledSize(this, 640);
+  if (tall != _tall) {
+    _tall = tall;
+    _placeControls();
+  }
+  _spinner->move(16, (_submit->height() - 17) / 2);
+}
+
+void Cart::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.fillRect(rect(), themeColor(ColorRole::surface));
+  p.fillRect(QRect(0, 0, 1, height()), themeColor(ColorRole::divider));
+}
+
+void Cart::_placeControls() {
+  // A tall panel keeps the order controls fixed above the list; a short one scrolls them.
+  if (_tall) {
+    _controlsSlotLayout->removeWidget(_controls);
+    _fixedLayout->addWidget(_controls);
+  } else {
+    _fixedLayout->removeWidget(_controls);
+    _controlsSlotLayout->addWidget(_controls);
+  }
+  _fixedArea->setVisible(_tall);
+  _fixedDivider->setVisible(_tall);
+  _controlsSlot->setVisible(!_tall);
+  _guests->setCompact(_tall);
+  _guests->setFixedWidth(static_cast<int>(scaledSize(this, _tall ? 96 : 120)));
+  _controls->show();
+}
+
+const Json *Cart::_menuItem(qint64 id) {
+  const PosJsonPtr &items = _state.menuItems();
+  if (items.get() != _menuIndexOf) {
+    _menuIndex.clear();
+    _menuIndexOf = items.get();
+    if (items && items->is_array()) {
+      for (const Json &item : *items) _menuIndex.emplace(displayId(item), &item);
+    }
+  }
+  auto it = _menuIndex.find(id);
+  return it == _menuIndex.end() ? nullptr : it->second;
+}
+
+void Cart::update() {
+  _updating = true;
+  _updateHeader();
+  _updateControls();
+  _updateLines();
+  _updateBottom();
+  _updating = false;
+}
+
+void Cart::_updateHeader() {
+  const std::optional<PosBill> &bill = _state.bill();
+  setTextIfChanged(_title, bill ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
+                                : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
+  setTextIfChanged(_count, QString::number(_state.cartItemCount()) + QLatin1Char(' ') +
+                               _appState.bilingual(u("items"), u("আইটেম")));
+  _newOrder->setVisible(bill.has_value());
+  _detach->setVisible(bill.has_value());
+  setTextIfChanged(_newOrder, _appState.bilingual(u("New order"), u("নতুন অর্ডার")));
+  _detach->setToolTip(
+      _appState.bilingual(u("Stop updating this bill"), u("এই বিল আপডেট বন্ধ করুন")));
+  // The unpaid-bill actions belong to the bills rail's state; until it offers them the
+  // buttons stay disabled.
+  _newOrder->setEnabled(false);
+  _detach->setEnabled(false);
+}
+
+void Cart::_updateControls() {
+  const QString &type = _state.orderType();
+  const std::pair<const char *, const char *> labels[] = {
+      {"Dine-in", "ডাইন-ইন"}, {"Takeaway", "টেকঅ্যাওয়ে"}, {"Delivery", "ডেলিভারি"}};
+  const QString shownType = (type == QLatin1String("dine-in") || type == QLatin1String("delivery"))
+                                ? type
+                                : QStringLiteral("takeaway");
+  for (std::size_t i = 0; i < _types.size(); ++i) {
+    QPushButton *segment = _types[i].second;
+    setTextIfChanged(segment, _appState.bilingual(u(labels[i].first), u(labels[i].second)));
+    const bool selected = _types[i].first == shownType;
+    if (segment->isChecked() != selected || segment->property("kordalButton").isNull()) {
+      segment->setChecked(selected);
+      setButtonKind(segment, selected ? ButtonKind::outlined : ButtonKind::text);
+      segment->setIcon(
+          posIcon(i == 0 ? PosIcon::restaurant : i == 1 ? PosIcon::shoppingBag : PosIcon::bicycle,
+                  selected ? ColorRole::primary : ColorRole::secondaryText));
+      repolish(segment);
+    }
+  }
+
+  // Dine-in block.
+  const bool dineIn = type == QLatin1String("dine-in");
+  _dineIn->setVisible(dineIn);
+  const PosJsonPtr menu = _appState.posMenu();
+  const std::pair<const void *, QString> menuFrom{menu.get(), _appState.locale()};
+  const Json tables = _state.tables();
+  const bool hasTables = tables.is_array() && !tables.empty();
+  if (_tablesFrom != menuFrom) {
+    _tablesFrom = menuFrom;
+    fillPicker(
+        _table, _appState.bilingual(u("No table"), u("কোনো টেবিল নেই")), tables,
+        [this](const Json &row) { return tableLabel(_appState, row); }, QStringLiteral("pos-table"));
+    fillPicker(
+        _waiter, _appState.bilingual(u("Unassigned"), u("নির্ধারিত নয়")), _state.waiters(),
+        [](const Json &row) { return jsonText(jsonAt(row, "name")); }, QStringLiteral("pos-waiter"));
+    _table->setToolTip(_appState.bilingual(u("Table"), u("টেবিল")));
+    _waiter->setToolTip(_appState.bilingual(u("Waiter"), u("ওয়েটার")));
+  }
+  setTextIfChanged(_tableEmpty, _appState.bilingual(u("No table"), u("কোনো টেবিল নেই")));
+  _tableEmpty->setVisible(!hasTables);
+  _table->setVisible(hasTables);
+  showChosen(_table, _state.tableId());
+  showChosen(_waiter, _state.waiterId());
+  _guests->setVisible(!_state.bill().has_value());
+  _guests->setRequired(_state.requiresGuestCount());
+  _guests->retext();
+  _guests->setText(_state.guestCountText());
+
+  _updateMarketplaces();
+
+  // Customers, for every order type.
+  const PosJsonPtr &customers = _state.customers();
+  const bool hasCustomers = customers && customers->is_array() && !customers->empty();
+  const std::pair<const void *, QString> customersFrom{customers.get(), _appState.locale()};
+  if (_customersFrom != customersFrom) {
+    _customersFrom = customersFrom;
+    fillPicker(
+        _customer, _appState.bilingual(u("Walk-in customer"), u("ওয়াক-ইন কাস্টমার")),
+        customers ? *customers : Json(),
+        [](const Json &row) {
+          const QString name = jsonText(jsonAt(row, "name"));
+          return name.trimmed().isEmpty() ? jsonText(jsonAt(row, "phoneNumber")) : name;
+        },
+        QStringLiteral("pos-customer"));
+    _customer->setToolTip(_appState.bilingual(u("Customer"), u("কাস্টমার")));
+  }
+  _customer->setVisible(hasCustomers);
+  showChosen(_customer, _state.customerId());
+}
+
+void Cart::_updateMarketplaces() {
+  const PosJsonPtr &rows = _state.marketplaces();
+  const bool has = rows && rows->is_array() && !rows->empty();
+  _marketplace->setVisible(_state.orderType() == QLatin1String("delivery") && has);
+  const std::pair<const void *, QString> from{rows.get(), _appState.locale()};
+  if (_marketplacesFrom != from) {
+    _marketplacesFrom = from;
+    for (auto &[id, tile] : _marketplaceTiles) {
+      _marketplaceFlow->removeWidget(tile);
+      tile->deleteLater();
+    }
+    _marketplaceTiles.clear();
+    if (has) {
+      for (const Json &entry : *rows) {
+        const Json &row = jsonMapRef(entry);
+        const qint64 id = rowId(row);
+        auto *tile = new QPushButton(jsonText(jsonAt(row, "name")), _direct->parentWidget());
+        tile->setObjectName(QStringLiteral("pos-marketplace-") + QString::number(id));
+        tile->setCheckable(true);
+        setKitFont(tile, 13, 600);
+        connect(tile, &QPushButton::clicked, this, [this, id] { _state.setMarketplace(id); });
+        _marketplaceFlow->addWidget(tile);
+        _marketplaceTiles.emplace_back(id, tile);
+      }
+    }
+    setTextIfChanged(_marketplaceCaption, _appState.bilingual(u("Marketplace"), u("মার্কেটপ্লেস")));
+    setTextIfChanged(_direct, _appState.bilingual(u("Direct"), u("সরাসরি")));
+    setTextIfChanged(_orderIdLabel, _appState.bilingual(u("Marketplace order ID (optional)"),
+                                                        u("মার্কেটপ্লেস অর্ডার আইডি (ঐচ্ছিক)")));
+    _orderId->setPlaceholderText(_appState.bilingual(u("e.g. FP-48392"), u("যেমন FP-48392")));
+    setTextIfChanged(_orderIdNote,
+                     _appState.bilingual(u("Marketplace orders start unpaid and can be settled "
+                                           "from Orders."),
+                                         u("মার্কেটপ্লেস অর্ডার শুরুতে অপরিশোধিত থাকবে; অর্ডার "
+                                           "তালিকা থেকে পেমেন্ট করা যাবে।")));
+  }
+  const std::optional<qint64> chosen = _state.marketplaceId();
+  auto style = [](QPushButton *tile, bool selected) {
+    if (tile->isChecked() == selected && !tile->property("kordalButton").isNull()) return;
+    tile->setChecked(selected);
+    tile->setIcon(selected ? posIcon(PosIcon::check, ColorRole::onPrimary) : QIcon());
+    setButtonKind(tile, selected ? ButtonKind::primary : ButtonKind::outlined);
+    setKitFont(tile, 13, selected ? 800 : 600);
+    repolish(tile);
+  };
+  style(_direct, !chosen.has_value());
+  for (auto &[id, tile] : _marketplaceTiles) style(tile, chosen == id);
+  _orderIdBlock->setVisible(chosen.has_value());
+  mirrorText(_orderId, _state.marketplaceOrderIdText());
+}
+
+void Cart::_updateLines() {
+  const auto &lines = _state.cart().lines();
+  while (_lines.size() < lines.size()) {
+    auto *row = new CartLineRow(_appState, _linesBox);
+    row->setKeyIndex(static_cast<int>(_lines.size()));
+    connect(row->minus, &QToolButton::clicked, this,
+            [this, row] { _state._setQty(row->key, _state.cart().quantityOf(row->key) - 1); });
+    connect(row->plus, &QToolButton::clicked, this,
+            [this, row] { _state._setQty(row->key, _state.cart().quantityOf(row->key) + 1); });
+    _linesLayout->addWidget(row);
+    _lines.push_back(row);
+  }
+  for (std::size_t i = 0; i < _lines.size(); ++i) {
+    CartLineRow *row = _lines[i];
+    row->setVisible(i < lines.size());
+    if (i >= lines.size()) continue;
+    const PosCart::Line &line = lines[i];
+    row->key = line.key;
+    const Json *item = _menuItem(line.key.menuItemId);
+    const Json empty = Json::object();
+    const QString name = item ? jsonText(jsonAt(*item, "name")) : QString();
+    setTextIfChanged(row->title, name);
+    setTextIfChanged(row->price,
+                     posMoney(cartUnitPrice(item ? *item : empty, line.key.variationId,
+                                            line.key.addonKey)));
+    setTextIfChanged(row->quantity, QString::number(line.quantity));
+    row->retext(_appState);
+  }
+  _empty->setVisible(lines.empty());
+  setTextIfChanged(_empty, _appState.bilingual(u("Tap a menu item to add it."),
+                                               u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
+}
+
+void Cart::_updateBottom() {
+  setTextIfChanged(_discountLabel, _appState.bilingual(u("Discount"), u("ছাড়")));
+  setTextIfChanged(_serviceLabel, _appState.bilingual(u("Service %"), u("সার্ভিস %")));
+  mirrorText(_discount, _state.discountText());
+  mirrorText(_service, _state.serviceChargeText());
+  const double defaultService = _state.defaultServiceCharge();
+  const QString serviceHint = defaultService > 0 ? numberText(defaultService) : QStringLiteral("0");
+  if (_service->placeholderText() != serviceHint) _service->setPlaceholderText(serviceHint);
+  for (QPushButton *button : {_fixed, _percentage}) {
+    const bool selected = button == _fixed ? _state.discountType() == QLatin1String("fixed")
+                                           : _state.discountType() == QLatin1String("percentage");
+    if (button->isChecked() != selected || button->property("kordalButton").isNull()) {
+      button->setChecked(selected);
+      setButtonKind(button, selected ? ButtonKind::primary : ButtonKind::outlined);
+      repolish(button);
+    }
+  }
+
+  const PosTotals totals = _state.currentTotals();
+  _totals->setRows(posTotalsRows(_appState, totals,
+                                 posServicePercentage(_state.serviceChargeText()),
+                                 _state.currentVatPercentage()));
+  setTextIfChanged(_totalLabel, _appState.bilingual(u("Total"), u("মোট")));
+  setTextIfChanged(_total, posMoney(totals.total));
+
+  _reprintRow->setVisible(_state.hasLastReceipt());
+  setTextIfChanged(_reprint,
+                   _appState.bilingual(u("Print last receipt"), u("শেষ রিসিট প্রিন্ট করুন")));
+  setTextIfChanged(_labels, _appState.bilingual(u("Labels"), u("লেবেল")));
+
+  const bool busy = _state.busy();
+  setTextIfChanged(_submit, submitLabel(_appState, _state));
+  const bool online = _appState.isOnline();
+  const PosIcon icon = _state.bill() ? (online ? PosIcon::cloudUpload : PosIcon::offlinePin)
+                       : !online     ? PosIcon::offlinePin
+                                     : PosIcon::cloudUpload;
+  const QString iconName = QString::number(static_cast<int>(icon));
+  if (busy) {
+    _submit->setIcon(QIcon());
+    _submit->setProperty("posIcon", QString());
+  } else if (_submit->property("posIcon").toString() != iconName) {
+    _submit->setIcon(posIcon(icon, ColorRole::onPrimary));
+    _submit->setProperty("posIcon", iconName);
+  }
+  _spinner->setVisible(busy);
+  _submit->setEnabled(!busy && !_state.cart().isEmpty());
+}
+
+} // namespace kordal::detail

@@ -1,0 +1,175 @@
+#include "features/pos/pos_guest_count.h"
+
+#include "app_state/app_state.h"
+#include "ui/ui_theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+QString keepOnly(const QString &text, bool allowDot) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (allowDot && c == QLatin1Char('.')))
+      out.append(c);
+  }
+  return out;
+}
+
+// The red resting outline of a missing count; lets the pointer through.
+class MissingOutline : public QWidget {
+public:
+  explicit MissingOutline(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(themeColor(ColorRole::error), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+
+} // namespace
+
+const std::vector<PosInputRule> &posGuestCountFormatters() {
+  static const std::vector<PosInputRule> rules = {
+      [](const QString &, const QString &after) { return keepOnly(after, false); },
+      [](const QString &before, const QString &after) {
+        if (after.isEmpty()) return after;
+        bool ok = false;
+        const qint64 value = after.toLongLong(&ok);
+        if (after.startsWith(QLatin1Char('0')) || !ok || value > 500) return before;
+        return after;
+      },
+  };
+  return rules;
+}
+
+const std::vector<PosInputRule> &posDecimalFormatters() {
+  static const std::vector<PosInputRule> rules = {
+      [](const QString &, const QString &after) { return keepOnly(after, true); },
+  };
+  return rules;
+}
+
+QString applyInputRules(const std::vector<PosInputRule> &rules, const QString &before,
+                        const QString &after) {
+  QString text = after;
+  for (const PosInputRule &rule : rules) text = rule(before, text);
+  return text;
+}
+
+std::optional<int> posGuestCount(const QString &text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  if (!ok || value <= 0) return std::nullopt;
+  return static_cast<int>(std::min<qint64>(value, 500));
+}
+
+PosInputRulesValidator::PosInputRulesValidator(const std::vector<PosInputRule> &rules,
+                                               QLineEdit *field)
+    : QValidator(field), _rules(rules), _last(field->text()) {
+  connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { _last = text; });
+}
+
+QValidator::State PosInputRulesValidator::validate(QString &input, int &pos) const {
+  const QString kept = applyInputRules(_rules, _last, input);
+  if (kept == input) return Acceptable;
+  if (kept == _last && input != _last) return Invalid; // refused: the edit is undone
+  // Cleaned: the cursor moves back by the characters dropped before it.
+  const QString head = input.left(pos);
+  const int droppedBefore = static_cast<int>(head.size() - _rules.front()(_last, head).size());
+  input = kept;
+  pos = std::clamp(pos - std::max(0, droppedBefore), 0, static_cast<int>(kept.size()));
+  return Acceptable;
+}
+
+PosGuestCountField::PosGuestCountField(AppState &appState, bool required, QWidget *parent)
+    : QWidget(parent), _appState(appState), _required(required), _label(new QLabel(this)),
+      _edit(new QLineEdit(this)), _outline(new MissingOutline(_edit)),
+      _errorLabel(new QLabel(this)) {
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  setKitFont(_label, 12, 600);
+  setInk(_label, ColorRole::secondaryText);
+  _label->setTextFormat(Qt::PlainText);
+  column->addWidget(_label);
+  _edit->setObjectName(QStringLiteral("pos-guests-input"));
+  _edit->setValidator(new PosInputRulesValidator(posGuestCountFormatters(), _edit));
+  _edit->setInputMethodHints(Qt::ImhDigitsOnly);
+  _edit->installEventFilter(this);
+  column->addWidget(_edit);
+  _errorLabel->setTextFormat(Qt::PlainText);
+  _errorLabel->setWordWrap(true);
+  setKitFont(_errorLabel, 12);
+  setInk(_errorLabel, ColorRole::error);
+  column->addWidget(_errorLabel);
+  connect(_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+    _refresh();
+    Q_EMIT textChanged(text);
+  });
+  retext();
+}
+
+void PosGuestCountField::setText(const QString &text) {
+  if (_edit->text() != text) _edit->setText(text);
+}
+
+void PosGuestCountField::setRequired(bool required) {
+  if (_required == required) return;
+  _required = required;
+  retext();
+}
+
+void PosGuestCountField::setHint(const QString &hint) { _edit->setPlaceholderText(hint); }
+
+void PosGuestCountField::setErrorText(const QString &error) {
+  _error = error;
+  _refresh();
+}
+
+void PosGuestCountField::setCompact(bool compact) {
+  _edit->setTextMargins(compact ? QMargins(-6, 0, -6, 0) : QMargins());
+}
+
+bool PosGuestCountField::missing() const {
+  return _required && !posGuestCount(_edit->text()).has_value();
+}
+
+QString PosGuestCountField::labelText() const { return _label->text(); }
+
+void PosGuestCountField::retext() {
+  QString label = _appState.bilingual(QStringLiteral("Guests"), QStringLiteral("অতিথি সংখ্যা"));
+  if (_required) label += QStringLiteral(" *");
+  if (_label->text() != label) _label->setText(label);
+  _refresh();
+}
+
+void PosGuestCountField::_refresh() {
+  const bool isMissing = missing();
+  _outline->setGeometry(_edit->rect());
+  _outline->setVisible(isMissing && !_edit->hasFocus());
+  _edit->setProperty("missing", isMissing);
+  _errorLabel->setText(_error);
+  _errorLabel->setVisible(isMissing && !_error.isEmpty());
+}
+
+bool PosGuestCountField::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == _edit && (event->type() == QEvent::Resize || event->type() == QEvent::FocusIn ||
+                           event->type() == QEvent::FocusOut))
+    _refresh();
+  return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kordal

@@ -1,0 +1,279 @@
+// The cart panel over the demo restaurant: the order controls per order type, the guest-count
+// rules, the totals rows and their texts, the submit label and the fields that keep their focus
+// while the screen rebuilds.
+
+#include "pos_screen_fixture.h"
+
+#include "features/pos/pos_guest_count.h"
+#include "features/pos/pos_totals_rows.h"
+#include "features/printing/printing_receipt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kordal {
+namespace {
+
+TEST(PosGuestCountRules, EditsKeepOnlyCountsTheRulesAllow) {
+  struct Case {
+    const char *before;
+    const char *after;
+    const char *kept;
+  } cases[] = {
+      {"", "0", ""},       {"", "05", ""},      {"", "501", ""},    {"", "500", "500"},
+      {"500", "5005", "500"}, {"", "1a2", "12"}, {"12", "", ""},     {"4", "4x", "4"},
+      {"", "12345678901234567890", ""}, {"9", "90", "90"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(applyInputRules(posGuestCountFormatters(), QString::fromUtf8(c.before),
+                              QString::fromUtf8(c.after)),
+              QString::fromUtf8(c.kept))
+        << c.before << " -> " << c.after;
+  }
+  EXPECT_EQ(applyInputRules(posDecimalFormatters(), QString(), QStringLiteral("1a2.5%")),
+            QStringLiteral("12.5"));
+  EXPECT_EQ(posGuestCount(QStringLiteral(" 7 ")), 7);
+  EXPECT_EQ(posGuestCount(QStringLiteral("0")), std::nullopt);
+  EXPECT_EQ(posGuestCount(QStringLiteral("900")), 500);
+}
+
+class PosCartPanelTest : public PosScreenTest {
+protected:
+  detail::Cart *cart() const { return screen->cartPanel(); }
+  QString text(const char *key) const {
+    auto *label = cart()->findChild<QLabel *>(QString::fromLatin1(key));
+    return label ? label->text() : QStringLiteral("<none>");
+  }
+  bool visible(const char *key) const {
+    QWidget *w = cart()->findChild<QWidget *>(QString::fromLatin1(key));
+    return w && w->isVisibleTo(cart());
+  }
+  QLineEdit *guests() const { return cart()->guestField()->edit(); }
+  // The lookups answered as plain lists, the form the state reads.
+  void serveLists() {
+    for (const char *key : {"customers", "marketplaces"}) {
+      const std::string storeKey = key;
+      server.tenantRoute("GET", "/api/tenant/" + storeKey,
+                         [storeKey](const fake::RecordedRequest &, Json &store) {
+                           return fake::Reply::json(store.value(storeKey, Json::array()));
+                         });
+    }
+  }
+  void waitLoaded() {
+    ASSERT_TRUE(waitUntil([&] {
+      return pos().customers() && !pos().customers()->empty() && pos().marketplaces() &&
+             !pos().marketplaces()->empty();
+    }));
+  }
+};
+
+TEST_F(PosCartPanelTest, OrderControlsFollowTheOrderType) {
+  Json menu = demoMenu();
+  menu["tables"] = Json::array();
+  setMenu(menu);
+  serveLists();
+  open();
+  waitLoaded();
+  // Dine-in without tables: the note, the waiter picker and the guest field.
+  EXPECT_TRUE(visible("pos-table-empty"));
+  EXPECT_EQ(text("pos-table-empty"), QStringLiteral("No table"));
+  EXPECT_FALSE(visible("pos-table"));
+  auto *waiter = cart()->findChild<QComboBox *>(QStringLiteral("pos-waiter"));
+  ASSERT_TRUE(waiter->isVisibleTo(cart()));
+  EXPECT_EQ(waiter->itemText(0), QStringLiteral("Unassigned"));
+  EXPECT_TRUE(visible("pos-guests"));
+  EXPECT_TRUE(visible("pos-customer"));
+  EXPECT_FALSE(visible("pos-marketplace"));
+
+  waiter->setCurrentIndex(1);
+  EXPECT_EQ(pos().waiterId(), 11);
+  QTest::keyClicks(guests(), QStringLiteral("3"));
+  EXPECT_EQ(pos().guestCountText(), QStringLiteral("3"));
+
+  // Takeaway clears the dine-in fields; switching back shows them empty.
+  click("pos-type-takeaway");
+  EXPECT_EQ(pos().orderType(), QStringLiteral("takeaway"));
+  EXPECT_FALSE(visible("pos-guests"));
+  EXPECT_FALSE(visible("pos-waiter"));
+  click("pos-type-dine-in");
+  EXPECT_EQ(waiter->currentIndex(), 0);
+  EXPECT_EQ(guests()->text(), QString());
+
+  // Delivery: the marketplace group; a marketplace reveals the order id, "Direct" clears it.
+  click("pos-type-delivery");
+  ASSERT_TRUE(visible("pos-marketplace"));
+  EXPECT_FALSE(visible("pos-marketplace-order-id"));
+  click("pos-marketplace-1");
+  EXPECT_EQ(pos().marketplaceId(), 1);
+  ASSERT_TRUE(visible("pos-marketplace-order-id"));
+  auto *orderId = cart()->findChild<QLineEdit *>(QStringLiteral("pos-marketplace-order-id"));
+  EXPECT_EQ(orderId->maxLength(), 191);
+  QTest::keyClicks(orderId, QStringLiteral("FP-1"));
+  EXPECT_EQ(pos().marketplaceOrderIdText(), QStringLiteral("FP-1"));
+  click("pos-marketplace-direct");
+  EXPECT_EQ(pos().marketplaceId(), std::nullopt);
+  EXPECT_FALSE(visible("pos-marketplace-order-id"));
+  EXPECT_EQ(orderId->text(), QString());
+  EXPECT_EQ(pos().marketplaceOrderIdText(), QString());
+}
+
+TEST_F(PosCartPanelTest, TakeawayWithoutCustomersShowsOnlyTheTypePicker) {
+  server.withStore([](Json &store) { store["customers"] = Json::array(); });
+  setMenu(demoMenu());
+  open();
+  click("pos-type-takeaway");
+  settleEvents(5);
+  EXPECT_TRUE(visible("pos-type-picker"));
+  for (const char *key : {"pos-table", "pos-table-empty", "pos-waiter", "pos-guests",
+                          "pos-customer", "pos-marketplace"})
+    EXPECT_FALSE(visible(key)) << key;
+}
+
+TEST_F(PosCartPanelTest, GuestFieldRefusesWhatTheRulesRefuse) {
+  Json menu = demoMenu();
+  menu["requireGuestCount"] = true;
+  setMenu(menu);
+  open();
+  PosGuestCountField *field = cart()->guestField();
+  EXPECT_EQ(field->labelText(), QStringLiteral("Guests *"));
+  EXPECT_TRUE(field->missing());
+
+  // Typed key by key, each keystroke is one edit.
+  const std::pair<const char *, const char *> typedCases[] = {{"0", ""}, {"05", "5"}, {"501", "50"}};
+  for (const auto &[typed, kept] : typedCases) {
+    guests()->clear();
+    QTest::keyClicks(guests(), QString::fromLatin1(typed));
+    EXPECT_EQ(guests()->text(), QString::fromLatin1(kept)) << typed;
+  }
+  // Pasted whole: refused as one edit.
+  for (const char *pasted : {"0", "05", "501"}) {
+    guests()->clear();
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+    guests()->paste();
+    EXPECT_EQ(guests()->text(), QString()) << pasted;
+  }
+  guests()->clear();
+  QApplication::clipboard()->setText(QStringLiteral("1a2"));
+  guests()->paste();
+  EXPECT_EQ(guests()->text(), QStringLiteral("12"));
+  guests()->clear();
+  QTest::keyClicks(guests(), QStringLiteral("500"));
+  EXPECT_EQ(guests()->text(), QStringLiteral("500"));
+  QTest::keyClicks(guests(), QStringLiteral("1"));
+  EXPECT_EQ(guests()->text(), QStringLiteral("500"));
+  EXPECT_EQ(pos().guestCountText(), QStringLiteral("500"));
+  EXPECT_FALSE(field->missing());
+  guests()->selectAll();
+  QTest::keyClick(guests(), Qt::Key_Backspace);
+  EXPECT_EQ(guests()->text(), QString());
+  EXPECT_TRUE(field->missing());
+  QTest::keyClicks(guests(), QStringLiteral("2"));
+  EXPECT_FALSE(field->missing());
+}
+
+TEST_F(PosCartPanelTest, LinesCountUnitsAndTheSubmitFollowsTheState) {
+  setMenu(demoMenu());
+  open();
+  EXPECT_EQ(text("pos-cart-title"), QStringLiteral("Current order"));
+  EXPECT_EQ(text("pos-cart-count"), QStringLiteral("0 items"));
+  EXPECT_TRUE(visible("pos-cart-empty"));
+  EXPECT_EQ(text("pos-cart-empty"), QStringLiteral("Tap a menu item to add it."));
+  auto *submit = cart()->findChild<QPushButton *>(QStringLiteral("pos-submit"));
+  EXPECT_FALSE(submit->isEnabled());
+
+  pos().addToCart(CartKey{104, std::nullopt, {}}, 2);
+  pos().addToCart(CartKey{105, std::nullopt, {}}, 3);
+  EXPECT_EQ(text("pos-cart-count"), QStringLiteral("5 items"));
+  EXPECT_EQ(text("pos-line-0-title"), QStringLiteral("Chicken Roast"));
+  EXPECT_EQ(text("pos-line-1-quantity"), QStringLiteral("3"));
+  EXPECT_FALSE(visible("pos-cart-empty"));
+  click("pos-line-1-minus");
+  EXPECT_EQ(pos().cartItemCount(), 4);
+  click("pos-line-0-plus");
+  EXPECT_EQ(text("pos-line-0-quantity"), QStringLiteral("3"));
+  EXPECT_TRUE(submit->isEnabled());
+  EXPECT_EQ(submit->text(), state->isOnline() ? QStringLiteral("Create dine-in order")
+                                              : QStringLiteral("Save order offline"));
+  if (state->isOnline()) {
+    click("pos-type-delivery");
+    EXPECT_EQ(submit->text(), QStringLiteral("Create delivery order"));
+    click("pos-type-takeaway");
+    EXPECT_EQ(submit->text(), QStringLiteral("Create takeaway order"));
+  }
+  goOffline();
+  EXPECT_TRUE(waitUntil([&] { return submit->text() == QStringLiteral("Save order offline"); }));
+
+  // Reprint and labels appear together once there is a last receipt.
+  EXPECT_FALSE(visible("pos-reprint"));
+  pos().setLastReceipt(ReceiptData{});
+  EXPECT_TRUE(visible("pos-reprint"));
+  EXPECT_TRUE(visible("pos-reprint-labels"));
+  EXPECT_EQ(cart()->findChild<QPushButton *>(QStringLiteral("pos-reprint"))->text(),
+            QStringLiteral("Print last receipt"));
+}
+
+TEST_F(PosCartPanelTest, TotalsRowsShowWholeTakaAndPercentages) {
+  open();
+  PosTotals totals;
+  totals.subtotal = 1234.5;
+  totals.discount = 123.45;
+  totals.vat = 55.57;
+  totals.total = 1166.62;
+  auto rows = posTotalsRows(*state, totals, 0, 7.5);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].label, QStringLiteral("Subtotal"));
+  EXPECT_EQ(rows[0].amount, QStringLiteral("৳1,235"));
+  EXPECT_EQ(rows[1].amount, QStringLiteral("\u2212৳123"));
+  EXPECT_TRUE(rows[1].deduction);
+  EXPECT_EQ(rows[2].label, QStringLiteral("VAT (7.5%)"));
+  EXPECT_EQ(posTotalsRows(*state, totals, 0, 5)[2].label, QStringLiteral("VAT (5%)"));
+
+  totals = PosTotals{};
+  totals.subtotal = 100;
+  totals.marketplacePercentage = 12.5;
+  totals.marketplaceDiscount = 12.5;
+  totals.serviceCharge = 10;
+  totals.deliveryFee = 60;
+  rows = posTotalsRows(*state, totals, posServicePercentage(QStringLiteral(" 10 ")), 0);
+  QStringList labels;
+  for (const PosTotalsRow &row : rows) labels << row.label;
+  EXPECT_EQ(labels, (QStringList{"Subtotal", "Marketplace discount (12.5%)",
+                                 "Service charge (10%)", "Delivery fee"}));
+  EXPECT_EQ(posServicePercentage(QStringLiteral("-3")), 0);
+  EXPECT_EQ(posServicePercentage(QStringLiteral("abc")), 0);
+}
+
+TEST_F(PosCartPanelTest, TypingInTheDiscountKeepsFocusWhileTotalsChange) {
+  setMenu(demoMenu());
+  open();
+  pos().addToCart(CartKey{103, std::nullopt, {}}, 4); // 4 × 350, 10 % scheduled
+  auto *discount = cart()->findChild<QLineEdit *>(QStringLiteral("pos-discount"));
+  auto *total = cart()->findChild<QLabel *>(QStringLiteral("pos-total"));
+  const QString before = total->text();
+  screen->activateWindow();
+  discount->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return discount->hasFocus(); }));
+  QTest::keyClicks(discount, QStringLiteral("1x00"));
+  EXPECT_EQ(discount->text(), QStringLiteral("100"));
+  EXPECT_EQ(pos().discountText(), QStringLiteral("100"));
+  EXPECT_NE(total->text(), before);
+  EXPECT_TRUE(discount->hasFocus());
+  EXPECT_EQ(discount->cursorPosition(), 3);
+  // A cursor in the middle stays where it is across a rebuild from elsewhere.
+  discount->setCursorPosition(1);
+  pos().addToCart(CartKey{104, std::nullopt, {}}, 1);
+  EXPECT_TRUE(discount->hasFocus());
+  EXPECT_EQ(discount->cursorPosition(), 1);
+  QTest::keyClicks(discount, QStringLiteral("5"));
+  EXPECT_EQ(discount->text(), QStringLiteral("1500"));
+  EXPECT_TRUE(cart()->findChild<QLabel *>(QStringLiteral("pos-total-discount"))->text().startsWith(
+      QStringLiteral("\u2212৳")));
+  click("pos-discount-type-percentage");
+  EXPECT_EQ(pos().discountType(), QStringLiteral("percentage"));
+}
+
+} // namespace
+} // namespace kordal

@@ -1,0 +1,242 @@
+// The POS screen over the demo restaurant: what the body shows, search and the two filters,
+// the kitchen filter's entries, wide and narrow arrangements, and which changes rebuild it.
+
+#include "pos_screen_fixture.h"
+
+#include "features/pos/pos_categories.h"
+#include "ui/ui_skeleton.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace kordal {
+namespace {
+
+class PosScreenLayoutTest : public PosScreenTest {
+protected:
+  QWidget *bodyPage() const { return screen->findChild<QStackedWidget *>()->currentWidget(); }
+  QString noMatchText() const {
+    auto *label = find<QLabel>(QStringLiteral("pos-no-match"));
+    return label ? label->text() : QStringLiteral("<none>");
+  }
+};
+
+TEST_F(PosScreenLayoutTest, BodyFollowsItemsMenuAndLoading) {
+  // No menu, nothing running: the offline empty state with its sync button.
+  setMenu(Json::object());
+  open();
+  EXPECT_EQ(bodyPage()->objectName(), QStringLiteral("pos-offline-empty"));
+  auto *sync = find<QPushButton>(QStringLiteral("pos-offline-sync"));
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->text(), QStringLiteral("Sync offline data"));
+  EXPECT_EQ(sync->isEnabled(), state->isOnline());
+
+  // A refresh runs: the placeholder grid with the grid's columns.
+  AppStateProbe(*state).setRefreshing(true);
+  state->notifyChanged();
+  auto *skeleton = dynamic_cast<SkeletonGrid *>(bodyPage());
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_EQ(skeleton->count(), 8);
+  EXPECT_EQ(skeleton->columns(), screen->grid()->metrics().columns);
+  AppStateProbe(*state).setRefreshing(false);
+
+  // The menu arrives: the grid in menu order.
+  setMenu(demoMenu());
+  EXPECT_EQ(bodyPage(), screen->grid());
+  ASSERT_EQ(gridModel()->rowCount(), 10);
+  EXPECT_EQ(gridKeys().front(), QStringLiteral("pos-item-101"));
+
+  // Filters leave nothing: no match, even while a refresh runs.
+  AppStateProbe(*state).setRefreshing(true);
+  state->notifyChanged();
+  QTest::keyClicks(find<QLineEdit>(QStringLiteral("pos-search")), QStringLiteral("zzz"));
+  EXPECT_EQ(bodyPage(), widget("pos-no-match")->parentWidget());
+  // Two kitchens: the filter is on screen and the text names it.
+  EXPECT_EQ(noMatchText(),
+            QStringLiteral("No dishes match. Try another kitchen, category or search."));
+  AppStateProbe(*state).setRefreshing(false);
+}
+
+TEST_F(PosScreenLayoutTest, OfflineEmptyButtonIsDisabledOffline) {
+  setMenu(Json::object());
+  goOffline();
+  open();
+  auto *sync = find<QPushButton>(QStringLiteral("pos-offline-sync"));
+  ASSERT_NE(sync, nullptr);
+  EXPECT_FALSE(sync->isEnabled());
+  EXPECT_EQ(find<QLabel>(QStringLiteral("pos-status"))->text(),
+            QStringLiteral("Offline menu & queue active"));
+}
+
+TEST_F(PosScreenLayoutTest, OneKitchenHasNoFilterAndAPlainNoMatchText) {
+  Json menu = demoMenu();
+  menu["kitchens"] = Json::array({menu["kitchens"][0]});
+  Json items = Json::array();
+  for (const Json &item : menu["items"])
+    if (item["kitchenId"] == 1) items.push_back(item);
+  menu["items"] = items;
+  setMenu(menu);
+  open();
+  EXPECT_FALSE(shown("pos-kitchen"));
+  QTest::keyClicks(find<QLineEdit>(QStringLiteral("pos-search")), QStringLiteral("zzz"));
+  EXPECT_EQ(noMatchText(), QStringLiteral("No dishes match. Try another category or search."));
+}
+
+TEST_F(PosScreenLayoutTest, SearchKitchenAndCategoryFilterTheGrid) {
+  setMenu(demoMenu());
+  open();
+  auto *search = find<QLineEdit>(QStringLiteral("pos-search"));
+  QTest::keyClicks(search, QStringLiteral("BIRY"));
+  EXPECT_EQ(gridKeys(), QStringList{QStringLiteral("pos-item-101")});
+  EXPECT_EQ(pos().search(), QStringLiteral("BIRY"));
+  search->clear();
+  QTest::keyClicks(search, QStringLiteral(" "));
+  // Only names with a space.
+  EXPECT_EQ(gridKeys(), (QStringList{"pos-item-101", "pos-item-102", "pos-item-103",
+                                     "pos-item-104", "pos-item-107", "pos-item-108",
+                                     "pos-item-110"}));
+  search->clear();
+  pos().setSearch({});
+
+  // The kitchen filter: all, then one entry per kitchen (no "My kitchens").
+  ASSERT_TRUE(shown("pos-kitchen"));
+  auto *filter = find<detail::KitchenFilter>(QStringLiteral("pos-kitchen"));
+  QStringList actions;
+  for (QAction *action : filter->entryMenu()->actions()) actions << action->objectName();
+  EXPECT_EQ(actions, (QStringList{"pos-kitchen-0", "pos-kitchen-1", "pos-kitchen-2"}));
+  EXPECT_EQ(filter->toolTip(), QStringLiteral("Filter by kitchen"));
+  filter->entryMenu()->actions()[2]->trigger();
+  EXPECT_EQ(pos().kitchenFilter(), 2);
+  EXPECT_EQ(gridKeys(), (QStringList{"pos-item-107", "pos-item-108", "pos-item-110"}));
+  EXPECT_TRUE(filter->entryMenu()->actions()[2]->isChecked());
+  // Only the drinks kitchen's category is offered.
+  QStringList chips;
+  for (QPushButton *chip : screen->findChild<detail::Categories *>()->chipButtons())
+    chips << chip->objectName();
+  EXPECT_EQ(chips, (QStringList{"pos-category-all", "pos-category-4"}));
+
+  // Back to all kitchens, then a category chip.
+  filter->entryMenu()->actions()[0]->trigger();
+  click("pos-category-3");
+  EXPECT_EQ(pos().categoryId(), 3);
+  EXPECT_EQ(gridKeys(), (QStringList{"pos-item-105", "pos-item-106"}));
+  // A kitchen without that category drops the chosen category.
+  filter->entryMenu()->actions()[2]->trigger();
+  EXPECT_EQ(pos().categoryId(), std::nullopt);
+  click("pos-category-all");
+  EXPECT_EQ(gridModel()->rowCount(), 3);
+}
+
+TEST_F(PosScreenLayoutTest, KitchenFilterEntriesAndLabels) {
+  open();
+  detail::KitchenFilter filter(*state);
+  const QList<PosKitchenEntry> entries = {{3, QStringLiteral("Grill")}, {7, QString()}};
+  filter.setEntries(entries, true, -1);
+  QStringList labels;
+  for (QAction *action : filter.entryMenu()->actions()) labels << action->text();
+  EXPECT_EQ(labels, (QStringList{"All kitchens", "My kitchens", "Grill", "Kitchen 7"}));
+  EXPECT_TRUE(filter.entryMenu()->actions()[1]->isChecked());
+  EXPECT_TRUE(filter.property("active").toBool());
+  // A value no entry has shows all kitchens, drawn plain.
+  filter.setEntries(entries, false, 9);
+  EXPECT_EQ(filter.entryMenu()->actions().size(), 3);
+  EXPECT_TRUE(filter.entryMenu()->actions()[0]->isChecked());
+  EXPECT_FALSE(filter.property("active").toBool());
+  await(state->toggleLocale());
+  filter.setEntries(entries, false, 7);
+  EXPECT_EQ(filter.entryMenu()->actions()[2]->text(), QStringLiteral("কিচেন 7"));
+  EXPECT_EQ(filter.entryMenu()->actions()[0]->text(), QStringLiteral("সব কিচেন"));
+
+  // The user's kitchens among the entries, for the state's filter.
+  EXPECT_EQ(PosScreen::myKitchensAmong({7, 8}, entries), (QSet<qint64>{7}));
+  EXPECT_EQ(PosScreen::myKitchensAmong({}, entries), QSet<qint64>{});
+}
+
+TEST_F(PosScreenLayoutTest, CrossingTheExpandedWidthMovesTheCartAndKeepsIt) {
+  setMenu(demoMenu());
+  open(1280, 800);
+  EXPECT_TRUE(screen->wide());
+  EXPECT_TRUE(screen->cartPanel()->isVisible());
+  EXPECT_FALSE(shown("pos-cart-button"));
+  EXPECT_FALSE(shown("pos-bills-rail-slot"));
+
+  screen->resize(700, 800);
+  settleEvents(2);
+  EXPECT_FALSE(screen->wide());
+  EXPECT_FALSE(screen->cartPanel()->isVisible());
+  auto *button = find<QPushButton>(QStringLiteral("pos-cart-button"));
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_FALSE(button->isEnabled()); // empty cart
+  tapTile(QStringLiteral("pos-item-104"));
+  tapTile(QStringLiteral("pos-item-104"));
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->text(), QStringLiteral("2 · ৳462"));
+
+  // The sheet shows the same cart and follows it.
+  button->click();
+  ASSERT_NE(screen->sheetCart(), nullptr);
+  EXPECT_EQ(screen->sheetCart()->findChild<QLabel *>(QStringLiteral("pos-cart-count"))->text(),
+            QStringLiteral("2 items"));
+  tapTile(QStringLiteral("pos-item-104"));
+  EXPECT_EQ(screen->sheetCart()->findChild<QLabel *>(QStringLiteral("pos-cart-count"))->text(),
+            QStringLiteral("3 items"));
+
+  // Wide again: the sheet goes, the panel shows the same lines.
+  screen->resize(1280, 800);
+  settleEvents(2);
+  EXPECT_TRUE(screen->wide());
+  EXPECT_TRUE(waitUntil([&] { return screen->sheetCart() == nullptr; }));
+  EXPECT_TRUE(screen->cartPanel()->isVisible());
+  EXPECT_EQ(screen->cartPanel()->findChild<QLabel *>(QStringLiteral("pos-cart-count"))->text(),
+            QStringLiteral("3 items"));
+  EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(PosScreenLayoutTest, OnlyTheFiveValuesRebuildTheScreen) {
+  setMenu(demoMenu());
+  open();
+  // The screen's own loaders finish first.
+  int settled = -1;
+  while (settled != screen->rebuildCount()) {
+    settled = screen->rebuildCount();
+    settleEvents(30);
+  }
+  const int before = screen->rebuildCount();
+  // An orders poll and a notification change other fields of the state.
+  AppStateProbe(*state).setOrders(Json::array({Json{{"id", 9}}}));
+  state->notifyChanged();
+  AppStateProbe(*state).setNotifications(Json::array({Json{{"id", 3}}}));
+  state->notifyChanged();
+  settleEvents(3);
+  EXPECT_EQ(screen->rebuildCount(), before);
+
+  // The language is one of them: every label changes at once.
+  await(state->toggleLocale());
+  EXPECT_GT(screen->rebuildCount(), before);
+  EXPECT_EQ(find<QLabel>(QStringLiteral("pos-title"))->text(), QStringLiteral("পয়েন্ট অব সেল"));
+  EXPECT_EQ(find<QLineEdit>(QStringLiteral("pos-search"))->placeholderText(),
+            QStringLiteral("আইটেম খুঁজুন"));
+  EXPECT_EQ(find<QPushButton>(QStringLiteral("pos-category-all"))->text(), QStringLiteral("সব"));
+}
+
+TEST_F(PosScreenLayoutTest, ATapAddsADishOrOpensItsOptions) {
+  setMenu(demoMenu());
+  open();
+  tapTile(QStringLiteral("pos-item-103")); // no options
+  EXPECT_EQ(pos().cartQuantityOf(103), 1);
+  const int row = gridModel()->rowOfKey(QStringLiteral("pos-item-103"));
+  EXPECT_EQ(gridModel()->index(row).data(PosItemGridModel::QuantityRole).toInt(), 1);
+
+  tapTile(QStringLiteral("pos-item-101")); // variations and add-ons
+  EXPECT_TRUE(waitUntil([&] { return widget("pos-item-options") != nullptr; }));
+  EXPECT_EQ(pos().cartQuantityOf(101), 0);
+  click("pos-option-add");
+  EXPECT_TRUE(waitUntil([&] { return pos().cartQuantityOf(101) == 1; }));
+  EXPECT_EQ(pos().cart().lines().back().key, (CartKey{101, 1002, QString()}));
+}
+
+} // namespace
+} // namespace kordal
