@@ -10,6 +10,7 @@
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
+#include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
 #include "ui/ui_navigator.h"
@@ -159,6 +160,18 @@ int main(int argc, char **argv) {
           *c = true;
         }(&navigator, page, &closed);
         if (!save(&navigator, out, QStringLiteral("module-%1-%2").arg(module.id, tag))) ++failures;
+        navigator.pop();
+        while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+      // The order detail page of the demo's part-paid delivery.
+      if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
+        bool closed = false;
+        QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+          co_await n->push(p);
+          *c = true;
+        }(&navigator, detail, &closed);
+        settle(300);
+        if (!save(&navigator, out, QStringLiteral("order-detail-%1").arg(tag))) ++failures;
         navigator.pop();
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
