@@ -528,6 +528,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
   _view->verticalHeader()->setDefaultSectionSize(kRowHeight);
   _view->horizontalHeader()->setSectionsClickable(true);
   _view->horizontalHeader()->setHighlightSections(false);
+  // A new view gets its real width only when the layout places it: size the columns then.
+  _view->viewport()->installEventFilter(this);
   connect(_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     const int c = _model->tableColumn(section);
     if (c < 0 || !_logic.columns()[c].sortable) return;
@@ -644,6 +646,11 @@ void AdminDataTable::layoutColumns() {
 void AdminDataTable::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   layoutColumns();
+}
+
+bool AdminDataTable::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Resize && _view && watched == _view->viewport()) layoutColumns();
+  return QWidget::eventFilter(watched, event);
 }
 
 void AdminDataTable::buildCards(QVBoxLayout *into, const DataTablePage &page) {

@@ -1,6 +1,7 @@
 // The admin data table: its plain logic (search, sort, paging, selection) and its view.
 
 #include "gallery_state.h"
+#include "support/event_wait.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -324,6 +325,25 @@ TEST_F(DataTableView, BodyIsLimitedToTheMaximumHeightAndHeadersSort) {
   table->tapHeader(QStringLiteral("id"));
   EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("15"));
   EXPECT_TRUE(table->model()->headerData(0, Qt::Horizontal).toString().startsWith("ID"));
+}
+
+TEST_F(DataTableView, ColumnsFillTheViewAlsoAfterNewFields) {
+  make(5);
+  auto placed = [this] {
+    auto *view = table->tableView();
+    return view && view->viewport()->width() > 1000;
+  };
+  auto header = [this] { return table->tableView()->horizontalHeader(); };
+  ASSERT_TRUE(kordal::waitUntil(placed));
+  EXPECT_EQ(header()->length(), table->tableView()->viewport()->width());
+
+  // A screen that sets new fields on every change gets a new view each time; its columns
+  // follow the width the layout gives it.
+  auto fields = table->fields();
+  fields.rows = numbered(7);
+  table->setFields(fields);
+  ASSERT_TRUE(kordal::waitUntil(placed));
+  EXPECT_EQ(header()->length(), table->tableView()->viewport()->width());
 }
 
 TEST_F(DataTableView, SelectAllTakesEverySearchedRecordTheHeaderBoxThePage) {
