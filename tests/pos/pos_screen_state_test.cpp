@@ -182,6 +182,22 @@ TEST_F(PosState, AutoPrintKitchensFromTheMenuOrTheKitchensRead) {
   EXPECT_GE(requestCount("GET", "/api/tenant/outlets"), 3u);
 }
 
+TEST_F(PosState, CustomersAndMarketplacesReadAsListsOrPagedAnswers) {
+  // The demo API answers both as {"data": [...]}; a plain list reads the same.
+  setMenu(Json{{"items", Json::array()}, {"autoPrintKitchenIds", Json::array()}});
+  till().start();
+  ASSERT_TRUE(waitUntil([&] { return !till().customers()->empty() && !till().marketplaces()->empty(); }));
+  const std::size_t customers = server.storeCopy()["customers"].size();
+  EXPECT_EQ(till().customers()->size(), customers);
+
+  pos.reset();
+  server.route("GET", "/api/tenant/customers", [](const fake::RecordedRequest &, Json &store) {
+    return fake::Reply::json(store["customers"]);
+  });
+  till().start();
+  ASSERT_TRUE(waitUntil([&] { return till().customers()->size() == customers; }));
+}
+
 TEST_F(PosState, KitchenTicketsOnPaymentFollowTheSelectedBranch) {
   server.withStore([](Json &store) {
     store["outlets"] = Json{{"enabled", true},

@@ -653,7 +653,7 @@ QCoro::Task<> PosScreenState::_loadCustomers() {
     const Json answer = co_await _appState->cachedRead(QStringLiteral("customers"),
                                                        QStringLiteral("/api/tenant/customers"));
     if (!self || _disposed) co_return;
-    _customers = std::make_shared<const Json>(listOfMaps(answer));
+    _customers = std::make_shared<const Json>(jsonRows(answer));
     _rebuild();
   } catch (...) {
   }
@@ -666,7 +666,7 @@ QCoro::Task<> PosScreenState::_loadMarketplaces() {
                                                        QStringLiteral("/api/tenant/marketplaces"));
     if (!self || _disposed) co_return;
     Json rows = Json::array();
-    for (const Json &row : listOfMaps(answer)) {
+    for (const Json &row : jsonRows(answer)) {
       if (row.contains("isActive")) {
         const QString text = jsonText(jsonAt(row, "isActive")).toLower();
         if (text == QLatin1String("false") || text == QLatin1String("0")) continue;
