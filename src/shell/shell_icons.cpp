@@ -17,9 +17,7 @@ void fillOr(QPainter &p, bool filled, const QColor &color) {
 }
 
 void draw(QPainter &p, ShellIcon icon, const QColor &color) {
-  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+  setIconStroke(p, color);
   switch (icon) {
   case ShellIcon::dashboard:
   case ShellIcon::dashboardFilled: {
@@ -233,13 +231,7 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
 } // namespace
 
 void paintShellIcon(QPainter &painter, ShellIcon icon, const QRectF &rect, const QColor &color) {
-  const double side = std::min(rect.width(), rect.height());
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-  painter.scale(side / 24.0, side / 24.0);
-  draw(painter, icon, color);
-  painter.restore();
+  paintOnIconGrid(painter, rect, [&](QPainter &p) { draw(p, icon, color); });
 }
 
 QPixmap shellIconPixmap(ShellIcon icon, const QColor &color, int size, qreal devicePixelRatio) {

@@ -13,9 +13,7 @@ namespace {
 
 // Each drawing works in a 24 × 24 box with a 2-unit stroke.
 void draw(QPainter &p, KitIcon icon, const QColor &color) {
-  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+  setIconStroke(p, color);
   switch (icon) {
   case KitIcon::add:
     p.drawLine(QPointF(12, 5), QPointF(12, 19));
@@ -121,15 +119,24 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
 
 } // namespace
 
-void paintKitIcon(QPainter &painter, KitIcon icon, const QRectF &rect, const QColor &color) {
+void paintOnIconGrid(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw) {
   const double side = std::min(rect.width(), rect.height());
   if (side <= 0) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
   painter.scale(side / 24.0, side / 24.0);
-  draw(painter, icon, color);
+  draw(painter);
   painter.restore();
+}
+
+void setIconStroke(QPainter &painter, const QColor &color) {
+  painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::NoBrush);
+}
+
+void paintKitIcon(QPainter &painter, KitIcon icon, const QRectF &rect, const QColor &color) {
+  paintOnIconGrid(painter, rect, [&](QPainter &p) { draw(p, icon, color); });
 }
 
 QPixmap kitIconPixmap(KitIcon icon, const QColor &color, int size, qreal devicePixelRatio) {

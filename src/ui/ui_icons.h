@@ -45,6 +45,12 @@ QIcon kitIcon(KitIcon icon, const QColor &color);
 // button's icon follows a change of theme.
 QIcon kitIcon(KitIcon icon, ColorRole role);
 
+// Runs draw with the painter set to a 24-unit grid over rect's centred square, antialiased;
+// the painter's state is restored afterwards. Every icon set draws through it.
+void paintOnIconGrid(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw);
+// The stroke of the line icons: a 2-unit round pen in the colour, no fill.
+void setIconStroke(QPainter &painter, const QColor &color);
+
 // Draws one drawing into rect in the colour; the icon sets of screens use it to make QIcons.
 using IconPainter = std::function<void(QPainter &, const QRectF &, const QColor &)>;
 // A QIcon drawn at every size it is asked for, in the colour (at 38 % when disabled).

@@ -10,15 +10,8 @@ namespace kordal {
 namespace {
 
 // Drawn on a 24-unit grid scaled into rect.
-void drawOrdersIcon(QPainter &p, OrdersIcon icon, const QRectF &rect, const QColor &color) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  const double s = std::min(rect.width(), rect.height()) / 24.0;
-  p.translate(rect.center().x() - 12 * s, rect.center().y() - 12 * s);
-  p.scale(s, s);
-  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
+  setIconStroke(p, color);
   switch (icon) {
   case OrdersIcon::eye: {
     QPainterPath path;
@@ -137,7 +130,10 @@ void drawOrdersIcon(QPainter &p, OrdersIcon icon, const QRectF &rect, const QCol
     p.drawLine(QPointF(12, 12), QPointF(15, 14));
     break;
   }
-  p.restore();
+}
+
+void drawOrdersIcon(QPainter &p, OrdersIcon icon, const QRectF &rect, const QColor &color) {
+  paintOnIconGrid(p, rect, [&](QPainter &grid) { drawOnGrid(grid, icon, color); });
 }
 
 } // namespace

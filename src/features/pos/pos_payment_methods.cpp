@@ -26,14 +26,8 @@ QString methodText(const Json &row) {
 }
 
 // Each drawing works in a 24 × 24 box with a 2-unit stroke, like the kit's icons.
-void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect, const QColor &color) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  const double side = std::min(rect.width(), rect.height());
-  p.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-  p.scale(side / 24.0, side / 24.0);
-  p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
+void drawMethodOnGrid(QPainter &p, PaymentMethodIconKind kind, const QColor &color) {
+  setIconStroke(p, color);
   switch (kind) {
   case PaymentMethodIconKind::banknotes:
     p.drawRoundedRect(QRectF(2.5, 6.5, 19, 11), 1.5, 1.5);
@@ -59,7 +53,10 @@ void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect,
     break;
   }
   }
-  p.restore();
+}
+
+void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect, const QColor &color) {
+  paintOnIconGrid(p, rect, [&](QPainter &grid) { drawMethodOnGrid(grid, kind, color); });
 }
 
 } // namespace

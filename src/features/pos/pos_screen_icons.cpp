@@ -23,9 +23,7 @@ void cloud(QPainter &p) {
 }
 
 void draw(QPainter &p, PosIcon icon, const QColor &color) {
-  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+  setIconStroke(p, color);
   switch (icon) {
   case PosIcon::restaurant:
     p.drawLine(QPointF(7, 3), QPointF(7, 21));
@@ -191,13 +189,7 @@ IconPainter posPainter(PosIcon icon) {
 } // namespace
 
 void paintPosIcon(QPainter &painter, PosIcon icon, const QRectF &rect, const QColor &color) {
-  const double side = std::min(rect.width(), rect.height());
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
-  painter.scale(side / 24.0, side / 24.0);
-  draw(painter, icon, color);
-  painter.restore();
+  paintOnIconGrid(painter, rect, [&](QPainter &p) { draw(p, icon, color); });
 }
 
 QIcon posIcon(PosIcon icon, const QColor &color) { return paintedIcon(posPainter(icon), color); }
