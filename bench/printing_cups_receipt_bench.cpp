@@ -9,6 +9,7 @@
 #include "printing/printing_printer_sink.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_theme.h"
+#include "bench_receipt_sale.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,41 +26,15 @@
 #include <algorithm>
 
 using namespace kordal;
+using kordal::bench::logoPng;
 
 namespace {
 
-QByteArray logoPng() {
-  QImage logo(240, 120, QImage::Format_RGBA8888);
-  logo.fill(Qt::white);
-  QPainter painter(&logo);
-  painter.setBrush(QColor(30, 90, 60));
-  painter.drawEllipse(QRect(20, 10, 200, 100));
-  painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  logo.save(&buffer, "PNG");
-  return png;
-}
-
-// About 60 rows: the fixed rows of a sale plus its item table.
+// About 60 rows: the fixed rows of a paid sale plus its item table.
 ReceiptData sale() {
-  ReceiptData data;
-  data.createdAt = QDateTime(QDate(2025, 6, 1), QTime(13, 5));
-  data.orderNumber = QStringLiteral("1042");
-  data.orderType = QStringLiteral("dine-in");
-  data.customerName = QStringLiteral("Rina Akter");
-  data.paymentMethod = QStringLiteral("Cash");
+  ReceiptData data = kordal::bench::saleWith(40);
   data.paid = true;
   data.invoiceShareUrl = QStringLiteral("https://shapla.test/i/1042");
-  for (int i = 0; i < 40; ++i) {
-    ReceiptItem item;
-    item.name = i % 3 == 0 ? QStringLiteral("চিকেন বিরিয়ানি (Full)") : QStringLiteral("Beef Tehari %1").arg(i);
-    item.quantity = 1 + i % 3;
-    item.unitPrice = 120 + i;
-    data.items.append(item);
-  }
-  data.tax = 45;
   return data;
 }
 

@@ -3,6 +3,7 @@
 
 #include "features/printing/printing_receipt_renderer.h"
 #include "ui/ui_theme.h"
+#include "bench_receipt_sale.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -12,40 +13,10 @@
 #include <benchmark/benchmark.h>
 
 using namespace kordal;
+using kordal::bench::logoPng;
+using kordal::bench::saleWith;
 
 namespace {
-
-QByteArray logoPng() {
-  QImage logo(240, 120, QImage::Format_RGBA8888);
-  logo.fill(Qt::white);
-  QPainter painter(&logo);
-  painter.setBrush(QColor(30, 90, 60));
-  painter.drawEllipse(QRect(20, 10, 200, 100));
-  painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  logo.save(&buffer, "PNG");
-  return png;
-}
-
-ReceiptData saleWith(int lines) {
-  ReceiptData data;
-  data.createdAt = QDateTime(QDate(2025, 6, 1), QTime(13, 5));
-  data.orderNumber = QStringLiteral("1042");
-  data.orderType = QStringLiteral("dine-in");
-  data.customerName = QStringLiteral("Rina Akter");
-  data.paymentMethod = QStringLiteral("Cash");
-  for (int i = 0; i < lines; ++i) {
-    ReceiptItem item;
-    item.name = i % 3 == 0 ? QStringLiteral("চিকেন বিরিয়ানি (Full)") : QStringLiteral("Beef Tehari %1").arg(i);
-    item.quantity = 1 + i % 3;
-    item.unitPrice = 120 + i;
-    data.items.append(item);
-  }
-  data.tax = 45;
-  return data;
-}
 
 void BM_ReceiptJob60Rows(benchmark::State &state) {
   PrinterSettings settings;
