@@ -270,6 +270,12 @@ PosScreenState::PosScreenState(AppState &appState, QObject *parent)
   readKitchenPrint(appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
 }
 
+PosScreenState::PosScreenState(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QObject *parent)
+    : PosScreenState(appState, parent) {
+  _edit = std::move(edit);
+  if (_edit) _cart = _edit->cart;
+}
+
 PosScreenState::~PosScreenState() { dispose(); }
 
 QString PosScreenState::_tenant() const { return _appState->tenantKey(); }
@@ -454,7 +460,13 @@ void PosScreenState::_setQty(const CartKey &key, int quantity) {
 }
 
 void PosScreenState::_setVariation(const CartKey &key, std::optional<qint64> variationId) {
-  if (_cart.setVariation(key, variationId)) _rebuild();
+  if (!_cart.setVariation(key, variationId)) return;
+  if (_edit) {
+    CartKey moved = key;
+    moved.variationId = variationId;
+    moveFetchedLine(_edit->lines, key, moved);
+  }
+  _rebuild();
 }
 
 void PosScreenState::_setOrderType(const QString &type) {

@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "features/pos/pos_cart_model.h"
 #include "features/pos/pos_checkout_sheet.h"
+#include "features/pos/pos_order_edit.h"
 #include "features/pos/pos_pricing.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_transport.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -82,6 +84,8 @@ class PosScreenState : public QObject {
   Q_OBJECT
 public:
   explicit PosScreenState(AppState &appState, QObject *parent = nullptr);
+  // Edit mode: the cart starts from the order being edited and the submit saves its items.
+  PosScreenState(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QObject *parent = nullptr);
   ~PosScreenState() override;
 
   AppState &appState() const { return *_appState; }
@@ -95,6 +99,10 @@ public:
   bool mounted() const { return !_disposed; }
   // The screen has gone: listeners removed, loaders' late results dropped.
   void dispose();
+
+  // The order being edited; null when taking new orders.
+  PosOrderEdit *edit() const { return _edit.get(); }
+  bool editing() const { return _edit != nullptr; }
 
   // ---- fields
   const PosCart &cart() const { return _cart; }
@@ -116,7 +124,7 @@ public:
   const QString &serviceChargeText() const { return _serviceCharge; }
   const std::optional<PosBill> &bill() const { return _bill; }
   const PosCart &billFetched() const { return _billFetched; }
-  const std::vector<std::pair<CartKey, Json>> &billLines() const { return _billLines; }
+  const PosFetchedLines &billLines() const { return _billLines; }
   const PosCart &billKept() const { return _billKept; }
   const PosCarried &carried() const { return _carried; }
   int generation() const { return _generation; }
@@ -185,8 +193,24 @@ public:
   void setPickingBillId(std::optional<qint64> id);
   void setLastReceipt(std::optional<ReceiptData> receipt);
 
+  // ---- unpaid bills
+  // Reads the rail's open flag, refreshes and starts the 30 s timer (new-order mode).
+  QCoro::Task<> _loadBillsRail();
+  void _toggleBills(bool open);
+  QCoro::Task<> _pickBill(Json row);
+  // Loads the order into the cart when at least one line is still on the menu; the number of
+  // lines kept and dropped.
+  std::pair<int, int> loadBillIntoCart(const Json &order);
+  void _detachBill();
+  QCoro::Task<> _newOrderFromBill();
+  QCoro::Task<> _cancelBill(Json row);
+  // Sends the loaded bill's items, payment and status; true when it was finished.
+  QCoro::Task<bool> finishOpenBill(PosPaymentOutcome outcome);
+  // Edit mode's submit: replaces the order's items and closes the page with true.
+  QCoro::Task<> saveEditedOrder();
+
   // ---- the sale
-  // The cart panel's submit: the checkout of a new order.
+  // The cart panel's submit: the checkout of a new order (saving the items in edit mode).
   QCoro::Task<> _submit();
   QCoro::Task<> openCheckout();
   // The checkout sheet's confirm action.
@@ -210,7 +234,7 @@ public:
   QCoro::Task<> _loadPrintRules();
   QCoro::Task<> _loadCustomers();
   QCoro::Task<> _loadMarketplaces();
-  // Reloads the rail's bills (filled by the unpaid-bills rail).
+  // Reloads the rail's bills.
   QCoro::Task<> _refreshBills();
   void _onAppState();
   void _onKitchenPrinting();
@@ -220,6 +244,8 @@ public:
 
 Q_SIGNALS:
   void changed();
+  // Edit mode: the items were saved; the edit page closes with true.
+  void editSaved();
   // The guest-count field should take the keyboard focus.
   void guestFocusRequested();
 
@@ -230,6 +256,7 @@ private:
   QString _tenant() const;
 
   AppState *_appState;
+  std::shared_ptr<PosOrderEdit> _edit;
   QPointer<QWidget> _screen;
   bool _disposed = false;
   bool _started = false;
@@ -254,7 +281,7 @@ private:
   QString _serviceCharge;
   std::optional<PosBill> _bill;
   PosCart _billFetched;
-  std::vector<std::pair<CartKey, Json>> _billLines;
+  PosFetchedLines _billLines;
   PosCart _billKept;
   PosCarried _carried;
   int _generation = 0;
@@ -262,6 +289,9 @@ private:
   bool _billsLoading = true;
   bool _billsOpen = false;
   std::optional<qint64> _pickingBillId;
+  QTimer *_billsTimer = nullptr;
+  // The last finish of a bill failed part way: the next one reads the bill again first.
+  std::optional<qint64> _billFinishFailed;
   QSet<qint64> _autoPrintKitchenIds;
   bool _kotOnPayment = false;
   std::shared_ptr<KitchensRead> _kitchensRead;
