@@ -45,6 +45,8 @@ void installUpdateRoutes(FakeApi &api);
 void installPrintingRoutes(FakeApi &api);
 // Delete, payments, edit history and the kitchen resend of the orders pages.
 void installOrderPageRoutes(FakeApi &api);
+// Open bills and order editing: replacing an order's items, mark-paid and update-status.
+void installBillRoutes(FakeApi &api);
 // Kitchen print devices: registration, the long-poll claim of print jobs and their acks.
 void installPrintJobRoutes(FakeApi &api);
 

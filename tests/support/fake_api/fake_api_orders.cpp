@@ -410,17 +410,36 @@ void installOrderRoutes(FakeApi &api) {
     const std::set<std::string> excluded = listed("exclude_status");
     const std::string from = request.queryValue("from");
     const std::string to = request.queryValue("to");
+    // A field as text, snake_case else camelCase; `fallback` when absent or null.
+    auto field = [](const Json &order, const char *snake, const char *camel,
+                    const std::string &fallback) {
+      Json value = order.value(snake, Json());
+      if (value.is_null()) value = order.value(camel, Json());
+      return value.is_null() ? fallback : text(value);
+    };
+    // A stamp without a leading yyyy-MM-dd is listed whatever the dates asked.
+    auto dayOf = [&field](const Json &order) {
+      const std::string stamp = field(order, "created_at", "createdAt", "");
+      const bool dated = stamp.size() >= 10 && stamp[4] == '-' && stamp[7] == '-' &&
+                         std::all_of(stamp.begin(), stamp.begin() + 10, [](char c) {
+                           return c == '-' || (c >= '0' && c <= '9');
+                         });
+      return dated ? stamp.substr(0, 10) : std::string();
+    };
     Json rows = Json::array();
     const Json &orders = store["orders"];
     for (auto it = orders.rbegin(); orders.is_array() && it != orders.rend(); ++it) {
       const Json &order = *it;
+      if (!order.is_object()) continue;
       if (!branch.empty() && text(order.value("branch_id", Json())) != branch) continue;
-      if (!payment.empty() && !payment.count(order.value("payment_status", ""))) continue;
-      if (!status.empty() && !status.count(order.value("status", ""))) continue;
-      if (excluded.count(order.value("status", ""))) continue;
-      const std::string day = order.value("created_at", "").substr(0, 10);
-      if (!from.empty() && day < from) continue;
-      if (!to.empty() && day > to) continue;
+      if (!payment.empty() && !payment.count(field(order, "payment_status", "paymentStatus", "unpaid")))
+        continue;
+      const std::string orderStatus = field(order, "status", "status", "");
+      if (!status.empty() && !status.count(orderStatus)) continue;
+      if (excluded.count(orderStatus)) continue;
+      const std::string day = dayOf(order);
+      if (!day.empty() && !from.empty() && day < from) continue;
+      if (!day.empty() && !to.empty() && day > to) continue;
       rows.push_back(orderListRow(order));
     }
     return Reply::json(pagedRows(request, rows));

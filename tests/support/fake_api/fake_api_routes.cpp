@@ -402,6 +402,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installPrintingRoutes(*this);
   detail::installOrderPageRoutes(*this);
   detail::installPrintJobRoutes(*this);
+  detail::installBillRoutes(*this);
 }
 
 namespace detail {
