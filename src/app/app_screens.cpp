@@ -6,6 +6,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
+#include "features/pos/pos_order_edit_page.h"
 #include "features/pos/pos_screen.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/orders/orders_detail_screen.h"
@@ -23,6 +24,7 @@ void registerAppScreens() {
   registerShellPart(ShellPart::orders, [](AppState &state) -> QWidget * {
     return new OrdersScreen(state);
   });
+  setOrderEditRoute(&editOrderRoute);
   registerOrderDetailPage([](AppState &state, qint64 orderId) -> QWidget * {
     return new OrderDetailScreen(state, orderId);
   });

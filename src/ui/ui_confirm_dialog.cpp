@@ -45,7 +45,7 @@ ConfirmDialog::ConfirmDialog(Params params, QWidget *parent)
   setButtonKind(_cancel, ButtonKind::text);
   _cancel->setAutoDefault(false);
   _ok = _p.destructive ? new DangerButton(this) : new QPushButton(this);
-  _ok->setObjectName(QStringLiteral("confirm-dialog-confirm"));
+  _ok->setObjectName(_p.confirmKey.isEmpty() ? QStringLiteral("confirm-dialog-confirm") : _p.confirmKey);
   if (!_p.destructive) setButtonKind(_ok, ButtonKind::primary);
   _ok->setAutoDefault(false);
 
@@ -160,7 +160,8 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, AppState &appState, QStrin
                                     .confirmLabel = std::move(confirmLabel),
                                     .cancelLabel = std::move(options.cancelLabel),
                                     .destructive = options.destructive,
-                                    .icon = std::move(options.icon)});
+                                    .icon = std::move(options.icon),
+                                    .confirmKey = std::move(options.confirmKey)});
   co_return co_await showConfirmDialog(context, dialog);
 }
 

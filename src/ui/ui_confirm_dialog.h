@@ -41,6 +41,7 @@ public:
     std::optional<QString> cancelLabel{}; // "Cancel" when absent
     bool destructive = true;
     QIcon icon{}; // none: the warning sign when destructive, else no badge
+    QString confirmKey{}; // the confirm button's element key; "confirm-dialog-confirm" when empty
   };
 
   explicit ConfirmDialog(Params params, QWidget *parent = nullptr);
@@ -80,6 +81,7 @@ struct ConfirmOptions {
   std::optional<QString> cancelLabel{};
   bool destructive = true;
   QIcon icon{};
+  QString confirmKey{};
 };
 
 // The usual call: true when confirmed and the action completed without throwing.

@@ -55,7 +55,10 @@ void PosScreenState::_toast(const QString &en, const QString &bn) {
   if (_screen && mounted()) showSnack(_screen, _appState->bilingual(en, bn));
 }
 
-QCoro::Task<> PosScreenState::_submit() { co_await openCheckout(); }
+QCoro::Task<> PosScreenState::_submit() {
+  if (_edit) co_await saveEditedOrder();
+  else co_await openCheckout();
+}
 
 QCoro::Task<> PosScreenState::openCheckout() {
   if (_cart.isEmpty() || _busy) co_return;
@@ -82,8 +85,11 @@ QCoro::Task<> PosScreenState::openCheckout() {
 
 QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
   if (_cart.isEmpty() || _busy) co_return false;
-  // Finishing a loaded unpaid bill is the bills rail's road.
-  if (_bill) co_return false;
+  // A loaded unpaid bill is finished, not created again.
+  if (_bill) {
+    const bool finished = co_await finishOpenBill(std::move(outcome));
+    co_return finished;
+  }
   if (_needsGuestCount()) {
     _showGuestCountRequired();
     co_return false;

@@ -9,6 +9,7 @@
 #include "features/pos/pos_item_grid.h"
 #include "features/pos/pos_item_options_dialog.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_unpaid_rail.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
@@ -269,15 +270,24 @@ void OfflineEmpty::update() {
 
 // ---- screen
 
-PosScreen::PosScreen(AppState &appState, QWidget *parent)
-    : QWidget(parent), _appState(appState), _state(std::make_unique<PosScreenState>(appState)) {
+PosScreen::PosScreen(AppState &appState, QWidget *parent) : PosScreen(appState, nullptr, parent) {}
+
+PosScreen::PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWidget *parent)
+    : QWidget(parent), _appState(appState),
+      _state(std::make_unique<PosScreenState>(appState, std::move(edit))) {
   setObjectName(QStringLiteral("pos-screen"));
   _state->setScreen(this);
 
   // Children.
-  _rail = new QWidget(this);
-  _rail->setObjectName(QStringLiteral("pos-bills-rail-slot"));
-  _rail->hide();
+  if (!_state->editing()) {
+    _rail = new detail::UnpaidRail(appState, this);
+    _rail->onToggle = [this](bool open) { _state->_toggleBills(open); };
+    _rail->onRefresh = [this] { fireAndForget(_state->_refreshBills(), QStringLiteral("POS bills")); };
+    _rail->onPick = [this](const Json &row) {
+      fireAndForget(_state->_pickBill(row), QStringLiteral("POS pick bill"));
+    };
+    _rail->hide();
+  }
   _main = new QWidget(this);
   auto *mainColumn = new QVBoxLayout(_main);
   mainColumn->setContentsMargins(0, 0, 0, 0);
@@ -313,7 +323,7 @@ PosScreen::PosScreen(AppState &appState, QWidget *parent)
   _row->setSpacing(0);
   // The window decides the width; the arrangement follows it.
   _row->setSizeConstraint(QLayout::SetNoConstraint);
-  _row->addWidget(_rail);
+  if (_rail) _row->addWidget(_rail);
   _row->addWidget(_main, 1);
   _row->addWidget(_cart);
 
@@ -433,7 +443,31 @@ void PosScreen::_rebuild() {
     _arrange();
   }
   _cartButton->setEnabled(units > 0);
+  _updateRail();
   _rebuilding = false;
+}
+
+void PosScreen::_updateRail() {
+  if (!_rail) return;
+  _rail->setVisible(_wide);
+  if (!_wide) return;
+  const std::optional<AuthSession> session = _appState.session();
+  const bool mayCancel = session && session->can(QStringLiteral("orders.edit"));
+  if (mayCancel != bool(_rail->onCancel)) {
+    if (mayCancel)
+      _rail->onCancel = [this](const Json &row) {
+        fireAndForget(_state->_cancelBill(row), QStringLiteral("POS cancel bill"));
+      };
+    else
+      _rail->onCancel = {};
+  }
+  detail::UnpaidRailFields fields;
+  fields.bills = _state->bills();
+  fields.loading = _state->billsLoading();
+  fields.open = _state->billsOpen();
+  fields.pickingId = _state->pickingBillId();
+  if (_state->bill()) fields.inCartId = _state->bill()->id;
+  _rail->update(fields);
 }
 
 void PosScreen::_updateBody(const std::vector<int> &visible, bool filterShown) {
@@ -480,8 +514,8 @@ void PosScreen::_arrange() {
     _wide = wide;
     _cart->setVisible(_wide);
     _cart->setFixedWidth(static_cast<int>(scaledSize(this, 360)));
-    // The bills rail keeps its place in the wide row; it is filled by the rail's own code.
     if (_wide) closeCart();
+    if (_rail && !_rebuilding) _updateRail();
   }
   _cartButton->setVisible(!_wide);
   if (!_wide) {

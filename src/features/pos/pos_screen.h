@@ -39,6 +39,7 @@ namespace detail {
 
 class Cart;
 class Categories;
+class UnpaidRail;
 
 class PosHeader : public QWidget {
   Q_OBJECT
@@ -131,6 +132,8 @@ class PosScreen : public QWidget {
   Q_OBJECT
 public:
   explicit PosScreen(AppState &appState, QWidget *parent = nullptr);
+  // Edit mode: the items of an existing order (no unpaid-bills rail).
+  PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWidget *parent = nullptr);
   ~PosScreen() override;
 
   PosScreenState &state() const { return *_state; }
@@ -138,6 +141,8 @@ public:
   bool wide() const { return _wide; }
   PosItemGrid *grid() const { return _grid; }
   detail::Cart *cartPanel() const { return _cart; }
+  // The unpaid-bills rail; null in edit mode.
+  detail::UnpaidRail *rail() const { return _rail; }
   // The cart sheet of a narrow window while it is open.
   detail::Cart *sheetCart() const;
   // How many times the screen was rebuilt (tests: background changes do not rebuild).
@@ -161,6 +166,7 @@ private:
 
   void _rebuild();
   void _arrange();
+  void _updateRail();
   void _updateBody(const std::vector<int> &visible, bool filterShown);
   std::vector<int> _visibleRows(qint64 kitchen, const std::optional<QSet<qint64>> &categories);
   const detail::PosMenuIndex &_index();
@@ -177,7 +183,7 @@ private:
   detail::PosMenuIndex _menuIndex;
 
   QHBoxLayout *_row = nullptr;
-  QWidget *_rail = nullptr; // the unpaid-bills rail's place
+  detail::UnpaidRail *_rail = nullptr; // null in edit mode
   QWidget *_main = nullptr;
   detail::PosHeader *_header = nullptr;
   detail::Categories *_categories = nullptr;

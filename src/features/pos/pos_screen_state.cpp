@@ -284,8 +284,11 @@ void PosScreenState::start() {
   if (_started || _disposed) return;
   _started = true;
   _branchSeen = _appState->branchId();
-  if (defaultServiceCharge() > 0) _serviceCharge = numberText(defaultServiceCharge());
-  _startNewOrderLoaders();
+  if (!_edit) {
+    if (defaultServiceCharge() > 0) _serviceCharge = numberText(defaultServiceCharge());
+    _startNewOrderLoaders();
+    fireAndForget(_loadBillsRail(), QStringLiteral("POS bills rail"));
+  }
   fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));
   KitchenPrintService &service = _appState->kitchenPrint();
   readKitchenPrint(*_appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
@@ -298,12 +301,12 @@ void PosScreenState::_startNewOrderLoaders() {
   fireAndForget(_loadMarketplaces(), QStringLiteral("POS marketplaces"));
   fireAndForget(_loadCustomers(), QStringLiteral("POS customers"));
   fireAndForget(_loadPrintRules(), QStringLiteral("POS print rules"));
-  fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
 }
 
 void PosScreenState::dispose() {
   if (_disposed) return;
   _disposed = true;
+  if (_billsTimer) _billsTimer->stop();
   disconnect(_kitchenConnection);
   disconnect(_appStateConnection);
 }
@@ -415,15 +418,25 @@ Json PosScreenState::_selectedMarketplace() const {
 
 PosTotals PosScreenState::currentTotals() {
   PosPricingInputs inputs;
-  inputs.discountAmount = fieldNumber(_discount);
-  inputs.discountType = _discountType;
-  inputs.serviceChargePercentage = fieldNumber(_serviceCharge);
-  const Json marketplace = _selectedMarketplace();
-  inputs.marketplaceDiscountPercentage =
-      marketplace.is_null() ? 0 : looseDouble(jsonAt(marketplace, "discountPercentage"));
-  inputs.coupon = _carried.coupon;
-  if (_bill) inputs.carriedLoyalty = _carried.loyalty;
-  inputs.orderType = _orderType;
+  if (_edit) {
+    inputs.discountAmount = _edit->discountAmount;
+    inputs.discountType = _edit->discountType;
+    inputs.serviceChargePercentage = _edit->serviceChargePercentage;
+    inputs.marketplaceDiscountPercentage = _edit->marketplaceDiscountPercentage;
+    inputs.coupon = _edit->couponDiscount;
+    inputs.carriedLoyalty = _edit->loyaltyDiscount;
+    inputs.orderType = _edit->orderType;
+  } else {
+    inputs.discountAmount = fieldNumber(_discount);
+    inputs.discountType = _discountType;
+    inputs.serviceChargePercentage = fieldNumber(_serviceCharge);
+    const Json marketplace = _selectedMarketplace();
+    inputs.marketplaceDiscountPercentage =
+        marketplace.is_null() ? 0 : looseDouble(jsonAt(marketplace, "discountPercentage"));
+    inputs.coupon = _carried.coupon;
+    if (_bill) inputs.carriedLoyalty = _carried.loyalty;
+    inputs.orderType = _orderType;
+  }
   inputs.vatPercentage = currentVatPercentage();
   const PosJsonPtr menu = _appState->posMenu();
   inputs.deliveryFee = menu ? jsonMap(jsonAt(*menu, "deliveryFee")) : Json::object();
@@ -691,10 +704,8 @@ QCoro::Task<> PosScreenState::_loadMarketplaces() {
   }
 }
 
-QCoro::Task<> PosScreenState::_refreshBills() { co_return; }
-
 void PosScreenState::_onAppState() {
-  if (_disposed) return;
+  if (_disposed || _edit) return;
   const int generation = _appState->refreshGeneration();
   // A branch switch reloads like a new generation: customers, outlet rule and bills are the
   // branch's own.
@@ -703,6 +714,7 @@ void PosScreenState::_onAppState() {
   _generation = generation;
   _branchSeen = _appState->branchId();
   _startNewOrderLoaders();
+  fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));
 }
 

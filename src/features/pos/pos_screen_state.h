@@ -252,6 +252,7 @@ Q_SIGNALS:
 private:
 
   void _rebuild() { Q_EMIT changed(); }
+  QCoro::Task<> _cancelBillNow(qint64 id, QString label, QPointer<MessageArea> messenger);
   void _startNewOrderLoaders();
   QString _tenant() const;
 
