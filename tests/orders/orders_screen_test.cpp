@@ -1,14 +1,18 @@
 // The orders page over a real state and the fake API: row actions per permission set, the
 // demo's locks, delete, export, the pay sheet's checks and the receipt after a payment.
 
+#include "core/async.h"
 #include "features/orders/orders_pay_sheet.h"
 #include "features/orders/orders_screen.h"
+#include "features/pos/pos_order_edit_page.h"
+#include "features/pos/pos_screen.h"
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "printing/printing_fake_queue.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +125,52 @@ TEST_F(OrdersScreenTest, RowActionsFollowThePermissionsWithPlacesThatLineUp) {
   // Without an edit page there is no Edit items action and no place for it.
   setOrderEditRoute({});
   EXPECT_EQ(keysOf(row5("pending", "unpaid")), (base + QStringList{"order-pay-5", "order-delete-5"}));
+}
+
+TEST_F(OrdersScreenTest, EditItemsOpensTheTillOnTheOrderAndRefreshesAfterTheSave) {
+  setOrderEditRoute(&editOrderRoute);
+  server.withStore([](Json &store) {
+    store["orders"].push_back(Json{{"id", 77}, {"order_number", "1077"}, {"status", "pending"},
+                                   {"payment_status", "unpaid"}, {"order_type", "takeaway"},
+                                   {"subtotal", 30}, {"total", 30},
+                                   {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
+  });
+  const Json row{{"id", 77}, {"order_number", "1077"}, {"status", "pending"}, {"payment_status", "unpaid"}};
+
+  // Offline the editor does not open.
+  auto *root = new QWidget;
+  Navigator navigator(root);
+  navigator.resize(1280, 800);
+  navigator.show();
+  QObject::connect(MessageArea::of(&navigator), &MessageArea::messageShown,
+                   [this](const QString &t) { messages << t; });
+  auto *orders = new OrdersScreen(*state, root);
+  goOffline();
+  await(orders->editOrderItems(row));
+  EXPECT_TRUE(sawMessage(QStringLiteral(
+      "Editing an order re-prices it on the server, so it needs a connection. This one cannot be saved offline.")));
+  EXPECT_FALSE(navigator.canPop());
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return state->isOnline(); }));
+
+  fireAndForget(orders->editOrderItems(row), QStringLiteral("test"));
+  PosOrderEditPage *page = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    page = qobject_cast<PosOrderEditPage *>(navigator.currentPage());
+    return page != nullptr;
+  }));
+  EXPECT_EQ(page->edit().orderNumber, QStringLiteral("1077"));
+  PosScreenState &till = page->screen()->state();
+  EXPECT_EQ(till.cart().quantityOf(CartKey{105, std::nullopt, QString()}), 2);
+  till.addToCart(CartKey{104, std::nullopt, QString()}, 1);
+  server.clearRequests();
+  fireAndForget(till._submit(), QStringLiteral("test"));
+  ASSERT_TRUE(waitUntil([&] { return !navigator.canPop(); }));
+  EXPECT_EQ(requestCount("PUT", "/api/tenant/orders/77/items"), 1u);
+  // The list is read again once the page closed with true.
+  EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/orders") > 0; }));
+  const Json stored = *fake::detail::rowById(server.storeCopy()["orders"], 77);
+  EXPECT_EQ(stored["items"].size(), 2u);
 }
 
 TEST_F(OrdersScreenTest, TheDemoSeesDisabledWritesWithTheRefusalAsTooltip) {
