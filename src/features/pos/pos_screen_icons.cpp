@@ -177,6 +177,13 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
   case PosIcon::search:
     paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color);
     break;
+  case PosIcon::refresh:
+    paintKitIcon(p, KitIcon::refresh, QRectF(0, 0, 24, 24), color);
+    break;
+  case PosIcon::block:
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawLine(QPointF(5.6, 5.6), QPointF(18.4, 18.4));
+    break;
   }
 }
 

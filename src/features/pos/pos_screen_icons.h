@@ -36,6 +36,8 @@ enum class PosIcon {
   addCircleFilled,
   check,
   search,
+  refresh,
+  block,
 };
 
 void paintPosIcon(QPainter &painter, PosIcon icon, const QRectF &rect, const QColor &color);

@@ -42,12 +42,17 @@ public:
   // the cancel offer or the language changed.
   void update(const UnpaidRailFields &fields);
   const UnpaidRailFields &fields() const { return _fields; }
+  // How many times the rows have been built.
+  int rowBuilds() const { return _rowBuilds; }
 
 private:
+  void _rebuildRows();
+
   struct Parts;
   AppState &_appState;
   UnpaidRailFields _fields;
   std::unique_ptr<Parts> _parts;
+  int _rowBuilds = 0;
 };
 
 } // namespace detail
