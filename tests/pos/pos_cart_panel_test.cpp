@@ -1,10 +1,12 @@
 // The cart panel over the demo restaurant: the order controls per order type, the guest-count
-// rules, the totals rows and their texts, the submit label and the fields that keep their focus
-// while the screen rebuilds.
+// rules, the totals rows and their texts, the submit label, the fields that keep their focus
+// while the screen rebuilds, and the panel over an order being edited.
 
 #include "pos_screen_fixture.h"
 
 #include "features/pos/pos_guest_count.h"
+#include "features/pos/pos_order_edit.h"
+#include "features/pos/pos_screen_state.h"
 #include "features/pos/pos_totals_rows.h"
 #include "features/printing/printing_receipt.h"
 
@@ -273,6 +275,159 @@ TEST_F(PosCartPanelTest, TypingInTheDiscountKeepsFocusWhileTotalsChange) {
       QStringLiteral("\u2212৳")));
   click("pos-discount-type-percentage");
   EXPECT_EQ(pos().discountType(), QStringLiteral("percentage"));
+}
+
+// The panel over a state that edits an existing order.
+class PosCartEditTest : public PosScreenTest {
+protected:
+  void TearDown() override {
+    panel.reset();
+    editState.reset();
+    PosScreenTest::TearDown();
+  }
+
+  void openEdit(const char *orderText, int height = 800) {
+    edit = std::make_shared<PosOrderEdit>(
+        PosOrderEdit::fromOrder(*state, parseJson(std::string_view(orderText))));
+    editState = std::make_unique<PosScreenState>(*state, edit);
+    panel = std::make_unique<detail::Cart>(*editState, [this] { ++submits; });
+    QObject::connect(editState.get(), &PosScreenState::changed, panel.get(),
+                     [this] { panel->update(); });
+    panel->resize(420, height);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    settleEvents(3);
+  }
+  template <typename W = QWidget> W *at(const QString &key) const {
+    return panel->findChild<W *>(key);
+  }
+  QString text(const char *key) const {
+    auto *label = at<QLabel>(QString::fromLatin1(key));
+    return label ? label->text() : QStringLiteral("<none>");
+  }
+  bool visible(const char *key) const {
+    QWidget *w = at(QString::fromLatin1(key));
+    return w && w->isVisibleTo(panel.get());
+  }
+  QPushButton *submit() const { return at<QPushButton>(QStringLiteral("pos-submit")); }
+
+  std::shared_ptr<PosOrderEdit> edit;
+  std::unique_ptr<PosScreenState> editState;
+  std::unique_ptr<detail::Cart> panel;
+  int submits = 0;
+};
+
+constexpr const char *kEditedOrder = R"js({"id": 9, "order_number": "1042", "status": "preparing",
+  "order_type": "takeaway", "customer": {"name": "Farhana Islam"}, "payment_status": "partial",
+  "service_charge_percentage": 7.5, "discount_type": "fixed", "discount_amount": 40,
+  "items": [
+    {"menu_item_id": 101, "menu_variation_id": 1001, "quantity": 2, "notes": "no onion",
+     "name": "Kacchi (order)"},
+    {"menu_item_id": 104, "quantity": 1, "name": "Roast (order)"},
+    {"menu_item_id": 999, "quantity": 1, "name": "Old Dish"},
+    {"menu_item_id": 998, "quantity": 1}
+  ]})js";
+
+TEST_F(PosCartEditTest, HeaderBottomAndSaveButtonOfAnEditedOrder) {
+  setMenu(demoMenu());
+  for (int height : {500, 900}) { // short and tall panels alike
+    SCOPED_TRACE(height);
+    openEdit(kEditedOrder, height);
+    EXPECT_EQ(text("pos-cart-title"), QStringLiteral("Order #1042"));
+    EXPECT_TRUE(visible("pos-cart-subtitle"));
+    EXPECT_EQ(text("pos-cart-subtitle"), QStringLiteral("Farhana Islam · Takeaway · Partial"));
+    EXPECT_EQ(text("pos-cart-count"), QStringLiteral("5 items"));
+    for (const char *key : {"pos-type-picker", "pos-type-takeaway", "pos-table", "pos-table-empty",
+                            "pos-waiter", "pos-guests", "pos-customer", "pos-marketplace",
+                            "pos-discount", "pos-discount-type-fixed", "pos-service-charge",
+                            "pos-new-order", "pos-bill-detach", "pos-reprint"})
+      EXPECT_FALSE(visible(key)) << key;
+    // The preview is priced from the edited order: its discount and service percentage.
+    EXPECT_TRUE(visible("pos-total-discount"));
+    EXPECT_EQ(text("pos-total-service-label"), QStringLiteral("Service charge (7.5%)"));
+    EXPECT_TRUE(visible("pos-edit-preview-note"));
+    EXPECT_EQ(text("pos-edit-preview-note"),
+              QStringLiteral("A preview — the server re-prices the bill when you save."));
+    EXPECT_EQ(submit()->text(), QStringLiteral("Save changes"));
+    EXPECT_EQ(detail::Cart::submitLabel(*state, *editState), QStringLiteral("Save changes"));
+    ASSERT_TRUE(submit()->isEnabled());
+    submit()->click();
+    EXPECT_EQ(submits, 1);
+    submits = 0;
+  }
+
+  // Offline the label stays; Bengali follows the language.
+  goOffline();
+  EXPECT_EQ(detail::Cart::submitLabel(*state, *editState), QStringLiteral("Save changes"));
+  await(state->toggleLocale());
+  panel->update();
+  EXPECT_EQ(text("pos-cart-title"), QStringLiteral("অর্ডার #1042"));
+  EXPECT_EQ(submit()->text(), QStringLiteral("পরিবর্তন সংরক্ষণ করুন"));
+}
+
+TEST_F(PosCartEditTest, LinesOffTheMenuKeepTheOrdersNameAndAnEmptyCartCannotBeSaved) {
+  setMenu(demoMenu());
+  openEdit(kEditedOrder);
+  // The menu's name wins; a dish that left the menu shows the name it was ordered with.
+  EXPECT_EQ(text("pos-line-0-title"), QStringLiteral("Kacchi Biryani"));
+  EXPECT_EQ(text("pos-line-1-title"), QStringLiteral("Chicken Roast"));
+  EXPECT_EQ(text("pos-line-2-title"), QStringLiteral("Old Dish"));
+  EXPECT_EQ(text("pos-line-3-title"), QString());
+  EXPECT_FALSE(visible("pos-cart-empty"));
+
+  auto *minus = at<QAbstractButton>(QStringLiteral("pos-line-0-minus"));
+  for (int i = 0; i < 10 && !editState->cart().isEmpty(); ++i) minus->click();
+  EXPECT_TRUE(editState->cart().isEmpty());
+  EXPECT_TRUE(visible("pos-cart-empty"));
+  EXPECT_EQ(text("pos-cart-empty"), QStringLiteral("No items — add at least one from the menu."));
+  EXPECT_FALSE(submit()->isEnabled());
+  submit()->click();
+  EXPECT_EQ(submits, 0);
+}
+
+TEST_F(PosCartEditTest, VariationPickerMovesTheLineAndItsFetchedOrderLine) {
+  setMenu(demoMenu());
+  openEdit(R"({"id": 9, "items": [
+    {"menu_item_id": 101, "menu_variation_id": 1001, "quantity": 2, "notes": "no onion"},
+    {"menu_item_id": 104, "quantity": 1},
+    {"menu_item_id": 107, "menu_variation_id": 5555, "quantity": 1}]})");
+  auto *picker = at<QComboBox>(QStringLiteral("pos-line-0-variation"));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->isVisibleTo(panel.get()));
+  ASSERT_EQ(picker->count(), 2);
+  EXPECT_EQ(picker->itemText(0), QStringLiteral("Half · ৳320"));
+  EXPECT_EQ(picker->itemText(1), QStringLiteral("Full · ৳580"));
+  EXPECT_EQ(picker->currentIndex(), 0);
+  EXPECT_EQ(picker->placeholderText(), QStringLiteral("Size / Variation"));
+  EXPECT_FALSE(visible("pos-line-1-variation")); // no variations
+  // A variation the item does not have shows the hint.
+  auto *lassi = at<QComboBox>(QStringLiteral("pos-line-2-variation"));
+  ASSERT_TRUE(lassi->isVisibleTo(panel.get()));
+  EXPECT_EQ(lassi->currentIndex(), -1);
+
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_Down);
+  const CartKey half{101, 1001, {}};
+  const CartKey full{101, 1002, {}};
+  EXPECT_FALSE(editState->cart().contains(half));
+  EXPECT_EQ(editState->cart().quantityOf(full), 2);
+  EXPECT_EQ(fetchedLine(edit->lines, half), nullptr);
+  ASSERT_NE(fetchedLine(edit->lines, full), nullptr);
+  EXPECT_EQ(jsonText(jsonAt(*fetchedLine(edit->lines, full), "notes")), QStringLiteral("no onion"));
+  EXPECT_TRUE(edit->cart.contains(half)); // what the order had stays as it was
+  // The moved line is last now, showing its new variation and price.
+  EXPECT_EQ(text("pos-line-2-title"), QStringLiteral("Kacchi Biryani"));
+  EXPECT_EQ(at<QComboBox>(QStringLiteral("pos-line-2-variation"))->currentIndex(), 1);
+  EXPECT_EQ(text("pos-line-2-price"), QStringLiteral("৳580"));
+}
+
+TEST_F(PosCartPanelTest, NewOrdersOfferNoVariationPicker) {
+  setMenu(demoMenu());
+  open();
+  pos().addToCart(CartKey{101, 1002, {}}, 1);
+  EXPECT_FALSE(visible("pos-line-0-variation"));
+  EXPECT_FALSE(visible("pos-cart-subtitle"));
+  EXPECT_FALSE(visible("pos-edit-preview-note"));
 }
 
 } // namespace

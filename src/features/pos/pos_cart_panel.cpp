@@ -110,7 +110,7 @@ void mirrorText(QLineEdit *field, const QString &text) {
 
 } // namespace
 
-// One cart line: title, unit price, minus, quantity, plus.
+// One cart line: title, unit price (and, when editing, the variation), minus, quantity, plus.
 class CartLineRow : public QWidget {
 public:
   CartLineRow(AppState &appState, QWidget *parent) : QWidget(parent) {
@@ -125,8 +125,14 @@ public:
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     price = mutedLabel(12, this);
+    variation = new QComboBox(this);
+    variation->setFrame(false);
+    setKitFont(variation, 12);
+    variation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    variation->hide();
     texts->addWidget(title);
     texts->addWidget(price);
+    texts->addWidget(variation);
     row->addLayout(texts, 1);
     minus = new QToolButton(this);
     minus->setIcon(posIcon(PosIcon::remove, ColorRole::onSurface));
@@ -146,6 +152,8 @@ public:
   void retext(const AppState &appState) {
     minus->setToolTip(appState.bilingual(u("Decrease quantity"), u("পরিমাণ কমান")));
     plus->setToolTip(appState.bilingual(u("Increase quantity"), u("পরিমাণ বাড়ান")));
+    const QString hint = appState.bilingual(u("Size / Variation"), u("সাইজ / ভেরিয়েশন"));
+    if (variation->placeholderText() != hint) variation->setPlaceholderText(hint);
   }
   void setKeyIndex(int index) {
     const QString base = QStringLiteral("pos-line-") + QString::number(index);
@@ -155,10 +163,30 @@ public:
     plus->setObjectName(base + QStringLiteral("-plus"));
     quantity->setObjectName(base + QStringLiteral("-quantity"));
     title->setObjectName(base + QStringLiteral("-title"));
+    price->setObjectName(base + QStringLiteral("-price"));
+    variation->setObjectName(base + QStringLiteral("-variation"));
+  }
+  // The item's variations as entries (label, id); the line's variation shown, else the hint.
+  void showVariations(const std::vector<std::pair<QString, qint64>> &entries,
+                      std::optional<qint64> chosen) {
+    const QSignalBlocker block(variation);
+    bool same = variation->count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < variation->count(); ++i)
+      same = variation->itemText(i) == entries[i].first &&
+             variation->itemData(i).toLongLong() == entries[i].second;
+    if (!same) {
+      variation->clear();
+      for (const auto &[label, id] : entries) variation->addItem(label, QVariant::fromValue(id));
+    }
+    int index = -1;
+    for (int i = 0; chosen && i < variation->count(); ++i)
+      if (variation->itemData(i).toLongLong() == *chosen) index = i;
+    if (variation->currentIndex() != index) variation->setCurrentIndex(index);
   }
 
   QLabel *title;
   QLabel *price;
+  QComboBox *variation;
   QToolButton *minus;
   QLabel *quantity;
   QToolButton *plus;
@@ -183,6 +211,7 @@ QString Cart::tableLabel(const AppState &appState, const Json &row) {
 }
 
 QString Cart::submitLabel(const AppState &appState, const PosScreenState &state) {
+  if (state.editing()) return appState.bilingual(u("Save changes"), u("পরিবর্তন সংরক্ষণ করুন"));
   if (state.bill())
     return appState.bilingual(u("Finish bill #") + state.bill()->number,
                               u("বিল #") + state.bill()->number + u(" শেষ করুন"));
@@ -219,6 +248,14 @@ void Cart::_build() {
   _title->setObjectName(QStringLiteral("pos-cart-title"));
   _title->setTextFormat(Qt::PlainText);
   setKitFont(_title, 18, 900);
+  _subtitle = mutedLabel(12, header);
+  _subtitle->setObjectName(QStringLiteral("pos-cart-subtitle"));
+  _subtitle->setWordWrap(true);
+  _subtitle->setVisible(_state.editing());
+  auto *titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  titles->addWidget(_title);
+  titles->addWidget(_subtitle);
   _count = mutedLabel(13, header);
   _count->setObjectName(QStringLiteral("pos-cart-count"));
   _newOrder = new QPushButton(header);
@@ -229,7 +266,7 @@ void Cart::_build() {
   _detach->setObjectName(QStringLiteral("pos-bill-detach"));
   _detach->setIcon(posIcon(PosIcon::linkOff, ColorRole::onSurface));
   setButtonKind(_detach, ButtonKind::icon);
-  headerRow->addWidget(_title, 1);
+  headerRow->addLayout(titles, 1);
   headerRow->addWidget(_count);
   headerRow->addWidget(_newOrder);
   headerRow->addWidget(_detach);
@@ -423,6 +460,7 @@ void Cart::_build() {
   serviceColumn->addWidget(_service);
   discountRow->addLayout(serviceColumn, 2);
   bottomColumn->addWidget(_discountRow);
+  _discountRow->setVisible(!_state.editing());
   connect(_discount, &QLineEdit::textEdited, this,
           [this](const QString &text) { _state.setDiscountText(text); });
   connect(_service, &QLineEdit::textEdited, this,
@@ -443,6 +481,13 @@ void Cart::_build() {
   totalRow->addWidget(_totalLabel, 1);
   totalRow->addWidget(_total);
   bottomColumn->addLayout(totalRow);
+  if (_state.editing()) {
+    bottomColumn->addSpacing(6);
+    _previewNote = mutedLabel(11, bottom);
+    _previewNote->setObjectName(QStringLiteral("pos-edit-preview-note"));
+    _previewNote->setWordWrap(true);
+    bottomColumn->addWidget(_previewNote);
+  }
   bottomColumn->addSpacing(10);
 
   _reprintRow = new QWidget(bottom);
@@ -494,6 +539,14 @@ void Cart::paintEvent(QPaintEvent *) {
 }
 
 void Cart::_placeControls() {
+  // An edited order keeps its type, table and customer: no order controls.
+  if (_state.editing()) {
+    _controls->hide();
+    _fixedArea->hide();
+    _fixedDivider->hide();
+    _controlsSlot->hide();
+    return;
+  }
   // A tall panel keeps the order controls fixed above the list; a short one scrolls them.
   if (_tall) {
     _controlsSlotLayout->removeWidget(_controls);
@@ -526,7 +579,7 @@ const Json *Cart::_menuItem(qint64 id) {
 void Cart::update() {
   _updating = true;
   _updateHeader();
-  _updateControls();
+  if (!_state.editing()) _updateControls();
   _updateLines();
   _updateBottom();
   _updating = false;
@@ -534,8 +587,15 @@ void Cart::update() {
 
 void Cart::_updateHeader() {
   const std::optional<PosBill> &bill = _state.bill();
-  setTextIfChanged(_title, bill ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
-                                : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
+  if (const PosOrderEdit *edit = _state.edit()) {
+    setTextIfChanged(_title,
+                     _appState.bilingual(u("Order"), u("অর্ডার")) + u(" #") + edit->orderNumber);
+    setTextIfChanged(_subtitle, edit->customerName + u(" · ") + edit->typeLabel + u(" · ") +
+                                    edit->paymentLabel);
+  } else {
+    setTextIfChanged(_title, bill ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
+                                  : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
+  }
   setTextIfChanged(_count, QString::number(_state.cartItemCount()) + QLatin1Char(' ') +
                                _appState.bilingual(u("items"), u("আইটেম")));
   _newOrder->setVisible(bill.has_value());
@@ -680,6 +740,10 @@ void Cart::_updateLines() {
             [this, row] { _state._setQty(row->key, _state.cart().quantityOf(row->key) - 1); });
     connect(row->plus, &QToolButton::clicked, this,
             [this, row] { _state._setQty(row->key, _state.cart().quantityOf(row->key) + 1); });
+    connect(row->variation, &QComboBox::activated, this, [this, row](int index) {
+      const QVariant id = row->variation->itemData(index);
+      if (id.isValid()) _state._setVariation(row->key, id.toLongLong());
+    });
     _linesLayout->addWidget(row);
     _lines.push_back(row);
   }
@@ -691,8 +755,28 @@ void Cart::_updateLines() {
     row->key = line.key;
     const Json *item = _menuItem(line.key.menuItemId);
     const Json empty = Json::object();
-    const QString name = item ? jsonText(jsonAt(*item, "name")) : QString();
+    QString name = item ? jsonText(jsonAt(*item, "name")) : QString();
+    const PosOrderEdit *edit = _state.edit();
+    if (name.isEmpty() && edit) {
+      // A dish that left the menu keeps the name the order was fetched with.
+      if (const Json *fetched = fetchedLine(edit->lines, line.key))
+        name = jsonText(jsonAt(*fetched, "name"));
+    }
     setTextIfChanged(row->title, name);
+    const Json &variations = item ? jsonAt(*item, "variations") : empty;
+    const bool pickVariation = edit && variations.is_array() && variations.size() >= 2;
+    if (pickVariation) {
+      std::vector<std::pair<QString, qint64>> entries;
+      for (const Json &entry : variations) {
+        const Json &variation = jsonMapRef(entry);
+        entries.emplace_back(
+            jsonText(jsonAt(variation, "name")) + u(" · ") +
+                posMoney(looseDouble(jsonFirst(variation, {"finalPrice", "price"}))),
+            displayId(variation));
+      }
+      row->showVariations(entries, line.key.variationId);
+    }
+    row->variation->setVisible(pickVariation);
     setTextIfChanged(row->price,
                      posMoney(cartUnitPrice(item ? *item : empty, line.key.variationId,
                                             line.key.addonKey)));
@@ -700,8 +784,11 @@ void Cart::_updateLines() {
     row->retext(_appState);
   }
   _empty->setVisible(lines.empty());
-  setTextIfChanged(_empty, _appState.bilingual(u("Tap a menu item to add it."),
-                                               u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
+  setTextIfChanged(_empty, _state.editing()
+                               ? _appState.bilingual(u("No items — add at least one from the menu."),
+                                                     u("কোনো আইটেম নেই — মেনু থেকে অন্তত একটি যোগ করুন।"))
+                               : _appState.bilingual(u("Tap a menu item to add it."),
+                                                     u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
 }
 
 void Cart::_updateBottom() {
@@ -723,11 +810,17 @@ void Cart::_updateBottom() {
   }
 
   const PosTotals totals = _state.currentTotals();
+  const PosOrderEdit *edit = _state.edit();
   _totals->setRows(posTotalsRows(_appState, totals,
-                                 posServicePercentage(_state.serviceChargeText()),
+                                 edit ? edit->serviceChargePercentage
+                                      : posServicePercentage(_state.serviceChargeText()),
                                  _state.currentVatPercentage()));
   setTextIfChanged(_totalLabel, _appState.bilingual(u("Total"), u("মোট")));
   setTextIfChanged(_total, posMoney(totals.total));
+  if (_previewNote)
+    setTextIfChanged(_previewNote,
+                     _appState.bilingual(u("A preview — the server re-prices the bill when you save."),
+                                         u("এটি প্রিভিউ — সেভ করলে সার্ভার নতুন করে বিল হিসাব করে।")));
 
   _reprintRow->setVisible(_state.hasLastReceipt());
   setTextIfChanged(_reprint,
@@ -737,9 +830,10 @@ void Cart::_updateBottom() {
   const bool busy = _state.busy();
   setTextIfChanged(_submit, submitLabel(_appState, _state));
   const bool online = _appState.isOnline();
-  const PosIcon icon = _state.bill() ? (online ? PosIcon::cloudUpload : PosIcon::offlinePin)
-                       : !online     ? PosIcon::offlinePin
-                                     : PosIcon::cloudUpload;
+  const PosIcon icon = edit           ? PosIcon::save
+                       : _state.bill() ? (online ? PosIcon::cloudUpload : PosIcon::offlinePin)
+                       : !online       ? PosIcon::offlinePin
+                                       : PosIcon::cloudUpload;
   const QString iconName = QString::number(static_cast<int>(icon));
   if (busy) {
     _submit->setIcon(QIcon());

@@ -1,9 +1,11 @@
 #pragma once
 // The till's cart panel: the header, the order fields (type, table, waiter, guests, customer,
 // marketplace), the cart lines, the discount and service fields, the totals and the submit
-// button. It holds no state of its own: it shows the POS state and sends every change back
-// through the state's setters. Its widgets are made once; update() changes them in place, so a
-// field being typed in keeps its focus and cursor.
+// button. Over an order being edited it shows that order in the header, a variation picker per
+// line and the save button, without the order fields and the discount row. It holds no state
+// of its own: it shows the POS state and sends every change back through the state's setters.
+// Its widgets are made once; update() changes them in place, so a field being typed in keeps
+// its focus and cursor.
 
 #include "core/json.h"
 #include "features/pos/pos_cart_model.h"
@@ -78,6 +80,7 @@ private:
   bool _updating = false;
 
   QLabel *_title = nullptr;
+  QLabel *_subtitle = nullptr; // the edited order's customer, type and payment
   QLabel *_count = nullptr;
   QPushButton *_newOrder = nullptr;
   QToolButton *_detach = nullptr;
@@ -123,6 +126,7 @@ private:
   PosTotalsView *_totals = nullptr;
   QLabel *_totalLabel = nullptr;
   QLabel *_total = nullptr;
+  QLabel *_previewNote = nullptr; // edit mode: the server prices the saved order
   QWidget *_reprintRow = nullptr;
   QPushButton *_reprint = nullptr;
   QPushButton *_labels = nullptr;
