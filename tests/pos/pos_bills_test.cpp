@@ -5,6 +5,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "pos_screen_fixture.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
 #include "ui/ui_messages.h"
@@ -320,6 +321,37 @@ TEST_F(PosBills, ANewOrderFromAChangedBillAsksAndLeavesTheServerAlone) {
   ASSERT_TRUE(waitUntil([&] { return !till().bill(); }));
   EXPECT_TRUE(till().cart().isEmpty());
   EXPECT_TRUE(writes(1201).empty());
+}
+
+
+class PosRailScreen : public PosScreenTest {};
+
+TEST_F(PosRailScreen, TheWideTillShowsTheRailAndAPickedBillLandsInTheCart) {
+  server.withStore([](Json &store) {
+    store["orders"].push_back(Json{{"id", 41}, {"order_number", "2041"}, {"status", "pending"},
+                                   {"payment_status", "unpaid"}, {"total", 30}, {"created_at", isoNow(60)},
+                                   {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
+  });
+  setMenu(demoMenu());
+  open(1280, 800);
+  ASSERT_TRUE(waitUntil([&] { return !pos().billsLoading(); }));
+  ASSERT_TRUE(shown("pos-bills-open"));
+  click("pos-bills-open");
+  ASSERT_TRUE(waitUntil([&] { return shown("pos-bill-41"); }));
+  EXPECT_TRUE(state->preferences().boolean(QStringLiteral("kordal_pos_bills_open")).value_or(false));
+  EXPECT_TRUE(widget("pos-bill-cancel-41")); // the admin may edit orders
+  QTest::mouseClick(widget("pos-bill-41"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pos().bill().has_value(); }));
+  EXPECT_EQ(pos().bill()->number, QStringLiteral("2041"));
+  EXPECT_EQ(pos().cart().quantityOf(kSingara), 2);
+  // The cart panel's bill buttons: detach keeps the cart.
+  click("pos-bill-detach");
+  EXPECT_FALSE(pos().bill());
+  EXPECT_EQ(pos().cart().quantityOf(kSingara), 2);
+
+  // A narrow window has no rail.
+  screen->resize(700, 800);
+  ASSERT_TRUE(waitUntil([&] { return !shown("pos-bills") && !shown("pos-bills-open"); }));
 }
 
 class PosEditPage : public PosBills {};

@@ -266,6 +266,9 @@ void Cart::_build() {
   _detach->setObjectName(QStringLiteral("pos-bill-detach"));
   _detach->setIcon(posIcon(PosIcon::linkOff, ColorRole::onSurface));
   setButtonKind(_detach, ButtonKind::icon);
+  connect(_newOrder, &QPushButton::clicked, this,
+          [this] { fireAndForget(_state._newOrderFromBill(), QStringLiteral("POS new order from bill")); });
+  connect(_detach, &QToolButton::clicked, this, [this] { _state._detachBill(); });
   headerRow->addLayout(titles, 1);
   headerRow->addWidget(_count);
   headerRow->addWidget(_newOrder);
@@ -603,10 +606,8 @@ void Cart::_updateHeader() {
   setTextIfChanged(_newOrder, _appState.bilingual(u("New order"), u("নতুন অর্ডার")));
   _detach->setToolTip(
       _appState.bilingual(u("Stop updating this bill"), u("এই বিল আপডেট বন্ধ করুন")));
-  // The unpaid-bill actions belong to the bills rail's state; until it offers them the
-  // buttons stay disabled.
-  _newOrder->setEnabled(false);
-  _detach->setEnabled(false);
+  _newOrder->setEnabled(!_state.busy());
+  _detach->setEnabled(!_state.busy());
 }
 
 void Cart::_updateControls() {
