@@ -5,6 +5,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "pos_sale_fixture.h"
 #include "pos_screen_fixture.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
@@ -26,36 +27,8 @@ std::string isoNow(qint64 secondsAgo = 0) {
   return Clock::now().toUTC().addSecs(-secondsAgo).toString(Qt::ISODate).toStdString();
 }
 
-class PosBills : public StateTest {
+class PosBills : public PosTillTest {
 protected:
-  void SetUp() override {
-    StateTest::SetUp();
-    signIn(fake::kAdminEmail);
-    const Json store = server.storeCopy();
-    menu = Json{{"items", store["menuItems"]},
-                {"kitchens", store["kitchens"]},
-                {"tables", store["tables"]},
-                {"waiters", store.value("waiters", Json::array())},
-                {"paymentMethods", store["paymentMethods"]}};
-    AppStateProbe(*state).setPosMenu(menu);
-    screen = std::make_unique<QWidget>();
-    screen->resize(900, 700);
-    screen->show();
-    QObject::connect(MessageArea::of(screen.get()), &MessageArea::messageShown,
-                     [this](const QString &text) { messages << text; });
-  }
-  void TearDown() override {
-    pos.reset();
-    screen.reset();
-    StateTest::TearDown();
-  }
-  PosScreenState &till() {
-    if (!pos) {
-      pos = std::make_unique<PosScreenState>(*state);
-      pos->setScreen(screen.get());
-    }
-    return *pos;
-  }
   // An unpaid bill of two Singara (and one Chicken Roast) on the server.
   void addBill(qint64 id, const char *status, const char *payment = "unpaid") {
     server.withStore([&](Json &store) {
@@ -85,14 +58,6 @@ protected:
       if (r.method != "GET" && r.path.rfind(base, 0) == 0) found.push_back(r);
     return found;
   }
-  bool shown(const QString &text) {
-    return waitUntil([&] { return messages.contains(text); });
-  }
-
-  Json menu;
-  std::unique_ptr<QWidget> screen;
-  std::unique_ptr<PosScreenState> pos;
-  QStringList messages;
 };
 
 struct FinishCase {
@@ -121,13 +86,7 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
   for (const FinishCase &c : cases) {
     SCOPED_TRACE(c.name);
     ++id;
-    // A window of its own per case: the message bars of one case do not queue before the next.
-    pos.reset();
-    screen = std::make_unique<QWidget>();
-    screen->resize(900, 700);
-    screen->show();
-    QObject::connect(MessageArea::of(screen.get()), &MessageArea::messageShown,
-                     [this](const QString &text) { messages << text; });
+    newWindow();
     addBill(id, c.status);
     pick(id);
     server.clearRequests();

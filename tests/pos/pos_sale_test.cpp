@@ -6,6 +6,7 @@
 #include "features/printing/printing_label_print.h"
 #include "features/printing/printing_printers.h"
 #include "printing/printing_fake_queue.h"
+#include "pos_sale_fixture.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
 #include "ui/ui_form_sheet.h"
@@ -30,36 +31,8 @@ QCoro::Task<> showSheet(QWidget *context, FormSheet *sheet, bool *closed, bool *
   *closed = true;
 }
 
-class PosSale : public StateTest {
+class PosSale : public PosTillTest {
 protected:
-  void SetUp() override {
-    StateTest::SetUp();
-    signIn(fake::kAdminEmail);
-    const Json store = server.storeCopy();
-    menu = Json{{"items", store["menuItems"]},
-                {"kitchens", store["kitchens"]},
-                {"tables", store["tables"]},
-                {"waiters", store.value("waiters", Json::array())},
-                {"paymentMethods", store["paymentMethods"]}};
-    AppStateProbe(*state).setPosMenu(menu);
-    screen = std::make_unique<QWidget>();
-    screen->resize(900, 700);
-    screen->show();
-    QObject::connect(MessageArea::of(screen.get()), &MessageArea::messageShown,
-            [this](const QString &text) { messages << text; });
-  }
-  void TearDown() override {
-    pos.reset();
-    screen.reset();
-    StateTest::TearDown();
-  }
-  PosScreenState &till() {
-    if (!pos) {
-      pos = std::make_unique<PosScreenState>(*state);
-      pos->setScreen(screen.get());
-    }
-    return *pos;
-  }
   // A paid cash sale of two Singara.
   bool sell(bool paid = true) {
     till().addToCart(CartKey{105, std::nullopt, QString()}, 2);
@@ -68,14 +41,6 @@ protected:
     outcome.provider = QStringLiteral("cash");
     return await(till()._createOrder(outcome));
   }
-  bool shown(const QString &text) {
-    return waitUntil([&] { return messages.contains(text); });
-  }
-
-  Json menu;
-  std::unique_ptr<QWidget> screen;
-  std::unique_ptr<PosScreenState> pos;
-  QStringList messages;
 };
 
 TEST_F(PosSale, TheReceiptKeepsItsOwnNumberWhenAnotherTillSellsInBetween) {

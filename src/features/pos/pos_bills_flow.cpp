@@ -9,7 +9,6 @@
 #include "data/preferences.h"
 #include "features/pos/pos_open_bills.h"
 #include "features/pos/pos_order_payload.h"
-#include "features/pos/pos_payment_methods.h"
 #include "features/pos/pos_sale_receipt.h"
 #include "features/pos/pos_screen_icons.h"
 #include "ui/ui_confirm_dialog.h"
@@ -25,13 +24,6 @@ namespace {
 const QString kBillsOpenKey = QStringLiteral("kordal_pos_bills_open");
 
 QString u(const char *text) { return QString::fromUtf8(text); }
-
-double fieldNumber(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value < 0) return 0;
-  return value;
-}
 
 // jsonInt of a map's "id"; none below 1.
 std::optional<qint64> idOf(const Json &value) {
@@ -353,21 +345,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   const QString orderType = _orderType;
   const std::optional<qint64> tableId = _tableId;
 
-  OrderPayloadOptions options;
-  options.customerId = _customerId;
-  if (customer.is_object()) {
-    options.customerName = jsonAt(customer, "name");
-    options.customerPhone = jsonAt(customer, "phoneNumber");
-  }
-  options.marketplaceId = _marketplaceId;
-  options.marketplaceOrderId = _marketplaceOrderId;
-  options.discountAmount = fieldNumber(_discount);
-  options.discountType = _discountType;
-  if (!_serviceCharge.trimmed().isEmpty()) options.serviceChargePercentage = fieldNumber(_serviceCharge);
-  options.paymentMethodId = outcome.paymentMethodId;
-  options.sendToKitchen = outcome.sendToKitchen;
-  options.provider = outcome.provider;
-  options.reference = outcome.reference;
+  const OrderPayloadOptions options = _payloadOptions(outcome, customer);
   const Json payload = buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
   const Json &payloadStatus = jsonAt(payload, "status");
   const QString status = payloadStatus.is_null() ? bill.status : jsonText(payloadStatus);
@@ -429,16 +407,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   }
   _billFinishFailed.reset();
 
-  std::optional<QString> waiterName = jsonTextOrNull(jsonAt(waiter, "name"));
-  if (!waiterName) {
-    if (const std::optional<AuthSession> session = state.session()) waiterName = session->user.name;
-  }
-  std::optional<QString> methodName;
-  if (outcome.paymentMethodId) {
-    const PosJsonPtr menu = state.posMenu();
-    const Json methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
-    methodName = jsonTextOrNull(jsonAt(rowById(methods, outcome.paymentMethodId), "name"));
-  }
+  const std::optional<QString> waiterName = _waiterNameOf(waiter);
+  const std::optional<QString> methodName = _paymentMethodName(outcome.paymentMethodId);
   SaleReceiptOptions receiptOptions;
   receiptOptions.customer = customer;
   receiptOptions.totals = totals;
@@ -492,8 +462,7 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
     const Json reply = co_await state.sendMutation(orderPath(edit->id, "/items"), body, QStringLiteral("PUT"));
     Q_UNUSED(reply);
     if (!self || !mounted()) co_return;
-    std::optional<QString> waiterName;
-    if (const std::optional<AuthSession> session = state.session()) waiterName = session->user.name;
+    const std::optional<QString> waiterName = _waiterNameOf(Json()); // the signed-in user
     const PosJsonPtr items = menuItems();
     std::optional<ReceiptData> delta =
         kitchenDeltaReceipt(cart, edit->cart, edit->orderNumber, edit->orderType, edit->status,

@@ -40,6 +40,42 @@ double fieldNumber(const QString &text) {
 
 } // namespace
 
+OrderPayloadOptions PosScreenState::_payloadOptions(const PosPaymentOutcome &outcome,
+                                                    const Json &customer) const {
+  OrderPayloadOptions options;
+  options.guestCount = parseGuestCount(_guestCount);
+  options.customerId = _customerId;
+  if (customer.is_object()) {
+    options.customerName = jsonAt(customer, "name");
+    options.customerPhone = jsonAt(customer, "phoneNumber");
+  }
+  options.marketplaceId = _marketplaceId;
+  options.marketplaceOrderId = _marketplaceOrderId;
+  options.discountAmount = fieldNumber(_discount);
+  options.discountType = _discountType;
+  if (!_serviceCharge.trimmed().isEmpty()) options.serviceChargePercentage = fieldNumber(_serviceCharge);
+  options.paymentMethodId = outcome.paymentMethodId;
+  options.sendToKitchen = outcome.sendToKitchen;
+  options.provider = outcome.provider;
+  options.reference = outcome.reference;
+  return options;
+}
+
+std::optional<QString> PosScreenState::_waiterNameOf(const Json &waiterRow) const {
+  std::optional<QString> name = jsonTextOrNull(jsonAt(waiterRow, "name"));
+  if (!name) {
+    if (const std::optional<AuthSession> session = _appState->session()) name = session->user.name;
+  }
+  return name;
+}
+
+std::optional<QString> PosScreenState::_paymentMethodName(std::optional<qint64> id) const {
+  if (!id) return std::nullopt;
+  const PosJsonPtr menu = _appState->posMenu();
+  const Json methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
+  return jsonTextOrNull(jsonAt(rowById(methods, id), "name"));
+}
+
 bool PosScreenState::_needsGuestCount() const {
   if (_bill) return false;
   const PosJsonPtr menu = _appState->posMenu();
@@ -114,22 +150,7 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
   const Json marketplace = _selectedMarketplace();
   const QString orderType = _orderType;
 
-  OrderPayloadOptions options;
-  options.guestCount = parseGuestCount(_guestCount);
-  options.customerId = _customerId;
-  if (customer.is_object()) {
-    options.customerName = jsonAt(customer, "name");
-    options.customerPhone = jsonAt(customer, "phoneNumber");
-  }
-  options.marketplaceId = _marketplaceId;
-  options.marketplaceOrderId = _marketplaceOrderId;
-  options.discountAmount = fieldNumber(_discount);
-  options.discountType = _discountType;
-  if (!_serviceCharge.trimmed().isEmpty()) options.serviceChargePercentage = fieldNumber(_serviceCharge);
-  options.paymentMethodId = outcome.paymentMethodId;
-  options.sendToKitchen = outcome.sendToKitchen;
-  options.provider = outcome.provider;
-  options.reference = outcome.reference;
+  const OrderPayloadOptions options = _payloadOptions(outcome, customer);
   const Json body = buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
 
   AppState &state = *_appState;
@@ -152,22 +173,14 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
 
   if (created) {
     const std::optional<QString> offlineRef = state.lastOfflineRef();
-    std::optional<QString> waiterName = jsonTextOrNull(jsonAt(waiter, "name"));
-    if (!waiterName) {
-      if (const std::optional<AuthSession> session = state.session()) waiterName = session->user.name;
-    }
+    const std::optional<QString> waiterName = _waiterNameOf(waiter);
     std::optional<QString> orderNumber;
     if (!offlineRef) {
       const JsonPtr answer = state.lastCreatedOrder();
       const JsonPtr orders = state.orders();
       orderNumber = saleOrderNumber(answer ? *answer : Json(), orders ? *orders : Json());
     }
-    std::optional<QString> methodName;
-    if (outcome.paymentMethodId) {
-      const PosJsonPtr menu = state.posMenu();
-      const Json methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
-      methodName = jsonTextOrNull(jsonAt(rowById(methods, outcome.paymentMethodId), "name"));
-    }
+    const std::optional<QString> methodName = _paymentMethodName(outcome.paymentMethodId);
     SaleReceiptOptions receiptOptions;
     receiptOptions.customer = customer;
     receiptOptions.offlineRef = offlineRef;

@@ -13,6 +13,7 @@
 #include "features/pos/pos_cart_model.h"
 #include "features/pos/pos_checkout_sheet.h"
 #include "features/pos/pos_order_edit.h"
+#include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_pricing.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_transport.h"
@@ -252,6 +253,12 @@ Q_SIGNALS:
 private:
 
   void _rebuild() { Q_EMIT changed(); }
+  // The named values of an order payload from the order fields and the checkout's outcome.
+  OrderPayloadOptions _payloadOptions(const PosPaymentOutcome &outcome, const Json &customer) const;
+  // The waiter row's name, else the signed-in user's.
+  std::optional<QString> _waiterNameOf(const Json &waiterRow) const;
+  // The name of the checkout's payment method with that id; none for the built-in ones.
+  std::optional<QString> _paymentMethodName(std::optional<qint64> id) const;
   QCoro::Task<> _cancelBillNow(qint64 id, QString label, QPointer<MessageArea> messenger);
   void _startNewOrderLoaders();
   QString _tenant() const;
