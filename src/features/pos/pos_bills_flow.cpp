@@ -229,6 +229,7 @@ QCoro::Task<> nothing() { co_return; }
 QCoro::Task<> PosScreenState::_newOrderFromBill() {
   if (!_bill) co_return;
   if (!sameQuantities(_cart, _billKept)) {
+    if (!_screen) co_return; // no window to ask on: as if dismissed
     QPointer<PosScreenState> self(this);
     const QString number = _bill->number;
     AppState &state = *_appState;
@@ -257,6 +258,7 @@ QCoro::Task<> PosScreenState::_cancelBill(Json row) {
            u("বিল বাতিল করতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
     co_return;
   }
+  if (!_screen) co_return;
   const qint64 id = jsonInt(jsonAt(row, "id"));
   const QString label = billLabel(row);
   const Messenger messenger = _screen ? messengerOf(_screen) : Messenger();
