@@ -1,6 +1,14 @@
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <nlohmann/json.hpp>
-#include <QCoroTask>
+// The core set plus the widgets most screens use.
+#include "pch_core.h"
+
+#include <QBoxLayout>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QWidget>

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class QVariantAnimation;
+#include <QVariantAnimation>
 
 namespace kordal {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QStandardPaths>
 
 // The test main keeps every test out of the user's own folders.
