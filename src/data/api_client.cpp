@@ -1,5 +1,6 @@
 #include "data/api_client.h"
 
+#include "core/decode_worker.h"
 #include "data/app_config.h"
 #include "data/session_store.h"
 
@@ -188,15 +189,6 @@ bool saysJson(const QNetworkReply &reply) {
          mime.endsWith(QLatin1String("+json"));
 }
 
-Json decodeBody(const QNetworkReply &reply, const QByteArray &bytes) {
-  if (saysJson(reply)) {
-    if (bytes.trimmed().isEmpty()) return nullptr;
-    Json decoded = parseJson(bytes);
-    if (!decoded.is_null() || bytes.trimmed() == "null") return decoded;
-  }
-  return Json(bytes.toStdString());
-}
-
 // The message of a failed answer: its "message", else its "error", else the text itself.
 std::optional<QString> bodyMessage(const Json &body) {
   const Json &map = jsonMapRef(body);
@@ -320,7 +312,9 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   }
 
   const int status = statusValue.toInt();
-  Json body = decodeBody(*reply, reply->readAll());
+  // Large answers are decoded off this thread; one whose caller cancelled meanwhile is dropped.
+  Json body = co_await decodeAnswerBodyAsync(saysJson(*reply), reply->readAll());
+  if (options.cancelToken && options.cancelToken->isCancelled()) throw cancelledFailure();
   if (status < 200 || status > 299) {
     const QString fallback = QStringLiteral("Request failed with status %1").arg(status);
     throw ApiFailure(bodyMessage(body).value_or(fallback), status, false);

@@ -1,6 +1,7 @@
 #include "data/local_database.h"
 
 #include "core/clock.h"
+#include "core/decode_worker.h"
 #include "data/db_worker.h"
 #include "data/preferences.h"
 
@@ -20,6 +21,12 @@ struct PendingOpening {
 };
 
 namespace {
+
+// A cached payload as read: decoded, or its text when it is large.
+struct CachedPayload {
+  Json value;
+  std::optional<std::string> text;
+};
 
 const QString orderCreatePath = QStringLiteral("/api/tenant/orders");
 const QString serverIdKeyPrefix = QStringLiteral("outbox-order:");
@@ -176,17 +183,30 @@ QCoro::Task<Json> LocalDatabase::readCache(QString tenantId, QString cacheKey) {
         "SELECT payload FROM cache_entries WHERE tenant_id = ? AND cache_key = ? LIMIT 1",
         "Could not read the cache");
     statement.bind(1, tenantId).bind(2, cacheKey);
+    CachedPayload payload;
     if (!statement.step())
-      return Json();
-    return parseJson(statement.rawText(0));
+      return payload;
+    // A large payload is decoded on the JSON worker, so this thread stays free for the outbox.
+    const std::string_view text = statement.rawText(0);
+    if (qsizetype(text.size()) > kInlineJsonBytes)
+      payload.text = std::string(text);
+    else
+      payload.value = parseJson(text);
+    return payload;
   });
-  co_return co_await awaitJob(std::move(job));
+  CachedPayload payload = co_await awaitJob(std::move(job));
+  if (payload.text) {
+    Json value = co_await DecodeWorker::shared().parse(std::move(*payload.text));
+    co_return value;
+  }
+  co_return std::move(payload.value);
 }
 
 QCoro::Task<> LocalDatabase::writeCache(QString tenantId, QString cacheKey, Json value) {
   co_await database();
   const qint64 now = Clock::nowMs();
-  auto job = _worker->submit([tenantId, cacheKey, value, now](DbConnection &c) {
+  // Moved, not copied: a large payload is encoded and freed on the database thread.
+  auto job = _worker->submit([tenantId, cacheKey, value = std::move(value), now](DbConnection &c) {
     const std::string payload = dumpJson(value);
     SqlStatement statement(c.handle(),
                            "INSERT OR REPLACE INTO cache_entries (tenant_id, cache_key, payload, "

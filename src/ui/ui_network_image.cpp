@@ -1,5 +1,8 @@
 #include "ui/ui_network_image.h"
 
+#include "core/async.h"
+#include "core/decode_worker.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -17,10 +20,24 @@ namespace {
 // Decoded pictures stay small; a download larger than this is not a thumbnail.
 constexpr qint64 kMaxDownloadBytes = 16 * 1024 * 1024;
 
+// The picture at exactly pixelSize; null when the bytes are not a picture. Runs off the GUI thread.
+QImage decodePicture(QByteArray bytes, QSize pixelSize) {
+  if (bytes.isEmpty()) return {};
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setScaledSize(pixelSize);
+  QImage image = reader.read();
+  if (!image.isNull() && image.size() != pixelSize)
+    image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
 } // namespace
 
 NetworkImageCache::NetworkImageCache(QObject *parent)
-    : QObject(parent), _network(new QNetworkAccessManager(this)) {}
+    : QObject(parent), _network(new QNetworkAccessManager(this)),
+      _decoder(new DecodeWorker(this)) {}
 
 NetworkImageCache::~NetworkImageCache() = default;
 
@@ -72,25 +89,25 @@ NetworkImageCache::Lookup NetworkImageCache::request(const QString &url, QSize p
 
 void NetworkImageCache::_onReply(QNetworkReply *reply, const QString &url, QSize pixelSize) {
   reply->deleteLater();
-  const Key key = keyOf(url, pixelSize);
-  if (!_loading.remove(key)) return; // cleared meanwhile
+  if (!_loading.contains(keyOf(url, pixelSize))) return; // cleared meanwhile
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  QImage image;
-  if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
-    QByteArray bytes = reply->readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setScaledSize(pixelSize);
-    image = reader.read();
-  }
-  if (image.isNull()) {
+  QByteArray bytes;
+  if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+    bytes = reply->readAll();
+  fireAndForget(_decode(std::move(bytes), url, pixelSize), QStringLiteral("Picture"));
+}
+
+QCoro::Task<> NetworkImageCache::_decode(QByteArray bytes, QString url, QSize pixelSize) {
+  QPointer<NetworkImageCache> self(this);
+  auto decode = [bytes = std::move(bytes), pixelSize] { return decodePicture(bytes, pixelSize); };
+  QImage image = co_await _decoder->run(std::move(decode));
+  if (!self) co_return;
+  const Key key = keyOf(url, pixelSize);
+  if (!_loading.remove(key)) co_return; // cleared meanwhile
+  if (image.isNull())
     _failed.insert(key, true);
-  } else {
-    if (image.size() != pixelSize)
-      image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  else
     _store(key, QPixmap::fromImage(std::move(image)));
-  }
   Q_EMIT finished(url, pixelSize);
 }
 

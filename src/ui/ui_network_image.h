@@ -1,9 +1,11 @@
 #pragma once
 // Pictures from the network for small tiles (menu thumbnails): each address is fetched once and
-// decoded straight to the pixel size it is drawn at (QImageReader::setScaledSize), so a
-// 4000 px photo never sits in memory at full size. Loads start only when a tile asks for its
+// decoded on a worker thread straight to the pixel size it is drawn at
+// (QImageReader::setScaledSize), so a 4000 px photo never sits in memory at full size. Loads start only when a tile asks for its
 // picture while it is painted; a failed address is remembered and not asked for again.
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -17,6 +19,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace kordal {
+
+class DecodeWorker;
 
 class NetworkImageCache : public QObject {
   Q_OBJECT
@@ -56,9 +60,12 @@ private:
   using Key = QString;
   static Key keyOf(const QString &url, QSize pixelSize);
   void _onReply(QNetworkReply *reply, const QString &url, QSize pixelSize);
+  // Decodes off the GUI thread, then stores the picture or the failure.
+  QCoro::Task<> _decode(QByteArray bytes, QString url, QSize pixelSize);
   void _store(const Key &key, QPixmap pixmap);
 
   QNetworkAccessManager *_network = nullptr;
+  DecodeWorker *_decoder = nullptr; // its own queue, so pictures never wait behind answers
   QHash<Key, QPixmap> _ready;
   std::list<Key> _order; // oldest first
   QHash<Key, bool> _failed;

@@ -1,5 +1,7 @@
+#include "core/decode_worker.h"
 #include "core/json.h"
 #include "core/number_format.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,22 @@ using namespace kordal;
 
 namespace {
 
+// Where the readers' cases are decoded: here, or on the decoding thread as large answers are.
+enum class ParsePath { here, worker };
+ParsePath parsePath = ParsePath::here;
+
 // Builds a value from JSON text, so cases read as the payloads they stand for.
 Json j(std::string_view text) {
-  Json v = Json::parse(text);
-  return v;
+  if (parsePath == ParsePath::worker)
+    return kordal::testing::runSync(DecodeWorker::shared().parse(std::string(text)));
+  return parseJson(text);
 }
+
+class JsonReaders : public ::testing::TestWithParam<ParsePath> {
+protected:
+  void SetUp() override { parsePath = GetParam(); }
+  void TearDown() override { parsePath = ParsePath::here; }
+};
 
 struct IntCase {
   const char *json;
@@ -56,17 +69,23 @@ const IntCase kIntCases[] = {
 
 } // namespace
 
-TEST(JsonReaders, IntCases) {
+INSTANTIATE_TEST_SUITE_P(BothParsePaths, JsonReaders,
+                         ::testing::Values(ParsePath::here, ParsePath::worker),
+                         [](const ::testing::TestParamInfo<ParsePath> &info) {
+                           return info.param == ParsePath::here ? "Here" : "Worker";
+                         });
+
+TEST_P(JsonReaders, IntCases) {
   for (const auto &c : kIntCases) EXPECT_EQ(jsonInt(j(c.json)), c.expected) << c.json;
 }
 
-TEST(JsonReaders, IntOfNonFiniteDoubleIsZero) {
+TEST(JsonNumbers, IntOfNonFiniteDoubleIsZero) {
   EXPECT_EQ(jsonInt(Json(std::nan(""))), 0);
   EXPECT_EQ(jsonInt(Json(std::numeric_limits<double>::infinity())), 0);
   EXPECT_EQ(jsonInt(Json(-std::numeric_limits<double>::infinity())), 0);
 }
 
-TEST(JsonReaders, OptionalInt) {
+TEST_P(JsonReaders, OptionalInt) {
   EXPECT_EQ(jsonOptionalInt(j("\"\"")), std::nullopt);
   EXPECT_EQ(jsonOptionalInt(j("null")), std::nullopt);
   EXPECT_EQ(jsonOptionalInt(j("\" \"")), 0);
@@ -74,7 +93,7 @@ TEST(JsonReaders, OptionalInt) {
   EXPECT_EQ(jsonOptionalInt(j("\"12\"")), 12);
 }
 
-TEST(JsonReaders, DoubleCases) {
+TEST_P(JsonReaders, DoubleCases) {
   const struct {
     const char *json;
     double expected;
@@ -91,7 +110,7 @@ TEST(JsonReaders, DoubleCases) {
   EXPECT_TRUE(jsonDouble(j("7")) == 7.0);
 }
 
-TEST(JsonReaders, BoolCases) {
+TEST_P(JsonReaders, BoolCases) {
   const struct {
     const char *json;
     bool expected;
@@ -104,7 +123,7 @@ TEST(JsonReaders, BoolCases) {
   for (const auto &c : cases) EXPECT_EQ(jsonBool(j(c.json)), c.expected) << c.json;
 }
 
-TEST(JsonReaders, MapAndList) {
+TEST_P(JsonReaders, MapAndList) {
   for (const char *text : {"[1]", "\"a\"", "null", "3"}) {
     EXPECT_EQ(jsonMap(j(text)), Json::object()) << text;
     EXPECT_TRUE(jsonMapRef(j(text)).is_object());
@@ -119,7 +138,7 @@ TEST(JsonReaders, MapAndList) {
   EXPECT_EQ(jsonList(list), list);
 }
 
-TEST(JsonReaders, Rows) {
+TEST_P(JsonReaders, Rows) {
   const struct {
     const char *json;
     const char *rows;
@@ -138,14 +157,14 @@ TEST(JsonReaders, Rows) {
   }
 }
 
-TEST(JsonReaders, RowsNeverHandsBackTheCallersList) {
+TEST_P(JsonReaders, RowsNeverHandsBackTheCallersList) {
   const Json list = j(R"([{"id":1}])");
   Json rows = jsonRows(list);
   rows[0]["id"] = 2;
   EXPECT_EQ(list[0]["id"], 1);
 }
 
-TEST(JsonReaders, FirstSkipsNullButNotEmptyText) {
+TEST_P(JsonReaders, FirstSkipsNullButNotEmptyText) {
   const Json row = j(R"({"paidAmount":null,"paid_amount":"12","note":"","notes":"x"})");
   EXPECT_EQ(jsonFirst(row, {"paidAmount", "paid_amount"}), "12");
   EXPECT_EQ(jsonFirst(row, {"note", "notes"}), "");
@@ -153,7 +172,7 @@ TEST(JsonReaders, FirstSkipsNullButNotEmptyText) {
   EXPECT_TRUE(jsonFirst(j("[1]"), {"a"}).is_null());
 }
 
-TEST(JsonReaders, TextOrNullAndOptionalText) {
+TEST_P(JsonReaders, TextOrNullAndOptionalText) {
   const struct {
     const char *json;
     std::optional<QString> orNull;
@@ -175,7 +194,7 @@ TEST(JsonReaders, TextOrNullAndOptionalText) {
   }
 }
 
-TEST(JsonReaders, TextOfValues) {
+TEST_P(JsonReaders, TextOfValues) {
   EXPECT_EQ(jsonText(j("12")), "12");
   EXPECT_EQ(jsonText(j("20.0")), "20.0");
   EXPECT_EQ(jsonText(j("true")), "true");
@@ -184,7 +203,7 @@ TEST(JsonReaders, TextOfValues) {
   EXPECT_EQ(jsonText(j(R"({"a":[1]})")), R"({"a":[1]})");
 }
 
-TEST(JsonReaders, IdAndName) {
+TEST_P(JsonReaders, IdAndName) {
   EXPECT_EQ(displayId(j(R"({"id":"42"})")), 42);
   EXPECT_EQ(orderId(j(R"({"id":7.9})")), 7);
   EXPECT_EQ(displayId(j(R"({"name":"x"})")), 0);
@@ -195,7 +214,7 @@ TEST(JsonReaders, IdAndName) {
   EXPECT_EQ(rowName(j("null")), "");
 }
 
-TEST(JsonReaders, AtNeverThrows) {
+TEST_P(JsonReaders, AtNeverThrows) {
   const Json row = j(R"({"a":{"b":1}})");
   EXPECT_EQ(jsonAt(jsonAt(row, "a"), "b"), 1);
   EXPECT_TRUE(jsonAt(row, "x").is_null());
@@ -203,7 +222,7 @@ TEST(JsonReaders, AtNeverThrows) {
   EXPECT_TRUE(jsonAt(j("\"a\""), "a").is_null());
 }
 
-TEST(JsonReaders, LeadingDouble) {
+TEST(JsonNumbers, LeadingDouble) {
   const struct {
     const char *text;
     double expected;
@@ -219,7 +238,7 @@ TEST(JsonReaders, LeadingDouble) {
   }
 }
 
-TEST(JsonReaders, LooseDouble) {
+TEST_P(JsonReaders, LooseDouble) {
   EXPECT_EQ(looseDouble(j("\"3,5\"")), 3);
   EXPECT_EQ(looseDouble(j("true")), 0);
   EXPECT_EQ(looseDouble(j("[1]")), 0);

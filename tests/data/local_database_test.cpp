@@ -219,6 +219,36 @@ TEST_F(LocalDatabaseTest, ReadCacheGivesNullForMissingOrDamagedRows) {
   EXPECT_EQ(runSync(_db->readCache(tenant, QStringLiteral("good"))), (Json{{"a", 1}}));
 }
 
+TEST_F(LocalDatabaseTest, SmallAndLargePayloadsRoundTripByteForByte) {
+  // Large payloads are decoded off the database thread; what comes back must not differ.
+  std::string large = R"({"items":[)";
+  for (int id = 1; large.size() < 200 * 1024; ++id) {
+    if (id > 1) large += ',';
+    large += R"({"z":)" + std::to_string(id) + R"(,"a":20.0,"name":"চা","price":"12.50","off":null})";
+  }
+  large += R"(],"savedAt":"2026-12-14T03:24:06.123Z"})";
+  const struct {
+    const char *key;
+    std::string text;
+  } cases[] = {
+      {"small", R"({"z":1,"a":2.0,"name":"চা","list":[true,null,-3,0.5]})"},
+      {"large", large},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString key = QString::fromUtf8(c.key);
+    runSync(_db->writeCache(tenant, key, kordal::parseJson(c.text)));
+    const QString stored = RawDb(dbFile()).value(
+        (std::string("SELECT payload FROM cache_entries WHERE cache_key = '") + c.key + "'").c_str());
+    EXPECT_EQ(stored.toStdString(), c.text);
+    EXPECT_EQ(kordal::dumpJson(runSync(_db->readCache(tenant, key))), c.text);
+    // A damaged payload reads as null, small or large.
+    RawDb(dbFile()).exec((std::string("UPDATE cache_entries SET payload = substr(payload, 2) "
+                                      "WHERE cache_key = '") + c.key + "'").c_str());
+    EXPECT_TRUE(runSync(_db->readCache(tenant, key)).is_null());
+  }
+}
+
 TEST_F(LocalDatabaseTest, OutsideTextIsBoundNotSpliced) {
   const QString key = QStringLiteral("x'); DROP TABLE outbox; --");
   runSync(_db->writeCache(key, key, Json(key.toStdString())));
