@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "data/preferences.h"
+#include "platform/secure_store.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -33,6 +34,8 @@ QString errorText(const std::exception_ptr &error) {
   } catch (const ApiFailure &failure) {
     return failure.message();
   } catch (const LocalDatabaseError &failure) {
+    return failure.message();
+  } catch (const SecureStoreError &failure) {
     return failure.message();
   } catch (...) {
   }
@@ -246,18 +249,52 @@ bool AppState::isBackground() const {
 
 void AppState::stopOrdersPolling() { dropTimer(_ordersTimer); }
 
+SignOutError::SignOutError(const QString &message)
+    : std::runtime_error(message.toStdString()), _message(message) {}
+
 QCoro::Task<> AppState::logout() {
+  const std::optional<QString> storeError = co_await _signOut();
+  if (storeError)
+    throw SignOutError(bilingual(
+        QStringLiteral("The stored sign-in could not be removed from this PC's secure store: "),
+        QStringLiteral("সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: ")) +
+                       *storeError);
+}
+
+QCoro::Task<std::optional<QString>> AppState::_signOut() {
   dropTimer(_notificationTimer);
   stopOrdersPolling();
-  co_await _kitchenPrint->unregisterDevice();
+  try {
+    co_await _kitchenPrint->unregisterDevice();
+  } catch (...) {
+  }
   _kitchenPrint->stop();
-  co_await _sync->stop();
-  co_await _sessionStore->clear();
+  try {
+    co_await _sync->stop();
+  } catch (...) {
+  }
+  std::optional<QString> storeError;
+  try {
+    co_await _sessionStore->clear();
+  } catch (...) {
+    storeError = errorText(std::current_exception());
+  }
+  // The next start removes a session that is still stored before it restores anything.
+  try {
+    if (storeError)
+      _preferences->setBoolean(sessionRemovalKey, true);
+    else if (_preferences->contains(sessionRemovalKey))
+      _preferences->remove(sessionRemovalKey);
+  } catch (...) {
+  }
   try {
     co_await _firebase->signOut();
   } catch (...) {
   }
-  _sessionStore->setBranchId(std::nullopt);
+  try {
+    _sessionStore->setBranchId(std::nullopt);
+  } catch (...) {
+  }
 
   _branchId.reset();
   _session.reset();
@@ -281,6 +318,7 @@ QCoro::Task<> AppState::logout() {
   _pageIndex = 0;
   _needsRestaurantName = false;
   notifyChanged();
+  co_return storeError;
 }
 
 QCoro::Task<> AppState::dispose() {
@@ -320,7 +358,8 @@ bool AppState::isPerUserKey(const QString &key) {
   static const QStringList keys = {QStringLiteral("module-profile"),
                                    QStringLiteral("module-attendance"),
                                    QStringLiteral("module-rider")};
-  return keys.contains(key) || key.startsWith(QLatin1String("rider-orders-"));
+  // cachedRead checks its stored form, "module-" + the screen's key.
+  return keys.contains(key) || key.startsWith(QLatin1String("module-rider-orders-"));
 }
 
 QString AppState::tenantKey() const {
@@ -383,10 +422,12 @@ QCoro::Task<std::optional<QDateTime>> AppState::moduleCachedAt(QString cacheKey)
 
 // ---------------------------------------------------------------------------- writes
 
-QCoro::Task<Json> AppState::sendMutation(QString path, std::optional<Json> data, QString method) {
+QCoro::Task<Json> AppState::sendMutation(QString path, std::optional<Json> data, QString method,
+                                         std::optional<QString> idempotencyKey) {
   RequestOptions options;
   options.method = method;
   options.data = std::move(data);
+  options.idempotencyKey = std::move(idempotencyKey);
   return send(std::move(path), std::move(options));
 }
 

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QTimer;
 
@@ -64,9 +65,24 @@ struct QueuedOrder {
   Json row;
 };
 
+// A sign-out that finished but left the session in the secure store; the message is for the
+// user, in the language of the moment.
+class SignOutError : public std::runtime_error {
+public:
+  explicit SignOutError(const QString &message);
+  const QString &message() const { return _message; }
+
+private:
+  QString _message;
+};
+
 class AppState : public QObject {
   Q_OBJECT
 public:
+  // Set when a sign-out could not remove the stored session: the next start removes it
+  // before restoring and signs nobody in.
+  static inline const QString sessionRemovalKey = QStringLiteral("kordal_session_removal_pending");
+
   // Takes the seven services. Firebase, notifications and kitchen printing may be null: a build
   // without them gets services that do nothing. The preferences object (and the connectivity
   // monitor and secure store behind the services) must outlive the state.
@@ -172,6 +188,9 @@ public:
   // The application is hidden or suspended.
   bool isBackground() const;
   void stopOrdersPolling();
+  // Always ends signed out with everything that needs a session stopped. When the secure store
+  // could not remove the stored session, throws SignOutError afterwards (the next start
+  // removes it).
   QCoro::Task<> logout();
   // Ends the run: no notification from now on, services stopped, database closed.
   QCoro::Task<> dispose();
@@ -201,8 +220,10 @@ public:
 
   // Sends one change; offline it throws at once with offlineRefusalText (nothing is queued).
   // A PUT to an order's items also refreshes that order's cached details. ApiFailure passes.
+  // idempotencyKey: the key of an earlier attempt of the same change; a new one when none.
   QCoro::Task<Json> sendMutation(QString path, std::optional<Json> data = std::nullopt,
-                                 QString method = QStringLiteral("POST"));
+                                 QString method = QStringLiteral("POST"),
+                                 std::optional<QString> idempotencyKey = std::nullopt);
   QCoro::Task<Json> sendMutation(QString path, MultipartForm form,
                                  QString method = QStringLiteral("POST"));
   QString offlineRefusalText(const QString &path) const;
@@ -340,8 +361,10 @@ public:
   // Marks the notification read in the list and the cache at once, then at the server; offline
   // or after a network failure the request is queued. Other failures reach the caller.
   QCoro::Task<> markNotificationRead(qint64 id);
-  // Queues the read request in the outbox and reloads the outbox state.
-  QCoro::Task<> queueNotificationRead(qint64 id);
+  // Queues the read request in the outbox under the key (a new one when none) and reloads the
+  // outbox state.
+  QCoro::Task<> queueNotificationRead(qint64 id,
+                                      std::optional<QString> idempotencyKey = std::nullopt);
   // "/api/tenant/notifications/" + id + "/read".
   static QString notificationReadPath(qint64 id);
 
@@ -425,6 +448,9 @@ private:
   std::function<void()> _preferencesRelease;
   std::function<QCoro::Task<>()> _databaseOpener;
   bool _windowHidden = false;
+
+  // The sign-out without its message: the store's error when the stored session stayed.
+  QCoro::Task<std::optional<QString>> _signOut();
 
   // ---- sign-in fields
   QCoro::Task<> _storeSession(AuthSession session, bool google);

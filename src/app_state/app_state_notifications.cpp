@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -164,28 +163,32 @@ QCoro::Task<> AppState::markNotificationRead(qint64 id) {
   _notificationList = shared(next);
   co_await _database->writeCache(tenantKey(), kNotificationsCacheKey, std::move(next));
 
+  // One key for the online attempt and the queued row: a read that reached the server before
+  // its answer was lost is applied once when the row is sent.
+  const QString key = newIdempotencyKey();
   if (isOnline()) {
     std::exception_ptr failure;
     try {
       RequestOptions options;
       options.method = QStringLiteral("POST");
+      options.idempotencyKey = key;
       co_await _api->requestJson(notificationReadPath(id), std::move(options));
     } catch (...) {
       failure = std::current_exception();
     }
     if (failure) {
       if (!isNetworkFailure(failure)) std::rethrow_exception(failure);
-      co_await queueNotificationRead(id);
+      co_await queueNotificationRead(id, key);
     }
   } else {
-    co_await queueNotificationRead(id);
+    co_await queueNotificationRead(id, key);
   }
   notifyChanged();
 }
 
-QCoro::Task<> AppState::queueNotificationRead(qint64 id) {
+QCoro::Task<> AppState::queueNotificationRead(qint64 id, std::optional<QString> idempotencyKey) {
   co_await _database->enqueue(Json::object(), notificationReadPath(id), tenantKey(),
-                              QUuid::createUuid().toString(QUuid::WithoutBraces));
+                              std::move(idempotencyKey));
   co_await reloadOutboxState();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/secure_store.h"
 
 #include "core/async.h"
+#include "data/preferences.h"
 
 #include <stdexcept>
 
@@ -102,6 +103,11 @@ QCoro::Task<> AppState::_storeSession(AuthSession session, bool google) {
     fireAndForget(_sessionStore->clear(), QStringLiteral("Sign-in"));
     throw SessionStorageError(text);
   }
+  // The stored session is this one now: a removal left from an earlier sign-out is moot.
+  try {
+    if (_preferences->contains(sessionRemovalKey)) _preferences->remove(sessionRemovalKey);
+  } catch (...) {
+  }
   _session = std::make_shared<const AuthSession>(std::move(session));
   _restaurantChoices = std::make_shared<const QList<RestaurantChoice>>();
   _pendingIdentifier.reset();
@@ -110,7 +116,18 @@ QCoro::Task<> AppState::_storeSession(AuthSession session, bool google) {
     _needsRestaurantName = false;
     _googleCredential.reset();
   }
-  co_await startSignedIn();
+  std::exception_ptr failure;
+  try {
+    co_await startSignedIn();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // Nobody stays signed in after a start that failed, and nothing of it is kept.
+    const std::optional<QString> storeError = co_await _signOut();
+    (void)storeError; // the next start removes the session then
+    std::rethrow_exception(failure);
+  }
 }
 
 QCoro::Task<bool> AppState::signIn(QString identifier, QString password,

@@ -45,7 +45,16 @@ QCoro::Task<> readBranchInto(SessionStore *store, Box<std::optional<QString>> ou
   co_return;
 }
 
-QCoro::Task<> restoreInto(SessionStore *store, Box<std::optional<AuthSession>> out) {
+// A session whose sign-out could not remove it is removed now and never restored; while it
+// cannot be removed, nobody is signed in.
+QCoro::Task<> restoreInto(SessionStore *store, Preferences *preferences,
+                          Box<std::optional<AuthSession>> out) {
+  if (preferences->boolean(AppState::sessionRemovalKey).value_or(false)) {
+    co_await store->clear();
+    preferences->remove(AppState::sessionRemovalKey);
+    out->emplace(std::nullopt);
+    co_return;
+  }
   std::optional<AuthSession> session = co_await store->restore();
   out->emplace(std::move(session));
 }
@@ -185,9 +194,8 @@ QCoro::Task<> AppState::bootstrap() {
   // 4. The stored sign-in: signed out when it cannot be restored.
   auto restored = std::make_shared<std::optional<std::optional<AuthSession>>>();
   try {
-    const StartupAction restore = [store = _sessionStore.get(), restored] {
-      return restoreInto(store, restored);
-    };
+    const StartupAction restore = [store = _sessionStore.get(), preferences = _preferences,
+                                   restored] { return restoreInto(store, preferences, restored); };
     co_await step(QStringLiteral("Restoring the sign-in"),
                   QStringLiteral("সাইন-ইন ফিরিয়ে আনা হচ্ছে"), restore);
   } catch (...) {

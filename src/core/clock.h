@@ -12,8 +12,13 @@ public:
   static QDateTime now();
   // Milliseconds since the Unix epoch.
   static qint64 nowMs();
+  // Microseconds since the Unix epoch (the system clock's own precision; an override's
+  // milliseconds times 1000 unless the override counts microseconds).
+  static qint64 nowUs();
   // Replaces the clock; an empty function restores the system clock.
   static void setOverride(std::function<QDateTime()> source);
+  // Replaces the clock with one that counts microseconds since the Unix epoch.
+  static void setOverrideUs(std::function<qint64()> source);
 };
 
 } // namespace kordal

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 namespace kordal {
 
@@ -205,6 +206,10 @@ std::optional<QString> bodyMessage(const Json &body) {
   return std::nullopt;
 }
 
+bool isWrite(const QByteArray &verb) {
+  return verb == "POST" || verb == "PUT" || verb == "PATCH" || verb == "DELETE";
+}
+
 ApiFailure cancelledFailure() {
   return ApiFailure(QStringLiteral("The request was cancelled"), std::nullopt, false, true);
 }
@@ -227,6 +232,8 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form) {
 }
 
 } // namespace
+
+QString newIdempotencyKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 ApiClient::ApiClient(SessionStore &sessions, QString origin, QObject *parent)
     : QObject(parent), _sessions(sessions), _origin(withoutTrailingSlashes(std::move(origin))),
@@ -260,11 +267,15 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
       }
     }
   }
+  const QByteArray verb = options.method.trimmed().toUpper().toLatin1();
+  // Qt resends a request whose kept-alive connection closed before the answer, a write
+  // included; the key lets the server apply such a write once. The resend reuses this request,
+  // so it carries the same key.
+  if (!options.idempotencyKey && isWrite(verb)) options.idempotencyKey = newIdempotencyKey();
   if (options.idempotencyKey) {
     request.setRawHeader("x-idempotency-key", headerValue(*options.idempotencyKey));
   }
 
-  const QByteArray verb = options.method.trimmed().toUpper().toLatin1();
   ApiLimits limits = _limits;
   if (options.receiveTimeoutMs) limits.receiveMs = *options.receiveTimeoutMs;
 

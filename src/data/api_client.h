@@ -85,6 +85,8 @@ struct RequestOptions {
   std::optional<Json> data;            // sent as JSON
   std::optional<MultipartForm> form;   // sent as multipart/form-data instead of data
   bool authenticated = true;
+  // Sent as "x-idempotency-key". A write (POST, PUT, PATCH, DELETE) without one gets a fresh
+  // key; a caller that sends the same change again passes the key of its first attempt.
   std::optional<QString> idempotencyKey;
   // The branch header to send instead of the chosen branch (a queued sale keeps its own).
   std::optional<QString> branchId;
@@ -123,7 +125,8 @@ public:
 
   // Sends origin + path (the path may carry a query). Headers: "accept: application/json";
   // when authenticated, the session's Bearer token and, on paths beginning with "/api/tenant",
-  // the tenant and the chosen branch; "x-idempotency-key" when given. Statuses 200 to 299 are
+  // the tenant and the chosen branch; "x-idempotency-key" on writes (the given key, else a
+  // new one) and on other methods when given. Statuses 200 to 299 are
   // answers; anything else throws ApiFailure. Errors from outside the HTTP client (reading the
   // branch) reach the caller unchanged.
   QCoro::Task<ApiResponse> request(QString path, RequestOptions options = {});
@@ -136,6 +139,9 @@ private:
   ApiLimits _limits;
   QNetworkAccessManager *_network;
 };
+
+// A new random idempotency key (a UUID without braces).
+QString newIdempotencyKey();
 
 // The full address of an image or attachment path the API returned; none for a blank value.
 // Absolute web addresses and "data:"/"blob:" texts are kept; other paths go under

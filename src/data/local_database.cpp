@@ -84,9 +84,13 @@ void updateById(sqlite3 *db, const char *sql, const char *doing, const QString &
   statement.run();
 }
 
-// Local ISO-8601 time without zone, ":" and "." removed: 2026-12-14T032406123.
-QString stampOf(const QDateTime &time) {
+// Local ISO-8601 time without zone, ":" and "." removed: 2026-12-14T032406123, with three more
+// digits when the microseconds within the millisecond are not zero (2026-12-14T032406123456).
+QString stampOf(qint64 microsSinceEpoch) {
+  const qint64 micros = ((microsSinceEpoch % 1000) + 1000) % 1000;
+  const QDateTime time = QDateTime::fromMSecsSinceEpoch((microsSinceEpoch - micros) / 1000);
   QString text = time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+  if (micros != 0) text += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
   text.remove(QLatin1Char(':'));
   text.remove(QLatin1Char('.'));
   return text;
@@ -437,7 +441,7 @@ QCoro::Task<QStringList> LocalDatabase::moveAside() {
   const QString database = filePath();
   if (database.isEmpty())
     throw LocalDatabaseError(QStringLiteral("The application-support folder is not known"));
-  const QString suffix = QStringLiteral(".broken-") + stampOf(Clock::now());
+  const QString suffix = QStringLiteral(".broken-") + stampOf(Clock::nowUs());
   const QStringList files = {database, database + QStringLiteral("-wal"),
                              database + QStringLiteral("-shm"), _preferencesFile};
   auto job = _worker->submit([files, suffix](DbConnection &) {

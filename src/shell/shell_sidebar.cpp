@@ -10,6 +10,7 @@
 #include "shell/shell_top_bars.h"
 #include "shell/shell_widgets.h"
 #include "ui/ui_logo.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_responsive.h"
@@ -257,6 +258,15 @@ QToolButton *smallIconButton(QWidget *parent, const QString &name, ShellIcon ico
   return button;
 }
 
+// Signs out; a session left in the secure store is reported on the window's message bar.
+QCoro::Task<> logOut(AppState *state, Messenger messenger) {
+  try {
+    co_await state->logout();
+  } catch (const SignOutError &failure) {
+    showSnackOn(messenger, failure.message());
+  }
+}
+
 } // namespace
 
 DesktopSidebar::DesktopSidebar(AppState &appState, QWidget *parent)
@@ -494,8 +504,9 @@ void DesktopSidebar::_rebuildAccount() {
   auto *logout = smallIconButton(_account, QStringLiteral("sidebar-logout"), ShellIcon::logout,
                                  _appState.bilingual(QStringLiteral("Log out"), QStringLiteral("লগ আউট")));
   AppState *state = &_appState;
-  connect(logout, &QToolButton::clicked, this,
-          [state] { fireAndForget(state->logout(), QStringLiteral("Log out")); });
+  connect(logout, &QToolButton::clicked, this, [state, logout] {
+    fireAndForget(logOut(state, messengerOf(logout)), QStringLiteral("Log out"));
+  });
   if (_collapsed) {
     avatar->setToolTip(name);
     auto *column = new QVBoxLayout(_account);

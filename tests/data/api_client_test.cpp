@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -204,6 +206,48 @@ TEST_F(ApiClientTest, HeaderMatrix) {
     expectHeader("x-tenant-id", c.tenant);
     expectHeader("x-branch-id", c.branchHeader);
     expectHeader("x-idempotency-key", c.idempotencyKey);
+  }
+}
+
+TEST_F(ApiClientTest, EveryWriteCarriesAKeyOfItsOwnUnlessGivenOne) {
+  struct Case {
+    const char *method;
+    const char *given; // nullptr: none
+    bool keyed;        // a key is sent
+  };
+  const Case cases[] = {
+      {"GET", nullptr, false}, {"GET", "read-1", true},
+      {"POST", nullptr, true}, {"put", nullptr, true},    {"PATCH", nullptr, true},
+      {"DELETE", nullptr, true}, {"POST", "sale-1", true},
+  };
+  static const QRegularExpression uuid(
+      QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.method) + (c.given ? " with a key" : ""));
+    const std::string verb = QString::fromLatin1(c.method).toUpper().toStdString();
+    _api.route(verb, "/api/tenant/keyed", echoPath);
+    std::set<std::string> keys;
+    for (int send = 0; send < 2; ++send) {
+      _api.clearRequests();
+      RequestOptions options;
+      options.method = QString::fromLatin1(c.method);
+      if (c.given) options.idempotencyKey = QString::fromLatin1(c.given);
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/keyed"), options));
+      const RecordedRequest request = only();
+      ASSERT_EQ(request.hasHeader("x-idempotency-key"), c.keyed);
+      if (!c.keyed) continue;
+      const std::string key = request.header("x-idempotency-key");
+      if (c.given) {
+        EXPECT_EQ(key, c.given);
+      } else {
+        EXPECT_TRUE(uuid.match(QString::fromStdString(key)).hasMatch()) << key;
+      }
+      keys.insert(key);
+    }
+    // Two sends are two changes, unless the caller gave them one key.
+    if (c.keyed) {
+      EXPECT_EQ(keys.size(), c.given ? 1u : 2u);
+    }
   }
 }
 

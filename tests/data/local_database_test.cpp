@@ -567,6 +567,27 @@ TEST_F(LocalDatabaseTest, MoveAsideKeepsEveryCommittedRowInTheMovedFile) {
   EXPECT_EQ(fresh.boolean(QStringLiteral("kordal_onboarded_v1")), std::nullopt);
 }
 
+TEST_F(LocalDatabaseTest, MoveAsideStampsTheTimeToTheMicrosecondWhenItHasOne) {
+  struct Case {
+    qint64 micro; // within the millisecond of 2026-12-14 03:24:06.123 local time
+    const char *stamp;
+  };
+  const Case cases[] = {
+      {456, "2026-12-14T032406123456"},
+      {7, "2026-12-14T032406123007"},
+      {0, "2026-12-14T032406123"},
+  };
+  const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(3, 24, 6, 123)).toMSecsSinceEpoch() * 1000;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stamp);
+    Clock::setOverrideUs([&] { return base + c.micro; });
+    runSync(_db->writeCache(tenant, QStringLiteral("k"), Json(1)));
+    runSync(_db->close());
+    const QStringList moved = runSync(_db->moveAside());
+    EXPECT_EQ(moved, QStringList{dbFile() + QStringLiteral(".broken-") + QString::fromLatin1(c.stamp)});
+  }
+}
+
 TEST_F(LocalDatabaseTest, MoveAsideWithNothingPresentGivesAnEmptyList) {
   EXPECT_TRUE(runSync(_db->moveAside()).isEmpty());
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <set>
 
 namespace kordal {
 namespace {
@@ -50,6 +51,11 @@ protected:
     const auto [kept, dropped] = till().loadBillIntoCart(order);
     ASSERT_EQ(kept, 2);
     ASSERT_EQ(dropped, 0);
+  }
+  std::set<std::string> keysSentTo(const std::string &method, const std::string &path) const {
+    std::set<std::string> keys;
+    for (const auto &r : server.requestsTo(method, path)) keys.insert(r.header("x-idempotency-key"));
+    return keys;
   }
   std::vector<fake::RecordedRequest> writes(qint64 id) {
     std::vector<fake::RecordedRequest> found;
@@ -145,8 +151,8 @@ TEST_F(PosBills, ARefusedPaymentKeepsTheBillAndARetryNeverPaysTwice) {
   ASSERT_TRUE(till().bill());
   EXPECT_EQ(till().cart().size(), 2);
 
-  // Now the payment is applied but its answer is lost.
-  server.addFault("POST", "/api/tenant/orders/601/mark-paid", fake::Fault::dropAfterApply(1));
+  // Now the payment is applied but its answer is lost (also when Qt sends it again).
+  server.addFault("POST", "/api/tenant/orders/601/mark-paid", fake::Fault::dropAfterApply());
   EXPECT_FALSE(await(till().finishOpenBill(outcome)));
   ASSERT_TRUE(till().bill());
   EXPECT_EQ(server.storeCopy()["orders"].back()["payment_status"], "paid");
@@ -165,6 +171,48 @@ TEST_F(PosBills, ARefusedPaymentKeepsTheBillAndARetryNeverPaysTwice) {
   EXPECT_EQ(server.requestsTo("PUT", "/api/tenant/orders/601/items").size(), 1u);
   EXPECT_EQ(server.storeCopy()["orders"].back()["status"], "confirmed");
   EXPECT_FALSE(till().bill());
+}
+
+TEST_F(PosBills, ARetriedFinishSendsItsPaymentAndStatusUnderTheirFirstKeys) {
+  addBill(602, "pending");
+  pick(602);
+  PosPaymentOutcome outcome;
+  outcome.paid = true;
+  outcome.provider = QStringLiteral("cash");
+  const std::string paid = "/api/tenant/orders/602/mark-paid";
+  const std::string status = "/api/tenant/orders/602/update-status";
+
+  // The payment never reaches the server.
+  server.addFault("POST", paid, fake::Fault::drop());
+  EXPECT_FALSE(await(till().finishOpenBill(outcome)));
+  const auto paidKeys = keysSentTo("POST", paid);
+  ASSERT_EQ(paidKeys.size(), 1u);
+  EXPECT_TRUE(server.requestsTo("POST", status).empty());
+
+  // The retry pays under the same key; now the status change is lost on its way.
+  server.clearFaults();
+  server.addFault("POST", status, fake::Fault::drop());
+  EXPECT_FALSE(await(till().finishOpenBill(outcome)));
+  EXPECT_EQ(keysSentTo("POST", paid), paidKeys);
+  const auto statusKeys = keysSentTo("POST", status);
+  ASSERT_EQ(statusKeys.size(), 1u);
+
+  server.clearFaults();
+  EXPECT_TRUE(await(till().finishOpenBill(outcome)));
+  EXPECT_EQ(keysSentTo("POST", status), statusKeys);
+  EXPECT_EQ(keysSentTo("POST", paid), paidKeys);
+  const Json order = server.storeCopy()["orders"].back();
+  EXPECT_EQ(order["payment_status"], "paid");
+  EXPECT_EQ(order["transactions"].size(), 1u);
+  EXPECT_EQ(order["status"], "confirmed");
+
+  // The next finish of the bill is a change of its own.
+  addBill(603, "pending");
+  pick(603);
+  EXPECT_TRUE(await(till().finishOpenBill(outcome)));
+  const auto nextKeys = keysSentTo("POST", "/api/tenant/orders/603/mark-paid");
+  ASSERT_EQ(nextKeys.size(), 1u);
+  EXPECT_NE(*nextKeys.begin(), *paidKeys.begin());
 }
 
 TEST_F(PosBills, OfflineNothingIsSentAndTheRailStopsLoading) {

@@ -42,7 +42,11 @@ QString aboutPlatformLabel() {
 #endif
 }
 
-AboutScreen::AboutScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+AboutScreen::AboutScreen(AppState &state, QWidget *parent)
+    : AboutScreen(state, AppConfig::current(), parent) {}
+
+AboutScreen::AboutScreen(AppState &state, AppConfig config, QWidget *parent)
+    : QWidget(parent), _state(state), _config(std::move(config)) {
   setObjectName(QStringLiteral("about-screen"));
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -66,7 +70,7 @@ QString AboutScreen::shareText() const {
   return _state.bilingual(
              QStringLiteral("Kordal runs my whole restaurant — POS, orders, inventory, staff and reports, and it keeps billing even when the internet drops."),
              QStringLiteral("আমার পুরো রেস্টুরেন্ট চলে কর্ডাল দিয়ে — POS, অর্ডার, ইনভেন্টরি, স্টাফ ও রিপোর্ট, আর ইন্টারনেট চলে গেলেও বিলিং চালু থাকে।")) +
-         QLatin1Char(' ') + AppConfig::current().websiteUrl;
+         QLatin1Char(' ') + _config.websiteUrl;
 }
 
 void AboutScreen::share() {
@@ -84,6 +88,7 @@ void AboutScreen::_build() {
   _column->setContentsMargins(24, 16, 24, 24);
   _column->setSpacing(10);
   auto *title = plain(b("About Kordal", "কর্ডাল সম্পর্কে"));
+  title->setObjectName(QStringLiteral("about-title"));
   setKitFont(title, TextSize::titleLarge, 700);
   auto *name = plain(QStringLiteral("Kordal"));
   name->setAlignment(Qt::AlignCenter);
@@ -115,7 +120,7 @@ void AboutScreen::_build() {
   _rows.append({b("Connection", "সংযোগ"),
                 _state.isOnline() ? b("Online", "অনলাইন") : b("Offline · using saved data", "অফলাইন · সেভ করা ডেটা")});
   _rows.append({b("Waiting to sync", "সিঙ্কের অপেক্ষায়"), QString::number(_state.pendingCount())});
-  _rows.append({b("Server", "সার্ভার"), withoutHttps(AppConfig::current().apiOrigin)});
+  _rows.append({b("Server", "সার্ভার"), withoutHttps(_config.apiOrigin)});
   auto *deviceTitle = plain(b("This device", "এই ডিভাইস"));
   setKitFont(deviceTitle, TextSize::bodySmall, 700);
   _column->addWidget(deviceTitle);
@@ -134,11 +139,16 @@ void AboutScreen::_build() {
   auto *linksTitle = plain(b("Links", "লিংক"));
   setKitFont(linksTitle, TextSize::bodySmall, 700);
   _column->addWidget(linksTitle);
-  const QList<QPair<QString, QString>> links = {
-      {b("Website", "ওয়েবসাইট"), AppConfig::current().websiteUrl},
-      {b("Web panel", "ওয়েব প্যানেল"), AppConfig::current().webPanelUrl}};
-  for (const auto &[label, address] : links) {
+  struct Link {
+    const char *key;
+    QString label;
+    QString address;
+  };
+  const Link links[] = {{"about-website", b("Website", "ওয়েবসাইট"), _config.websiteUrl},
+                        {"about-web-panel", b("Web panel", "ওয়েব প্যানেল"), _config.webPanelUrl}};
+  for (const auto &[key, label, address] : links) {
     auto *link = new QPushButton(label + QStringLiteral("  ·  ") + withoutHttps(address));
+    link->setObjectName(QString::fromLatin1(key));
     setButtonKind(link, ButtonKind::text);
     const QString target = address;
     connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });

@@ -358,6 +358,14 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   update.serviceChargePercentage = options.serviceChargePercentage;
   const Json itemsBody = buildItemsUpdateBody(snapshot, lines, update);
   const bool retry = _billFinishFailed == bill.id;
+  if (!retry || _billFinishKeys.billId != bill.id)
+    _billFinishKeys = BillFinishKeys{bill.id, newIdempotencyKey(), QString(), QString()};
+  if (_billFinishKeys.status.isEmpty() || _billFinishKeys.statusTarget != status) {
+    _billFinishKeys.statusTarget = status;
+    _billFinishKeys.status = newIdempotencyKey();
+  }
+  const QString paidKey = _billFinishKeys.markPaid;
+  const QString statusKey = _billFinishKeys.status;
 
   std::optional<QString> failure;
   double total = 0;
@@ -385,13 +393,15 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
                                     : Json();
       const std::optional<QString> notes = paymentNotes(true, outcome.provider, outcome.reference);
       body["paymentNotes"] = notes ? Json(notes->toStdString()) : Json();
-      const Json paidAnswer = co_await state.sendMutation(orderPath(bill.id, "/mark-paid"), body);
+      const Json paidAnswer =
+          co_await state.sendMutation(orderPath(bill.id, "/mark-paid"), body, QStringLiteral("POST"), paidKey);
       Q_UNUSED(paidAnswer);
     }
     if (status != currentStatus) {
       Json body = Json::object();
       body["status"] = status.toStdString();
-      const Json statusAnswer = co_await state.sendMutation(orderPath(bill.id, "/update-status"), body);
+      const Json statusAnswer = co_await state.sendMutation(orderPath(bill.id, "/update-status"), body,
+                                                            QStringLiteral("POST"), statusKey);
       Q_UNUSED(statusAnswer);
     }
     if (!self || !mounted()) co_return true;
