@@ -21,6 +21,7 @@ function(kordal_json_without_literals out_dir)
   string(SUBSTRING "${_text}" ${_after} -1 _tail)
   string(REGEX REPLACE "#if JSON_USE_GLOBAL_UDLS[^#]*#endif" "" _tail "${_tail}")
   # Written only when it changed, so a new configure does not rebuild every file.
+  file(MAKE_DIRECTORY ${out_dir}/nlohmann)
   file(WRITE ${out_dir}/json.hpp.new "${_head}${_tail}")
   file(COPY_FILE ${out_dir}/json.hpp.new ${out_dir}/nlohmann/json.hpp ONLY_IF_DIFFERENT)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_header})
