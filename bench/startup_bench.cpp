@@ -4,7 +4,7 @@
 // in to the demo restaurant of `kordal-fake-api` and prints the resident memory of the
 // signed-in shell after 10 s. Runs itself on a private D-Bus session with a throwaway
 // Secret Service (tests/support/run_with_keyring.sh), in a temporary HOME.
-//   startup_bench [--runs N] [--idle-seconds S]
+//   startup_bench [--runs N] [--idle-seconds S] [--app PATH] [--fake-api PATH]
 
 #include "data/auth_session.h"
 #include "data/preferences.h"
@@ -40,6 +40,9 @@ struct Run {
   double rssMb = 0;    // resident memory when the line was seen
   QStringList steps;   // the log's lines of this run, with their time after exec
 };
+
+QString appPath = QStringLiteral(KORDAL_APP);
+QString fakeApiPath = QStringLiteral(KORDAL_FAKE_API);
 
 QString stateFolder() { return QDir::homePath() + QStringLiteral("/bench-state"); }
 QString logPath() { return stateFolder() + QStringLiteral("/Kordal/logs/startup.log"); }
@@ -80,7 +83,7 @@ std::optional<Run> startUntil(const QString &origin, const QString &ready, QProc
   QFile log(logPath());
   const qint64 logStart = log.exists() ? log.size() : 0;
   process.setProcessEnvironment(appEnvironment(origin));
-  process.setProgram(QStringLiteral(KORDAL_APP));
+  process.setProgram(appPath);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.setStandardOutputFile(QProcess::nullDevice());
   const qint64 execAt = QDateTime::currentMSecsSinceEpoch();
@@ -165,6 +168,8 @@ int main(int argc, char **argv) {
   for (int i = 1; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--runs")) runs = std::max(1, arguments[i + 1].toInt());
     if (arguments[i] == QLatin1String("--idle-seconds")) idleSeconds = std::max(0, arguments[i + 1].toInt());
+    if (arguments[i] == QLatin1String("--app")) appPath = arguments[i + 1];
+    if (arguments[i] == QLatin1String("--fake-api")) fakeApiPath = arguments[i + 1];
   }
 
   // 1. Signed out, against an origin that refuses connections.
@@ -194,7 +199,7 @@ int main(int argc, char **argv) {
 
   // 2. Signed in to the demo restaurant, idle.
   QProcess fake;
-  fake.setProgram(QStringLiteral(KORDAL_FAKE_API));
+  fake.setProgram(fakeApiPath);
   fake.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
   fake.start();
   QString origin;
