@@ -3,6 +3,7 @@
 #include "app_startup_fixture.h"
 
 #include "features/onboarding/onboarding_gate.h"
+#include "support/fake_api/fake_api.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,8 +15,16 @@ namespace {
 class OnboardingTest : public StartupTest {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(server.start());
+    apiOrigin = server.origin();
     StartupTest::SetUp();
     bootstrap();
+  }
+  // Signed in at the fake API, as after a sign-in on this PC.
+  void signIn() {
+    const AuthSession session = AuthSession::fromJson(server.sessionFor(fake::kAdminEmail));
+    testing::runSync(state->sessionStore().save(session));
+    AppStateProbe(*state).setSession(session);
   }
   std::unique_ptr<OnboardingGate> openGate() {
     auto gate = std::make_unique<OnboardingGate>(*state, new QLabel(QStringLiteral("shell")));
@@ -27,6 +36,7 @@ protected:
   template <typename T = QPushButton> T *find(OnboardingGate &gate, const char *key) {
     return gate.findChild<T *>(QString::fromLatin1(key));
   }
+  fake::FakeApi server;
 };
 
 TEST_F(OnboardingTest, ShownOncePerPc) {
@@ -72,6 +82,47 @@ TEST_F(OnboardingTest, BengaliChoiceSwitchesTheFlowItself) {
   ASSERT_TRUE(waitUntil([&] { return state->locale() == QStringLiteral("bn"); }));
   EXPECT_EQ(find<QLabel>(*gate, "onboarding-title")->text(), QStringLiteral("কর্ডালতে স্বাগতম 👋"));
   EXPECT_EQ(find(*gate, "onboarding-skip")->text(), QStringLiteral("বাদ দিন"));
+}
+
+TEST_F(OnboardingTest, TheDownloadShowsItsProgressAndAFailureKeepsTheButton) {
+  signIn();
+  auto gate = openGate();
+  gate->flow()->_next();
+  gate->flow()->_next();
+  QPushButton *download = find(*gate, "onboarding-download");
+  QPushButton *start = find(*gate, "onboarding-next");
+  QPushButton *skip = find(*gate, "onboarding-skip");
+  ASSERT_TRUE(download && start && skip);
+  EXPECT_EQ(download->text(), QStringLiteral("Download for offline"));
+
+  // The menu is held, then the connection closes without an answer.
+  server.addFault("GET", "/api/tenant/pos/menu", fake::Fault::hang(400));
+  QTest::mouseClick(download, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("GET", "/api/tenant/pos/menu").empty(); }));
+  EXPECT_TRUE(gate->flow()->busy());
+  EXPECT_EQ(download->text(), QStringLiteral("Downloading…"));
+  EXPECT_FALSE(download->isEnabled());
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_TRUE(skip->isEnabled());
+
+  ASSERT_TRUE(waitUntil([&] { return !gate->flow()->busy(); }, 10000));
+  EXPECT_FALSE(gate->flow()->done());
+  EXPECT_TRUE(state->lastError().has_value());
+  EXPECT_FALSE(state->offlineSavedAt().has_value());
+  EXPECT_TRUE(download->isVisible());
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_EQ(download->text(), QStringLiteral("Download for offline"));
+  EXPECT_FALSE(find<QWidget>(*gate, "onboarding-done-note")->isVisible());
+  EXPECT_TRUE(start->isEnabled());
+
+  // A second try that gets its answers saves the restaurant on this PC.
+  server.clearFaults();
+  QTest::mouseClick(download, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return gate->flow()->done(); }, 10000));
+  EXPECT_FALSE(gate->flow()->busy());
+  EXPECT_TRUE(state->offlineSavedAt().has_value());
+  EXPECT_TRUE(find<QWidget>(*gate, "onboarding-done-note")->isVisible());
+  EXPECT_FALSE(download->isVisible());
 }
 
 TEST_F(OnboardingTest, OfflineTheLastStepOnlyNotesIt) {

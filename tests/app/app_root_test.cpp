@@ -84,6 +84,18 @@ TEST_F(RootTest, ASessionShowsTheShellBehindTheOnboardingGate) {
   EXPECT_NE(qobject_cast<OnboardingGate *>(root->currentScreen()), nullptr);
 }
 
+TEST_F(RootTest, ASignOutTheStoreCannotCompleteStillShowsTheLoginScreen) {
+  secureStore.setValue(SessionStore::sessionKey,
+                       QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  bootstrap();
+  ASSERT_EQ(root->currentKey(), QStringLiteral("shell"));
+  secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
+  EXPECT_THROW(testing::runSync(state->logout()), SignOutError);
+  EXPECT_EQ(root->currentKey(), QStringLiteral("login"));
+  EXPECT_EQ(loginBuilds, 1);
+}
+
 TEST_F(RootTest, AStopShowsTheProblemPanelWithTheReason) {
   Completion<bool> hang = never;
   state->setDatabaseOpener([hang] { return neverAnswers(hang); });

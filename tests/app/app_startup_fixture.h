@@ -86,7 +86,7 @@ protected:
     QDir().mkpath(folder.filePath(QStringLiteral("data")));
     slot = std::make_unique<PreferencesSlot>(preferencesFile);
     auto sessions = std::make_unique<SessionStore>(secureStore, slot->object());
-    auto api = std::make_unique<ApiClient>(*sessions, QStringLiteral("http://127.0.0.1:9"));
+    auto api = std::make_unique<ApiClient>(*sessions, apiOrigin);
     auto database = std::make_unique<LocalDatabase>(folder.filePath(QStringLiteral("data")),
                                                     preferencesFile);
     auto firebaseService = std::make_unique<TestFirebase>();
@@ -135,6 +135,8 @@ protected:
     return folder.filePath(QStringLiteral("data/") + name);
   }
 
+  // Nothing answers here unless a test sets its own server before SetUp.
+  QString apiOrigin = QStringLiteral("http://127.0.0.1:9");
   QTemporaryDir folder;
   QString preferencesFile;
   std::unique_ptr<StartupLog> log;

@@ -209,6 +209,64 @@ TEST_F(StartupTest, AStoredSessionThatCannotBeReadStartsSignedOut) {
   EXPECT_EQ(texts().last(), QStringLiteral("Ready — signed out"));
 }
 
+TEST_F(StartupTest, ASignOutTheStoreCannotRemoveIsNeverUndoneByTheNextStart) {
+  struct Case {
+    const char *locale;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"en", "The stored sign-in could not be removed from this PC's secure store: The keyring is locked"},
+      {"bn", "সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: The keyring is locked"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale);
+    secureStore.setRemoveFailure(std::nullopt);
+    secureStore.setValue(SessionStore::sessionKey,
+                         QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                                        R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+    slot->load().setString(QStringLiteral("kordal_locale"), QString::fromLatin1(c.locale));
+    bootstrap();
+    ASSERT_TRUE(state->signedIn());
+
+    secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
+    std::optional<QString> message;
+    try {
+      testing::runSync(state->logout());
+    } catch (const SignOutError &failure) {
+      message = failure.message();
+    }
+    EXPECT_EQ(message, QString::fromUtf8(c.message));
+    // Signed out all the same: nothing of the session is left running.
+    EXPECT_FALSE(state->signedIn());
+    EXPECT_FALSE(state->sessionStore().current());
+    EXPECT_FALSE(state->sync().tenantId());
+    EXPECT_EQ(state->ordersTimer(), nullptr);
+    EXPECT_EQ(state->notificationTimer(), nullptr);
+    ASSERT_TRUE(secureStore.contains(SessionStore::sessionKey));
+
+    // While the store still cannot remove it, the next start signs nobody in.
+    bootstrap();
+    EXPECT_TRUE(state->ready());
+    EXPECT_FALSE(state->signedIn());
+    EXPECT_FALSE(state->sessionStore().current());
+    EXPECT_TRUE(secureStore.contains(SessionStore::sessionKey));
+    EXPECT_EQ(texts().last(), QStringLiteral("Ready — signed out"));
+
+    // Once it can, the start removes the session.
+    secureStore.setRemoveFailure(std::nullopt);
+    bootstrap();
+    EXPECT_FALSE(state->signedIn());
+    EXPECT_FALSE(secureStore.contains(SessionStore::sessionKey));
+  }
+
+  // Later starts restore sessions as before.
+  secureStore.setValue(SessionStore::sessionKey,
+                       QStringLiteral(R"({"token":"t-2","role":"admin","tenantId":"demo-restaurant",)"
+                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  bootstrap();
+  EXPECT_TRUE(state->signedIn());
+}
+
 TEST_F(StartupTest, TappedRoutesAreFollowedThroughOneSubscription) {
   EXPECT_FALSE(state->tapSubscribed());
   bootstrap();

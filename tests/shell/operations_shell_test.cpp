@@ -15,6 +15,7 @@
 #include "shell/shell_widgets.h"
 
 #include "core/async.h"
+#include "core/startup_log.h"
 #include "features/modules/modules_catalogue.h"
 #include "platform/motion_policy.h"
 #include "state/state_test_fixture.h"
@@ -23,6 +24,8 @@
 #include "ui/ui_theme.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -439,6 +442,113 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   resizeTo(QSize(700, 900));
   EXPECT_EQ(shell->mobileTopBar()->languageButton()->text(), "EN");
   EXPECT_EQ(shell->mobileTopBar()->restaurantName(), "Kordal");
+}
+
+TEST_F(ShellTest, TheAppMenuOpensAboutMinimizesAndAsksBeforeExit) {
+  registerShellPart(ShellPart::about, [](AppState &) {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("test-about"));
+    return page;
+  });
+  open(QSize(1300, 900));
+  await(db->enqueue(Json{{"items", Json::array()}}, QStringLiteral("/api/tenant/orders"),
+                    state->tenantKey()));
+  await(state->reloadOutboxState());
+  ASSERT_EQ(state->pendingCount(), 1);
+
+  struct Case {
+    const char *locale;
+    QStringList labels;
+  };
+  const Case cases[] = {
+      {"bn", {QStringLiteral("কর্ডাল সম্পর্কে"), QStringLiteral("মিনিমাইজ"), QStringLiteral("বন্ধ করুন")}},
+      {"en", {QStringLiteral("About Kordal"), QStringLiteral("Minimize"), QStringLiteral("Exit")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (state->locale() != QLatin1String(c.locale)) await(state->toggleLocale());
+    settleEvents(2);
+    detail::AppMenu *menu = shell->desktopTopBar()->appMenu();
+    menu->openMenu();
+    ASSERT_TRUE(menu->menu());
+    QStringList labels;
+    for (QAction *action : menu->menu()->actions()) labels.append(action->text());
+    EXPECT_EQ(labels, c.labels);
+    menu->menu()->close();
+  }
+
+  detail::AppMenu *menu = shell->desktopTopBar()->appMenu();
+  menu->openMenu();
+  menu->menu()->findChild<QAction *>(QStringLiteral("app-menu-about"))->trigger();
+  ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() &&
+                                     navigator->currentPage()->objectName() == "test-about"; }));
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator->pages().isEmpty(); }));
+
+  // Exit asks first, with what still waits to sync; staying keeps the window.
+  menu = shell->desktopTopBar()->appMenu();
+  menu->openMenu();
+  menu->menu()->findChild<QAction *>(QStringLiteral("app-menu-exit"))->trigger();
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<QLabel *>(QStringLiteral("exit-dialog-message")); }));
+  EXPECT_TRUE(navigator->findChild<QLabel *>(QStringLiteral("exit-dialog-message"))
+                  ->text()
+                  .startsWith(QStringLiteral("1 change is still waiting to sync.")));
+  navigator->findChild<QPushButton *>(QStringLiteral("exit-stay"))->click();
+  settleEvents(5);
+  EXPECT_TRUE(navigator->isVisible());
+  EXPECT_FALSE(navigator->isMinimized());
+
+  // Minimize never asks.
+  menu = shell->desktopTopBar()->appMenu();
+  menu->openMenu();
+  menu->menu()->findChild<QAction *>(QStringLiteral("app-menu-minimize"))->trigger();
+  ASSERT_TRUE(waitUntil([&] { return navigator->isMinimized(); }));
+  EXPECT_FALSE(navigator->findChild<QWidget *>(QStringLiteral("exit-dialog")));
+}
+
+TEST_F(ShellTest, TheFullScreenButtonSwitchesTheWindow) {
+  open(QSize(1300, 900));
+  detail::FullscreenButton *full = shell->desktopTopBar()->fullscreenButton();
+  ASSERT_FALSE(navigator->isFullScreen());
+  // Both presses in one turn of the event loop: a full-screen window may change the layout,
+  // and the bar with it.
+  full->click();
+  EXPECT_TRUE(navigator->isFullScreen());
+  EXPECT_TRUE(full->fullscreen());
+  EXPECT_EQ(full->toolTip(), "Exit fullscreen");
+  full->click();
+  EXPECT_FALSE(navigator->isFullScreen());
+  EXPECT_FALSE(full->fullscreen());
+  EXPECT_EQ(full->toolTip(), "Fullscreen");
+  settleEvents(5);
+
+  // A button made while the window is full screen (a new desktop bar) takes the window's state.
+  navigator->setWindowState(navigator->windowState() | Qt::WindowFullScreen);
+  auto *fresh = new detail::FullscreenButton(*state, navigator);
+  EXPECT_FALSE(fresh->fullscreen());
+  fresh->show();
+  EXPECT_TRUE(fresh->fullscreen());
+  EXPECT_EQ(fresh->toolTip(), "Exit fullscreen");
+  fresh->click();
+  EXPECT_FALSE(navigator->isFullScreen());
+  delete fresh;
+}
+
+TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
+  open(QSize(1300, 900));
+  secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
+  const int uncaughtBefore = int(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size());
+  auto *logout = shell->findChild<QToolButton *>(QStringLiteral("sidebar-logout"));
+  ASSERT_TRUE(logout);
+  QStringList shown;
+  MessageArea *area = MessageArea::of(navigator);
+  QObject::connect(area, &MessageArea::messageShown, area, [&](const QString &text) { shown.append(text); });
+  logout->click();
+  ASSERT_TRUE(waitUntil([&] { return !state->signedIn() && !shown.isEmpty(); }));
+  settleEvents(5);
+  EXPECT_EQ(shown, QStringList{QStringLiteral(
+                       "The stored sign-in could not be removed from this PC's secure store: The keyring is locked")});
+  EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(), uncaughtBefore);
 }
 
 } // namespace

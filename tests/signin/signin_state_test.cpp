@@ -5,7 +5,10 @@
 #include "state/state_test_fixture.h"
 #include "support/fake_api/fake_google.h"
 
+#include <QDir>
 #include <QTcpServer>
+
+#include <functional>
 
 using namespace kordal;
 using kordal::testing::FakeGoogleBrowser;
@@ -164,6 +167,48 @@ TEST_F(SignInStateTest, SessionThatCannotBeStored) {
   EXPECT_FALSE(state->session());
   settleEvents(3);
   EXPECT_FALSE(state->sessionStore().current());
+}
+
+TEST_F(SignInStateTest, ASignedInStartThatFailsLeavesNobodySignedIn) {
+  // The local database cannot be opened: a folder stands where its file would be.
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("kordal-offline.db")));
+  struct Case {
+    const char *name;
+    std::function<QCoro::Task<bool>()> signIn;
+  };
+  const Case cases[] = {
+      {"password", [&] { return state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password")); }},
+      {"demo", [&] { return state->tryDemo(); }},
+      {"google", [&] { return state->signInWithGoogle(true, QStringLiteral("Tripti Restaurant")); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(await(c.signIn()));
+    ASSERT_TRUE(state->lastError());
+    EXPECT_TRUE(state->lastError()->startsWith(QStringLiteral("Could not open the local database ")))
+        << state->lastError()->toStdString();
+    EXPECT_FALSE(state->busy());
+    EXPECT_FALSE(state->session());
+    EXPECT_FALSE(state->sessionStore().current());
+    EXPECT_FALSE(secureStore.contains(SessionStore::sessionKey));
+    EXPECT_FALSE(sync->tenantId());
+    EXPECT_EQ(state->ordersTimer(), nullptr);
+    EXPECT_EQ(state->notificationTimer(), nullptr);
+  }
+}
+
+TEST_F(SignInStateTest, ASignInAfterAnIncompleteSignOutIsRestoredNextStart) {
+  EXPECT_TRUE(await(state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password"))));
+  secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
+  EXPECT_THROW(await(state->logout()), SignOutError);
+  EXPECT_EQ(preferences->boolean(AppState::sessionRemovalKey), true);
+
+  // The next user signs in before any restart: this session is the stored one now.
+  EXPECT_TRUE(await(state->signIn(QStringLiteral("cashier@demo.test"), QStringLiteral("password"))));
+  EXPECT_FALSE(preferences->contains(AppState::sessionRemovalKey));
+  await(state->bootstrap());
+  ASSERT_TRUE(state->session());
+  EXPECT_EQ(state->session()->user.email, QStringLiteral("cashier@demo.test"));
 }
 
 TEST_F(SignInStateTest, DemoSignInCarriesTheDemoFlag) {

@@ -86,6 +86,24 @@ TEST_F(StateTest, SelectPageNotifies) {
   EXPECT_EQ(spy.count(), 2);
 }
 
+TEST_F(StateTest, SwitchingToOrdersStartsOneOrdersPoll) {
+  signIn(fake::kAdminEmail);
+  const std::string list = "/api/tenant/orders";
+  state->selectPage(2);
+  settleEvents(10);
+  EXPECT_EQ(requestCount("GET", list), 0u);
+
+  state->selectPage(1);
+  ASSERT_TRUE(waitUntil([&] { return requestCount("GET", list) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return !state->ordersPollRunning(); }));
+  EXPECT_FALSE(state->orders()->empty()) << "the poll's list is shown";
+
+  // Staying on Orders is no switch.
+  state->selectPage(1);
+  settleEvents(20);
+  EXPECT_EQ(requestCount("GET", list), 1u);
+}
+
 TEST_F(StateTest, SelectBranchStoresItAndAllMeansNone) {
   signIn(fake::kAdminEmail);
   goOffline(); // offline, only the cached data follows the branch
@@ -120,9 +138,9 @@ TEST_F(StateTest, NotificationRoutesAreTrimmedAndTakenOnce) {
 }
 
 TEST_F(StateTest, TappedToastsReachThePendingRoute) {
-  // The start-up sequence subscribes; here the subscription is made the same way by hand.
-  QObject::connect(&state->notifications(), &NotificationService::tapped, state.get(),
-                   &AppState::queueNotificationRoute);
+  Q_EMIT state->notifications().tapped(QStringLiteral("/restaurant/kds"));
+  EXPECT_FALSE(state->pendingRoute().has_value()) << "followed before the start-up subscribed";
+  await(state->bootstrap());
   Q_EMIT state->notifications().tapped(QStringLiteral("/restaurant/kds"));
   EXPECT_EQ(state->pendingRoute(), QStringLiteral("/restaurant/kds"));
 }

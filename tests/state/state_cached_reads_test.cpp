@@ -42,7 +42,7 @@ TEST_F(StateTest, ScopedCacheKeyFollowsBranchAndUser) {
       {"admin profile", admin, b3, "module-profile", "module-profile~1"},
       {"admin attendance", admin, std::nullopt, "module-attendance", "module-attendance~1"},
       {"admin rider board", admin, b3, "module-rider", "module-rider~1"},
-      {"admin rider orders", admin, b3, "rider-orders-active", "rider-orders-active~1"},
+      {"admin rider orders", admin, b3, "module-rider-orders-active", "module-rider-orders-active~1"},
       {"staff settlement report", staff, b2, "module-report-outlet-settlement",
        "module-report-outlet-settlement@2~9"},
       {"staff order details", staff, b2, "order-details", "order-details~9"},
@@ -52,7 +52,7 @@ TEST_F(StateTest, ScopedCacheKeyFollowsBranchAndUser) {
       {"staff customers module", staff, b2, "module-customers", "module-customers@2"},
       {"staff open bills", staff, b2, "module-pos-open-bills", "module-pos-open-bills~9"},
       {"staff attendance", staff, b2, "module-attendance", "module-attendance~9"},
-      {"staff rider orders", staff, b2, "rider-orders-7", "rider-orders-7~9"},
+      {"staff rider orders", staff, b2, "module-rider-orders-7", "module-rider-orders-7~9"},
       {"staff, all branches", staff, std::nullopt, "orders", "orders~9"},
       {"staff, all branches, menu", staff, std::nullopt, "pos-menu", "pos-menu"},
       {"no user type", untyped, std::nullopt, "orders", "orders~12"},
@@ -313,6 +313,30 @@ TEST_F(CachedReadTest, AnotherUserOfThisPcDoesNotSeeTheFirstUsersOwnData) {
   EXPECT_EQ(await(state->cachedRead(QStringLiteral("attendance"),
                                     QStringLiteral("/api/tenant/attendance/me"))),
             mine);
+}
+
+TEST_F(StateTest, ARidersOrderListIsHisAloneOnThisPc) {
+  server.withStore([](Json &store) {
+    Json second = store["users"][3]; // the demo rider
+    second["id"] = 6;
+    second["name"] = "Rafiq Ahmed";
+    second["email"] = "rider2@demo.test";
+    second["phone"] = "01711000006";
+    store["users"].push_back(second);
+  });
+  const QString key = QStringLiteral("rider-orders-active");
+  const QString path = QStringLiteral("/api/tenant/rider/orders?scope=active");
+  const AuthSession first = signIn(fake::kRiderEmail);
+  startSync();
+  const Json mine = await(state->cachedRead(key, path));
+  ASSERT_FALSE(jsonListRef(jsonAt(mine, "data")).empty()) << "the demo rider has a delivery";
+
+  // Another rider of the same restaurant on the same PC, offline.
+  signIn("rider2@demo.test");
+  goOffline();
+  EXPECT_TRUE(await(state->cachedRead(key, path)).is_null());
+  AppStateProbe(*state).setSession(first);
+  EXPECT_EQ(await(state->cachedRead(key, path)), mine);
 }
 
 TEST_F(StateTest, SubdomainFallsBackToTheTenant) {

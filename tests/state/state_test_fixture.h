@@ -34,6 +34,9 @@ public:
   }
   void setBranch(std::optional<QString> id) { _s._branchId = std::move(id); }
   void setOrders(Json rows) { _s._orders = std::make_shared<const Json>(std::move(rows)); }
+  void setDashboard(Json dashboard) {
+    _s._dashboard = std::make_shared<const Json>(std::move(dashboard));
+  }
   void setNotifications(Json rows) {
     _s._notificationList = std::make_shared<const Json>(std::move(rows));
   }
