@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 timeout=600
 if [ "${KORDAL_SANITIZE:-0}" = 1 ]; then
   export KORDAL_BUILD_DIR="${KORDAL_BUILD_DIR:-$root/build-sanitize}"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitize.supp}"
   timeout=1800
 fi

@@ -331,6 +331,8 @@ QCoro::Task<> AppState::dispose() {
   _kitchenPrint->stop();
   disconnect(_tapSubscription);
   _tapSubscription = {};
+  // A poll in flight resumes into this state and its database: it ends before they go.
+  while (_ordersPollRunning) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
   co_await _sync->stop();
   co_await _notifications->dispose();
   co_await _database->close();

@@ -45,7 +45,10 @@ Overlay::Overlay(QWidget *context, Placement placement)
   QWidget::hide();
 }
 
-Overlay::~Overlay() = default;
+Overlay::~Overlay() {
+  // Deleting the panel moves the focus, and the slot must not run on a half-destroyed layer.
+  disconnect(qApp, &QApplication::focusChanged, this, &Overlay::_onFocusChanged);
+}
 
 void Overlay::setMaximumPanelWidth(int width) {
   _maxPanelWidth = width;

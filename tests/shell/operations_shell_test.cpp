@@ -258,8 +258,9 @@ TEST_F(ShellTest, AStoredBranchThatIsGoneFallsBackToAll) {
   detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
   ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
   ASSERT_TRUE(waitUntil([&] { return !state->branchId().has_value(); }));
-  settleEvents(2);
-  EXPECT_EQ(switcher->button()->text(), "All branches");
+  // The label follows the state's notification, which comes after the cached data reload.
+  EXPECT_TRUE(waitUntil([&] { return switcher->button()->text() == QStringLiteral("All branches"); }))
+      << switcher->button()->text().toStdString();
 }
 
 TEST_F(ShellTest, AFailedBranchLoadLeavesTheSelectionAlone) {
