@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libqrencode-dev libzbar-dev libcups2-dev zlib1g-dev cups-daemon cups-client
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-inter fonts-noto-core
+  fonts-inter fonts-noto-core fonts-noto-color-emoji
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
 

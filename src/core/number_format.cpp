@@ -42,4 +42,8 @@ QString percentText(const Json &value) {
   return looseNumberText(jsonDouble(value)) + QLatin1Char('%');
 }
 
+QString countWithNoun(qint64 count, const QString &one, const QString &many) {
+  return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
 } // namespace kordal

@@ -15,5 +15,8 @@ QString looseNumberText(double value);
 // `looseNumberText` of the value read by `jsonDouble`, then "%": 12.5 gives "12.5%",
 // 33.333 "33.33%", 1234 "1,234%", a missing value "0%".
 QString percentText(const Json &value);
+// The count and the noun that goes with it: "1 order", "0 orders", "3 orders" (one only for
+// exactly 1).
+QString countWithNoun(qint64 count, const QString &one, const QString &many);
 
 } // namespace kordal

@@ -139,9 +139,13 @@ QString exitDialogText(const AppState &state, int pending, int failed) {
                            QStringLiteral("সবকিছু সিঙ্ক হয়ে গেছে। নিশ্চিন্তে বন্ধ করতে পারেন।"));
   }
   const QString n = QString::number(pending);
+  const QString english =
+      pending == 1 ? QStringLiteral("1 change is still waiting to sync. It stays saved on this device and "
+                                    "uploads the next time you open Kordal online — nothing is lost.")
+                   : n + QStringLiteral(" changes are still waiting to sync. They stay saved on this device and "
+                                        "upload the next time you open Kordal online — nothing is lost.");
   return state.bilingual(
-      n + QStringLiteral(" change is still waiting to sync. It stays saved on this device and "
-                         "uploads the next time you open Kordal online — nothing is lost."),
+      english,
       n + QStringLiteral("টি পরিবর্তন এখনো সিঙ্ক হয়নি। সেগুলো এই ডিভাইসে সেভ থাকবে এবং পরের বার "
                          "অনলাইনে অ্যাপ খুললে আপলোড হয়ে যাবে — কিছু হারাবে না।"));
 }

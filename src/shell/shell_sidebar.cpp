@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -317,6 +319,11 @@ DesktopSidebar::DesktopSidebar(AppState &appState, QWidget *parent)
     _clear->setVisible(!_query.isEmpty());
     _rebuildBody();
   });
+  // Enter takes the first hit; Down walks into the hits.
+  connect(_search, &QLineEdit::returnPressed, this, [this] {
+    if (!_hits.isEmpty()) _openHit(_hits.first());
+  });
+  _search->installEventFilter(this);
   connect(_clear, &QToolButton::clicked, this, [this] {
     _search->clear();
     _query.clear();
@@ -648,6 +655,47 @@ void DesktopSidebar::_openHit(const NavHit &hit) {
   }
 }
 
+QList<QAbstractButton *> DesktopSidebar::_hitItems() const {
+  QList<QAbstractButton *> items;
+  QWidget *list = _body->widget();
+  if (!list || list->objectName() != QLatin1String("sidebar-search-results")) return items;
+  for (QAbstractButton *item : list->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+    if (item->objectName().startsWith(QLatin1String("nav-search-"))) items.append(item);
+  return items;
+}
+
+bool DesktopSidebar::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent *>(event)->key();
+  const QList<QAbstractButton *> items = _hitItems();
+  if (watched == _search) {
+    if (key == Qt::Key_Down && !items.isEmpty()) {
+      items.first()->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+  const qsizetype at = items.indexOf(qobject_cast<QAbstractButton *>(watched));
+  if (at < 0) return QWidget::eventFilter(watched, event);
+  switch (key) {
+  case Qt::Key_Down:
+    if (at + 1 < items.size()) items[at + 1]->setFocus(Qt::TabFocusReason);
+    return true;
+  case Qt::Key_Up:
+    if (at > 0)
+      items[at - 1]->setFocus(Qt::BacktabFocusReason);
+    else
+      _search->setFocus(Qt::BacktabFocusReason);
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    // After this event: opening a hit rebuilds the list this item belongs to.
+    QTimer::singleShot(0, items[at], &QAbstractButton::click);
+    return true;
+  default: return QWidget::eventFilter(watched, event);
+  }
+}
+
 void DesktopSidebar::_rebuildBody() {
   if (_flyout && !_collapsed) _flyout->close();
   auto *list = new QWidget;
@@ -686,6 +734,7 @@ void DesktopSidebar::_rebuildBody() {
       auto *item = new SideItem(look, list);
       item->setObjectName(QStringLiteral("nav-search-") + hit.key.value_or(hit.label));
       connect(item, &QAbstractButton::clicked, this, [this, hit] { _openHit(hit); });
+      item->installEventFilter(this);
       column->addWidget(item);
     }
   } else {

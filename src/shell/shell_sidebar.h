@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
@@ -67,8 +68,10 @@ public:
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  QList<QAbstractButton *> _hitItems() const;
   void _rebuildBrand();
   void _rebuildBody();
   void _rebuildAccount();

@@ -629,17 +629,13 @@ void AdminDataTable::layoutColumns() {
     header->resizeSection(_model->actionsModelColumn(), _actionsWidth);
     fixed += _actionsWidth;
   }
-  int flexSum = 0;
-  for (const auto &c : _logic.columns()) flexSum += std::max(1, c.flex);
   const int available = std::max(0, _view->viewport()->width() - fixed);
-  int used = 0;
   const auto &columns = _logic.columns();
-  for (int c = 0; c < columns.size(); ++c) {
-    const bool lastColumn = c == columns.size() - 1;
-    const int w = lastColumn ? available - used : available * std::max(1, columns[c].flex) / std::max(1, flexSum);
-    header->resizeSection(_model->modelColumn(c), std::max(24, w));
-    used += w;
-  }
+  QList<std::pair<int, int>> shares;
+  for (const auto &c : columns) shares.append({c.flex, c.minWidth});
+  const QList<int> widths = DataTableLogic::columnWidths(shares, available);
+  for (int c = 0; c < columns.size(); ++c)
+    header->resizeSection(_model->modelColumn(c), std::max(24, widths[c]));
   placeHeaderBox();
 }
 

@@ -240,6 +240,42 @@ int DataTableLogic::actionsColumnWidth(int mostActions) {
   return 40 * std::max(1, mostActions) + 12;
 }
 
+QList<int> DataTableLogic::columnWidths(const QList<std::pair<int, int>> &flexAndMinimum, int available) {
+  const qsizetype n = flexAndMinimum.size();
+  QList<int> widths(n, 0);
+  QList<bool> pinned(n, false);
+  int rest = std::max(0, available);
+  int restFlex = 0;
+  for (const auto &[flex, minimum] : flexAndMinimum) restFlex += std::max(1, flex);
+  // A column whose share is below its least width takes that width; then the shares change.
+  for (bool changed = true; changed && restFlex > 0;) {
+    changed = false;
+    for (qsizetype c = 0; c < n; ++c) {
+      if (pinned[c]) continue;
+      const int flex = std::max(1, flexAndMinimum[c].first);
+      const int share = int(qint64(rest) * flex / restFlex);
+      if (share < flexAndMinimum[c].second) {
+        pinned[c] = true;
+        widths[c] = flexAndMinimum[c].second;
+        rest = std::max(0, rest - widths[c]);
+        restFlex -= flex;
+        changed = true;
+      }
+    }
+  }
+  qsizetype last = -1;
+  for (qsizetype c = 0; c < n; ++c)
+    if (!pinned[c]) last = c;
+  int used = 0;
+  for (qsizetype c = 0; c < n; ++c) {
+    if (pinned[c]) continue;
+    const int flex = std::max(1, flexAndMinimum[c].first);
+    widths[c] = c == last ? rest - used : int(qint64(rest) * flex / std::max(1, restFlex));
+    used += widths[c];
+  }
+  return widths;
+}
+
 QSet<RowId> DataTableLogic::toggled(const QSet<RowId> &selected, const RowId &id) {
   QSet<RowId> next = selected;
   if (!next.remove(id)) next.insert(id);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -35,6 +36,9 @@ struct AdminColumn {
   bool sortable = false;
   bool numeric = false;
   int flex = 1;
+  // The least width of the column's cells (0: none): a column whose share of the flex is
+  // narrower gets this width, and the others share what is left.
+  int minWidth = 0;
 
   // The value's text, "-" without a getter or when it gives nothing.
   QString text(const Json &record) const;
@@ -121,6 +125,10 @@ public:
   static int activeFilterCount(const QList<DataTableFilter> &filters);
   // 40 × the most actions of a record on the page (at least 1) + 12.
   static int actionsColumnWidth(int mostActions);
+  // The widths of columns sharing the available width by their flex (at least 1 each), where a
+  // column is never narrower than its least width; the last column shared takes what rounding
+  // leaves. Columns whose least widths together exceed the room keep them (the table scrolls).
+  static QList<int> columnWidths(const QList<std::pair<int, int>> &flexAndMinimum, int available);
 
   // ---- selection rules (each gives a new set)
   static QSet<RowId> toggled(const QSet<RowId> &selected, const RowId &id);

@@ -1,5 +1,6 @@
 #include "ui/ui_elided_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -16,6 +17,22 @@ void ElidedLabel::setText(const QString &text) {
   setAccessibleName(text);
   updateGeometry();
   update();
+  _updateToolTip();
+}
+
+void ElidedLabel::_updateToolTip() {
+  const QString tip = isElided() ? _text : QString();
+  if (toolTip() != tip) setToolTip(tip);
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  _updateToolTip();
+}
+
+void ElidedLabel::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) _updateToolTip();
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {

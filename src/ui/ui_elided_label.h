@@ -1,6 +1,6 @@
 #pragma once
 // A one-line label that cuts its text with an ellipsis when it is given less width than the
-// text needs. Outside text is always plain text.
+// text needs, and then shows the whole text as its tooltip. Outside text is always plain text.
 
 #include <QWidget>
 
@@ -23,8 +23,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
+  void _updateToolTip();
+
   QString _text;
   Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

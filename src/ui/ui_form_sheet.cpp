@@ -200,6 +200,8 @@ void FormSheet::_close(bool saved) {
   _closed = true;
   _result.settle(saved);
   if (!_overlay) return;
+  // A quick save closes the sheet between the two presses of a double click on Save.
+  if (saved) swallowFollowingClicks(_overlay->window());
   _overlay->hideLayer();
   // While the save runs, the sheet stays (hidden) so the step can still read its fields.
   if (!_busy) _overlay->deleteLater();

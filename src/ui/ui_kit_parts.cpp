@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace kordal {
 
@@ -44,8 +47,25 @@ FittingScrollArea::FittingScrollArea(QWidget *content, QWidget *parent) : QScrol
 }
 
 bool FittingScrollArea::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    _keepContentHeight();
+  }
   return QScrollArea::eventFilter(watched, event);
+}
+
+void FittingScrollArea::resizeEvent(QResizeEvent *event) {
+  QScrollArea::resizeEvent(event);
+  _keepContentHeight();
+}
+
+void FittingScrollArea::_keepContentHeight() {
+  // The content is never squeezed below its height at the viewport's width: a taller form
+  // scrolls instead of pressing its fields together.
+  QWidget *content = widget();
+  if (!content) return;
+  const int height = std::max(1, heightForWidth(viewport()->width()));
+  if (content->minimumHeight() != height) content->setMinimumHeight(height);
 }
 
 int FittingScrollArea::heightForWidth(int width) const {

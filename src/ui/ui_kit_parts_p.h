@@ -29,6 +29,10 @@ public:
 protected:
   // The content's new size (new text, a polished font) reaches the layout around the area.
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void _keepContentHeight();
 };
 
 // A one-pixel line in the divider colour.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -57,6 +58,11 @@ void Overlay::setMaximumPanelWidth(int width) {
 
 void Overlay::setEdgeMargin(int margin) {
   _edgeMargin = margin;
+  _layoutPanel();
+}
+
+void Overlay::setMinimumHeightShare(double share) {
+  _minimumHeightShare = std::clamp(share, 0.0, 1.0);
   _layoutPanel();
 }
 
@@ -111,9 +117,14 @@ void Overlay::_layoutPanel() {
     _panel->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
   } else {
     const int width = area.width();
-    const int height = std::min(heightAt(width), area.height());
+    const int wanted = std::max(heightAt(width), int(area.height() * _minimumHeightShare));
+    const int height = std::min(wanted, area.height());
     _panel->setGeometry(0, area.height() - height, width, height);
   }
+  // A panel whose own minimum outgrows the window still ends at its bottom edge: the action
+  // bar at the foot of a sheet stays on screen.
+  if (_panel->geometry().bottom() > area.bottom() && _placement == Placement::BottomSheet)
+    _panel->move(0, area.height() - _panel->height());
 }
 
 void Overlay::_onFocusChanged(QWidget *, QWidget *now) {
@@ -159,6 +170,34 @@ void Overlay::keyPressEvent(QKeyEvent *event) {
     return;
   }
   event->accept();
+}
+
+namespace {
+
+class ClickSwallower : public QWidget {
+public:
+  explicit ClickSwallower(QWidget *window) : QWidget(window) {
+    setObjectName(QStringLiteral("click-swallower"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(window->rect());
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, &QObject::deleteLater);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {}
+  void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+} // namespace
+
+void swallowFollowingClicks(QWidget *window) {
+  if (!window || !window->isVisible()) return;
+  auto *guard = new ClickSwallower(window);
+  guard->show();
+  guard->raise();
 }
 
 OverlayPanel::OverlayPanel(bool sheet, QWidget *parent) : QWidget(parent), _sheet(sheet) {

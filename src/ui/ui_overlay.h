@@ -27,6 +27,9 @@ public:
   // edges.
   void setMaximumPanelWidth(int width);
   void setEdgeMargin(int margin);
+  // Bottom sheet: the panel is at least this share of the window's height (never taller than
+  // the window), however little its content asks for.
+  void setMinimumHeightShare(double share);
 
   // Shows the layer above everything else of the window and moves focus into the panel (to
   // focus when given and inside it).
@@ -58,9 +61,15 @@ private:
   Placement _placement;
   int _maxPanelWidth = 640;
   int _edgeMargin = 24;
+  double _minimumHeightShare = 0;
   bool _pressOnScrim = false;
   quint64 _order = 0;
 };
+
+// Covers the window for the double-click interval and takes every mouse press in it: the
+// second press of a double click on the button that closed a layer never lands on the page
+// underneath.
+void swallowFollowingClicks(QWidget *window);
 
 // The surface of a layer: rounded corners (all four for a dialog, the top two for a sheet).
 class OverlayPanel : public QWidget {

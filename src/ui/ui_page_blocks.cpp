@@ -1,5 +1,6 @@
 #include "ui/ui_page_blocks.h"
 
+#include "ui/ui_contrast.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_responsive.h"
@@ -311,6 +312,7 @@ void StatusBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, true);
   const QColor c = color();
+  const QColor ink = badgeInk(_tone);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double r = box.height() / 2;
   p.setPen(QPen(withOpacity(c, 0.22), 1.0));
@@ -320,10 +322,10 @@ void StatusBadge::paintEvent(QPaintEvent *) {
   const QRect inner = rect().adjusted(pad.left(), pad.top(), -pad.right(), -pad.bottom());
   if (_dot) {
     p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    p.setBrush(ink);
     p.drawEllipse(QRectF(inner.left(), inner.center().y() + 0.5 - 3, 6, 6));
   }
-  p.setPen(c);
+  p.setPen(ink);
   p.setFont(font());
   const QRect textRect(textLeft(), inner.top(), std::max(width() - textLeft() - pad.right(), 0),
                        inner.height());

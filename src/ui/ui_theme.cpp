@@ -198,6 +198,15 @@ QString Theme::styleSheet(double factor) const {
            .arg(css(divider), css(ink), pixels(TextSize::labelLarge, factor),
                 css(withOpacity(ink, 0.06)), css(withOpacity(ink, 0.12)), css(primary),
                 css(withOpacity(ink, 0.38)), css(withOpacity(ink, 0.12)));
+  // A chosen chip, segment or tile (a checked button) is tinted and framed in the accent;
+  // the filled primary kind below keeps its own look.
+  s += QStringLiteral(
+           "QPushButton:checked, QPushButton[kordalButton=\"text\"]:checked {"
+           " background: %1; border: 2px solid %2; color: %3; }\n"
+           "QPushButton:checked:hover, QPushButton[kordalButton=\"text\"]:checked:hover {"
+           " background: %4; }\n")
+           .arg(css(withOpacity(primary, 0.16)), css(primary), css(ink),
+                css(withOpacity(primary, 0.24)));
   s += QStringLiteral(
            "QPushButton[kordalButton=\"primary\"] { background: %1; color: %2; border: none;"
            " font-weight: 700; }\n"

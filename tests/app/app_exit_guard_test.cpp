@@ -54,19 +54,37 @@ protected:
 };
 
 TEST_F(ExitTest, TheTextSaysHowManyChangesWait) {
-  const QString tail = QStringLiteral(
-      " change is still waiting to sync. It stays saved on this device and uploads the next "
-      "time you open Kordal online — nothing is lost.");
-  EXPECT_EQ(exitDialogText(*state, 0, 0), QStringLiteral("Everything is synced. You can close safely."));
-  EXPECT_EQ(exitDialogText(*state, 1, 0), QStringLiteral("1") + tail);
-  EXPECT_EQ(exitDialogText(*state, 5, 2), QStringLiteral("5") + tail);
-  // Failed rows are not "synced".
-  EXPECT_EQ(exitDialogText(*state, 0, 3), QStringLiteral("3 queued change needs review"));
+  const struct {
+    int pending, failed;
+    const char *english;
+    const char *bengaliStart;
+  } cases[] = {
+      {0, 0, "Everything is synced. You can close safely.", "সবকিছু সিঙ্ক হয়ে গেছে।"},
+      {1, 0,
+       "1 change is still waiting to sync. It stays saved on this device and uploads the next time "
+       "you open Kordal online — nothing is lost.",
+       "1টি পরিবর্তন এখনো সিঙ্ক হয়নি।"},
+      {5, 2,
+       "5 changes are still waiting to sync. They stay saved on this device and upload the next "
+       "time you open Kordal online — nothing is lost.",
+       "5টি পরিবর্তন এখনো সিঙ্ক হয়নি।"},
+      {2, 0, "2 changes are still waiting to sync.", "2টি পরিবর্তন"},
+      // Failed rows are not "synced"; the phrase is English in both languages.
+      {0, 3, "3 queued change needs review", "3 queued change needs review"},
+      {0, 1, "1 queued change needs review", "1 queued change needs review"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.english);
+    const QString english = exitDialogText(*state, c.pending, c.failed);
+    EXPECT_TRUE(english.startsWith(QString::fromUtf8(c.english))) << english.toStdString();
+    if (QString::fromUtf8(c.english).endsWith(QStringLiteral("lost.")) || c.pending == 0)
+      EXPECT_EQ(english, QString::fromUtf8(c.english));
+  }
   testing::runSync(state->toggleLocale());
-  EXPECT_EQ(exitDialogText(*state, 0, 0),
-            QStringLiteral("সবকিছু সিঙ্ক হয়ে গেছে। নিশ্চিন্তে বন্ধ করতে পারেন।"));
-  EXPECT_TRUE(exitDialogText(*state, 5, 0).startsWith(QStringLiteral("5টি পরিবর্তন এখনো সিঙ্ক হয়নি।")));
-  EXPECT_EQ(exitDialogText(*state, 0, 1), QStringLiteral("1 queued change needs review"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bengaliStart);
+    EXPECT_TRUE(exitDialogText(*state, c.pending, c.failed).startsWith(QString::fromUtf8(c.bengaliStart)));
+  }
 }
 
 TEST_F(ExitTest, FailedOutboxRowsAreCountedWhenTheDialogOpens) {
@@ -83,7 +101,7 @@ TEST_F(ExitTest, StayMinimiseAndClose) {
   AppStateProbe(*state).setPendingCount(5);
   fireAndForget(confirmExit(window.get(), *state), QStringLiteral("test"));
   ASSERT_TRUE(waitUntil([&] { return asking(); }));
-  EXPECT_TRUE(message().startsWith(QStringLiteral("5 change is still waiting to sync.")));
+  EXPECT_TRUE(message().startsWith(QStringLiteral("5 changes are still waiting to sync.")));
   EXPECT_EQ(button("exit-stay")->text(), QStringLiteral("Stay"));
   EXPECT_EQ(button("exit-minimize")->text(), QStringLiteral("Minimize instead"));
   EXPECT_EQ(button("exit-close")->text(), QStringLiteral("Close app"));

@@ -55,6 +55,35 @@ TEST_F(OnboardingTest, ShownOncePerPc) {
   EXPECT_EQ(again->flow(), nullptr);
 }
 
+// The flow is opaque: over a loud page it looks exactly as over an empty one, at every step
+// (an earlier step never shows through a later one).
+TEST_F(OnboardingTest, TheFlowHidesThePageBelowAtEveryStep) {
+  const auto picture = [&](bool loud, int step) {
+    auto *below = new QLabel(loud ? QStringLiteral("Sign in · email · password") : QString());
+    below->setAutoFillBackground(true);
+    QPalette palette = below->palette();
+    palette.setColor(QPalette::Window, loud ? Qt::red : Qt::white);
+    below->setPalette(palette);
+    below->setAlignment(Qt::AlignCenter);
+    OnboardingGate gate(*state, below);
+    gate.resize(1000, 700);
+    gate.show();
+    settleEvents(3);
+    EXPECT_TRUE(gate.flow() != nullptr);
+    if (!gate.flow()) return QImage();
+    for (int i = 0; i < step; ++i) gate.flow()->_next();
+    settleEvents(3);
+    return gate.grab().toImage();
+  };
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    const QImage overLoud = picture(true, step);
+    const QImage overEmpty = picture(false, step);
+    ASSERT_FALSE(overLoud.isNull());
+    EXPECT_EQ(overLoud, overEmpty);
+  }
+}
+
 TEST_F(OnboardingTest, TheStepsEndWithStart) {
   auto gate = openGate();
   QPushButton *next = find(*gate, "onboarding-next");

@@ -363,3 +363,18 @@ TEST(NumberFormat, PercentTextReadsLeniently) {
   EXPECT_EQ(kordal::percentText(Json("7.5")), QStringLiteral("7.5%"));
   EXPECT_EQ(kordal::percentText(Json()), QStringLiteral("0%"));
 }
+
+TEST(NumberFormat, CountWithNounTakesTheSingularForOneOnly) {
+  const struct {
+    qint64 count;
+    const char *one, *many, *shown;
+  } cases[] = {
+      {1, "order", "orders", "1 order"},      {0, "order", "orders", "0 orders"},
+      {2, "order", "orders", "2 orders"},     {11, "item", "items", "11 items"},
+      {-1, "item", "items", "-1 items"},      {21, "item", "items", "21 items"},
+      {1, "অর্ডার", "অর্ডার", "1 অর্ডার"},    {3, "আইটেম", "আইটেম", "3 আইটেম"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(kordal::countWithNoun(c.count, QString::fromUtf8(c.one), QString::fromUtf8(c.many)),
+              QString::fromUtf8(c.shown));
+}

@@ -3,6 +3,9 @@
 
 #include "features/orders/orders_detail_screen.h"
 #include "state/state_test_fixture.h"
+#include "ui/ui_theme.h"
+
+#include <QApplication>
 
 #include <QLabel>
 
@@ -107,6 +110,35 @@ TEST_F(OrderDetailTest, AServerOrderLoadsItsPaymentsAndOfflineWithoutCachedPayme
             QStringList{"Payment history is unavailable offline."});
   EXPECT_EQ(texts("order-payments-card", "order-card-count"), QStringList{"0"});
   EXPECT_EQ(texts("order-edits-card", "order-edits-unavailable").size(), 1);
+}
+
+// The lines' label column is as wide as its widest label, in both languages and at the
+// largest text size: no label is cut ("Payment method", "Marketplace order", Bengali).
+TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
+  for (const char *locale : {"en", "bn"}) {
+    for (const double scale : {1.0, 1.15}) {
+      SCOPED_TRACE(std::string(locale) + " " + std::to_string(scale));
+      if (state->locale() != QLatin1String(locale)) await(state->toggleLocale());
+      applyTheme(*qApp, ThemeMode::Light, scale);
+      show(1003);
+      ASSERT_TRUE(loaded());
+      settleEvents(5);
+      const QList<QLabel *> labels = page->findChildren<QLabel *>(QStringLiteral("order-line-label"));
+      ASSERT_GE(labels.size(), 3);
+      for (QLabel *label : labels) {
+        if (!label->isVisible()) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        // One column per card: the labels of a card line up.
+        for (QLabel *other : labels)
+          if (other->isVisible() && other->parentWidget()->parentWidget() == label->parentWidget()->parentWidget())
+            EXPECT_EQ(other->width(), label->width());
+      }
+      delete page;
+      page = nullptr;
+    }
+  }
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
 }
 
 TEST_F(OrderDetailTest, AFailedRefreshKeepsTheOrderShown) {

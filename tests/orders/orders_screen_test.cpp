@@ -11,9 +11,12 @@
 #include "printing/printing_fake_queue.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "state/state_test_fixture.h"
+#include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_theme.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -271,6 +274,46 @@ TEST_F(OrdersScreenTest, TheOfflineAndWaitingStripsAndTheCount) {
   EXPECT_NE(screen->findChild<QWidget *>(QStringLiteral("orders-offline-strip")), nullptr);
   EXPECT_EQ(screen->findChild<QWidget *>(QStringLiteral("orders-waiting-strip")), nullptr);
   EXPECT_EQ(screen->rows().size(), 4u);
+}
+
+// In the smallest window the app allows, at both text sizes, the table shows every order
+// number whole; a name too long for its column ends in "…" and shows whole as its tooltip.
+TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimumWindow) {
+  const QString longName = QStringLiteral("Shahriar Mahmud Chowdhury of the Gulshan Avenue Tower Office");
+  server.withStore([&](Json &store) {
+    for (Json &order : store["orders"]) {
+      order["customer"] = Json{{"name", longName.toStdString()}};
+      order["customer_name"] = longName.toStdString();
+    }
+  });
+  await(state->refreshOrders());
+  for (const double scale : {1.0, 1.15}) {
+    SCOPED_TRACE(scale);
+    applyTheme(*qApp, ThemeMode::Light, scale);
+    window.resize(960, 680);
+    open();
+    screen->resize(700, 640); // the page beside the collapsed sidebar
+    ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<ElidedLabel *>(QStringLiteral("order-number")).isEmpty(); }));
+    settleEvents(5);
+    int numbers = 0;
+    for (ElidedLabel *number : screen->findChildren<ElidedLabel *>(QStringLiteral("order-number"))) {
+      if (!number->isVisible()) continue;
+      ++numbers;
+      EXPECT_FALSE(number->isElided()) << number->text().toStdString() << " at " << number->width();
+    }
+    EXPECT_GE(numbers, 3);
+    int names = 0;
+    for (ElidedLabel *name : screen->findChildren<ElidedLabel *>(QStringLiteral("order-customer"))) {
+      if (!name->isVisible() || name->text() != longName) continue;
+      ++names;
+      EXPECT_TRUE(name->shownText().endsWith(QStringLiteral("…")));
+      EXPECT_EQ(name->toolTip(), longName);
+    }
+    EXPECT_GE(names, 1);
+    delete screen;
+    screen = nullptr;
+  }
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
 }
 
 // ---- pay sheet

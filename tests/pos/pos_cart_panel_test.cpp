@@ -42,6 +42,27 @@ TEST(PosGuestCountRules, EditsKeepOnlyCountsTheRulesAllow) {
   EXPECT_EQ(posGuestCount(QStringLiteral("900")), 500);
 }
 
+TEST(PosAmountRules, ATenderedAmountStaysWithinTheTillsLimit) {
+  const struct {
+    const char *before, *after, *kept;
+  } cases[] = {
+      {"", "500", "500"},
+      {"", "12345678901234567890", ""},            // 20 digits pasted: refused
+      {"999999999999", "9999999999999", "999999999999"}, // the 13th digit
+      {"", "999999999999.99", "999999999999.99"},
+      {"12.5", "12.55", "12.55"},
+      {"12.55", "12.555", "12.55"},
+      {"12.5", "12.5.", "12.5"},
+      {"", "1a2.5৳", "12.5"},
+      {"", ".5", ".5"},
+      {"7", "", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(applyInputRules(posAmountFormatters(), QString::fromUtf8(c.before), QString::fromUtf8(c.after)),
+              QString::fromUtf8(c.kept))
+        << c.before << " -> " << c.after;
+}
+
 class PosCartPanelTest : public PosScreenTest {
 protected:
   detail::Cart *cart() const { return screen->cartPanel(); }

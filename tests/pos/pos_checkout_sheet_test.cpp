@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QValidator>
 
@@ -98,6 +99,10 @@ TEST_F(PosCheckout, CashHelpForATotalOf334_49) {
   EXPECT_EQ(tendered->text(), QStringLiteral("500"));
   EXPECT_EQ(label->text(), QStringLiteral("Change due"));
   EXPECT_EQ(amount->text(), QStringLiteral("৳165.51"));
+  // Typed past the till's limit: the digits beyond it are refused.
+  tendered->clear();
+  QTest::keyClicks(tendered, QStringLiteral("12345678901234567890"));
+  EXPECT_EQ(tendered->text(), QStringLiteral("123456789012"));
   // The validator lets only digits and a point in.
   QString typed = QStringLiteral("12a");
   int at = 0;

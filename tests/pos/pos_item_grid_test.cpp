@@ -255,6 +255,28 @@ protected:
   NetworkImageCache cache;
 };
 
+// The columns at a width do not depend on whether the rows need a scroll bar: a bar that
+// comes and goes never switches the grid between column counts.
+TEST_F(PosGridScreenTest, ColumnsStayWhenTheScrollBarComesAndGoes) {
+  for (int width = 900; width <= 1500; width += 20) {
+    SCOPED_TRACE(width);
+    int columns[2] = {0, 0};
+    int index = 0;
+    for (const int count : {3, 300}) {
+      setMenu(manyItems(count));
+      screen = std::make_unique<PosScreen>(*state);
+      screen->grid()->setImageCache(&cache);
+      screen->resize(width, 800);
+      screen->show();
+      settleEvents(5);
+      EXPECT_EQ(screen->grid()->verticalScrollBar()->isVisibleTo(screen->grid()), count > 100);
+      columns[index++] = screen->grid()->metrics().columns;
+      screen.reset();
+    }
+    EXPECT_EQ(columns[0], columns[1]);
+  }
+}
+
 TEST_F(PosGridScreenTest, ThumbnailsLoadOnlyForTilesOnScreen) {
   setMenu(manyItems(300));
   screen = std::make_unique<PosScreen>(*state);

@@ -4,6 +4,7 @@
 
 #include "data/preferences.h"
 #include "features/printing/printing_kitchen_print.h"
+#include "features/printing_ui/printing_setup_logic.h"
 #include "printing_fake_queue.h"
 #include "printing_printer_sink.h"
 #include "state/state_test_fixture.h"
@@ -432,6 +433,30 @@ TEST_F(KitchenJobs, NetworkJobsThatCannotBeSentAreAcknowledgedWithTheReason) {
   EXPECT_EQ(kitchen->printedCount(), 1);
   EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Grill failed: Connection refused (111)"));
   EXPECT_TRUE(kitchen->lastFailed());
+}
+
+// The test print asked of the server comes back as a real slip that reaches the printer; a
+// job without bytes is acknowledged and shows as a failure, not as silence.
+TEST_F(KitchenJobs, TestSlipReachesThePrinterAndAnEmptyJobShowsAsAFailure) {
+  kordal::testing::PrinterSink sink;
+  configure({networkPrinter(1, sink.port())});
+  EXPECT_EQ(await(requestKitchenTestPrint(*state, 1)), std::nullopt);
+  serve(1);
+  ASSERT_TRUE(waitUntil([&] { return sink.finished() == 1; }));
+  const QByteArray slip = sink.received();
+  EXPECT_TRUE(slip.startsWith(QByteArray("\x1b@", 2)));
+  EXPECT_TRUE(slip.contains("TEST PRINT"));
+  EXPECT_TRUE(slip.contains("Main kitchen"));
+  EXPECT_TRUE(slip.endsWith(QByteArray("\x1dV\0", 3)));
+  EXPECT_EQ(acks().at(0).value("ok", false), true);
+  EXPECT_FALSE(kitchen->lastFailed());
+  kitchen->stop();
+
+  queueJobs(Json::array({Json{{"id", 77}, {"kitchen_id", 1}, {"kitchen", "Main kitchen"}}}));
+  serve(2);
+  EXPECT_EQ(acks().at(1), ack(77, "Empty ticket"));
+  ASSERT_TRUE(waitUntil([&] { return kitchen->lastFailed(); }));
+  EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Main kitchen failed: Empty ticket"));
 }
 
 TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {

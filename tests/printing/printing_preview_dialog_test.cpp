@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <atomic>
 #include <QPushButton>
@@ -65,6 +66,29 @@ TEST_F(ReceiptPreviewDialogTest, ShowsThePictureAndTheNotice) {
   ASSERT_TRUE(drawn(&withNotice));
 }
 
+// The receipt shows in a viewport as tall as the picture, up to the window's height; not in
+// a strip of the height the dialog had while the picture was being drawn.
+TEST_F(ReceiptPreviewDialogTest, ThePictureGetsTheRoomOfTheWindow) {
+  for (const int height : {800, 560}) {
+    SCOPED_TRACE(height);
+    window.resize(900, height);
+    QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
+    auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(drawn(dialog));
+    settleEvents(10);
+    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("receipt-preview-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int picture = dialog->imageLabel()->sizeHint().height();
+    const int viewport = scroll->viewport()->height();
+    EXPECT_GE(viewport, std::min(picture, height / 2)) << "picture " << picture;
+    // The whole dialog stays inside the window.
+    EXPECT_LE(overlay->panel()->geometry().bottom(), window.rect().bottom());
+    delete overlay.data();
+    settleEvents(3);
+  }
+}
+
 TEST_F(ReceiptPreviewDialogTest, PrintWithoutAPrinterKeepsTheDialogOpen) {
   QPointer<Overlay> overlay = showReceiptPreview(&window, *state, previewSale());
   auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
@@ -83,7 +107,7 @@ TEST_F(ReceiptPreviewDialogTest, PrintWithoutAPrinterKeepsTheDialogOpen) {
   ASSERT_TRUE(waitUntil([&] { return dialog->printButton()->isEnabled(); }));
   EXPECT_FALSE(overlay.isNull());
   ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-  EXPECT_EQ(shown, QStringLiteral("No printer found. Add one in Windows Settings."));
+  EXPECT_EQ(shown, QStringLiteral("No printer found. Add one in the system’s printer settings."));
 }
 
 TEST_F(ReceiptPreviewDialogTest, AFailedPrintKeepsTheDialogOpenWithTheFailureText) {
@@ -163,7 +187,7 @@ TEST_F(ReceiptPreviewDialogTest, AnOrderWithoutAPrinterOpensThePreviewWithTheNot
   EXPECT_EQ(result, PrintResult::noPrinter);
   auto *dialog = window.findChild<ReceiptPreviewDialog *>();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->noticeLabel()->text(), QStringLiteral("No printer found. Add one in Windows Settings."));
+  EXPECT_EQ(dialog->noticeLabel()->text(), QStringLiteral("No printer found. Add one in the system’s printer settings."));
   ASSERT_TRUE(drawn(dialog));
 }
 

@@ -282,11 +282,16 @@ TEST_F(PrinterSetupTexts, KitchenStatusLinesWhileListening) {
   EXPECT_EQ(view.lines[0], (KitchenStatusLine{"Prints for: Main", SetupTone::muted}));
   EXPECT_EQ(view.lines[1].text, "Not printing here right now: #2 — a chef’s device is printing it, or this account is not assigned to it.");
   EXPECT_EQ(view.lines[1].tone, SetupTone::warning);
+  // The card shows one state: not a green "Ready" beside a kitchen that does not print here.
+  EXPECT_EQ(view.tone, SetupTone::warning);
+  EXPECT_EQ(view.title, "Some kitchens don’t print here right now");
 
   in.hasMine = true;
   view = kitchenStatusView(*state, in, name);
   ASSERT_EQ(view.lines.size(), 1);
   EXPECT_EQ(view.lines[0].text, "Prints for: Main, #4");
+  EXPECT_EQ(view.tone, SetupTone::success);
+  EXPECT_EQ(view.title, "Ready — kitchen tickets print here by themselves");
 
   in.stations.clear();
   in.lastMessage = QStringLiteral("Printer off");
@@ -298,6 +303,8 @@ TEST_F(PrinterSetupTexts, KitchenStatusLinesWhileListening) {
             "“My kitchens” prints nothing for this account: it is not assigned to any kitchen (Staff → edit → Kitchens).");
   EXPECT_EQ(view.lines[0].tone, SetupTone::danger);
   EXPECT_EQ(view.lines[1], (KitchenStatusLine{"Last: Printer off · 2:05:09 PM", SetupTone::danger}));
+  EXPECT_EQ(view.tone, SetupTone::danger);
+  EXPECT_EQ(view.title, "Kitchen tickets don’t print here right now");
 
   // The last message shows in every state; no kitchen lines outside listening.
   in.state = KitchenPrintState::offline;

@@ -6,8 +6,11 @@
 #include "features/printing/printing_system_printers.h"
 #include "features/printing_ui/printing_setup_cards.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/printing/printing_escpos.h"
+#include "printing_fake_queue.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
+#include "support/widget_reach.h"
 #include "ui/ui_messages.h"
 
 #include <QCheckBox>
@@ -283,7 +286,7 @@ TEST_F(PrinterSetupScreenTest, AddProposesLabelsBesideADisabledReceiptPrinter) {
          ConfiguredPrinter(QStringLiteral("Kitchen Q"), PrinterRole::label)});
   await(screen->load());
   find<AddCard>(QStringLiteral("printer-add"))->click();
-  EXPECT_TRUE(messageShown(QStringLiteral("Every printer Windows knows about is already added.")));
+  EXPECT_TRUE(messageShown(QStringLiteral("Every printer in the system’s printer settings is already added.")));
 }
 
 TEST_F(PrinterSetupScreenTest, NewKitchenPrinterOnThisComputerAndItsAutoPrint) {
@@ -355,6 +358,57 @@ TEST_F(PrinterSetupScreenTest, NetworkKitchenPrinterKeepsOnlyHostAndPort) {
   EXPECT_FALSE(editor()->saveButton()->isEnabled());
   EXPECT_EQ(editor()->messageLabel()->text(), "Pick the printer.");
   editor()->cancelButton()->click();
+}
+
+TEST_F(PrinterSetupScreenTest, EditorSaveAndCancelAreReachableAtEveryHeight) {
+  signIn(fake::kAdminEmail);
+  open();
+  for (const int height : {480, 680, 900, 1300}) {
+    SCOPED_TRACE(height);
+    window.resize(1100, height);
+    screen->resize(window.size());
+    settleEvents(3);
+    find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
+    ASSERT_NE(editor(), nullptr);
+    choose(QStringLiteral("printer-station-1"));
+    choose(QStringLiteral("printer-queue-0"));
+    settleEvents(3);
+    EXPECT_EQ(unreachableReason(editor()->cancelButton()), QString());
+    EXPECT_EQ(unreachableReason(editor()->saveButton()), QString());
+    // A window made smaller under the open sheet keeps the bar on screen.
+    window.resize(1100, height - 120);
+    settleEvents(3);
+    EXPECT_EQ(unreachableReason(editor()->saveButton()), QString());
+    editor()->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("printer-editor")) == nullptr; }));
+  }
+}
+
+// A test slip is no sale: it prints on a receipt printer whose drawer opens for paid bills,
+// raw or through the driver, and the drawer stays shut.
+TEST_F(PrinterSetupScreenTest, TestSlipNeverOpensTheCashDrawer) {
+  kordal::testing::FakePrintQueue queue;
+  signIn(fake::kAdminEmail);
+  for (const PrintMode mode : {PrintMode::escpos, PrintMode::driver}) {
+    SCOPED_TRACE(mode == PrintMode::escpos ? "raw" : "driver");
+    ConfiguredPrinter front(QStringLiteral("Front"));
+    front.mode = mode;
+    front.drawer = CashDrawer::paid;
+    store({front});
+    open();
+    const qsizetype before = queue.jobs().size();
+    auto *card = screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"));
+    ASSERT_NE(card, nullptr);
+    card->findChild<QPushButton *>(QStringLiteral("printer-test"))->click();
+    ASSERT_TRUE(waitUntil([&] { return queue.finishedJobs().size() > before; }));
+    settleEvents(50); // a pulse would follow the slip as its own job
+    const QList<kordal::testing::FakeQueueJob> jobs = queue.jobs().mid(before);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_FALSE(jobs[0].bytes.contains(cashDrawerPulse()));
+    EXPECT_NE(jobs[0].title, QByteArray("Cash drawer"));
+    delete screen.data();
+    settleEvents(3);
+  }
 }
 
 TEST_F(PrinterSetupScreenTest, EditReplacesInPlaceAndCancelChangesNothing) {

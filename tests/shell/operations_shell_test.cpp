@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace kordal {
@@ -357,6 +358,45 @@ TEST_F(ShellTest, SidebarCollapseIsRememberedAndSearchReplacesTheList) {
   ASSERT_TRUE(shell->sidebar());
   EXPECT_TRUE(shell->sidebar()->collapsed());
   EXPECT_EQ(shell->sidebar()->targetWidth(), 72);
+}
+
+TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
+  open(QSize(1300, 900));
+  state->selectPage(kDashboardPage);
+  detail::DesktopSidebar *sidebar = shell->sidebar();
+  ASSERT_TRUE(sidebar);
+  QLineEdit *search = sidebar->searchField();
+  // Enter in the field opens the first hit.
+  search->setText(QStringLiteral("ord"));
+  settleEvents(2);
+  ASSERT_FALSE(sidebar->hits().isEmpty());
+  EXPECT_EQ(sidebar->hits().first().label, QStringLiteral("Orders"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
+
+  // Down walks from the field into the hits and along them; Up walks back; Enter opens.
+  state->selectPage(kDashboardPage);
+  search->setText(QStringLiteral("o"));
+  settleEvents(2);
+  ASSERT_GE(sidebar->hits().size(), 2);
+  QTest::keyClick(search, Qt::Key_Down);
+  QWidget *first = sidebar->window()->focusWidget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->objectName().startsWith(QStringLiteral("nav-search-")));
+  QTest::keyClick(first, Qt::Key_Down);
+  QWidget *second = sidebar->window()->focusWidget();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->objectName().startsWith(QStringLiteral("nav-search-")));
+  QTest::keyClick(second, Qt::Key_Up);
+  EXPECT_EQ(sidebar->window()->focusWidget(), first);
+  QTest::keyClick(first, Qt::Key_Up);
+  EXPECT_EQ(sidebar->window()->focusWidget(), search);
+  if (sidebar->hits().first().label == QStringLiteral("Orders")) {
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(sidebar->window()->focusWidget(), Qt::Key_Enter);
+    ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
+  }
+  search->clear();
 }
 
 TEST_F(ShellTest, AlertsBadgeCountsUnreadNotifications) {

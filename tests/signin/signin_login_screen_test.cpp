@@ -2,11 +2,16 @@
 #include "features/auth/auth_login_screen.h"
 #include "features/auth/auth_restaurant_sheets.h"
 #include "state/state_test_fixture.h"
+#include "ui/ui_contrast.h"
+#include "ui/ui_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace kordal;
 
@@ -109,9 +114,25 @@ TEST_F(LoginScreenTest, DemoButtonAndBusyState) {
   EXPECT_FALSE(button(QStringLiteral("login-google"))->isEnabled());
   EXPECT_FALSE(button(QStringLiteral("login-demo"))->isEnabled());
   EXPECT_FALSE(button(QStringLiteral("login-submit"))->isEnabled());
-  EXPECT_EQ(button(QStringLiteral("login-submit"))->text(), "Signing in…");
+  // Only the pressed button says it is busy.
+  EXPECT_EQ(button(QStringLiteral("login-demo"))->text(), "Signing in…");
+  EXPECT_EQ(button(QStringLiteral("login-submit"))->text(), "Sign in  →");
+  EXPECT_EQ(child<QLabel>(QStringLiteral("login-google-text"))->text(), "Continue with Google");
   ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
   EXPECT_TRUE(state->session()->demo);
+  EXPECT_EQ(button(QStringLiteral("login-demo"))->text(), "Try the demo restaurant");
+}
+
+TEST_F(LoginScreenTest, SignInButtonAloneShowsBusyWhenPressed) {
+  server.addFault("POST", "/api/auth/login", fake::Fault::delay(300, 1));
+  child(QStringLiteral("login-identifier"))->setText(QStringLiteral("admin@demo.test"));
+  child(QStringLiteral("login-password"))->setText(QStringLiteral("password"));
+  button(QStringLiteral("login-submit"))->click();
+  ASSERT_TRUE(waitUntil([&] { return state->busy(); }));
+  EXPECT_EQ(button(QStringLiteral("login-submit"))->text(), "Signing in…");
+  EXPECT_EQ(button(QStringLiteral("login-demo"))->text(), "Try the demo restaurant");
+  EXPECT_FALSE(button(QStringLiteral("login-demo"))->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
 }
 
 TEST_F(LoginScreenTest, PasswordEyeAndStoryPanel) {
@@ -119,12 +140,48 @@ TEST_F(LoginScreenTest, PasswordEyeAndStoryPanel) {
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
   auto *eye = password->findChild<QAction *>(QStringLiteral("login-password-toggle"));
   ASSERT_TRUE(eye);
+  // The end icon is an eye that changes with each press.
+  const QImage open = eye->icon().pixmap(24, 24).toImage();
   eye->trigger();
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+  const QImage struck = eye->icon().pixmap(24, 24).toImage();
+  EXPECT_NE(open, struck);
+  eye->trigger();
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(eye->icon().pixmap(24, 24).toImage(), open);
 
   EXPECT_TRUE(screen->story()->isVisible());
   screen->resize(500, 860);
   ASSERT_TRUE(waitUntil([&] { return !screen->story()->isVisible(); }));
+}
+
+// The story card's texts show on its fill on both themes: each text's box holds pixels that
+// stand out from the card at 4.5:1.
+TEST_F(LoginScreenTest, StoryTextsReadOnTheCardInBothThemes) {
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+    applyTheme(*qApp, mode, 1.0);
+    settleEvents(3);
+    QWidget *story = screen->story();
+    ASSERT_TRUE(story->isVisible());
+    const QImage picture = story->grab().toImage();
+    const QColor fill = themeColor(ColorRole::onSurface, mode);
+    const QList<QLabel *> labels = story->findChildren<QLabel *>();
+    int texts = 0;
+    for (QLabel *label : labels) {
+      if (label->text().isEmpty()) continue;
+      ++texts;
+      SCOPED_TRACE(label->text().toStdString());
+      const QRect box(label->mapTo(story, QPoint(0, 0)), label->size());
+      double best = 1.0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          best = std::max(best, contrastRatio(picture.pixelColor(x, y), fill));
+      EXPECT_GE(best, 4.5);
+    }
+    EXPECT_EQ(texts, 6); // headline, line, three chips, footer
+  }
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
 }
 
 TEST_F(LoginScreenTest, RestaurantNameDialogValidates) {

@@ -249,6 +249,32 @@ TEST(DataTableColumns, TextFiltersAndActionsWidth) {
   EXPECT_FALSE(DataTableLogic::isNumberQuery(QStringLiteral("١٢"))); // ASCII digits only
 }
 
+TEST(DataTableLogic, ColumnWidthsShareByFlexAndKeepLeastWidths) {
+  using Shares = QList<std::pair<int, int>>;
+  const struct {
+    const char *name;
+    Shares shares;
+    int available;
+    QList<int> widths;
+  } cases[] = {
+      {"by flex, the last takes the rest", {{1, 0}, {1, 0}, {1, 0}}, 100, {33, 33, 34}},
+      {"flex 3 : 1", {{3, 0}, {1, 0}}, 400, {300, 100}},
+      {"flex below 1 counts as 1", {{0, 0}, {1, 0}}, 100, {50, 50}},
+      {"a least width above the share", {{1, 90}, {1, 0}, {1, 0}}, 150, {90, 30, 30}},
+      {"a least width below the share changes nothing", {{1, 20}, {1, 0}}, 100, {50, 50}},
+      {"pinning one pins the next", {{1, 0}, {1, 60}, {1, 55}}, 150, {35, 60, 55}},
+      {"least widths beyond the room stay", {{1, 80}, {1, 80}}, 100, {80, 80}},
+      {"the seven order columns at 640", {{3, 96}, {3, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {5, 0}}, 640,
+       {96, 68, 68, 90, 113, 90, 115}},
+      {"nothing to share", {}, 300, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QList<int> widths = DataTableLogic::columnWidths(c.shares, c.available);
+    EXPECT_EQ(widths, c.widths);
+  }
+}
+
 // A table in a shown window of the given width (1280: table layout; 500: cards).
 class DataTableView : public ::testing::Test {
 protected:

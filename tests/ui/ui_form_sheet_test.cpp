@@ -1,12 +1,16 @@
 #include "ui_kit_layer_fixture.h"
 
 #include "core/startup_log.h"
+#include "support/widget_reach.h"
 #include "ui/ui_form_sheet.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -271,6 +275,62 @@ TEST_F(FormSheetTest, DialogOnExpandedWindowsAndBottomSheetBelow) {
     tapOutside();
     EXPECT_FALSE(finish(shown));
   }
+}
+
+TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
+  signInOwner();
+  for (const int width : {1280, 700}) {
+    for (const int height : {360, 480, 680, 900, 1300}) {
+      SCOPED_TRACE(QStringLiteral("%1x%2").arg(width).arg(height).toStdString());
+      window->resize(width, height);
+      // A body far taller than any window.
+      auto *body = new QWidget;
+      auto *rows = new QVBoxLayout(body);
+      for (int i = 0; i < 40; ++i) rows->addWidget(new QLineEdit);
+      auto *sheet = new FormSheet({.appState = state, .title = QStringLiteral("Add printer"), .body = body});
+      auto shown = showFormSheet(page, sheet);
+      settleEvents(3);
+      EXPECT_EQ(unreachableReason(save()), QString());
+      EXPECT_EQ(unreachableReason(cancel()), QString());
+      auto *scroll = find<QScrollArea>("form-sheet-scroll");
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+      // Still there after the window shrinks under the open sheet.
+      window->resize(width, height / 2 + 100);
+      settleEvents(3);
+      EXPECT_EQ(unreachableReason(save()), QString());
+      cancel()->click();
+      EXPECT_FALSE(finish(shown));
+    }
+  }
+}
+
+QCoro::Task<bool> savedAtOnce() { co_return true; }
+
+// A double click on Save whose save is done before the second press: that press does not
+// reach the page under the closed sheet (a row that would open an order).
+TEST_F(FormSheetTest, SecondPressOfADoubleClickOnSaveStaysOffThePage) {
+  signInOwner();
+  auto *underneath = new QPushButton(QStringLiteral("Order #ORD-1001"), page);
+  underneath->setObjectName(QStringLiteral("page-row"));
+  underneath->setGeometry(page->rect());
+  underneath->show();
+  int opened = 0;
+  QObject::connect(underneath, &QPushButton::clicked, [&] { ++opened; });
+  auto shown = showFormSheet(page, makeSheet([] { return savedAtOnce(); }));
+  settleEvents(3);
+  const QPoint at = save()->mapTo(window.get(), save()->rect().center());
+  QTest::mouseClick(save(), Qt::LeftButton);
+  EXPECT_TRUE(finish(shown));
+  QWidget *second = window->childAt(at);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, underneath);
+  QTest::mouseClick(second, Qt::LeftButton, {}, second->mapFrom(window.get(), at));
+  EXPECT_EQ(opened, 0);
+  // Later presses are the user's own again.
+  ASSERT_TRUE(waitUntil([&] { return window->childAt(at) == underneath; }, 3000));
+  QTest::mouseClick(underneath, Qt::LeftButton);
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(FormSheetTest, BengaliTextsAndTheGivenSubmitLabel) {

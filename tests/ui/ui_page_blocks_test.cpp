@@ -1,5 +1,6 @@
 #include "gallery_state.h"
 #include "platform/motion_policy.h"
+#include "ui/ui_contrast.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_skeleton.h"
 
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace kordal;
 
@@ -184,6 +187,52 @@ TEST(StatusBadge, PaddingDotAndTones) {
   narrow->setFixedWidth(80);
   QApplication::processEvents();
   EXPECT_TRUE(narrow->shownLabel().endsWith(QStringLiteral("…")));
+}
+
+TEST(BadgeContrast, RatioOfKnownPairs) {
+  const struct {
+    QRgb a, b;
+    double ratio;
+  } cases[] = {
+      {0xFF000000, 0xFFFFFFFF, 21.0}, {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
+      {0xFF777777, 0xFFFFFFFF, 4.48}, {0xFF767676, 0xFFFFFFFF, 4.54},
+  };
+  for (const auto &c : cases)
+    EXPECT_NEAR(contrastRatio(QColor::fromRgba(c.a), QColor::fromRgba(c.b)), c.ratio, 0.01);
+}
+
+// Every tone's badge text reads at 4.5:1 on its own fill, over the page and over a card, on
+// both themes; and what the badge paints is that text colour.
+TEST(BadgeContrast, EveryToneReadsOnBothThemes) {
+  const StatusTone tones[] = {StatusTone::neutral, StatusTone::primary, StatusTone::success,
+                              StatusTone::warning, StatusTone::danger,  StatusTone::info,
+                              StatusTone::muted};
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    applyTheme(*qApp, mode, 1.0);
+    for (const ColorRole ground : {ColorRole::pageBackground, ColorRole::surface}) {
+      const QColor background = themeColor(ground, mode);
+      for (const StatusTone tone : tones) {
+        SCOPED_TRACE(toneName(tone).toStdString() + (mode == ThemeMode::Dark ? " dark" : " light") +
+                     (ground == ColorRole::surface ? " on surface" : " on page"));
+        const QColor fill = badgeFill(tone, mode, background);
+        EXPECT_GE(contrastRatio(badgeInk(tone, mode), fill), 4.5);
+
+        // The painted badge: its strongest pixel against the fill.
+        StatusBadge badge(QStringLiteral("Confirmed"), tone, BadgeSize::md, true);
+        badge.resize(badge.sizeHint());
+        QPixmap picture(badge.size());
+        picture.fill(background);
+        badge.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage image = picture.toImage();
+        double best = 1.0;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), fill));
+        EXPECT_GE(best, 4.5);
+      }
+    }
+  }
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
 }
 
 TEST(StatCard, LoadingShowsOnlyPlaceholders) {

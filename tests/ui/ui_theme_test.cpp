@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -122,6 +125,39 @@ TEST_F(ThemeTest, WatcherRestylesKitTextWhenTheStateChanges) {
   EXPECT_EQ(applied, 2);
 }
 
+// A chosen chip or segment looks chosen: a checked button of the outlined and text kinds is
+// drawn differently from the same button unchecked, on both themes.
+TEST_F(ThemeTest, CheckedButtonsLookChosen) {
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    applyTheme(*qApp, mode, 1.0);
+    for (const ButtonKind kind : {ButtonKind::outlined, ButtonKind::text}) {
+      SCOPED_TRACE(int(kind) + (mode == ThemeMode::Dark ? 10 : 0));
+      QWidget window;
+      auto *chip = new QPushButton(QStringLiteral("58 mm"), &window);
+      chip->setCheckable(true);
+      setButtonKind(chip, kind);
+      window.resize(200, 80);
+      window.show();
+      QApplication::processEvents();
+      const QImage plain = chip->grab().toImage();
+      chip->setChecked(true);
+      QApplication::processEvents();
+      const QImage chosen = chip->grab().toImage();
+      EXPECT_NE(plain, chosen);
+      // The chosen look carries the accent: some pixel is close to the primary colour.
+      const QColor primary = themeColor(ColorRole::primary, mode);
+      bool accent = false;
+      for (int y = 0; y < chosen.height() && !accent; ++y)
+        for (int x = 0; x < chosen.width() && !accent; ++x) {
+          const QColor c = chosen.pixelColor(x, y);
+          accent = std::abs(c.red() - primary.red()) < 12 && std::abs(c.green() - primary.green()) < 12 &&
+                   std::abs(c.blue() - primary.blue()) < 12;
+        }
+      EXPECT_TRUE(accent);
+    }
+  }
+}
+
 TEST(EmbeddedFonts, InterAndNotoSansBengaliAreRegistered) {
   EXPECT_GE(registerEmbeddedFonts(), 2);
   const QStringList families = QFontDatabase::families();
@@ -160,9 +196,17 @@ TEST_F(ThemeTest, BengaliLabelIsDrawnWithTheBengaliFallback) {
 TEST_F(ThemeTest, EllipsisCutsLongTextOnly) {
   applyTheme(*qApp, ThemeMode::Light, 1.0);
   ElidedLabel label(QStringLiteral("A title much longer than its room"));
+  label.show();
   label.resize(label.sizeHint());
   EXPECT_FALSE(label.isElided());
+  EXPECT_EQ(label.toolTip(), QString());
   label.resize(label.sizeHint().width() / 2, label.height());
   EXPECT_TRUE(label.isElided());
   EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("…")));
+  // Cut, the whole text is its tooltip; given room again, the tooltip goes.
+  EXPECT_EQ(label.toolTip(), QStringLiteral("A title much longer than its room"));
+  label.setText(QStringLiteral("An even longer title that still has far too little room"));
+  EXPECT_EQ(label.toolTip(), QStringLiteral("An even longer title that still has far too little room"));
+  label.resize(label.sizeHint());
+  EXPECT_EQ(label.toolTip(), QString());
 }

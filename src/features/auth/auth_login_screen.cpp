@@ -58,6 +58,24 @@ protected:
   }
 };
 
+// The password field's end icon: an eye, struck through while the password shows.
+QIcon eyeIcon(bool struck) {
+  return paintedIcon(
+      [struck](QPainter &painter, const QRectF &rect, const QColor &color) {
+        paintOnIconGrid(painter, rect, [&](QPainter &p) {
+          setIconStroke(p, color);
+          QPainterPath eye;
+          eye.moveTo(2.5, 12);
+          eye.quadTo(12, 2.5, 21.5, 12);
+          eye.quadTo(12, 21.5, 2.5, 12);
+          p.drawPath(eye);
+          p.drawEllipse(QPointF(12, 12), 3, 3);
+          if (struck) p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        });
+      },
+      ColorRole::secondaryText);
+}
+
 // A divider with a caption in the middle.
 QWidget *captionDivider(const QString &caption) {
   auto *row = new QWidget;
@@ -77,7 +95,9 @@ QWidget *captionDivider(const QString &caption) {
   return row;
 }
 
-// The dark story card beside the form on wide windows (English in both languages).
+// The story card beside the form on wide windows (English in both languages): filled with the
+// theme's strongest ink (dark on the light theme) and written in the page colour, so it reads
+// on both themes.
 class LoginStory : public QWidget {
 public:
   LoginStory() {
@@ -87,9 +107,10 @@ public:
     layout->setSpacing(20);
     layout->addStretch(1);
     auto *icon = new QLabel;
-    icon->setPixmap(kitIconPixmap(KitIcon::receipt, themeColor(ColorRole::onPrimary), 56, devicePixelRatioF()));
+    _icons.append({icon, KitIcon::receipt, 56});
     layout->addWidget(icon);
     QLabel *headline = text(QStringLiteral("Every part of your restaurant, in one dependable workspace."), 42, 800);
+    headline->setObjectName(QStringLiteral("login-story-headline"));
     QLabel *line = text(QStringLiteral("POS, orders, inventory, staff, attendance, riders, reservations and "
                                        "reports—with offline billing built in."),
                         TextSize::bodyLarge);
@@ -100,16 +121,16 @@ public:
     const std::pair<KitIcon, const char *> chipTexts[] = {{KitIcon::refresh, "Online sync"},
                                                          {KitIcon::inventory, "Offline database"},
                                                          {KitIcon::infoOutline, "Live alerts"}};
-    QList<QLabel *> onDark = {headline, line};
+    QList<QLabel *> inked = {headline, line};
     for (const auto &[chipIcon, chipText] : chipTexts) {
       auto *chip = new QWidget;
       auto *chipLayout = new QHBoxLayout(chip);
       chipLayout->setContentsMargins(12, 6, 12, 6);
       auto *mark = new QLabel;
-      mark->setPixmap(kitIconPixmap(chipIcon, themeColor(ColorRole::onPrimary), 16, devicePixelRatioF()));
+      _icons.append({mark, chipIcon, 16});
       chipLayout->addWidget(mark);
       QLabel *label = text(QString::fromUtf8(chipText), TextSize::bodySmall, 700, false);
-      onDark << label;
+      inked << label;
       chipLayout->addWidget(label);
       chips->addWidget(chip);
     }
@@ -117,9 +138,10 @@ public:
     layout->addLayout(chips);
     layout->addStretch(1);
     QLabel *footer = text(QStringLiteral("Built for Bangladesh 🇧🇩"), TextSize::bodySmall, 600);
-    onDark << footer;
+    inked << footer;
     layout->addWidget(footer);
-    for (QLabel *label : onDark) setInk(label, ColorRole::onPrimary);
+    for (QLabel *label : inked) setInk(label, ColorRole::pageBackground);
+    _paintIcons();
   }
 
 protected:
@@ -130,6 +152,23 @@ protected:
     path.addRoundedRect(QRectF(rect()).adjusted(16, 16, -16, -16), 28, 28);
     painter.fillPath(path, themeColor(ColorRole::onSurface));
   }
+  void changeEvent(QEvent *event) override {
+    QWidget::changeEvent(event);
+    // The icons are pictures: drawn again in the new theme's colour.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) _paintIcons();
+  }
+
+private:
+  struct Icon {
+    QLabel *label;
+    KitIcon icon;
+    int size;
+  };
+  void _paintIcons() {
+    for (const Icon &i : std::as_const(_icons))
+      i.label->setPixmap(kitIconPixmap(i.icon, themeColor(ColorRole::pageBackground), i.size, devicePixelRatioF()));
+  }
+  QList<Icon> _icons;
 };
 
 } // namespace
@@ -163,6 +202,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   _googleMark = text(QStringLiteral("G"), TextSize::titleMedium, 900, false);
   setInk(_googleMark, StatusTone::info);
   _googleText = text(QString(), TextSize::labelLarge, 600, false);
+  _googleText->setObjectName(QStringLiteral("login-google-text"));
   for (QLabel *label : {_googleMark, _googleText}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto *googleRow = new QHBoxLayout(_google);
   googleRow->addStretch(1);
@@ -184,7 +224,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   _password->setObjectName(QStringLiteral("login-password"));
   _password->setPlaceholderText(s.bilingual(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
   _password->addAction(kitIcon(KitIcon::lock, ColorRole::secondaryText), QLineEdit::LeadingPosition);
-  _eye = _password->addAction(kitIcon(KitIcon::search, ColorRole::secondaryText), QLineEdit::TrailingPosition);
+  _eye = _password->addAction(eyeIcon(false), QLineEdit::TrailingPosition);
   _eye->setObjectName(QStringLiteral("login-password-toggle"));
   _passwordError = text(QString(), TextSize::bodySmall, 600);
   _passwordError->setObjectName(QStringLiteral("login-password-error"));
@@ -302,12 +342,23 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   row->addWidget(scroll, 5);
 
   // Connections.
-  connect(_google, &QPushButton::clicked, this, [this] { fireAndForget(_googleLogin(), QStringLiteral("Sign-in")); });
-  connect(_signIn, &QPushButton::clicked, this, [this] { fireAndForget(_submit(), QStringLiteral("Sign-in")); });
-  connect(_password, &QLineEdit::returnPressed, this, [this] {
-    if (!_state.busy()) fireAndForget(_submit(), QStringLiteral("Sign-in"));
+  connect(_google, &QPushButton::clicked, this, [this] {
+    _pressed = Pressed::google;
+    fireAndForget(_googleLogin(), QStringLiteral("Sign-in"));
   });
-  connect(_demo, &QPushButton::clicked, this, [this] { fireAndForget(_tryDemo(), QStringLiteral("Sign-in")); });
+  connect(_signIn, &QPushButton::clicked, this, [this] {
+    _pressed = Pressed::signIn;
+    fireAndForget(_submit(), QStringLiteral("Sign-in"));
+  });
+  connect(_password, &QLineEdit::returnPressed, this, [this] {
+    if (_state.busy()) return;
+    _pressed = Pressed::signIn;
+    fireAndForget(_submit(), QStringLiteral("Sign-in"));
+  });
+  connect(_demo, &QPushButton::clicked, this, [this] {
+    _pressed = Pressed::demo;
+    fireAndForget(_tryDemo(), QStringLiteral("Sign-in"));
+  });
   connect(registerLink, &QPushButton::clicked, this, &LoginScreen::_openRegister);
   connect(_restaurantToggle, &QPushButton::clicked, this,
           [this] { _restaurantSection->setVisible(!_restaurantSection->isVisible()); });
@@ -328,21 +379,30 @@ void LoginScreen::_arrange() { _story->setVisible(isAtLeast(this, WindowSize::ex
 void LoginScreen::_update() {
   AppState &s = _state;
   const bool busy = s.busy();
-  _googleMark->setVisible(!busy);
-  _googleText->setText(busy ? s.bilingual(QStringLiteral("Checking Google account…"),
+  const auto showsBusy = [&](Pressed button) { return busy && _pressed == button; };
+  _googleMark->setVisible(!showsBusy(Pressed::google));
+  _googleText->setText(showsBusy(Pressed::google) ? s.bilingual(QStringLiteral("Checking Google account…"),
                                           QStringLiteral("Google অ্যাকাউন্ট যাচাই হচ্ছে…"))
                             : s.bilingual(QStringLiteral("Continue with Google"),
                                           QStringLiteral("Google দিয়ে চালিয়ে যান")));
   _google->setEnabled(!busy);
   _signIn->setEnabled(!busy);
-  _signIn->setText(busy ? s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"))
-                        : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) +
-                              QStringLiteral("  →"));
+  const QString signingIn = s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"));
+  _signIn->setText(showsBusy(Pressed::signIn)
+                       ? signingIn
+                       : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) + QStringLiteral("  →"));
   _demo->setEnabled(!busy);
+  _demo->setText(showsBusy(Pressed::demo) ? signingIn
+                                          : s.bilingual(QStringLiteral("Try the demo restaurant"), QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
   _error->setVisible(s.lastError().has_value());
   _error->setText(s.lastError().value_or(QString()));
   _password->setEchoMode(_obscure ? QLineEdit::Password : QLineEdit::Normal);
   _eye->setToolTip(_obscure ? QStringLiteral("Show") : QStringLiteral("Hide"));
+  // The eye shows what a press does: open while hidden, struck through while shown.
+  if (_eye->property("kordalStruck").toBool() == _obscure) {
+    _eye->setIcon(eyeIcon(!_obscure));
+    _eye->setProperty("kordalStruck", !_obscure);
+  }
   _identifierError->setVisible(!_identifierError->text().isEmpty());
   _passwordError->setVisible(!_passwordError->text().isEmpty());
 }

@@ -54,6 +54,9 @@ private:
   QAction *_eye = nullptr;
   SizeClassWatch *_watch = nullptr;
   bool _obscure = true;
+  // The button whose sign-in runs: only it shows the busy text.
+  enum class Pressed { signIn, google, demo };
+  Pressed _pressed = Pressed::signIn;
 };
 
 } // namespace kordal

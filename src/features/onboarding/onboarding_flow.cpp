@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
+#include "ui/ui_contrast.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_theme.h"
@@ -133,6 +134,14 @@ void OnboardingStepMarks::setStep(int step) {
   update();
 }
 
+void OnboardingCard::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(themeColor(ColorRole::surface));
+  p.drawRoundedRect(QRectF(rect()), 24, 24);
+}
+
 QSize OnboardingStepMarks::sizeHint() const { return {20 + 7 + 7 + 6 * 2, 7}; }
 
 void OnboardingStepMarks::paintEvent(QPaintEvent *) {
@@ -153,13 +162,14 @@ void OnboardingStepMarks::paintEvent(QPaintEvent *) {
 OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QWidget *parent)
     : QWidget(parent), _state(state), _onDone(std::move(onDone)) {
   setObjectName(QStringLiteral("onboarding-flow"));
-  setAttribute(Qt::WA_NoSystemBackground);
+  // The layer paints every pixel itself: nothing of the page below or of an earlier step
+  // shows through.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 
   // children
-  _card = new QWidget;
+  _card = new detail::OnboardingCard;
   _card->setObjectName(QStringLiteral("onboarding-card"));
   _card->setMaximumWidth(520);
-  _card->setAutoFillBackground(false);
   _logo = new QLabel(_card);
   _logo->setFixedSize(40, 40);
   _logo->setPixmap(roundedKordalLogo(40, 12, devicePixelRatioF(), accent()));
@@ -374,15 +384,9 @@ void OnboardingFlow::_update() {
 }
 
 void OnboardingFlow::paintEvent(QPaintEvent *) {
+  // The page background dimmed with black at 54 %, drawn opaque.
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), QColor(0, 0, 0, int(255 * 0.54)));
-  if (_card && _card->isVisible()) {
-    const QRectF card(_card->mapTo(this, QPoint(0, 0)), _card->size());
-    p.setPen(Qt::NoPen);
-    p.setBrush(themeColor(ColorRole::surface));
-    p.drawRoundedRect(card, 24, 24);
-  }
+  p.fillRect(rect(), blendOver(QColor(0, 0, 0, int(255 * 0.54)), themeColor(ColorRole::pageBackground)));
 }
 
 void OnboardingFlow::mousePressEvent(QMouseEvent *event) {

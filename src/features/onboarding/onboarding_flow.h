@@ -38,6 +38,15 @@ private:
   bool _selected = false;
 };
 
+// The card of the flow: the surface with corners rounded by 24.
+class OnboardingCard : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+};
+
 // The three step marks of the footer.
 class OnboardingStepMarks : public QWidget {
   Q_OBJECT

@@ -9,11 +9,15 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kordal {
 
@@ -107,14 +111,58 @@ SectionCard::SectionCard(const AppState &, const QString &key, const QString &ti
   column->addLayout(_body);
 }
 
+// The labels of one card's lines share a column as wide as the widest of them (108 at least),
+// measured in the font they are drawn with, so no language's label is cut.
+struct SectionCard::LabelColumn {
+  QList<QPointer<QLabel>> labels;
+  int width() const {
+    int widest = 108;
+    for (const QPointer<QLabel> &label : labels)
+      if (label) widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()) + 1);
+    return widest;
+  }
+};
+
+namespace {
+
+class LineLabel : public QLabel {
+public:
+  LineLabel(std::shared_ptr<SectionCard::LabelColumn> column, QWidget *parent)
+      : QLabel(parent), _column(std::move(column)) {}
+  QSize sizeHint() const override { return {_column->width(), QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void changeEvent(QEvent *event) override {
+    QLabel::changeEvent(event);
+    // A new font (text size, polish) widens or narrows every label of the column.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+      for (const QPointer<QLabel> &label : _column->labels)
+        if (label) label->updateGeometry();
+  }
+
+private:
+  std::shared_ptr<SectionCard::LabelColumn> _column;
+};
+
+} // namespace
+
 void SectionCard::line(const QString &label, const QString &value) {
   auto *row = new QWidget(_card);
   row->setObjectName(QStringLiteral("order-detail-line"));
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
-  QLabel *name = plainText(label, row, TextSize::bodyMedium, 400, ColorRole::secondaryText);
+  if (!_labels) _labels = std::make_shared<LabelColumn>();
+  auto *name = new LineLabel(_labels, row);
+  name->setTextFormat(Qt::PlainText);
+  name->setText(label);
+  setKitFont(name, TextSize::bodyMedium, 400);
+  setInk(name, ColorRole::secondaryText);
   name->setObjectName(QStringLiteral("order-line-label"));
-  name->setFixedWidth(108);
+  name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  _labels->labels.append(name);
+  for (const QPointer<QLabel> &other : _labels->labels)
+    if (other) other->updateGeometry();
   line->addWidget(name, 0, Qt::AlignTop);
   QLabel *text = plainText(value, row, TextSize::bodyMedium, 700);
   text->setObjectName(QStringLiteral("order-line-value"));

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -26,15 +27,19 @@ class SectionCard {
 public:
   SectionCard(const AppState &state, const QString &key, const QString &title, OrdersIcon icon,
               QColor tone, std::optional<int> count);
-  // A label in a grey column 108 wide and the value in bold beside it.
+  // A label in a grey column at least 108 wide (as wide as the card's widest label) and the
+  // value in bold beside it.
   void line(const QString &label, const QString &value);
   void add(QWidget *widget);
   QVBoxLayout *body() const { return _body; }
   QWidget *widget() const { return _card; }
 
+  struct LabelColumn;
+
 private:
   QWidget *_card;
   QVBoxLayout *_body;
+  std::shared_ptr<LabelColumn> _labels;
 };
 
 // One totals row; the emphasised one has a divider above and large primary texts.

@@ -198,6 +198,7 @@ private:
       const bool selected = _draft->paymentMethodId == value;
       button->setChecked(selected);
       setButtonKind(button, selected ? ButtonKind::primary : ButtonKind::outlined);
+      repolish(button); // the kind is a style property: read it again
     }
     _error->setText(_draft->error.value_or(QString()));
     _error->setVisible(_draft->error.has_value());

@@ -2,9 +2,11 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/number_format.h"
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_parts.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_elided_label.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
@@ -15,6 +17,7 @@
 #include "ui/ui_spinner.h"
 #include "ui/ui_theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -49,12 +52,14 @@ QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
   column->setSpacing(2);
   auto *line = new QHBoxLayout;
   line->setSpacing(6);
-  QLabel *number = plainText(QStringLiteral("#") + orderNumberText(row), box, size, weight,
-                             ColorRole::primary);
+  // Cut with "…" (the whole number in its tooltip) only below the column's least width.
+  auto *number = new ElidedLabel(QStringLiteral("#") + orderNumberText(row), box);
+  setKitFont(number, size, weight);
+  setInk(number, ColorRole::primary);
+  number->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   number->setObjectName(QStringLiteral("order-number"));
-  line->addWidget(number);
+  line->addWidget(number, 1);
   if (QWidget *flag = detail::editedFlag(state, row, box)) line->addWidget(flag);
-  line->addStretch(1);
   column->addLayout(line);
   return box;
 }
@@ -100,13 +105,18 @@ QList<AdminColumn> orderColumns(AppState &state) {
   number.match = [](const Json &row, const QString &query) { return orderNumberMatches(row, query); };
   number.sortable = true;
   number.flex = 3;
+  // Room for an order number of the usual length in its bold type, at the text size in force.
+  number.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 800)).horizontalAdvance(QStringLiteral("#ORD-00000")) + 12;
   columns << number;
 
   AdminColumn customer;
   customer.key = QStringLiteral("customer");
   customer.label = tr2(state, "Customer", "কাস্টমার");
   customer.cell = [s](const Json &row) -> QWidget * {
-    return plainText(orderText(*s, orderCustomerName(row)), nullptr, TextSize::bodyMedium, 600);
+    auto *name = new ElidedLabel(orderText(*s, orderCustomerName(row)));
+    name->setObjectName(QStringLiteral("order-customer"));
+    setKitFont(name, TextSize::bodyMedium, 600);
+    return name;
   };
   customer.value = [s](const Json &row) {
     return Json(orderText(*s, orderCustomerName(row)).toStdString());
@@ -267,7 +277,8 @@ QWidget *OrdersScreen::_buildHeader() {
   PageHeader::Fields fields;
   fields.title = tr2(_state, "Orders", "অর্ডার");
   if (!loading)
-    fields.subtitle = QString::number(shown.size()) + u' ' + tr2(_state, "orders", "অর্ডার");
+    fields.subtitle = countWithNoun(qint64(shown.size()), tr2(_state, "order", "অর্ডার"),
+                                    tr2(_state, "orders", "অর্ডার"));
   fields.icon = KitIcon::receipt;
 
   QPointer<OrdersScreen> self(this);

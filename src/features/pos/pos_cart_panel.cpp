@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/number_format.h"
 #include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_screen_state.h"
@@ -599,8 +600,8 @@ void Cart::_updateHeader() {
     setTextIfChanged(_title, bill ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
                                   : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
   }
-  setTextIfChanged(_count, QString::number(_state.cartItemCount()) + QLatin1Char(' ') +
-                               _appState.bilingual(u("items"), u("আইটেম")));
+  setTextIfChanged(_count, countWithNoun(_state.cartItemCount(), _appState.bilingual(u("item"), u("আইটেম")),
+                                         _appState.bilingual(u("items"), u("আইটেম"))));
   _newOrder->setVisible(bill.has_value());
   _detach->setVisible(bill.has_value());
   setTextIfChanged(_newOrder, _appState.bilingual(u("New order"), u("নতুন অর্ডার")));

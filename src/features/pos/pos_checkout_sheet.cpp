@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "features/orders/orders_model.h"
+#include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_payment_methods.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,8 +152,7 @@ public:
     const double rounded = std::ceil(_totals.total);
     _tendered = new QLineEdit(_cash);
     _tendered->setObjectName(QStringLiteral("pos-tendered"));
-    _tendered->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), _tendered));
+    _tendered->setValidator(new PosInputRulesValidator(posAmountFormatters(), _tendered));
     _tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _tendered->setPlaceholderText(QString::number(rounded, 'f', 0));
     connect(_tendered, &QLineEdit::textChanged, this, [this](const QString &text) {

@@ -62,6 +62,20 @@ const std::vector<PosInputRule> &posDecimalFormatters() {
   return rules;
 }
 
+const std::vector<PosInputRule> &posAmountFormatters() {
+  static const std::vector<PosInputRule> rules = {
+      [](const QString &, const QString &after) { return keepOnly(after, true); },
+      [](const QString &before, const QString &after) {
+        const qsizetype point = after.indexOf(QLatin1Char('.'));
+        const qsizetype whole = point < 0 ? after.size() : point;
+        const qsizetype decimals = point < 0 ? 0 : after.size() - point - 1;
+        if (whole > 12 || decimals > 2 || after.count(QLatin1Char('.')) > 1) return before;
+        return after;
+      },
+  };
+  return rules;
+}
+
 QString applyInputRules(const std::vector<PosInputRule> &rules, const QString &before,
                         const QString &after) {
   QString text = after;

@@ -25,6 +25,9 @@ using PosInputRule = std::function<QString(const QString &before, const QString 
 const std::vector<PosInputRule> &posGuestCountFormatters();
 // Every character but 0-9 and "." dropped (the discount and service fields).
 const std::vector<PosInputRule> &posDecimalFormatters();
+// The decimal rule, then the till's limit on an amount: at most 12 digits before the point
+// (৳999,999,999,999) and 2 after it; an edit beyond that is refused (the text before stays).
+const std::vector<PosInputRule> &posAmountFormatters();
 // The rules applied in order.
 QString applyInputRules(const std::vector<PosInputRule> &rules, const QString &before,
                         const QString &after);

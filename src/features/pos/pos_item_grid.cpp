@@ -272,7 +272,11 @@ qint64 PosItemGrid::_now() const {
 }
 
 PosGridMetrics PosItemGrid::metrics() const {
-  return PosGridMetrics::forWidth(viewport()->width(), textScaleOf(this));
+  // The width always leaves room for the scroll bar: a bar that comes and goes with the rows
+  // never changes the columns (and so the rows) under the pointer.
+  int width = viewport()->width();
+  if (!verticalScrollBar()->isVisibleTo(this)) width -= verticalScrollBar()->sizeHint().width();
+  return PosGridMetrics::forWidth(std::max(0, width), textScaleOf(this));
 }
 
 QRect PosItemGrid::tileRect(int row) const {

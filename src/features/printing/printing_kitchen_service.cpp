@@ -441,6 +441,9 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
   if (bytes.isEmpty()) {
     const std::optional<QString> error = QStringLiteral("Empty ticket");
     co_await _ack(id, error);
+    if (!current()) co_return;
+    // Nothing came out of the printer: the card says so.
+    _note(kitchen + QStringLiteral(" failed: Empty ticket"), true);
     co_return;
   }
   QString host = printer->host.trimmed();

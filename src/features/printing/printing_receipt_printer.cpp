@@ -25,8 +25,13 @@ QString printResultMessage(const AppState &state, PrintResult result, bool label
   case PrintResult::noPrinter:
     return label ? state.bilingual(QStringLiteral("No label printer set up. Add one in Printer setup."),
                                    QStringLiteral("কোনো লেবেল প্রিন্টার সেট করা নেই। প্রিন্টার সেটআপে একটি যোগ করুন।"))
+#ifdef _WIN32
                  : state.bilingual(QStringLiteral("No printer found. Add one in Windows Settings."),
                                    QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। উইন্ডোজ সেটিংসে একটি যোগ করুন।"));
+#else
+                 : state.bilingual(QStringLiteral("No printer found. Add one in the system’s printer settings."),
+                                   QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। সিস্টেমের প্রিন্টার সেটিংসে একটি যোগ করুন।"));
+#endif
   case PrintResult::failed:
     return state.bilingual(QStringLiteral("Printing failed. Check the printer is on and has paper."),
                            QStringLiteral("প্রিন্ট করা যায়নি। প্রিন্টার চালু আছে ও কাগজ আছে কিনা দেখুন।"));

@@ -8,12 +8,14 @@
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +23,24 @@
 namespace kordal {
 
 namespace {
+
+// A scroll area that asks for its content's height, so the dialog grows to the picture (up to
+// the window) instead of showing it through a strip; it learns of a new picture at once.
+class PictureScroll : public QScrollArea {
+public:
+  QSize sizeHint() const override {
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    const int frame = 2 * frameWidth();
+    return {content.width() + frame + verticalScrollBar()->sizeHint().width(), content.height() + frame};
+  }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 constexpr double kPictureScale = 36.0 / 17.0; // 36 image pixels take 17 logical pixels
 
@@ -77,10 +97,12 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data, st
   _stack->addWidget(busyBox);
   _stack->addWidget(_error);
   _stack->addWidget(_image);
-  auto *scroll = new QScrollArea;
+  auto *scroll = new PictureScroll;
+  scroll->setObjectName(QStringLiteral("receipt-preview-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(_stack);
+  _stack->installEventFilter(scroll);
   auto *closeButton = new QPushButton(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
   setButtonKind(closeButton, ButtonKind::text);
   _print = new QPushButton(QStringLiteral("🖨 ") + state.bilingual(QStringLiteral("Print"), QStringLiteral("প্রিন্ট")));

@@ -313,8 +313,13 @@ void PrinterEditorSheet::_rebuild() {
       }
       field(bi(s, "Printer", "প্রিন্টার"), chips);
     } else {
+#ifdef _WIN32
       QLabel *note = setupNote(bi(s, "Windows shows no printers. Install the kitchen printer’s driver, then press Refresh.",
                                   "উইন্ডোজে কোনো প্রিন্টার নেই। কিচেন প্রিন্টারের ড্রাইভার ইনস্টল করে রিফ্রেশ চাপুন।"));
+#else
+      QLabel *note = setupNote(bi(s, "The system’s printer settings show no printers. Add the kitchen printer there, then press Refresh.",
+                                  "সিস্টেমের প্রিন্টার সেটিংসে কোনো প্রিন্টার নেই। সেখানে কিচেন প্রিন্টারটি যোগ করে রিফ্রেশ চাপুন।"));
+#endif
       note->setObjectName(QStringLiteral("printer-queue-none"));
       field(bi(s, "Printer", "প্রিন্টার"), note);
     }
@@ -461,7 +466,7 @@ QCoro::Task<bool> showPrinterEditor(QWidget *context, AppState &state,
   auto *frame = new QVBoxLayout(overlay->panel());
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(sheet);
-  overlay->panel()->setMinimumHeight(int(context->window()->height() * 0.82));
+  overlay->setMinimumHeightShare(0.82);
   sheet->_overlay = overlay;
   QObject::connect(overlay, &Overlay::dismissRequested, sheet, &PrinterEditorSheet::dismiss);
   auto result = std::make_shared<Completion<bool>>(sheet->_result);

@@ -394,6 +394,18 @@ KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput 
                   " — কোনো শেফের ডিভাইসে ছাপছে, অথবা এই অ্যাকাউন্টকে সেটি দেওয়া নেই।"),
             SetupTone::warning};
     }
+    // One state on the card: a kitchen that does not print here outweighs "Ready".
+    SetupTone worst = SetupTone::success;
+    for (const KitchenStatusLine &line : std::as_const(v.lines))
+      if (line.tone == SetupTone::danger || (line.tone == SetupTone::warning && worst != SetupTone::danger))
+        worst = line.tone;
+    if (worst != SetupTone::success) {
+      v.tone = worst;
+      v.icon = worst == SetupTone::danger ? KitchenStatusIcon::error : KitchenStatusIcon::cloudOff;
+      v.title = printsFor.isEmpty()
+                    ? b("Kitchen tickets don’t print here right now", "এখন এখানে কিচেন টিকিট ছাপা হচ্ছে না")
+                    : b("Some kitchens don’t print here right now", "কিছু কিচেনের টিকিট এখন এখানে ছাপা হচ্ছে না");
+    }
   }
   if (in.lastMessage) {
     QString text = b("Last", "সর্বশেষ") + QStringLiteral(": ") + *in.lastMessage;

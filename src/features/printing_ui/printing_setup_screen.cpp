@@ -127,9 +127,15 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidg
   column->setContentsMargins(side, 18, side, 34);
   column->setSpacing(14);
   column->addWidget(new PageHeader(std::move(header)));
+#ifdef _WIN32
   auto *intro = new QLabel(bi(state,
       "Receipts, cup stickers and kitchen tickets. Windows already knows each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
       "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার উইন্ডোজ নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+#else
+  auto *intro = new QLabel(bi(state,
+      "Receipts, cup stickers and kitchen tickets. The system’s printer settings already know each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
+      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার সিস্টেমের প্রিন্টার সেটিংস নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+#endif
   intro->setObjectName(QStringLiteral("printer-setup-intro"));
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);
@@ -330,8 +336,13 @@ QCoro::Task<> PrinterSetupScreen::_add() {
   const QList<ConfiguredPrinter> current = printers().value_or(QList<ConfiguredPrinter>{});
   const QList<SystemPrinter> candidates = addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
   if (candidates.isEmpty()) {
+#ifdef _WIN32
     showSnack(this, bi(_state, "Every printer Windows knows about is already added.",
                        "উইন্ডোজে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+#else
+    showSnack(this, bi(_state, "Every printer in the system’s printer settings is already added.",
+                       "সিস্টেমের প্রিন্টার সেটিংসে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+#endif
     co_return;
   }
   std::optional<SystemPrinter> picked = co_await showWindowsPrinterPicker(this, _state, candidates);
@@ -469,10 +480,14 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
   const bool label = printer.role == PrinterRole::label;
   PrintResult result = PrintResult::failed;
   try {
-    if (label)
+    if (label) {
       result = co_await printOrderLabels(*state, printerTestReceipt(), printer);
-    else
-      result = co_await printReceiptSafely(*state, printerTestReceipt(), std::nullopt, 1, printer);
+    } else {
+      // A test slip is not a sale: the cash drawer stays shut.
+      ConfiguredPrinter slipPrinter = printer;
+      slipPrinter.drawer = CashDrawer::off;
+      result = co_await printReceiptSafely(*state, printerTestReceipt(), std::nullopt, 1, slipPrinter);
+    }
   } catch (...) {
     result = PrintResult::failed;
   }

@@ -9,6 +9,8 @@
 
 #include "support/fake_api/fake_api_internal.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 
 namespace kordal::fake::detail {
@@ -64,10 +66,15 @@ void installPrintingRoutes(FakeApi &api) {
     const std::string name = kitchen->value("name", std::string("Kitchen"));
     Json &jobs = store["printJobs"];
     if (!jobs.is_array()) jobs = Json::array();
+    // A real slip, as the server renders one: reset, centred bold title, the station, feed, cut.
+    std::string slip = "\x1b" "@" "\x1b" "a" "\x01" "\x1b" "E" "\x01" "TEST PRINT\n";
+    slip += std::string("\x1b" "E" "\0", 3) + name + "\nKitchen printing works.\n\n\n\n";
+    slip += std::string("\x1d" "V" "\0", 3);
     Json job{{"id", nextId(store, "printJobs")},
              {"kitchen_id", kitchen->value("id", Json())},
              {"kitchen", name},
-             {"ticket", {{"kind", "test"}, {"station", name}, {"lines", Json::array()}}}};
+             {"ticket", {{"kind", "test"}, {"station", name}, {"lines", Json::array()}}},
+             {"escpos_base64", QByteArray::fromStdString(slip).toBase64().toStdString()}};
     jobs.push_back(job);
     return Reply::json(Json{{"message", "Test slip queued."}, {"data", job}});
   });
