@@ -4,6 +4,7 @@
 #include "app_state/state_slice.h"
 #include "core/async.h"
 #include "shell/shell_icons.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
@@ -106,7 +107,7 @@ void BranchSwitcher::_update() {
   if (!shown) return;
   const QString label = branchSwitcherLabel(_appState, _branches);
   const QFontMetrics metrics(kitFont(TextSize::labelLarge, 600));
-  _button->setText(metrics.elidedText(label, Qt::ElideRight, kLabelMaxWidth));
+  _button->setText(buttonText(metrics.elidedText(label, Qt::ElideRight, kLabelMaxWidth)));
   _button->setToolTip(label);
   _button->setAccessibleName(label);
 }

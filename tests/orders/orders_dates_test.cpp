@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <ctime>
+
 using namespace kordal;
 
 namespace {
@@ -141,9 +143,28 @@ TEST(OrderDateTexts, MissingAndUnparsedTexts) {
   EXPECT_EQ(formatClock(QStringLiteral("yesterday")), "");
 }
 
-// The default test entry runs with TZ=UTC.
-TEST(OrderDateTexts, ZoneLessMidnightOnAPcAtUtc) {
-  if (local(2025, 3, 1).offsetFromUtc() != 0) GTEST_SKIP() << "needs a PC at UTC";
+// The PC's zone is UTC for the suite's tests, whatever zone the program started in.
+class OrderDatesAtUtc : public ::testing::Test {
+protected:
+  void SetUp() override {
+    _zone = qgetenv("TZ");
+    _hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+  }
+  void TearDown() override {
+    if (_hadZone) qputenv("TZ", _zone);
+    else qunsetenv("TZ");
+    tzset();
+  }
+
+private:
+  QByteArray _zone;
+  bool _hadZone = false;
+};
+
+TEST_F(OrderDatesAtUtc, ZoneLessMidnightShowsItsOwnDay) {
+  ASSERT_EQ(local(2025, 3, 1).offsetFromUtc(), 0);
   EXPECT_EQ(formatDay(QStringLiteral("2025-03-01")), "Mar 1, 2025");
   EXPECT_EQ(formatStamp(QStringLiteral("2025-01-05 16:30:00")), "Jan 5, 2025, 04:30 PM");
 }

@@ -8,6 +8,7 @@
 #include "features/pos/pos_screen.h"
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt_printer.h"
+#include "features/printing_ui/printing_preview_dialog.h"
 #include "printing/printing_fake_queue.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "state/state_test_fixture.h"
@@ -353,7 +354,10 @@ TEST_F(OrdersPayTest, AmountChecksRoundingAndTheMethodSentAsNull) {
 }
 
 TEST_F(OrdersPayTest, TheSheetFillsHalfTheDueAndOffersActiveMethods) {
-  server.withStore([](Json &store) { store["paymentMethods"][1]["isActive"] = false; });
+  server.withStore([](Json &store) {
+    store["paymentMethods"][1]["isActive"] = false;
+    (*fake::detail::rowById(store["paymentMethods"], 1))["name"] = "Cash & Card";
+  });
   open();
   const Json order{{"id", 1002}, {"order_number", "1002"}, {"total", 150.25}, {"payment_method_id", 3}};
   QCoro::Task<bool> sheet = PayOrderSheet(screen, order, std::nullopt, *state);
@@ -363,7 +367,9 @@ TEST_F(OrdersPayTest, TheSheetFillsHalfTheDueAndOffersActiveMethods) {
   window.findChild<QPushButton *>(QStringLiteral("pay-half-due"))->click();
   EXPECT_EQ(amount->text(), QStringLiteral("75.13"));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton *>(QStringLiteral("pay-method-none")) != nullptr; }));
-  EXPECT_NE(window.findChild<QPushButton *>(QStringLiteral("pay-method-1")), nullptr);
+  ASSERT_NE(window.findChild<QPushButton *>(QStringLiteral("pay-method-1")), nullptr);
+  // A method's name is shown whole, never as a keyboard shortcut.
+  EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("pay-method-1"))->text(), QStringLiteral("Cash && Card"));
   EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("pay-method-2")), nullptr); // inactive
   auto *chosen = window.findChild<QPushButton *>(QStringLiteral("pay-method-3"));
   ASSERT_NE(chosen, nullptr);
@@ -439,6 +445,68 @@ TEST_F(OrdersAutoPrintTest, APaidOrderWithoutItemsSaysTheReceiptDidNotPrint) {
   EXPECT_TRUE(sawMessage(QStringLiteral(
       "Offline — the receipt did not print: this order’s items are not saved on this device. Print it once back online.")));
   EXPECT_EQ(queue.finishedJobs().size(), 0);
+}
+
+
+// ---- the row's print actions
+
+class OrdersPrintActionsTest : public OrdersScreenTest {
+protected:
+  void SetUp() override {
+    OrdersScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    saveConfiguredPrinters(*preferences, printTenantKey(*state),
+                           {ConfiguredPrinter(QStringLiteral("usb://xp")),
+                            ConfiguredPrinter(QStringLiteral("Label Q"), PrinterRole::label)});
+    await(state->refreshOrders());
+    open();
+  }
+  Json rowOf(qint64 id) {
+    for (const Json &r : *state->orders())
+      if (orderId(r) == id) return r;
+    return Json();
+  }
+  QStringList jobTitles() {
+    QStringList titles;
+    for (const testing::FakeQueueJob &job : queue.finishedJobs()) titles << QString::fromUtf8(job.title);
+    return titles;
+  }
+  testing::FakePrintQueue queue;
+};
+
+TEST_F(OrdersPrintActionsTest, PreviewPrintAndLabelsOfARow) {
+  const Json row = rowOf(1002);
+  ASSERT_TRUE(row.is_object());
+  const Json store = server.storeCopy();
+  const QString number = jsonText((*fake::detail::rowById(store["orders"], 1002))["order_number"]);
+  await(screen->_preview(row));
+  QPointer<ReceiptPreviewDialog> preview = window.findChild<ReceiptPreviewDialog *>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(queue.jobs().isEmpty());
+  Q_EMIT preview->closeRequested();
+  ASSERT_TRUE(waitUntil([&] { return preview.isNull(); }));
+
+  await(screen->_print(row));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Receipt sent to the printer")));
+  await(screen->_labels(row));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Labels sent to the printer")));
+  EXPECT_EQ(jobTitles(), (QStringList{QStringLiteral("Receipt ") + number, QStringLiteral("Labels ") + number}));
+  EXPECT_EQ(requestCount("GET", "/api/tenant/orders/1002"), 3u);
+}
+
+TEST_F(OrdersPrintActionsTest, AnOrderWhoseItemsAreNotHereIsNeitherShownNorPrinted) {
+  server.withStore([](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
+  const Json row = rowOf(1002);
+  const QString refusal =
+      QStringLiteral("Offline — this order’s items are not saved on this device. Print it once back online.");
+  for (auto action : {&OrdersScreen::_preview, &OrdersScreen::_print, &OrdersScreen::_labels}) {
+    messages.clear();
+    await((screen->*action)(row));
+    EXPECT_TRUE(sawMessage(refusal));
+  }
+  settleEvents(10);
+  EXPECT_EQ(window.findChild<ReceiptPreviewDialog *>(), nullptr);
+  EXPECT_TRUE(queue.jobs().isEmpty());
 }
 
 } // namespace

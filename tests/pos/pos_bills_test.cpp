@@ -411,5 +411,71 @@ TEST_F(PosEditPage, SavingSendsOnePutAndClosesWithTrue) {
   EXPECT_EQ(sent[0].json().dump(), R"({"items":[{"menuItemId":105,"quantity":3,"notes":"crisp"}]})");
 }
 
+
+// ---- a branch switch
+
+TEST_F(PosBills, ABranchSwitchLeavesNoChoiceOfTheOldBranchInTheNextSale) {
+  struct Case {
+    const char *name;
+    const char *type;
+    bool bill;
+  };
+  const QList<Case> cases = {
+      {"dine-in with customer, table and waiter", "dine-in", false},
+      {"delivery with customer and marketplace", "delivery", false},
+      {"a loaded bill with its customer, table and waiter", "dine-in", true},
+  };
+  addBill(1401, "pending");
+  await(state->selectBranch(QStringLiteral("1")));
+  till().start();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    await(state->selectBranch(QStringLiteral("1")));
+    settleEvents(5);
+    const QString type = QString::fromUtf8(c.type);
+    if (c.bill) pick(1401);
+    till()._setOrderType(type);
+    till().setCustomer(2);
+    if (type == QLatin1String("dine-in")) {
+      till().setTable(1);
+      till().setWaiter(11);
+      till().setGuestCountText(QStringLiteral("2"));
+    } else {
+      till().setMarketplace(1);
+      till().setMarketplaceOrderIdText(QStringLiteral("FP-77"));
+    }
+    if (!c.bill) till().addToCart(kSingara, 1);
+
+    await(state->selectBranch(QStringLiteral("2")));
+    ASSERT_TRUE(waitUntil([&] { return !till().customerId(); }));
+    EXPECT_EQ(till().tableId(), std::nullopt);
+    EXPECT_EQ(till().waiterId(), std::nullopt);
+    EXPECT_EQ(till().marketplaceId(), std::nullopt);
+    EXPECT_TRUE(till().marketplaceOrderIdText().isEmpty());
+    EXPECT_FALSE(till().bill().has_value());
+    // A plain cart keeps its dishes; a bill's lines leave with the bill.
+    EXPECT_EQ(till().cart().isEmpty(), c.bill);
+
+    server.clearRequests();
+    if (till().cart().isEmpty()) till().addToCart(kSingara, 1);
+    if (till().orderType() != type) till()._setOrderType(type);
+    PosPaymentOutcome outcome;
+    outcome.paid = true;
+    outcome.provider = QStringLiteral("cash");
+    ASSERT_TRUE(await(till()._createOrder(outcome)));
+    const auto posts = server.requestsTo("POST", "/api/tenant/orders");
+    ASSERT_EQ(posts.size(), 1u);
+    Json body = posts[0].json();
+    EXPECT_TRUE(body["customerId"].is_null()) << body.dump();
+    EXPECT_TRUE(body["customerName"].is_null()) << body.dump();
+    EXPECT_TRUE(body["tableId"].is_null()) << body.dump();
+    EXPECT_TRUE(body["waiterId"].is_null()) << body.dump();
+    EXPECT_TRUE(body["marketplaceId"].is_null()) << body.dump();
+    EXPECT_TRUE(body["marketplaceOrderId"].is_null()) << body.dump();
+    EXPECT_EQ(body["branchId"], 2) << body.dump();
+    EXPECT_TRUE(writes(1401).empty());
+  }
+}
+
 } // namespace
 } // namespace kordal

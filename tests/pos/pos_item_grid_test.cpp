@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace kordal {
@@ -353,6 +354,40 @@ TEST_F(PosGridScreenTest, BadgeGrowsAndThePlusFillsAfterTheFirstUnit) {
   pos()._setQty(CartKey{104, std::nullopt, {}}, 0);
   EXPECT_TRUE(waitUntil([&] { return screen->grid()->badgeScale(104) == 0.0; }));
   setReducedMotionOverride(std::nullopt);
+}
+
+
+TEST_F(PosGridScreenTest, TheOptionsMarkerHasItsTooltipInBothLanguages) {
+  setMenu(demoMenu());
+  open();
+  int withOptions = -1;
+  int plain = -1;
+  for (int row = 0; row < gridModel()->rowCount(); ++row) {
+    const bool options = gridModel()->index(row).data(PosItemGridModel::HasOptionsRole).toBool();
+    if (options && withOptions < 0) withOptions = row;
+    if (!options && plain < 0) plain = row;
+  }
+  ASSERT_GE(withOptions, 0);
+  ASSERT_GE(plain, 0);
+  PosItemGrid *grid = screen->grid();
+  const QRect marker = grid->optionsMarkerRect(withOptions);
+  ASSERT_FALSE(marker.isEmpty());
+  EXPECT_TRUE(grid->tileRect(withOptions).contains(marker));
+  EXPECT_TRUE(grid->optionsMarkerRect(plain).isEmpty());
+
+  // A real tooltip event over the marker shows the text; elsewhere on the card none.
+  auto tipAt = [&](QPoint point) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, grid->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(marker.center()), QStringLiteral("Options"));
+  EXPECT_EQ(tipAt(grid->tileRect(withOptions).bottomLeft() + QPoint(20, -20)), QString());
+  EXPECT_EQ(tipAt(grid->tileRect(plain).center()), QString());
+  await(state->toggleLocale());
+  EXPECT_EQ(tipAt(grid->optionsMarkerRect(withOptions).center()), QStringLiteral("অপশন"));
+  QToolTip::hideText();
 }
 
 } // namespace

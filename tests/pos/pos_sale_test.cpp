@@ -5,6 +5,7 @@
 
 #include "features/printing/printing_label_print.h"
 #include "features/printing/printing_printers.h"
+#include "features/printing/printing_receipt_printer.h"
 #include "printing/printing_fake_queue.h"
 #include "pos_sale_fixture.h"
 #include "state/state_test_fixture.h"
@@ -247,6 +248,83 @@ TEST_F(PosPrinting, TwoIdenticalFailuresGiveOneMessage) {
   settleEvents(5);
   EXPECT_EQ(messages.size() + MessageArea::of(screen.get())->queuedTexts().size(), 1)
       << messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+
+TEST_F(PosPrinting, ABuiltInMethodNamesTheReceiptAndDecidesTheCashOnlyDrawer) {
+  ConfiguredPrinter receipt(QStringLiteral("Counter XP-80"));
+  receipt.mode = PrintMode::escpos;
+  receipt.drawer = CashDrawer::cash;
+  saveConfiguredPrinters(*preferences, tenant, {receipt});
+  setKotPrintingEnabled(*preferences, tenant, false);
+  settings(true);
+  // The restaurant has no active method: the checkout offers the five built-in ones.
+  menu["paymentMethods"] = Json::array();
+  AppStateProbe(*state).setPosMenu(menu);
+  struct Case {
+    const char *tile;
+    const char *method;
+    bool drawer;
+  };
+  const QList<Case> cases = {{"pos-pay-method--1", "Cash", true}, {"pos-pay-method--2", "bKash", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.method);
+    const qsizetype before = queue.finishedJobs().size();
+    till().addToCart(CartKey{105, std::nullopt, QString()}, 1);
+    fireAndForget(till().openCheckout(), QStringLiteral("test"));
+    QPointer<FormSheet> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+      sheet = screen->findChild<FormSheet *>();
+      return sheet && sheet->isOpen();
+    }));
+    auto *tile = sheet->findChild<QToolButton *>(QString::fromUtf8(c.tile));
+    ASSERT_NE(tile, nullptr);
+    tile->click();
+    sheet->findChild<QPushButton *>(QStringLiteral("form-sheet-save"))->click();
+    ASSERT_TRUE(waitUntil([&] { return queue.finishedJobs().size() == before + 1; }));
+    ASSERT_TRUE(till().lastReceipt());
+    EXPECT_EQ(till().lastReceipt()->paymentMethod, QString::fromUtf8(c.method));
+    const testing::FakeQueueJob job = queue.finishedJobs().last();
+    EXPECT_TRUE(job.title.startsWith("Receipt"));
+    // The pulse follows the printer's reset when the drawer opens.
+    EXPECT_EQ(job.bytes.mid(5, 10) == QByteArray("\x1b\x70\x00\x19\xfa\x1b\x70\x01\x19\xfa", 10), c.drawer);
+    const ReceiptContent content = await(receiptContent(*state, *till().lastReceipt()));
+    const auto method = std::find_if(content.rows.begin(), content.rows.end(),
+                                     [](const ReceiptRow &row) { return row.text == QStringLiteral("Payment Method"); });
+    ASSERT_NE(method, content.rows.end());
+    EXPECT_EQ(method->right, QString::fromUtf8(c.method));
+    ASSERT_TRUE(waitUntil([&] { return !sheet; }));
+  }
+}
+
+
+TEST_F(PosPrinting, PrintLastReceiptUsesTheBranchSettingsAndAlwaysSaysHowItWent) {
+  setKotPrintingEnabled(*preferences, tenant, false);
+  AppStateProbe(*state).setBranch(QStringLiteral("1"));
+  server.withStore([](Json &store) {
+    store["printerSettings"] = Json::array({Json{{"id", 1}, {"branchId", 1}, {"autoPrint", false}, {"printCopies", 2}}});
+  });
+  // Nothing sold yet: nothing to print, nothing said.
+  await(till()._reprint());
+  settleEvents(5);
+  EXPECT_TRUE(queue.jobs().isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+
+  till().setLastReceipt(sale(true));
+  await(till()._reprint());
+  ASSERT_TRUE(shown(QStringLiteral("Receipt sent to the printer")));
+  ASSERT_EQ(queue.finishedJobs().size(), 1);
+  const testing::FakeQueueJob job = queue.finishedJobs().first();
+  EXPECT_EQ(job.title, QByteArray("Receipt 77"));
+  // Two copies of the same slip, as the branch's settings ask.
+  const QByteArray bytes = job.bytes;
+  ASSERT_EQ(bytes.size() % 2, 0);
+  EXPECT_EQ(bytes.left(bytes.size() / 2), bytes.mid(bytes.size() / 2));
+  EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x40", 2)));
+
+  queue.failAt(testing::FakePrintQueue::Step::open, 5);
+  await(till()._reprint());
+  EXPECT_TRUE(shown(QStringLiteral("Printing failed. Check the printer is on and has paper.")));
 }
 
 } // namespace

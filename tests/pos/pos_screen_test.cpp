@@ -4,6 +4,8 @@
 #include "pos_screen_fixture.h"
 
 #include "features/pos/pos_categories.h"
+#include "core/async.h"
+#include "ui/ui_form_sheet.h"
 #include "ui/ui_skeleton.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 
 namespace kordal {
 namespace {
@@ -130,6 +133,47 @@ TEST_F(PosScreenLayoutTest, SearchKitchenAndCategoryFilterTheGrid) {
   EXPECT_EQ(gridModel()->rowCount(), 3);
 }
 
+TEST_F(PosScreenLayoutTest, OutsideNamesWithAnAmpersandShowWholeOnButtonsAndMenus) {
+  // Categories, kitchens and marketplaces of the demo plus a payment method, all with "&".
+  Json menu = demoMenu();
+  menu["paymentMethods"] = Json::array({Json{{"id", 7}, {"name", "Cash & Card"}, {"type", "cash"}, {"isActive", true}}});
+  server.withStore([](Json &store) { store["marketplaces"][0]["name"] = "Food & Co"; });
+  setMenu(menu);
+  open();
+  auto *category = find<QPushButton>(QStringLiteral("pos-category-1"));
+  ASSERT_NE(category, nullptr);
+  EXPECT_EQ(category->text(), QStringLiteral("Rice && Biryani"));
+  auto *filter = find<detail::KitchenFilter>(QStringLiteral("pos-kitchen"));
+  ASSERT_NE(filter, nullptr);
+  QAction *tea = nullptr;
+  for (QAction *action : filter->entryMenu()->actions())
+    if (action->objectName() == QLatin1String("pos-kitchen-2")) tea = action;
+  ASSERT_NE(tea, nullptr);
+  EXPECT_EQ(tea->text(), QStringLiteral("Tea && drinks"));
+
+  click("pos-type-delivery");
+  QPushButton *marketplace = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    marketplace = find<QPushButton>(QStringLiteral("pos-marketplace-1"));
+    return marketplace != nullptr;
+  }));
+  EXPECT_EQ(marketplace->text(), QStringLiteral("Food && Co"));
+
+  pos().addToCart(CartKey{105, std::nullopt, QString()}, 1);
+  fireAndForget(pos().openCheckout(), QStringLiteral("test"));
+  QPointer<FormSheet> sheet;
+  ASSERT_TRUE(waitUntil([&] {
+    sheet = screen->findChild<FormSheet *>();
+    return sheet && sheet->isOpen();
+  }));
+  auto *tile = sheet->findChild<QToolButton *>(QStringLiteral("pos-pay-method-7"));
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->text(), QStringLiteral("Cash && Card"));
+  EXPECT_EQ(tile->accessibleName(), QStringLiteral("Cash & Card"));
+  sheet->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return !sheet; }));
+}
+
 TEST_F(PosScreenLayoutTest, KitchenFilterEntriesAndLabels) {
   open();
   detail::KitchenFilter filter(*state);
@@ -210,6 +254,10 @@ TEST_F(PosScreenLayoutTest, OnlyTheFiveValuesRebuildTheScreen) {
   state->notifyChanged();
   AppStateProbe(*state).setNotifications(Json::array({Json{{"id", 3}}}));
   state->notifyChanged();
+  settleEvents(3);
+  EXPECT_EQ(screen->rebuildCount(), before);
+  // Kitchen print notifications that leave its kitchens as they were change nothing either.
+  for (int i = 0; i < 10; ++i) Q_EMIT state->kitchenPrint().changed();
   settleEvents(3);
   EXPECT_EQ(screen->rebuildCount(), before);
 

@@ -1,11 +1,16 @@
 #include "features/printing/printing_driver_document.h"
 
+#include "features/printing/printing_system_printers.h"
 #include "support/task_wait.h"
 #include "ui/ui_theme.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
 
 using namespace kordal;
 
@@ -81,6 +86,35 @@ TEST_F(DriverDocumentTest, FallsBackToPlainPages) {
   settings.printCopies = 14;
   const DriverDocument ticket = kordal::testing::runSync(buildDriverDocument(rows(), settings));
   EXPECT_EQ(pageCount(ticket.first), 10);
+}
+
+
+TEST(DriverPageQuery, AHungDriverGivesNoPageAtTheLimitAndAnAnsweringOneItsPage) {
+  EXPECT_EQ(PrintCallLimits{}.pageQuery, std::chrono::milliseconds(8000));
+  const PrintCallLimits saved = printCallLimits();
+  printCallLimits().pageQuery = std::chrono::milliseconds(300);
+  auto gate = std::make_shared<std::mutex>();
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  std::unique_lock hold(*gate);
+  setDriverPageSource([gate, asked](const QString &queue, int, int length) -> std::optional<DriverPage> {
+    ++*asked;
+    if (queue == QLatin1String("Hung")) {
+      std::lock_guard wait(*gate); // until the test opens the gate
+    }
+    return DriverPage{203, 203, 640, length, 576, length - 20, 32, 10};
+  });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(kordal::testing::runSync(queueDriverQuery(QStringLiteral("Hung"))(800, 1200)), std::nullopt);
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_LT(clock.elapsed(), 3000);
+  const std::optional<DriverPage> page = kordal::testing::runSync(queueDriverQuery(QStringLiteral("Thermal"))(800, 1200));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->paperHeight, 1200);
+  EXPECT_EQ(asked->load(), 2);
+  hold.unlock();
+  setDriverPageSource({});
+  printCallLimits() = saved;
 }
 
 } // namespace

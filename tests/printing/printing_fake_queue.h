@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in print system: every job's calls and bytes are recorded; a step can be made to
-// fail with a code, a write can be cut short, and a call can throw.
+// fail with a code, a write can be cut short, a call can throw, and calls can hang until
+// released (as a driver that never answers).
 
 #include "features/printing/printing_transport.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -36,13 +38,21 @@ public:
     int code = 0;
     qint64 writeLimit = -1; // the first write takes at most this many bytes
     Step throwAt = Step::none;
+    Step hangAt = Step::none;
+    int hangsLeft = 0; // calls at hangAt that still hang
+    int hanging = 0;   // calls hanging now
+    bool released = false;
+    std::condition_variable wake;
   };
 
   FakePrintQueue() : _state(std::make_shared<State>()) {
     std::shared_ptr<State> state = _state;
     setPrintQueueCallsFactory([state] { return std::make_unique<Calls>(state); });
   }
-  ~FakePrintQueue() { setPrintQueueCallsFactory({}); }
+  ~FakePrintQueue() {
+    release();
+    setPrintQueueCallsFactory({});
+  }
 
   void failAt(Step step, int code) {
     std::lock_guard lock(_state->mutex);
@@ -52,6 +62,24 @@ public:
   void throwAt(Step step) {
     std::lock_guard lock(_state->mutex);
     _state->throwAt = step;
+  }
+  // The next count calls of the step block until release().
+  void hangAt(Step step, int count) {
+    std::lock_guard lock(_state->mutex);
+    _state->hangAt = step;
+    _state->hangsLeft = count;
+    _state->released = false;
+  }
+  void release() {
+    {
+      std::lock_guard lock(_state->mutex);
+      _state->released = true;
+    }
+    _state->wake.notify_all();
+  }
+  int hanging() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->hanging;
   }
   void limitWrite(qint64 bytes) {
     std::lock_guard lock(_state->mutex);
@@ -125,8 +153,14 @@ private:
 
   private:
     bool step(Step which, const QString &name) {
-      std::lock_guard lock(_state->mutex);
+      std::unique_lock lock(_state->mutex);
       _state->calls.append(name);
+      if (_state->hangAt == which && _state->hangsLeft > 0) {
+        --_state->hangsLeft;
+        ++_state->hanging;
+        _state->wake.wait(lock, [this] { return _state->released; });
+        --_state->hanging;
+      }
       if (_state->throwAt == which) throw std::runtime_error("backend crashed");
       if (_state->failAt == which) {
         _failed = true;

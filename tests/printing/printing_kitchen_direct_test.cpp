@@ -2,12 +2,15 @@
 // prints for and the kitchens that print by themselves; the "Print KOT on this PC" switch.
 #include "features/printing/printing_kitchen_direct.h"
 
+#include "core/clock.h"
 #include "data/preferences.h"
 #include "features/printing/printing_kitchen_print.h"
 #include "features/printing/printing_kitchen_ticket.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "printing_fake_queue.h"
 #include "state/state_test_fixture.h"
+
+#include <QCryptographicHash>
 
 using namespace kordal;
 
@@ -54,10 +57,13 @@ protected:
     ConfiguredPrinter receipt(QStringLiteral("Counter XP-80"));
     receipt.mode = PrintMode::escpos;
     saveConfiguredPrinters(*preferences, tenant, {receipt});
+    // The ticket prints the time it was printed: a fixed clock keeps the bytes the same.
+    Clock::setOverride([] { return QDateTime(QDate(2026, 3, 1), QTime(12, 31)); });
   }
   void TearDown() override {
     setSystemPrinterSource(nullptr);
     StateTest::TearDown();
+    Clock::setOverride({});
   }
   // The service registered with the given kitchens.
   void assignKitchens(const Json &ids) {
@@ -65,23 +71,30 @@ protected:
     kitchen->start(tenant);
     ASSERT_TRUE(waitUntil([&] { return kitchen->registered(); }));
   }
-  // The bytes of a ticket with the given dishes of the sale, on 80 mm paper, one copy.
-  QByteArray expectedBytes(const QSet<qint64> &kitchens) const {
-    ReceiptData kept = sale();
-    kept.items.clear();
-    for (const ReceiptItem &item : sale().items)
-      if (kitchens.contains(*item.kitchenId)) kept.items.append(item);
-    const KitchenTicketData ticket =
-        KitchenTicketData::fromReceipt(kept, false, std::nullopt, false, {}, {}, false);
-    const PrinterSettings settings =
-        kitchenTicketSettings(QStringLiteral("80mm"), kitchenTicketFontSize(QStringLiteral("80mm"), {}, false), 1);
-    return renderEscPosReceipt(1, true, ticket.rows(false), settings);
-  }
-
   kordal::testing::FakePrintQueue queue;
   QString tenant;
   Json registration;
 };
+
+// A ticket job as it was printed and checked once: its length and SHA-256.
+struct PinnedJob {
+  qsizetype size;
+  const char *sha256;
+};
+const PinnedJob kGrillOnly80{52524, "da70a2d22d9efdf96b606232effded69f3b82c64e7e5cecd889ed2526d1a2c58"};
+const PinnedJob kGrillAndTea80{58580, "b5f6f01672f6f4262334c125eae73b3b33092ac658d6f294853de003941c25aa"};
+const PinnedJob kGrillAndTea58{47132, "b0e268918333dd4cd9473f0d7ce0500f8225095cf21da09675b70ddb59638afa"};
+
+// The frame of one ESC/POS raster ticket: reset, bands of the paper's width in bytes, cut.
+void expectTicket(const QByteArray &bytes, int widthBytes, const PinnedJob &pinned) {
+  ASSERT_GT(bytes.size(), 20);
+  EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x40\x1b\x61\x00", 5)));
+  EXPECT_TRUE(bytes.endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
+  const QByteArray band = QByteArray("\x1d\x76\x30\x00", 4) + char(widthBytes % 256) + char(widthBytes / 256);
+  EXPECT_EQ(bytes.mid(5, 6), band);
+  EXPECT_EQ(bytes.size(), pinned.size);
+  EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), QByteArray(pinned.sha256));
+}
 
 TEST_F(KitchenTicketsHere, PrintsOnlyTheDishesOfItsOwnKitchensThatDoNotPrintThemselves) {
   assignKitchens(Json::array({2, 5}));
@@ -90,15 +103,14 @@ TEST_F(KitchenTicketsHere, PrintsOnlyTheDishesOfItsOwnKitchensThatDoNotPrintThem
   const kordal::testing::FakeQueueJob job = queue.finishedJobs().first();
   EXPECT_EQ(job.queue, QStringLiteral("Counter XP-80"));
   EXPECT_EQ(job.title, QByteArray("KOT 88 KOT"));
-  EXPECT_EQ(job.bytes, expectedBytes({2})); // one copy, kitchen 2 only
-  EXPECT_NE(job.bytes, expectedBytes({2, 3}));
+  expectTicket(job.bytes, 72, kGrillOnly80); // one copy, kitchen 2 only
 }
 
 TEST_F(KitchenTicketsHere, WithoutAssignedKitchensOnlyTheSelfPrintingOnesAreLeftOut) {
   EXPECT_TRUE(kitchen->kitchenIds().isEmpty());
   EXPECT_EQ(await(printKitchenTicketsDirect(*state, sale())), PrintResult::done);
   ASSERT_EQ(queue.finishedJobs().size(), 1);
-  EXPECT_EQ(queue.finishedJobs().first().bytes, expectedBytes({2, 3}));
+  expectTicket(queue.finishedJobs().first().bytes, 72, kGrillAndTea80);
 }
 
 TEST_F(KitchenTicketsHere, NothingLeftIsDoneWithoutPrinting) {
@@ -138,11 +150,8 @@ TEST_F(KitchenTicketsHere, ASystemPrinterGetsTheBranchPaperAndTheKotSettings) {
   EXPECT_EQ(job.queue, QStringLiteral("POS-58 Counter"));
   EXPECT_EQ(job.format, PrintQueueCalls::Format::raw);
 
-  ReceiptData kept = sale();
-  kept.items.removeLast();
-  const KitchenTicketData ticket = KitchenTicketData::fromReceipt(kept, true, 20, true, {}, {}, false);
-  const PrinterSettings settings = kitchenTicketSettings(QStringLiteral("58mm"), 16, 1);
-  EXPECT_EQ(job.bytes, renderEscPosReceipt(1, true, ticket.rows(false), settings));
+  // 58 mm paper, font 20 cut to the paper's 16, kitchen items only: Grill plate and Masala tea.
+  expectTicket(job.bytes, 48, kGrillAndTea58);
 }
 
 TEST_F(KitchenTicketsHere, TheSwitchIsOffUntilStored) {

@@ -1,6 +1,7 @@
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "features/printing_ui/printing_ui_order_receipt.h"
 
+#include "core/async.h"
 #include "data/preferences.h"
 #include "features/printing/printing_receipt_preview.h"
 #include "features/printing/printing_receipt_printer.h"
@@ -179,16 +180,28 @@ TEST_F(ReceiptPreviewDialogTest, ClosingWhilePrintingShowsNothing) {
 
 namespace {
 
+QCoro::Task<> keep(QCoro::Task<PrintResult> task, std::shared_ptr<std::optional<PrintResult>> out) {
+  const PrintResult result = co_await std::move(task);
+  *out = result;
+}
+
 TEST_F(ReceiptPreviewDialogTest, AnOrderWithoutAPrinterOpensThePreviewWithTheNotice) {
   Json order = Json::object();
   order["order_number"] = "31";
   order["items"] = Json::array();
-  const PrintResult result = await(printOrderReceipt(QPointer<QWidget>(&window), *state, order));
-  EXPECT_EQ(result, PrintResult::noPrinter);
-  auto *dialog = window.findChild<ReceiptPreviewDialog *>();
-  ASSERT_NE(dialog, nullptr);
+  auto result = std::make_shared<std::optional<PrintResult>>();
+  fireAndForget(keep(printOrderReceipt(QPointer<QWidget>(&window), *state, order), result), QStringLiteral("test"));
+  QPointer<ReceiptPreviewDialog> dialog;
+  ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ReceiptPreviewDialog *>()) != nullptr; }));
   EXPECT_EQ(dialog->noticeLabel()->text(), QStringLiteral("No printer found. Add one in the system’s printer settings."));
   ASSERT_TRUE(drawn(dialog));
+  // The print waits for the preview to close.
+  settleEvents(10);
+  EXPECT_FALSE(result->has_value());
+  Q_EMIT dialog->closeRequested();
+  ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+  EXPECT_EQ(**result, PrintResult::noPrinter);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(ReceiptPreviewDialogTest, AnOrderPrintsOnTheReceiptPrinter) {

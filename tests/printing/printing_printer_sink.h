@@ -1,6 +1,7 @@
 #pragma once
 // A loopback "network printer" on its own thread: records every byte it is sent, or refuses
-// connections, stops reading, or leaves connects hanging (its accept queue is full).
+// connections, stops reading, or leaves connects hanging (its accept queue is full). It listens
+// on 127.0.0.1, or on ::1 alone when asked.
 
 #include <QByteArray>
 
@@ -22,21 +23,32 @@ class PrinterSink {
 public:
   enum class Mode { record, refuse, stopReading, hangConnect };
 
-  explicit PrinterSink(Mode mode = Mode::record) : _mode(mode) {
-    _listen = ::socket(AF_INET, SOCK_STREAM, 0);
+  explicit PrinterSink(Mode mode = Mode::record, bool ipv6 = false) : _mode(mode) {
+    _listen = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (mode == Mode::stopReading) {
       int small = 4096;
       ::setsockopt(_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(_listen, reinterpret_cast<sockaddr *>(&address), &length);
-    _port = ntohs(address.sin_port);
+    if (ipv6) {
+      ::setsockopt(_listen, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+      sockaddr_in6 address{};
+      address.sin6_family = AF_INET6;
+      address.sin6_addr = in6addr_loopback;
+      _bound = ::bind(_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+      socklen_t length = sizeof address;
+      ::getsockname(_listen, reinterpret_cast<sockaddr *>(&address), &length);
+      _port = ntohs(address.sin6_port);
+    } else {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      _bound = ::bind(_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+      socklen_t length = sizeof address;
+      ::getsockname(_listen, reinterpret_cast<sockaddr *>(&address), &length);
+      _port = ntohs(address.sin_port);
+    }
     if (mode == Mode::refuse) {
       ::close(_listen); // nothing listens on the port any more
       _listen = -1;
@@ -58,6 +70,8 @@ public:
   }
 
   quint16 port() const { return _port; }
+  // The address could be taken (::1 exists only where IPv6 is on).
+  bool bound() const { return _bound; }
   QByteArray received() const {
     std::lock_guard lock(_mutex);
     return _bytes;
@@ -116,6 +130,7 @@ private:
   Mode _mode;
   int _listen = -1;
   quint16 _port = 0;
+  bool _bound = false;
   std::vector<int> _fillers;
   std::thread _thread;
   std::atomic<bool> _stop{false};

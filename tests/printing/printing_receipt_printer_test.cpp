@@ -4,9 +4,11 @@
 #include "features/printing/printing_escpos.h"
 #include "features/printing/printing_receipt_logo.h"
 #include "printing_fake_queue.h"
+#include "printing_printer_sink.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace kordal;
@@ -293,6 +295,36 @@ TEST_F(ReceiptPrinting, ResultMessages) {
   EXPECT_EQ(printResultMessage(*state, PrintResult::failed, true),
             printResultMessage(*state, PrintResult::failed, false));
   EXPECT_EQ(printResultMessage(*state, PrintResult::done), QStringLiteral("Receipt sent to the printer"));
+}
+
+
+TEST_F(ReceiptPrinting, ALogoDownloadGivesUpWhenItCannotConnectInTimeButWaitsForASlowAnswer) {
+  EXPECT_EQ(ReceiptLogoLimits{}.connect, std::chrono::milliseconds(6000));
+  EXPECT_EQ(ReceiptLogoLimits{}.receive, std::chrono::milliseconds(12000));
+  const ReceiptLogoLimits saved = receiptLogoLimits();
+  receiptLogoLimits().connect = std::chrono::milliseconds(300);
+  receiptLogoLimits().receive = std::chrono::milliseconds(20000);
+  ReceiptLogo::forgetAll();
+
+  // A host whose accept queue is full never completes the connection.
+  kordal::testing::PrinterSink unreachable(kordal::testing::PrinterSink::Mode::hangConnect);
+  const QString address = QStringLiteral("http://127.0.0.1:%1/logo.png").arg(unreachable.port());
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(await(fetchReceiptLogo(address, state->api().origin())), std::nullopt);
+  EXPECT_LT(clock.elapsed(), 5000);
+
+  // Connected, a server that takes longer than the connect limit to answer is waited for.
+  server.route("GET", "/storage/slow.png", [](const fake::RecordedRequest &, Json &) {
+    fake::Reply reply;
+    reply.body = "slow logo";
+    reply.contentType = "image/png";
+    return reply;
+  });
+  server.addFault("GET", "/storage/slow.png", fake::Fault::delay(800));
+  EXPECT_EQ(await(fetchReceiptLogo(QStringLiteral("slow.png"), state->api().origin())),
+            std::optional<QByteArray>("slow logo"));
+  receiptLogoLimits() = saved;
 }
 
 } // namespace

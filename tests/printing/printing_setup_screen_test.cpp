@@ -1,5 +1,6 @@
 #include "features/printing_ui/printing_setup_screen.h"
 
+#include "core/async.h"
 #include "data/preferences.h"
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt_printer.h"
@@ -546,6 +547,77 @@ TEST_F(PrinterSetupScreenTest, PrintKotSwitchIsStoredUnderTheTenantsKey) {
   EXPECT_TRUE(kotPrintingEnabled(*preferences, printTenantKey(*state)));
   settleEvents(3);
   EXPECT_TRUE(find<QCheckBox>(QStringLiteral("print-kot-switch"))->isChecked());
+}
+
+TEST_F(PrinterSetupScreenTest, AFailedKotSaveTurnsTheSwitchBackAndSaysWhy) {
+  signIn(fake::kAdminEmail);
+  open();
+  const QString blocker = folder.filePath(QStringLiteral("blocker"));
+  {
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  Preferences broken(blocker + QStringLiteral("/preferences.ini"));
+  state->setPreferences(broken);
+  auto *toggle = waitFor<QCheckBox>(QStringLiteral("print-kot-switch"));
+  ASSERT_NE(toggle, nullptr);
+  toggle->click();
+  const QString prefix = QStringLiteral("Could not save \"Print KOT on this PC\": ");
+  ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty() && messages.last().startsWith(prefix); }));
+  EXPECT_GT(messages.last().size(), prefix.size());
+  EXPECT_EQ(screen->printKot(), false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  toggle = waitFor<QCheckBox>(QStringLiteral("print-kot-switch"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isChecked());
+  state->setPreferences(*preferences);
+  EXPECT_FALSE(kotPrintingEnabled(*preferences, printTenantKey(*state)));
+}
+
+TEST_F(PrinterSetupScreenTest, ASaveDuringAReloadKeepsEveryStoredPrinter) {
+  signIn(fake::kAdminEmail);
+  ConfiguredPrinter kitchen(QStringLiteral("Front"), PrinterRole::kitchen);
+  kitchen.kitchenId = 1;
+  store({kitchen, ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label)});
+  open();
+  screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+      ->findChild<QPushButton *>(QStringLiteral("printer-edit"))
+      ->click();
+  choose(QStringLiteral("printer-queue-2"));
+  // A reload starts and its printer listing does not answer yet: the list is not read.
+  std::unique_lock hold(source->mutex);
+  fireAndForget(screen->load(), QStringLiteral("test"));
+  ASSERT_TRUE(waitUntil([&] { return !screen->printers().has_value(); }));
+  editor()->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return stored().value(0).url == "Kitchen Q"; }));
+  ASSERT_EQ(stored().size(), 2);
+  EXPECT_EQ(stored()[1].url, "Sticker");
+  hold.unlock();
+  ASSERT_TRUE(waitUntil([&] { return screen->printers() && screen->printers()->size() == 2; }));
+  EXPECT_EQ(screen->printers()->at(0).url, "Kitchen Q");
+}
+
+TEST_F(PrinterSetupScreenTest, NamesWithAnAmpersandShowWholeOnChipsAndPickerRows) {
+  signIn(fake::kAdminEmail);
+  source->printers = {queue("Front & Back")};
+  open();
+  find<AddCard>(QStringLiteral("printer-add"))->click();
+  ASSERT_NE(waitFor(QStringLiteral("printer-picker")), nullptr);
+  auto *row = find<QPushButton>(QStringLiteral("printer-picker-0"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->text().startsWith(QStringLiteral("Front && Back"))) << row->text().toStdString();
+  EXPECT_EQ(row->accessibleName(), "Front & Back");
+  row->click();
+  ASSERT_NE(editor(), nullptr);
+  choose(QStringLiteral("printer-role-kitchen"));
+  QPushButton *chip = waitFor<QPushButton>(QStringLiteral("printer-queue-0"));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->text(), "Front && Back");
+  chip = waitFor<QPushButton>(QStringLiteral("printer-station-2"));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->text(), "Tea && drinks");
+  editor()->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("printer-editor")) == nullptr; }));
 }
 
 TEST_F(PrinterSetupScreenTest, StatusCardFollowsTheService) {

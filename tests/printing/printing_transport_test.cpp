@@ -5,11 +5,15 @@
 #include "support/event_wait.h"
 #include "support/task_wait.h"
 
+#include "core/async.h"
 #include "core/clock.h"
+#include "features/printing/printing_system_printers.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -73,15 +77,17 @@ TEST(NetworkPrinter, StalledReaderFailsAfterTheWriteLimit) {
 
 TEST(NetworkPrinter, PortsOutsideTheRangeNeverConnect) {
   PrinterSink sink;
-  for (qint64 port : {qint64(0), qint64(-1), qint64(65536), qint64(70000), qint64(4294976396)}) {
+  // The last two wrap onto the sink's own port as a 16-bit number: the check must stop them.
+  const qint64 wrapped = qint64(sink.port()) + 65536;
+  const qint64 wrappedFar = qint64(sink.port()) + 4294967296LL;
+  for (qint64 port : {qint64(0), qint64(-1), qint64(65536), wrapped, wrappedFar}) {
     SCOPED_TRACE(port);
     EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), port, "x"),
               QStringLiteral("Not a printer port: %1").arg(port).toStdString());
   }
-  // 70000 would wrap to 4464 and 4294976396 to 9100 as a 16-bit port.
-  EXPECT_EQ(quint16(qint64(70000)), 4464);
-  EXPECT_EQ(quint16(qint64(4294976396)), 9100);
+  settleEvents(5);
   EXPECT_EQ(sink.accepted(), 0);
+  EXPECT_TRUE(sink.received().isEmpty());
   EXPECT_TRUE(isPrinterPort(65535));
   EXPECT_TRUE(isPrinterPort(1));
 }
@@ -98,12 +104,14 @@ TEST(NetworkPrinter, HostsMustBeBare) {
   EXPECT_EQ(sendError(QStringLiteral("u@h"), 9100, "x"), "Not a printer address: \"u@h\"");
 }
 
-TEST(NetworkPrinter, AnIpv6HostPassesTheCheck) {
-  // The sink listens on IPv4; ::1 is accepted as a host and fails only at the socket.
+TEST(NetworkPrinter, AnIpv6HostReachesItsPrinter) {
+  PrinterSink sink(PrinterSink::Mode::record, true);
+  if (!sink.bound()) GTEST_SKIP() << "no IPv6 loopback on this machine";
   NetworkPrinterLimits limits;
-  limits.connect = std::chrono::milliseconds(300);
-  const std::string error = sendError(QStringLiteral("::1"), 1, "x", limits);
-  EXPECT_EQ(error.find("Not a printer"), std::string::npos) << error;
+  limits.connect = std::chrono::milliseconds(2000);
+  EXPECT_EQ(sendError(QStringLiteral("::1"), sink.port(), "\x1b@ticket", limits), "");
+  ASSERT_TRUE(waitUntil([&] { return sink.finished() == 1; }));
+  EXPECT_EQ(sink.received(), QByteArray("\x1b@ticket"));
 }
 
 TEST(RawQueue, BlankQueueNeverReachesThePrintSystem) {
@@ -235,6 +243,89 @@ TEST(RawQueue, VersionFourDriversDropRawJobsAndTheAnswerIsKeptTenMinutes) {
   EXPECT_EQ(probes.load(), 5);
 
   Clock::setOverride({});
+  RawPrinter::setDriverVersionProbe({});
+  RawPrinter::clearDropsCache();
+}
+
+
+// ---- print calls that never answer
+
+QCoro::Task<> keepResult(QCoro::Task<PrintResult> task, std::shared_ptr<std::optional<PrintResult>> out) {
+  const PrintResult result = co_await std::move(task);
+  *out = result;
+}
+
+// Starts a raw job without waiting; its result lands in the returned slot.
+std::shared_ptr<std::optional<PrintResult>> startJob(const char *title) {
+  auto out = std::make_shared<std::optional<PrintResult>>();
+  fireAndForget(keepResult(RawPrinter::sendRaw(QStringLiteral("POS-80"), "\x1b@", QString::fromUtf8(title)), out),
+                QStringLiteral("test"));
+  return out;
+}
+
+class HungPrintCalls : public ::testing::Test {
+protected:
+  void SetUp() override { _saved = printCallLimits(); }
+  void TearDown() override {
+    queue.release();
+    printCallLimits() = _saved;
+    RawPrinter::clearLastError();
+  }
+  FakePrintQueue queue;
+
+private:
+  PrintCallLimits _saved;
+};
+
+TEST_F(HungPrintCalls, FourHungJobsNeverHoldUpTheFifthAndEndAtTheirLimit) {
+  printCallLimits().job = std::chrono::milliseconds(1500);
+  queue.hangAt(Step::open, 4);
+  QList<std::shared_ptr<std::optional<PrintResult>>> hung;
+  for (int i = 0; i < 4; ++i) hung << startJob("Receipt H");
+  ASSERT_TRUE(waitUntil([&] { return queue.hanging() == 4; }, 3000));
+
+  const auto fifth = startJob("Receipt 5");
+  ASSERT_TRUE(waitUntil([&] { return fifth->has_value(); }, 1000)) << "the fifth job waited behind hung ones";
+  EXPECT_EQ(**fifth, PrintResult::done);
+  ASSERT_EQ(queue.finishedJobs().size(), 1);
+  EXPECT_EQ(queue.finishedJobs().first().title, QByteArray("Receipt 5"));
+
+  // The hung ones fail at their limit while their calls still hang.
+  ASSERT_TRUE(waitUntil([&] { return std::all_of(hung.begin(), hung.end(), [](auto &r) { return r->has_value(); }); },
+                        5000));
+  for (const auto &result : hung) EXPECT_EQ(**result, PrintResult::failed);
+  EXPECT_EQ(RawPrinter::lastError(), QStringLiteral("The print system did not answer within 1500 ms"));
+  EXPECT_EQ(queue.hanging(), 4);
+}
+
+TEST_F(HungPrintCalls, AHungProbeCountsAsNotDroppingAndAHungListingAsNoPrinters) {
+  printCallLimits().probe = std::chrono::milliseconds(200);
+  printCallLimits().listing = std::chrono::milliseconds(200);
+  RawPrinter::clearDropsCache();
+  // Both calls wait on the gate; it outlives the test in the calls' own hands.
+  auto gate = std::make_shared<std::mutex>();
+  std::unique_lock hold(*gate);
+  RawPrinter::setDriverVersionProbe([gate](const QByteArray &) -> std::optional<quint32> {
+    std::lock_guard wait(*gate);
+    return 4u;
+  });
+  EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("V4"))));
+
+  class HungSource final : public SystemPrinterSource {
+  public:
+    explicit HungSource(std::shared_ptr<std::mutex> gate) : _gate(std::move(gate)) {}
+    QList<SystemPrinter> listPrinters() override {
+      std::lock_guard wait(*_gate);
+      return {SystemPrinter{QStringLiteral("Late"), QStringLiteral("Late")}};
+    }
+
+  private:
+    std::shared_ptr<std::mutex> _gate;
+  };
+  setSystemPrinterSource(std::make_shared<HungSource>(gate));
+  EXPECT_TRUE(runSync(listSystemPrinters()).isEmpty());
+  hold.unlock();
+  setSystemPrinterSource(nullptr);
   RawPrinter::setDriverVersionProbe({});
   RawPrinter::clearDropsCache();
 }

@@ -6,6 +6,7 @@
 #include "features/orders/orders_model.h"
 #include "features/orders/orders_parts.h"
 #include "features/pos/pos_payment_methods.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_theme.h"
@@ -168,7 +169,7 @@ private:
     auto *flow = new FlowLayout(wrap, 8, 8);
     auto chip = [&](const QIcon &icon, const QString &label, const QString &key,
                     std::optional<qint64> value) {
-      auto *button = new QPushButton(icon, label, wrap);
+      auto *button = new QPushButton(icon, buttonText(label), wrap);
       button->setObjectName(key);
       button->setCheckable(true);
       button->setMinimumHeight(44);

@@ -420,7 +420,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   _billFinishFailed.reset();
 
   const std::optional<QString> waiterName = _waiterNameOf(waiter);
-  const std::optional<QString> methodName = _paymentMethodName(outcome.paymentMethodId);
+  const std::optional<QString> methodName = _paymentMethodName(outcome);
   SaleReceiptOptions receiptOptions;
   receiptOptions.customer = customer;
   receiptOptions.totals = totals;

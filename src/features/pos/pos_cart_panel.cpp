@@ -7,6 +7,7 @@
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_screen_state.h"
 #include "features/pos/pos_totals_rows.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
@@ -698,7 +699,7 @@ void Cart::_updateMarketplaces() {
       for (const Json &entry : *rows) {
         const Json &row = jsonMapRef(entry);
         const qint64 id = rowId(row);
-        auto *tile = new QPushButton(jsonText(jsonAt(row, "name")), _direct->parentWidget());
+        auto *tile = new QPushButton(buttonText(jsonText(jsonAt(row, "name"))), _direct->parentWidget());
         tile->setObjectName(QStringLiteral("pos-marketplace-") + QString::number(id));
         tile->setCheckable(true);
         setKitFont(tile, 13, 600);

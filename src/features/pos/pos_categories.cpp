@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "features/pos/pos_screen_icons.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
@@ -253,7 +254,7 @@ void Categories::setChips(std::vector<CategoryChip> chips) {
     const CategoryChip &c = _chips[i];
     chip->setObjectName(c.id ? QStringLiteral("pos-category-") + QString::number(*c.id)
                              : QStringLiteral("pos-category-all"));
-    if (chip->text() != c.label) chip->setText(c.label);
+    if (const QString text = buttonText(c.label); chip->text() != text) chip->setText(text);
   }
   _restyle();
   _chipRow->adjustSize();

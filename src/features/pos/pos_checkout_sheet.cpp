@@ -4,6 +4,7 @@
 #include "features/orders/orders_model.h"
 #include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_payment_methods.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
@@ -60,6 +61,7 @@ PosPaymentOutcome outcomeOf(const CheckoutDraft &draft, const Json &methods) {
   outcome.sendToKitchen = draft.sendToKitchen;
   outcome.reference = draft.reference.trimmed();
   outcome.provider = row.empty() ? QStringLiteral("other") : paymentMethodType(row);
+  outcome.methodName = jsonTextOrNull(jsonAt(row, "name"));
   return outcome;
 }
 
@@ -130,7 +132,7 @@ public:
       tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       tile->setIcon(paymentMethodIcon(row));
       tile->setIconSize(QSize(26, 26));
-      tile->setText(jsonText(jsonAt(row, "name")));
+      tile->setText(buttonText(jsonText(jsonAt(row, "name"))));
       tile->setAccessibleName(jsonText(jsonAt(row, "name")));
       tile->setCheckable(true);
       tile->setFixedWidth(104);

@@ -26,6 +26,8 @@ struct PosPaymentOutcome {
   bool sendToKitchen = true;
   QString provider = QStringLiteral("other"); // paymentMethodType of the chosen row
   QString reference{};                        // trimmed, may be empty
+  // The chosen row's name; the receipt's method for the built-in ones, which send no id.
+  std::optional<QString> methodName{};
 };
 
 struct PosCheckoutParams {

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -68,6 +70,20 @@ WrappedText wrap(const QString &text, const QFont &font, double width, int maxLi
   }
   layout.endLayout();
   return out;
+}
+
+// The quantity badge at the right of a card's top row (drawn only with units in the cart).
+QRectF badgeRect(const QRectF &inner, const PosGridItem &item) {
+  const QFontMetricsF metrics(kitFont(12, 800));
+  const double height = 26;
+  const double width = std::max(height, metrics.horizontalAdvance(QString::number(item.quantity)) + 14);
+  return {inner.right() - width, inner.top(), width, height};
+}
+
+// The options marker left of the badge.
+QRectF markerRect(const QRectF &badge) {
+  const double d = 24;
+  return {badge.left() - 6 - d, badge.top() + (badge.height() - d) / 2, d, d};
 }
 
 void paintPlaceholder(QPainter &p, const QRectF &box) {
@@ -360,7 +376,27 @@ void PosItemGrid::changeEvent(QEvent *event) {
 
 bool PosItemGrid::viewportEvent(QEvent *event) {
   if (event->type() == QEvent::Leave) _setHover(-1);
+  if (event->type() == QEvent::ToolTip) {
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, viewport(), optionsMarkerRect(rowAt(help->pos())));
+    return true;
+  }
   return QAbstractScrollArea::viewportEvent(event);
+}
+
+QRect PosItemGrid::optionsMarkerRect(int row) const {
+  const PosGridItem *item = _model->itemAt(row);
+  if (!item || !item->hasOptions) return {};
+  const QRectF inner = QRectF(tileRect(row)).adjusted(kInner, kInner, -kInner, -kInner);
+  return markerRect(badgeRect(inner, *item)).toAlignedRect();
+}
+
+QString PosItemGrid::toolTipAt(QPoint point) const {
+  const QRect marker = optionsMarkerRect(rowAt(point));
+  if (marker.isEmpty() || !marker.contains(point)) return {};
+  return _appState.bilingual(QStringLiteral("Options"), QStringLiteral("অপশন"));
 }
 
 void PosItemGrid::leaveEvent(QEvent *event) {
@@ -543,10 +579,8 @@ void PosItemGrid::paintEvent(QPaintEvent *event) {
 
     // Badge and options marker, right of the top row.
     const QString count = QString::number(item->quantity);
-    const QFontMetricsF badgeMetrics(badgeFont);
-    const double badgeHeight = 26;
-    const double badgeWidth = std::max(badgeHeight, badgeMetrics.horizontalAdvance(count) + 14);
-    const QRectF badge(inner.right() - badgeWidth, inner.top(), badgeWidth, badgeHeight);
+    const QRectF badge = badgeRect(inner, *item);
+    const double badgeHeight = badge.height();
     const double bScale = badgeScale(item->id);
     if (bScale > 0.001) {
       p.save();
@@ -562,8 +596,7 @@ void PosItemGrid::paintEvent(QPaintEvent *event) {
       p.restore();
     }
     if (item->hasOptions) {
-      const double d = 24;
-      const QRectF marker(badge.left() - 6 - d, inner.top() + (badgeHeight - d) / 2, d, d);
+      const QRectF marker = markerRect(badge);
       p.setPen(Qt::NoPen);
       p.setBrush(accent);
       p.drawEllipse(marker);

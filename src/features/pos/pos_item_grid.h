@@ -103,6 +103,10 @@ public:
   QRect tileRect(int row) const;
   // The row under a viewport point; -1 when none.
   int rowAt(QPoint point) const;
+  // The options marker of a row's card in viewport coordinates; empty without options.
+  QRect optionsMarkerRect(int row) const;
+  // The tooltip at a viewport point: "Options" over an options marker, else empty.
+  QString toolTipAt(QPoint point) const;
   // The rows painted at the current scroll.
   std::pair<int, int> visibleRows() const;
   // Scales drawn now (1 at rest; the badge 0 without units in the cart).

@@ -69,11 +69,11 @@ std::optional<QString> PosScreenState::_waiterNameOf(const Json &waiterRow) cons
   return name;
 }
 
-std::optional<QString> PosScreenState::_paymentMethodName(std::optional<qint64> id) const {
-  if (!id) return std::nullopt;
+std::optional<QString> PosScreenState::_paymentMethodName(const PosPaymentOutcome &outcome) const {
+  if (!outcome.paymentMethodId) return outcome.methodName;
   const PosJsonPtr menu = _appState->posMenu();
   const Json methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
-  return jsonTextOrNull(jsonAt(rowById(methods, id), "name"));
+  return jsonTextOrNull(jsonAt(rowById(methods, outcome.paymentMethodId), "name"));
 }
 
 bool PosScreenState::_needsGuestCount() const {
@@ -180,7 +180,7 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
       const JsonPtr orders = state.orders();
       orderNumber = saleOrderNumber(answer ? *answer : Json(), orders ? *orders : Json());
     }
-    const std::optional<QString> methodName = _paymentMethodName(outcome.paymentMethodId);
+    const std::optional<QString> methodName = _paymentMethodName(outcome);
     SaleReceiptOptions receiptOptions;
     receiptOptions.customer = customer;
     receiptOptions.offlineRef = offlineRef;

@@ -11,6 +11,7 @@
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_unpaid_rail.h"
 #include "features/printing_ui/printing_setup_screen.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
@@ -163,7 +164,7 @@ void KitchenFilter::_fill() {
   const qint64 shown = current == choices.end() ? 0 : current->value;
   _label = current == choices.end() ? choices.front().label : current->label;
   for (const Choice &choice : choices) {
-    QAction *action = _menu->addAction(choice.label);
+    QAction *action = _menu->addAction(buttonText(choice.label));
     action->setObjectName(QStringLiteral("pos-kitchen-") + QString::number(choice.value));
     action->setData(choice.value);
     action->setCheckable(true);
@@ -343,7 +344,8 @@ PosScreen::PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWi
         return Slice{s.locale(), s.posMenu().get(), s.busy(), s.refreshing(), s.isOnline()};
       },
       [this](const Slice &) { _rebuild(); });
-  connect(&appState.kitchenPrint(), &KitchenPrintService::changed, this, &PosScreen::_rebuild);
+  // The kitchen print service reaches the screen through the state, which rebuilds only when
+  // its kitchens changed.
 
   // First update.
   _state->start();

@@ -581,6 +581,20 @@ void PosScreenState::_resetCart() {
   _rebuild();
 }
 
+void PosScreenState::_forgetBranchChoices() {
+  // A loaded bill is another branch's order: its lines leave with it.
+  if (_bill) {
+    _resetCart();
+    return;
+  }
+  _tableId.reset();
+  _waiterId.reset();
+  _customerId.reset();
+  _marketplaceId.reset();
+  _marketplaceOrderId.clear();
+  _rebuild();
+}
+
 void PosScreenState::setBillsOpen(bool open) {
   _billsOpen = open;
   _rebuild();
@@ -713,6 +727,7 @@ void PosScreenState::_onAppState() {
   if (generation == _generation && !branchChanged) return;
   _generation = generation;
   _branchSeen = _appState->branchId();
+  if (branchChanged) _forgetBranchChoices();
   _startNewOrderLoaders();
   fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));

@@ -257,10 +257,14 @@ private:
   OrderPayloadOptions _payloadOptions(const PosPaymentOutcome &outcome, const Json &customer) const;
   // The waiter row's name, else the signed-in user's.
   std::optional<QString> _waiterNameOf(const Json &waiterRow) const;
-  // The name of the checkout's payment method with that id; none for the built-in ones.
-  std::optional<QString> _paymentMethodName(std::optional<qint64> id) const;
+  // The name of the checkout's payment method: the active row with its id, else (a built-in
+  // method, which sends no id) the name the sheet chose.
+  std::optional<QString> _paymentMethodName(const PosPaymentOutcome &outcome) const;
   QCoro::Task<> _cancelBillNow(qint64 id, QString label, QPointer<MessageArea> messenger);
   void _startNewOrderLoaders();
+  // After a branch switch: no table, waiter, customer or marketplace of the old branch, and no
+  // loaded bill (with its lines).
+  void _forgetBranchChoices();
   QString _tenant() const;
 
   AppState *_appState;

@@ -11,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QtConcurrent/QtConcurrentRun>
 
 #ifndef _WIN32
 #include <cups/cups.h>
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace kordal {
 
@@ -176,18 +176,28 @@ std::optional<DriverPage> cupsPage(const QString &queue, int widthTenths, int le
 std::optional<DriverPage> cupsPage(const QString &, int, int) { return std::nullopt; }
 #endif
 
-QCoro::Task<std::optional<DriverPage>> runPageQuery(QString queue, int width, int length) {
-  QFuture<std::optional<DriverPage>> future =
-      QtConcurrent::run(&printingThreadPool(), [queue, width, length] { return cupsPage(queue, width, length); });
-  std::optional<DriverPage> page = co_await future;
-  co_return page;
+std::mutex &pageSourceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+DriverPageSource &pageSourceSlot() {
+  static DriverPageSource source;
+  return source;
 }
 
 QCoro::Task<std::optional<DriverPage>> limitedPageQuery(QString queue, int width, int length) {
   if (queue.trimmed().isEmpty()) co_return std::nullopt;
+  DriverPageSource source;
+  {
+    std::lock_guard lock(pageSourceMutex());
+    source = pageSourceSlot();
+  }
+  if (!source) source = &cupsPage;
   try {
+    QFuture<std::optional<DriverPage>> future = runPrintCall<std::optional<DriverPage>>(
+        [source, queue, width, length] { return source(queue, width, length); });
     std::optional<std::optional<DriverPage>> answer =
-        co_await withTimeout(runPageQuery(queue, width, length), kDriverQueryLimitMs);
+        co_await awaitPrintCall(future, printCallLimits().pageQuery);
     if (!answer) co_return std::nullopt;
     co_return *answer;
   } catch (...) {
@@ -196,6 +206,11 @@ QCoro::Task<std::optional<DriverPage>> limitedPageQuery(QString queue, int width
 }
 
 } // namespace
+
+void setDriverPageSource(DriverPageSource source) {
+  std::lock_guard lock(pageSourceMutex());
+  pageSourceSlot() = std::move(source);
+}
 
 DriverQuery queueDriverQuery(const QString &queue) {
   return [queue](int width, int length) { return limitedPageQuery(queue, width, length); };

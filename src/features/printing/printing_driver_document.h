@@ -34,9 +34,13 @@ QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterS
                                                 std::optional<QByteArray> logo = std::nullopt,
                                                 QList<ReceiptQr> qrCodes = {}, bool slip = false);
 
-// The page query of a system queue (CUPS media by size and resolution), on the printing pool,
-// at most 8 s; none for a blank name, a time-out or any error.
+// The page query of a system queue (CUPS media by size and resolution), on a print-call thread,
+// within printCallLimits().pageQuery; none for a blank name, a time-out or any error.
 DriverQuery queueDriverQuery(const QString &queue);
-inline constexpr int kDriverQueryLimitMs = 8000;
+
+// The blocking read behind queueDriverQuery (queue, width, length in tenths of a millimetre);
+// empty restores the print system's. Tests stand in for a driver with it.
+using DriverPageSource = std::function<std::optional<DriverPage>(const QString &, int, int)>;
+void setDriverPageSource(DriverPageSource source);
 
 } // namespace kordal

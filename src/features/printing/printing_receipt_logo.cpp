@@ -16,6 +16,7 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -87,12 +88,21 @@ void writeCache(const QString &folder, const QString &path, const QByteArray &by
 }
 
 QCoro::Task<std::optional<QByteArray>> download(QString address) {
+  const ReceiptLogoLimits limits = receiptLogoLimits();
   QNetworkAccessManager manager;
   QNetworkRequest request{QUrl(address)};
-  request.setTransferTimeout(12000);
+  request.setTransferTimeout(int(limits.receive.count()));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply *reply = manager.get(request);
   std::unique_ptr<QNetworkReply> owner(reply);
+  // The connect limit: the request must be on its way in time (a redirect connects again).
+  QTimer connectLimit;
+  connectLimit.setSingleShot(true);
+  QObject::connect(&connectLimit, &QTimer::timeout, reply, [reply] { reply->abort(); });
+  QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, [&connectLimit] { connectLimit.stop(); });
+  QObject::connect(reply, &QNetworkReply::redirected, &connectLimit,
+                   [&connectLimit, limits](const QUrl &) { connectLimit.start(int(limits.connect.count())); });
+  connectLimit.start(int(limits.connect.count()));
   bool tooBig = false;
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &tooBig] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -117,6 +127,11 @@ QCoro::Task<std::optional<QByteArray>> download(QString address) {
 }
 
 } // namespace
+
+ReceiptLogoLimits &receiptLogoLimits() {
+  static ReceiptLogoLimits limits;
+  return limits;
+}
 
 QString receiptLogoFolder() {
   if (!folderOverride().isEmpty()) return folderOverride();

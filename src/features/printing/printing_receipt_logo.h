@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace kordal {
@@ -24,6 +25,14 @@ void setReceiptLogoFolder(const QString &folder);
 QString receiptLogoCacheName(const QString &address);
 
 inline constexpr qint64 kReceiptLogoMaxBytes = 8 * 1024 * 1024;
+
+// A download gives up when it is not connected (request sent) within connect, or when no bytes
+// move for receive. Tests shorten them.
+struct ReceiptLogoLimits {
+  std::chrono::milliseconds connect{6000};
+  std::chrono::milliseconds receive{12000};
+};
+ReceiptLogoLimits &receiptLogoLimits();
 
 // The logo's bytes: a data URI decoded, else the disk cache, else a download on its own
 // network manager (no sign-in, tenant or branch header; aborted past 8 MiB), stored through a

@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
 
 #ifndef _WIN32
 #include <cups/cups.h>
@@ -98,23 +97,18 @@ std::shared_ptr<SystemPrinterSource> systemPrinterSource() {
   return slot().source;
 }
 
-QThreadPool &printingThreadPool() {
-  static QThreadPool *pool = [] {
-    auto *p = new QThreadPool;
-    p->setMaxThreadCount(4);
-    p->setExpiryTimeout(30000);
-    return p;
-  }();
-  return *pool;
+PrintCallLimits &printCallLimits() {
+  static PrintCallLimits limits;
+  return limits;
 }
 
 QCoro::Task<QList<SystemPrinter>> listWindowsPrinters() {
   std::shared_ptr<SystemPrinterSource> source = systemPrinterSource();
   if (!source) co_return QList<SystemPrinter>{};
   QFuture<QList<SystemPrinter>> future =
-      QtConcurrent::run(&printingThreadPool(), &listBlocking, std::move(source));
-  QList<SystemPrinter> printers = co_await future;
-  co_return printers;
+      runPrintCall<QList<SystemPrinter>>([source] { return listBlocking(source); });
+  std::optional<QList<SystemPrinter>> printers = co_await awaitPrintCall(future, printCallLimits().listing);
+  co_return printers.value_or(QList<SystemPrinter>{});
 }
 
 QCoro::Task<std::optional<QString>> systemPrinterModel(QString url) {

@@ -1,6 +1,7 @@
 #include "features/printing/printing_transport.h"
 
 #include "core/clock.h"
+#include "features/printing/printing_system_printers.h"
 
 #include <QCoroFuture>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 #include <cstring>
@@ -94,11 +94,18 @@ QCoro::Task<std::optional<QString>> queueJob(QString queue, QByteArray bytes, QS
   PrintQueueCallsFactory factory = currentFactory();
   if (format == PrintQueueCalls::Format::pdf && !factory && !systemQueuePrintsPdf())
     co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
-  QFuture<std::optional<QString>> future = QtConcurrent::run(&printingThreadPool(), &runQueueJob, std::move(factory),
-                                                             std::move(queue), std::move(bytes),
-                                                             std::move(jobName), format);
-  std::optional<QString> error = co_await future;
-  co_return error;
+  QFuture<std::optional<QString>> future = runPrintCall<std::optional<QString>>(
+      [factory = std::move(factory), queue, bytes = std::move(bytes), jobName = std::move(jobName), format] {
+        return runQueueJob(factory, queue, bytes, jobName, format);
+      });
+  const std::chrono::milliseconds limit = printCallLimits().job;
+  std::optional<std::optional<QString>> error = co_await awaitPrintCall(future, limit);
+  if (!error) {
+    const qint64 ms = limit.count();
+    co_return QStringLiteral("The print system did not answer within ") +
+        (ms % 1000 == 0 ? QString::number(ms / 1000) + QStringLiteral(" s") : QString::number(ms) + QStringLiteral(" ms"));
+  }
+  co_return *error;
 }
 
 RawPrinter::DriverVersionProbe &probeSlot() {
@@ -190,8 +197,11 @@ QCoro::Task<bool> dropsRaw(QString queue) {
     QMutexLocker lock(&factoryMutex());
     probe = probeSlot();
   }
-  QFuture<bool> future = QtConcurrent::run(&printingThreadPool(), &probeDropsRaw, std::move(probe), queue.toUtf8());
-  const bool drops = co_await future;
+  QFuture<bool> future =
+      runPrintCall<bool>([probe = std::move(probe), name = queue.toUtf8()] { return probeDropsRaw(probe, name); });
+  // No answer in time counts as not dropping, like any other failure of the probe.
+  const std::optional<bool> answer = co_await awaitPrintCall(future, printCallLimits().probe);
+  const bool drops = answer.value_or(false);
   dropsCache().insert(queue, {drops, Clock::nowMs()});
   co_return drops;
 }

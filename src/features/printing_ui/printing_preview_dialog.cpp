@@ -8,11 +8,14 @@
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -180,6 +183,16 @@ Overlay *showReceiptPreview(QWidget *context, AppState &state, ReceiptData data,
   });
   overlay->open();
   return overlay;
+}
+
+QCoro::Task<> waitForReceiptPreview(QWidget *context, AppState &state, ReceiptData data,
+                                    std::optional<QString> notice) {
+  auto closed = std::make_shared<QPromise<void>>();
+  closed->start();
+  QFuture<void> done = closed->future();
+  Overlay *overlay = showReceiptPreview(context, state, std::move(data), std::move(notice));
+  QObject::connect(overlay, &QObject::destroyed, [closed] { closed->finish(); });
+  co_await done;
 }
 
 } // namespace kordal

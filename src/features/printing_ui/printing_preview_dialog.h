@@ -4,6 +4,7 @@
 
 #include "features/printing/printing_receipt.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,5 +52,8 @@ private:
 // Opens the preview above the context's window; the overlay deletes itself when closed.
 Overlay *showReceiptPreview(QWidget *context, AppState &state, ReceiptData data,
                             std::optional<QString> notice = std::nullopt);
+// The same, finishing when the preview has closed (also when its window goes).
+QCoro::Task<> waitForReceiptPreview(QWidget *context, AppState &state, ReceiptData data,
+                                    std::optional<QString> notice = std::nullopt);
 
 } // namespace kordal

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing_ui/printing_setup_cards.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
@@ -35,7 +36,7 @@ public:
     _flow->setContentsMargins(0, 0, 0, 0);
   }
   QPushButton *add(const QString &text, const QString &key, bool selected, std::function<void()> action) {
-    auto *chip = new QPushButton(text);
+    auto *chip = new QPushButton(buttonText(text));
     chip->setObjectName(key);
     chip->setCheckable(true);
     chip->setChecked(selected);
@@ -510,7 +511,7 @@ QCoro::Task<std::optional<SystemPrinter>> showWindowsPrinterPicker(QWidget *cont
     row->setObjectName(QStringLiteral("printer-picker-") + QString::number(index++));
     row->setIcon(kitIcon(icon, ColorRole::primary));
     const QString subtitle = pickerSubtitle(state, printer);
-    row->setText(subtitle.isEmpty() ? printer.name : printer.name + QLatin1Char('\n') + subtitle);
+    row->setText(buttonText(subtitle.isEmpty() ? printer.name : printer.name + QLatin1Char('\n') + subtitle));
     row->setAccessibleName(printer.name);
     setButtonKind(row, ButtonKind::text);
     const SystemPrinter picked = printer;

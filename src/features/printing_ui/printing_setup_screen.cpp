@@ -375,10 +375,23 @@ QCoro::Task<> PrinterSetupScreen::_edit(std::optional<quint64> id, ConfiguredPri
 
   ConfiguredPrinter edited = values->edited;
   normaliseEdited(edited, values->onThisComputer);
-  if (!_printers) _printers.emplace();
+  // A reload started while the editor was open: the edit goes onto the stored list, never onto
+  // an empty one, and the screen reads the list again afterwards.
+  const bool reloading = !_printers;
+  if (reloading) {
+    QList<ListedPrinter> stored;
+    std::optional<quint64> same;
+    for (const ConfiguredPrinter &entry : loadConfiguredPrinters(state->preferences(), printTenantKey(*state))) {
+      stored << ListedPrinter{_nextId++, entry};
+      if (!isNew && !same && entry == printer) same = stored.last().id;
+    }
+    _printers = stored;
+    id = same;
+  }
   placeEditedPrinter(*_printers, isNew ? std::nullopt : id, printer, edited, _nextId++);
   _rebuildPrinters();
   _savePrinters();
+  if (reloading) _run(load(), "Printers load");
 
   if (edited.role != PrinterRole::kitchen || edited.mine) co_return;
   const std::optional<detail::Station> station = stationById(_stations, edited.kitchenId);
@@ -498,12 +511,18 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
 }
 
 void PrinterSetupScreen::_setPrintKot(bool value) {
+  const std::optional<bool> shown = _printKot;
   _printKot = value;
   _rebuild();
   try {
     setKotPrintingEnabled(_state.preferences(), printTenantKey(_state), value);
-  } catch (const std::exception &) {
-    // Not reported: the switch shows the choice of this visit.
+  } catch (const std::exception &error) {
+    // The switch goes back to the stored choice it showed, never one that was not kept.
+    _printKot = shown;
+    _rebuild();
+    showSnack(this, _state.bilingual(QStringLiteral("Could not save \"Print KOT on this PC\": "),
+                                     QStringLiteral("\"এই পিসিতে KOT প্রিন্ট\" সেভ করা যায়নি: ")) +
+                        QString::fromUtf8(error.what()));
   }
 }
 

@@ -12,7 +12,8 @@ QCoro::Task<PrintResult> printOrderReceipt(QPointer<QWidget> context, AppState &
   const ReceiptData data = ReceiptData::fromOrder(order);
   const PrintResult result = co_await printReceiptSafely(state, data, std::move(config));
   if (result == PrintResult::noPrinter && context) {
-    showReceiptPreview(context, state, data, printResultMessage(state, result));
+    // The user may print from the preview: the caller goes on once it is closed.
+    co_await waitForReceiptPreview(context, state, data, printResultMessage(state, result));
     co_return result;
   }
   if (!(autoPrint && result == PrintResult::done)) showSnackOn(messenger, printResultMessage(state, result));
