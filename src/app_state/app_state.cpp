@@ -240,6 +240,8 @@ bool AppState::isSyncing() const { return _sync->flushing(); }
 
 bool AppState::isOnline() const { return _sync->online(); }
 
+bool AppState::syncNeedsSignIn() const { return _sync->needsSignIn(); }
+
 bool AppState::isBackground() const {
   if (_windowHidden) return true;
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
@@ -299,6 +301,8 @@ QCoro::Task<std::optional<QString>> AppState::_signOut() {
   _branchId.reset();
   _session.reset();
   _lastOfflineRef.reset();
+  _saleKey.reset();
+  _paymentKey.reset();
   _orderDetailsFuture.reset();
   _orderDetailsKey.reset();
   _googleCredential.reset();

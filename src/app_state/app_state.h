@@ -185,6 +185,9 @@ public:
   bool isSyncing() const;
   // The sync engine's verdict on connectivity.
   bool isOnline() const;
+  // The server refused the session's token while sending the outbox; the rows wait for the
+  // cashier to sign in again.
+  bool syncNeedsSignIn() const;
   // The application is hidden or suspended.
   bool isBackground() const;
   void stopOrdersPolling();
@@ -327,10 +330,12 @@ public:
   // has none.
   static Json withBranchId(const Json &payload, const std::optional<QString> &branchId);
   // True when the order was created on the server or queued; false (with lastError) when the
-  // server refused it. Database errors reach the caller.
+  // server refused it. Database errors reach the caller. A 2xx answer without the new order's
+  // id queues the sale. The same payload sent again after a failure keeps its idempotency key.
   QCoro::Task<bool> createOrder(Json payload);
   // A payment on a server order (orderId) or on a queued one (its outbox id). True when it was
-  // recorded or queued; false (with lastError) when the server refused it.
+  // recorded or queued; false (with lastError) when the server refused it. The same order,
+  // amount and method sent again after a failure keeps its idempotency key.
   QCoro::Task<bool> recordOrderPayment(std::optional<qint64> orderId,
                                        std::optional<QString> localOrderId, double amount,
                                        Json paymentMethodId, std::optional<QString> note);
@@ -465,6 +470,17 @@ private:
   void onNotificationTick();
   QCoro::Task<> pollOrdersOnce();
   QCoro::Task<Json> cachedOrderDetails(qint64 orderId);
+  // A row just queued, added to the outbox state without reading the outbox again.
+  void noteQueued(const OfflineMutation &row);
+  // The idempotency key of a sale or payment that has not gone through yet: a second press of
+  // the same one reuses it, another one gets a new key.
+  struct HeldKey {
+    QString what;
+    QString key;
+  };
+  static QString heldKey(std::optional<HeldKey> &held, const QString &what);
+  std::optional<HeldKey> _saleKey;
+  std::optional<HeldKey> _paymentKey;
   std::chrono::milliseconds _ordersPollInterval{20000};
   std::chrono::milliseconds _notificationPollInterval{45000};
   // Sequence of outbox reloads: a reload that started earlier never overwrites a later one.

@@ -194,12 +194,18 @@ std::optional<qint64> AppState::orderIdByNumber(const std::optional<QString> &nu
 
 // ---------------------------------------------------------------------------- creates and payments
 
+QString AppState::heldKey(std::optional<HeldKey> &held, const QString &what) {
+  if (!held || held->what != what) held = HeldKey{what, newKey()};
+  return held->key;
+}
+
 QCoro::Task<bool> AppState::createOrder(Json payload) {
   _lastError.reset();
   _lastOfflineRef.reset();
   _lastCreatedOrder.reset();
-  const QString key = newKey();
   const Json body = withBranchId(payload, _branchId);
+  // The sale is the cart as sent: pressing again after a lost or failed answer is the same sale.
+  const QString key = heldKey(_saleKey, QString::fromStdString(dumpJson(body)));
 
   if (isOnline()) {
     std::optional<Json> created;
@@ -209,7 +215,10 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
       options.method = QStringLiteral("POST");
       options.data = body;
       options.idempotencyKey = key;
-      created = co_await _api->requestJson(kOrdersPath, std::move(options));
+      const ApiResponse answer = co_await _api->request(kOrdersPath, std::move(options));
+      // Without the new order's id the answer proves nothing (a portal's page, a cut-off
+      // body): the sale is queued under its key.
+      created = createdRecord(answer.body);
     } catch (const ApiFailure &failure) {
       if (!failure.isNetwork()) refusal = failure.message();
     }
@@ -219,6 +228,7 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
       co_return false;
     }
     if (created) {
+      _saleKey.reset();
       _lastCreatedOrder = std::make_shared<const Json>(*created);
       co_await rememberOrderDetails(*created, body);
       // The sale is made: a failing list refresh must not report it as failed or queue it
@@ -235,8 +245,9 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
   // Offline or no answer: the same key goes with the queued row, so a create that reached the
   // server is not made twice.
   const OfflineMutation row = co_await _database->enqueue(body, kOrdersPath, tenantKey(), key);
+  _saleKey.reset();
   _lastOfflineRef = offlineRef(row.id);
-  co_await reloadOutboxState();
+  noteQueued(row);
   notifyChanged();
   co_return true;
 }
@@ -256,9 +267,12 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
   body["amount"] = amount;
   body["paymentMethodId"] = paymentMethodId;
   body["note"] = note ? Json(note->toStdString()) : Json();
-  // Made before the online attempt: a payment applied whose answer was lost is sent again
+  // Made before the online attempt and kept for this order, amount and method until it goes
+  // through: a payment applied whose answer was lost, or pressed again after a failure, is sent
   // under the same key and not taken twice.
-  const QString key = newKey();
+  const QString attempt = path + QLatin1Char('\n') + QString::number(amount, 'g', 17) +
+                          QLatin1Char('\n') + QString::fromStdString(dumpJson(paymentMethodId));
+  const QString key = heldKey(_paymentKey, attempt);
 
   if (orderId && isOnline()) {
     bool done = false;
@@ -268,12 +282,16 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
       options.method = QStringLiteral("POST");
       options.data = body;
       options.idempotencyKey = key;
-      co_await _api->requestJson(path, std::move(options));
-      done = true;
+      const ApiResponse answer = co_await _api->request(path, std::move(options));
+      // A page of text is no answer of the API: the payment is queued under its key.
+      done = !answer.body.is_string();
     } catch (const ApiFailure &failure) {
       if (!failure.isNetwork()) refusal = failure.message();
     }
-    if (done) co_return true;
+    if (done) {
+      _paymentKey.reset();
+      co_return true;
+    }
     if (refusal) {
       _lastError = refusal;
       notifyChanged();
@@ -281,11 +299,27 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
     }
   }
 
-  co_await _database->enqueue(body, path, tenantKey(), key);
+  const OfflineMutation row = co_await _database->enqueue(body, path, tenantKey(), key);
+  _paymentKey.reset();
   if (orderId) co_await applyPaymentToCachedOrders(*orderId, amount);
-  co_await reloadOutboxState();
+  noteQueued(row);
   notifyChanged();
   co_return true;
+}
+
+void AppState::noteQueued(const OfflineMutation &row) {
+  // Reloads that started before the row was queued would bring back the state without it.
+  _outboxReloadApplied = ++_outboxReloadsStarted;
+  ++_pendingCount;
+  if (row.path == kOrdersPath) {
+    QList<OfflineMutation> creates = *_queuedOrderMutations;
+    creates.append(row);
+    _queuedOrderMutations = shared(std::move(creates));
+  } else if (row.path.endsWith(QLatin1String("/pay"))) {
+    QList<OfflineMutation> payments = *_queuedPayments;
+    payments.append(row);
+    _queuedPayments = shared(std::move(payments));
+  }
 }
 
 QCoro::Task<> AppState::applyPaymentToCachedOrders(qint64 orderId, double amount) {
@@ -453,8 +487,9 @@ QCoro::Task<> AppState::refreshDashboard() {
 QCoro::Task<> AppState::pollOrders() {
   // Qt on Linux reports only active and inactive: hidden or minimised comes from the window.
   const bool background = isBackground() || _windowHidden;
+  // A refused token is not sent again until the cashier signs in again.
   if (!_session || !isOnline() || (_pageIndex != 1 && _orderWatchers == 0) || background ||
-      _ordersPollRunning || _refreshing || _manualRefreshing)
+      _ordersPollRunning || _refreshing || _manualRefreshing || syncNeedsSignIn())
     co_return;
   _ordersPollRunning = true;
   try {
@@ -539,8 +574,14 @@ QCoro::Task<> AppState::putOrderDetails(Json order) {
     }
     (*cache)[member] = order;
     if (old && dumpJson(*old) == dumpJson(order)) co_return;
-    while (cache->size() > std::size_t(kOrderDetailsLimit)) cache->erase(cache->begin());
-    co_await _database->writeCache(tenant, key, *cache);
+    QStringList dropped;
+    while (cache->size() > std::size_t(kOrderDetailsLimit)) {
+      dropped.append(QString::fromStdString(cache->begin().key()));
+      cache->erase(cache->begin());
+    }
+    // Only this order's member changes on disk; the other orders are not written again.
+    co_await _database->writeCacheMember(tenant, key, QString::fromStdString(member),
+                                         std::move(order), std::move(dropped));
   } catch (...) {
   }
 }

@@ -197,11 +197,11 @@ std::optional<double> parseDecimalText(std::string_view s) {
   return negative ? -v : v;
 }
 
-qint64 clampToInt(double d) {
+// A number that does not fit is no integer: 0, never the nearest end of the range.
+qint64 truncateToInt(double d) {
   if (!std::isfinite(d)) return 0;
   constexpr double two63 = 9223372036854775808.0;
-  if (d >= two63) return std::numeric_limits<qint64>::max();
-  if (d < -two63) return std::numeric_limits<qint64>::min();
+  if (d >= two63 || d < -two63) return 0;
   return static_cast<qint64>(d); // truncates toward zero
 }
 
@@ -310,14 +310,43 @@ qint64 jsonInt(const Json &value) {
   case Json::value_t::number_integer: return value.get<qint64>();
   case Json::value_t::number_unsigned: {
     const auto u = value.get<quint64>();
-    return u > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                           : static_cast<qint64>(u);
+    return u > quint64(std::numeric_limits<qint64>::max()) ? 0 : static_cast<qint64>(u);
   }
-  case Json::value_t::number_float: return clampToInt(value.get<double>());
+  case Json::value_t::number_float: return truncateToInt(value.get<double>());
   case Json::value_t::string:
     return parseIntegerText(value.get_ref<const std::string &>()).value_or(0);
   default: return 0; // null, booleans, objects and lists have no integer text
   }
+}
+
+std::optional<qint64> recordId(const Json &value) {
+  switch (value.type()) {
+  case Json::value_t::number_integer:
+  case Json::value_t::number_unsigned: {
+    const qint64 id = jsonInt(value);
+    if (id > 0) return id;
+    return std::nullopt;
+  }
+  case Json::value_t::number_float: {
+    const double d = value.get<double>();
+    if (d >= 1 && d < 9223372036854775808.0 && std::trunc(d) == d) return static_cast<qint64>(d);
+    return std::nullopt;
+  }
+  case Json::value_t::string: {
+    const std::optional<qint64> id = parseIntegerText(value.get_ref<const std::string &>());
+    if (id && *id > 0) return id;
+    return std::nullopt;
+  }
+  default: return std::nullopt;
+  }
+}
+
+std::optional<Json> createdRecord(const Json &answer) {
+  if (!answer.is_object()) return std::nullopt;
+  if (recordId(jsonAt(answer, "id"))) return answer;
+  const Json &data = jsonAt(answer, "data");
+  if (data.is_object() && recordId(jsonAt(data, "id"))) return data;
+  return std::nullopt;
 }
 
 std::optional<qint64> jsonOptionalInt(const Json &value) {

@@ -41,9 +41,16 @@ const Json &jsonListRef(const Json &value);
 Json jsonRows(const Json &value);
 Json jsonRows(Json &&value);
 
-// Numbers truncated toward zero (clamped to the 64-bit range, 0 when not finite);
+// Numbers truncated toward zero (0 when not finite or outside the 64-bit range);
 // texts read as integers: blanks around, a sign and a 0x prefix allowed; else 0.
 qint64 jsonInt(const Json &value);
+// A record id: a whole number above 0 that fits in 64 bits, or a text of one; none otherwise
+// (12.5, true, an object, a list, 0, negatives, 1e23).
+std::optional<qint64> recordId(const Json &value);
+// The record a create answered with: the answer when it is an object with a record id, else
+// its "data" object when that has one; none for anything else (a page of text, an empty body,
+// an object without an id).
+std::optional<Json> createdRecord(const Json &answer);
 // Null for null and for the empty text, else jsonInt.
 std::optional<qint64> jsonOptionalInt(const Json &value);
 // Numbers as they are; texts read as decimal floating-point numbers; else 0.

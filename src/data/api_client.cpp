@@ -2,6 +2,7 @@
 
 #include "core/decode_worker.h"
 #include "data/app_config.h"
+#include "core/text_cut.h"
 #include "data/session_store.h"
 
 #include <QCoroNetworkReply>
@@ -11,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -190,24 +192,29 @@ bool saysJson(const QNetworkReply &reply) {
          mime.endsWith(QLatin1String("+json"));
 }
 
-// The message of a failed answer: its "message", else its "error", else the text itself.
+// The message of a failed answer: its "message", else its "error", else the first line of
+// the text without markup; at most failureTextLimit characters.
 std::optional<QString> bodyMessage(const Json &body) {
   const Json &map = jsonMapRef(body);
   for (const char *key : {"message", "error"}) {
     const Json &member = jsonAt(map, key);
     if (member.is_null()) continue;
     const QString text = jsonText(member);
-    if (!text.trimmed().isEmpty()) return text;
+    if (!text.trimmed().isEmpty()) return cutText(text, failureTextLimit);
   }
   if (body.is_string()) {
-    const QString text = QString::fromStdString(body.get<std::string>());
-    if (!text.trimmed().isEmpty()) return text;
+    const QString text = plainTextLine(QString::fromStdString(body.get<std::string>()));
+    if (!text.isEmpty()) return text;
   }
   return std::nullopt;
 }
 
 bool isWrite(const QByteArray &verb) {
   return verb == "POST" || verb == "PUT" || verb == "PATCH" || verb == "DELETE";
+}
+
+QString statusFallbackText(int status) {
+  return QStringLiteral("Request failed with status %1").arg(status);
 }
 
 ApiFailure cancelledFailure() {
@@ -234,6 +241,32 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form) {
 } // namespace
 
 QString newIdempotencyKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString plainTextLine(const QString &text) {
+  static const QRegularExpression hidden(
+      QStringLiteral("<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression tag(QStringLiteral("<[!/?]?[A-Za-z][^>]*>"));
+  QString plain = text;
+  plain.remove(hidden);
+  plain.replace(tag, QStringLiteral(" "));
+  static const std::pair<const char *, const char *> entities[] = {
+      {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
+      {"&amp;", "&"}};
+  for (const auto &[entity, character] : entities)
+    plain.replace(QLatin1String(entity), QLatin1String(character), Qt::CaseInsensitive);
+  for (const QString &line : plain.split(QLatin1Char('\n'))) {
+    const QString simplified = line.simplified();
+    if (!simplified.isEmpty()) return cutText(simplified, failureTextLimit);
+  }
+  return QString();
+}
+
+QString failureText(const ApiFailure &failure) {
+  const std::optional<int> status = failure.statusCode();
+  if (!status || failure.message() == statusFallbackText(*status)) return failure.message();
+  return QString::number(*status) + QStringLiteral(": ") + failure.message();
+}
 
 ApiClient::ApiClient(SessionStore &sessions, QString origin, QObject *parent)
     : QObject(parent), _sessions(sessions), _origin(withoutTrailingSlashes(std::move(origin))),
@@ -327,8 +360,7 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   Json body = co_await decodeAnswerBodyAsync(saysJson(*reply), reply->readAll());
   if (options.cancelToken && options.cancelToken->isCancelled()) throw cancelledFailure();
   if (status < 200 || status > 299) {
-    const QString fallback = QStringLiteral("Request failed with status %1").arg(status);
-    throw ApiFailure(bodyMessage(body).value_or(fallback), status, false);
+    throw ApiFailure(bodyMessage(body).value_or(statusFallbackText(status)), status, false);
   }
   co_return ApiResponse{status, std::move(body)};
 }

@@ -53,6 +53,16 @@ Q_SIGNALS:
 };
 } // namespace detail
 
+// Messages taken from an answer are cut to this many characters.
+inline constexpr int failureTextLimit = 200;
+
+// The first non-blank line of a text once its markup is gone (tags, comments, scripts and
+// styles removed, the common entities decoded, blanks collapsed), cut to failureTextLimit.
+QString plainTextLine(const QString &text);
+// A failure as a short stored text: "422: The cart is empty." with a status, the message alone
+// without one (or when the message is only the status).
+QString failureText(const ApiFailure &failure);
+
 // A handle that stops a request in flight. Copies share one state; the first reason is kept.
 class CancelToken {
 public:

@@ -1,6 +1,7 @@
 #include "data/db_worker.h"
 
 #include <QDir>
+#include <QThread>
 
 namespace kordal {
 namespace {
@@ -38,6 +39,11 @@ void exec(sqlite3 *db, const char *sql, const char *doing) {
   SqlStatement statement(db, sql, doing);
   while (statement.step()) {
   }
+}
+
+qint64 schemaVersion(sqlite3 *db) {
+  SqlStatement statement(db, "PRAGMA user_version", "Could not read the schema version");
+  return statement.step() ? statement.integer(0) : 0;
 }
 
 } // namespace
@@ -143,23 +149,31 @@ void DbConnection::open(const QString &folder, const QString &path) {
                              QStringLiteral(": ") + message);
   }
   sqlite3_extended_result_codes(db, 1);
+  // Another copy of the app on the same folder may hold the write lock for a moment.
+  sqlite3_busy_timeout(db, busyTimeoutMs);
   try {
     exec(db, "PRAGMA foreign_keys = ON", "Could not switch on foreign keys");
-    exec(db, "PRAGMA journal_mode = WAL", "Could not switch to write-ahead logging");
-    qint64 version = 0;
-    {
-      SqlStatement statement(db, "PRAGMA user_version", "Could not read the schema version");
-      if (statement.step())
-        version = statement.integer(0);
+    // Two copies switching a new file at once: SQLite answers busy here without waiting.
+    for (int waited = 0;; waited += 20) {
+      try {
+        exec(db, "PRAGMA journal_mode = WAL", "Could not switch to write-ahead logging");
+        break;
+      } catch (const LocalDatabaseError &) {
+        if ((sqlite3_errcode(db) & 0xff) != SQLITE_BUSY || waited >= busyTimeoutMs) throw;
+      }
+      QThread::msleep(20);
     }
-    if (version == 0) {
+    if (schemaVersion(db) == 0) {
       // One transaction, so a crash part-way never leaves tables without the version mark.
       exec(db, "BEGIN IMMEDIATE", "Could not start creating the schema");
       try {
-        exec(db, createCacheEntries, "Could not create the cache table");
-        exec(db, createOutbox, "Could not create the outbox table");
-        exec(db, createOutboxIndex, "Could not create the outbox index");
-        exec(db, "PRAGMA user_version = 1", "Could not write the schema version");
+        // Another copy may have created it while this one waited for the lock.
+        if (schemaVersion(db) == 0) {
+          exec(db, createCacheEntries, "Could not create the cache table");
+          exec(db, createOutbox, "Could not create the outbox table");
+          exec(db, createOutboxIndex, "Could not create the outbox index");
+          exec(db, "PRAGMA user_version = 1", "Could not write the schema version");
+        }
         exec(db, "COMMIT", "Could not save the new schema");
       } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -178,6 +192,19 @@ sqlite3 *DbConnection::handle() const {
   if (!_db)
     throw LocalDatabaseError(QStringLiteral("The local database is closed"));
   return _db;
+}
+
+void DbConnection::begin() { exec(handle(), "BEGIN IMMEDIATE", "Could not start a transaction"); }
+
+void DbConnection::commit() { exec(handle(), "COMMIT", "Could not save the changes"); }
+
+void DbConnection::rollback() {
+  if (_db) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void DbConnection::setSynchronous(bool full) {
+  exec(handle(), full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
+       "Could not set how changes are flushed");
 }
 
 void DbConnection::checkpoint() {

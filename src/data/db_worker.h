@@ -54,16 +54,47 @@ private:
 // The connection; lives on the worker thread.
 class DbConnection {
 public:
+  // How long a statement waits for a lock another connection holds before it fails.
+  static constexpr int busyTimeoutMs = 10000;
+
   ~DbConnection();
   void open(const QString &folder, const QString &path);
   bool isOpen() const { return _db != nullptr; }
   // The open connection; throws when it is closed.
   sqlite3 *handle() const;
+  // Runs fn inside BEGIN IMMEDIATE … COMMIT; rolls back and rethrows when it throws.
+  template <typename Fn> void transaction(Fn fn) {
+    begin();
+    try {
+      fn();
+      commit();
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+  // Runs fn with its commits written to the log but not flushed to disk: the next ordinary
+  // commit flushes them with its own. For writes whose loss in a power cut does no harm.
+  template <typename Fn> void relaxed(Fn fn) {
+    setSynchronous(false);
+    try {
+      fn();
+    } catch (...) {
+      setSynchronous(true);
+      throw;
+    }
+    setSynchronous(true);
+  }
   // Copies the write-ahead log into the database file and empties it; errors are ignored.
   void checkpoint();
   void close();
 
 private:
+  void begin();
+  void commit();
+  void rollback();
+  void setSynchronous(bool full);
+
   sqlite3 *_db = nullptr;
 };
 

@@ -84,6 +84,33 @@ void updateById(sqlite3 *db, const char *sql, const char *doing, const QString &
   statement.run();
 }
 
+// The server id of a queued order under "outbox-order:" + local id, and the tenant's entries of
+// that kind older than 30 days pruned.
+void writeServerOrderId(sqlite3 *db, const QString &tenant, const QString &localId,
+                        qint64 serverId, qint64 now) {
+  {
+    SqlStatement statement(db,
+                           "INSERT OR REPLACE INTO cache_entries (tenant_id, cache_key, payload, "
+                           "updated_at) VALUES (?, ?, ?, ?)",
+                           "Could not write the cache");
+    const std::string payload = std::to_string(serverId);
+    statement.bind(1, tenant).bind(2, serverIdKeyPrefix + localId);
+    statement.bind(3, std::string_view(payload)).bind(4, now);
+    statement.run();
+  }
+  SqlStatement prune(db,
+                     "DELETE FROM cache_entries WHERE tenant_id = ? AND cache_key LIKE "
+                     "'outbox-order:%' AND updated_at < ?",
+                     "Could not prune old order ids");
+  prune.bind(1, tenant).bind(2, now - serverIdMaxAgeMs);
+  prune.run();
+}
+
+// The JSON path of an object member: $."name" (member names here are ids, without quotes).
+QString memberPath(const QString &member) {
+  return QStringLiteral("$.\"") + member + QLatin1Char('"');
+}
+
 // Local ISO-8601 time without zone, ":" and "." removed: 2026-12-14T032406123, with three more
 // digits when the microseconds within the millisecond are not zero (2026-12-14T032406123456).
 QString stampOf(qint64 microsSinceEpoch) {
@@ -222,6 +249,35 @@ QCoro::Task<> LocalDatabase::writeCache(QString tenantId, QString cacheKey, Json
   co_await awaitJob(std::move(job));
 }
 
+QCoro::Task<> LocalDatabase::writeCacheMember(QString tenantId, QString cacheKey, QString member,
+                                              Json value, QStringList droppedMembers) {
+  co_await database();
+  const qint64 now = Clock::nowMs();
+  auto job = _worker->submit([tenantId, cacheKey, member, value = std::move(value),
+                              dropped = std::move(droppedMembers), now](DbConnection &c) {
+    const std::string text = dumpJson(value);
+    if (text.empty()) throw LocalDatabaseError(QStringLiteral("The value could not be encoded"));
+    std::string removals = ", ?6";
+    for (qsizetype i = 0; i < dropped.size(); ++i) removals += ", ?" + std::to_string(7 + i);
+    const std::string sql =
+        "INSERT INTO cache_entries (tenant_id, cache_key, payload, updated_at) "
+        "VALUES (?1, ?2, json_object(?3, json(?4)), ?5) "
+        "ON CONFLICT (tenant_id, cache_key) DO UPDATE SET updated_at = excluded.updated_at, "
+        "payload = CASE WHEN NOT json_valid(payload) THEN excluded.payload "
+        "WHEN json_type(payload) = 'object' THEN json_set(json_remove(payload" +
+        removals + "), ?6, json(?4)) ELSE excluded.payload END";
+    c.relaxed([&] {
+      SqlStatement statement(c.handle(), sql, "Could not write the cache");
+      statement.bind(1, tenantId).bind(2, cacheKey).bind(3, member);
+      statement.bind(4, std::string_view(text)).bind(5, now).bind(6, memberPath(member));
+      for (qsizetype i = 0; i < dropped.size(); ++i)
+        statement.bind(int(7 + i), memberPath(dropped[i]));
+      statement.run();
+    });
+  });
+  co_await awaitJob(std::move(job));
+}
+
 QCoro::Task<std::optional<QDateTime>> LocalDatabase::cacheUpdatedAt(QString tenantId,
                                                                     QString cacheKey) {
   co_await database();
@@ -341,9 +397,12 @@ QCoro::Task<std::optional<OfflineMutation>> LocalDatabase::mutationById(QString 
 
 QCoro::Task<> LocalDatabase::markSyncing(QString id) {
   co_await database();
+  // Losing the mark in a power cut changes nothing: a syncing row is due like a pending one.
   auto job = _worker->submit([id](DbConnection &c) {
-    updateById(c.handle(), "UPDATE outbox SET state = 'syncing' WHERE id = ?",
-               "Could not mark the change as sending", id);
+    c.relaxed([&] {
+      updateById(c.handle(), "UPDATE outbox SET state = 'syncing' WHERE id = ?",
+                 "Could not mark the change as sending", id);
+    });
   });
   co_await awaitJob(std::move(job));
 }
@@ -387,17 +446,37 @@ QCoro::Task<> LocalDatabase::deleteMutation(QString id) {
   co_await awaitJob(std::move(job));
 }
 
+QCoro::Task<> LocalDatabase::markPending(QString id, QString errorMessage) {
+  co_await database();
+  auto job = _worker->submit([id, errorMessage](DbConnection &c) {
+    SqlStatement statement(c.handle(), "UPDATE outbox SET state = ?, last_error = ? WHERE id = ?",
+                           "Could not put the change back in the queue");
+    statement.bind(1, storedName(OutboxState::pending)).bind(2, errorMessage).bind(3, id);
+    statement.run();
+  });
+  co_await awaitJob(std::move(job));
+}
+
 QCoro::Task<> LocalDatabase::rememberServerOrderId(QString tenantId, QString localId,
                                                    qint64 serverId) {
-  co_await writeCache(tenantId, serverIdKeyPrefix + localId, Json(serverId));
-  const qint64 cutoff = Clock::nowMs() - serverIdMaxAgeMs;
-  auto job = _worker->submit([tenantId, cutoff](DbConnection &c) {
-    SqlStatement statement(c.handle(),
-                           "DELETE FROM cache_entries WHERE tenant_id = ? AND cache_key LIKE "
-                           "'outbox-order:%' AND updated_at < ?",
-                           "Could not prune old order ids");
-    statement.bind(1, tenantId).bind(2, cutoff);
-    statement.run();
+  co_await database();
+  const qint64 now = Clock::nowMs();
+  auto job = _worker->submit([tenantId, localId, serverId, now](DbConnection &c) {
+    c.transaction([&] { writeServerOrderId(c.handle(), tenantId, localId, serverId, now); });
+  });
+  co_await awaitJob(std::move(job));
+}
+
+QCoro::Task<> LocalDatabase::finishOrderCreate(QString tenantId, QString localId,
+                                               qint64 serverId) {
+  co_await database();
+  const qint64 now = Clock::nowMs();
+  auto job = _worker->submit([tenantId, localId, serverId, now](DbConnection &c) {
+    c.transaction([&] {
+      writeServerOrderId(c.handle(), tenantId, localId, serverId, now);
+      updateById(c.handle(), "DELETE FROM outbox WHERE id = ?",
+                 "Could not remove the change from the outbox", localId);
+    });
   });
   co_await awaitJob(std::move(job));
 }

@@ -80,6 +80,12 @@ public:
   QCoro::Task<Json> readCache(QString tenantId, QString cacheKey);
   QCoro::Task<> writeCache(QString tenantId, QString cacheKey, Json value);
   QCoro::Task<std::optional<QDateTime>> cacheUpdatedAt(QString tenantId, QString cacheKey);
+  // Changes one member of a cached object in place: the dropped members and the member are
+  // removed, then the member is added at the end with the value. A missing row becomes an
+  // object of that member alone. Not flushed to disk on its own (a later write or checkpoint
+  // does), as the cache can always be read again.
+  QCoro::Task<> writeCacheMember(QString tenantId, QString cacheKey, QString member, Json value,
+                                 QStringList droppedMembers = {});
 
   // Adds a pending POST; a key already in the outbox is rejected with an error.
   QCoro::Task<OfflineMutation> enqueue(Json body, QString path, QString tenantId,
@@ -94,6 +100,12 @@ public:
   QCoro::Task<> scheduleRetry(OfflineMutation mutation, QString errorMessage);
   QCoro::Task<> markFailed(OfflineMutation mutation, QString errorMessage);
   QCoro::Task<> deleteMutation(QString id);
+  // Back to pending with the message, attempts and next attempt unchanged: the row was not
+  // refused, the session was.
+  QCoro::Task<> markPending(QString id, QString errorMessage);
+  // A queued order the server created: its server id remembered (as rememberServerOrderId)
+  // and its row removed, in one transaction.
+  QCoro::Task<> finishOrderCreate(QString tenantId, QString localId, qint64 serverId);
 
   QCoro::Task<> rememberServerOrderId(QString tenantId, QString localId, qint64 serverId);
   QCoro::Task<std::optional<qint64>> serverOrderIdFor(QString tenantId, QString localId);

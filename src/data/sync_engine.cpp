@@ -26,6 +26,22 @@ bool isPermanent(int status) {
          status != 429;
 }
 
+// The session's token was refused: nothing more goes out with it.
+bool refusesSession(int status) { return status == 401 || status == 403; }
+
+// The stored reason of a 2xx answer that confirms nothing.
+QString unconfirmedText(const ApiResponse &response, bool orderCreate) {
+  QString text = orderCreate
+                     ? QStringLiteral("The answer did not carry the new order's id")
+                     : QStringLiteral("The answer did not come from the restaurant's server");
+  text += QStringLiteral(" (status ") + QString::number(response.status) + QLatin1Char(')');
+  if (response.body.is_string()) {
+    const QString line = plainTextLine(QString::fromStdString(response.body.get<std::string>()));
+    if (!line.isEmpty()) text += QStringLiteral(": ") + line;
+  }
+  return text;
+}
+
 } // namespace
 
 SyncEngine::SyncEngine(LocalDatabase &database, ApiClient &api, Connectivity &connectivity,
@@ -149,9 +165,15 @@ QCoro::Task<std::optional<QString>> SyncEngine::rewriteLocalOrderPath(QString te
   co_return path;
 }
 
+bool SyncEngine::needsSignIn() const {
+  return _refusedSession && *_refusedSession == sessionMark();
+}
+
 QCoro::Task<SyncReport> SyncEngine::flush() {
   SyncReport report;
   if (_flushing || !_online || !_tenantId || _tenantId->isEmpty()) co_return report;
+  // The token was refused: the rows wait for a new sign-in.
+  if (needsSignIn()) co_return report;
   const QString tenant = *_tenantId;
   const SessionMark session = sessionMark();
 
@@ -168,6 +190,10 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
       if (outcome == RowOutcome::sent) ++report.sent;
       if (outcome == RowOutcome::failed) ++report.failed;
       if (outcome == RowOutcome::offline) break;
+      if (outcome == RowOutcome::refused) {
+        _refusedSession = session;
+        break;
+      }
     }
   } catch (...) {
     error = std::current_exception();
@@ -182,6 +208,7 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
 
 QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineMutation row) {
   std::optional<ApiFailure> failure;
+  bool answered = false; // the failure came from the server, not from the path's rewrite
   try {
     const std::optional<QString> path = co_await rewriteLocalOrderPath(tenant, row);
     if (!path) co_return RowOutcome::waiting;
@@ -210,33 +237,44 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
     options.idempotencyKey = row.idempotencyKey;
 
     co_await _database.markSyncing(row.id);
+    answered = true;
     const ApiResponse response = co_await _api.request(*path, std::move(options));
 
-    if (isOrderCreate(row)) {
-      const Json answer = jsonMap(response.body);
-      const qint64 serverId = jsonInt(jsonAt(answer, "id"));
-      if (serverId > 0) {
-        co_await _database.rememberServerOrderId(tenant, row.id, serverId);
-        if (onKeepOrder) {
-          try {
-            co_await onKeepOrder(row, answer);
-          } catch (...) {
-          }
+    // A 2xx is not proof: a portal's login page, a cut-off body or an answer without the new
+    // order's id leaves the row pending under its key, which the server answers again.
+    const std::optional<Json> record =
+        isOrderCreate(row) ? createdRecord(response.body) : std::nullopt;
+    if (isOrderCreate(row) ? !record : response.body.is_string()) {
+      co_await _database.scheduleRetry(row, unconfirmedText(response, isOrderCreate(row)));
+      co_return RowOutcome::retry;
+    }
+    if (record) {
+      co_await _database.finishOrderCreate(tenant, row.id, *recordId(jsonAt(*record, "id")));
+      if (onKeepOrder) {
+        try {
+          co_await onKeepOrder(row, *record);
+        } catch (...) {
         }
       }
+    } else {
+      co_await _database.deleteMutation(row.id);
     }
-    co_await _database.deleteMutation(row.id);
     co_return RowOutcome::sent;
   } catch (const ApiFailure &f) {
     failure = f;
   }
 
   const int status = failure->statusCode().value_or(0);
+  const QString reason = answered ? failureText(*failure) : failure->message();
+  if (refusesSession(status)) {
+    co_await _database.markPending(row.id, reason);
+    co_return RowOutcome::refused;
+  }
   if (isPermanent(status)) {
-    co_await _database.markFailed(row, failure->message());
+    co_await _database.markFailed(row, reason);
     co_return RowOutcome::failed;
   }
-  co_await _database.scheduleRetry(row, failure->message());
+  co_await _database.scheduleRetry(row, reason);
   if (failure->isNetwork()) {
     _online = false;
     co_return RowOutcome::offline;

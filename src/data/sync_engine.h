@@ -51,6 +51,9 @@ public:
 
   bool online() const { return _online; }
   bool flushing() const { return _flushing; }
+  // The server refused the current session's token (401 or 403) during a run: no row goes out
+  // until another sign-in (a new token) of the tenant.
+  bool needsSignIn() const;
   // The tenant whose rows are sent; none while stopped.
   std::optional<QString> tenantId() const { return _tenantId; }
 
@@ -77,7 +80,7 @@ private:
   };
   SessionMark sessionMark() const;
 
-  enum class RowOutcome { sent, failed, retry, waiting, offline };
+  enum class RowOutcome { sent, failed, retry, waiting, offline, refused };
   QCoro::Task<RowOutcome> sendRow(QString tenant, OfflineMutation row);
 
   void onConnectivityChanged(bool online);
@@ -96,6 +99,7 @@ private:
   bool _flushing = false;
   bool _probing = false;
   std::optional<QString> _tenantId;
+  std::optional<SessionMark> _refusedSession;
   bool _online = true;
   std::chrono::milliseconds _interval = defaultInterval;
 };

@@ -62,9 +62,19 @@ QString syncStripText(const AppState &state, bool online, const std::optional<QD
                     QStringLiteral(": ") + syncSavedAtText(*savedAt)
               : state.bilingual(QStringLiteral("Not synced yet"), QStringLiteral("এখনো সিঙ্ক হয়নি"));
   QString queue;
-  if (pendingCount >= 1)
+  if (pendingCount >= 1 && state.syncNeedsSignIn())
+    queue = QStringLiteral(" · ") + signInAgainText(state, pendingCount);
+  else if (pendingCount >= 1)
     queue = QStringLiteral(" · ") + QString::number(pendingCount) + QStringLiteral(" queued");
   return status + QStringLiteral(" · ") + saved + queue;
+}
+
+QString signInAgainText(const AppState &state, int pendingCount) {
+  const QString count = QString::number(pendingCount);
+  return state.bilingual(QStringLiteral("Sign in again to send ") + count +
+                             QStringLiteral(" queued changes"),
+                         QStringLiteral("অপেক্ষমাণ ") + count +
+                             QStringLiteral("টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
 }
 
 } // namespace kordal

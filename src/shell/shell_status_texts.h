@@ -31,9 +31,12 @@ bool storedBranchIsGone(const std::optional<QString> &branchId,
 // The message after a manual refresh with the given result.
 QString refreshOutcomeText(const AppState &state, bool result);
 
-// The sync strip's line: status · saved time [· N queued].
+// The sync strip's line: status · saved time [· N queued]; while the server refuses the
+// session's token, the queued part asks the cashier to sign in again.
 QString syncStripText(const AppState &state, bool online, const std::optional<QDateTime> &savedAt,
                       int pendingCount);
+// "Sign in again to send N queued changes", in the state's language.
+QString signInAgainText(const AppState &state, int pendingCount);
 // "MMM d, h:mm a" in the default formatter locale (English).
 QString syncSavedAtText(const QDateTime &savedAt);
 

@@ -103,7 +103,7 @@ SyncStrip::SyncStrip(AppState &appState, QWidget *parent)
   followState(this, appState,
               [](const AppState &s) {
                 return std::make_tuple(s.locale(), s.isOnline(), s.isSyncing(), s.pendingCount(),
-                                       s.offlineSavedAt());
+                                       s.offlineSavedAt(), s.syncNeedsSignIn());
               },
               [this] { _update(); });
   _update();

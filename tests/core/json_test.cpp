@@ -57,10 +57,15 @@ const IntCase kIntCases[] = {
     {"{\"a\":1}", 0},
     {"42", 42},
     {"-9223372036854775808", std::numeric_limits<qint64>::min()},
-    {"18446744073709551615", std::numeric_limits<qint64>::max()},
-    {"1e300", std::numeric_limits<qint64>::max()},
-    {"-1e300", std::numeric_limits<qint64>::min()},
-    {"9223372036854775807.0", std::numeric_limits<qint64>::max()},
+    {"9223372036854775807", std::numeric_limits<qint64>::max()},
+    // Numbers outside the 64-bit range are no integer, never the nearest end of the range.
+    {"9223372036854775808", 0},
+    {"18446744073709551615", 0},
+    {"99999999999999999999999", 0},
+    {"1e300", 0},
+    {"-1e300", 0},
+    {"9223372036854775807.0", 0}, // 2^63 as a double
+    {"9223372036854774784.0", 9223372036854774784},
     {"\"9223372036854775807\"", std::numeric_limits<qint64>::max()},
     {"\"-9223372036854775808\"", std::numeric_limits<qint64>::min()},
     {"\"9223372036854775808\"", 0},
@@ -77,6 +82,44 @@ INSTANTIATE_TEST_SUITE_P(BothParsePaths, JsonReaders,
 
 TEST_P(JsonReaders, IntCases) {
   for (const auto &c : kIntCases) EXPECT_EQ(jsonInt(j(c.json)), c.expected) << c.json;
+}
+
+// What a create's answer must hold to count as the record made.
+TEST(JsonRecords, CreatedRecordNeedsAPositiveIdThatFits) {
+  const struct {
+    const char *answer;
+    std::optional<qint64> id; // of the record found; none when there is none
+  } cases[] = {
+      {R"({"id": 42, "order_number": "A-1"})", 42},
+      {R"({"data": {"id": 7}})", 7},
+      {R"({"id": "15"})", 15},
+      {R"({"id": 3.0})", 3},
+      {R"({"id": 9223372036854775807})", 9223372036854775807},
+      {R"({"id": 0, "data": {"id": 8}})", 8},
+      {R"({"id": 0})", std::nullopt},
+      {R"({"id": -4})", std::nullopt},
+      {R"({"id": 12.5})", std::nullopt},
+      {R"({"id": true})", std::nullopt},
+      {R"({"id": {"value": 5}})", std::nullopt},
+      {R"({"id": [5]})", std::nullopt},
+      {R"({"id": null})", std::nullopt},
+      {R"({"id": "abc"})", std::nullopt},
+      {R"({"id": 99999999999999999999999})", std::nullopt},
+      {R"({"id": 9223372036854775808})", std::nullopt},
+      {R"({"id": 1e23})", std::nullopt},
+      {R"({"data": [{"id": 5}]})", std::nullopt},
+      {R"({"ok": true})", std::nullopt},
+      {R"([{"id": 5}])", std::nullopt},
+      {R"("<html><body>Log in to the Wi-Fi</body></html>")", std::nullopt},
+      {R"(null)", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    const std::optional<Json> record = createdRecord(j(c.answer));
+    ASSERT_EQ(record.has_value(), c.id.has_value()) << c.answer;
+    if (record) {
+      EXPECT_EQ(recordId(jsonAt(*record, "id")), c.id) << c.answer;
+    }
+  }
 }
 
 TEST(JsonNumbers, IntOfNonFiniteDoubleIsZero) {

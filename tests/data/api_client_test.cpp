@@ -280,7 +280,7 @@ TEST_F(ApiClientTest, AnswersOutsideTwoHundredsBecomeFailuresWithTheirStatus) {
        "The name field is required."},
       {403, R"({"error":"Forbidden for this branch"})", "Forbidden for this branch"},
       {404, R"({"message":null,"error":"Gone"})", "Gone"},
-      {500, "  Server exploded\n", "  Server exploded\n"},
+      {500, "  Server exploded\n", "Server exploded"},
       {500, "", "Request failed with status 500"},
       {503, "   ", "Request failed with status 503"},
       {400, "[1,2]", "Request failed with status 400"},
@@ -299,6 +299,68 @@ TEST_F(ApiClientTest, AnswersOutsideTwoHundredsBecomeFailuresWithTheirStatus) {
     EXPECT_FALSE(failure.isCancelled());
     EXPECT_STREQ(failure.what(), c.message);
   }
+}
+
+// What a failed answer leaves as its message and as the stored text of a queued change: the
+// JSON message, else the first line of the text without its markup, never more than 200
+// characters; the stored text starts with the status.
+TEST_F(ApiClientTest, FailureTextsStayShort) {
+  const std::string longMessage(250, 'm');
+  // "🍛" is two UTF-16 units; the cut at 200 falls between them.
+  const std::string splitPair = std::string(199, 'a') + "\xF0\x9F\x8D\x9B" + "tail";
+  const std::string loginPage =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>502 Bad Gateway</title>\n<style>\nbody { font-family: sans-serif; }\n</style>\n"
+      "<script>window.location = '/portal';</script>\n</head>\n<body>\n<!-- nginx -->\n"
+      "<center><h1>502 Bad Gateway</h1></center>\n" + std::string(700, ' ') + "\n</body></html>";
+  struct Case {
+    const char *name;
+    int status;
+    const char *contentType;
+    std::string body;
+    QString message;
+    QString stored;
+  };
+  const Case cases[] = {
+      {"json message", 422, "application/json", R"({"message":"The cart is empty."})",
+       QStringLiteral("The cart is empty."), QStringLiteral("422: The cart is empty.")},
+      {"json error", 409, "application/json", R"({"error":"Order is locked"})",
+       QStringLiteral("Order is locked"), QStringLiteral("409: Order is locked")},
+      {"long json message", 500, "application/json", Json{{"message", longMessage}}.dump(),
+       QString(200, QLatin1Char('m')), QStringLiteral("500: ") + QString(200, QLatin1Char('m'))},
+      {"pair at the cut", 500, "text/plain", splitPair, QString(199, QLatin1Char('a')),
+       QStringLiteral("500: ") + QString(199, QLatin1Char('a'))},
+      {"html page", 502, "text/html", loginPage, QStringLiteral("502 Bad Gateway"),
+       QStringLiteral("502: 502 Bad Gateway")},
+      {"html entities", 503, "text/html",
+       "<p>Back&nbsp;soon &amp; <b>thanks</b> for &quot;waiting&quot;</p>\n<p>second</p>",
+       QStringLiteral("Back soon & thanks for \"waiting\""),
+       QStringLiteral("503: Back soon & thanks for \"waiting\"")},
+      {"plain lines", 500, "text/plain", "\n\n  Upstream   timed out  \nat node 4\n",
+       QStringLiteral("Upstream timed out"), QStringLiteral("500: Upstream timed out")},
+      {"comparison is no markup", 500, "text/plain", "limit < 5 and > 2",
+       QStringLiteral("limit < 5 and > 2"), QStringLiteral("500: limit < 5 and > 2")},
+      {"cut json as text", 500, "application/json", R"({"message": "half)",
+       QStringLiteral("{\"message\": \"half"), QStringLiteral("500: {\"message\": \"half")},
+      {"markup only", 500, "text/html", "<html><body><br/></body></html>",
+       QStringLiteral("Request failed with status 500"),
+       QStringLiteral("Request failed with status 500")},
+      {"empty", 504, "", "", QStringLiteral("Request failed with status 504"),
+       QStringLiteral("Request failed with status 504")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    _api.clearFaults();
+    _api.addFault("GET", "/api/tenant/probe", Fault::answerAs(c.status, c.body, c.contentType));
+    const ApiFailure failure = failureOf(_client->request(QStringLiteral("/api/tenant/probe")));
+    EXPECT_EQ(failure.message(), c.message);
+    EXPECT_EQ(failure.statusCode(), c.status);
+    EXPECT_EQ(failureText(failure), c.stored);
+  }
+  // Without an answer there is no status to show.
+  EXPECT_EQ(failureText(ApiFailure(QStringLiteral("The server could not be found"), std::nullopt,
+                                   true)),
+            QStringLiteral("The server could not be found"));
 }
 
 TEST_F(ApiClientTest, FailuresWithoutAnAnswer) {

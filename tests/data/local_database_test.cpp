@@ -467,6 +467,64 @@ TEST_F(LocalDatabaseTest, ServerIdNeedsAPositiveNumber) {
   EXPECT_EQ(runSync(_db->serverOrderIdFor(tenant, QStringLiteral("never"))), std::nullopt);
 }
 
+// A sent order's id and the removal of its row are one change: when the removal fails, the id
+// is not remembered either, and the row is sent again later.
+TEST_F(LocalDatabaseTest, FinishingAnOrderCreateIsOneChange) {
+  const OfflineMutation kept = enqueue();
+  const OfflineMutation done = enqueue();
+  runSync(_db->finishOrderCreate(tenant, done.id, 77));
+  EXPECT_EQ(runSync(_db->serverOrderIdFor(tenant, done.id)), 77);
+  EXPECT_FALSE(runSync(_db->mutationById(done.id)));
+
+  RawDb raw(dbFile());
+  raw.exec("CREATE TRIGGER keep_rows BEFORE DELETE ON outbox BEGIN SELECT RAISE(ABORT, 'disk "
+           "trouble'); END");
+  EXPECT_THROW(runSync(_db->finishOrderCreate(tenant, kept.id, 78)), LocalDatabaseError);
+  EXPECT_EQ(runSync(_db->serverOrderIdFor(tenant, kept.id)), std::nullopt);
+  EXPECT_TRUE(runSync(_db->mutationById(kept.id)));
+  // The connection is usable afterwards (no transaction left open).
+  runSync(_db->writeCache(tenant, QStringLiteral("after"), Json(1)));
+  EXPECT_EQ(RawDb(dbFile()).value("SELECT payload FROM cache_entries WHERE cache_key = 'after'"),
+            QStringLiteral("1"));
+}
+
+TEST_F(LocalDatabaseTest, RefusedRowGoesBackToPendingWithoutAnAttempt) {
+  OfflineMutation row = enqueue();
+  runSync(_db->scheduleRetry(row, QStringLiteral("busy")));
+  const std::optional<QDateTime> scheduled = reread(row).nextAttemptAt;
+  ASSERT_TRUE(scheduled);
+  advance(10);
+  runSync(_db->markSyncing(row.id));
+  runSync(_db->markPending(row.id, QStringLiteral("401: Unauthenticated.")));
+  const OfflineMutation after = reread(row);
+  EXPECT_EQ(after.state, OutboxState::pending);
+  EXPECT_EQ(after.attemptCount, 1);
+  EXPECT_EQ(after.lastError, QStringLiteral("401: Unauthenticated."));
+  EXPECT_EQ(after.nextAttemptAt, scheduled);
+  EXPECT_EQ(runSync(_db->dueMutations(tenant)).size(), 1);
+}
+
+// One member of a cached object changes in place; the others stay as they were, in order.
+TEST_F(LocalDatabaseTest, CacheMemberWritesChangeOneMember) {
+  const QString key = QStringLiteral("order-details");
+  runSync(_db->writeCacheMember(tenant, key, QStringLiteral("5"), Json{{"id", 5}}));
+  EXPECT_EQ(runSync(_db->readCache(tenant, key)).dump(), R"({"5":{"id":5}})");
+  runSync(_db->writeCacheMember(tenant, key, QStringLiteral("6"), Json{{"id", 6}, {"t", "ক"}}));
+  runSync(_db->writeCacheMember(tenant, key, QStringLiteral("7"), Json{{"id", 7}, {"p", 1.5}}));
+  // Stored again: moved to the end with its new value; "6" dropped.
+  runSync(_db->writeCacheMember(tenant, key, QStringLiteral("5"), Json{{"id", 5}, {"v", 2}},
+                                {QStringLiteral("6")}));
+  EXPECT_EQ(runSync(_db->readCache(tenant, key)).dump(),
+            R"({"7":{"id":7,"p":1.5},"5":{"id":5,"v":2}})");
+  EXPECT_EQ(runSync(_db->readCache(QStringLiteral("tenant-b"), key)), Json());
+
+  // A damaged row is replaced by the member alone.
+  RawDb raw(dbFile());
+  raw.exec("UPDATE cache_entries SET payload = 'not json' WHERE cache_key = 'order-details'");
+  runSync(_db->writeCacheMember(tenant, key, QStringLiteral("8"), Json{{"id", 8}}));
+  EXPECT_EQ(runSync(_db->readCache(tenant, key)).dump(), R"({"8":{"id":8}})");
+}
+
 // --- opening and faults -------------------------------------------------------------------
 
 TEST_F(LocalDatabaseTest, CloseThenTheNextOperationOpensAgain) {

@@ -9,6 +9,7 @@
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "support/fake_api/fake_api.h"
+#include "support/fake_api/fake_api_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ TEST_P(SyncStatusTest, AnswerDecidesBetweenRetryAndFailure) {
   const std::optional<OfflineMutation> after = row(order.id);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->attemptCount, 1);
-  EXPECT_EQ(after->lastError, QStringLiteral("Refused here"));
+  EXPECT_EQ(after->lastError, QString::number(c.status) + QStringLiteral(": Refused here"));
   if (c.permanent) {
     EXPECT_EQ(after->state, OutboxState::failed);
     EXPECT_FALSE(after->nextAttemptAt);
@@ -210,9 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, SyncStatusTest,
                          ::testing::Values(StatusCase{409, false}, StatusCase{408, false},
                                            StatusCase{425, false}, StatusCase{429, false},
                                            StatusCase{500, false}, StatusCase{503, false},
-                                           StatusCase{400, true}, StatusCase{401, true},
-                                           StatusCase{403, true}, StatusCase{404, true},
-                                           StatusCase{422, true}),
+                                           StatusCase{400, true}, StatusCase{402, true},
+                                           StatusCase{404, true}, StatusCase{422, true}),
                          [](const auto &info) { return std::to_string(info.param.status); });
 
 // ---- the run
@@ -384,19 +384,217 @@ TEST_F(SyncEngineTest, StoppedEngineSendsNothingAndCallsNoCallback) {
   EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), 1u);
 }
 
-TEST_F(SyncEngineTest, OrderAnswerWithoutIdIsDeletedWithoutServerIdOrKeepOrder) {
+// ---- answers that confirm nothing
+
+struct BadAnswerCase {
+  const char *name;
+  int status;
+  const char *contentType;
+  std::string body;
+  bool applied; // the server made the order before the answer went wrong
+};
+
+std::string badAnswerName(const ::testing::TestParamInfo<BadAnswerCase> &info) {
+  return info.param.name;
+}
+
+class SyncBadAnswerTest : public SyncEngineTest,
+                          public ::testing::WithParamInterface<BadAnswerCase> {};
+
+// The order stays queued under its key and its payment waits; once the server answers properly
+// both go out, and the server holds one order with one payment.
+TEST_P(SyncBadAnswerTest, OrderCreateStaysPendingAndItsPaymentWaits) {
+  const BadAnswerCase c = GetParam();
   startEngine();
-  for (const Json &answer : {Json{{"ok", true}}, Json{{"id", 0}}, Json::array({1})}) {
-    SCOPED_TRACE(answer.dump());
-    _api.route("POST", "/api/tenant/orders",
-               [answer](const RecordedRequest &, Json &) { return Reply::json(answer, 201); });
-    const OfflineMutation order = enqueue(orderBody());
-    const SyncReport report = flush();
-    EXPECT_EQ(report.sent, 1);
-    EXPECT_FALSE(row(order.id));
-    EXPECT_FALSE(runSync(_database->serverOrderIdFor(_tenant, order.id)));
-  }
+  const std::size_t before = storedOrderCount(_api);
+  const OfflineMutation order = enqueue(orderBody());
+  const OfflineMutation payment = enqueue(paymentBody(40), localPayPath(order.id));
+  addFault("POST", "/api/tenant/orders",
+           c.applied ? Fault::answerAfterApply(c.status, c.body, c.contentType)
+                     : Fault::answerAs(c.status, c.body, c.contentType));
+
+  SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 0);
+  const std::optional<OfflineMutation> queued = row(order.id);
+  ASSERT_TRUE(queued) << "the sale left the outbox";
+  EXPECT_EQ(queued->state, OutboxState::pending);
+  EXPECT_EQ(queued->idempotencyKey, order.idempotencyKey);
+  ASSERT_TRUE(queued->lastError);
+  EXPECT_TRUE(queued->lastError->startsWith(
+      QStringLiteral("The answer did not carry the new order's id (status ") +
+      QString::number(c.status) + QLatin1Char(')')))
+      << queued->lastError->toStdString();
+  EXPECT_LE(queued->lastError->size(), 280);
+  EXPECT_FALSE(runSync(_database->serverOrderIdFor(_tenant, order.id)));
   EXPECT_TRUE(_kept.empty());
+  const std::optional<OfflineMutation> waiting = row(payment.id);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state, OutboxState::pending);
+  EXPECT_EQ(waiting->attemptCount, 0);
+  EXPECT_EQ(_api.requests().size(), 1u) << "the payment went out";
+  EXPECT_EQ(storedOrderCount(_api), before + (c.applied ? 1 : 0));
+  EXPECT_TRUE(_engine->online());
+
+  _api.clearFaults();
+  _now = _now.addSecs(10);
+  report = flush();
+
+  EXPECT_EQ(report.sent, 2);
+  EXPECT_FALSE(row(order.id));
+  EXPECT_FALSE(row(payment.id));
+  EXPECT_EQ(storedOrderCount(_api), before + 1);
+  const Json made = _api.storeCopy()["orders"].back();
+  EXPECT_EQ(runSync(_database->serverOrderIdFor(_tenant, order.id)), made.value("id", 0LL));
+  EXPECT_EQ(made.value("transactions", Json::array()).size(), 1u);
+  EXPECT_DOUBLE_EQ(made.value("paid_amount", 0.0), 40.0);
+  for (const RecordedRequest &r : _api.requestsTo("POST", "/api/tenant/orders"))
+    EXPECT_EQ(r.header("x-idempotency-key"), order.idempotencyKey.toStdString());
+}
+
+const std::string kPortalPage =
+    "<!DOCTYPE html>\n<html><head><title>Cafe Wi-Fi</title><style>body{color:red}</style>"
+    "</head>\n<body><h1>Log in to continue</h1><p>" + std::string(700, 'x') + "</p></body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SyncBadAnswerTest,
+    ::testing::Values(
+        BadAnswerCase{"portalPage", 200, "text/html", kPortalPage, false},
+        BadAnswerCase{"truncatedJson", 200, "application/json", R"({"id": 12, "order_nu)", true},
+        BadAnswerCase{"emptyJson", 200, "application/json", "", true},
+        BadAnswerCase{"noContent", 204, "", "", true},
+        BadAnswerCase{"idIsObject", 201, "application/json", R"({"id": {"value": 12}})", true},
+        BadAnswerCase{"idIsTrue", 201, "application/json", R"({"id": true})", true},
+        BadAnswerCase{"idNegative", 201, "application/json", R"({"id": -12})", true},
+        BadAnswerCase{"idIsList", 201, "application/json", R"({"id": [12]})", true},
+        BadAnswerCase{"idZero", 201, "application/json", R"({"id": 0})", true},
+        BadAnswerCase{"idOutOfRange", 201, "application/json",
+                      R"({"id": 99999999999999999999999})", true},
+        BadAnswerCase{"listAnswer", 201, "application/json", R"([{"id": 12}])", true},
+        BadAnswerCase{"noId", 201, "application/json", R"({"ok": true})", true}),
+    badAnswerName);
+
+TEST_F(SyncEngineTest, OrderAnsweredInsideDataIsDone) {
+  startEngine();
+  _api.tenantRoute("POST", "/api/tenant/orders", [](const RecordedRequest &request, Json &store) {
+    auto made = fake::detail::createOrder(store, request.json(), request.header("x-branch-id"),
+                                          fake::apiTimestamp());
+    return Reply::json(Json{{"data", std::get<Json>(made)}}, 201);
+  });
+  const OfflineMutation order = enqueue(orderBody());
+
+  EXPECT_EQ(flush().sent, 1);
+
+  EXPECT_FALSE(row(order.id));
+  const qint64 made = _api.storeCopy()["orders"].back().value("id", 0LL);
+  EXPECT_EQ(runSync(_database->serverOrderIdFor(_tenant, order.id)), made);
+  ASSERT_EQ(_kept.size(), 1u);
+  EXPECT_EQ(jsonInt(jsonAt(_kept[0].second, "id")), made) << "the record, not its wrapper";
+}
+
+// A portal's page is no answer of the API: a payment on a server order is not dropped by it.
+TEST_F(SyncEngineTest, PaymentAnsweredByAPageOfTextStaysQueued) {
+  startEngine();
+  const qint64 served = _api.storeCopy()["orders"].front().value("id", 0LL);
+  const OfflineMutation payment = enqueue(
+      paymentBody(25), QStringLiteral("/api/tenant/orders/%1/pay").arg(served));
+  addFault("POST", "/api/tenant/orders/{id}/pay", Fault::answerAs(200, kPortalPage, "text/html"));
+
+  EXPECT_EQ(flush().sent, 0);
+  std::optional<OfflineMutation> after = row(payment.id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->state, OutboxState::pending);
+  EXPECT_EQ(after->lastError,
+            QStringLiteral("The answer did not come from the restaurant's server (status 200): "
+                           "Cafe Wi-Fi"));
+
+  _api.clearFaults();
+  _now = _now.addSecs(10);
+  EXPECT_EQ(flush().sent, 1);
+  EXPECT_FALSE(row(payment.id));
+}
+
+// ---- a refused token
+
+TEST_F(SyncEngineTest, RefusedTokenStopsTheRunUntilTheNextSignIn) {
+  startEngine();
+  std::vector<OfflineMutation> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back(enqueue(orderBody()));
+  const std::size_t before = storedOrderCount(_api);
+  const std::string revoked = "Bearer " + _sessions->current()->token.toStdString();
+  // The token is revoked at the server right after the first sale arrived.
+  auto revokedOnce = std::make_shared<bool>(false);
+  _api.tenantRoute("POST", "/api/tenant/orders",
+                   [revokedOnce](const RecordedRequest &request, Json &store) {
+                     auto made = fake::detail::createOrder(store, request.json(),
+                                                           request.header("x-branch-id"),
+                                                           fake::apiTimestamp());
+                     if (!*revokedOnce) {
+                       *revokedOnce = true;
+                       const std::string bearer = request.header("authorization");
+                       store["tokens"].erase(bearer.substr(std::string("Bearer ").size()));
+                     }
+                     return Reply::json(std::get<Json>(made), 201);
+                   });
+
+  SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 1);
+  EXPECT_EQ(report.failed, 0);
+  EXPECT_FALSE(row(rows[0].id));
+  const std::optional<OfflineMutation> refused = row(rows[1].id);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->state, OutboxState::pending);
+  EXPECT_EQ(refused->attemptCount, 0);
+  EXPECT_FALSE(refused->nextAttemptAt);
+  EXPECT_EQ(refused->lastError, QStringLiteral("401: Unauthenticated."));
+  for (int i = 2; i < 5; ++i) {
+    const std::optional<OfflineMutation> untouched = row(rows[i].id);
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->state, OutboxState::pending);
+    EXPECT_FALSE(untouched->lastError);
+  }
+  EXPECT_EQ(runSync(_database->pendingCount(_tenant)), 4);
+  EXPECT_EQ(_api.requests().size(), 2u) << "requests went out after the 401";
+  EXPECT_TRUE(_engine->needsSignIn());
+  EXPECT_TRUE(_engine->online());
+
+  // Neither another run nor the timer sends anything with that token.
+  EXPECT_EQ(flush().sent, 0);
+  _engine->setInterval(std::chrono::milliseconds(10));
+  runSync(_engine->start(_tenant));
+  QTest::qWait(100);
+  EXPECT_EQ(_api.requests().size(), 2u);
+  EXPECT_EQ(runSync(_database->pendingCount(_tenant)), 4);
+
+  // A new sign-in of the same restaurant sends the rest, with the new token only.
+  signIn(fake::kAdminEmail);
+  EXPECT_FALSE(_engine->needsSignIn());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(_database->pendingCount(_tenant)) == 0; },
+                              10000));
+  EXPECT_EQ(storedOrderCount(_api), before + 5);
+  const std::vector<RecordedRequest> sent = _api.requests();
+  ASSERT_GE(sent.size(), 6u);
+  for (std::size_t i = 2; i < sent.size(); ++i)
+    EXPECT_NE(sent[i].header("authorization"), revoked) << i;
+}
+
+TEST_F(SyncEngineTest, ForbiddenAnswerAlsoStopsTheRun) {
+  startEngine();
+  const OfflineMutation first = enqueue(orderBody());
+  const OfflineMutation second = enqueue(orderBody());
+  addFault("POST", "/api/tenant/orders", status(403, "This action is unauthorized."));
+
+  const SyncReport report = flush();
+
+  EXPECT_EQ(report.sent, 0);
+  EXPECT_EQ(report.failed, 0);
+  EXPECT_EQ(row(first.id)->state, OutboxState::pending);
+  EXPECT_EQ(row(first.id)->lastError, QStringLiteral("403: This action is unauthorized."));
+  EXPECT_FALSE(row(second.id)->lastError);
+  EXPECT_EQ(_api.requests().size(), 1u);
+  EXPECT_TRUE(_engine->needsSignIn());
 }
 
 TEST_F(SyncEngineTest, OverlappingRunGetsAnEmptyReport) {
@@ -690,4 +888,60 @@ TEST_F(SyncEngineTest, OrderAppliedButUnansweredIsSentAgainWithTheSameKeyAndCrea
   ASSERT_TRUE(serverId);
   EXPECT_EQ(_api.storeCopy()["orders"].back().value("id", 0LL), *serverId);
   ASSERT_EQ(_kept.size(), 1u);
+}
+
+// ---- two copies of the app on one data folder
+
+// Each copy has its own connection to the same file; both replay the same outbox at once. The
+// rows' keys keep the server from doubling anything, and neither copy fails on the other's lock.
+TEST_F(SyncEngineTest, TwoCopiesOnOneFolderReplayTogether) {
+  startEngine();
+  LocalDatabase otherDatabase(_dir.path());
+  SyncEngine other(otherDatabase, *_client, _connectivity, *_sessions);
+  other.setInterval(std::chrono::hours(1));
+  runSync(other.start(_tenant));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !other.flushing(); }, 10000));
+
+  const std::size_t before = storedOrderCount(_api);
+  constexpr int kSales = 60;
+  for (int i = 0; i < kSales; ++i) {
+    LocalDatabase &copy = i % 2 ? otherDatabase : *_database;
+    _now = _now.addMSecs(10);
+    const OfflineMutation order = runSync(copy.enqueue(orderBody(), ordersPath, _tenant));
+    _now = _now.addMSecs(10);
+    runSync(copy.enqueue(paymentBody(10), localPayPath(order.id), _tenant));
+  }
+
+  QCoro::Task<SyncReport> mine = _engine->flush();
+  QCoro::Task<SyncReport> theirs = other.flush();
+  SyncReport first;
+  SyncReport second;
+  EXPECT_NO_THROW(first = runSync(std::move(mine)));
+  EXPECT_NO_THROW(second = runSync(std::move(theirs)));
+  // A row the other copy finished first may still be sent here (its key gets the first answer).
+  EXPECT_GE(first.sent + second.sent, 2 * kSales);
+  EXPECT_EQ(first.failed + second.failed, 0);
+  EXPECT_EQ(runSync(_database->pendingCount(_tenant)), 0);
+  EXPECT_EQ(runSync(otherDatabase.failedCount(_tenant)), 0);
+  EXPECT_EQ(storedOrderCount(_api), before + kSales);
+  const Json store = _api.storeCopy();
+  for (const Json &o : store["orders"])
+    EXPECT_LE(o.value("transactions", Json::array()).size(), 1u) << o.value("id", 0LL);
+  runSync(other.stop());
+}
+
+// Two copies opening a new data folder at the same moment both end up with the one schema.
+TEST(LocalDatabaseCopies, OpenANewFolderTogether) {
+  for (int round = 0; round < 10; ++round) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LocalDatabase first(dir.path());
+    LocalDatabase second(dir.path());
+    QCoro::Task<> a = first.database();
+    QCoro::Task<> b = second.database();
+    EXPECT_NO_THROW(runSync(std::move(a))) << round;
+    EXPECT_NO_THROW(runSync(std::move(b))) << round;
+    runSync(first.writeCache(QStringLiteral("t"), QStringLiteral("k"), Json(1)));
+    EXPECT_EQ(runSync(second.readCache(QStringLiteral("t"), QStringLiteral("k"))), Json(1));
+  }
 }

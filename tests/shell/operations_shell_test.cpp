@@ -293,6 +293,40 @@ TEST_F(ShellTest, SyncStripTexts) {
   EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
 }
 
+// The server refused the token while the outbox was sent: the strip asks for a new sign-in,
+// and the queued sales go out after it.
+TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
+  open(QSize(1300, 900));
+  goOffline();
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"},
+      {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"},
+      {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 2}}})}})));
+  const std::string token = state->session()->token.toStdString();
+  server.withStore([&](Json &store) { store["tokens"].erase(token); });
+
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return state->syncNeedsSignIn() && !state->isSyncing(); }));
+  settleEvents(3);
+  EXPECT_EQ(state->pendingCount(), 2);
+  EXPECT_EQ(shell->syncStrip()->text(),
+            "Connected · Not synced yet · Sign in again to send 2 queued changes");
+  await(state->toggleLocale());
+  settleEvents(2);
+  EXPECT_EQ(shell->syncStrip()->text(),
+            QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  await(state->toggleLocale());
+
+  signIn(fake::kAdminEmail);
+  await(state->flushQueue());
+  settleEvents(3);
+  EXPECT_FALSE(state->syncNeedsSignIn());
+  EXPECT_EQ(state->pendingCount(), 0);
+  EXPECT_EQ(shell->syncStrip()->text(), "Connected · Not synced yet");
+}
+
 TEST_F(ShellTest, RefreshButtonReportsItsThreeOutcomes) {
   open(QSize(1300, 900));
   detail::RefreshButton *button = shell->desktopTopBar()->refreshButton();

@@ -194,7 +194,7 @@ TEST_F(OrdersQueueTest, OrderFailedForGoodStaysListedAndStopsCounting) {
   ASSERT_TRUE(waitUntil([&] { return !sync->flushing() && state->pendingCount() == 0; }));
   const QueuedOrder q = onlyQueued();
   EXPECT_EQ(q.row["offline_failed"], true);
-  EXPECT_EQ(q.row["offline_error"], "The selected menu item is invalid.");
+  EXPECT_EQ(q.row["offline_error"], "422: The selected menu item is invalid.");
 }
 
 TEST_F(OrdersQueueTest, UnchangedOutboxKeepsTheListsIdentity) {

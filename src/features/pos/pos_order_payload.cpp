@@ -17,12 +17,6 @@ double floorAtZero(double value) { return std::isfinite(value) && value > 0 ? va
 
 } // namespace
 
-QString cutText(const QString &text, int count) {
-  if (text.size() <= count) return text;
-  if (count > 0 && text.at(count - 1).isHighSurrogate()) return text.left(count - 1);
-  return text.left(count);
-}
-
 Json buildOrderPayload(const PosCart &cart, bool paid, const QString &orderType,
                        std::optional<qint64> tableId, std::optional<qint64> waiterId,
                        const OrderPayloadOptions &options) {

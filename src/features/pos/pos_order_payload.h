@@ -4,6 +4,7 @@
 // unpaid bill and the waiter screen share them.
 
 #include "core/json.h"
+#include "core/text_cut.h"
 #include "features/pos/pos_cart_model.h"
 
 #include <QString>
@@ -45,8 +46,5 @@ std::optional<int> parseGuestCount(const QString &text);
 // A dine-in order without a guest count where the POS menu asks for one.
 bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount, const QString &orderType);
 QString guestCountRequiredText(const AppState &appState);
-
-// The first count UTF-16 units of the text, one less when the cut would split a surrogate pair.
-QString cutText(const QString &text, int count);
 
 } // namespace kordal

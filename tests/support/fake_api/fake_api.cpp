@@ -220,6 +220,7 @@ Reply replyFromFault(const Fault &fault) {
   const Json parsed = Json::parse(fault.body, nullptr, false);
   reply.contentType = !fault.body.empty() && !parsed.is_discarded() ? "application/json"
                                                                     : "text/plain";
+  if (!fault.contentType.empty()) reply.contentType = fault.contentType;
   return reply;
 }
 
@@ -279,6 +280,18 @@ Fault Fault::answer(int status, std::string body, int times) {
   f.status = status;
   f.body = std::move(body);
   f.times = times;
+  return f;
+}
+
+Fault Fault::answerAs(int status, std::string body, std::string contentType, int times) {
+  Fault f = answer(status, std::move(body), times);
+  f.contentType = std::move(contentType);
+  return f;
+}
+
+Fault Fault::answerAfterApply(int status, std::string body, std::string contentType, int times) {
+  Fault f = answerAs(status, std::move(body), std::move(contentType), times);
+  f.kind = Kind::AnswerAfterApply;
   return f;
 }
 
@@ -488,11 +501,13 @@ struct FakeApi::Impl {
         if (!hold(req, fault->delayMs)) drop(req);
         return;
       case Fault::Kind::DropAfterApply:
+      case Fault::Kind::AnswerAfterApply:
         break;
       }
     }
     const std::optional<Reply> reply = apply(std::move(record), connectionSocket(req));
     if (!reply || (fault && fault->kind == Fault::Kind::DropAfterApply)) return drop(req);
+    if (fault && fault->kind == Fault::Kind::AnswerAfterApply) return send(res, replyFromFault(*fault));
     send(res, *reply);
   }
 };

@@ -7,7 +7,8 @@
 // Status answers, Drop and Hang close without an answer); then a request carrying
 // "x-idempotency-key" that was answered with 2xx before (same method, path and key) gets the
 // first answer again without running the route; otherwise the route runs. DropAfterApply
-// runs (and remembers) the route, then closes without an answer.
+// runs (and remembers) the route, then closes without an answer; AnswerAfterApply runs (and
+// remembers) it, then answers the fault's status and body instead of the route's answer.
 //
 // Dropping closes the connection before any byte of an answer: clients see a closed
 // connection, never a status. QNetworkAccessManager silently resends a request once when its
@@ -65,15 +66,22 @@ struct Fault {
     Drop,           // close the connection without an answer, route not run
     DropAfterApply, // run the route (the change is applied), then close without an answer
     Hang,           // hold the connection for delayMs (0: until stop), then close; no answer
+    AnswerAfterApply, // run the route (the change is applied), then answer status/body
   };
   Kind kind = Kind::Status;
   int delayMs = 0;                             // Hang with 0 or less: until the server stops
   int status = 500;
   std::string body;                            // Status: sent as JSON when it parses, else as text
+  std::string contentType;                     // sent instead of the guess above when not empty
   int times = -1;                              // how many requests it hits; -1 for every one
 
   static Fault delay(int ms, int times = -1);
   static Fault answer(int status, std::string body = {}, int times = -1);
+  // Any status (a 200 login page of a Wi-Fi portal, a cut-off JSON body) with its content type.
+  static Fault answerAs(int status, std::string body, std::string contentType, int times = -1);
+  // The route runs and its change stays; the client gets this answer instead of the route's.
+  static Fault answerAfterApply(int status, std::string body = {}, std::string contentType = {},
+                                int times = -1);
   static Fault drop(int times = -1);
   static Fault dropAfterApply(int times = -1);
   static Fault hang(int ms = 0, int times = -1);
