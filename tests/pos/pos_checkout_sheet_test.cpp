@@ -103,10 +103,11 @@ TEST_F(PosCheckout, CashHelpForATotalOf334_49) {
   tendered->clear();
   QTest::keyClicks(tendered, QStringLiteral("12345678901234567890"));
   EXPECT_EQ(tendered->text(), QStringLiteral("123456789012"));
-  // The validator lets only digits and a point in.
+  // The validator lets only digits and a point in: other characters are dropped.
   QString typed = QStringLiteral("12a");
-  int at = 0;
-  EXPECT_EQ(tendered->validator()->validate(typed, at), QValidator::Invalid);
+  int at = 3;
+  tendered->validator()->validate(typed, at);
+  EXPECT_EQ(typed, QStringLiteral("12"));
 }
 
 TEST_F(PosCheckout, AMethodSwitchClearsTheReference) {

@@ -375,13 +375,8 @@ TEST_F(PosGridScreenTest, TheOptionsMarkerHasItsTooltipInBothLanguages) {
   EXPECT_TRUE(grid->tileRect(withOptions).contains(marker));
   EXPECT_TRUE(grid->optionsMarkerRect(plain).isEmpty());
 
-  // A real tooltip event over the marker shows the text; elsewhere on the card none.
-  auto tipAt = [&](QPoint point) {
-    QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, point, grid->viewport()->mapToGlobal(point));
-    QCoreApplication::sendEvent(grid->viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-  };
+  // The tooltip over the marker is the text; elsewhere on the card there is none.
+  auto tipAt = [&](QPoint point) { return grid->toolTipAt(point); };
   EXPECT_EQ(tipAt(marker.center()), QStringLiteral("Options"));
   EXPECT_EQ(tipAt(grid->tileRect(withOptions).bottomLeft() + QPoint(20, -20)), QString());
   EXPECT_EQ(tipAt(grid->tileRect(plain).center()), QString());

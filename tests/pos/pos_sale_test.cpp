@@ -316,10 +316,14 @@ TEST_F(PosPrinting, PrintLastReceiptUsesTheBranchSettingsAndAlwaysSaysHowItWent)
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   const testing::FakeQueueJob job = queue.finishedJobs().first();
   EXPECT_EQ(job.title, QByteArray("Receipt 77"));
-  // Two copies of the same slip, as the branch's settings ask.
+  // Two copies of the same slip, as the branch's settings ask; the cash drawer opens once.
+  const QByteArray pulse("\x1bp\x00\x19\xfa\x1bp\x01\x19\xfa", 10);
   const QByteArray bytes = job.bytes;
-  ASSERT_EQ(bytes.size() % 2, 0);
-  EXPECT_EQ(bytes.left(bytes.size() / 2), bytes.mid(bytes.size() / 2));
+  EXPECT_EQ(bytes.count(pulse), 1);
+  QByteArray slips = bytes;
+  slips.remove(slips.indexOf(pulse), pulse.size());
+  ASSERT_EQ(slips.size() % 2, 0);
+  EXPECT_EQ(slips.left(slips.size() / 2), slips.mid(slips.size() / 2));
   EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x40", 2)));
 
   queue.failAt(testing::FakePrintQueue::Step::open, 5);
