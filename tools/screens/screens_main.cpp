@@ -2,9 +2,15 @@
 // operations shell offscreen and writes one PNG per page and registered screen, for English
 // and Bengali, light and dark, into the folder. The session is kept by the real Secret Service
 // when one runs (tests/support/run_with_keyring.sh), else in memory.
+//
+// Every picture is also checked: each visible label, button and tab shows its whole text or
+// cuts it with "…", and no widget lies outside the window. A problem is printed with the
+// widget's object name and makes the run fail.
 
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
+#include "features/onboarding/onboarding_flow.h"
+#include "features/printing_ui/printing_setup_editor.h"
 #include "data/preferences.h"
 #include "features/modules/modules_catalogue.h"
 #include "platform/connectivity.h"
@@ -15,6 +21,8 @@
 #include "support/fake_api/fake_api.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
+
+#include "screens_layout_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +79,61 @@ bool save(QWidget *widget, const QString &folder, const QString &name) {
   settle(150);
   const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
-  return ok;
+  const QList<LayoutProblem> problems = checkLayout(widget->window());
+  for (const LayoutProblem &problem : problems)
+    std::printf("LAYOUT %s: %s — %s\n", qPrintable(name), qPrintable(problem.widget), qPrintable(problem.what));
+  return ok && problems.isEmpty();
+}
+
+QCoro::Task<> runEditor(QWidget *context, AppState *state, std::shared_ptr<PrinterEditorValues> values,
+                        PrinterEditorContext editorContext) {
+  co_await showPrinterEditor(context, *state, std::move(values), std::move(editorContext));
+}
+
+// The printer editor over the window: a new kitchen printer and a receipt printer's edit.
+int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  PrinterEditorContext context;
+  context.stations = {detail::Station{1, QStringLiteral("Main kitchen"), true},
+                      detail::Station{2, QStringLiteral("Tea & drinks"), false}};
+  SystemPrinter front;
+  front.url = front.name = QStringLiteral("Front counter");
+  front.model = QStringLiteral("XP-80C");
+  context.windowsPrinters = {front};
+  context.canEditSettings = true;
+  const struct {
+    const char *name;
+    ConfiguredPrinter printer;
+    bool rolesShown;
+  } editors[] = {{"add-kitchen", ConfiguredPrinter(QString(), PrinterRole::kitchen), false},
+                 {"edit-receipt", ConfiguredPrinter(QStringLiteral("Front counter")), true}};
+  for (const auto &editor : editors) {
+    auto values = std::make_shared<PrinterEditorValues>();
+    values->edited = editor.printer;
+    values->rolesShown = editor.rolesShown;
+    QCoro::Task<> shown = runEditor(navigator, &state, values, context);
+    settle(200);
+    if (!save(navigator, out, QStringLiteral("printer-editor-%1-%2").arg(QString::fromLatin1(editor.name), tag)))
+      ++failures;
+    for (auto *sheet : navigator->window()->findChildren<PrinterEditorSheet *>()) sheet->dismiss();
+    settle(50);
+  }
+  return failures;
+}
+
+// The first-run introduction over the shell, at each of its steps.
+int saveOnboarding(QWidget *navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  auto *flow = new OnboardingFlow(state, {}, navigator);
+  flow->setGeometry(navigator->rect());
+  flow->show();
+  flow->raise();
+  for (int step = 0; step < 3; ++step) {
+    if (step > 0) flow->_next();
+    if (!save(navigator, out, QStringLiteral("onboarding-%1-%2").arg(step).arg(tag))) ++failures;
+  }
+  delete flow;
+  return failures;
 }
 
 } // namespace
@@ -146,7 +208,29 @@ int main(int argc, char **argv) {
             ++failures;
         }
       }
+      // The smallest window the app allows, and the largest text size on it.
+      for (const double scale : {1.0, 1.15}) {
+        run(state->setTextScale(scale));
+        const QString size = scale > 1.0 ? QStringLiteral("minimum-large-text") : QStringLiteral("minimum");
+        navigator.resize(960, 680);
+        settle(100);
+        for (const int page : {kPosPage, kOrdersPage}) {
+          state->selectPage(page);
+          if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(size, keys[page], tag))) ++failures;
+        }
+        if (scale > 1.0) {
+          navigator.resize(1360, 860);
+          for (const int page : {kDashboardPage, kPosPage, kOrdersPage}) {
+            state->selectPage(page);
+            if (!save(&navigator, out, QStringLiteral("shell-large-text-%1-%2").arg(keys[page], tag))) ++failures;
+          }
+        }
+      }
+      run(state->setTextScale(1.0));
       navigator.resize(1360, 860);
+      settle(100);
+      failures += saveOnboarding(&navigator, *state, out, tag);
+      failures += savePrinterEditors(&navigator, *state, out, tag);
       state->selectPage(kMorePage);
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.
