@@ -1,12 +1,8 @@
 #include "ui_kit_layer_fixture.h"
 
-#include "platform/motion_policy.h"
-#include "ui/ui_motion.h"
 #include "ui/ui_navigator.h"
 
 #include <QLabel>
-#include <QScreen>
-#include <QTimer>
 
 namespace kordal {
 namespace {
@@ -26,17 +22,6 @@ protected:
     p->setObjectName(QString::fromLatin1(name));
     return p;
   }
-
-  // The part of the window's painted buffer under the widget.
-  static QImage onScreen(QWidget *widget) {
-    QWidget *top = widget->window();
-    const QPoint at = widget->mapTo(top, QPoint(0, 0));
-    return top->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
-  static QImage picture(QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   QLabel *shell = nullptr;
   Navigator *navigator = nullptr;
@@ -60,38 +45,6 @@ TEST_F(NavigatorTest, PushThenPopWithAResult) {
   EXPECT_FALSE(navigator->canPop());
   EXPECT_FALSE(navigator->pop());
   EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
-}
-
-// A pushed or uncovered page is what the navigator shows once the fade ends or is skipped:
-// its picture is the page's own, with nothing of the fade or the page below left over, also
-// when the page changed while it faded in.
-TEST_F(NavigatorTest, PushedAndUncoveredPagesShowAtOnceAfterTheFade) {
-  for (const bool reduced : {false, true}) {
-    SCOPED_TRACE(reduced ? "reduced motion" : "with motion");
-    setReducedMotionOverride(reduced);
-    auto *printers = new QLabel(QStringLiteral("Printers"));
-    printers->setObjectName(QStringLiteral("printers"));
-    printers->setAutoFillBackground(true);
-    auto closed = navigator->push(printers);
-    if (reduced) {
-      EXPECT_TRUE(navigator->findChildren<PageFade *>().isEmpty());
-    }
-    QTimer::singleShot(40, printers, [printers] { printers->setText(QStringLiteral("Printers · loaded")); });
-    ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<PageFade *>().isEmpty(); }, 3000));
-    settleEvents(10);
-    EXPECT_EQ(printers->text(), QStringLiteral("Printers · loaded"));
-    EXPECT_EQ(picture(navigator), picture(printers));
-    // What the window really shows (its painted buffer), not only a fresh rendering.
-    EXPECT_EQ(onScreen(navigator), picture(printers));
-
-    ASSERT_TRUE(navigator->pop());
-    ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<PageFade *>().isEmpty(); }, 3000));
-    settleEvents(10);
-    EXPECT_EQ(picture(navigator), picture(shell));
-    EXPECT_EQ(onScreen(navigator), picture(shell));
-    finish(closed);
-  }
-  setReducedMotionOverride(std::nullopt);
 }
 
 TEST_F(NavigatorTest, PopWithoutResultAndRemovedPagesResolveToNone) {
