@@ -2,9 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStyle>
+#include <QStackedLayout>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextDocument>
@@ -81,16 +86,97 @@ std::optional<QString> labelProblem(const QLabel *label) {
   return std::nullopt;
 }
 
+// A single "&" turns the next letter into an underlined shortcut and is not drawn: an outside
+// name such as "Rice & Biryani" must reach a button or tab with it doubled.
+bool showsShortcutMark(const QString &text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) != QLatin1Char('&')) continue;
+    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 std::optional<QString> buttonProblem(const QAbstractButton *button) {
+  // A button of its own drawing (a rotated strip, a chip) keeps its text for screen readers.
+  if (!qobject_cast<const QPushButton *>(button) && !qobject_cast<const QToolButton *>(button) &&
+      !qobject_cast<const QCheckBox *>(button) && !qobject_cast<const QRadioButton *>(button))
+    return std::nullopt;
   const QString text = button->text();
+  if (showsShortcutMark(text))
+    return QStringLiteral("\"&\" shows as a shortcut mark in \"%1\"").arg(text);
   if (text.trimmed().isEmpty() || text.endsWith(kEllipsis)) return std::nullopt;
-  // The size the button asks for holds its text, icon and padding.
-  const QSize wanted = button->sizeHint();
   if (const auto *tool = qobject_cast<const QToolButton *>(button);
       tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
     return std::nullopt;
-  if (wanted.width() > button->width() + 1)
-    return QStringLiteral("text needs %1 px of width, has %2").arg(wanted.width()).arg(button->width());
+  // The text and icon against the width less the frame: the style's padding may be taken up,
+  // the drawn text must not run into the edges.
+  int needed = button->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+  if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
+  const int room = button->width() - 8;
+  if (needed > room)
+    return QStringLiteral("text needs %1 px of width, has %2").arg(needed).arg(room);
+  return std::nullopt;
+}
+
+// The tab's text and icon against its width less the style's inner space.
+bool tabCut(const QTabBar *tabs, int index) {
+  const QString text = tabs->tabText(index);
+  if (text.trimmed().isEmpty()) return false;
+  int needed = tabs->fontMetrics().size(Qt::TextShowMnemonic, text).width() +
+               tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+  if (!tabs->tabIcon(index).isNull()) needed += tabs->iconSize().width() + 4;
+  return needed > tabs->tabRect(index).width() + 1;
+}
+
+bool managedBy(const QLayout *layout, const QWidget *widget) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem *item = layout->itemAt(i);
+    if (item->widget() == widget) return true;
+    if (const QLayout *inner = item->layout(); inner && managedBy(inner, widget)) return true;
+  }
+  return false;
+}
+
+// Widgets that one layout places side by side overlap only when the layout got less room than
+// their least sizes: the later one is drawn over the earlier (a button over a field).
+void overlaps(const QWidget *parent, QList<LayoutProblem> &problems) {
+  const QLayout *layout = parent->layout();
+  if (!layout || qobject_cast<const QStackedLayout *>(layout)) return;
+  QList<const QWidget *> placed;
+  for (const QObject *child : parent->children()) {
+    const auto *widget = qobject_cast<const QWidget *>(child);
+    if (widget && !widget->isWindow() && seen(widget) && managedBy(layout, widget)) placed.append(widget);
+  }
+  for (qsizetype i = 0; i < placed.size(); ++i)
+    for (qsizetype j = i + 1; j < placed.size(); ++j) {
+      const QRect shared = placed[i]->geometry().intersected(placed[j]->geometry());
+      if (shared.width() > 1 && shared.height() > 1)
+        problems.append({nameOf(placed[j], QString()),
+                         QStringLiteral("covers %1 by %2 × %3 px")
+                             .arg(nameOf(placed[i], QString())).arg(shared.width()).arg(shared.height())});
+    }
+}
+
+// The shown entry against the room the style leaves beside the arrow.
+std::optional<QString> pickerProblem(const QComboBox *box) {
+  const QString text = box->currentText();
+  if (text.trimmed().isEmpty() || text.endsWith(kEllipsis) || box->isEditable()) return std::nullopt;
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = false;
+  option.frame = box->hasFrame();
+  option.currentText = text;
+  option.iconSize = box->iconSize();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, box);
+  int needed = box->fontMetrics().horizontalAdvance(text);
+  if (!box->itemIcon(box->currentIndex()).isNull()) needed += box->iconSize().width() + 4;
+  if (needed > field.width() + 1)
+    return QStringLiteral("shown entry needs %1 px, has %2").arg(needed).arg(field.width());
   return std::nullopt;
 }
 
@@ -110,16 +196,26 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
       text = button->text();
       problem = buttonProblem(button);
+    } else if (const auto *box = qobject_cast<const QComboBox *>(widget)) {
+      text = box->currentText();
+      problem = pickerProblem(box);
     } else if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
       for (int i = 0; i < tabs->count() && !problem; ++i) {
-        if (!tabs->isTabVisible(i) || tabs->elideMode() != Qt::ElideNone) continue;
-        if (tabs->tabRect(i).width() + 1 < tabs->tabSizeHint(i).width()) {
+        if (!tabs->isTabVisible(i)) continue;
+        if (showsShortcutMark(tabs->tabText(i))) {
+          text = tabs->tabText(i);
+          problem = QStringLiteral("\"&\" shows as a shortcut mark in tab \"%1\"").arg(text);
+          break;
+        }
+        if (tabs->elideMode() != Qt::ElideNone) continue;
+        if (tabCut(tabs, i)) {
           text = tabs->tabText(i);
           problem = QStringLiteral("tab \"%1\" is cut").arg(text);
         }
       }
     }
     if (problem) problems.append({nameOf(widget, text), *problem});
+    overlaps(widget, problems);
     if (!scrolls(widget)) {
       const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
       if (!inside.contains(box))

@@ -24,6 +24,7 @@
 
 #include "screens_layout_check.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,27 +76,50 @@ void run(QCoro::Task<> task) {
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The window at a size, whatever its pages ask for, as the app's window holds its least size
+// of 960 × 680.
+void resizeWindow(QWidget *window, QSize size) {
+  window->setProperty("askedSize", size);
+  window->setMinimumSize(size);
+  window->resize(size);
+  settle(100);
+}
+
 bool save(QWidget *widget, const QString &folder, const QString &name) {
   settle(150);
   const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
-  const QList<LayoutProblem> problems = checkLayout(widget->window());
+  QList<LayoutProblem> problems = checkLayout(widget->window());
+  if (const QSize asked = widget->window()->property("askedSize").toSize();
+      asked.isValid() && widget->window()->size() != asked)
+    problems.prepend({widget->window()->objectName(),
+                      QStringLiteral("the window is %1 × %2, asked for %3 × %4: its least size is larger")
+                          .arg(widget->window()->width()).arg(widget->window()->height())
+                          .arg(asked.width()).arg(asked.height())});
   for (const LayoutProblem &problem : problems)
     std::printf("LAYOUT %s: %s — %s\n", qPrintable(name), qPrintable(problem.widget), qPrintable(problem.what));
   return ok && problems.isEmpty();
 }
 
 QCoro::Task<> runEditor(QWidget *context, AppState *state, std::shared_ptr<PrinterEditorValues> values,
-                        PrinterEditorContext editorContext) {
+                        PrinterEditorContext editorContext, bool *closed) {
   co_await showPrinterEditor(context, *state, std::move(values), std::move(editorContext));
+  *closed = true;
+}
+
+// Opens the POS page's unpaid-bills rail when it shows collapsed.
+void openBillsRail(QWidget *navigator) {
+  for (auto *strip : navigator->findChildren<QAbstractButton *>(QStringLiteral("pos-bills-open")))
+    if (strip->isVisible()) strip->click();
+  settle(100);
 }
 
 // The printer editor over the window: a new kitchen printer and a receipt printer's edit.
 int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out, const QString &tag) {
   int failures = 0;
   PrinterEditorContext context;
-  context.stations = {detail::Station{1, QStringLiteral("Main kitchen"), true},
-                      detail::Station{2, QStringLiteral("Tea & drinks"), false}};
+  context.stations = {detail::Station{1, QStringLiteral("Main kitchen"), true, QString()},
+                      detail::Station{2, QStringLiteral("Tea & drinks"), false, QString()}};
   SystemPrinter front;
   front.url = front.name = QStringLiteral("Front counter");
   front.model = QStringLiteral("XP-80C");
@@ -111,11 +135,13 @@ int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out, 
     auto values = std::make_shared<PrinterEditorValues>();
     values->edited = editor.printer;
     values->rolesShown = editor.rolesShown;
-    QCoro::Task<> shown = runEditor(navigator, &state, values, context);
+    bool closed = false;
+    QCoro::Task<> shown = runEditor(navigator, &state, values, context, &closed);
     settle(200);
     if (!save(navigator, out, QStringLiteral("printer-editor-%1-%2").arg(QString::fromLatin1(editor.name), tag)))
       ++failures;
     for (auto *sheet : navigator->window()->findChildren<PrinterEditorSheet *>()) sheet->dismiss();
+    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     settle(50);
   }
   return failures;
@@ -199,8 +225,7 @@ int main(int argc, char **argv) {
         QSize size;
       } layouts[] = {{"large", {1360, 860}}, {"medium", {900, 860}}, {"compact", {480, 820}}};
       for (const auto &layout : layouts) {
-        navigator.resize(layout.size);
-        settle(100);
+        resizeWindow(&navigator, layout.size);
         for (int page = 0; page < kShellPageCount; ++page) {
           if (std::string(layout.name) != "large" && page != kDashboardPage) continue;
           state->selectPage(page);
@@ -212,14 +237,14 @@ int main(int argc, char **argv) {
       for (const double scale : {1.0, 1.15}) {
         run(state->setTextScale(scale));
         const QString size = scale > 1.0 ? QStringLiteral("minimum-large-text") : QStringLiteral("minimum");
-        navigator.resize(960, 680);
-        settle(100);
+        resizeWindow(&navigator, {960, 680});
         for (const int page : {kPosPage, kOrdersPage}) {
           state->selectPage(page);
+          if (page == kPosPage) openBillsRail(&navigator);
           if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(size, keys[page], tag))) ++failures;
         }
         if (scale > 1.0) {
-          navigator.resize(1360, 860);
+          resizeWindow(&navigator, {1360, 860});
           for (const int page : {kDashboardPage, kPosPage, kOrdersPage}) {
             state->selectPage(page);
             if (!save(&navigator, out, QStringLiteral("shell-large-text-%1-%2").arg(keys[page], tag))) ++failures;
@@ -227,8 +252,7 @@ int main(int argc, char **argv) {
         }
       }
       run(state->setTextScale(1.0));
-      navigator.resize(1360, 860);
-      settle(100);
+      resizeWindow(&navigator, {1360, 860});
       failures += saveOnboarding(&navigator, *state, out, tag);
       failures += savePrinterEditors(&navigator, *state, out, tag);
       state->selectPage(kMorePage);
