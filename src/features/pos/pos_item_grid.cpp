@@ -213,9 +213,9 @@ void PosItemGridModel::setItems(std::vector<PosGridItem> items) {
 
 // ---- metrics
 
-PosGridMetrics PosGridMetrics::forWidth(double width, double textScale) {
+PosGridMetrics PosGridMetrics::forWidth(double width, double textScale, double reserve) {
   PosGridMetrics m;
-  m.columns = gridColumns(width, scaledSize(200, textScale), 2, 8);
+  m.columns = gridColumns(std::max(0.0, width - reserve), scaledSize(200, textScale), 2, 8);
   m.tileHeight = scaledSize(176, textScale);
   const double free = width - 2 * padding - spacing * (m.columns - 1);
   m.tileWidth = std::max(1.0, free / m.columns);
@@ -292,7 +292,13 @@ PosGridMetrics PosItemGrid::metrics() const {
   // never changes the columns (and so the rows) under the pointer.
   int width = viewport()->width();
   if (!verticalScrollBar()->isVisibleTo(this)) width -= verticalScrollBar()->sizeHint().width();
-  return PosGridMetrics::forWidth(std::max(0, width), textScaleOf(this));
+  return PosGridMetrics::forWidth(std::max(0, width), textScaleOf(this), _reserve);
+}
+
+void PosItemGrid::setColumnReserve(int reserve) {
+  if (reserve == _reserve) return;
+  _reserve = reserve;
+  _onRowsChanged();
 }
 
 QRect PosItemGrid::tileRect(int row) const {

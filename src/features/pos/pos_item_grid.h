@@ -81,7 +81,9 @@ struct PosGridMetrics {
   double tileHeight = 176;
   static constexpr double spacing = 10;
   static constexpr double padding = 16;
-  static PosGridMetrics forWidth(double width, double textScale);
+  // Columns for the width less reserve (room something beside the grid may take), tiles filling
+  // the whole width.
+  static PosGridMetrics forWidth(double width, double textScale, double reserve = 0);
   // The height all rows of count tiles take, padding included.
   double contentHeight(int count) const;
 };
@@ -97,6 +99,10 @@ public:
   void setImageCache(NetworkImageCache *cache);
   // Called with the item id when a card is tapped.
   void setTapHandler(std::function<void(qint64)> onTap) { _onTap = std::move(onTap); }
+  // Width the columns leave for a panel that may open beside the grid, so that opening it
+  // keeps the columns (only the tiles narrow).
+  void setColumnReserve(int reserve);
+  int columnReserve() const { return _reserve; }
 
   PosGridMetrics metrics() const;
   // A tile's place in viewport coordinates (at the current scroll); empty for a bad row.
@@ -153,6 +159,7 @@ private:
   QHash<qint64, Motion> _badges;
   QHash<qint64, int> _badgeQuantity; // quantity the badge last showed
   QTimer *_ticks = nullptr;
+  int _reserve = 0;
   int _hoverRow = -1;
   int _pressRow = -1;
   qint64 _hoverId = 0;

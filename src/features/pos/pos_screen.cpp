@@ -66,8 +66,47 @@ namespace detail {
 
 // ---- header
 
+LineLabel::LineLabel(QWidget *parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void LineLabel::setWhole(const QString &text) {
+  if (text == _whole) return;
+  _whole = text;
+  updateGeometry();
+  _fit();
+}
+
+QSize LineLabel::sizeHint() const {
+  const QMargins m = contentsMargins();
+  return {fontMetrics().horizontalAdvance(_whole) + m.left() + m.right() + 1, QLabel::sizeHint().height()};
+}
+
+QSize LineLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void LineLabel::resizeEvent(QResizeEvent *event) {
+  QLabel::resizeEvent(event);
+  _fit();
+}
+
+void LineLabel::changeEvent(QEvent *event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    updateGeometry();
+    _fit();
+  }
+}
+
+void LineLabel::_fit() {
+  const QString shown = fontMetrics().elidedText(_whole, Qt::ElideRight, contentsRect().width());
+  if (text() != shown) setText(shown);
+  const QString tip = shown == _whole ? QString() : _whole;
+  if (toolTip() != tip) setToolTip(tip);
+}
+
 PosHeader::PosHeader(AppState &appState, QWidget *parent)
-    : QWidget(parent), _appState(appState), _title(new QLabel(this)), _status(new QLabel(this)),
+    : QWidget(parent), _appState(appState), _title(new LineLabel(this)), _status(new LineLabel(this)),
       _search(new QLineEdit(this)), _printers(new QToolButton(this)) {
   setObjectName(QStringLiteral("pos-header"));
   auto *row = new QHBoxLayout(this);
@@ -99,22 +138,35 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
 }
 
 void PosHeader::update() {
-  const QString title = _appState.bilingual(u("Point of sale"), u("পয়েন্ট অব সেল"));
-  if (_title->text() != title) _title->setText(title);
-  const QString status =
-      _appState.isOnline()
-          ? _appState.bilingual(u("Server pricing enabled"), u("সার্ভার প্রাইসিং চালু"))
-          : _appState.bilingual(u("Offline menu & queue active"), u("অফলাইন মেনু ও কিউ চালু"));
-  if (_status->text() != status) _status->setText(status);
+  _title->setWhole(_appState.bilingual(u("Point of sale"), u("পয়েন্ট অব সেল")));
+  _status->setWhole(_appState.isOnline()
+                        ? _appState.bilingual(u("Server pricing enabled"), u("সার্ভার প্রাইসিং চালু"))
+                        : _appState.bilingual(u("Offline menu & queue active"), u("অফলাইন মেনু ও কিউ চালু")));
   const QString hint = _appState.bilingual(u("Search items"), u("আইটেম খুঁজুন"));
   if (_search->placeholderText() != hint) _search->setPlaceholderText(hint);
   _printers->setToolTip(_appState.bilingual(u("Printers"), u("প্রিন্টার")));
-  _search->setFixedWidth(isAtLeast(this, WindowSize::medium) ? 280 : 170);
+  _fitSearch();
 }
 
 void PosHeader::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  _search->setFixedWidth(isAtLeast(this, WindowSize::medium) ? 280 : 170);
+  _fitSearch();
+}
+
+int PosHeader::leastWidth() const {
+  const QMargins m = layout()->contentsMargins();
+  const int title = std::min(_title->sizeHint().width(), static_cast<int>(scaledSize(this, 72)));
+  return m.left() + m.right() + 2 * layout()->spacing() + title + static_cast<int>(scaledSize(this, 120)) +
+         _printers->sizeHint().width();
+}
+
+void PosHeader::_fitSearch() {
+  // 280 (170 on compact windows), narrower when the title would be cut to a few letters.
+  const int wanted = isAtLeast(this, WindowSize::medium) ? 280 : 170;
+  const int least = static_cast<int>(scaledSize(this, 120));
+  const int room = width() - (leastWidth() - least);
+  const int search = std::clamp(room, std::min(least, wanted), wanted);
+  if (_search->width() != search || _search->minimumWidth() != search) _search->setFixedWidth(search);
 }
 
 // ---- kitchen filter
@@ -470,6 +522,10 @@ void PosScreen::_updateRail() {
   fields.pickingId = _state->pickingBillId();
   if (_state->bill()) fields.inCartId = _state->bill()->id;
   _rail->update(fields);
+  if (_railOpen != fields.open) {
+    _railOpen = fields.open;
+    _fitRow();
+  }
 }
 
 void PosScreen::_updateBody(const std::vector<int> &visible, bool filterShown) {
@@ -515,16 +571,50 @@ void PosScreen::_arrange() {
     _arranged = true;
     _wide = wide;
     _cart->setVisible(_wide);
-    _cart->setFixedWidth(static_cast<int>(scaledSize(this, 360)));
     if (_wide) closeCart();
     if (_rail && !_rebuilding) _updateRail();
   }
+  if (_wide) _fitRow();
   _cartButton->setVisible(!_wide);
   if (!_wide) {
     _cartButton->adjustSize();
     _cartButton->move(width() - _cartButton->width() - 16, height() - _cartButton->height() - 16);
     _cartButton->raise();
   }
+}
+
+void PosScreen::_fitRow() {
+  // The cart is 360 wide while the main column keeps its least width beside the collapsed
+  // rail; a narrower screen takes from the cart down to 300. When the open rail would then
+  // squeeze the main column, it lies over the column's start instead of pushing it.
+  const int strip = _rail ? kRailStripWidth : 0;
+  const int open = _rail ? static_cast<int>(scaledSize(this, 280)) : 0;
+  const int mainLeast = std::max(_header->leastWidth(), static_cast<int>(scaledSize(this, 280)));
+  const int cart = std::clamp(width() - strip - mainLeast, static_cast<int>(scaledSize(this, 300)),
+                              static_cast<int>(scaledSize(this, 360)));
+  if (_cart->width() != cart || _cart->minimumWidth() != cart) _cart->setFixedWidth(cart);
+  if (!_rail) return;
+  const bool floats = width() - open - cart < mainLeast;
+  if (floats != _railFloats) {
+    _railFloats = floats;
+    if (floats) {
+      _row->removeWidget(_rail);
+      _row->setContentsMargins(strip, 0, 0, 0);
+    } else {
+      _row->setContentsMargins(0, 0, 0, 0);
+      _row->insertWidget(0, _rail);
+    }
+  }
+  // The columns stay when the rail opens: they are counted as if it were open.
+  _grid->setColumnReserve(!floats && !_state->billsOpen() ? open - strip : 0);
+  _placeRail();
+}
+
+void PosScreen::_placeRail() {
+  if (!_rail || !_railFloats) return;
+  const int width = _railOpen ? static_cast<int>(scaledSize(this, 280)) : kRailStripWidth;
+  _rail->setGeometry(0, 0, width, height());
+  _rail->raise();
 }
 
 void PosScreen::resizeEvent(QResizeEvent *event) {

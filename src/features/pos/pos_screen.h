@@ -11,6 +11,7 @@
 #include "features/pos/pos_screen_state.h"
 
 #include <QPointer>
+#include <QLabel>
 #include <QSet>
 #include <QToolButton>
 #include <QWidget>
@@ -21,7 +22,6 @@
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -41,12 +41,33 @@ class Cart;
 class Categories;
 class UnpaidRail;
 
+// One line that cuts its text with "…" when narrower, the whole text in its tooltip.
+class LineLabel : public QLabel {
+  Q_OBJECT
+public:
+  explicit LineLabel(QWidget *parent = nullptr);
+  void setWhole(const QString &text);
+  QString whole() const { return _whole; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+private:
+  void _fit();
+  QString _whole;
+};
+
 class PosHeader : public QWidget {
   Q_OBJECT
 public:
   PosHeader(AppState &appState, QWidget *parent = nullptr);
   void update();
   QLineEdit *search() const { return _search; }
+  // The least width that shows the title's start, a search field of 120 and the printers button.
+  int leastWidth() const;
 
 Q_SIGNALS:
   void searchEdited(const QString &text);
@@ -56,9 +77,11 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  void _fitSearch();
+
   AppState &_appState;
-  QLabel *_title;
-  QLabel *_status;
+  LineLabel *_title;
+  LineLabel *_status;
   QLineEdit *_search;
   QToolButton *_printers;
 };
@@ -167,6 +190,8 @@ private:
   void _rebuild();
   void _arrange();
   void _updateRail();
+  void _fitRow();
+  void _placeRail();
   void _updateBody(const std::vector<int> &visible, bool filterShown);
   std::vector<int> _visibleRows(qint64 kitchen, const std::optional<QSet<qint64>> &categories);
   const detail::PosMenuIndex &_index();
@@ -176,7 +201,12 @@ private:
   AppState &_appState;
   std::unique_ptr<PosScreenState> _state;
   std::unique_ptr<StateSlice<Slice>> _slice;
+  // The collapsed rail's strip.
+  static constexpr int kRailStripWidth = 44;
+
   bool _wide = true;
+  bool _railFloats = false; // the open rail lies over the main column
+  bool _railOpen = false;
   bool _arranged = false;
   bool _rebuilding = false;
   int _rebuilds = 0;
