@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,59 @@ void setTextIfChanged(QLabel *label, const QString &text) {
 void setTextIfChanged(QAbstractButton *button, const QString &text) {
   if (button->text() != text) button->setText(text);
 }
+
+// A picker of outside names (tables, waiters, customers) that cuts the shown entry with "…"
+// when narrower, the whole entry in its tooltip; "shownText" holds the entry as drawn.
+class CutPicker : public QComboBox {
+public:
+  explicit CutPicker(QWidget *parent) : QComboBox(parent) {
+    connect(this, &QComboBox::currentTextChanged, this, [this] { _fit(); });
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = _shown(option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+  void resizeEvent(QResizeEvent *event) override {
+    QComboBox::resizeEvent(event);
+    _fit();
+  }
+  void changeEvent(QEvent *event) override {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) _fit();
+  }
+
+private:
+  QString _shown(const QStyleOptionComboBox &option) const {
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    int room = field.width() - 2;
+    if (!option.currentIcon.isNull()) room -= option.iconSize.width() + 4;
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, room));
+  }
+  void _fit() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString shown = _shown(option);
+    setProperty("shownText", shown);
+    // The owner's tooltip names the picker; a cut entry shows there whole.
+    if (shown != currentText()) {
+      if (!_cut) _ownTip = toolTip();
+      _cut = true;
+      setToolTip(currentText());
+    } else if (_cut) {
+      _cut = false;
+      setToolTip(_ownTip);
+    }
+  }
+  bool _cut = false;
+  QString _ownTip;
+};
 
 // A row's id: a number, or a text parsed as an integer, else 0.
 qint64 rowId(const Json &row) {
@@ -316,10 +371,10 @@ void Cart::_build() {
   dineIn->addWidget(_tableEmpty);
   auto *dineRow = new QHBoxLayout;
   dineRow->setSpacing(8);
-  _table = new QComboBox(_dineIn);
+  _table = new CutPicker(_dineIn);
   _table->setObjectName(QStringLiteral("pos-table"));
   _table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  _waiter = new QComboBox(_dineIn);
+  _waiter = new CutPicker(_dineIn);
   _waiter->setObjectName(QStringLiteral("pos-waiter"));
   _waiter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   _guests = new PosGuestCountField(_appState, false, _dineIn);
@@ -376,7 +431,7 @@ void Cart::_build() {
   connect(_orderId, &QLineEdit::textEdited, this,
           [this](const QString &text) { _state.setMarketplaceOrderIdText(text); });
 
-  _customer = new QComboBox(_controls);
+  _customer = new CutPicker(_controls);
   _customer->setObjectName(QStringLiteral("pos-customer"));
   _customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   controls->addWidget(_customer);
