@@ -165,6 +165,8 @@ void overlaps(const QWidget *parent, QList<LayoutProblem> &problems) {
 std::optional<QString> pickerProblem(const QComboBox *box) {
   const QString text = box->currentText();
   if (text.trimmed().isEmpty() || text.endsWith(kEllipsis) || box->isEditable()) return std::nullopt;
+  // A picker that draws its entry cut says so.
+  if (box->property("shownText").toString().endsWith(kEllipsis)) return std::nullopt;
   QStyleOptionComboBox option;
   option.initFrom(box);
   option.editable = false;

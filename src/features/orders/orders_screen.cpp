@@ -72,6 +72,15 @@ QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
   return due;
 }
 
+// A line of outside text (marketplace and order id, rider) cut with "…" in a narrow column.
+ElidedLabel *cutLine(const QString &text, int weight, ColorRole ink) {
+  auto *line = new ElidedLabel(text);
+  setKitFont(line, TextSize::bodySmall, weight);
+  setInk(line, ink);
+  line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return line;
+}
+
 QWidget *stacked(std::initializer_list<QWidget *> parts) {
   auto *box = new QWidget;
   auto *column = new QVBoxLayout(box);
@@ -130,14 +139,13 @@ QList<AdminColumn> orderColumns(AppState &state) {
   type.cell = [s](const Json &row) -> QWidget * {
     QWidget *marketplace = nullptr;
     if (const auto text = orderMarketplaceText(row))
-      marketplace = plainText(*text, nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText);
+      marketplace = cutLine(*text, 400, ColorRole::secondaryText);
     QWidget *delivery = nullptr;
     if (const auto status = deliveryStatusOf(row)) {
       QString text = orderText(*s, deliveryStatusLabel(*status));
       if (const auto rider = orderRiderName(row)) text += QStringLiteral(" · ") + *rider;
       const bool rejected = *status == QLatin1String("rejected");
-      QLabel *line = plainText(text, nullptr, TextSize::bodySmall, rejected ? 700 : 400,
-                               rejected ? ColorRole::error : ColorRole::secondaryText);
+      ElidedLabel *line = cutLine(text, rejected ? 700 : 400, rejected ? ColorRole::error : ColorRole::secondaryText);
       line->setObjectName(QStringLiteral("order-delivery-line"));
       delivery = line;
     }
@@ -184,6 +192,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
   total.sortable = true;
   total.numeric = true;
   total.flex = 4;
+  // Room for a four-digit total with its paisa in the bold type, at the text size in force.
+  total.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 800)).horizontalAdvance(formatMoney(8888.88)) + 12;
   columns << total;
 
   AdminColumn created;
