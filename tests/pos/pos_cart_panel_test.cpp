@@ -349,6 +349,27 @@ constexpr const char *kEditedOrder = R"js({"id": 9, "order_number": "1042", "sta
     {"menu_item_id": 998, "quantity": 1}
   ]})js";
 
+TEST_F(PosCartPanelTest, TypingADiscountOrServiceChargeKeepsTheFieldsInPlace) {
+  setMenu(demoMenu());
+  open();
+  pos().addToCart(CartKey{104, std::nullopt, {}}, 2);
+  settleEvents(3);
+  const struct {
+    const char *field, *row;
+  } cases[] = {{"pos-discount", "pos-total-discount"}, {"pos-service-charge", "pos-total-service"}};
+  for (const auto &c : cases) {
+    auto *field = cart()->findChild<QLineEdit *>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr) << c.field;
+    const int before = field->mapTo(screen.get(), QPoint()).y();
+    const int submit = widget("pos-submit")->mapTo(screen.get(), QPoint()).y();
+    QTest::keyClicks(field, QStringLiteral("10"));
+    settleEvents(3);
+    EXPECT_TRUE(visible(c.row)) << c.row;
+    EXPECT_EQ(field->mapTo(screen.get(), QPoint()).y(), before) << c.field;
+    EXPECT_EQ(widget("pos-submit")->mapTo(screen.get(), QPoint()).y(), submit) << c.field;
+  }
+}
+
 TEST_F(PosCartEditTest, HeaderBottomAndSaveButtonOfAnEditedOrder) {
   setMenu(demoMenu());
   for (int height : {500, 900}) { // short and tall panels alike

@@ -5,7 +5,9 @@
 
 #include "features/pos/pos_categories.h"
 #include "core/async.h"
+#include "features/pos/pos_item_grid.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 
 #include <QAction>
@@ -237,6 +239,56 @@ TEST_F(PosScreenLayoutTest, CrossingTheExpandedWidthMovesTheCartAndKeepsIt) {
   EXPECT_EQ(screen->cartPanel()->findChild<QLabel *>(QStringLiteral("pos-cart-count"))->text(),
             QStringLiteral("3 items"));
   EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(PosScreenLayoutTest, OpeningTheBillsRailKeepsTheGridsColumns) {
+  setMenu(demoMenu());
+  // A 1440 window less the sidebar: 780 beside the strip and the cart, 544 with the rail open.
+  open(1184, 800);
+  const PosGridMetrics closed = screen->grid()->metrics();
+  const QRect firstClosed = screen->grid()->tileRect(1);
+  click("pos-bills-open");
+  settleEvents(3);
+  ASSERT_TRUE(shown("pos-bills"));
+  const PosGridMetrics opened = screen->grid()->metrics();
+  EXPECT_EQ(closed.columns, 3);
+  EXPECT_EQ(opened.columns, closed.columns);
+  // The second tile stays on the first row, only narrower.
+  EXPECT_EQ(screen->grid()->tileRect(1).top(), firstClosed.top());
+  EXPECT_LT(opened.tileWidth, closed.tileWidth);
+  click("pos-bills-close");
+  settleEvents(3);
+  EXPECT_EQ(screen->grid()->metrics().columns, closed.columns);
+}
+
+TEST_F(PosScreenLayoutTest, TheSmallestWindowKeepsTheCartAndTheSearchWhole) {
+  setMenu(demoMenu());
+  // The 960 window less the collapsed sidebar, at both text sizes.
+  for (const double scale : {1.0, 1.15}) {
+    await(state->setTextScale(scale));
+    open(872, 680);
+    screen->setProperty(kTextScaleProperty, scale);
+    screen->resize(873, 680);
+    screen->resize(872, 680);
+    settleEvents(3);
+    click("pos-bills-open");
+    settleEvents(3);
+    ASSERT_TRUE(shown("pos-bills")) << scale;
+    const QRect cart(screen->cartPanel()->mapTo(screen.get(), QPoint()), screen->cartPanel()->size());
+    EXPECT_TRUE(screen->rect().contains(cart)) << scale << " cart at " << cart.x() << "+" << cart.width();
+    for (const char *key : {"pos-discount", "pos-service-charge", "pos-submit", "pos-type-delivery"}) {
+      QWidget *w = widget(key);
+      ASSERT_NE(w, nullptr) << key;
+      const QRect box(w->mapTo(screen.get(), QPoint()), w->size());
+      EXPECT_TRUE(screen->rect().contains(box)) << scale << " " << key;
+    }
+    const QWidget *search = widget("pos-search");
+    const QWidget *printers = widget("pos-printers");
+    EXPECT_FALSE(search->geometry().intersects(printers->geometry())) << scale;
+    EXPECT_GE(search->width(), static_cast<int>(scaledSize(120, scale))) << scale;
+    screen.reset();
+    settleEvents(2);
+  }
 }
 
 TEST_F(PosScreenLayoutTest, OnlyTheFiveValuesRebuildTheScreen) {

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kordal::detail {
 
 namespace {
@@ -529,6 +531,10 @@ void Cart::_build() {
   _totals = new PosTotalsView(bottom);
   _totals->setObjectName(QStringLiteral("pos-totals"));
   bottomColumn->addWidget(_totals);
+  _totalsRoom = new QWidget(bottom);
+  _totalsRoom->setObjectName(QStringLiteral("pos-totals-room"));
+  _totalsRoom->setFixedHeight(0);
+  bottomColumn->addWidget(_totalsRoom);
   bottomColumn->addSpacing(6);
   bottomColumn->addWidget(divider(bottom));
   bottomColumn->addSpacing(6);
@@ -869,10 +875,27 @@ void Cart::_updateBottom() {
 
   const PosTotals totals = _state.currentTotals();
   const PosOrderEdit *edit = _state.edit();
-  _totals->setRows(posTotalsRows(_appState, totals,
-                                 edit ? edit->serviceChargePercentage
-                                      : posServicePercentage(_state.serviceChargeText()),
-                                 _state.currentVatPercentage()));
+  const std::vector<PosTotalsRow> rows =
+      posTotalsRows(_appState, totals,
+                    edit ? edit->serviceChargePercentage : posServicePercentage(_state.serviceChargeText()),
+                    _state.currentVatPercentage());
+  _totals->setRows(rows);
+  // Typing a discount or a service charge adds its row; the room for it is kept while it is
+  // absent, so the fields above the totals stay under the cursor.
+  int reserved = 0;
+  if (!edit)
+    for (const char *key : {"pos-total-discount", "pos-total-service"})
+      if (std::none_of(rows.begin(), rows.end(),
+                       [key](const PosTotalsRow &row) { return row.key == QLatin1String(key); }))
+        ++reserved;
+  if (const auto *subtotal = _totals->findChild<QLabel *>(QStringLiteral("pos-total-subtotal"))) {
+    const int line = std::max(subtotal->sizeHint().height(),
+                              _totals->findChild<QLabel *>(QStringLiteral("pos-total-subtotal-label"))
+                                  ->sizeHint().height());
+    const int height = reserved * (line + 6);
+    if (_totalsRoom->height() != height || _totalsRoom->minimumHeight() != height)
+      _totalsRoom->setFixedHeight(height);
+  }
   setTextIfChanged(_totalLabel, _appState.bilingual(u("Total"), u("মোট")));
   setTextIfChanged(_total, posMoney(totals.total));
   if (_previewNote)

@@ -124,6 +124,7 @@ private:
   QLabel *_serviceLabel = nullptr;
   QLineEdit *_service = nullptr;
   PosTotalsView *_totals = nullptr;
+  QWidget *_totalsRoom = nullptr; // the height of the discount and service rows while absent
   QLabel *_totalLabel = nullptr;
   QLabel *_total = nullptr;
   QLabel *_previewNote = nullptr; // edit mode: the server prices the saved order
