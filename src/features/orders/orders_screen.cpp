@@ -66,8 +66,10 @@ QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
 
 QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
   if (orderPaymentStatus(row) != QLatin1String("partial")) return nullptr;
-  QLabel *due = plainText(tr2(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)),
-                          parent, TextSize::bodySmall, 400, ColorRole::secondaryText);
+  auto *due = new ElidedLabel(tr2(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)), parent);
+  setKitFont(due, TextSize::bodySmall, 400);
+  setInk(due, ColorRole::secondaryText);
+  due->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   due->setObjectName(QStringLiteral("order-due"));
   return due;
 }
@@ -131,6 +133,9 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return Json(orderText(*s, orderCustomerName(row)).toStdString());
   };
   customer.flex = 3;
+  // Room for a first and last name of the usual length, at the text size in force.
+  customer.minWidth =
+      QFontMetrics(kitFont(TextSize::bodyMedium, 600)).horizontalAdvance(QStringLiteral("Tanvir Ahmed")) + 12;
   columns << customer;
 
   AdminColumn type;
@@ -180,6 +185,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return Json(orderText(*s, paymentStatusLabel(orderPaymentStatus(row))).toStdString());
   };
   payment.flex = 5;
+
   columns << payment;
 
   AdminColumn total;
@@ -210,6 +216,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
   };
   created.sortable = true;
   created.flex = 5;
+  // Room for the longest day and the clock line.
+  created.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 400)).horizontalAdvance(QStringLiteral("Sep 30, 2025")) + 12;
   columns << created;
   return columns;
 }

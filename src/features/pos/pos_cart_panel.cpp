@@ -68,6 +68,8 @@ public:
   explicit CutPicker(QWidget *parent) : QComboBox(parent) {
     connect(this, &QComboBox::currentTextChanged, this, [this] { _fit(); });
   }
+  // Its entries go after this part: no more fitting then.
+  ~CutPicker() override { disconnect(this, &QComboBox::currentTextChanged, this, nullptr); }
 
 protected:
   void paintEvent(QPaintEvent *) override {
