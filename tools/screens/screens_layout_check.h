@@ -1,6 +1,7 @@
 #pragma once
-// The layout check of the pictures: every visible label, button and tab shows its whole text
-// (or cuts it with "…"), and no widget lies outside its window.
+// The layout check of the pictures: every visible label, button, tab and picker shows its whole
+// text (or cuts it with "…") and no lone "&" as a shortcut mark, no widget lies outside its
+// window (content of a scrolling area excepted), and no two widgets of one layout overlap.
 
 #include <QList>
 #include <QString>

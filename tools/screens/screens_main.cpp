@@ -3,9 +3,9 @@
 // and Bengali, light and dark, into the folder. The session is kept by the real Secret Service
 // when one runs (tests/support/run_with_keyring.sh), else in memory.
 //
-// Every picture is also checked: each visible label, button and tab shows its whole text or
-// cuts it with "…", and no widget lies outside the window. A problem is printed with the
-// widget's object name and makes the run fail.
+// Every picture is also checked (screens_layout_check.h) and the window must have the size
+// asked for. A problem is printed with the picture and the widget's object name and makes the
+// run fail.
 
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
