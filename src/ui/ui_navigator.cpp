@@ -134,7 +134,9 @@ QPixmap Navigator::_snapshot(QWidget *page) const {
 
 void Navigator::_fade(const QPixmap &below, QWidget *page, bool reverse) {
   if (below.isNull() || !page) return;
-  page->setGeometry(_stack->geometry());
+  // The stack shows its pages over the whole navigator (no margins). QStackedLayout never
+  // stores the rectangle it is given, so its geometry() is empty and must not size the page.
+  page->setGeometry(rect());
   PageFade::start(this, below, page->grab(), reverse);
 }
 

@@ -6,7 +6,11 @@
 #include "ui/ui_theme.h"
 
 #include <QBoxLayout>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QEvent>
+#include <QScreen>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -16,6 +20,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -324,6 +329,74 @@ QCoro::Task<std::optional<QDate>> showMonthPicker(QWidget *context, QDate first,
     return state->picked;
   };
   co_return co_await runPicker<QDate>(frame, std::move(value), (*months)[state->picked.month() - 1]);
+}
+
+// ---- combo box popups
+
+namespace {
+
+// Watches the popup frame of one combo box and moves it back inside the window when shown.
+class PopupKeeper : public QObject {
+public:
+  explicit PopupKeeper(QComboBox *box) : QObject(box), _box(box) {}
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+      place(static_cast<QWidget *>(watched));
+    return false;
+  }
+
+private:
+  void place(QWidget *popup) {
+    if (!_box || _placing) return;
+    QWidget *window = _box->window();
+    QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    if (QScreen *screen = window->screen()) bounds &= screen->availableGeometry();
+    if (bounds.isEmpty()) return;
+    const QRect anchor(_box->mapToGlobal(QPoint(0, 0)), _box->size());
+    const QRect wanted = popupPlacement(popup->geometry(), anchor, bounds);
+    if (wanted == popup->geometry()) return;
+    _placing = true;
+    popup->setGeometry(wanted);
+    _placing = false;
+  }
+
+  QPointer<QComboBox> _box;
+  bool _placing = false;
+};
+
+} // namespace
+
+QRect popupPlacement(const QRect &popup, const QRect &anchor, const QRect &bounds) {
+  QRect out = popup;
+  out.setWidth(std::min(popup.width(), bounds.width()));
+  out.moveLeft(std::clamp(popup.left(), bounds.left(), bounds.right() + 1 - out.width()));
+  if (bounds.contains(QRect(out.left(), popup.top(), out.width(), popup.height()))) {
+    out.moveTop(popup.top());
+    return out;
+  }
+  const int below = bounds.bottom() - anchor.bottom();
+  const int above = anchor.top() - bounds.top();
+  const int height = popup.height();
+  if (height <= below) {
+    out.moveTop(anchor.bottom() + 1);
+  } else if (height <= above) {
+    out.moveTop(anchor.top() - height);
+  } else if (below >= above) {
+    out.setHeight(std::max(below, 0));
+    out.moveTop(anchor.bottom() + 1);
+  } else {
+    out.setHeight(above);
+    out.moveTop(bounds.top());
+  }
+  return out;
+}
+
+void keepPopupInWindow(QComboBox *box) {
+  if (!box) return;
+  QWidget *popup = box->view() ? box->view()->parentWidget() : nullptr;
+  if (!popup) return;
+  popup->installEventFilter(new PopupKeeper(box));
 }
 
 } // namespace kordal

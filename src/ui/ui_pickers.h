@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QComboBox;
+class QRect;
 class QWidget;
 
 namespace kordal {
@@ -33,5 +35,12 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial
 // A month between first and last, answered as its first day.
 QCoro::Task<std::optional<QDate>> showMonthPicker(QWidget *context, QDate first, QDate initial,
                                                   QDate last);
+
+// Keeps the list a combo box drops down inside its window (and the screen's free area): below
+// the box when it fits there, else above it, else on the roomier side, cut to fit; never wider
+// than the window. The combo box keeps its own look and behaviour otherwise.
+void keepPopupInWindow(QComboBox *box);
+// Where a popup of that size goes for a box at anchor (global coordinates) within bounds.
+QRect popupPlacement(const QRect &popup, const QRect &anchor, const QRect &bounds);
 
 } // namespace kordal

@@ -58,7 +58,6 @@ TEST_F(OnboardingTest, ShownOncePerPc) {
 // The flow is opaque: over a loud page it looks exactly as over an empty one, at every step
 // (an earlier step never shows through a later one).
 TEST_F(OnboardingTest, TheFlowHidesThePageBelowAtEveryStep) {
-  GTEST_SKIP() << "The two grabs differ in their image format; the comparison must convert both first.";
   const auto picture = [&](bool loud, int step) {
     auto *below = new QLabel(loud ? QStringLiteral("Sign in · email · password") : QString());
     below->setAutoFillBackground(true);
@@ -74,7 +73,8 @@ TEST_F(OnboardingTest, TheFlowHidesThePageBelowAtEveryStep) {
     if (!gate.flow()) return QImage();
     for (int i = 0; i < step; ++i) gate.flow()->_next();
     settleEvents(3);
-    return gate.grab().toImage();
+    // A grab's format follows the widget's alpha; compare pixels only.
+    return gate.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   };
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);

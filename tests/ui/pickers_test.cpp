@@ -3,7 +3,10 @@
 #include "core/async.h"
 #include "ui/ui_pickers.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -25,6 +28,64 @@ protected:
 
 const QDate kFirst(2025, 1, 1);
 const QDate kLast(2025, 12, 31);
+
+// A combo box's list goes below the box when it fits in the window, else above it, else on the
+// roomier side cut to fit; it is never wider than the window.
+TEST(PopupPlacementTest, KeepsTheListInsideTheBounds) {
+  const QRect bounds(0, 0, 960, 680);
+  struct Case {
+    const char *name;
+    QRect popup, anchor, expected;
+  };
+  const Case cases[] = {
+      {"fits where it is", {100, 100, 200, 100}, {100, 60, 200, 40}, {100, 100, 200, 100}},
+      {"too low: above the box, pulled left", {700, 640, 300, 400}, {700, 600, 200, 40}, {660, 200, 300, 400}},
+      {"too tall for both sides: below, cut", {700, 340, 200, 700}, {700, 300, 200, 40}, {700, 340, 200, 340}},
+      {"too tall, more room above: above, cut", {700, 600, 200, 700}, {700, 560, 200, 40}, {700, 0, 200, 560}},
+      {"wider than the window", {0, 640, 1200, 100}, {0, 600, 200, 40}, {0, 500, 960, 100}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(popupPlacement(c.popup, c.anchor, bounds), c.expected);
+  }
+}
+
+// At the smallest window size a long list under a box in the bottom-right corner stays inside
+// the window and as wide as its texts; without the keeper the same list runs past it.
+TEST_F(PickersTest, ComboListStaysInsideTheWindowAtTheMinimumSize) {
+  window->resize(960, 680);
+  page->setGeometry(window->rect());
+  settleEvents(5);
+  const auto makeBox = [&](bool kept) {
+    auto *box = new QComboBox(page);
+    box->addItem(QString::fromUtf8("টেবিল ১২ · ছাদের বারান্দা, জানালার পাশে"));
+    for (int i = 1; i <= 40; ++i)
+      box->addItem(QStringLiteral("Customer with a rather long name, number %1 · 01700-000000").arg(i));
+    box->setGeometry(960 - 180 - 8, 680 - 40 - 8, 180, 40);
+    box->show();
+    if (kept) keepPopupInWindow(box);
+    return box;
+  };
+  QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+  bounds &= window->screen()->availableGeometry();
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "plain");
+    QComboBox *box = makeBox(kept);
+    box->showPopup();
+    settleEvents(5);
+    QWidget *popup = box->view()->parentWidget();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(bounds.contains(popup->geometry()), kept) << "popup " << popup->geometry().x() << ","
+                                                        << popup->geometry().y() << " "
+                                                        << popup->geometry().width() << "x"
+                                                        << popup->geometry().height();
+    // Wide enough for its longest text (English or Bengali), as the window allows.
+    EXPECT_GE(popup->width(), std::min(box->view()->sizeHintForColumn(0), bounds.width()));
+    box->hidePopup();
+    settleEvents(3);
+    delete box;
+  }
+}
 
 TEST_F(PickersTest, DayPickResolvesWithTheChosenDayAndClosesTheLayer) {
   auto answer = showDayPicker(page, kFirst, QDate(2025, 3, 4), kLast);

@@ -1,8 +1,13 @@
 #include "ui_kit_layer_fixture.h"
 
+#include "platform/motion_policy.h"
+#include "ui/ui_motion.h"
 #include "ui/ui_navigator.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace kordal {
 namespace {
@@ -22,6 +27,20 @@ protected:
     p->setObjectName(QString::fromLatin1(name));
     return p;
   }
+
+  // The part of the window's painted buffer under the widget: what the screen shows.
+  static QImage onScreen(QWidget *widget) {
+    QWidget *top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return top->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  static QImage picture(QWidget *widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  bool fading() const { return !navigator->findChildren<PageFade *>().isEmpty(); }
 
   QLabel *shell = nullptr;
   Navigator *navigator = nullptr;
@@ -45,6 +64,54 @@ TEST_F(NavigatorTest, PushThenPopWithAResult) {
   EXPECT_FALSE(navigator->canPop());
   EXPECT_FALSE(navigator->pop());
   EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
+}
+
+// A pushed or uncovered page fills the navigator once the fade ends or is skipped: the window
+// shows the page itself, with no cover left over, and a click lands on the page's button.
+TEST_F(NavigatorTest, PushedAndUncoveredPagesShowWholeAfterTheFade) {
+  shell->setAutoFillBackground(true);
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "with motion");
+    setReducedMotionOverride(reduced);
+    settleEvents(5);
+
+    auto *printers = new QWidget;
+    printers->setObjectName(QStringLiteral("printers"));
+    printers->setAutoFillBackground(true);
+    QPalette palette = printers->palette();
+    palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0xa0));
+    printers->setPalette(palette);
+    auto *column = new QVBoxLayout(printers);
+    auto *add = new QPushButton(QStringLiteral("Add printer"));
+    column->addStretch(1);
+    column->addWidget(add);
+    int clicks = 0;
+    QObject::connect(add, &QPushButton::clicked, [&clicks] { ++clicks; });
+
+    auto closed = navigator->push(printers);
+    // Sized at once: the layout has already been laid out when the page is shown.
+    EXPECT_EQ(printers->geometry(), navigator->rect());
+    EXPECT_EQ(fading(), !reduced);
+    ASSERT_TRUE(waitUntil([&] { return !fading(); }, 3000));
+    settleEvents(10);
+    EXPECT_EQ(printers->geometry(), navigator->rect());
+    EXPECT_EQ(picture(navigator), picture(printers));
+    EXPECT_EQ(onScreen(navigator), picture(printers));
+    const QPoint centre = add->mapTo(window.get(), add->rect().center());
+    EXPECT_EQ(window->childAt(centre), add);
+    QTest::mouseClick(window->childAt(centre), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    ASSERT_TRUE(navigator->pop());
+    EXPECT_EQ(fading(), !reduced);
+    ASSERT_TRUE(waitUntil([&] { return !fading(); }, 3000));
+    settleEvents(10);
+    EXPECT_EQ(shell->geometry(), navigator->rect());
+    EXPECT_EQ(picture(navigator), picture(shell));
+    EXPECT_EQ(onScreen(navigator), picture(shell));
+    finish(closed);
+  }
+  setReducedMotionOverride(std::nullopt);
 }
 
 TEST_F(NavigatorTest, PopWithoutResultAndRemovedPagesResolveToNone) {

@@ -259,7 +259,6 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   column->addLayout(footer);
 
   auto *centre = new QWidget;
-  centre->setAttribute(Qt::WA_TranslucentBackground);
   auto *centring = new QVBoxLayout(centre);
   centring->setContentsMargins(24, 24, 24, 24);
   centring->addStretch(1);
@@ -271,6 +270,10 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setAutoFillBackground(false);
   scroll->setWidget(centre);
+  // setWidget turns the background fill on; the flow paints the dimmed page itself. A fill
+  // that is on but never drawn (a translucent centre) makes Qt skip the flow's own painting,
+  // and whatever the window showed before stays on screen.
+  centre->setAutoFillBackground(false);
   auto *frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(scroll);

@@ -9,6 +9,7 @@
 #include "features/pos/pos_totals_rows.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
 #include "ui/ui_theme.h"
@@ -442,6 +443,8 @@ void Cart::_build() {
   controls->addSpacing(8);
   connect(_customer, &QComboBox::currentIndexChanged, this,
           [this](int index) { _state.setCustomer(chosenId(_customer, index)); });
+  keepPopupInWindow(_customer);
+  keepPopupInWindow(_table);
 
   // Fixed area of a tall panel.
   _fixedArea = new QWidget(this);
