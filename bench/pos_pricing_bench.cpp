@@ -1,6 +1,6 @@
 // Prices a 200-line cart with add-on prices, scheduled discounts, a coupon and loyalty.
-#include "features/pos/pos_cart_model.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_cart_model.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <benchmark/benchmark.h>
 

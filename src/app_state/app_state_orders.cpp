@@ -5,8 +5,8 @@
 
 #include "core/async.h"
 #include "data/preferences.h"
-#include "features/pos/pos_cart_model.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_cart_model.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <QSet>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 
 #include <gtest/gtest.h>
 

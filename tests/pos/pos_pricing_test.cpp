@@ -1,4 +1,4 @@
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <gtest/gtest.h>
 

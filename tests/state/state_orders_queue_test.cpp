@@ -3,7 +3,7 @@
 #include "state_test_fixture.h"
 
 #include "core/clock.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QTimeZone>
 

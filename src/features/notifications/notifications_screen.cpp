@@ -3,7 +3,7 @@
 #include "app_state/app_state_notifications.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_page_blocks.h"

@@ -4,7 +4,7 @@
 // used when an order's items are not on this PC.
 
 #include "core/json.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QDate>
 #include <QDateTime>

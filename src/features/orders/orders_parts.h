@@ -2,7 +2,7 @@
 // Small widgets shared by the orders list and the order detail page.
 
 #include "core/json.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
 

@@ -3,7 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "features/orders/orders_icons.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "features/orders/orders_parts.h"
 #include "features/pos/pos_payment_methods.h"
 #include "ui/ui_button_text.h"

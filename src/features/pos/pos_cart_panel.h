@@ -8,7 +8,7 @@
 // its focus and cursor.
 
 #include "core/json.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "features/pos/pos_checkout_sheet.h"
 
 #include "app_state/app_state.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_payment_methods.h"
 #include "ui/ui_button_text.h"

@@ -5,7 +5,7 @@
 // caller's confirm action; the sheet closes only when that answers true.
 
 #include "core/json.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <QCoroTask>
 #include <QString>

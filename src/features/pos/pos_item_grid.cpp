@@ -3,7 +3,7 @@
 #include <QVariantAnimation>
 
 #include "data/api_client.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 #include "features/pos/pos_screen_icons.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_network_image.h"

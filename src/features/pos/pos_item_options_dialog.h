@@ -4,7 +4,7 @@
 // choice, or to none when it is closed without adding.
 
 #include "core/json.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 #include "ui/ui_completion.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/pos/pos_open_bills.h"
 
 #include "app_state/app_state.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QLocale>
 #include <QStringList>

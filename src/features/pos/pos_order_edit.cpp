@@ -1,7 +1,7 @@
 #include "features/pos/pos_order_edit.h"
 
 #include "app_state/app_state.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "features/pos/pos_sale_receipt.h"
 
 #include <QStringList>

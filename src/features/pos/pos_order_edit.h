@@ -4,7 +4,7 @@
 // added. Pure.
 
 #include "core/json.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 #include "features/printing/printing_receipt.h"
 
 #include <QString>

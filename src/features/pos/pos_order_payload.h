@@ -5,7 +5,7 @@
 
 #include "core/json.h"
 #include "core/text_cut.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // and the plan of what this PC prints after a sale. Pure.
 
 #include "core/json.h"
-#include "features/pos/pos_cart_model.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_cart_model.h"
+#include "features/pos/model/pos_pricing.h"
 #include "features/printing/printing_receipt.h"
 
 #include <QString>

@@ -10,11 +10,11 @@
 // (pointer) comparison tells whether something changed.
 
 #include "core/json.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 #include "features/pos/pos_checkout_sheet.h"
 #include "features/pos/pos_order_edit.h"
 #include "features/pos/pos_order_payload.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_pricing.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_transport.h"
 

@@ -2,7 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/number_format.h"
-#include "features/pos/pos_cart_model.h"
+#include "features/pos/model/pos_cart_model.h"
 #include "ui/ui_theme.h"
 
 #include <QGridLayout>

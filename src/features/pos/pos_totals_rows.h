@@ -2,7 +2,7 @@
 // The price breakdown under the cart: which rows show, their labels and amounts in whole taka
 // (deductions after the minus sign U+2212), and the rows as widgets updated in place.
 
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <QString>
 #include <QWidget>

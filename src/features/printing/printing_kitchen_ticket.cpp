@@ -1,7 +1,7 @@
 #include "features/printing/printing_kitchen_ticket.h"
 
 #include "core/clock.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "features/printing/printing_receipt_rows.h"
 
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "features/profile/profile_screen.h"
 
 #include "core/async.h"
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 #include "features/settings/settings_form_kit.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"

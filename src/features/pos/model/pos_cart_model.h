@@ -4,7 +4,7 @@
 // leniently.
 
 #include "core/json.h"
-#include "features/pos/pos_pricing.h"
+#include "features/pos/model/pos_pricing.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "features/orders/orders_model.h"
+#include "features/orders/model/orders_model.h"
 
 #include <QDate>
 #include <QLocale>
