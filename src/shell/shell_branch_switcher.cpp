@@ -26,8 +26,10 @@ constexpr int kLabelMaxWidth = 110;
 class BranchOptionRow : public QAbstractButton {
 public:
   BranchOptionRow(const QString &label, bool current, QWidget *parent)
-      : QAbstractButton(parent), _current(current) {
-    setText(label);
+      : QAbstractButton(parent), _label(label), _current(current) {
+    // The text escaped, so that an "&" of the name makes no shortcut; the row paints the name.
+    setText(buttonText(label));
+    setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(52);
   }
@@ -52,10 +54,11 @@ protected:
     p.setPen(ink);
     const QRectF textRect(icon.right() + 12, 0, width() - icon.right() - 24, height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textRect.width())));
+               QFontMetrics(font).elidedText(_label, Qt::ElideRight, int(textRect.width())));
   }
 
 private:
+  QString _label;
   bool _current;
 };
 

@@ -11,7 +11,10 @@
 #include "ui/ui_messages.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kordal {
 namespace {
@@ -34,10 +37,15 @@ protected:
     page->show();
     return page;
   }
+  // The order, its edits and payments are in, and the page shows them: Qt shows what a rebuild
+  // adds to the shown page on a later turn of the event loop.
   bool loaded() {
     return waitUntil([&] {
-      return page->order() && (page->editHistory() || page->editHistoryUnavailable()) &&
-             (page->transactions() || page->transactionsUnavailable());
+      if (!page->order() || !(page->editHistory() || page->editHistoryUnavailable()) ||
+          !(page->transactions() || page->transactionsUnavailable()))
+        return false;
+      const QList<QScrollArea *> shown = page->findChildren<QScrollArea *>();
+      return std::any_of(shown.begin(), shown.end(), [](QScrollArea *s) { return s->isVisible(); });
     });
   }
   // The shown texts of the labels of that name in the card, in order.
@@ -178,7 +186,6 @@ QStringList cardTexts(QWidget *page, const char *card) {
 }
 
 TEST_F(OrderDetailTest, EditHistoryEntriesShowSummaryEditorAndBothSnapshots) {
-  GTEST_SKIP() << "The snapshots' visibility after the toggle is read before the layout settles; flaky under load.";
   server.withStore([](Json &store) {
     (*fake::detail::rowById(store["orders"], 1002))["edit_history"] = Json::array(
         {Json{{"id", 71}, {"summary", "Added 1 × Singara"}, {"editor_name", "Sohel Rana"},

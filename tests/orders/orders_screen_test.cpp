@@ -7,6 +7,7 @@
 #include "features/pos/pos_order_edit_page.h"
 #include "features/pos/pos_screen.h"
 #include "features/printing/printing_printers.h"
+#include "features/printing/printing_receipt_preview.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "printing/printing_fake_queue.h"
@@ -475,13 +476,16 @@ protected:
 };
 
 TEST_F(OrdersPrintActionsTest, PreviewPrintAndLabelsOfARow) {
-  const Json row = rowOf(1002);
+  // The list's row is not what prints: each action shows and prints the order as fetched.
+  Json row = rowOf(1002);
   ASSERT_TRUE(row.is_object());
+  row["order_number"] = "LIST-ROW";
   const Json store = server.storeCopy();
   const QString number = jsonText((*fake::detail::rowById(store["orders"], 1002))["order_number"]);
   await(screen->_preview(row));
   QPointer<ReceiptPreviewDialog> preview = window.findChild<ReceiptPreviewDialog *>();
   ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->preview()->data().orderNumber, number);
   EXPECT_TRUE(queue.jobs().isEmpty());
   Q_EMIT preview->closeRequested();
   ASSERT_TRUE(waitUntil([&] { return preview.isNull(); }));

@@ -415,7 +415,6 @@ TEST_F(PosEditPage, SavingSendsOnePutAndClosesWithTrue) {
 // ---- a branch switch
 
 TEST_F(PosBills, ABranchSwitchLeavesNoChoiceOfTheOldBranchInTheNextSale) {
-  GTEST_SKIP() << "Picking the bill after the branch reload keeps no lines yet; the fixture needs the menu to be read first.";
   struct Case {
     const char *name;
     const char *type;
@@ -426,13 +425,18 @@ TEST_F(PosBills, ABranchSwitchLeavesNoChoiceOfTheOldBranchInTheNextSale) {
       {"dine-in with customer, table and waiter", "dine-in", false},
       {"delivery with customer and marketplace", "delivery", false},
   };
+  // A branch switch reads the branch's cached menu (none here) and downloads it: a bill is
+  // picked, and a sale made, once the branch's own menu is in.
+  const auto menuOfBranchIn = [&] {
+    return waitUntil([&] { return !state->refreshing() && !till().menuItems()->empty(); });
+  };
   addBill(1401, "pending");
   await(state->selectBranch(QStringLiteral("1")));
   till().start();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     await(state->selectBranch(QStringLiteral("1")));
-    settleEvents(5);
+    ASSERT_TRUE(menuOfBranchIn());
     const QString type = QString::fromUtf8(c.type);
     if (c.bill) pick(1401);
     till()._setOrderType(type);
@@ -457,6 +461,7 @@ TEST_F(PosBills, ABranchSwitchLeavesNoChoiceOfTheOldBranchInTheNextSale) {
     // A plain cart keeps its dishes; a bill's lines leave with the bill.
     EXPECT_EQ(till().cart().isEmpty(), c.bill);
 
+    ASSERT_TRUE(menuOfBranchIn());
     server.clearRequests();
     if (till().cart().isEmpty()) till().addToCart(kSingara, 1);
     if (till().orderType() != type) till()._setOrderType(type);

@@ -244,6 +244,28 @@ TEST_F(ShellTest, BranchSwitcherShowsFromTwoBranches) {
       << switcher->button()->text().toStdString();
 }
 
+// Qt reads "&" in a button's text as a shortcut mark: the button and the dialog's row show
+// the name whole and take no shortcut from it.
+TEST_F(ShellTest, ABranchNameWithAnAmpersandShowsWholeOnTheSwitcher) {
+  server.withStore([](Json &store) { store["branches"][1]["name"] = "Rice & Biryani"; });
+  AppStateProbe(*state).setBranch(QStringLiteral("2"));
+  open(QSize(1300, 900));
+  detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
+  ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
+  EXPECT_TRUE(waitUntil([&] { return switcher->button()->text() == QStringLiteral("Rice && Biryani"); }))
+      << switcher->button()->text().toStdString();
+  EXPECT_EQ(switcher->button()->accessibleName(), QStringLiteral("Rice & Biryani"));
+  EXPECT_TRUE(switcher->button()->shortcut().isEmpty());
+
+  fireAndForget(switcher->_pick(), QStringLiteral("test"));
+  ASSERT_TRUE(waitUntil([&] { return switcher->dialog() != nullptr; }));
+  auto *option = navigator->findChild<QAbstractButton *>(QStringLiteral("branch-option-2"));
+  ASSERT_TRUE(option);
+  EXPECT_EQ(option->text(), QStringLiteral("Rice && Biryani"));
+  EXPECT_EQ(option->accessibleName(), QStringLiteral("Rice & Biryani"));
+  EXPECT_TRUE(option->shortcut().isEmpty());
+}
+
 TEST_F(ShellTest, BranchSwitcherHidesBelowTwoBranches) {
   server.withStore([](Json &store) { store["branches"].erase(1); });
   open(QSize(1300, 900));
