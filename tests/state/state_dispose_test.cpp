@@ -3,6 +3,7 @@
 #include "state_test_fixture.h"
 
 #include <memory>
+#include <ostream>
 
 namespace kordal {
 namespace {
@@ -50,6 +51,8 @@ struct HungWork {
   std::string path;
   QCoro::Task<> (AppState::*start)();
 };
+
+void PrintTo(const HungWork &work, std::ostream *out) { *out << work.name; }
 
 class HungWorkTest : public DisposeTest, public ::testing::WithParamInterface<HungWork> {};
 
