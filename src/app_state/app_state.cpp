@@ -335,9 +335,11 @@ QCoro::Task<> AppState::dispose() {
   _kitchenPrint->stop();
   disconnect(_tapSubscription);
   _tapSubscription = {};
-  // A poll in flight resumes into this state and its database: it ends before they go.
-  while (_ordersPollRunning) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-  co_await _sync->stop();
+  // Polls and refreshes in flight resume into this state and its database: their requests are
+  // cancelled and they end before those go.
+  _backgroundCancel.cancel();
+  co_await _sync->close();
+  co_await _background.idle();
   co_await _notifications->dispose();
   co_await _database->close();
   disconnect(this, &AppState::changed, nullptr, nullptr);
@@ -527,8 +529,15 @@ bool AppState::demoAllows(const QString &method, const QString &path) {
 
 // ---------------------------------------------------------------------------- refresh
 
+RequestOptions AppState::backgroundRead() const {
+  RequestOptions options;
+  options.cancelToken = _backgroundCancel;
+  return options;
+}
+
 QCoro::Task<> AppState::refreshAll() {
-  if (!_session || _refreshing) co_return;
+  if (!_session || _refreshing || _disposed) co_return;
+  const RunningTasks::Run run = _background.enter();
   _refreshing = true;
   _lastError.reset();
   notifyChanged();
@@ -557,7 +566,7 @@ QCoro::Task<> AppState::refreshAll() {
 
 QCoro::Task<> AppState::downloadRow(QString tenant, QString cacheKey, QString scopedKey,
                                     QString path) {
-  ApiResponse response = co_await _api->request(path);
+  ApiResponse response = co_await _api->request(path, backgroundRead());
   co_await _database->writeCache(tenant, scopedKey, response.body);
   if (cacheKey == QLatin1String("pos-menu")) {
     // A branch change during the download leaves the new branch's menu in place.
@@ -603,7 +612,8 @@ QCoro::Task<> AppState::syncOfflineData(bool background) {
 }
 
 QCoro::Task<bool> AppState::manualRefresh() {
-  if (!_session || _manualRefreshing) co_return false;
+  if (!_session || _manualRefreshing || _disposed) co_return false;
+  const RunningTasks::Run run = _background.enter();
   _manualRefreshing = true;
   notifyChanged();
 
@@ -648,6 +658,8 @@ void AppState::_onFlushed(const SyncReport &) {
 void AppState::_onSyncChanged() { fireAndForget(syncChangedTask(), QStringLiteral("Sync")); }
 
 QCoro::Task<> AppState::syncChangedTask() {
+  if (_disposed) co_return;
+  const RunningTasks::Run run = _background.enter();
   if (_session) co_await reloadOutboxState();
   notifyChanged();
 }

@@ -4,6 +4,7 @@
 // StateSlice (state_slice.h). List and map fields are shared, immutable values: an operation
 // replaces them with new objects, so an unchanged field keeps its identity.
 
+#include "core/async.h"
 #include "core/json.h"
 #include "data/api_client.h"
 #include "data/auth_session.h"
@@ -434,6 +435,12 @@ private:
   std::unique_ptr<QTimer> _ordersTimer;
   bool _ordersPollRunning = false;
   int _orderWatchers = 0;
+  // The polls and refreshes in flight: dispose cancels their requests and waits for them, so
+  // none resumes into a state or a database that has gone.
+  RunningTasks _background;
+  CancelToken _backgroundCancel;
+  // A read of the background work: cancelled by dispose.
+  RequestOptions backgroundRead() const;
   QMetaObject::Connection _tapSubscription;
   std::optional<QString> _pendingRoute;
   bool _refreshAgain = false;

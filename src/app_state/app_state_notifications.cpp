@@ -75,7 +75,8 @@ QCoro::Task<> AppState::refreshNotifications() {
   // The answer belongs to the sign-in it was asked for.
   const std::shared_ptr<const AuthSession> session = _session;
   const QString tenant = tenantKey();
-  const Json answer = co_await _api->requestJson(QStringLiteral("/api/tenant/notifications?perPage=50"));
+  const Json answer = co_await _api->requestJson(
+      QStringLiteral("/api/tenant/notifications?perPage=50"), backgroundRead());
   if (_session != session || _disposed) co_return;
   const Json &data = jsonAt(answer, "data");
   Json rows = data.is_array() ? data : Json::array();
@@ -122,7 +123,8 @@ QCoro::Task<> AppState::refreshNotifications() {
 }
 
 QCoro::Task<> AppState::pollNotifications() {
-  if (_notificationsPollRunning) co_return;
+  if (_notificationsPollRunning || _disposed) co_return;
+  const RunningTasks::Run run = _background.enter();
   _notificationsPollRunning = true;
   const std::shared_ptr<const AuthSession> session = _session;
   QPointer<AppState> self(this);

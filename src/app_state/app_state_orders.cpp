@@ -469,7 +469,7 @@ QCoro::Task<> AppState::_keepSyncedOrder(OfflineMutation row, Json answer) {
 QCoro::Task<> AppState::refreshOrders() {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("orders"));
-  const Json answer = co_await _api->requestJson(kOrdersListPath);
+  const Json answer = co_await _api->requestJson(kOrdersListPath, backgroundRead());
   Json list = jsonList(jsonAt(answer, "data"));
   _orders = shared(list);
   co_await _database->writeCache(tenant, key, std::move(list));
@@ -479,7 +479,7 @@ QCoro::Task<> AppState::refreshOrders() {
 QCoro::Task<> AppState::refreshDashboard() {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("dashboard"));
-  Json answer = co_await _api->requestJson(kDashboardPath);
+  Json answer = co_await _api->requestJson(kDashboardPath, backgroundRead());
   _dashboard = shared(answer);
   co_await _database->writeCache(tenant, key, std::move(answer));
 }
@@ -489,8 +489,9 @@ QCoro::Task<> AppState::pollOrders() {
   const bool background = isBackground() || _windowHidden;
   // A refused token is not sent again until the cashier signs in again.
   if (!_session || !isOnline() || (_pageIndex != 1 && _orderWatchers == 0) || background ||
-      _ordersPollRunning || _refreshing || _manualRefreshing || syncNeedsSignIn())
+      _ordersPollRunning || _refreshing || _manualRefreshing || syncNeedsSignIn() || _disposed)
     co_return;
+  const RunningTasks::Run run = _background.enter();
   _ordersPollRunning = true;
   try {
     co_await pollOrdersOnce();
@@ -507,7 +508,7 @@ QCoro::Task<> AppState::pollOrdersOnce() {
   }
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("orders"));
-  const Json answer = co_await _api->requestJson(kOrdersListPath);
+  const Json answer = co_await _api->requestJson(kOrdersListPath, backgroundRead());
   // Signed out, another user, or another branch meanwhile: the answer is not theirs.
   if (_session != session || scopedCacheKey(QStringLiteral("orders")) != key) co_return;
 

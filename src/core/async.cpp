@@ -33,4 +33,18 @@ void fireAndForget(QCoro::Task<> task, QString tag) {
   guarded(std::move(task), std::move(tag));
 }
 
+RunningTasks::Run::~Run() {
+  if (!_state || --_state->count > 0 || !_state->waiter) return;
+  // Resumed later: the task that ends here still has its own frame to finish.
+  QTimer::singleShot(0, [h = std::exchange(_state->waiter, {})] { h.resume(); });
+}
+
+QCoro::Task<> RunningTasks::idle() {
+  const std::shared_ptr<State> state = _state;
+  while (state->count > 0) {
+    Awaiter ended{state.get()};
+    co_await ended;
+  }
+}
+
 } // namespace kordal

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kordal {
 
@@ -83,6 +84,45 @@ template <typename T> QCoro::Task<std::optional<T>> waitWithTimeout(QCoro::Task<
 template <typename T> QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, int ms) {
   return detail::waitWithTimeout<T>(std::move(task), ms);
 }
+
+// Counts the tasks of an owner while they run, so the owner can wait until none runs before it
+// lets go of what they use. A Run that outlives its owner touches nothing of it.
+class RunningTasks {
+  struct State {
+    int count = 0;
+    std::coroutine_handle<> waiter;
+  };
+
+public:
+  class Run {
+  public:
+    explicit Run(std::shared_ptr<State> state) : _state(std::move(state)) { ++_state->count; }
+    Run(Run &&) noexcept = default;
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    Run &operator=(Run &&) = delete;
+    ~Run();
+
+  private:
+    std::shared_ptr<State> _state;
+  };
+
+  Run enter() { return Run(_state); }
+  int count() const { return _state->count; }
+  // Ends once no task runs. The waiter resumes from the event loop, after the last task's
+  // frame has finished. One waiter at a time.
+  QCoro::Task<> idle();
+
+private:
+  struct Awaiter {
+    State *state;
+    bool await_ready() const noexcept { return state->count == 0; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
+    void await_resume() const noexcept {}
+  };
+
+  std::shared_ptr<State> _state = std::make_shared<State>();
+};
 
 // The same for a task without a value: true when it finished in time.
 inline QCoro::Task<bool> withTimeout(QCoro::Task<> task, int ms) {

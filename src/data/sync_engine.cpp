@@ -96,6 +96,13 @@ QCoro::Task<> SyncEngine::stop() {
   co_return;
 }
 
+QCoro::Task<> SyncEngine::close() {
+  co_await stop();
+  _cancel.cancel();
+  _cancel = CancelToken();
+  co_await _runs.idle();
+}
+
 void SyncEngine::onConnectivityChanged(bool online) {
   if (online != _online) {
     _online = online;
@@ -121,12 +128,14 @@ QCoro::Task<> SyncEngine::flushQuietly() { co_await flush(); }
 
 QCoro::Task<> SyncEngine::probeThenFlush() {
   const QPointer<SyncEngine> self(this);
+  const RunningTasks::Run run = _runs.enter();
   _probing = true;
   bool answered = false;
   std::exception_ptr error;
   try {
     RequestOptions options;
     options.authenticated = false;
+    options.cancelToken = _cancel;
     co_await _api.request(probePath, options);
     answered = true;
   } catch (const ApiFailure &failure) {
@@ -177,6 +186,7 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
   const QString tenant = *_tenantId;
   const SessionMark session = sessionMark();
 
+  const RunningTasks::Run run = _runs.enter();
   _flushing = true;
   notifySyncChanged();
 
@@ -189,7 +199,7 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
       const RowOutcome outcome = co_await sendRow(tenant, row);
       if (outcome == RowOutcome::sent) ++report.sent;
       if (outcome == RowOutcome::failed) ++report.failed;
-      if (outcome == RowOutcome::offline) break;
+      if (outcome == RowOutcome::offline || outcome == RowOutcome::cancelled) break;
       if (outcome == RowOutcome::refused) {
         _refusedSession = session;
         break;
@@ -235,6 +245,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
     }
     options.data = std::move(data);
     options.idempotencyKey = row.idempotencyKey;
+    options.cancelToken = _cancel;
 
     co_await _database.markSyncing(row.id);
     answered = true;
@@ -269,6 +280,11 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
   if (refusesSession(status)) {
     co_await _database.markPending(row.id, reason);
     co_return RowOutcome::refused;
+  }
+  // Stopped by close(): not an attempt that failed, the row waits under its key.
+  if (failure->isCancelled()) {
+    co_await _database.markPending(row.id, reason);
+    co_return RowOutcome::cancelled;
   }
   if (isPermanent(status)) {
     co_await _database.markFailed(row, reason);

@@ -2,7 +2,9 @@
 // Decides whether the app is online and sends the outbox of the local database to the tenant
 // API, oldest row first: every 30 s, when the link comes back and when the app asks.
 
+#include "core/async.h"
 #include "core/json.h"
+#include "data/api_client.h"
 #include "data/local_database.h"
 
 #include <QCoroTask>
@@ -18,7 +20,6 @@ class QTimer;
 
 namespace kordal {
 
-class ApiClient;
 class Connectivity;
 class SessionStore;
 
@@ -65,6 +66,10 @@ public:
   // Forgets the tenant, the timer and the connectivity subscription; online() keeps its
   // value. A running flush stops before its next row.
   QCoro::Task<> stop();
+  // stop(), and a row in flight is cancelled (it stays pending under its key, its attempts
+  // unchanged): a running flush or probe has ended when this ends. For the owner that is
+  // about to let go of the database and the API client.
+  QCoro::Task<> close();
   // Sends the due rows of the tenant; an empty report at once while a run is going, while
   // offline or while stopped. A database error ends the run and reaches the caller.
   QCoro::Task<SyncReport> flush();
@@ -80,7 +85,7 @@ private:
   };
   SessionMark sessionMark() const;
 
-  enum class RowOutcome { sent, failed, retry, waiting, offline, refused };
+  enum class RowOutcome { sent, failed, retry, waiting, offline, refused, cancelled };
   QCoro::Task<RowOutcome> sendRow(QString tenant, OfflineMutation row);
 
   void onConnectivityChanged(bool online);
@@ -102,6 +107,9 @@ private:
   std::optional<SessionMark> _refusedSession;
   bool _online = true;
   std::chrono::milliseconds _interval = defaultInterval;
+  // Cancelled and replaced by close(); the runs close() waits for.
+  CancelToken _cancel;
+  RunningTasks _runs;
 };
 
 } // namespace kordal

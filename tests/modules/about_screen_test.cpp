@@ -71,7 +71,6 @@ const QString kPlatform = QStringLiteral("Linux");
 #endif
 
 TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
-  GTEST_SKIP() << "The waiting count after a direct enqueue reads 0 since the outbox state is kept in place; to be settled.";
   AboutScreen *page = openPage();
   EXPECT_EQ(text("about-title"), QStringLiteral("About Kordal"));
   EXPECT_EQ(text("about-version"), QStringLiteral("Version 1.3.2 · ") + kPlatform);
@@ -89,9 +88,13 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
   signIn(fake::kAdminEmail);
   state->notifyChanged();
   goOffline();
-  await(db->enqueue(Json{{"items", Json::array()}}, QStringLiteral("/api/tenant/orders"),
-                    state->tenantKey()));
-  await(state->reloadOutboxState());
+  // The page has shown the change of connection before the sale, so the count must follow alone.
+  ASSERT_TRUE(waitUntil([&] {
+    return page->deviceRows().value(2).second == QStringLiteral("Offline · using saved data");
+  }));
+  // Queued as the till queues an offline sale.
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"}, {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   settleEvents(3);
   const QString admin = state->session()->user.name;
   EXPECT_EQ(page->deviceRows(),

@@ -1,0 +1,111 @@
+// dispose with background work in flight: a poll or refresh whose request hangs is cancelled
+// and has ended when dispose ends, so the state can go without a frame left suspended in it.
+#include "state_test_fixture.h"
+
+#include <memory>
+#include <ostream>
+
+namespace kordal {
+namespace {
+
+const std::string kOrders = "/api/tenant/orders";
+
+QCoro::Task<> noteEnd(QCoro::Task<> task, std::shared_ptr<bool> ended) {
+  try {
+    co_await task;
+  } catch (...) {
+  }
+  *ended = true;
+}
+
+class DisposeTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    signIn(fake::kAdminEmail);
+    startSync();
+    AppStateProbe(*state).setPage(1);
+    // Far above the test's own wait: only a cancel ends a hung request in time.
+    ApiLimits limits = state->api().limits();
+    limits.receiveMs = 120000;
+    state->api().setLimits(limits);
+    server.clearRequests();
+  }
+
+  // Disposes the state; true when dispose ended. Releases the hung requests when it did not,
+  // so the test can end.
+  bool disposeEnds() {
+    auto disposed = std::make_shared<bool>(false);
+    QCoro::Task<> disposing = noteEnd(state->dispose(), disposed);
+    const bool ended = waitUntil([&] { return *disposed; });
+    if (!ended) {
+      server.stop();
+      waitUntil([&] { return *disposed; }, 130000);
+    }
+    return ended;
+  }
+};
+
+struct HungWork {
+  const char *name;
+  std::string path;
+  QCoro::Task<> (AppState::*start)();
+};
+
+void PrintTo(const HungWork &work, std::ostream *out) { *out << work.name; }
+
+class HungWorkTest : public DisposeTest, public ::testing::WithParamInterface<HungWork> {};
+
+TEST_P(HungWorkTest, EndsWithDispose) {
+  const HungWork &work = GetParam();
+  server.addFault("GET", work.path, fake::Fault::hang(0));
+  auto ended = std::make_shared<bool>(false);
+  QCoro::Task<> running = noteEnd((state.get()->*work.start)(), ended);
+  ASSERT_TRUE(waitUntil([&] { return requestCount("GET", work.path) == 1; }));
+  ASSERT_FALSE(*ended);
+
+  EXPECT_TRUE(disposeEnds());
+  EXPECT_TRUE(*ended);
+  EXPECT_TRUE(state->disposed());
+  EXPECT_FALSE(state->ordersPollRunning());
+  EXPECT_FALSE(state->refreshing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Background, HungWorkTest,
+    ::testing::Values(HungWork{"OrdersPoll", kOrders, &AppState::pollOrders},
+                      HungWork{"FullRefresh", "/api/tenant/dashboard", &AppState::refreshAll},
+                      HungWork{"NotificationsPoll", "/api/tenant/notifications",
+                               &AppState::pollNotifications}),
+    [](const ::testing::TestParamInfo<HungWork> &info) { return std::string(info.param.name); });
+
+TEST_F(DisposeTest, QueuedSaleInFlightStaysQueuedUnderItsKey) {
+  server.addFault("POST", kOrders, fake::Fault::drop());
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"}, {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_EQ(state->pendingCount(), 1);
+  const OfflineMutation queued = state->queuedOrderMutations()->at(0);
+  server.clearFaults();
+  server.addFault("POST", kOrders, fake::Fault::hang(0));
+  server.clearRequests();
+
+  // The poll sends the queued sale first; its send hangs.
+  auto ended = std::make_shared<bool>(false);
+  QCoro::Task<> poll = noteEnd(state->pollOrders(), ended);
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", kOrders) >= 1; }));
+  EXPECT_TRUE(disposeEnds());
+  EXPECT_TRUE(*ended);
+  EXPECT_FALSE(sync->flushing());
+
+  // Not counted as a failed attempt: pending as it was, under the key it was queued with.
+  LocalDatabase reopened(folder.path());
+  const std::optional<OfflineMutation> row = await(reopened.mutationById(queued.id));
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->state, OutboxState::pending);
+  EXPECT_EQ(row->attemptCount, queued.attemptCount);
+  EXPECT_EQ(row->idempotencyKey, queued.idempotencyKey);
+  await(reopened.close());
+}
+
+} // namespace
+} // namespace kordal
