@@ -4,6 +4,7 @@
 // StateSlice (state_slice.h). List and map fields are shared, immutable values: an operation
 // replaces them with new objects, so an unchanged field keeps its identity.
 
+#include "core/bilingual_text.h"
 #include "core/json.h"
 #include "data/api_client.h"
 #include "data/auth_session.h"
@@ -166,6 +167,7 @@ public:
   void notifyChanged();
   // The Bengali text when the locale is "bn", else the English one.
   QString bilingual(const QString &en, const QString &bn) const;
+  QString bilingual(const BilingualText &text) const;
   void selectPage(int page);
   // These change the field first, then write the preference (a failed write throws after the
   // field changed and before the notification).
