@@ -10,6 +10,7 @@
 #include "ui/ui_logo.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -143,7 +144,7 @@ void StartupProblem::refresh() {
   if (file)
     _logLine->setText(s.bilingual(QStringLiteral("Startup log"), QStringLiteral("স্টার্টআপ লগ")) +
                       QStringLiteral(": ") + *file);
-  _retry->setText(s.bilingual(QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")));
+  _retry->setText(s.bilingual(UiText::retry));
   _copyButton->setText(s.bilingual(QStringLiteral("Copy details"), QStringLiteral("বিস্তারিত কপি")));
   _openLog->setText(
       s.bilingual(QStringLiteral("Open log folder"), QStringLiteral("লগ ফোল্ডার খুলুন")));
@@ -189,7 +190,7 @@ QCoro::Task<> StartupProblem::_startFresh() {
                          "পাশেই রাখা থাকবে, তাই সিঙ্ক না হওয়া বিক্রি পরেও উদ্ধার করা যাবে। আগে "
                          "Kordal-এর অন্য সব উইন্ডো বন্ধ করুন।")),
       .confirmLabel = s.bilingual(QStringLiteral("Start fresh"), QStringLiteral("নতুন করে শুরু")),
-      .cancelLabel = s.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
+      .cancelLabel = s.bilingual(UiText::cancel),
       .destructive = false,
       .icon = {},
   });

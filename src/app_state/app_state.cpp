@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "data/preferences.h"
 #include "platform/secure_store.h"
+#include "data/error_text.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -25,21 +26,6 @@ const QString kTextScaleKey = QStringLiteral("kordal_text_scale");
 
 template <typename T> std::shared_ptr<const T> shared(T value) {
   return std::make_shared<const T>(std::move(value));
-}
-
-// The text kept in lastError for a failure.
-QString errorText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (const LocalDatabaseError &failure) {
-    return failure.message();
-  } catch (const SecureStoreError &failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return exceptionText(error);
 }
 
 // Awaits the task; its error, when it is the first of the group, goes into `first`.
@@ -153,6 +139,10 @@ void AppState::notifyChanged() {
 
 QString AppState::bilingual(const QString &en, const QString &bn) const {
   return _locale == QLatin1String("bn") ? bn : en;
+}
+
+QString AppState::bilingual(const BilingualText &text) const {
+  return _locale == QLatin1String("bn") ? text.bengali() : text.english();
 }
 
 void AppState::selectPage(int page) {

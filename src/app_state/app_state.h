@@ -5,6 +5,7 @@
 // replaces them with new objects, so an unchanged field keeps its identity.
 
 #include "core/async.h"
+#include "core/bilingual_text.h"
 #include "core/json.h"
 #include "data/api_client.h"
 #include "data/auth_session.h"
@@ -167,6 +168,7 @@ public:
   void notifyChanged();
   // The Bengali text when the locale is "bn", else the English one.
   QString bilingual(const QString &en, const QString &bn) const;
+  QString bilingual(const BilingualText &text) const;
   void selectPage(int page);
   // These change the field first, then write the preference (a failed write throws after the
   // field changed and before the notification).

@@ -7,6 +7,7 @@
 
 #include "core/async.h"
 #include "data/preferences.h"
+#include "data/error_text.h"
 
 #include <stdexcept>
 
@@ -27,22 +28,6 @@ public:
 private:
   QString _message;
 };
-
-QString signInErrorText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (const GoogleSignInFailure &failure) {
-    return failure.message();
-  } catch (const SessionStorageError &failure) {
-    return failure.message();
-  } catch (const SecureStoreError &failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return exceptionText(error);
-}
 
 // The reply as a session when it has a token and a tenant id; else the failure with the text.
 AuthSession sessionFromReply(const Json &reply, const QString &incompleteText) {
@@ -69,7 +54,7 @@ void AppState::_beginSignIn() {
 }
 
 bool AppState::_failSignIn(const std::exception_ptr &error) {
-  _lastError = signInErrorText(error);
+  _lastError = errorText(error);
   // The kept credentials of a restaurant choice serve one retry at most.
   _pendingIdentifier.reset();
   _pendingPassword.reset();

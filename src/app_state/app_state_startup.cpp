@@ -7,6 +7,7 @@
 #include "core/startup_log.h"
 #include "data/preferences.h"
 #include "platform/secure_store.h"
+#include "data/error_text.h"
 
 #include <QElapsedTimer>
 
@@ -20,21 +21,6 @@ namespace {
 const QString kDarkModeKey = QStringLiteral("kordal_dark_mode");
 const QString kLocaleKey = QStringLiteral("kordal_locale");
 const QString kTextScaleKey = QStringLiteral("kordal_text_scale");
-
-// The text of an error for the log and the problem panel.
-QString failureText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (const LocalDatabaseError &failure) {
-    return failure.message();
-  } catch (const SecureStoreError &failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return exceptionText(error);
-}
 
 // Step actions keep their result in a shared box: a late result after a time-out lands there
 // and is never read.
@@ -95,7 +81,7 @@ QCoro::Task<> AppState::runStartupStep(int seconds, StartupAction action, QStrin
     failure = std::current_exception();
   }
   if (failure) {
-    log.error(label, failureText(failure));
+    log.error(label, errorText(failure));
     std::rethrow_exception(failure);
   }
   if (!inTime) {
@@ -161,7 +147,7 @@ QCoro::Task<> AppState::bootstrap() {
     failure = std::current_exception();
   }
   if (failure) {
-    failStartup(QStringLiteral("The local database could not be opened"), failureText(failure));
+    failStartup(QStringLiteral("The local database could not be opened"), errorText(failure));
     co_return;
   }
 
@@ -175,7 +161,7 @@ QCoro::Task<> AppState::bootstrap() {
   }
   if (failure) {
     failStartup(QStringLiteral("This PC’s saved settings could not be read"),
-                failureText(failure));
+                errorText(failure));
     co_return;
   }
   applyPreferences();
@@ -236,7 +222,7 @@ QCoro::Task<> AppState::bootstrap() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) log.error(QStringLiteral("Starting the signed-in app"), failureText(failure));
+  if (failure) log.error(QStringLiteral("Starting the signed-in app"), errorText(failure));
 }
 
 QCoro::Task<> AppState::startFresh() {
@@ -257,7 +243,7 @@ QCoro::Task<> AppState::startFresh() {
     failure = std::current_exception();
   }
   if (failure) {
-    const QString text = failureText(failure);
+    const QString text = errorText(failure);
     log.error(QStringLiteral("Start fresh"), text);
     _startupError =
         QStringLiteral("The local files could not be moved aside (is Kordal open twice?): ") + text;

@@ -16,6 +16,7 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -382,7 +383,7 @@ void DesktopSidebar::paintEvent(QPaintEvent *) {
 void DesktopSidebar::refresh() {
   _search->setPlaceholderText(
       _appState.bilingual(QStringLiteral("Search menu…"), QStringLiteral("মেনু খুঁজুন…")));
-  _clear->setToolTip(_appState.bilingual(QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+  _clear->setToolTip(_appState.bilingual(UiText::clear));
   _search->setVisible(!_collapsed);
   _rebuildBrand();
   _rebuildBody();

@@ -6,6 +6,7 @@
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -83,9 +84,9 @@ QColor ConfirmDialog::badgeAccent() const {
 void ConfirmDialog::_refresh() {
   const AppState &s = *_p.appState;
   _cancel->setText(_p.cancelLabel ? *_p.cancelLabel
-                                  : s.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+                                  : s.bilingual(UiText::cancel));
   _cancel->setEnabled(!_busy);
-  _ok->setText(_busy ? s.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."))
+  _ok->setText(_busy ? s.bilingual(UiText::saving)
                      : _p.confirmLabel);
   _ok->setEnabled(!_busy);
 }

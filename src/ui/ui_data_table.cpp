@@ -8,6 +8,7 @@
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -360,8 +361,8 @@ void AdminDataTable::buildToolbar(QVBoxLayout *) {
   _search->setVisible(_fields.searchable);
   row->setStretch(0, _fields.searchable ? 1 : 0);
   row->setStretch(1, _fields.searchable ? 0 : 1);
-  _search->setPlaceholderText(_fields.searchHint.value_or(tr2("Search", QStringLiteral("খুঁজুন"))));
-  _searchClear->setToolTip(tr2("Clear", QStringLiteral("মুছুন")));
+  _search->setPlaceholderText(_fields.searchHint.value_or(_appState.bilingual(UiText::search)));
+  _searchClear->setToolTip(_appState.bilingual(UiText::clear));
   _toolbar->show();
   if (_fields.filters.isEmpty()) return;
   if (_wide) {
@@ -463,7 +464,7 @@ void AdminDataTable::buildSelectionBar(QVBoxLayout *into, const std::vector<int>
   }
   _clearSelection = new QToolButton(_selectionBar);
   _clearSelection->setObjectName(QStringLiteral("data-table-clear-selection"));
-  _clearSelection->setText(tr2("Clear", QStringLiteral("মুছুন")));
+  _clearSelection->setText(_appState.bilingual(UiText::clear));
   setButtonKind(_clearSelection, ButtonKind::text);
   connect(_clearSelection, &QToolButton::clicked, this, [this] { changeSelection({}); });
   flow->addWidget(_clearSelection);

@@ -8,6 +8,7 @@
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -147,14 +148,14 @@ void FormSheet::_refresh() {
     _bodyFrame->setGraphicsEffect(nullptr);
   }
 
-  _closeButton->setToolTip(s.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")));
+  _closeButton->setToolTip(s.bilingual(UiText::close));
   _closeButton->setAccessibleName(_closeButton->toolTip());
   _closeButton->setEnabled(!_busy);
-  _cancel->setText(s.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+  _cancel->setText(s.bilingual(UiText::cancel));
   _cancel->setEnabled(!_busy);
-  _save->setText(_busy            ? s.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."))
+  _save->setText(_busy            ? s.bilingual(UiText::saving)
                  : _p.submitLabel ? *_p.submitLabel
-                                  : s.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")));
+                                  : s.bilingual(UiText::save));
   _save->setEnabled(!_busy && !lock);
   _save->setToolTip(lock.value_or(QString()));
 }

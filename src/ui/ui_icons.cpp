@@ -114,6 +114,56 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 9)}));
     p.drawRect(QRectF(10, 13.5, 4, 6));
     break;
+  case KitIcon::eye: {
+    QPainterPath path;
+    path.moveTo(2, 12);
+    path.quadTo(12, 2, 22, 12);
+    path.quadTo(12, 22, 2, 12);
+    p.drawPath(path);
+    p.drawEllipse(QPointF(12, 12), 3, 3);
+    break;
+  }
+  case KitIcon::pencil:
+    p.drawLine(QPointF(4, 20), QPointF(5, 15));
+    p.drawLine(QPointF(5, 15), QPointF(16, 4));
+    p.drawLine(QPointF(16, 4), QPointF(20, 8));
+    p.drawLine(QPointF(20, 8), QPointF(9, 19));
+    p.drawLine(QPointF(9, 19), QPointF(4, 20));
+    break;
+  case KitIcon::bin:
+    p.drawLine(QPointF(4, 6), QPointF(20, 6));
+    p.drawLine(QPointF(9, 6), QPointF(10, 3));
+    p.drawLine(QPointF(10, 3), QPointF(14, 3));
+    p.drawLine(QPointF(14, 3), QPointF(15, 6));
+    p.drawRoundedRect(QRectF(6, 6, 12, 15), 1.5, 1.5);
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+    break;
+  case KitIcon::download:
+    p.drawLine(QPointF(12, 3), QPointF(12, 15));
+    p.drawLine(QPointF(7, 10), QPointF(12, 15));
+    p.drawLine(QPointF(17, 10), QPointF(12, 15));
+    p.drawLine(QPointF(4, 20), QPointF(20, 20));
+    break;
+  case KitIcon::printer:
+    p.drawRect(QRectF(7, 3, 10, 5));
+    p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+    p.drawRect(QRectF(7, 14, 10, 7));
+    break;
+  case KitIcon::wifiOff:
+    p.drawArc(QRectF(2, 6, 20, 16), 30 * 16, 120 * 16);
+    p.drawArc(QRectF(6, 10, 12, 10), 30 * 16, 120 * 16);
+    p.drawEllipse(QPointF(12, 18), 1, 1);
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+    break;
+  case KitIcon::dateRange:
+    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+    p.drawLine(QPointF(3, 10), QPointF(21, 10));
+    p.drawLine(QPointF(8, 3), QPointF(8, 7));
+    p.drawLine(QPointF(16, 3), QPointF(16, 7));
+    p.drawLine(QPointF(7, 15), QPointF(17, 15));
+    break;
+  case KitIcon::remove: p.drawLine(QPointF(5, 12), QPointF(19, 12)); break;
   }
 }
 

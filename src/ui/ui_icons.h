@@ -33,6 +33,15 @@ enum class KitIcon {
   payments,
   inventory,
   storefront,
+  // Row actions and tool bars of list pages.
+  eye,
+  pencil,
+  bin,
+  download,
+  printer,
+  wifiOff,
+  dateRange,
+  remove,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

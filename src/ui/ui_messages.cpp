@@ -5,6 +5,7 @@
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -243,7 +244,7 @@ void showSnackOn(const Messenger &messenger, const QString &text) {
 }
 
 QString genericErrorText(const AppState &appState) {
-  return appState.bilingual(QStringLiteral("Something went wrong"), QStringLiteral("কিছু ভুল হয়েছে"));
+  return appState.bilingual(UiText::somethingWentWrong);
 }
 
 QString errorSnackText(const AppState &appState, const QString &detail) {

@@ -6,6 +6,7 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
+#include "ui/ui_texts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -350,7 +351,7 @@ QString DataError::messageText(const AppState &appState, const std::optional<QSt
 }
 
 QString DataError::retryText(const AppState &appState) {
-  return appState.bilingual(QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন"));
+  return appState.bilingual(UiText::tryAgain);
 }
 
 DataError::DataError(AppState &appState, std::optional<QString> message,

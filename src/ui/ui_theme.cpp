@@ -27,6 +27,8 @@ const char kSizeProperty[] = "kordalSize";
 const char kWeightProperty[] = "kordalWeight";
 const char kInkProperty[] = "kordalInk";
 const char kButtonProperty[] = "kordalButton";
+// The kind setButtonKind gave, outlined included (which the style sheet needs no property for).
+const char kButtonKindProperty[] = "kordalButtonKind";
 
 // Design sizes the style sheet has rules for.
 constexpr int kMinKitSize = 8;
@@ -364,14 +366,40 @@ void setInk(QWidget *widget, StatusTone tone) {
   if (widget) widget->setProperty(kInkProperty, QString(QStringLiteral("tone-") + toneName(tone)));
 }
 
-void setButtonKind(QWidget *button, ButtonKind kind) {
-  if (!button) return;
+bool setButtonKind(QWidget *button, ButtonKind kind) {
+  if (!button) return false;
+  if (buttonKind(button) == kind) return false;
+  button->setProperty(kButtonKindProperty, static_cast<int>(kind));
   switch (kind) {
   case ButtonKind::outlined: button->setProperty(kButtonProperty, QVariant()); break;
   case ButtonKind::primary: button->setProperty(kButtonProperty, QStringLiteral("primary")); break;
   case ButtonKind::text: button->setProperty(kButtonProperty, QStringLiteral("text")); break;
   case ButtonKind::icon: button->setProperty(kButtonProperty, QStringLiteral("icon")); break;
   }
+  return true;
+}
+
+std::optional<ButtonKind> buttonKind(const QWidget *button) {
+  if (!button) return std::nullopt;
+  const QVariant kind = button->property(kButtonKindProperty);
+  if (!kind.isValid()) return std::nullopt;
+  return static_cast<ButtonKind>(kind.toInt());
+}
+
+TextStyle textStyle(TextRole role) {
+  switch (role) {
+  case TextRole::title: return {TextSize::headlineSmall, 900};
+  case TextRole::section: return {TextSize::titleMedium, 800};
+  case TextRole::body: return {TextSize::bodyMedium, 400};
+  case TextRole::caption: return {TextSize::bodySmall, 400};
+  case TextRole::figure: return {TextSize::headlineSmall, 900};
+  }
+  return {TextSize::bodyMedium, 400};
+}
+
+void setTextRole(QWidget *widget, TextRole role) {
+  const TextStyle style = textStyle(role);
+  setKitFont(widget, style.designPixels, style.weight);
 }
 
 void repolish(QWidget *widget) {

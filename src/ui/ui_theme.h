@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QApplication;
 class QWidget;
 
@@ -116,6 +118,53 @@ inline constexpr double labelLarge = 14;
 inline constexpr double labelSmall = 11;
 } // namespace TextSize
 
+// ---- spacing, radii and text roles
+//
+// Layouts take their gaps and margins from Spacing and cards and chips their corners from
+// Radius, so screens write no literal sizes:
+//
+//   column->setSpacing(Spacing::sm);
+//   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::lg);
+
+// Gaps and margins in logical pixels, in steps.
+namespace Spacing {
+inline constexpr int xxs = 2;
+inline constexpr int xs = 4;
+inline constexpr int sm = 8;
+inline constexpr int md = 12;
+inline constexpr int lg = 16;
+inline constexpr int xl = 24;
+inline constexpr int xxl = 32;
+} // namespace Spacing
+
+// Corner radii in logical pixels.
+namespace Radius {
+inline constexpr int xs = 4;
+inline constexpr int sm = 8;
+inline constexpr int md = 12; // buttons, input fields, cards
+inline constexpr int lg = 16; // sheets and large cards
+inline constexpr int pill = 999;
+} // namespace Radius
+
+// What a text is on the page; each role has one design size and weight.
+enum class TextRole {
+  title,   // a page's title
+  section, // a card's or section's heading
+  body,    // ordinary text
+  caption, // small secondary text under or beside other text
+  figure,  // a large number on a figure card
+};
+
+struct TextStyle {
+  double designPixels;
+  int weight;
+};
+
+// title 24/900, section 16/800, body 14/400, caption 12/400, figure 24/900.
+TextStyle textStyle(TextRole role);
+// setKitFont with the role's size and weight, so the text follows the app's text size.
+void setTextRole(QWidget *widget, TextRole role);
+
 // Gives the widget's text a design size (logical pixels, whole or half) and weight through
 // the style sheet, so it follows the text scale. Call before the widget is shown, or
 // repolish it afterwards.
@@ -130,7 +179,12 @@ enum class ButtonKind {
   text,     // no frame
   icon,     // outlined square icon button
 };
-void setButtonKind(QWidget *button, ButtonKind kind);
+// Gives the button a kind. The kind is kept on the button: setting the kind it already has
+// changes nothing and returns false, so an update can call it every time and repolish only
+// when it returns true.
+bool setButtonKind(QWidget *button, ButtonKind kind);
+// The kind setButtonKind last gave the button; none before the first call.
+std::optional<ButtonKind> buttonKind(const QWidget *button);
 
 // Re-reads the style sheet for the widget and its children after a property change.
 void repolish(QWidget *widget);

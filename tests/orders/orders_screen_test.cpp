@@ -16,6 +16,7 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>
@@ -130,6 +131,36 @@ TEST_F(OrdersScreenTest, RowActionsFollowThePermissionsWithPlacesThatLineUp) {
   // Without an edit page there is no Edit items action and no place for it.
   setOrderEditRoute({});
   EXPECT_EQ(keysOf(row5("pending", "unpaid")), (base + QStringList{"order-pay-5", "order-delete-5"}));
+}
+
+TEST_F(OrdersScreenTest, AStateChangeThatChangesNothingShownBuildsNothing) {
+  await(state->refreshOrders());
+  open();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int builds = screen->builds();
+  QPointer<PageHeader> header = screen->findChild<PageHeader *>();
+  QPointer<QPushButton> exportButton = shownButton("orders-export");
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(exportButton);
+
+  // The same list again (a new copy with the same rows), and a change elsewhere.
+  await(state->refreshOrders());
+  state->selectPage(3);
+  state->notifyChanged();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(screen->builds(), builds);
+  EXPECT_TRUE(header);
+  EXPECT_EQ(shownButton("orders-export"), exportButton.data());
+
+  // A filter changes the rows and the count: the header and the table follow, the date bar
+  // stays.
+  QPointer<QWidget> dateBar = screen->findChild<QWidget *>(QStringLiteral("orders-date-bar"));
+  ASSERT_TRUE(dateBar);
+  screen->pickFilter(QStringLiteral("paymentStatus"), QStringLiteral("partial"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(screen->builds(), builds + 2);
+  EXPECT_FALSE(header);
+  EXPECT_TRUE(dateBar);
 }
 
 TEST_F(OrdersScreenTest, EditItemsOpensTheTillOnTheOrderAndRefreshesAfterTheSave) {

@@ -4,6 +4,7 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,7 +187,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
 
   auto *actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto *cancel = new QPushButton(s.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")));
+  auto *cancel = new QPushButton(s.bilingual(UiText::cancel));
   cancel->setObjectName(QStringLiteral("restaurant-name-cancel"));
   setButtonKind(cancel, ButtonKind::text);
   auto *create = new QPushButton(s.bilingual(QStringLiteral("Create restaurant"),

@@ -7,6 +7,8 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_error_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,16 +31,6 @@ QString unownedCatalogueText(const QString &text) {
     if (m.endpoint == text) return QString::fromRawData(m.endpoint.constData(), m.endpoint.size());
   }
   return text;
-}
-
-QString failureText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (...) {
-    return exceptionText(error);
-  }
 }
 
 // A scrolling column of widgets.
@@ -150,7 +142,7 @@ void ModuleDetailScreen::showEvent(QShowEvent *event) {
 
 void ModuleDetailScreen::_updateChrome() {
   _title->setText(moduleTitle(_module, _state));
-  _refresh->setToolTip(_state.bilingual(QStringLiteral("Refresh"), QStringLiteral("রিফ্রেশ")));
+  _refresh->setToolTip(_state.bilingual(UiText::refresh));
   _refresh->setEnabled(!_loading);
   _offlineBanner->setVisible(!_state.isOnline());
   _progress->setVisible(_loading);
@@ -170,7 +162,7 @@ QCoro::Task<> ModuleDetailScreen::_load() {
       _data = std::move(result);
     _error.reset();
   } catch (...) {
-    const QString text = failureText(std::current_exception());
+    const QString text = errorText(std::current_exception());
     if (!self) co_return;
     _error = text;
   }
@@ -204,7 +196,7 @@ QCoro::Task<> ModuleDetailScreen::_write(QString path, Json body) {
     if (!self) co_return;
     co_await _load();
   } catch (...) {
-    failure = failureText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return;
   if (failure) showSnackOn(messenger, *failure);

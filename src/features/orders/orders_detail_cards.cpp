@@ -8,6 +8,8 @@
 #include "features/orders/orders_parts.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,10 +26,6 @@ namespace kordal {
 using detail::plainText;
 
 namespace {
-
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 QColor green() { return toneColor(StatusTone::success); }
 
@@ -216,7 +214,7 @@ public:
     summary->setWordWrap(true);
     text->addWidget(summary);
     QLabel *meta = plainText(
-        entry.editorName.value_or(tr2(state, "Unknown staff", "অজানা স্টাফ")) +
+        entry.editorName.value_or(state.bilingual(OrdersText::unknownStaff)) +
             QStringLiteral(" · ") + formatStamp(entry.createdAt),
         this, TextSize::bodySmall, 400, ColorRole::secondaryText);
     meta->setObjectName(QStringLiteral("order-edit-meta"));
@@ -229,7 +227,7 @@ public:
 
     auto *toggle = new QToolButton(this);
     toggle->setObjectName(QStringLiteral("order-edit-toggle"));
-    toggle->setText(tr2(state, "View before and after", "আগে ও পরে দেখুন"));
+    toggle->setText(state.bilingual(OrdersText::viewBeforeAndAfter));
     toggle->setCheckable(true);
     toggle->setArrowType(Qt::RightArrow);
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -239,8 +237,8 @@ public:
     QBoxLayout *pair = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout(snapshots))
                                   : static_cast<QBoxLayout *>(new QVBoxLayout(snapshots));
     pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(snapshotColumn(state, tr2(state, "Before", "আগে"), entry.before, snapshots), 1);
-    pair->addWidget(snapshotColumn(state, tr2(state, "After", "পরে"), entry.after, snapshots), 1);
+    pair->addWidget(snapshotColumn(state, state.bilingual(OrdersText::before), entry.before, snapshots), 1);
+    pair->addWidget(snapshotColumn(state, state.bilingual(OrdersText::after), entry.after, snapshots), 1);
     snapshots->hide();
     connect(toggle, &QToolButton::toggled, snapshots, [toggle, snapshots](bool open) {
       snapshots->setVisible(open);
@@ -259,7 +257,7 @@ private:
     column->addWidget(plainText(heading.toUpper(), box, TextSize::labelSmall, 700, ColorRole::secondaryText));
     for (const auto &item : snapshot.items) {
       auto *line = new QHBoxLayout;
-      const QString name = item.name.isEmpty() ? tr2(state, "Item", "আইটেম") : item.name;
+      const QString name = item.name.isEmpty() ? state.bilingual(OrdersText::item) : item.name;
       QLabel *label = plainText(QString::number(item.quantity) + QStringLiteral(" × ") + name, box,
                                 TextSize::bodySmall, 400);
       label->setWordWrap(true);
@@ -270,7 +268,7 @@ private:
     }
     column->addWidget(dividerLine(box));
     auto *total = new QHBoxLayout;
-    total->addWidget(plainText(tr2(state, "Total", "মোট"), box, TextSize::bodySmall, 700));
+    total->addWidget(plainText(state.bilingual(OrdersText::total), box, TextSize::bodySmall, 700));
     total->addStretch(1);
     total->addWidget(plainText(formatMoney(snapshot.total), box, TextSize::bodySmall, 700));
     column->addLayout(total);
@@ -284,10 +282,10 @@ QWidget *OrderDetailScreen::_itemsCard() {
   const Json &order = *_order;
   const Json &items = jsonListRef(jsonAt(order, "items"));
   detail::SectionCard card(_state, QStringLiteral("order-items-card"),
-                           tr2(_state, "Order items", "অর্ডার আইটেম"), OrdersIcon::longReceipt,
+                           _state.bilingual(OrdersText::orderItems), OrdersIcon::longReceipt,
                            themeColor(ColorRole::primary), int(items.size()));
   if (items.empty())
-    card.add(messageLine(tr2(_state, "No records found", "কোনো রেকর্ড পাওয়া যায়নি"),
+    card.add(messageLine(_state.bilingual(UiText::noRecordsFound),
                          QStringLiteral("order-items-empty")));
   for (const Json &entry : items) {
     const Json &item = jsonMapRef(entry);
@@ -298,7 +296,7 @@ QWidget *OrderDetailScreen::_itemsCard() {
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
     const Json name = jsonFirst(item, {"name", "menu_item_name", "menuItemName"});
-    QLabel *nameLabel = plainText(name.is_null() ? tr2(_state, "Item", "আইটেম") : jsonText(name), row,
+    QLabel *nameLabel = plainText(name.is_null() ? _state.bilingual(OrdersText::item) : jsonText(name), row,
                                   TextSize::bodyMedium, 700);
     nameLabel->setObjectName(QStringLiteral("order-item-name"));
     left->addWidget(nameLabel);
@@ -326,7 +324,7 @@ QWidget *OrderDetailScreen::_itemsCard() {
     }
     const Json &notes = jsonAt(item, "notes");
     if (!notes.is_null() && !jsonText(notes).trimmed().isEmpty()) {
-      QLabel *noteLabel = plainText(tr2(_state, "Notes", "নোট") + QStringLiteral(": ") +
+      QLabel *noteLabel = plainText(_state.bilingual(OrdersText::notes) + QStringLiteral(": ") +
                                         jsonText(notes).trimmed(),
                                     row, TextSize::bodySmall, 400, ColorRole::secondaryText);
       noteLabel->setObjectName(QStringLiteral("order-item-notes"));
@@ -352,31 +350,31 @@ QWidget *OrderDetailScreen::_itemsCard() {
     if (jsonDouble(percent) > 0) label += QStringLiteral(" (") + percentText(percent) + u')';
     return label;
   };
-  card.add(detail::totalRow(tr2(_state, "Subtotal", "সাবটোটাল"), formatMoney(value({"subtotal"})), false,
+  card.add(detail::totalRow(_state.bilingual(OrdersText::subtotal), formatMoney(value({"subtotal"})), false,
                             std::nullopt));
-  off(tr2(_state, "Discount", "ছাড়"), value({"discount_amount", "discountAmount"}));
-  off(tr2(_state, "Scheduled discount", "নির্ধারিত ছাড়"),
+  off(_state.bilingual(OrdersText::discount), value({"discount_amount", "discountAmount"}));
+  off(_state.bilingual(OrdersText::scheduledDiscount),
       value({"scheduled_discount_amount", "scheduledDiscountAmount"}));
-  off(withPercent(tr2(_state, "Marketplace discount", "মার্কেটপ্লেস ছাড়"),
+  off(withPercent(_state.bilingual(OrdersText::marketplaceDiscount),
                   {"marketplace_discount_percentage", "marketplaceDiscountPercentage"}),
       value({"marketplace_discount_amount", "marketplaceDiscountAmount"}));
-  QString coupon = tr2(_state, "Coupon", "কুপন");
+  QString coupon = _state.bilingual(OrdersText::coupon);
   const Json code = jsonFirst(order, {"coupon_code", "couponCode"});
   if (!code.is_null() && !jsonText(code).trimmed().isEmpty())
     coupon += QStringLiteral(" (") + jsonText(code).trimmed() + u')';
   off(coupon, value({"coupon_discount", "couponDiscount"}));
-  off(tr2(_state, "Loyalty discount", "লয়্যালটি ছাড়"), value({"loyalty_discount", "loyaltyDiscount"}));
-  plus(withPercent(tr2(_state, "Service charge", "সার্ভিস চার্জ"),
+  off(_state.bilingual(OrdersText::loyaltyDiscount), value({"loyalty_discount", "loyaltyDiscount"}));
+  plus(withPercent(_state.bilingual(OrdersText::serviceCharge),
                    {"service_charge_percentage", "serviceChargePercentage"}),
        value({"service_charge_amount", "serviceChargeAmount"}));
-  plus(tr2(_state, "VAT", "ভ্যাট"), value({"tax_amount", "taxAmount"}));
-  plus(tr2(_state, "Delivery fee", "ডেলিভারি ফি"), value({"delivery_fee", "deliveryFee"}));
-  card.add(detail::totalRow(tr2(_state, "Total", "মোট"), formatMoney(orderTotal(order)), true, std::nullopt));
+  plus(_state.bilingual(OrdersText::vat), value({"tax_amount", "taxAmount"}));
+  plus(_state.bilingual(OrdersText::deliveryFee), value({"delivery_fee", "deliveryFee"}));
+  card.add(detail::totalRow(_state.bilingual(OrdersText::total), formatMoney(orderTotal(order)), true, std::nullopt));
   const double paid = orderPaidAmount(order);
   const double due = orderDue(order);
   if (paid > 0 || due > 0) {
-    card.add(detail::totalRow(tr2(_state, "Paid", "পরিশোধিত"), formatMoney(paid), false, green()));
-    card.add(detail::totalRow(tr2(_state, "Due", "বাকি"), formatMoney(due), false,
+    card.add(detail::totalRow(_state.bilingual(OrdersText::paid), formatMoney(paid), false, green()));
+    card.add(detail::totalRow(_state.bilingual(OrdersText::due), formatMoney(due), false,
                               due > 0 ? std::optional<QColor>(themeColor(ColorRole::error)) : std::nullopt));
   }
   return card.widget();
@@ -386,18 +384,16 @@ QWidget *OrderDetailScreen::_editsCard() {
   std::optional<int> count;
   if (_editHistory) count = int(_editHistory->size());
   detail::SectionCard card(_state, QStringLiteral("order-edits-card"),
-                           tr2(_state, "Edit history", "সম্পাদনার ইতিহাস"), OrdersIcon::history,
+                           _state.bilingual(OrdersText::editHistory), OrdersIcon::history,
                            themeColor(ColorRole::error), count);
   if (!_editHistory && !_editHistoryUnavailable) {
     card.add(twoSkeletonRows());
   } else if (!_editHistory) {
     card.add(messageLine(
-        tr2(_state,
-            "The edit history is not available offline. Connect once to see who changed this order.",
-            "সম্পাদনার ইতিহাস অফলাইনে দেখা যায় না। কে অর্ডারটি বদলেছে দেখতে একবার ইন্টারনেটে যুক্ত হন।"),
+        _state.bilingual(OrdersText::theEditHistoryIsNot),
         QStringLiteral("order-edits-unavailable")));
   } else if (_editHistory->isEmpty()) {
-    card.add(messageLine(tr2(_state, "This order has not been edited.", "এই অর্ডারটি সম্পাদনা করা হয়নি।"),
+    card.add(messageLine(_state.bilingual(OrdersText::thisOrderHasNotBeen),
                          QStringLiteral("order-edits-none")));
   } else {
     const bool side = isAtLeast(this, WindowSize::medium);
@@ -411,29 +407,27 @@ QWidget *OrderDetailScreen::_paymentsCard() {
   const Json &order = *_order;
   const double paid = orderPaidAmount(order);
   detail::SectionCard card(_state, QStringLiteral("order-payments-card"),
-                           tr2(_state, "Payment history", "পেমেন্ট হিস্ট্রি"), OrdersIcon::creditCard,
+                           _state.bilingual(OrdersText::paymentHistory), OrdersIcon::creditCard,
                            themeColor(ColorRole::primary),
                            paymentCount(_transactions, _transactionsUnavailable, paid));
   if (!_transactions && !_transactionsUnavailable) {
     card.add(twoSkeletonRows());
   } else if (!_transactions) {
-    card.add(messageLine(tr2(_state, "Payment history is unavailable offline.",
-                             "অফলাইনে পেমেন্ট হিস্ট্রি দেখা যায় না।"),
+    card.add(messageLine(_state.bilingual(OrdersText::paymentHistoryIsUnavailableOffline),
                          QStringLiteral("order-payments-unavailable")));
   } else if (!_transactions->isEmpty()) {
     for (const PaymentTransaction &t : *_transactions) {
-      QString title = t.methodName.value_or(tr2(_state, "N/A", "প্রযোজ্য নয়"));
+      QString title = t.methodName.value_or(_state.bilingual(UiText::notAvailable));
       if (t.note) title += QStringLiteral(" · ") + *t.note;
       card.add(moneyRow(QStringLiteral("order-payment-") + QString::number(t.id), title,
                         formatStamp(t.createdAt), u'+' + formatMoney(t.amount), green()));
     }
   } else if (paid > 0) {
     card.add(moneyRow(QStringLiteral("order-payment-with-order"), orderPaymentMethodName(_state, order),
-                      tr2(_state, "Recorded with the order — no itemised transaction",
-                          "অর্ডারের সাথেই রেকর্ড হয়েছে — আলাদা লেনদেন নেই"),
+                      _state.bilingual(OrdersText::recordedWithTheOrderNo),
                       u'+' + formatMoney(paid), green()));
   } else {
-    card.add(messageLine(tr2(_state, "No payments recorded yet.", "এখনো কোনো পেমেন্ট রেকর্ড হয়নি।"),
+    card.add(messageLine(_state.bilingual(OrdersText::noPaymentsRecordedYet),
                          QStringLiteral("order-payments-none")));
   }
   return card.widget();

@@ -16,6 +16,10 @@
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_skeleton.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,10 +34,6 @@ using detail::orderBadge;
 using detail::plainText;
 
 namespace {
-
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 std::optional<QString> textOrNone(const Json &value) {
   if (value.is_null()) return std::nullopt;
@@ -120,10 +120,7 @@ QString resendMessage(const AppState &state, const Json &answer) {
     if (!text.isEmpty()) reasons << text;
   }
   if (n < 1) {
-    QString message = tr2(
-        state,
-        "Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → Kitchen) and the kitchen prints by itself (Settings → Kitchens).",
-        "কোনো কিচেন প্রিন্টারে পাঠানো হয়নি। ডিশগুলোর কিচেন ঠিক আছে কিনা (মেনু → আইটেম → কিচেন) এবং কিচেন নিজে থেকে ছাপে কিনা (সেটিংস → কিচেন) দেখুন।");
+    QString message = state.bilingual(OrdersText::nothingSentToAKitchen);
     if (!reasons.isEmpty()) message += QStringLiteral(" (") + reasons.join(QStringLiteral("; ")) + u')';
     return message;
   }
@@ -142,7 +139,7 @@ QCoro::Task<> resendToKitchen(QPointer<QWidget> context, AppState &state, qint64
                                               Json::object());
     message = resendMessage(state, answer);
   } catch (...) {
-    message = detail::failureText(std::current_exception());
+    message = errorText(std::current_exception());
   }
   showSnackOn(messenger, message);
 }
@@ -168,7 +165,7 @@ OrderDetailScreen::OrderDetailScreen(AppState &state, qint64 orderId, std::optio
 OrderDetailScreen::~OrderDetailScreen() = default;
 
 QString OrderDetailScreen::title() const {
-  return tr2(_state, "Order", "অর্ডার") + QStringLiteral(" #") +
+  return _state.bilingual(OrdersText::order) + QStringLiteral(" #") +
          (_order ? orderNumberText(*_order) : QString::number(_orderId));
 }
 
@@ -199,7 +196,7 @@ QCoro::Task<> OrderDetailScreen::_load() {
   if (!self) co_return;
   if (error) {
     // The order shown before stays; the failure is kept for the error panel.
-    self->_error = detail::failureText(error);
+    self->_error = errorText(error);
     self->_rebuild();
   }
   QCoro::Task<> edits = self->_loadEditHistory(generation);
@@ -294,11 +291,11 @@ void OrderDetailScreen::_rebuild() {
     if (Navigator *n = Navigator::of(self)) n->popPage(self);
   };
   if (_order) {
-    auto action = [&](OrdersIcon icon, const char *en, const char *bn, const QString &key,
+    auto action = [&](const QIcon &icon, const BilingualText &text, const QString &key,
                       void (OrderDetailScreen::*run)()) {
       auto *button = new QToolButton;
-      button->setIcon(ordersIcon(icon, ColorRole::onSurface));
-      button->setToolTip(tr2(_state, en, bn));
+      button->setIcon(icon);
+      button->setToolTip(_state.bilingual(text));
       button->setAccessibleName(button->toolTip());
       if (!key.isEmpty()) button->setObjectName(key);
       setButtonKind(button, ButtonKind::icon);
@@ -308,11 +305,11 @@ void OrderDetailScreen::_rebuild() {
       header.actions << button;
     };
     if (!_queuedRow)
-      action(OrdersIcon::kitchen, "Send to kitchen printers again", "আবার কিচেন প্রিন্টারে পাঠান",
+      action(ordersIcon(OrdersIcon::kitchen, ColorRole::onSurface), OrdersText::sendToKitchenPrintersAgain,
              QStringLiteral("order-print-kitchen"), &OrderDetailScreen::resend);
-    action(OrdersIcon::longReceipt, "Receipt preview", "রিসিটের প্রিভিউ",
+    action(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface), OrdersText::receiptPreview,
            QStringLiteral("order-preview"), &OrderDetailScreen::preview);
-    action(OrdersIcon::printer, "Print receipt", "রিসিট প্রিন্ট", QString(), &OrderDetailScreen::print);
+    action(kitIcon(KitIcon::printer, ColorRole::onSurface), OrdersText::printReceipt, QString(), &OrderDetailScreen::print);
   }
   _column->addWidget(new PageHeader(std::move(header)));
 
@@ -372,7 +369,7 @@ QWidget *OrderDetailScreen::_headerCard() {
   if (QWidget *queued = detail::queuedBadges(_state, order, card)) top->addWidget(queued);
   top->addStretch(1);
   column->addLayout(top);
-  QLabel *created = plainText(tr2(_state, "Created on", "তৈরি হয়েছে") + u' ' +
+  QLabel *created = plainText(_state.bilingual(OrdersText::createdOn) + u' ' +
                                   formatStamp(orderCreatedAt(order)),
                               card, TextSize::bodyMedium, 400, ColorRole::secondaryText);
   created->setObjectName(QStringLiteral("order-header-created"));
@@ -400,15 +397,15 @@ QWidget *OrderDetailScreen::_headerCard() {
 QWidget *OrderDetailScreen::_customerCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-customer-card"),
-                           tr2(_state, "Customer information", "কাস্টমার তথ্য"), OrdersIcon::person,
+                           _state.bilingual(OrdersText::customerInformation), OrdersIcon::person,
                            themeColor(ColorRole::primary), std::nullopt);
-  card.line(tr2(_state, "Name", "নাম"), orderText(_state, orderCustomerName(order)));
-  if (const auto phone = orderCustomerPhone(order)) card.line(tr2(_state, "Phone", "ফোন"), *phone);
+  card.line(_state.bilingual(OrdersText::name), orderText(_state, orderCustomerName(order)));
+  if (const auto phone = orderCustomerPhone(order)) card.line(_state.bilingual(OrdersText::phone), *phone);
   const Json &customer = jsonMapRef(jsonAt(order, "customer"));
   Json email = jsonAt(customer, "email");
   if (email.is_null()) email = jsonFirst(order, {"customer_email", "customerEmail"});
   if (!email.is_null() && !jsonText(email).isEmpty())
-    card.line(tr2(_state, "Email", "ইমেইল"), jsonText(email));
+    card.line(_state.bilingual(OrdersText::email), jsonText(email));
   return card.widget();
 }
 
@@ -421,45 +418,44 @@ QString orderPaymentMethodName(const AppState &state, const Json &order) {
   } else if (!method.is_null()) {
     name = jsonText(method);
   }
-  if (name.isEmpty()) return tr2(state, "N/A", "প্রযোজ্য নয়");
+  if (name.isEmpty()) return state.bilingual(UiText::notAvailable);
   return name;
 }
 
 QWidget *OrderDetailScreen::_detailsCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-details-card"),
-                           tr2(_state, "Order details", "অর্ডার বিবরণ"), OrdersIcon::longReceipt,
+                           _state.bilingual(OrdersText::orderDetails), OrdersIcon::longReceipt,
                            themeColor(ColorRole::primary), std::nullopt);
-  card.line(tr2(_state, "Payment method", "পেমেন্ট পদ্ধতি"), orderPaymentMethodName(_state, order));
-  card.line(tr2(_state, "Order type", "অর্ডারের ধরন"), orderText(_state, orderTypeLabel(orderTypeOf(order))));
+  card.line(_state.bilingual(OrdersText::paymentMethod), orderPaymentMethodName(_state, order));
+  card.line(_state.bilingual(OrdersText::orderType), orderText(_state, orderTypeLabel(orderTypeOf(order))));
   const Json &marketplace = jsonMapRef(jsonAt(order, "marketplace"));
   const Json &marketName = jsonAt(marketplace, "name");
   if (!marketName.is_null() && !jsonText(marketName).isEmpty())
-    card.line(tr2(_state, "Marketplace", "মার্কেটপ্লেস"), jsonText(marketName));
+    card.line(_state.bilingual(OrdersText::marketplace), jsonText(marketName));
   const Json marketId = jsonFirst(marketplace, {"order_id", "orderId"});
   if (!marketId.is_null() && !jsonText(marketId).isEmpty())
-    card.line(tr2(_state, "Marketplace order ID", "মার্কেটপ্লেস অর্ডার আইডি"), jsonText(marketId));
-  if (const auto table = orderTableLabel(order)) card.line(tr2(_state, "Table", "টেবিল"), *table);
-  if (const auto notes = orderNotes(order)) card.line(tr2(_state, "Notes", "নোট"), *notes);
+    card.line(_state.bilingual(OrdersText::marketplaceOrderId), jsonText(marketId));
+  if (const auto table = orderTableLabel(order)) card.line(_state.bilingual(OrdersText::table), *table);
+  if (const auto notes = orderNotes(order)) card.line(_state.bilingual(OrdersText::notes), *notes);
   return card.widget();
 }
 
 QWidget *OrderDetailScreen::_riderCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-rider-card"),
-                           tr2(_state, "Delivery rider", "ডেলিভারি রাইডার"), OrdersIcon::moped,
+                           _state.bilingual(OrdersText::deliveryRider), OrdersIcon::moped,
                            themeColor(ColorRole::primary), std::nullopt);
   if (deliveryStatusOf(order) == QStringLiteral("rejected"))
-    card.add(plainText(tr2(_state, "The rider rejected this delivery — assign another rider.",
-                           "রাইডার এই ডেলিভারি প্রত্যাখ্যান করেছে — অন্য রাইডার নির্ধারণ করুন।"),
+    card.add(plainText(_state.bilingual(OrdersText::theRiderRejectedThisDelivery),
                        nullptr, TextSize::bodyMedium, 600, ColorRole::error));
   const Json note = jsonFirst(order, {"delivery_note", "deliveryNote"});
   if (!note.is_null() && !jsonText(note).isEmpty())
     card.add(plainText(jsonText(note), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText));
   if (const auto rider = orderRiderName(order))
-    card.line(tr2(_state, "Rider", "রাইডার"), *rider);
+    card.line(_state.bilingual(OrdersText::rider), *rider);
   else
-    card.add(plainText(tr2(_state, "No rider assigned", "কোনো রাইডার নেই"), nullptr,
+    card.add(plainText(_state.bilingual(OrdersText::noRiderAssigned), nullptr,
                        TextSize::bodyMedium, 400, ColorRole::secondaryText));
   return card.widget();
 }

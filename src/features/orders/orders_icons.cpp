@@ -13,23 +13,9 @@ namespace {
 void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
   setIconStroke(p, color);
   switch (icon) {
-  case OrdersIcon::eye: {
-    QPainterPath path;
-    path.moveTo(2, 12);
-    path.quadTo(12, 2, 22, 12);
-    path.quadTo(12, 22, 2, 12);
-    p.drawPath(path);
-    p.drawEllipse(QPointF(12, 12), 3, 3);
-    break;
-  }
   case OrdersIcon::longReceipt:
     p.drawRoundedRect(QRectF(5, 2, 14, 20), 1.5, 1.5);
     for (double y : {7.0, 11.0, 15.0}) p.drawLine(QPointF(8, y), QPointF(16, y));
-    break;
-  case OrdersIcon::printer:
-    p.drawRect(QRectF(7, 3, 10, 5));
-    p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
-    p.drawRect(QRectF(7, 14, 10, 7));
     break;
   case OrdersIcon::label: {
     QPainterPath path;
@@ -43,51 +29,16 @@ void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
     p.drawEllipse(QPointF(15, 12), 1.2, 1.2);
     break;
   }
-  case OrdersIcon::pencil:
-    p.drawLine(QPointF(4, 20), QPointF(5, 15));
-    p.drawLine(QPointF(5, 15), QPointF(16, 4));
-    p.drawLine(QPointF(16, 4), QPointF(20, 8));
-    p.drawLine(QPointF(20, 8), QPointF(9, 19));
-    p.drawLine(QPointF(9, 19), QPointF(4, 20));
-    break;
   case OrdersIcon::creditCard:
     p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
     p.drawLine(QPointF(2, 10), QPointF(22, 10));
     p.drawLine(QPointF(6, 15), QPointF(10, 15));
-    break;
-  case OrdersIcon::bin:
-    p.drawLine(QPointF(4, 6), QPointF(20, 6));
-    p.drawLine(QPointF(9, 6), QPointF(10, 3));
-    p.drawLine(QPointF(10, 3), QPointF(14, 3));
-    p.drawLine(QPointF(14, 3), QPointF(15, 6));
-    p.drawRoundedRect(QRectF(6, 6, 12, 15), 1.5, 1.5);
-    p.drawLine(QPointF(10, 10), QPointF(10, 17));
-    p.drawLine(QPointF(14, 10), QPointF(14, 17));
-    break;
-  case OrdersIcon::download:
-    p.drawLine(QPointF(12, 3), QPointF(12, 15));
-    p.drawLine(QPointF(7, 10), QPointF(12, 15));
-    p.drawLine(QPointF(17, 10), QPointF(12, 15));
-    p.drawLine(QPointF(4, 20), QPointF(20, 20));
     break;
   case OrdersIcon::calculator:
     p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
     p.drawRect(QRectF(8, 5, 8, 4));
     for (double y : {13.0, 17.0})
       for (double x : {9.0, 12.0, 15.0}) p.drawPoint(QPointF(x, y));
-    break;
-  case OrdersIcon::dateRange:
-    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
-    p.drawLine(QPointF(3, 10), QPointF(21, 10));
-    p.drawLine(QPointF(8, 3), QPointF(8, 7));
-    p.drawLine(QPointF(16, 3), QPointF(16, 7));
-    p.drawLine(QPointF(7, 15), QPointF(17, 15));
-    break;
-  case OrdersIcon::wifiOff:
-    p.drawArc(QRectF(2, 6, 20, 16), 30 * 16, 120 * 16);
-    p.drawArc(QRectF(6, 10, 12, 10), 30 * 16, 120 * 16);
-    p.drawEllipse(QPointF(12, 18), 1, 1);
-    p.drawLine(QPointF(3, 3), QPointF(21, 21));
     break;
   case OrdersIcon::cloudUpload: {
     QPainterPath path;
@@ -107,7 +58,6 @@ void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
     p.drawPolygon(QPolygonF({QPointF(5, 4), QPointF(19, 4), QPointF(15, 9), QPointF(19, 14),
                              QPointF(5, 14)}));
     break;
-  case OrdersIcon::minus: p.drawLine(QPointF(5, 12), QPointF(19, 12)); break;
   case OrdersIcon::kitchen:
     p.drawRoundedRect(QRectF(4, 9, 16, 12), 2, 2);
     p.drawArc(QRectF(6, 2, 12, 10), 0, 180 * 16);

@@ -1,5 +1,6 @@
 #pragma once
-// Line icons of the orders pages that the kit does not draw, in a theme role or a colour.
+// Line icons of the orders pages that the kit does not draw (KitIcon has the shared ones), in
+// a theme role or a colour.
 
 #include "ui/ui_theme.h"
 
@@ -9,20 +10,12 @@
 namespace kordal {
 
 enum class OrdersIcon {
-  eye,
   longReceipt,
-  printer,
   label,
-  pencil,
   creditCard,
-  bin,
-  download,
   calculator,
-  dateRange,
-  wifiOff,
   cloudUpload,
   flag,
-  minus,
   kitchen,
   person,
   moped,

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/report_export.h"
 #include "features/orders/orders_screen.h"
+#include "features/orders/orders_texts.h"
 
 #include <QTimeZone>
 
@@ -134,13 +135,13 @@ QString offlineItemsMessage(const AppState &state, bool autoPrint) {
 
 QString dateChipLabel(const AppState &state, DateFilter filter) {
   switch (filter) {
-  case DateFilter::all: return state.bilingual(QStringLiteral("All Time"), QStringLiteral("সব সময়"));
-  case DateFilter::today: return state.bilingual(QStringLiteral("Today"), QStringLiteral("আজ"));
-  case DateFilter::week: return state.bilingual(QStringLiteral("This Week"), QStringLiteral("এই সপ্তাহ"));
-  case DateFilter::month: return state.bilingual(QStringLiteral("This Month"), QStringLiteral("এই মাস"));
+  case DateFilter::all: return state.bilingual(OrdersText::allTime);
+  case DateFilter::today: return state.bilingual(OrdersText::today);
+  case DateFilter::week: return state.bilingual(OrdersText::thisWeek);
+  case DateFilter::month: return state.bilingual(OrdersText::thisMonth);
   case DateFilter::custom: break;
   }
-  return state.bilingual(QStringLiteral("Custom range"), QStringLiteral("নির্দিষ্ট তারিখ"));
+  return state.bilingual(OrdersText::customRange);
 }
 
 QString dateFilterLabel(const AppState &state, DateFilter filter,
@@ -164,7 +165,7 @@ QString filterSummary(const AppState &state, const OrdersFilters &filters) {
 
 QString ordersCsv(AppState &state, const Json &rows, const QString &summary,
                   const QString &dateLabel) {
-  const QString title = state.bilingual(QStringLiteral("Orders"), QStringLiteral("অর্ডার"));
+  const QString title = state.bilingual(OrdersText::orders);
   ReportSheet sheet;
   sheet.title = title;
   for (const AdminColumn &column : orderColumns(state)) {
@@ -178,7 +179,7 @@ QString ordersCsv(AppState &state, const Json &rows, const QString &summary,
   ReportCsvOptions options;
   options.filter = summary;
   return reportCsv(content, dateLabel,
-                   state.bilingual(QStringLiteral("Summary"), QStringLiteral("সারাংশ")), title,
+                   state.bilingual(OrdersText::summary), title,
                    options);
 }
 

@@ -4,6 +4,8 @@
 #include "data/api_client.h"
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_list_logic.h"
+#include "ui/ui_divider.h"
+#include "features/orders/orders_texts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,18 +16,6 @@ namespace kordal::detail {
 StatusTone statusToneOf(OrderTone tone) {
   // The two enums share their names and order.
   return static_cast<StatusTone>(static_cast<int>(tone));
-}
-
-QString failureText(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-  }
-  return QStringLiteral("Unknown error");
 }
 
 QLabel *plainText(const QString &text, QWidget *parent, double size, int weight) {
@@ -55,8 +45,8 @@ QWidget *queuedBadges(const AppState &state, const Json &row, QWidget *parent) {
   column->setSpacing(2);
   const bool failed = orderOfflineFailed(row);
   auto *badge = new StatusBadge(
-      failed ? state.bilingual(QStringLiteral("Sync failed"), QStringLiteral("সিঙ্ক ব্যর্থ"))
-             : state.bilingual(QStringLiteral("Pending sync"), QStringLiteral("সিঙ্ক বাকি")),
+      failed ? state.bilingual(OrdersText::syncFailed)
+             : state.bilingual(OrdersText::pendingSync),
       failed ? StatusTone::danger : StatusTone::warning, BadgeSize::sm, true, box);
   badge->setObjectName(QStringLiteral("order-queued-badge"));
   column->addWidget(badge, 0, Qt::AlignLeft);
@@ -75,7 +65,7 @@ QWidget *editedFlag(const AppState &state, const Json &row, QWidget *parent) {
   auto *flag = new QLabel(parent);
   flag->setObjectName(QStringLiteral("order-edited-flag"));
   flag->setPixmap(ordersIcon(OrdersIcon::flag, ColorRole::error).pixmap(16, 16));
-  flag->setAccessibleName(state.bilingual(QStringLiteral("Edited order"), QStringLiteral("সম্পাদিত অর্ডার")));
+  flag->setAccessibleName(state.bilingual(OrdersText::editedOrder));
   flag->setToolTip(flag->accessibleName());
   return flag;
 }
@@ -88,14 +78,6 @@ void OrdersCard::paintEvent(QPaintEvent *) {
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
 }
 
-QWidget *dividerLine(QWidget *parent) {
-  auto *line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFixedHeight(1);
-  QPalette palette = line->palette();
-  palette.setColor(QPalette::WindowText, themeColor(ColorRole::divider));
-  line->setPalette(palette);
-  return line;
-}
+QWidget *dividerLine(QWidget *parent) { return new Divider(Qt::Horizontal, parent); }
 
 } // namespace kordal::detail

@@ -20,9 +20,6 @@ namespace detail {
 
 StatusTone statusToneOf(OrderTone tone);
 
-// An error's own text: an API failure's message, else what().
-QString failureText(const std::exception_ptr &error);
-
 // Outside or fixed text, never read as rich text.
 QLabel *plainText(const QString &text, QWidget *parent, double size = TextSize::bodyMedium,
                   int weight = 400);

@@ -10,6 +10,10 @@
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_theme.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,10 +32,6 @@ using detail::PayDraft;
 using detail::plainText;
 
 namespace {
-
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 double roundCentsAway(double value) { return std::round(value * 100) / 100; }
 
@@ -56,13 +56,13 @@ public:
       box->addWidget(value);
       figures->addLayout(box);
     };
-    figure(tr2(state, "Total", "মোট"), orderTotal(_order), std::nullopt);
-    figure(tr2(state, "Paid", "পরিশোধিত"), orderPaidAmount(_order), StatusTone::success);
-    figure(tr2(state, "Due", "বাকি"), orderDue(_order), StatusTone::warning);
+    figure(state.bilingual(OrdersText::total), orderTotal(_order), std::nullopt);
+    figure(state.bilingual(OrdersText::paid), orderPaidAmount(_order), StatusTone::success);
+    figure(state.bilingual(OrdersText::due), orderDue(_order), StatusTone::warning);
     figures->addStretch(1);
     column->addLayout(figures);
 
-    column->addWidget(plainText(tr2(state, "Amount", "পরিমাণ") + QStringLiteral(" (৳) *"), this,
+    column->addWidget(plainText(state.bilingual(OrdersText::amount) + QStringLiteral(" (৳) *"), this,
                                 TextSize::bodyMedium, 600));
     _amount = new QLineEdit(_draft->amountText, this);
     _amount->setObjectName(QStringLiteral("pay-amount"));
@@ -77,7 +77,7 @@ public:
     column->addWidget(_amount);
 
     auto *quick = new QHBoxLayout;
-    auto *full = new QPushButton(tr2(state, "Full due", "পুরো বাকি"), this);
+    auto *full = new QPushButton(state.bilingual(OrdersText::fullDue), this);
     full->setObjectName(QStringLiteral("pay-full-due"));
     auto *half = new QPushButton(QStringLiteral("50%"), this);
     half->setObjectName(QStringLiteral("pay-half-due"));
@@ -94,10 +94,10 @@ public:
     column->addWidget(_methodsBox);
     _methodsBox->hide();
 
-    column->addWidget(plainText(tr2(state, "Notes", "নোট"), this, TextSize::bodyMedium, 600));
+    column->addWidget(plainText(state.bilingual(OrdersText::notes), this, TextSize::bodyMedium, 600));
     _note = new QPlainTextEdit(this);
     _note->setObjectName(QStringLiteral("pay-note"));
-    _note->setPlaceholderText(tr2(state, "e.g. bKash TrxID (optional)", "যেমন বিকাশ TrxID (ঐচ্ছিক)"));
+    _note->setPlaceholderText(state.bilingual(OrdersText::paymentNoteHint));
     _note->setMaximumHeight(_note->fontMetrics().lineSpacing() * 4 + 16);
     connect(_note, &QPlainTextEdit::textChanged, this,
             [this] { _draft->noteText = _note->toPlainText(); });
@@ -106,10 +106,9 @@ public:
     if (!state.isOnline() || _draft->offlineId) {
       auto *line = new QHBoxLayout;
       auto *icon = new QLabel(this);
-      icon->setPixmap(ordersIcon(OrdersIcon::wifiOff, toneColor(StatusTone::warning)).pixmap(18, 18));
+      icon->setPixmap(kitIcon(KitIcon::wifiOff, toneColor(StatusTone::warning)).pixmap(18, 18));
       line->addWidget(icon);
-      QLabel *text = plainText(tr2(state, "Offline — the payment is saved and will sync when back online.",
-                                   "অফলাইন — পেমেন্ট সেভ হয়েছে, অনলাইনে এলে সিঙ্ক হবে।"),
+      QLabel *text = plainText(state.bilingual(OrdersText::offlineThePaymentIsSaved),
                                this, TextSize::bodySmall, 500);
       text->setObjectName(QStringLiteral("pay-offline-note"));
       text->setWordWrap(true);
@@ -162,7 +161,7 @@ private:
     }
     auto *column = new QVBoxLayout(_methodsBox);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainText(tr2(_state, "Payment method", "পেমেন্ট পদ্ধতি"), _methodsBox,
+    column->addWidget(plainText(_state.bilingual(OrdersText::paymentMethod), _methodsBox,
                                 TextSize::bodyMedium, 600));
     auto *wrap = new QWidget(_methodsBox);
     wrap->setObjectName(QStringLiteral("pay-methods"));
@@ -181,7 +180,7 @@ private:
       _chips.append({button, value});
       flow->addWidget(button);
     };
-    chip(ordersIcon(OrdersIcon::minus, ColorRole::onSurface), tr2(_state, "N/A", "প্রযোজ্য নয়"),
+    chip(kitIcon(KitIcon::remove, ColorRole::onSurface), _state.bilingual(UiText::notAvailable),
          QStringLiteral("pay-method-none"), std::nullopt);
     for (const Json &row : _methods) {
       const Json &idValue = jsonAt(row, "id");
@@ -299,9 +298,9 @@ QCoro::Task<bool> submitOrderPayment(AppState &state, std::shared_ptr<PayDraft> 
   if (!ok || !std::isfinite(amount)) amount = 0;
   amount = roundCentsAway(amount);
   if (!(amount > 0))
-    co_return failWith(*draft, tr2(state, "Enter an amount greater than 0", "০-এর বেশি পরিমাণ দিন"));
+    co_return failWith(*draft, state.bilingual(OrdersText::enterAnAmountGreaterThan));
   if (amount > draft->due + 0.009)
-    co_return failWith(*draft, tr2(state, "Amount exceeds the due", "পরিমাণ বাকির চেয়ে বেশি") +
+    co_return failWith(*draft, state.bilingual(OrdersText::amountExceedsTheDue) +
                                    QStringLiteral(" (") + formatMoney(draft->due) + u')');
   const QString noteText = draft->noteText.trimmed();
   std::optional<QString> note;
@@ -316,7 +315,7 @@ QCoro::Task<bool> submitOrderPayment(AppState &state, std::shared_ptr<PayDraft> 
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) co_return failWith(*draft, detail::failureText(error));
+  if (error) co_return failWith(*draft, errorText(error));
   if (!recorded) co_return failWith(*draft, state.lastError().value_or(QString()));
   co_return true;
 }
@@ -326,10 +325,9 @@ QCoro::Task<bool> PayOrderSheet(QWidget *context, Json order, std::optional<QStr
   std::shared_ptr<PayDraft> draft = detail::newPayDraft(order, std::move(offlineId));
   FormSheet::Params params;
   params.appState = &state;
-  params.title = tr2(state, "Pay", "পরিশোধ") + QStringLiteral(" — #") + orderNumberText(order);
-  params.subtitle = tr2(state, "Record a full or partial payment against this order.",
-                        "এই অর্ডারের সম্পূর্ণ বা আংশিক পেমেন্ট রেকর্ড করুন।");
-  params.submitLabel = tr2(state, "Record", "রেকর্ড");
+  params.title = state.bilingual(OrdersText::pay) + QStringLiteral(" — #") + orderNumberText(order);
+  params.subtitle = state.bilingual(OrdersText::recordAFullOrPartial);
+  params.submitLabel = state.bilingual(OrdersText::record);
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = QStringLiteral("/api/tenant/orders/") + QString::number(draft->orderId) +
                      QStringLiteral("/pay");

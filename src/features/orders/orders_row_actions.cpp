@@ -17,6 +17,10 @@
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_icons.h"
 
 #include <QCoroTimer>
 #include <QToolButton>
@@ -29,13 +33,8 @@ namespace detail {
 const OrderEditRoute &orderEditRoute();
 } // namespace detail
 
-using detail::failureText;
 
 namespace {
-
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 QWidget *emptyPlace() {
   auto *place = new QWidget;
@@ -44,33 +43,33 @@ QWidget *emptyPlace() {
   return place;
 }
 
-// Sends the delete and refreshes; the outcome goes to the messenger. Failures never reach the
-// dialog, which closes either way.
-QCoro::Task<> deleteOrderNow(AppState &state, qint64 id, QString number, Messenger messenger) {
-  std::exception_ptr error;
-  try {
-    const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(id);
-    Json answer = co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
-    Q_UNUSED(answer);
-    co_await state.refreshAll();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    showSnackOn(messenger, tr2(state, "Something went wrong", "কিছু ভুল হয়েছে") +
-                               QStringLiteral(" · ") + failureText(error));
-    co_return;
-  }
-  showSnackOn(messenger, tr2(state, "Delete", "মুছুন") + QStringLiteral(" · #") + number);
+QCoro::Task<> nothingToDo() { co_return; }
+
+QCoro::Task<> sendDelete(AppState &state, qint64 id) {
+  const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(id);
+  Json answer = co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+  Q_UNUSED(answer);
+  co_await state.refreshAll();
+}
+
+// Sends the delete and refreshes; the outcome goes to the screen's window. Failures never
+// reach the dialog, which closes either way.
+QCoro::Task<> deleteOrderNow(AppState &state, qint64 id, QString number, QPointer<QWidget> screen,
+                             ScreenAction action) {
+  ScreenActionSteps steps;
+  steps.failureHead = state.bilingual(UiText::somethingWentWrong);
+  steps.successText = state.bilingual(UiText::deleteText) + QStringLiteral(" · #") + number;
+  AppState *s = &state;
+  std::function<QCoro::Task<>()> work = [s, id] { return sendDelete(*s, id); };
+  const ScreenActionOutcome outcome = co_await action.run(screen, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
 }
 
 } // namespace
 
 std::optional<QString> OrdersScreen::_writeLock(const QString &method, const QString &path) const {
   if (_state.demoMayWrite(method, path)) return std::nullopt;
-  return tr2(_state,
-             "The public demo cannot change orders. Sign in to your own restaurant to record payments or delete an order.",
-             "পাবলিক ডেমোতে অর্ডার পরিবর্তন করা যায় না। পেমেন্ট রেকর্ড বা অর্ডার মুছতে নিজের রেস্টুরেন্টে সাইন ইন করুন।");
+  return _state.bilingual(OrdersText::thePublicDemoCannotChange);
 }
 
 QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
@@ -91,24 +90,24 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
   };
 
   QList<QWidget *> actions;
-  actions << rowActionButton(ordersIcon(OrdersIcon::eye, ColorRole::onSurface),
-                             QStringLiteral("order-view-") + keyId, tr2(_state, "View", "দেখুন"),
+  actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface),
+                             QStringLiteral("order-view-") + keyId, _state.bilingual(OrdersText::view),
                              run(&OrdersScreen::_open, "Order open"));
   actions << rowActionButton(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface),
                              QStringLiteral("order-preview-") + keyId,
-                             tr2(_state, "Preview", "প্রিভিউ"), run(&OrdersScreen::_preview, "Order preview"));
-  actions << rowActionButton(ordersIcon(OrdersIcon::printer, ColorRole::onSurface),
-                             QStringLiteral("order-print-") + keyId, tr2(_state, "Print", "প্রিন্ট"),
+                             _state.bilingual(OrdersText::preview), run(&OrdersScreen::_preview, "Order preview"));
+  actions << rowActionButton(kitIcon(KitIcon::printer, ColorRole::onSurface),
+                             QStringLiteral("order-print-") + keyId, _state.bilingual(UiText::print),
                              run(&OrdersScreen::_print, "Order print"));
   actions << rowActionButton(ordersIcon(OrdersIcon::label, ColorRole::onSurface),
-                             QStringLiteral("order-labels-") + keyId, tr2(_state, "Labels", "লেবেল"),
+                             QStringLiteral("order-labels-") + keyId, _state.bilingual(OrdersText::labels),
                              run(&OrdersScreen::_labels, "Order labels"));
 
   if (_can("orders.edit") && detail::orderEditRoute()) {
     if (!cancelled && !queued)
-      actions << rowActionButton(ordersIcon(OrdersIcon::pencil, ColorRole::onSurface),
+      actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
                                  QStringLiteral("order-edit-") + keyId,
-                                 editLock.value_or(tr2(_state, "Edit items", "আইটেম সম্পাদনা")),
+                                 editLock.value_or(_state.bilingual(OrdersText::editItems)),
                                  editLock ? std::function<void()>{}
                                           : run(&OrdersScreen::editOrderItems, "Order edit"));
     else
@@ -118,7 +117,7 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
     if (orderPaymentStatus(row) != QLatin1String("paid") && !cancelled)
       actions << rowActionButton(ordersIcon(OrdersIcon::creditCard, toneColor(StatusTone::success)),
                                  QStringLiteral("order-pay-") + keyId,
-                                 payLock.value_or(tr2(_state, "Pay", "পরিশোধ")),
+                                 payLock.value_or(_state.bilingual(OrdersText::pay)),
                                  payLock ? std::function<void()>{} : run(&OrdersScreen::_pay, "Order pay"),
                                  toneColor(StatusTone::success));
     else
@@ -126,9 +125,9 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
   }
   if (_can("orders.delete")) {
     if (!queued)
-      actions << rowActionButton(ordersIcon(OrdersIcon::bin, ColorRole::error),
+      actions << rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
                                  QStringLiteral("order-delete-") + keyId,
-                                 deleteLock.value_or(tr2(_state, "Delete", "মুছুন")),
+                                 deleteLock.value_or(_state.bilingual(UiText::deleteText)),
                                  deleteLock ? std::function<void()>{} : run(&OrdersScreen::_delete, "Order delete"),
                                  themeColor(ColorRole::error));
     else
@@ -156,52 +155,61 @@ QCoro::Task<Json> OrdersScreen::_loadPrintableOrder(Json row) {
   throw ApiFailure(offlineItemsMessage(state), std::nullopt, true);
 }
 
+// Row actions: the frame (once at a time, message area, failure text) is the kit's
+// ScreenAction; the work is the member coroutine after it.
 QCoro::Task<> OrdersScreen::_preview(Json row) {
-  Messenger messenger = messengerOf(this);
+  QPointer<OrdersScreen> self(this);
+  // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
+  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_previewWork(row) : nothingToDo(); };
+  ScreenActionSteps steps;
+  const ScreenActionOutcome outcome = co_await _previewAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> OrdersScreen::_previewWork(Json row) {
   QPointer<OrdersScreen> self(this);
   AppState &state = _state;
-  std::exception_ptr error;
-  try {
-    Json order = co_await _loadPrintableOrder(row);
-    if (self) showReceiptPreview(self, state, ReceiptData::fromOrder(order));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) showSnackOn(messenger, failureText(error));
+  Json order = co_await _loadPrintableOrder(row);
+  if (self) showReceiptPreview(self, state, ReceiptData::fromOrder(order));
 }
 
 QCoro::Task<> OrdersScreen::_print(Json row) {
-  Messenger messenger = messengerOf(this);
+  QPointer<OrdersScreen> self(this);
+  // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
+  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_printWork(row) : nothingToDo(); };
+  ScreenActionSteps steps;
+  const ScreenActionOutcome outcome = co_await _printAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> OrdersScreen::_printWork(Json row) {
   QPointer<OrdersScreen> self(this);
   AppState &state = _state;
-  std::exception_ptr error;
-  try {
-    Json order = co_await _loadPrintableOrder(row);
-    if (self) {
-      const PrintResult result = co_await printOrderReceipt(QPointer<QWidget>(self.data()), state, order);
-      Q_UNUSED(result);
-    }
-  } catch (...) {
-    error = std::current_exception();
+  Json order = co_await _loadPrintableOrder(row);
+  if (self) {
+    const PrintResult result = co_await printOrderReceipt(QPointer<QWidget>(self.data()), state, order);
+    Q_UNUSED(result);
   }
-  if (error) showSnackOn(messenger, failureText(error));
 }
 
 QCoro::Task<> OrdersScreen::_labels(Json row) {
+  QPointer<OrdersScreen> self(this);
+  // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
+  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_labelsWork(row) : nothingToDo(); };
+  ScreenActionSteps steps;
+  const ScreenActionOutcome outcome = co_await _labelsAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> OrdersScreen::_labelsWork(Json row) {
   Messenger messenger = messengerOf(this);
   QPointer<OrdersScreen> self(this);
   AppState &state = _state;
-  std::exception_ptr error;
-  try {
-    Json order = co_await _loadPrintableOrder(row);
-    if (self) {
-      const PrintResult result = co_await printOrderLabels(state, ReceiptData::fromOrder(order));
-      showSnackOn(messenger, printResultMessage(state, result, true));
-    }
-  } catch (...) {
-    error = std::current_exception();
+  Json order = co_await _loadPrintableOrder(row);
+  if (self) {
+    const PrintResult result = co_await printOrderLabels(state, ReceiptData::fromOrder(order));
+    showSnackOn(messenger, printResultMessage(state, result, true));
   }
-  if (error) showSnackOn(messenger, failureText(error));
 }
 
 QCoro::Task<> OrdersScreen::_pay(Json row) {
@@ -217,7 +225,7 @@ QCoro::Task<> OrdersScreen::_pay(Json row) {
       // The state keeps the refresh's error for the error panel.
     }
   }
-  if (self) self->_rebuild();
+  if (self) self->_update();
   if (printing) co_await std::move(*printing);
 }
 
@@ -248,84 +256,78 @@ QCoro::Task<> OrdersScreen::autoPrintAfterPayment(Json row) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) showSnackOn(messenger, failureText(error));
+  if (error) showSnackOn(messenger, errorText(error));
 }
 
 QCoro::Task<> OrdersScreen::editOrderItems(Json row) {
-  Messenger messenger = messengerOf(this);
+  QPointer<OrdersScreen> self(this);
+  ScreenActionSteps steps;
+  if (!_state.isOnline()) steps.guard = _state.bilingual(OrdersText::editingAnOrderRePrices);
+  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_editWork(row) : nothingToDo(); };
+  const ScreenActionOutcome outcome = co_await _editAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> OrdersScreen::_editWork(Json row) {
   QPointer<OrdersScreen> self(this);
   AppState &state = _state;
-  if (!state.isOnline()) {
-    showSnackOn(messenger,
-                tr2(state,
-                    "Editing an order re-prices it on the server, so it needs a connection. This one cannot be saved offline.",
-                    "অর্ডার এডিট করলে সার্ভার নতুন করে বিল হিসাব করে, তাই ইন্টারনেট দরকার। এটি অফলাইনে সেভ করা যাবে না।"));
-    co_return;
-  }
-  std::exception_ptr error;
-  try {
-    Json order = co_await state.orderDetails(orderId(row));
-    const OrderEditRoute &route = detail::orderEditRoute();
-    QPointer<Navigator> navigator = self ? Navigator::of(self) : nullptr;
-    if (!self || !route || !navigator) co_return;
-    QWidget *page = route(state, order);
-    if (!page) co_return;
-    const Navigator::Result result = co_await navigator->push(page);
-    if (result && result->toBool()) co_await state.refreshAll();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) showSnackOn(messenger, failureText(error));
+  Json order = co_await state.orderDetails(orderId(row));
+  const OrderEditRoute &route = detail::orderEditRoute();
+  QPointer<Navigator> navigator = self ? Navigator::of(self) : nullptr;
+  if (!self || !route || !navigator) co_return;
+  QWidget *page = route(state, order);
+  if (!page) co_return;
+  const Navigator::Result result = co_await navigator->push(page);
+  if (result && result->toBool()) co_await state.refreshAll();
 }
 
 QCoro::Task<> OrdersScreen::_delete(Json row) {
-  Messenger messenger = messengerOf(this);
   AppState &state = _state;
   const qint64 id = orderId(row);
   const QString number = orderNumberText(row);
-  ConfirmDialog::Action action = [&state, id, number, messenger] {
-    return deleteOrderNow(state, id, number, messenger);
+  QPointer<QWidget> screen(this);
+  ScreenAction deleting = _deleteAction;
+  ConfirmDialog::Action action = [&state, id, number, screen, deleting] {
+    return deleteOrderNow(state, id, number, screen, deleting);
   };
   const bool confirmed = co_await showConfirmDialog(
-      this, state, tr2(state, "Are you sure?", "আপনি কি নিশ্চিত?"),
+      this, state, state.bilingual(OrdersText::areYouSure),
       state.bilingual(QStringLiteral("Delete order #") + number + QStringLiteral("? This cannot be undone."),
                       QStringLiteral("অর্ডার #") + number + QStringLiteral(" মুছবেন? এটি ফেরানো যাবে না।")),
-      tr2(state, "Delete", "মুছুন"), action);
+      state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
 }
 
 QCoro::Task<> OrdersScreen::_export() {
-  if (_exporting) co_return;
-  Messenger messenger = messengerOf(this);
   QPointer<OrdersScreen> self(this);
+  ScreenActionSteps steps;
+  steps.busyChanged = [self](bool busy) {
+    if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
+  };
+  std::function<QCoro::Task<>()> work = [self] { return self ? self->_exportWork() : nothingToDo(); };
+  const ScreenActionOutcome outcome = co_await _exportAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> OrdersScreen::_exportWork() {
+  Messenger messenger = messengerOf(this);
   AppState &state = _state;
   const Json shown = rows();
-  _exporting = true;
-  _rebuild();
+  const QString filters = filterSummary(state, _filters);
+  const QString dates = dateFilterLabel(state, _filters.date, _filters.range);
   // One turn of the event loop, so the disabled button is drawn before the file is written.
   co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-  std::exception_ptr error;
-  try {
-    const QString text = ordersCsv(state, shown, filterSummary(state, _filters),
-                                   dateFilterLabel(state, _filters.date, _filters.range));
-    const QString fileName =
-        QStringLiteral("orders_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-        QStringLiteral(".csv");
-    const QString path = co_await saveExport(fileName, text);
-    if (!path.isEmpty())
-      showSnackOn(messenger, state.bilingual(QStringLiteral("Saved to ") + path,
-                                             path + QStringLiteral("-এ সংরক্ষণ হয়েছে")));
-    else
-      showSnackOn(messenger, state.bilingual(QStringLiteral("Exported ") + fileName,
-                                             fileName + QStringLiteral(" এক্সপোর্ট হয়েছে")));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) showSnackOn(messenger, failureText(error));
-  if (self) {
-    self->_exporting = false;
-    self->_rebuild();
-  }
+  const QString text = ordersCsv(state, shown, filters, dates);
+  const QString fileName =
+      QStringLiteral("orders_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+      QStringLiteral(".csv");
+  const QString path = co_await saveExport(fileName, text);
+  if (!path.isEmpty())
+    showSnackOn(messenger, state.bilingual(QStringLiteral("Saved to ") + path,
+                                           path + QStringLiteral("-এ সংরক্ষণ হয়েছে")));
+  else
+    showSnackOn(messenger, state.bilingual(QStringLiteral("Exported ") + fileName,
+                                           fileName + QStringLiteral(" এক্সপোর্ট হয়েছে")));
 }
 
 } // namespace kordal

@@ -16,6 +16,9 @@
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_spinner.h"
 #include "ui/ui_theme.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_texts.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -25,6 +28,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdint>
 
 namespace kordal {
 
@@ -40,8 +45,10 @@ OrderEditRoute &editRoute() {
 
 constexpr int kPosPage = 2;
 
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
+// Sends the outbox first, so the list shows what it sent.
+QCoro::Task<> refreshOrders(AppState &state) {
+  co_await state.flushQueue();
+  co_await state.refreshAll();
 }
 
 // The number, the edited flag and the queued badges.
@@ -66,7 +73,7 @@ QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
 
 QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
   if (orderPaymentStatus(row) != QLatin1String("partial")) return nullptr;
-  auto *due = new ElidedLabel(tr2(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)), parent);
+  auto *due = new ElidedLabel(state.bilingual(OrdersText::due) + QStringLiteral(": ") + formatMoney(orderDue(row)), parent);
   setKitFont(due, TextSize::bodySmall, 400);
   setInk(due, ColorRole::secondaryText);
   due->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -106,7 +113,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
   QList<AdminColumn> columns;
   AdminColumn number;
   number.key = QStringLiteral("orderNumber");
-  number.label = tr2(state, "Order #", "অর্ডার #");
+  number.label = state.bilingual(OrdersText::orderNumberSign);
   number.cell = [s](const Json &row) -> QWidget * {
     QWidget *cell = numberCell(*s, row, TextSize::bodyMedium, 800);
     if (QWidget *queued = detail::queuedBadges(*s, row, cell)) cell->layout()->addWidget(queued);
@@ -122,7 +129,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn customer;
   customer.key = QStringLiteral("customer");
-  customer.label = tr2(state, "Customer", "কাস্টমার");
+  customer.label = state.bilingual(OrdersText::customer);
   customer.cell = [s](const Json &row) -> QWidget * {
     auto *name = new ElidedLabel(orderText(*s, orderCustomerName(row)));
     name->setObjectName(QStringLiteral("order-customer"));
@@ -140,7 +147,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn type;
   type.key = QStringLiteral("orderType");
-  type.label = tr2(state, "Type", "ধরন");
+  type.label = state.bilingual(OrdersText::type);
   type.cell = [s](const Json &row) -> QWidget * {
     QWidget *marketplace = nullptr;
     if (const auto text = orderMarketplaceText(row))
@@ -164,7 +171,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn status;
   status.key = QStringLiteral("status");
-  status.label = tr2(state, "Status", "স্ট্যাটাস");
+  status.label = state.bilingual(OrdersText::status);
   status.cell = [s](const Json &row) -> QWidget * {
     return stacked({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
   };
@@ -176,7 +183,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn payment;
   payment.key = QStringLiteral("paymentStatus");
-  payment.label = tr2(state, "Payment Status", "পেমেন্ট স্ট্যাটাস");
+  payment.label = state.bilingual(OrdersText::paymentStatus);
   payment.cell = [s](const Json &row) -> QWidget * {
     return stacked({orderBadge(*s, paymentStatusLabel(orderPaymentStatus(row)), true),
                     dueLine(*s, row, nullptr)});
@@ -190,7 +197,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn total;
   total.key = QStringLiteral("total");
-  total.label = tr2(state, "Total", "মোট");
+  total.label = state.bilingual(OrdersText::total);
   total.cell = [](const Json &row) -> QWidget * {
     return plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
   };
@@ -204,7 +211,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn created;
   created.key = QStringLiteral("createdAt");
-  created.label = tr2(state, "Created", "তৈরি");
+  created.label = state.bilingual(OrdersText::created);
   created.cell = [](const Json &row) -> QWidget * {
     const auto at = orderCreatedAt(row);
     return stacked({plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
@@ -234,11 +241,17 @@ OrdersScreen::OrdersScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   const int pad = 16;
   column->setContentsMargins(pad, pad, pad, pad);
   column->setSpacing(12);
-  _topBox = new QWidget(content);
-  _top = new QVBoxLayout(_topBox);
-  _top->setContentsMargins(0, 0, 0, 0);
-  _top->setSpacing(12);
-  column->addWidget(_topBox);
+  auto *topBox = new QWidget(content);
+  auto *top = new QVBoxLayout(topBox);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->setSpacing(12);
+  for (QVBoxLayout **slot : {&_headerSlot, &_dateSlot, &_stripsSlot}) {
+    *slot = new QVBoxLayout;
+    (*slot)->setContentsMargins(0, 0, 0, 0);
+    (*slot)->setSpacing(12);
+    top->addLayout(*slot);
+  }
+  column->addWidget(topBox);
   _table = new AdminDataTable(state, AdminDataTableFields{}, content);
   column->addWidget(_table);
   column->addStretch(1);
@@ -252,9 +265,9 @@ OrdersScreen::OrdersScreen(AppState &state, QWidget *parent) : QWidget(parent), 
                        s.queuedPayments(), s.pendingCount(), s.refreshing(),
                        s.lastError(),     s.isOnline(),  s.sessionHandle()};
       },
-      [this](const Watched &) { _rebuild(); });
-  new SizeClassWatch(this, [this](WindowSize) { _rebuild(); });
-  _rebuild();
+      [this](const Watched &) { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _update();
 }
 
 OrdersScreen::~OrdersScreen() = default;
@@ -273,43 +286,43 @@ void OrdersScreen::_startAction(QCoro::Task<> task, const char *tag) {
 void OrdersScreen::pickDateChip(DateFilter filter) {
   _filters.date = filter;
   _filters.range.reset();
-  _rebuild();
+  _update();
 }
 
 void OrdersScreen::setCustomRange(const DateRange &range) {
   _filters.range = range;
   _filters.date = DateFilter::custom;
-  _rebuild();
+  _update();
 }
 
 void OrdersScreen::pickFilter(const QString &key, const QString &value) {
   if (key == QLatin1String("status")) _filters.status = value;
   else if (key == QLatin1String("orderType")) _filters.type = value;
   else if (key == QLatin1String("paymentStatus")) _filters.payment = value;
-  _rebuild();
+  _update();
 }
 
 QWidget *OrdersScreen::_buildHeader() {
   const Json shown = rows();
   const bool loading = shown.empty() && _state.refreshing();
   PageHeader::Fields fields;
-  fields.title = tr2(_state, "Orders", "অর্ডার");
+  fields.title = _state.bilingual(OrdersText::orders);
   if (!loading)
-    fields.subtitle = countWithNoun(qint64(shown.size()), tr2(_state, "order", "অর্ডার"),
-                                    tr2(_state, "orders", "অর্ডার"));
+    fields.subtitle = countWithNoun(qint64(shown.size()), _state.bilingual(OrdersText::orderWord),
+                                    _state.bilingual(OrdersText::ordersWord));
   fields.icon = KitIcon::receipt;
 
   QPointer<OrdersScreen> self(this);
   if (_state.refreshing()) {
     auto *spinner = new Spinner(18, 2);
     spinner->setObjectName(QStringLiteral("orders-refresh"));
-    spinner->setToolTip(tr2(_state, "Refreshing…", "রিফ্রেশ হচ্ছে…"));
+    spinner->setToolTip(_state.bilingual(UiText::refreshing));
     fields.actions << spinner;
   } else {
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("orders-refresh"));
     refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
-    refresh->setToolTip(tr2(_state, "Refresh", "রিফ্রেশ"));
+    refresh->setToolTip(_state.bilingual(UiText::refresh));
     refresh->setAccessibleName(refresh->toolTip());
     setButtonKind(refresh, ButtonKind::icon);
     connect(refresh, &QToolButton::clicked, this, [self] {
@@ -317,18 +330,19 @@ QWidget *OrdersScreen::_buildHeader() {
     });
     fields.actions << refresh;
   }
-  auto *exportButton = new QPushButton(ordersIcon(OrdersIcon::download, ColorRole::onSurface),
-                                       tr2(_state, "Export CSV", "CSV এক্সপোর্ট"));
+  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                       _state.bilingual(OrdersText::exportCsv));
   exportButton->setObjectName(QStringLiteral("orders-export"));
   setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!_exporting);
+  exportButton->setEnabled(!exporting());
   connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->_exporting) self->_startAction(self->_export(), "Orders export");
+    if (self && !self->exporting()) self->_startAction(self->_export(), "Orders export");
   });
+  _exportButton = exportButton;
   fields.actions << exportButton;
   if (_can("orders.create") && isAtLeast(this, WindowSize::expanded)) {
     auto *create = new QPushButton(ordersIcon(OrdersIcon::calculator, ColorRole::onPrimary),
-                                   tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"));
+                                   _state.bilingual(OrdersText::newOrderPos));
     create->setObjectName(QStringLiteral("orders-new-order"));
     setButtonKind(create, ButtonKind::primary);
     AppState *state = &_state;
@@ -368,13 +382,13 @@ QWidget *OrdersScreen::_buildDateBar() {
     });
     row->addWidget(button);
   }
-  QString label = tr2(_state, "Custom range", "নির্দিষ্ট তারিখ");
+  QString label = _state.bilingual(OrdersText::customRange);
   if (_filters.date == DateFilter::custom && _filters.range) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     label = us.toString(_filters.range->start, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
             us.toString(_filters.range->end, QStringLiteral("MMM d"));
   }
-  auto *custom = new QPushButton(ordersIcon(OrdersIcon::dateRange, ColorRole::primary), label, bar);
+  auto *custom = new QPushButton(kitIcon(KitIcon::dateRange, ColorRole::primary), label, bar);
   custom->setObjectName(QStringLiteral("orders-date-custom"));
   custom->setCheckable(true);
   custom->setChecked(_filters.date == DateFilter::custom);
@@ -390,39 +404,116 @@ QWidget *OrdersScreen::_buildDateBar() {
   return scroll;
 }
 
-void OrdersScreen::_rebuild() {
-  while (QLayoutItem *item = _top->takeAt(0)) {
-    if (QWidget *w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
+namespace {
+
+// Puts the block into its slot in place of the one built before.
+void replaceBlock(QVBoxLayout *slot, QWidget *block) {
+  clearLayout(slot);
+  if (block) slot->addWidget(block);
+}
+
+Json optionalText(const std::optional<QString> &text) {
+  return text ? Json(text->toStdString()) : Json();
+}
+
+} // namespace
+
+void OrdersScreen::_update() {
+  const Json shown = rows();
+  const bool refreshing = _state.refreshing();
+  const bool mayCreate = _can("orders.create");
+  const std::string locale = _state.locale().toStdString();
+
+  const Json header{{"locale", locale},
+                    {"count", shown.size()},
+                    {"loading", shown.empty() && refreshing},
+                    {"refreshing", refreshing},
+                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)}};
+  if (header != _headerShown || _headerSlot->isEmpty()) {
+    _headerShown = header;
+    replaceBlock(_headerSlot, _buildHeader());
+    ++_builds;
   }
-  _top->addWidget(_buildHeader());
-  _top->addWidget(_buildDateBar());
+
+  Json date{{"locale", locale}, {"date", static_cast<int>(_filters.date)}};
+  if (_filters.range)
+    date["range"] = {_filters.range->start.toString(Qt::ISODate).toStdString(),
+                     _filters.range->end.toString(Qt::ISODate).toStdString()};
+  if (date != _dateShown || _dateSlot->isEmpty()) {
+    _dateShown = date;
+    replaceBlock(_dateSlot, _buildDateBar());
+    ++_builds;
+  }
+
+  const Json strips{{"locale", locale},
+                    {"error", optionalText(_state.lastError())},
+                    {"online", _state.isOnline()},
+                    {"waiting", ordersWaitingCount(_state)}};
+  if (strips != _stripsShown) {
+    _stripsShown = strips;
+    replaceBlock(_stripsSlot, _buildStrips());
+    ++_builds;
+  }
+
+  const auto &session = _state.sessionHandle();
+  Json table{{"locale", locale},
+             {"rows", shown},
+             {"loading", shown.empty() && refreshing},
+             {"session", reinterpret_cast<std::uintptr_t>(session.get())},
+             {"filters", {_filters.status.toStdString(), _filters.type.toStdString(),
+                          _filters.payment.toStdString()}},
+             {"editRoute", bool(editRoute())}};
+  if (table != _tableShown) {
+    _tableShown = std::move(table);
+    _setTableFields();
+    ++_builds;
+  }
+
+  if (mayCreate && !_fab) {
+    AppState *state = &_state;
+    _fab = new Fab(_state.bilingual(OrdersText::newOrderPos), KitIcon::add,
+                   [state] { state->selectPage(kPosPage); }, this);
+    _fab->setObjectName(QStringLiteral("orders-fab"));
+  } else if (!mayCreate && _fab) {
+    _fab->deleteLater();
+    _fab = nullptr;
+  }
+}
+
+QWidget *OrdersScreen::_buildStrips() {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
   AppState *state = &_state;
   if (const auto &error = _state.lastError()) {
     auto *panel = new DataError(_state, *error, [state] { fireAndForget(state->refreshAll(), QStringLiteral("Orders retry")); });
     panel->setObjectName(QStringLiteral("orders-error"));
-    _top->addWidget(panel);
+    column->addWidget(panel);
   }
   if (!_state.isOnline()) {
     QWidget *strip = noticeStrip(
-        ordersIcon(OrdersIcon::wifiOff, ColorRole::onSurface),
-        tr2(_state,
-            "Offline — showing the last saved order list. Payments you record now will sync automatically.",
-            "অফলাইন — সর্বশেষ সেভ করা অর্ডার লিস্ট দেখানো হচ্ছে। এখন নেওয়া পেমেন্ট অটো সিঙ্ক হবে।"));
+        kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
+        _state.bilingual(OrdersText::offlineShowingTheLastSaved));
     strip->setObjectName(QStringLiteral("orders-offline-strip"));
-    _top->addWidget(strip);
+    column->addWidget(strip);
   }
   if (const int waiting = ordersWaitingCount(_state); waiting > 0) {
     QWidget *strip = noticeStrip(ordersIcon(OrdersIcon::cloudUpload, ColorRole::onSurface),
-                                 tr2(_state, "Waiting to sync", "সিঙ্কের অপেক্ষায়") +
+                                 _state.bilingual(OrdersText::waitingToSync) +
                                      QStringLiteral(" (") + QString::number(waiting) + u')');
     strip->setObjectName(QStringLiteral("orders-waiting-strip"));
-    _top->addWidget(strip);
+    column->addWidget(strip);
   }
+  if (column->isEmpty()) {
+    delete box;
+    return nullptr;
+  }
+  return box;
+}
 
+void OrdersScreen::_setTableFields() {
+  AppState *state = &_state;
   const bool mayCreate = _can("orders.create");
   QPointer<OrdersScreen> self(this);
   AdminDataTableFields fields;
@@ -439,7 +530,7 @@ void OrdersScreen::_rebuild() {
   fields.onRowTap = [self](const Json &row) {
     if (self) self->_startAction(self->_open(row), "Order open");
   };
-  fields.searchHint = tr2(_state, "Search by order # or customer", "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন");
+  fields.searchHint = _state.bilingual(OrdersText::searchByOrderOrCustomer);
   auto filter = [&](const char *key, const QString &label, const QString &value,
                     QList<DataTableFilterOption> options) {
     DataTableFilter f;
@@ -464,22 +555,20 @@ void OrdersScreen::_rebuild() {
   for (const char *v : {"unpaid", "partial", "paid", "refunded"})
     payments.append({orderText(_state, paymentStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
   fields.filters = {
-      filter("status", tr2(_state, "All Statuses", "সব স্ট্যাটাস"), _filters.status, statuses),
-      filter("orderType", tr2(_state, "All Types", "সব ধরন"), _filters.type, types),
-      filter("paymentStatus", tr2(_state, "All payment statuses", "সব পেমেন্ট স্ট্যাটাস"),
+      filter("status", _state.bilingual(OrdersText::allStatuses), _filters.status, statuses),
+      filter("orderType", _state.bilingual(OrdersText::allTypes), _filters.type, types),
+      filter("paymentStatus", _state.bilingual(OrdersText::allPaymentStatuses),
              _filters.payment, payments)};
   fields.pageSize = 15;
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_orderCard(row, actions) : nullptr;
   };
   fields.maxTableHeight = 560;
-  fields.emptyTitle = tr2(_state, "No orders found", "কোনো অর্ডার পাওয়া যায়নি");
-  fields.emptyMessage = tr2(_state, "Orders placed through POS or the storefront will appear here.",
-                            "পিওএস বা স্টোরফ্রন্ট থেকে দেওয়া অর্ডার এখানে দেখা যাবে।");
+  fields.emptyTitle = _state.bilingual(OrdersText::noOrdersFound);
+  fields.emptyMessage = _state.bilingual(OrdersText::ordersPlacedThroughPosOr);
   if (mayCreate) {
     fields.emptyAction = [state]() -> QWidget * {
-      auto *button = new QPushButton(state->bilingual(QStringLiteral("New Order (POS)"),
-                                                      QStringLiteral("নতুন অর্ডার (পিওএস)")));
+      auto *button = new QPushButton(state->bilingual(OrdersText::newOrderPos));
       button->setObjectName(QStringLiteral("orders-empty-new-order"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [state] { state->selectPage(kPosPage); });
@@ -487,15 +576,6 @@ void OrdersScreen::_rebuild() {
     };
   }
   _table->setFields(std::move(fields));
-
-  if (mayCreate && !_fab) {
-    _fab = new Fab(tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"), KitIcon::add,
-                   [state] { state->selectPage(kPosPage); }, this);
-    _fab->setObjectName(QStringLiteral("orders-fab"));
-  } else if (!mayCreate && _fab) {
-    _fab->deleteLater();
-    _fab = nullptr;
-  }
 }
 
 QWidget *OrdersScreen::_orderCard(const Json &row, const QList<QWidget *> &actions) {
@@ -543,15 +623,12 @@ QWidget *OrdersScreen::_orderCard(const Json &row, const QList<QWidget *> &actio
 }
 
 QCoro::Task<> OrdersScreen::_refresh() {
-  QPointer<OrdersScreen> self(this);
-  AppState &state = _state;
-  if (!state.isOnline()) {
-    showSnack(this, tr2(state, "Offline — showing the last saved order list.",
-                        "অফলাইন — সর্বশেষ সেভ করা অর্ডার তালিকা দেখানো হচ্ছে।"));
-    co_return;
-  }
-  co_await state.flushQueue();
-  co_await state.refreshAll();
+  AppState *state = &_state;
+  ScreenActionSteps steps;
+  if (!_state.isOnline()) steps.guard = _state.bilingual(OrdersText::offlineShowingTheLastList);
+  std::function<QCoro::Task<>()> work = [state] { return refreshOrders(*state); };
+  const ScreenActionOutcome outcome = co_await _refreshAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
 }
 
 QCoro::Task<> OrdersScreen::_pickRange() {

@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "features/orders/orders_list_logic.h"
 #include "ui/ui_data_table_logic.h"
+#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -43,7 +44,10 @@ public:
   ~OrdersScreen() override;
 
   const OrdersFilters &filters() const { return _filters; }
-  bool exporting() const { return _exporting; }
+  bool exporting() const { return _exportAction.busy(); }
+  // How many times a block of the page was built; a state change that changes nothing shown
+  // builds none.
+  int builds() const { return _builds; }
   AdminDataTable *table() const { return _table; }
   // The rows the table is given (filters and date applied, not the search).
   Json rows() const;
@@ -80,17 +84,41 @@ private:
                              std::shared_ptr<const QList<OfflineMutation>>, int, bool,
                              std::optional<QString>, bool, std::shared_ptr<const AuthSession>>;
 
-  void _rebuild();
+  // Updates the page in place: each block is built again only when what it shows changed.
+  void _update();
   QWidget *_buildHeader();
   QWidget *_buildDateBar();
+  QWidget *_buildStrips();
+  void _setTableFields();
+  QCoro::Task<> _refreshWork();
+  QCoro::Task<> _previewWork(Json row);
+  QCoro::Task<> _printWork(Json row);
+  QCoro::Task<> _labelsWork(Json row);
+  QCoro::Task<> _editWork(Json row);
+  QCoro::Task<> _exportWork();
   void _startAction(QCoro::Task<> task, const char *tag);
   bool _can(const char *permission) const;
 
   AppState &_state;
   OrdersFilters _filters;
-  bool _exporting = false;
-  QVBoxLayout *_top = nullptr;
-  QWidget *_topBox = nullptr;
+  ScreenAction _refreshAction;
+  ScreenAction _previewAction;
+  ScreenAction _printAction;
+  ScreenAction _labelsAction;
+  ScreenAction _editAction;
+  ScreenAction _deleteAction;
+  ScreenAction _exportAction;
+  // One slot per block of the page's top, each holding the block as last built.
+  QVBoxLayout *_headerSlot = nullptr;
+  QVBoxLayout *_dateSlot = nullptr;
+  QVBoxLayout *_stripsSlot = nullptr;
+  QPointer<QPushButton> _exportButton;
+  // What each block showed when it was built.
+  Json _headerShown;
+  Json _dateShown;
+  Json _stripsShown;
+  Json _tableShown;
+  int _builds = 0;
   AdminDataTable *_table = nullptr;
   Fab *_fab = nullptr;
   std::unique_ptr<StateSlice<Watched>> _slice;

@@ -689,7 +689,7 @@ void Cart::_updateControls() {
     QPushButton *segment = _types[i].second;
     setTextIfChanged(segment, _appState.bilingual(u(labels[i].first), u(labels[i].second)));
     const bool selected = _types[i].first == shownType;
-    if (segment->isChecked() != selected || segment->property("kordalButton").isNull()) {
+    if (segment->isChecked() != selected || !buttonKind(segment)) {
       segment->setChecked(selected);
       setButtonKind(segment, selected ? ButtonKind::outlined : ButtonKind::text);
       segment->setIcon(
@@ -787,7 +787,7 @@ void Cart::_updateMarketplaces() {
   }
   const std::optional<qint64> chosen = _state.marketplaceId();
   auto style = [](QPushButton *tile, bool selected) {
-    if (tile->isChecked() == selected && !tile->property("kordalButton").isNull()) return;
+    if (tile->isChecked() == selected && buttonKind(tile)) return;
     tile->setChecked(selected);
     tile->setIcon(selected ? posIcon(PosIcon::check, ColorRole::onPrimary) : QIcon());
     setButtonKind(tile, selected ? ButtonKind::primary : ButtonKind::outlined);
@@ -871,7 +871,7 @@ void Cart::_updateBottom() {
   for (QPushButton *button : {_fixed, _percentage}) {
     const bool selected = button == _fixed ? _state.discountType() == QLatin1String("fixed")
                                            : _state.discountType() == QLatin1String("percentage");
-    if (button->isChecked() != selected || button->property("kordalButton").isNull()) {
+    if (button->isChecked() != selected || !buttonKind(button)) {
       button->setChecked(selected);
       setButtonKind(button, selected ? ButtonKind::primary : ButtonKind::outlined);
       repolish(button);

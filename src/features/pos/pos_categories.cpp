@@ -271,13 +271,8 @@ void Categories::_restyle() {
   for (std::size_t i = 0; i < _chips.size(); ++i) {
     QPushButton *chip = _chipButtons[static_cast<qsizetype>(i)];
     const bool selected = _chips[i].id == _selected;
-    const QVariant kind = chip->property("kordalButton");
-    const QString want = selected ? QStringLiteral("primary") : QStringLiteral("outlined");
     chip->setProperty("selected", selected);
-    if (kind.toString() != want) {
-      setButtonKind(chip, selected ? ButtonKind::primary : ButtonKind::outlined);
-      repolish(chip);
-    }
+    if (setButtonKind(chip, selected ? ButtonKind::primary : ButtonKind::outlined)) repolish(chip);
   }
 }
 

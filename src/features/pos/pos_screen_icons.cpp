@@ -153,11 +153,10 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawEllipse(QPointF(12, 14.5), 2.3, 2.3);
     break;
   case PosIcon::add:
-    p.drawLine(QPointF(12, 5), QPointF(12, 19));
-    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    paintKitIcon(p, KitIcon::add, QRectF(0, 0, 24, 24), color);
     break;
   case PosIcon::remove:
-    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    paintKitIcon(p, KitIcon::remove, QRectF(0, 0, 24, 24), color);
     break;
   case PosIcon::addCircle:
     p.drawEllipse(QPointF(12, 12), 9, 9);

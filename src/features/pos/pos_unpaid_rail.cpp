@@ -9,6 +9,7 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -458,7 +459,7 @@ void UnpaidRail::update(const UnpaidRailFields &fields) {
 
   if (parts.title->text() != title) parts.title->setText(title);
   parts.count->setCount(count);
-  parts.refresh->setToolTip(_appState.bilingual(u("Refresh"), u("রিফ্রেশ")));
+  parts.refresh->setToolTip(_appState.bilingual(UiText::refresh));
   parts.refresh->setEnabled(!fields.loading);
   parts.close->setToolTip(_appState.bilingual(u("Minimise"), u("ছোট করুন")));
   setTextIfChanged(parts.subtitle,
@@ -468,7 +469,7 @@ void UnpaidRail::update(const UnpaidRailFields &fields) {
                                          "আবার প্রিন্ট করুন।")));
   setTextIfChanged(parts.empty,
                    fields.loading
-                       ? _appState.bilingual(u("Loading..."), u("লোড হচ্ছে..."))
+                       ? _appState.bilingual(UiText::loading)
                        : _appState.bilingual(u("Nothing owing in the last 2 days"),
                                              u("গত ২ দিনে কোনো বকেয়া নেই")));
   parts.empty->setVisible(count == 0);

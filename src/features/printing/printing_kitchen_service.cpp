@@ -5,6 +5,7 @@
 #include "features/printing/printing_kitchen_print.h"
 #include "features/printing/printing_kitchen_ticket.h"
 #include "features/printing/printing_transport.h"
+#include "data/error_text.h"
 
 #include <QHostInfo>
 #include <QPointer>
@@ -64,9 +65,9 @@ QString printErrorText(const QString &text) {
 
 QString printErrorText(const std::exception &error) {
   // The socket's text already carries the system's message and code.
-  if (dynamic_cast<const NetworkPrinterError *>(&error)) return QString::fromUtf8(error.what());
-  if (const auto *failure = dynamic_cast<const ApiFailure *>(&error)) return printErrorText(failure->message());
-  return printErrorText(QString::fromUtf8(error.what()));
+  if (dynamic_cast<const NetworkPrinterError *>(&error)) return errorText(error);
+  return printErrorText(errorText(error));
+
 }
 
 QString jobOrderSuffix(const Json &job) {

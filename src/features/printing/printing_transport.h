@@ -4,6 +4,7 @@
 // small call interface of the platform layer (CUPS here, winspool under _WIN32) and run on the
 // printing pool.
 
+#include "data/network_printer_error.h"
 #include "features/printing/printing_printers.h"
 #include "platform/raw_print_queue.h"
 
@@ -77,11 +78,6 @@ struct NetworkPrinterLimits {
 };
 // The limits used by sendToNetworkPrinter calls without their own (tests shorten them).
 NetworkPrinterLimits &defaultNetworkPrinterLimits();
-
-class NetworkPrinterError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // A bare host name or IP address: no scheme, path, port, user or blanks.
 bool isBarePrinterHost(const QString &host);

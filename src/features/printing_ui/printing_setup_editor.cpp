@@ -10,6 +10,7 @@
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -86,7 +87,7 @@ PrinterEditorSheet::PrinterEditorSheet(AppState &state, std::shared_ptr<PrinterE
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(list);
 
-  _cancel = new QPushButton(bi(state, "Cancel", "বাতিল"));
+  _cancel = new QPushButton(state.bilingual(UiText::cancel));
   _cancel->setObjectName(QStringLiteral("printer-editor-cancel"));
   setButtonKind(_cancel, ButtonKind::text);
   _message = new QLabel;

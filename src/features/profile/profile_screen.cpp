@@ -6,6 +6,8 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_error_text.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,16 +21,6 @@ namespace {
 
 const QString kProfilePath = QStringLiteral("/api/tenant/profile");
 const QString kPasswordPath = QStringLiteral("/api/tenant/profile/password");
-
-QString errorMessage(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiFailure &failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return exceptionText(error);
-}
 
 QLineEdit *lineEdit(const QString &key) {
   auto *edit = new QLineEdit;
@@ -193,8 +185,8 @@ void ProfileScreen::_update() {
   const QLineEdit::EchoMode echo = _showPasswords ? QLineEdit::Normal : QLineEdit::Password;
   for (QLineEdit *edit : {_currentPassword, _newPassword, _confirmPassword}) edit->setEchoMode(echo);
 
-  const QString saving = s.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."));
-  _save->setText(_savingProfile ? saving : s.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")));
+  const QString saving = s.bilingual(UiText::saving);
+  _save->setText(_savingProfile ? saving : s.bilingual(UiText::save));
   _save->setEnabled(!lock && !_savingProfile);
   _save->setToolTip(lock.value_or(QString()));
   _updatePassword->setText(_savingPassword ? saving
@@ -228,7 +220,7 @@ QCoro::Task<> ProfileScreen::_load() {
     error = std::current_exception();
   }
   if (!self) co_return;
-  if (error) _error = errorMessage(error);
+  if (error) _error = errorText(error);
   _loading = false;
   _update();
 }
@@ -273,7 +265,7 @@ QCoro::Task<> ProfileScreen::_saveProfile() {
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) showSettingsError(messenger, *state, errorMessage(error));
+  if (error) showSettingsError(messenger, *state, errorText(error));
   if (!self) co_return;
   _savingProfile = false;
   _update();
@@ -319,7 +311,7 @@ QCoro::Task<> ProfileScreen::_savePassword() {
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) showSettingsError(messenger, *state, errorMessage(error));
+  if (error) showSettingsError(messenger, *state, errorText(error));
   if (!self) co_return;
   _savingPassword = false;
   _update();

@@ -7,6 +7,7 @@
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +76,8 @@ QString SettingsScaffold::offlineText(const AppState &appState) {
 }
 
 QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
-  return saving ? appState.bilingual(QStringLiteral("Saving..."), QStringLiteral("সংরক্ষণ হচ্ছে..."))
-                : appState.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ"));
+  return saving ? appState.bilingual(UiText::saving)
+                : appState.bilingual(UiText::save);
 }
 
 void SettingsScaffold::showEvent(QShowEvent *event) {

@@ -5,6 +5,7 @@
 #include "data/app_config.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_theme.h"
+#include "ui/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,7 +125,7 @@ void UpdateBanner::_update() {
     _action->setText(_state.bilingual(QStringLiteral("Updating…"), QStringLiteral("আপডেট হচ্ছে…")));
     _action->setIcon(QIcon());
   } else if (failed) {
-    _action->setText(_state.bilingual(QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা")));
+    _action->setText(_state.bilingual(UiText::retry));
     _action->setIcon(kitIcon(KitIcon::refresh, ColorRole::onPrimary));
   } else {
     _action->setText(

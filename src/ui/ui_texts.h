@@ -1,0 +1,50 @@
+#pragma once
+// Texts that many screens share, once, with the Bengali rendering the app uses everywhere.
+// Use them through AppState::bilingual:
+//
+//   button->setText(state.bilingual(UiText::save));
+//
+// A screen whose own description gives another rendering keeps that text in its feature's
+// `<feature>_texts.h` under its own name. Every table lists its entries (uiTextEntries() here,
+// `<feature>TextEntries()` in a feature) so a test can find one English text with two
+// Bengali renderings.
+
+#include "core/bilingual_text.h"
+
+#include <span>
+
+namespace kordal::UiText {
+
+inline constexpr BilingualText save{"Save", "সংরক্ষণ"};
+inline constexpr BilingualText saving{"Saving...", "সংরক্ষণ হচ্ছে..."};
+inline constexpr BilingualText cancel{"Cancel", "বাতিল"};
+inline constexpr BilingualText close{"Close", "বন্ধ করুন"};
+inline constexpr BilingualText deleteText{"Delete", "মুছুন"};
+inline constexpr BilingualText edit{"Edit", "এডিট"};
+inline constexpr BilingualText retry{"Retry", "আবার চেষ্টা"};
+inline constexpr BilingualText refresh{"Refresh", "রিফ্রেশ"};
+inline constexpr BilingualText refreshing{"Refreshing…", "রিফ্রেশ হচ্ছে…"};
+inline constexpr BilingualText search{"Search", "খুঁজুন"};
+inline constexpr BilingualText clear{"Clear", "মুছুন"};
+inline constexpr BilingualText exportText{"Export", "এক্সপোর্ট"};
+inline constexpr BilingualText loading{"Loading...", "লোড হচ্ছে..."};
+inline constexpr BilingualText tryAgain{"Try again", "আবার চেষ্টা করুন"};
+inline constexpr BilingualText print{"Print", "প্রিন্ট"};
+inline constexpr BilingualText somethingWentWrong{"Something went wrong", "কিছু ভুল হয়েছে"};
+inline constexpr BilingualText notAvailable{"N/A", "প্রযোজ্য নয়"};
+inline constexpr BilingualText noRecordsFound{"No records found", "কোনো রেকর্ড পাওয়া যায়নি"};
+
+inline constexpr const BilingualText *kEntries[] = {
+    &save,   &saving, &cancel, &close, &deleteText, &edit, &retry,
+    &refresh, &refreshing, &search, &clear, &exportText, &loading, &tryAgain,
+    &print,  &somethingWentWrong, &notAvailable, &noRecordsFound,
+};
+
+} // namespace kordal::UiText
+
+namespace kordal {
+
+// Every text of the kit table.
+inline std::span<const BilingualText *const> uiTextEntries() { return UiText::kEntries; }
+
+} // namespace kordal

@@ -1,0 +1,81 @@
+// The text tables: one English text has one Bengali rendering across the kit table and every
+// feature table.
+#include "features/orders/orders_texts.h"
+#include "ui/ui_texts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <vector>
+
+namespace kordal {
+namespace {
+
+struct NamedTable {
+  const char *name;
+  std::span<const BilingualText *const> entries;
+};
+
+// Every text table of the program; a new `<feature>_texts.h` adds its table here.
+std::vector<NamedTable> allTables() {
+  return {{"ui", uiTextEntries()}, {"orders", ordersTextEntries()}};
+}
+
+// "English: table 'bn' | table 'bn'" for each English text with more than one Bengali text.
+QStringList drift(const std::vector<NamedTable> &tables) {
+  std::map<QString, std::map<QString, QStringList>> seen; // English → Bengali → tables
+  for (const NamedTable &table : tables)
+    for (const BilingualText *text : table.entries)
+      seen[text->english()][text->bengali()] << QString::fromUtf8(table.name);
+  QStringList found;
+  for (const auto &[en, renderings] : seen) {
+    if (renderings.size() < 2) continue;
+    QStringList parts;
+    for (const auto &[bn, names] : renderings)
+      parts << names.join(u',') + QStringLiteral(" '") + bn + u'\'';
+    found << en + QStringLiteral(": ") + parts.join(QStringLiteral(" | "));
+  }
+  return found;
+}
+
+TEST(TextTables, OneEnglishTextHasOneBengaliRendering) {
+  const QStringList found = drift(allTables());
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(TextTables, DriftNamesBothRenderingsAndTheirTables) {
+  static constexpr BilingualText kitClose{"Close", "বন্ধ করুন"};
+  static constexpr BilingualText kitSave{"Save", "সংরক্ষণ"};
+  static constexpr BilingualText featureClose{"Close", "বন্ধ"};
+  static constexpr BilingualText featureSave{"Save", "সংরক্ষণ"};
+  static constexpr const BilingualText *kit[] = {&kitClose, &kitSave};
+  static constexpr const BilingualText *feature[] = {&featureClose, &featureSave};
+  const QStringList found = drift({{"ui", kit}, {"printing", feature}});
+  EXPECT_EQ(found, QStringList{QStringLiteral("Close: printing 'বন্ধ' | ui 'বন্ধ করুন'")});
+}
+
+TEST(TextTables, EntriesAreFilledAndListedOnce) {
+  for (const NamedTable &table : allTables()) {
+    SCOPED_TRACE(table.name);
+    std::map<const BilingualText *, int> count;
+    for (const BilingualText *text : table.entries) {
+      EXPECT_FALSE(text->english().isEmpty());
+      EXPECT_FALSE(text->bengali().isEmpty()) << text->en;
+      EXPECT_EQ(++count[text], 1) << text->en;
+    }
+  }
+}
+
+TEST(TextTables, KitTextsKeepTheirRenderings) {
+  EXPECT_EQ(UiText::save.bengali(), QStringLiteral("সংরক্ষণ"));
+  EXPECT_EQ(UiText::close.bengali(), QStringLiteral("বন্ধ করুন"));
+  EXPECT_EQ(UiText::cancel.bengali(), QStringLiteral("বাতিল"));
+  EXPECT_EQ(UiText::saving.english(), QStringLiteral("Saving..."));
+}
+
+} // namespace
+} // namespace kordal
