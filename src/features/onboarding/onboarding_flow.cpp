@@ -261,8 +261,15 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   auto *centre = new QWidget;
   auto *centring = new QVBoxLayout(centre);
   centring->setContentsMargins(24, 24, 24, 24);
+  // A row of stretches centres the card: an aligned item would get its height for the width of
+  // its size hint, not for the width it is given, and wrapped texts would lose their last line.
+  _card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto *cardRow = new QHBoxLayout;
+  cardRow->addStretch(1);
+  cardRow->addWidget(_card, 100);
+  cardRow->addStretch(1);
   centring->addStretch(1);
-  centring->addWidget(_card, 0, Qt::AlignHCenter);
+  centring->addLayout(cardRow);
   centring->addStretch(1);
   auto *scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
