@@ -31,7 +31,7 @@ using detail::plainText;
 
 namespace {
 
-QString tr2(const AppState &state, const char *en, const char *bn) {
+QString detailText(const AppState &state, const char *en, const char *bn) {
   return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
@@ -120,7 +120,7 @@ QString resendMessage(const AppState &state, const Json &answer) {
     if (!text.isEmpty()) reasons << text;
   }
   if (n < 1) {
-    QString message = tr2(
+    QString message = detailText(
         state,
         "Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → Kitchen) and the kitchen prints by itself (Settings → Kitchens).",
         "কোনো কিচেন প্রিন্টারে পাঠানো হয়নি। ডিশগুলোর কিচেন ঠিক আছে কিনা (মেনু → আইটেম → কিচেন) এবং কিচেন নিজে থেকে ছাপে কিনা (সেটিংস → কিচেন) দেখুন।");
@@ -168,7 +168,7 @@ OrderDetailScreen::OrderDetailScreen(AppState &state, qint64 orderId, std::optio
 OrderDetailScreen::~OrderDetailScreen() = default;
 
 QString OrderDetailScreen::title() const {
-  return tr2(_state, "Order", "অর্ডার") + QStringLiteral(" #") +
+  return detailText(_state, "Order", "অর্ডার") + QStringLiteral(" #") +
          (_order ? orderNumberText(*_order) : QString::number(_orderId));
 }
 
@@ -298,7 +298,7 @@ void OrderDetailScreen::_rebuild() {
                       void (OrderDetailScreen::*run)()) {
       auto *button = new QToolButton;
       button->setIcon(ordersIcon(icon, ColorRole::onSurface));
-      button->setToolTip(tr2(_state, en, bn));
+      button->setToolTip(detailText(_state, en, bn));
       button->setAccessibleName(button->toolTip());
       if (!key.isEmpty()) button->setObjectName(key);
       setButtonKind(button, ButtonKind::icon);
@@ -372,7 +372,7 @@ QWidget *OrderDetailScreen::_headerCard() {
   if (QWidget *queued = detail::queuedBadges(_state, order, card)) top->addWidget(queued);
   top->addStretch(1);
   column->addLayout(top);
-  QLabel *created = plainText(tr2(_state, "Created on", "তৈরি হয়েছে") + u' ' +
+  QLabel *created = plainText(detailText(_state, "Created on", "তৈরি হয়েছে") + u' ' +
                                   formatStamp(orderCreatedAt(order)),
                               card, TextSize::bodyMedium, 400, ColorRole::secondaryText);
   created->setObjectName(QStringLiteral("order-header-created"));
@@ -400,15 +400,15 @@ QWidget *OrderDetailScreen::_headerCard() {
 QWidget *OrderDetailScreen::_customerCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-customer-card"),
-                           tr2(_state, "Customer information", "কাস্টমার তথ্য"), OrdersIcon::person,
+                           detailText(_state, "Customer information", "কাস্টমার তথ্য"), OrdersIcon::person,
                            themeColor(ColorRole::primary), std::nullopt);
-  card.line(tr2(_state, "Name", "নাম"), orderText(_state, orderCustomerName(order)));
-  if (const auto phone = orderCustomerPhone(order)) card.line(tr2(_state, "Phone", "ফোন"), *phone);
+  card.line(detailText(_state, "Name", "নাম"), orderText(_state, orderCustomerName(order)));
+  if (const auto phone = orderCustomerPhone(order)) card.line(detailText(_state, "Phone", "ফোন"), *phone);
   const Json &customer = jsonMapRef(jsonAt(order, "customer"));
   Json email = jsonAt(customer, "email");
   if (email.is_null()) email = jsonFirst(order, {"customer_email", "customerEmail"});
   if (!email.is_null() && !jsonText(email).isEmpty())
-    card.line(tr2(_state, "Email", "ইমেইল"), jsonText(email));
+    card.line(detailText(_state, "Email", "ইমেইল"), jsonText(email));
   return card.widget();
 }
 
@@ -421,45 +421,45 @@ QString orderPaymentMethodName(const AppState &state, const Json &order) {
   } else if (!method.is_null()) {
     name = jsonText(method);
   }
-  if (name.isEmpty()) return tr2(state, "N/A", "প্রযোজ্য নয়");
+  if (name.isEmpty()) return detailText(state, "N/A", "প্রযোজ্য নয়");
   return name;
 }
 
 QWidget *OrderDetailScreen::_detailsCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-details-card"),
-                           tr2(_state, "Order details", "অর্ডার বিবরণ"), OrdersIcon::longReceipt,
+                           detailText(_state, "Order details", "অর্ডার বিবরণ"), OrdersIcon::longReceipt,
                            themeColor(ColorRole::primary), std::nullopt);
-  card.line(tr2(_state, "Payment method", "পেমেন্ট পদ্ধতি"), orderPaymentMethodName(_state, order));
-  card.line(tr2(_state, "Order type", "অর্ডারের ধরন"), orderText(_state, orderTypeLabel(orderTypeOf(order))));
+  card.line(detailText(_state, "Payment method", "পেমেন্ট পদ্ধতি"), orderPaymentMethodName(_state, order));
+  card.line(detailText(_state, "Order type", "অর্ডারের ধরন"), orderText(_state, orderTypeLabel(orderTypeOf(order))));
   const Json &marketplace = jsonMapRef(jsonAt(order, "marketplace"));
   const Json &marketName = jsonAt(marketplace, "name");
   if (!marketName.is_null() && !jsonText(marketName).isEmpty())
-    card.line(tr2(_state, "Marketplace", "মার্কেটপ্লেস"), jsonText(marketName));
+    card.line(detailText(_state, "Marketplace", "মার্কেটপ্লেস"), jsonText(marketName));
   const Json marketId = jsonFirst(marketplace, {"order_id", "orderId"});
   if (!marketId.is_null() && !jsonText(marketId).isEmpty())
-    card.line(tr2(_state, "Marketplace order ID", "মার্কেটপ্লেস অর্ডার আইডি"), jsonText(marketId));
-  if (const auto table = orderTableLabel(order)) card.line(tr2(_state, "Table", "টেবিল"), *table);
-  if (const auto notes = orderNotes(order)) card.line(tr2(_state, "Notes", "নোট"), *notes);
+    card.line(detailText(_state, "Marketplace order ID", "মার্কেটপ্লেস অর্ডার আইডি"), jsonText(marketId));
+  if (const auto table = orderTableLabel(order)) card.line(detailText(_state, "Table", "টেবিল"), *table);
+  if (const auto notes = orderNotes(order)) card.line(detailText(_state, "Notes", "নোট"), *notes);
   return card.widget();
 }
 
 QWidget *OrderDetailScreen::_riderCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-rider-card"),
-                           tr2(_state, "Delivery rider", "ডেলিভারি রাইডার"), OrdersIcon::moped,
+                           detailText(_state, "Delivery rider", "ডেলিভারি রাইডার"), OrdersIcon::moped,
                            themeColor(ColorRole::primary), std::nullopt);
   if (deliveryStatusOf(order) == QStringLiteral("rejected"))
-    card.add(plainText(tr2(_state, "The rider rejected this delivery — assign another rider.",
+    card.add(plainText(detailText(_state, "The rider rejected this delivery — assign another rider.",
                            "রাইডার এই ডেলিভারি প্রত্যাখ্যান করেছে — অন্য রাইডার নির্ধারণ করুন।"),
                        nullptr, TextSize::bodyMedium, 600, ColorRole::error));
   const Json note = jsonFirst(order, {"delivery_note", "deliveryNote"});
   if (!note.is_null() && !jsonText(note).isEmpty())
     card.add(plainText(jsonText(note), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText));
   if (const auto rider = orderRiderName(order))
-    card.line(tr2(_state, "Rider", "রাইডার"), *rider);
+    card.line(detailText(_state, "Rider", "রাইডার"), *rider);
   else
-    card.add(plainText(tr2(_state, "No rider assigned", "কোনো রাইডার নেই"), nullptr,
+    card.add(plainText(detailText(_state, "No rider assigned", "কোনো রাইডার নেই"), nullptr,
                        TextSize::bodyMedium, 400, ColorRole::secondaryText));
   return card.widget();
 }

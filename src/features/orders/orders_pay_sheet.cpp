@@ -29,7 +29,7 @@ using detail::plainText;
 
 namespace {
 
-QString tr2(const AppState &state, const char *en, const char *bn) {
+QString payText(const AppState &state, const char *en, const char *bn) {
   return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
@@ -56,13 +56,13 @@ public:
       box->addWidget(value);
       figures->addLayout(box);
     };
-    figure(tr2(state, "Total", "মোট"), orderTotal(_order), std::nullopt);
-    figure(tr2(state, "Paid", "পরিশোধিত"), orderPaidAmount(_order), StatusTone::success);
-    figure(tr2(state, "Due", "বাকি"), orderDue(_order), StatusTone::warning);
+    figure(payText(state, "Total", "মোট"), orderTotal(_order), std::nullopt);
+    figure(payText(state, "Paid", "পরিশোধিত"), orderPaidAmount(_order), StatusTone::success);
+    figure(payText(state, "Due", "বাকি"), orderDue(_order), StatusTone::warning);
     figures->addStretch(1);
     column->addLayout(figures);
 
-    column->addWidget(plainText(tr2(state, "Amount", "পরিমাণ") + QStringLiteral(" (৳) *"), this,
+    column->addWidget(plainText(payText(state, "Amount", "পরিমাণ") + QStringLiteral(" (৳) *"), this,
                                 TextSize::bodyMedium, 600));
     _amount = new QLineEdit(_draft->amountText, this);
     _amount->setObjectName(QStringLiteral("pay-amount"));
@@ -77,7 +77,7 @@ public:
     column->addWidget(_amount);
 
     auto *quick = new QHBoxLayout;
-    auto *full = new QPushButton(tr2(state, "Full due", "পুরো বাকি"), this);
+    auto *full = new QPushButton(payText(state, "Full due", "পুরো বাকি"), this);
     full->setObjectName(QStringLiteral("pay-full-due"));
     auto *half = new QPushButton(QStringLiteral("50%"), this);
     half->setObjectName(QStringLiteral("pay-half-due"));
@@ -94,10 +94,10 @@ public:
     column->addWidget(_methodsBox);
     _methodsBox->hide();
 
-    column->addWidget(plainText(tr2(state, "Notes", "নোট"), this, TextSize::bodyMedium, 600));
+    column->addWidget(plainText(payText(state, "Notes", "নোট"), this, TextSize::bodyMedium, 600));
     _note = new QPlainTextEdit(this);
     _note->setObjectName(QStringLiteral("pay-note"));
-    _note->setPlaceholderText(tr2(state, "e.g. bKash TrxID (optional)", "যেমন বিকাশ TrxID (ঐচ্ছিক)"));
+    _note->setPlaceholderText(payText(state, "e.g. bKash TrxID (optional)", "যেমন বিকাশ TrxID (ঐচ্ছিক)"));
     _note->setMaximumHeight(_note->fontMetrics().lineSpacing() * 4 + 16);
     connect(_note, &QPlainTextEdit::textChanged, this,
             [this] { _draft->noteText = _note->toPlainText(); });
@@ -108,7 +108,7 @@ public:
       auto *icon = new QLabel(this);
       icon->setPixmap(ordersIcon(OrdersIcon::wifiOff, toneColor(StatusTone::warning)).pixmap(18, 18));
       line->addWidget(icon);
-      QLabel *text = plainText(tr2(state, "Offline — the payment is saved and will sync when back online.",
+      QLabel *text = plainText(payText(state, "Offline — the payment is saved and will sync when back online.",
                                    "অফলাইন — পেমেন্ট সেভ হয়েছে, অনলাইনে এলে সিঙ্ক হবে।"),
                                this, TextSize::bodySmall, 500);
       text->setObjectName(QStringLiteral("pay-offline-note"));
@@ -162,7 +162,7 @@ private:
     }
     auto *column = new QVBoxLayout(_methodsBox);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainText(tr2(_state, "Payment method", "পেমেন্ট পদ্ধতি"), _methodsBox,
+    column->addWidget(plainText(payText(_state, "Payment method", "পেমেন্ট পদ্ধতি"), _methodsBox,
                                 TextSize::bodyMedium, 600));
     auto *wrap = new QWidget(_methodsBox);
     wrap->setObjectName(QStringLiteral("pay-methods"));
@@ -181,7 +181,7 @@ private:
       _chips.append({button, value});
       flow->addWidget(button);
     };
-    chip(ordersIcon(OrdersIcon::minus, ColorRole::onSurface), tr2(_state, "N/A", "প্রযোজ্য নয়"),
+    chip(ordersIcon(OrdersIcon::minus, ColorRole::onSurface), payText(_state, "N/A", "প্রযোজ্য নয়"),
          QStringLiteral("pay-method-none"), std::nullopt);
     for (const Json &row : _methods) {
       const Json &idValue = jsonAt(row, "id");
@@ -299,9 +299,9 @@ QCoro::Task<bool> submitOrderPayment(AppState &state, std::shared_ptr<PayDraft> 
   if (!ok || !std::isfinite(amount)) amount = 0;
   amount = roundCentsAway(amount);
   if (!(amount > 0))
-    co_return failWith(*draft, tr2(state, "Enter an amount greater than 0", "০-এর বেশি পরিমাণ দিন"));
+    co_return failWith(*draft, payText(state, "Enter an amount greater than 0", "০-এর বেশি পরিমাণ দিন"));
   if (amount > draft->due + 0.009)
-    co_return failWith(*draft, tr2(state, "Amount exceeds the due", "পরিমাণ বাকির চেয়ে বেশি") +
+    co_return failWith(*draft, payText(state, "Amount exceeds the due", "পরিমাণ বাকির চেয়ে বেশি") +
                                    QStringLiteral(" (") + formatMoney(draft->due) + u')');
   const QString noteText = draft->noteText.trimmed();
   std::optional<QString> note;
@@ -326,10 +326,10 @@ QCoro::Task<bool> PayOrderSheet(QWidget *context, Json order, std::optional<QStr
   std::shared_ptr<PayDraft> draft = detail::newPayDraft(order, std::move(offlineId));
   FormSheet::Params params;
   params.appState = &state;
-  params.title = tr2(state, "Pay", "পরিশোধ") + QStringLiteral(" — #") + orderNumberText(order);
-  params.subtitle = tr2(state, "Record a full or partial payment against this order.",
+  params.title = payText(state, "Pay", "পরিশোধ") + QStringLiteral(" — #") + orderNumberText(order);
+  params.subtitle = payText(state, "Record a full or partial payment against this order.",
                         "এই অর্ডারের সম্পূর্ণ বা আংশিক পেমেন্ট রেকর্ড করুন।");
-  params.submitLabel = tr2(state, "Record", "রেকর্ড");
+  params.submitLabel = payText(state, "Record", "রেকর্ড");
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = QStringLiteral("/api/tenant/orders/") + QString::number(draft->orderId) +
                      QStringLiteral("/pay");

@@ -33,7 +33,7 @@ using detail::failureText;
 
 namespace {
 
-QString tr2(const AppState &state, const char *en, const char *bn) {
+QString actionText(const AppState &state, const char *en, const char *bn) {
   return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
@@ -57,18 +57,18 @@ QCoro::Task<> deleteOrderNow(AppState &state, qint64 id, QString number, Messeng
     error = std::current_exception();
   }
   if (error) {
-    showSnackOn(messenger, tr2(state, "Something went wrong", "কিছু ভুল হয়েছে") +
+    showSnackOn(messenger, actionText(state, "Something went wrong", "কিছু ভুল হয়েছে") +
                                QStringLiteral(" · ") + failureText(error));
     co_return;
   }
-  showSnackOn(messenger, tr2(state, "Delete", "মুছুন") + QStringLiteral(" · #") + number);
+  showSnackOn(messenger, actionText(state, "Delete", "মুছুন") + QStringLiteral(" · #") + number);
 }
 
 } // namespace
 
 std::optional<QString> OrdersScreen::_writeLock(const QString &method, const QString &path) const {
   if (_state.demoMayWrite(method, path)) return std::nullopt;
-  return tr2(_state,
+  return actionText(_state,
              "The public demo cannot change orders. Sign in to your own restaurant to record payments or delete an order.",
              "পাবলিক ডেমোতে অর্ডার পরিবর্তন করা যায় না। পেমেন্ট রেকর্ড বা অর্ডার মুছতে নিজের রেস্টুরেন্টে সাইন ইন করুন।");
 }
@@ -92,23 +92,23 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
 
   QList<QWidget *> actions;
   actions << rowActionButton(ordersIcon(OrdersIcon::eye, ColorRole::onSurface),
-                             QStringLiteral("order-view-") + keyId, tr2(_state, "View", "দেখুন"),
+                             QStringLiteral("order-view-") + keyId, actionText(_state, "View", "দেখুন"),
                              run(&OrdersScreen::_open, "Order open"));
   actions << rowActionButton(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface),
                              QStringLiteral("order-preview-") + keyId,
-                             tr2(_state, "Preview", "প্রিভিউ"), run(&OrdersScreen::_preview, "Order preview"));
+                             actionText(_state, "Preview", "প্রিভিউ"), run(&OrdersScreen::_preview, "Order preview"));
   actions << rowActionButton(ordersIcon(OrdersIcon::printer, ColorRole::onSurface),
-                             QStringLiteral("order-print-") + keyId, tr2(_state, "Print", "প্রিন্ট"),
+                             QStringLiteral("order-print-") + keyId, actionText(_state, "Print", "প্রিন্ট"),
                              run(&OrdersScreen::_print, "Order print"));
   actions << rowActionButton(ordersIcon(OrdersIcon::label, ColorRole::onSurface),
-                             QStringLiteral("order-labels-") + keyId, tr2(_state, "Labels", "লেবেল"),
+                             QStringLiteral("order-labels-") + keyId, actionText(_state, "Labels", "লেবেল"),
                              run(&OrdersScreen::_labels, "Order labels"));
 
   if (_can("orders.edit") && detail::orderEditRoute()) {
     if (!cancelled && !queued)
       actions << rowActionButton(ordersIcon(OrdersIcon::pencil, ColorRole::onSurface),
                                  QStringLiteral("order-edit-") + keyId,
-                                 editLock.value_or(tr2(_state, "Edit items", "আইটেম সম্পাদনা")),
+                                 editLock.value_or(actionText(_state, "Edit items", "আইটেম সম্পাদনা")),
                                  editLock ? std::function<void()>{}
                                           : run(&OrdersScreen::editOrderItems, "Order edit"));
     else
@@ -118,7 +118,7 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
     if (orderPaymentStatus(row) != QLatin1String("paid") && !cancelled)
       actions << rowActionButton(ordersIcon(OrdersIcon::creditCard, toneColor(StatusTone::success)),
                                  QStringLiteral("order-pay-") + keyId,
-                                 payLock.value_or(tr2(_state, "Pay", "পরিশোধ")),
+                                 payLock.value_or(actionText(_state, "Pay", "পরিশোধ")),
                                  payLock ? std::function<void()>{} : run(&OrdersScreen::_pay, "Order pay"),
                                  toneColor(StatusTone::success));
     else
@@ -128,7 +128,7 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
     if (!queued)
       actions << rowActionButton(ordersIcon(OrdersIcon::bin, ColorRole::error),
                                  QStringLiteral("order-delete-") + keyId,
-                                 deleteLock.value_or(tr2(_state, "Delete", "মুছুন")),
+                                 deleteLock.value_or(actionText(_state, "Delete", "মুছুন")),
                                  deleteLock ? std::function<void()>{} : run(&OrdersScreen::_delete, "Order delete"),
                                  themeColor(ColorRole::error));
     else
@@ -257,7 +257,7 @@ QCoro::Task<> OrdersScreen::editOrderItems(Json row) {
   AppState &state = _state;
   if (!state.isOnline()) {
     showSnackOn(messenger,
-                tr2(state,
+                actionText(state,
                     "Editing an order re-prices it on the server, so it needs a connection. This one cannot be saved offline.",
                     "অর্ডার এডিট করলে সার্ভার নতুন করে বিল হিসাব করে, তাই ইন্টারনেট দরকার। এটি অফলাইনে সেভ করা যাবে না।"));
     co_return;
@@ -287,10 +287,10 @@ QCoro::Task<> OrdersScreen::_delete(Json row) {
     return deleteOrderNow(state, id, number, messenger);
   };
   const bool confirmed = co_await showConfirmDialog(
-      this, state, tr2(state, "Are you sure?", "আপনি কি নিশ্চিত?"),
+      this, state, actionText(state, "Are you sure?", "আপনি কি নিশ্চিত?"),
       state.bilingual(QStringLiteral("Delete order #") + number + QStringLiteral("? This cannot be undone."),
                       QStringLiteral("অর্ডার #") + number + QStringLiteral(" মুছবেন? এটি ফেরানো যাবে না।")),
-      tr2(state, "Delete", "মুছুন"), action);
+      actionText(state, "Delete", "মুছুন"), action);
   Q_UNUSED(confirmed);
 }
 

@@ -40,7 +40,7 @@ OrderEditRoute &editRoute() {
 
 constexpr int kPosPage = 2;
 
-QString tr2(const AppState &state, const char *en, const char *bn) {
+QString screenText(const AppState &state, const char *en, const char *bn) {
   return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
@@ -66,7 +66,7 @@ QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
 
 QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
   if (orderPaymentStatus(row) != QLatin1String("partial")) return nullptr;
-  QLabel *due = plainText(tr2(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)),
+  QLabel *due = plainText(screenText(state, "Due", "বাকি") + QStringLiteral(": ") + formatMoney(orderDue(row)),
                           parent, TextSize::bodySmall, 400, ColorRole::secondaryText);
   due->setObjectName(QStringLiteral("order-due"));
   return due;
@@ -95,7 +95,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
   QList<AdminColumn> columns;
   AdminColumn number;
   number.key = QStringLiteral("orderNumber");
-  number.label = tr2(state, "Order #", "অর্ডার #");
+  number.label = screenText(state, "Order #", "অর্ডার #");
   number.cell = [s](const Json &row) -> QWidget * {
     QWidget *cell = numberCell(*s, row, TextSize::bodyMedium, 800);
     if (QWidget *queued = detail::queuedBadges(*s, row, cell)) cell->layout()->addWidget(queued);
@@ -111,7 +111,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn customer;
   customer.key = QStringLiteral("customer");
-  customer.label = tr2(state, "Customer", "কাস্টমার");
+  customer.label = screenText(state, "Customer", "কাস্টমার");
   customer.cell = [s](const Json &row) -> QWidget * {
     auto *name = new ElidedLabel(orderText(*s, orderCustomerName(row)));
     name->setObjectName(QStringLiteral("order-customer"));
@@ -126,7 +126,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn type;
   type.key = QStringLiteral("orderType");
-  type.label = tr2(state, "Type", "ধরন");
+  type.label = screenText(state, "Type", "ধরন");
   type.cell = [s](const Json &row) -> QWidget * {
     QWidget *marketplace = nullptr;
     if (const auto text = orderMarketplaceText(row))
@@ -151,7 +151,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn status;
   status.key = QStringLiteral("status");
-  status.label = tr2(state, "Status", "স্ট্যাটাস");
+  status.label = screenText(state, "Status", "স্ট্যাটাস");
   status.cell = [s](const Json &row) -> QWidget * {
     return stacked({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
   };
@@ -163,7 +163,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn payment;
   payment.key = QStringLiteral("paymentStatus");
-  payment.label = tr2(state, "Payment Status", "পেমেন্ট স্ট্যাটাস");
+  payment.label = screenText(state, "Payment Status", "পেমেন্ট স্ট্যাটাস");
   payment.cell = [s](const Json &row) -> QWidget * {
     return stacked({orderBadge(*s, paymentStatusLabel(orderPaymentStatus(row)), true),
                     dueLine(*s, row, nullptr)});
@@ -176,7 +176,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn total;
   total.key = QStringLiteral("total");
-  total.label = tr2(state, "Total", "মোট");
+  total.label = screenText(state, "Total", "মোট");
   total.cell = [](const Json &row) -> QWidget * {
     return plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
   };
@@ -188,7 +188,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
 
   AdminColumn created;
   created.key = QStringLiteral("createdAt");
-  created.label = tr2(state, "Created", "তৈরি");
+  created.label = screenText(state, "Created", "তৈরি");
   created.cell = [](const Json &row) -> QWidget * {
     const auto at = orderCreatedAt(row);
     return stacked({plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
@@ -275,23 +275,23 @@ QWidget *OrdersScreen::_buildHeader() {
   const Json shown = rows();
   const bool loading = shown.empty() && _state.refreshing();
   PageHeader::Fields fields;
-  fields.title = tr2(_state, "Orders", "অর্ডার");
+  fields.title = screenText(_state, "Orders", "অর্ডার");
   if (!loading)
-    fields.subtitle = countWithNoun(qint64(shown.size()), tr2(_state, "order", "অর্ডার"),
-                                    tr2(_state, "orders", "অর্ডার"));
+    fields.subtitle = countWithNoun(qint64(shown.size()), screenText(_state, "order", "অর্ডার"),
+                                    screenText(_state, "orders", "অর্ডার"));
   fields.icon = KitIcon::receipt;
 
   QPointer<OrdersScreen> self(this);
   if (_state.refreshing()) {
     auto *spinner = new Spinner(18, 2);
     spinner->setObjectName(QStringLiteral("orders-refresh"));
-    spinner->setToolTip(tr2(_state, "Refreshing…", "রিফ্রেশ হচ্ছে…"));
+    spinner->setToolTip(screenText(_state, "Refreshing…", "রিফ্রেশ হচ্ছে…"));
     fields.actions << spinner;
   } else {
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("orders-refresh"));
     refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
-    refresh->setToolTip(tr2(_state, "Refresh", "রিফ্রেশ"));
+    refresh->setToolTip(screenText(_state, "Refresh", "রিফ্রেশ"));
     refresh->setAccessibleName(refresh->toolTip());
     setButtonKind(refresh, ButtonKind::icon);
     connect(refresh, &QToolButton::clicked, this, [self] {
@@ -300,7 +300,7 @@ QWidget *OrdersScreen::_buildHeader() {
     fields.actions << refresh;
   }
   auto *exportButton = new QPushButton(ordersIcon(OrdersIcon::download, ColorRole::onSurface),
-                                       tr2(_state, "Export CSV", "CSV এক্সপোর্ট"));
+                                       screenText(_state, "Export CSV", "CSV এক্সপোর্ট"));
   exportButton->setObjectName(QStringLiteral("orders-export"));
   setButtonKind(exportButton, ButtonKind::outlined);
   exportButton->setEnabled(!_exporting);
@@ -310,7 +310,7 @@ QWidget *OrdersScreen::_buildHeader() {
   fields.actions << exportButton;
   if (_can("orders.create") && isAtLeast(this, WindowSize::expanded)) {
     auto *create = new QPushButton(ordersIcon(OrdersIcon::calculator, ColorRole::onPrimary),
-                                   tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"));
+                                   screenText(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"));
     create->setObjectName(QStringLiteral("orders-new-order"));
     setButtonKind(create, ButtonKind::primary);
     AppState *state = &_state;
@@ -350,7 +350,7 @@ QWidget *OrdersScreen::_buildDateBar() {
     });
     row->addWidget(button);
   }
-  QString label = tr2(_state, "Custom range", "নির্দিষ্ট তারিখ");
+  QString label = screenText(_state, "Custom range", "নির্দিষ্ট তারিখ");
   if (_filters.date == DateFilter::custom && _filters.range) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     label = us.toString(_filters.range->start, QStringLiteral("MMM d")) + QStringLiteral(" – ") +
@@ -391,7 +391,7 @@ void OrdersScreen::_rebuild() {
   if (!_state.isOnline()) {
     QWidget *strip = noticeStrip(
         ordersIcon(OrdersIcon::wifiOff, ColorRole::onSurface),
-        tr2(_state,
+        screenText(_state,
             "Offline — showing the last saved order list. Payments you record now will sync automatically.",
             "অফলাইন — সর্বশেষ সেভ করা অর্ডার লিস্ট দেখানো হচ্ছে। এখন নেওয়া পেমেন্ট অটো সিঙ্ক হবে।"));
     strip->setObjectName(QStringLiteral("orders-offline-strip"));
@@ -399,7 +399,7 @@ void OrdersScreen::_rebuild() {
   }
   if (const int waiting = ordersWaitingCount(_state); waiting > 0) {
     QWidget *strip = noticeStrip(ordersIcon(OrdersIcon::cloudUpload, ColorRole::onSurface),
-                                 tr2(_state, "Waiting to sync", "সিঙ্কের অপেক্ষায়") +
+                                 screenText(_state, "Waiting to sync", "সিঙ্কের অপেক্ষায়") +
                                      QStringLiteral(" (") + QString::number(waiting) + u')');
     strip->setObjectName(QStringLiteral("orders-waiting-strip"));
     _top->addWidget(strip);
@@ -421,7 +421,7 @@ void OrdersScreen::_rebuild() {
   fields.onRowTap = [self](const Json &row) {
     if (self) self->_startAction(self->_open(row), "Order open");
   };
-  fields.searchHint = tr2(_state, "Search by order # or customer", "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন");
+  fields.searchHint = screenText(_state, "Search by order # or customer", "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন");
   auto filter = [&](const char *key, const QString &label, const QString &value,
                     QList<DataTableFilterOption> options) {
     DataTableFilter f;
@@ -446,17 +446,17 @@ void OrdersScreen::_rebuild() {
   for (const char *v : {"unpaid", "partial", "paid", "refunded"})
     payments.append({orderText(_state, paymentStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
   fields.filters = {
-      filter("status", tr2(_state, "All Statuses", "সব স্ট্যাটাস"), _filters.status, statuses),
-      filter("orderType", tr2(_state, "All Types", "সব ধরন"), _filters.type, types),
-      filter("paymentStatus", tr2(_state, "All payment statuses", "সব পেমেন্ট স্ট্যাটাস"),
+      filter("status", screenText(_state, "All Statuses", "সব স্ট্যাটাস"), _filters.status, statuses),
+      filter("orderType", screenText(_state, "All Types", "সব ধরন"), _filters.type, types),
+      filter("paymentStatus", screenText(_state, "All payment statuses", "সব পেমেন্ট স্ট্যাটাস"),
              _filters.payment, payments)};
   fields.pageSize = 15;
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_orderCard(row, actions) : nullptr;
   };
   fields.maxTableHeight = 560;
-  fields.emptyTitle = tr2(_state, "No orders found", "কোনো অর্ডার পাওয়া যায়নি");
-  fields.emptyMessage = tr2(_state, "Orders placed through POS or the storefront will appear here.",
+  fields.emptyTitle = screenText(_state, "No orders found", "কোনো অর্ডার পাওয়া যায়নি");
+  fields.emptyMessage = screenText(_state, "Orders placed through POS or the storefront will appear here.",
                             "পিওএস বা স্টোরফ্রন্ট থেকে দেওয়া অর্ডার এখানে দেখা যাবে।");
   if (mayCreate) {
     fields.emptyAction = [state]() -> QWidget * {
@@ -471,7 +471,7 @@ void OrdersScreen::_rebuild() {
   _table->setFields(std::move(fields));
 
   if (mayCreate && !_fab) {
-    _fab = new Fab(tr2(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"), KitIcon::add,
+    _fab = new Fab(screenText(_state, "New Order (POS)", "নতুন অর্ডার (পিওএস)"), KitIcon::add,
                    [state] { state->selectPage(kPosPage); }, this);
     _fab->setObjectName(QStringLiteral("orders-fab"));
   } else if (!mayCreate && _fab) {
@@ -528,7 +528,7 @@ QCoro::Task<> OrdersScreen::_refresh() {
   QPointer<OrdersScreen> self(this);
   AppState &state = _state;
   if (!state.isOnline()) {
-    showSnack(this, tr2(state, "Offline — showing the last saved order list.",
+    showSnack(this, screenText(state, "Offline — showing the last saved order list.",
                         "অফলাইন — সর্বশেষ সেভ করা অর্ডার তালিকা দেখানো হচ্ছে।"));
     co_return;
   }
