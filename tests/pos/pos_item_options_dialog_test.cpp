@@ -8,9 +8,9 @@
 namespace kordal::detail {
 namespace {
 
-Json optionsJson(std::string_view text) { return Json::parse(text); }
+Json j(std::string_view text) { return Json::parse(text); }
 
-const char *const kBurgerText = R"({
+const char *const kBurger = R"({
   "id": 7, "name": "Burger", "hasVariations": true,
   "variations": [
     {"id": 1, "name": "Small", "finalPrice": 200.4},
@@ -25,7 +25,7 @@ const char *const kBurgerText = R"({
 class ItemOptionsDialogTest : public KitLayerTest {
 protected:
   QCoro::Task<std::optional<PosItemOptions>> open(const char *item) {
-    return showItemOptionsDialog(page, *state, optionsJson(item));
+    return showItemOptionsDialog(page, *state, j(item));
   }
   ItemOptionsDialog *dialog() const { return find<ItemOptionsDialog>("pos-item-options"); }
   QWidget *row(const char *key) const { return find<QWidget>(key); }
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ItemOptionsDialogTest, PickBecomesOneCartLine) {
-  auto answer = open(kBurgerText);
+  auto answer = open(kBurger);
   ASSERT_NE(dialog(), nullptr);
   for (const char *key : {"pos-option-variation-1", "pos-option-variation-2", "pos-option-addon-12",
                           "pos-option-addon-3", "pos-option-less", "pos-option-more",
@@ -74,7 +74,7 @@ TEST_F(ItemOptionsDialogTest, PickBecomesOneCartLine) {
   EXPECT_TRUE(waitUntil([&] { return topLayer() == nullptr; }));
 
   PosCart cart;
-  const Json item = optionsJson(kBurgerText);
+  const Json item = j(kBurger);
   const CartKey key = cart.addItem(item, picked->variation, picked->addonIds, picked->quantity);
   EXPECT_EQ(key, (CartKey{7, 1, QStringLiteral("3,12")}));
   ASSERT_EQ(cart.size(), 1);
@@ -85,7 +85,7 @@ TEST_F(ItemOptionsDialogTest, PickBecomesOneCartLine) {
 TEST_F(ItemOptionsDialogTest, ClosingWithoutAddingGivesNothing) {
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way);
-    auto answer = open(kBurgerText);
+    auto answer = open(kBurger);
     ASSERT_NE(dialog(), nullptr);
     if (way == 0) tapOutside();
     if (way == 1) QTest::keyClick(dialog(), Qt::Key_Escape);
@@ -110,7 +110,7 @@ TEST_F(ItemOptionsDialogTest, FlaggedItemWithoutVariationsAddsAtOnce) {
 }
 
 TEST_F(ItemOptionsDialogTest, TextsFollowTheLanguage) {
-  auto answer = open(kBurgerText);
+  auto answer = open(kBurger);
   gallery.setLocale(QStringLiteral("bn"));
   settleEvents(2);
   EXPECT_TRUE(button("pos-option-add")->text().startsWith(QStringLiteral("অর্ডারে যোগ করুন")));
