@@ -58,7 +58,7 @@ endfunction()
 # absolute folder and a fresh clone still hits the compiler cache. A file stays alone when it
 # includes its own .moc, has compile definitions or options of its own, or carries
 # SKIP_UNITY_BUILD_INCLUSION.
-option(KORDAL_UNITY "Compile libraries and test programs in batches of files" OFF)
+option(KORDAL_UNITY "Compile libraries and test programs in batches of files" ON)
 set(KORDAL_UNITY_BATCH 8 CACHE STRING "Most .cpp files in one batch of a unity build")
 
 # kordal_unity(<target> BASE <folder>)
