@@ -12,7 +12,7 @@ namespace kordal {
 
 namespace {
 
-template <typename T> std::shared_ptr<const T> shared(T value) {
+template <typename T> std::shared_ptr<const T> sharedNotices(T value) {
   return std::make_shared<const T>(std::move(value));
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<> AppState::refreshNotifications() {
     if (!self || _session != session) co_return;
   }
 
-  _notificationList = shared(rows);
+  _notificationList = sharedNotices(rows);
   co_await _database->writeCache(tenant, kNotificationsCacheKey, std::move(rows));
 }
 
@@ -162,7 +162,7 @@ QCoro::Task<> AppState::markNotificationRead(qint64 id) {
     if (jsonInt(jsonAt(map, "id")) == id) map["isRead"] = true;
     next.push_back(std::move(map));
   }
-  _notificationList = shared(next);
+  _notificationList = sharedNotices(next);
   co_await _database->writeCache(tenantKey(), kNotificationsCacheKey, std::move(next));
 
   // One key for the online attempt and the queued row: a read that reached the server before

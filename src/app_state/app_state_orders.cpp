@@ -32,7 +32,7 @@ const QString kOrdersListPath = QStringLiteral("/api/tenant/orders?perPage=100")
 const QString kDashboardPath = QStringLiteral("/api/tenant/dashboard");
 constexpr int kOrderDetailsLimit = 300;
 
-template <typename T> std::shared_ptr<const T> shared(T value) {
+template <typename T> std::shared_ptr<const T> sharedOrderList(T value) {
   return std::make_shared<const T>(std::move(value));
 }
 
@@ -314,11 +314,11 @@ void AppState::noteQueued(const OfflineMutation &row) {
   if (row.path == kOrdersPath) {
     QList<OfflineMutation> creates = *_queuedOrderMutations;
     creates.append(row);
-    _queuedOrderMutations = shared(std::move(creates));
+    _queuedOrderMutations = sharedOrderList(std::move(creates));
   } else if (row.path.endsWith(QLatin1String("/pay"))) {
     QList<OfflineMutation> payments = *_queuedPayments;
     payments.append(row);
-    _queuedPayments = shared(std::move(payments));
+    _queuedPayments = sharedOrderList(std::move(payments));
   }
 }
 
@@ -349,7 +349,7 @@ QCoro::Task<> AppState::applyPaymentToCachedOrders(qint64 orderId, double amount
     copy["paymentStatus"] = status;
     list.push_back(std::move(copy));
   }
-  _orders = shared(list);
+  _orders = sharedOrderList(list);
   co_await _database->writeCache(tenant, key, std::move(list));
 }
 
@@ -384,8 +384,8 @@ QCoro::Task<> AppState::reloadOutboxState() {
   if (sequence <= _outboxReloadApplied || _session != session) co_return;
   _outboxReloadApplied = sequence;
   _pendingCount = pending;
-  if (!sameMutations(merged, *_queuedOrderMutations)) _queuedOrderMutations = shared(merged);
-  if (!sameMutations(payments, *_queuedPayments)) _queuedPayments = shared(payments);
+  if (!sameMutations(merged, *_queuedOrderMutations)) _queuedOrderMutations = sharedOrderList(merged);
+  if (!sameMutations(payments, *_queuedPayments)) _queuedPayments = sharedOrderList(payments);
 }
 
 QList<QueuedOrder> AppState::queuedOrders() const {
@@ -471,7 +471,7 @@ QCoro::Task<> AppState::refreshOrders() {
   const QString key = scopedCacheKey(QStringLiteral("orders"));
   const Json answer = co_await _api->requestJson(kOrdersListPath, backgroundRead());
   Json list = jsonList(jsonAt(answer, "data"));
-  _orders = shared(list);
+  _orders = sharedOrderList(list);
   co_await _database->writeCache(tenant, key, std::move(list));
   co_await reloadOutboxState();
 }
@@ -480,7 +480,7 @@ QCoro::Task<> AppState::refreshDashboard() {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("dashboard"));
   Json answer = co_await _api->requestJson(kDashboardPath, backgroundRead());
-  _dashboard = shared(answer);
+  _dashboard = sharedOrderList(answer);
   co_await _database->writeCache(tenant, key, std::move(answer));
 }
 
@@ -519,7 +519,7 @@ QCoro::Task<> AppState::pollOrdersOnce() {
 
   Json list = jsonList(jsonAt(answer, "data"));
   if (!sameJson(list, *_orders)) {
-    _orders = shared(list);
+    _orders = sharedOrderList(list);
     co_await _database->writeCache(tenant, key, std::move(list));
   }
   co_await reloadOutboxState();

@@ -11,7 +11,7 @@ namespace kordal {
 
 namespace {
 
-template <typename T> std::shared_ptr<const T> shared(T value) {
+template <typename T> std::shared_ptr<const T> sharedSnapshot(T value) {
   return std::make_shared<const T>(std::move(value));
 }
 
@@ -65,7 +65,7 @@ QCoro::Task<> AppState::loadCachedState() {
 
   const Json dashboard =
       co_await _database->readCache(tenant, scopedCacheKey(QStringLiteral("dashboard")));
-  _dashboard = shared(jsonMap(dashboard));
+  _dashboard = sharedSnapshot(jsonMap(dashboard));
 
   QString menuKey = scopedCacheKey(QStringLiteral("pos-menu"));
   Json menu = co_await _database->readCache(tenant, menuKey);
@@ -73,14 +73,14 @@ QCoro::Task<> AppState::loadCachedState() {
     menuKey = QStringLiteral("pos-menu");
     menu = co_await _database->readCache(tenant, menuKey);
   }
-  _posMenu = shared(jsonMap(menu));
+  _posMenu = sharedSnapshot(jsonMap(menu));
 
   const Json orders =
       co_await _database->readCache(tenant, scopedCacheKey(QStringLiteral("orders")));
-  _orders = shared(orders.is_array() ? orders : Json::array());
+  _orders = sharedSnapshot(orders.is_array() ? orders : Json::array());
 
   const Json notifications = co_await _database->readCache(tenant, QStringLiteral("notifications"));
-  _notificationList = shared(notifications.is_array() ? notifications : Json::array());
+  _notificationList = sharedSnapshot(notifications.is_array() ? notifications : Json::array());
 
   _offlineSavedAt = co_await _database->cacheUpdatedAt(tenant, menuKey);
   notifyChanged();

@@ -18,9 +18,9 @@ namespace kordal {
 
 namespace {
 
-const QString kDarkModeKey = QStringLiteral("kordal_dark_mode");
-const QString kLocaleKey = QStringLiteral("kordal_locale");
-const QString kTextScaleKey = QStringLiteral("kordal_text_scale");
+const QString kDarkModePreference = QStringLiteral("kordal_dark_mode");
+const QString kLocalePreference = QStringLiteral("kordal_locale");
+const QString kTextScalePreference = QStringLiteral("kordal_text_scale");
 
 // Step actions keep their result in a shared box: a late result after a time-out lands there
 // and is never read.
@@ -111,10 +111,10 @@ QCoro::Task<> AppState::loadPreferences() {
 }
 
 void AppState::applyPreferences() {
-  _themeMode = _preferences->boolean(kDarkModeKey).value_or(false) ? ThemeMode::Dark
+  _themeMode = _preferences->boolean(kDarkModePreference).value_or(false) ? ThemeMode::Dark
                                                                     : ThemeMode::Light;
-  _locale = _preferences->string(kLocaleKey).value_or(QStringLiteral("en"));
-  _textScale = _preferences->number(kTextScaleKey).value_or(1.0);
+  _locale = _preferences->string(kLocalePreference).value_or(QStringLiteral("en"));
+  _textScale = _preferences->number(kTextScalePreference).value_or(1.0);
 }
 
 void AppState::failStartup(const QString &message, const QString &error) {

@@ -16,7 +16,7 @@ using kordal::fake::FakeApi;
 using kordal::fake::Fault;
 namespace fk = kordal::fake;
 
-Json parsed(const std::string &text) {
+Json billsJson(const std::string &text) {
   Json value = Json::parse(text, nullptr, false);
   return value.is_discarded() ? Json() : value;
 }
@@ -49,7 +49,7 @@ protected:
                           : method == "PUT" ? c.Put(path, headers(key), body.dump(), "application/json")
                                             : c.Post(path, headers(key), body.dump(), "application/json");
     if (!res) return {};
-    return {res->status, parsed(res->body)};
+    return {res->status, billsJson(res->body)};
   }
 
   Json stored(long long id) const {

@@ -18,7 +18,7 @@
 namespace kordal {
 namespace {
 
-Json j(std::string_view text) { return Json::parse(text); }
+Json gridJson(std::string_view text) { return Json::parse(text); }
 
 TEST(PosItemGrid, CardPriceIsTheFirstVariationsOrTheItemsOwn) {
   struct Case {
@@ -32,7 +32,7 @@ TEST(PosItemGrid, CardPriceIsTheFirstVariationsOrTheItemsOwn) {
       {R"({"regularPrice": 50})", 50},
       {R"({})", 0},
   };
-  for (const Case &c : cases) EXPECT_DOUBLE_EQ(posCardPrice(j(c.item)), c.price) << c.item;
+  for (const Case &c : cases) EXPECT_DOUBLE_EQ(posCardPrice(gridJson(c.item)), c.price) << c.item;
 }
 
 TEST(PosItemGrid, ColumnsFollowTheWidthBetweenTwoAndEight) {
@@ -55,7 +55,7 @@ TEST(PosItemGrid, ModelKeepsRowsOrTellsOfTheirChanges) {
   PosItemGridModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   const std::vector<PosGridItem> menu =
-      posGridItems(j(R"([{"id": 7, "name": "Tea", "finalPrice": 20},
+      posGridItems(gridJson(R"([{"id": 7, "name": "Tea", "finalPrice": 20},
                          {"id": 8, "name": "Cake", "regularPrice": 1234.5, "image": "cake.webp",
                           "hasVariations": true, "variations": [{"id": 1, "price": 5}]}])"),
                    QStringLiteral("http://127.0.0.1:9"));
@@ -193,7 +193,7 @@ TEST_F(PosCategoriesTest, ArrowPressAnimatesToItsTarget) {
 }
 
 TEST_F(PosCategoriesTest, ChipsSelectAgainAndNameTheirFallback) {
-  const Json menu = j(R"({"categories": [{"id": 1, "name": "Rice"}, {"id": "2"},
+  const Json menu = gridJson(R"({"categories": [{"id": 1, "name": "Rice"}, {"id": "2"},
                                          {"id": 3, "name": "Tea"}, "junk"]})");
   auto chips = detail::Categories::chipsFor(*state, menu, std::nullopt);
   ASSERT_EQ(chips.size(), 5u);
@@ -314,7 +314,7 @@ TEST_F(PosGridScreenTest, ThumbnailsLoadOnlyForTilesOnScreen) {
 }
 
 TEST_F(PosGridScreenTest, BlankOrBrokenImagesFallBackToThePlaceholder) {
-  setMenu(j(R"({"items": [{"id": 1, "name": "A", "image": "  "},
+  setMenu(gridJson(R"({"items": [{"id": 1, "name": "A", "image": "  "},
                           {"id": 2, "name": "B", "image": "broken.png"},
                           {"id": 3, "image": "ok.png"}]})"));
   screen = std::make_unique<PosScreen>(*state);

@@ -90,7 +90,7 @@ TEST(PackMonochrome, ThresholdsAndAlpha) {
                         {255, 255, 0, 255, false},  {0, 0, 255, 255, true},
                         {100, 100, 100, 200, true}, {100, 100, 100, 150, false}}; // V 133, 163
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
+    SCOPED_TRACE(::testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
     const QByteArray packed = packMonochrome(pixels(1, c.r, c.g, c.b, c.a), 1, 1);
     ASSERT_EQ(packed.size(), 1);
     EXPECT_EQ((uchar(packed[0]) & 0x80) != 0, c.dot);

@@ -8,7 +8,7 @@ using namespace kordal;
 
 namespace {
 
-Json js(const char *text) { return parseJson(std::string_view(text)); }
+Json receiptJson(const char *text) { return parseJson(std::string_view(text)); }
 
 TEST(ReceiptFromOrder, NumberReferenceAndIds) {
   struct Case {
@@ -32,7 +32,7 @@ TEST(ReceiptFromOrder, NumberReferenceAndIds) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.order);
-    const ReceiptData data = ReceiptData::fromOrder(js(c.order));
+    const ReceiptData data = ReceiptData::fromOrder(receiptJson(c.order));
     EXPECT_EQ(data.orderNumber, c.number);
     EXPECT_EQ(data.offlineRef, c.ref);
     EXPECT_EQ(data.orderId, c.id);
@@ -41,45 +41,45 @@ TEST(ReceiptFromOrder, NumberReferenceAndIds) {
 }
 
 TEST(ReceiptFromOrder, TablePaymentAndMarketplace) {
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"table":{"name":"T"}})")).table, std::nullopt);
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"table":{"table_number":"5"}})")).table, QString("5"));
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"table":12})")).table, QString("12"));
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"payment_method":{"name":"  Cash "}})")).paymentMethod,
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":{"name":"T"}})")).table, std::nullopt);
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":{"table_number":"5"}})")).table, QString("5"));
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":12})")).table, QString("12"));
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"payment_method":{"name":"  Cash "}})")).paymentMethod,
             QString("Cash"));
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"payment_method":""})")).paymentMethod, std::nullopt);
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"marketplace":{"name":"Market One","order_id":"F-9"}})"))
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"payment_method":""})")).paymentMethod, std::nullopt);
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"name":"Market One","order_id":"F-9"}})"))
                 .marketplace,
             QString("Market One · F-9"));
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"marketplace":{"name":"Market One"}})")).marketplace,
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"name":"Market One"}})")).marketplace,
             QString("Market One"));
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"marketplace":{"order_id":"F-9"}})")).marketplace,
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"order_id":"F-9"}})")).marketplace,
             std::nullopt);
-  EXPECT_TRUE(ReceiptData::fromOrder(js(R"({"payment_status":"paid"})")).paid);
-  EXPECT_FALSE(ReceiptData::fromOrder(js(R"({"payment_status":"partial","paymentStatus":"paid"})")).paid);
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({})")).orderType, "order");
+  EXPECT_TRUE(ReceiptData::fromOrder(receiptJson(R"({"payment_status":"paid"})")).paid);
+  EXPECT_FALSE(ReceiptData::fromOrder(receiptJson(R"({"payment_status":"partial","paymentStatus":"paid"})")).paid);
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({})")).orderType, "order");
   const ReceiptData customer = ReceiptData::fromOrder(
-      js(R"({"customer":{"name":"Rina"},"customerPhone":"017","waiter":{"name":"Sohel"}})"));
+      receiptJson(R"({"customer":{"name":"Rina"},"customerPhone":"017","waiter":{"name":"Sohel"}})"));
   EXPECT_EQ(customer.customerName, QString("Rina"));
   EXPECT_EQ(customer.customerPhone, QString("017"));
   EXPECT_EQ(customer.waiterName, QString("Sohel"));
 }
 
 TEST(ReceiptFromOrder, InvoiceFieldsGateTheirValues) {
-  const ReceiptData tendered = ReceiptData::fromOrder(js(
+  const ReceiptData tendered = ReceiptData::fromOrder(receiptJson(
       R"({"invoice_fields":{"tendered":true},"customer_paid":"500","returned_amount":20,"paid_amount":" 12.5 "})"));
   EXPECT_EQ(tendered.customerPaid, 500.0);
   EXPECT_EQ(tendered.returnedAmount, 20.0);
   EXPECT_EQ(tendered.paidAmount, 12.5);
 
   const ReceiptData closed = ReceiptData::fromOrder(
-      js(R"({"customer_paid":500,"returned_amount":20,"delivery_date":"2024-03-01","delivery_charge":60})"));
+      receiptJson(R"({"customer_paid":500,"returned_amount":20,"delivery_date":"2024-03-01","delivery_charge":60})"));
   EXPECT_EQ(closed.customerPaid, std::nullopt);
   EXPECT_EQ(closed.returnedAmount, std::nullopt);
   EXPECT_EQ(closed.deliveryDate, std::nullopt);
   EXPECT_EQ(closed.deliveryCharge, std::nullopt);
 
   // Inside the invoice fields the camel-case key decides first.
-  const ReceiptData delivery = ReceiptData::fromOrder(js(
+  const ReceiptData delivery = ReceiptData::fromOrder(receiptJson(
       R"({"invoiceFields":{"deliveryDate":"true","delivery_date":false,"deliveryCharge":1},
           "delivery_date":" 2024-03-01 ","delivery_charge":"x"})"));
   EXPECT_EQ(delivery.deliveryDate, QString("2024-03-01"));
@@ -87,22 +87,22 @@ TEST(ReceiptFromOrder, InvoiceFieldsGateTheirValues) {
 }
 
 TEST(ReceiptFromOrder, CreatedAtKeepsItsZone) {
-  const ReceiptData utc = ReceiptData::fromOrder(js(R"({"created_at":"2024-03-01T09:30:00Z"})"));
+  const ReceiptData utc = ReceiptData::fromOrder(receiptJson(R"({"created_at":"2024-03-01T09:30:00Z"})"));
   EXPECT_EQ(utc.createdAt.timeSpec(), Qt::UTC);
   EXPECT_EQ(utc.createdAt.time(), QTime(9, 30));
-  const ReceiptData local = ReceiptData::fromOrder(js(R"({"createdAt":"2024-03-01 21:05"})"));
+  const ReceiptData local = ReceiptData::fromOrder(receiptJson(R"({"createdAt":"2024-03-01 21:05"})"));
   EXPECT_EQ(local.createdAt.timeSpec(), Qt::LocalTime);
   EXPECT_EQ(local.createdAt.time(), QTime(21, 5));
 
   const QDateTime fixed(QDate(2025, 6, 1), QTime(10, 0));
   Clock::setOverride([fixed] { return fixed; });
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({"created_at":"yesterday"})")).createdAt, fixed);
-  EXPECT_EQ(ReceiptData::fromOrder(js(R"({})")).createdAt, fixed);
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"created_at":"yesterday"})")).createdAt, fixed);
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({})")).createdAt, fixed);
   Clock::setOverride({});
 }
 
 TEST(ReceiptFromOrder, ItemsAndTotals) {
-  const ReceiptData data = ReceiptData::fromOrder(js(R"({"items":[
+  const ReceiptData data = ReceiptData::fromOrder(receiptJson(R"({"items":[
       {"menuItemName":"Tea","variation_name":"Large","quantity":"2","unit_price":"30.5",
        "addons":[{"name":"Sugar"},{"name":""},"Milk"],"notes":"  Less sugar "},
       {"name":"Bun","quantity":1,"unitPrice":10,"addons":"none"},
@@ -171,7 +171,7 @@ TEST(PrinterSettingsRead, DefaultsAndClamps) {
   }
 
   const PrinterSettings odd = PrinterSettings::fromJson(
-      js(R"({"paperSize":"  ","fontSize":0,"printCopies":0,"headerText":"  ","includeWaiterName":false,
+      receiptJson(R"({"paperSize":"  ","fontSize":0,"printCopies":0,"headerText":"  ","includeWaiterName":false,
              "includeOrderTime":"TRUE","showAddress":null,"qrContent":" hi ","printQrCode":1})"));
   EXPECT_EQ(odd.paperSize, "80mm");
   EXPECT_EQ(odd.fontSize, 12);
@@ -182,17 +182,17 @@ TEST(PrinterSettingsRead, DefaultsAndClamps) {
   EXPECT_TRUE(odd.showAddress);
   EXPECT_EQ(odd.qrContent, QString("hi"));
   EXPECT_TRUE(odd.printQrCode);
-  EXPECT_EQ(PrinterSettings::fromJson(js(R"({"printCopies":25})")).printCopies, 25);
+  EXPECT_EQ(PrinterSettings::fromJson(receiptJson(R"({"printCopies":25})")).printCopies, 25);
 }
 
 TEST(PrinterSettingsRead, BorderFallsBackToTheOlderKey) {
-  EXPECT_TRUE(PrinterSettings::fromJson(js(R"({"printBorder":true})")).invoiceBorder);
-  EXPECT_FALSE(PrinterSettings::fromJson(js(R"({"invoiceBorder":null,"printBorder":true})")).invoiceBorder);
-  EXPECT_TRUE(PrinterSettings::fromJson(js(R"({"invoiceBorder":"true","printBorder":false})")).invoiceBorder);
+  EXPECT_TRUE(PrinterSettings::fromJson(receiptJson(R"({"printBorder":true})")).invoiceBorder);
+  EXPECT_FALSE(PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":null,"printBorder":true})")).invoiceBorder);
+  EXPECT_TRUE(PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":"true","printBorder":false})")).invoiceBorder);
 }
 
 TEST(PrinterSettingsRead, RowOfTheBranch) {
-  const Json answer = js(R"({"data":[{"branchId":1,"fontSize":0},
+  const Json answer = receiptJson(R"({"data":[{"branchId":1,"fontSize":0},
                                      {"branchId":2,"printCopies":0,"logoSize":"250","fontSize":14}]})");
   const PrinterSettings two = PrinterSettings::fromRows(answer, 2);
   EXPECT_EQ(two.printCopies, 1);
@@ -201,24 +201,24 @@ TEST(PrinterSettingsRead, RowOfTheBranch) {
   EXPECT_EQ(PrinterSettings::fromRows(answer, 9).fontSize, 12);  // the first row
   EXPECT_EQ(PrinterSettings::fromRows(answer, std::nullopt).fontSize, 12);
 
-  const Json list = js(R"([{"branchId":"2","paperSize":"58mm"},{"branchId":1,"paperSize":"76mm"}])");
+  const Json list = receiptJson(R"([{"branchId":"2","paperSize":"58mm"},{"branchId":1,"paperSize":"76mm"}])");
   EXPECT_EQ(PrinterSettings::fromRows(list, 1).paperSize, "76mm");
   EXPECT_EQ(PrinterSettings::fromRows(list, 2).paperSize, "58mm");
-  EXPECT_EQ(PrinterSettings::fromRows(js(R"({"rows":[{"branchId":3,"paperSize":"58mm"}]})"), 3).paperSize,
+  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"({"rows":[{"branchId":3,"paperSize":"58mm"}]})"), 3).paperSize,
             "58mm");
   for (const char *none : {R"({"data":[]})", R"({"data":{}})", "null", R"("text")", "[]"}) {
     SCOPED_TRACE(none);
-    EXPECT_EQ(PrinterSettings::fromRows(js(none), 1), PrinterSettings{});
+    EXPECT_EQ(PrinterSettings::fromRows(receiptJson(none), 1), PrinterSettings{});
   }
   // Elements that are not objects read as empty rows.
-  EXPECT_EQ(PrinterSettings::fromRows(js(R"([5,{"branchId":1,"fontSize":9}])"), 1).fontSize, 9);
-  EXPECT_EQ(PrinterSettings::fromRows(js(R"([5,{"branchId":1,"fontSize":9}])"), 2), PrinterSettings{});
+  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 1).fontSize, 9);
+  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 2), PrinterSettings{});
 }
 
 TEST(PrinterSettingsPatch, BodyPerSelectedBranch) {
-  const Json answer = js(R"({"data":[{"id":1,"branchId":1,"paperSize":"80mm","logoSize":80},
+  const Json answer = receiptJson(R"({"data":[{"id":1,"branchId":1,"paperSize":"80mm","logoSize":80},
                                      {"id":2,"branchId":2,"paperSize":"58mm"}]})");
-  const Json patch = js(R"({"kotWaiterName":true})");
+  const Json patch = receiptJson(R"({"kotWaiterName":true})");
   struct Case {
     std::optional<qint64> branch;
     const char *body;
@@ -233,13 +233,13 @@ TEST(PrinterSettingsPatch, BodyPerSelectedBranch) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(dumpJson(printerSettingsPatchBody(answer, c.branch, patch)), dumpJson(js(c.body)));
+    EXPECT_EQ(dumpJson(printerSettingsPatchBody(answer, c.branch, patch)), dumpJson(receiptJson(c.body)));
   }
-  EXPECT_EQ(dumpJson(printerSettingsPatchBody(js("[]"), 4, patch)),
-            dumpJson(js(R"({"branchId":4,"kotWaiterName":true})")));
-  EXPECT_EQ(dumpJson(printerSettingsPatchBody(js("[]"), std::nullopt, patch)), dumpJson(patch));
+  EXPECT_EQ(dumpJson(printerSettingsPatchBody(receiptJson("[]"), 4, patch)),
+            dumpJson(receiptJson(R"({"branchId":4,"kotWaiterName":true})")));
+  EXPECT_EQ(dumpJson(printerSettingsPatchBody(receiptJson("[]"), std::nullopt, patch)), dumpJson(patch));
   // The patch wins over the row's own values.
-  EXPECT_EQ(printerSettingsPatchBody(answer, 1, js(R"({"logoSize":120})"))["logoSize"], 120);
+  EXPECT_EQ(printerSettingsPatchBody(answer, 1, receiptJson(R"({"logoSize":120})"))["logoSize"], 120);
 }
 
 TEST(PaperWidth, FirstNumberOfTheText) {

@@ -67,7 +67,7 @@ public:
   QList<SystemPrinter> printers;
 };
 
-SystemPrinter queue(const char *url, const char *model = nullptr) {
+SystemPrinter listedQueue(const char *url, const char *model = nullptr) {
   SystemPrinter p;
   p.url = QString::fromUtf8(url);
   p.name = p.url;
@@ -93,7 +93,7 @@ protected:
                                        std::move(sessions), std::move(engine), *preferences);
     state->setRefreshWaitStep(std::chrono::milliseconds(1));
     source = std::make_shared<ListedPrinters>();
-    source->printers = {queue("Front", "XP-80C"), queue("Sticker"), queue("Kitchen Q")};
+    source->printers = {listedQueue("Front", "XP-80C"), listedQueue("Sticker"), listedQueue("Kitchen Q")};
     setSystemPrinterSource(source);
     window.resize(1100, 900);
     window.show();
@@ -599,7 +599,7 @@ TEST_F(PrinterSetupScreenTest, ASaveDuringAReloadKeepsEveryStoredPrinter) {
 
 TEST_F(PrinterSetupScreenTest, NamesWithAnAmpersandShowWholeOnChipsAndPickerRows) {
   signIn(fake::kAdminEmail);
-  source->printers = {queue("Front & Back")};
+  source->printers = {listedQueue("Front & Back")};
   open();
   find<AddCard>(QStringLiteral("printer-add"))->click();
   ASSERT_NE(waitFor(QStringLiteral("printer-picker")), nullptr);

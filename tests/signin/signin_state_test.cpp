@@ -15,7 +15,7 @@ using kordal::testing::FakeGoogleBrowser;
 
 namespace {
 
-QList<quint16> freePorts() {
+QList<quint16> openPorts() {
   QList<quint16> ports;
   std::vector<std::unique_ptr<QTcpServer>> holders;
   for (int i = 0; i < 3; ++i) {
@@ -40,7 +40,7 @@ protected:
     google.authHost = QStringLiteral("accounts.google.test");
     google.tokenOrigin = server.origin();
     google.identityOrigin = server.origin();
-    google.ports = freePorts();
+    google.ports = openPorts();
     if (!googleConfigured) google.clientId.clear();
 
     preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("preferences.ini")));

@@ -9,7 +9,7 @@
 namespace kordal {
 namespace {
 
-const std::string kOrders = "/api/tenant/orders";
+const std::string kPollOrders = "/api/tenant/orders";
 const QString kTenant = QStringLiteral("demo-restaurant");
 
 Json detailed(qint64 id, const char *name = "Tea") {
@@ -25,7 +25,7 @@ protected:
     AppStateProbe(*state).setPage(1);
     server.clearRequests();
   }
-  std::size_t listFetches() const { return requestCount("GET", kOrders); }
+  std::size_t listFetches() const { return requestCount("GET", kPollOrders); }
   Json storedDetails() { return await(db->readCache(kTenant, QStringLiteral("order-details"))); }
 };
 
@@ -67,7 +67,7 @@ TEST_F(OrdersPollTest, PollRunsOnlyWhenNothingHoldsItBack) {
 }
 
 TEST_F(OrdersPollTest, PendingRowsAreSentBeforeTheListIsFetched) {
-  server.addFault("POST", kOrders, fake::Fault::drop());
+  server.addFault("POST", kPollOrders, fake::Fault::drop());
   ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"},
                                            {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   ASSERT_EQ(state->pendingCount(), 1);
@@ -78,7 +78,7 @@ TEST_F(OrdersPollTest, PendingRowsAreSentBeforeTheListIsFetched) {
   const auto all = server.requests();
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.front().method, "POST");
-  EXPECT_EQ(all.front().path, kOrders);
+  EXPECT_EQ(all.front().path, kPollOrders);
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_FALSE(state->ordersPollRunning());
 }
@@ -111,7 +111,7 @@ TEST_F(OrdersPollTest, QuietPollWritesNothingAndDoesNotNotify) {
 }
 
 TEST_F(OrdersPollTest, BranchSwitchWhileWaitingDropsTheAnswer) {
-  server.addFault("GET", kOrders, fake::Fault::delay(300));
+  server.addFault("GET", kPollOrders, fake::Fault::delay(300));
   const JsonPtr before = state->orders();
   auto poll = state->pollOrders();
   ASSERT_TRUE(state->ordersPollRunning());
@@ -125,7 +125,7 @@ TEST_F(OrdersPollTest, BranchSwitchWhileWaitingDropsTheAnswer) {
 }
 
 TEST_F(OrdersPollTest, FailingPollIsQuietAndClearsItsFlag) {
-  server.addFault("GET", kOrders, fake::Fault::answer(500));
+  server.addFault("GET", kPollOrders, fake::Fault::answer(500));
   await(state->pollOrders());
   EXPECT_FALSE(state->ordersPollRunning());
   EXPECT_FALSE(state->lastError().has_value());
@@ -140,10 +140,10 @@ TEST_F(OrdersPollTest, LoadersStoreUnderTheScopedKeys) {
   EXPECT_EQ(await(db->readCache(kTenant, QStringLiteral("orders") + suffix)), *state->orders());
   EXPECT_EQ(await(db->readCache(kTenant, QStringLiteral("dashboard") + suffix)), *state->dashboard());
   EXPECT_FALSE(state->dashboard()->empty());
-  EXPECT_EQ(server.requestsTo("GET", kOrders).at(0).queryValue("perPage"), "100");
+  EXPECT_EQ(server.requestsTo("GET", kPollOrders).at(0).queryValue("perPage"), "100");
 
   // A list answer without a "data" list gives an empty list.
-  server.tenantRoute("GET", kOrders, [](const fake::RecordedRequest &, Json &) {
+  server.tenantRoute("GET", kPollOrders, [](const fake::RecordedRequest &, Json &) {
     return fake::Reply::json(Json{{"data", "nope"}});
   });
   await(state->refreshOrders());

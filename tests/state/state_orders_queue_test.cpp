@@ -10,8 +10,8 @@
 namespace kordal {
 namespace {
 
-const std::string kOrders = "/api/tenant/orders";
-const QString kTenant = QStringLiteral("demo-restaurant");
+const std::string kQueueOrders = "/api/tenant/orders";
+const QString kQueueTenant = QStringLiteral("demo-restaurant");
 
 Json demoLikeMenu() {
   return Json{
@@ -145,9 +145,9 @@ TEST_F(OrdersQueueTest, PaidPayloadWithNothingLeftInTheMenuIsUnpaid) {
 TEST_F(OrdersQueueTest, MalformedPayloadsNeverFail) {
   goOffline();
   AppStateProbe(*state).setPosMenu(demoLikeMenu());
-  await(db->enqueue(Json{{"items", "not a list"}, {"discountAmount", "x"}}, QString::fromStdString(kOrders), kTenant));
+  await(db->enqueue(Json{{"items", "not a list"}, {"discountAmount", "x"}}, QString::fromStdString(kQueueOrders), kQueueTenant));
   await(db->enqueue(Json{{"items", Json::array({42, Json{{"menuItemId", "101"}, {"menuVariationId", "zz"}, {"quantity", "3"}}})}},
-                    QString::fromStdString(kOrders), kTenant));
+                    QString::fromStdString(kQueueOrders), kQueueTenant));
   await(state->reloadOutboxState());
   const QList<QueuedOrder> q = state->queuedOrders();
   ASSERT_EQ(q.size(), 2);
@@ -159,14 +159,14 @@ TEST_F(OrdersQueueTest, MalformedPayloadsNeverFail) {
 }
 
 TEST_F(OrdersQueueTest, SentOrderStaysListedUntilTheFetchedListHoldsIt) {
-  server.addFault("POST", kOrders, fake::Fault::drop());
+  server.addFault("POST", kQueueOrders, fake::Fault::drop());
   ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"}, {"items", Json::array({line(104, nullptr, Json::array(), 1)})}})));
   const QString ref = *state->lastOfflineRef();
   ASSERT_EQ(state->queuedOrderMutations()->size(), 1);
 
   // Sent, but the list cannot be fetched yet.
   server.clearFaults();
-  server.addFault("GET", kOrders, fake::Fault::answer(500));
+  server.addFault("GET", kQueueOrders, fake::Fault::answer(500));
   await(state->flushQueue());
   ASSERT_TRUE(waitUntil([&] { return !state->refreshing(); }));
   EXPECT_EQ(state->pendingCount(), 0);
@@ -215,7 +215,7 @@ TEST_F(OrdersQueueTest, UnchangedOutboxKeepsTheListsIdentity) {
 TEST_F(OrdersQueueTest, OverlappingReloadsEndWithTheNewestOutbox) {
   goOffline();
   auto first = state->reloadOutboxState();
-  await(db->enqueue(Json{{"items", Json::array()}}, QString::fromStdString(kOrders), kTenant));
+  await(db->enqueue(Json{{"items", Json::array()}}, QString::fromStdString(kQueueOrders), kQueueTenant));
   auto second = state->reloadOutboxState();
   await(std::move(second));
   await(std::move(first));

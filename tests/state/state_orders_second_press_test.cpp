@@ -7,9 +7,9 @@
 namespace kordal {
 namespace {
 
-const std::string kOrders = "/api/tenant/orders";
+const std::string kPressOrders = "/api/tenant/orders";
 
-Json sale(int quantity = 1) {
+Json pressSale(int quantity = 1) {
   return Json{{"orderType", "takeaway"},
               {"items", Json::array({Json{{"menuItemId", 104},
                                           {"menuVariationId", nullptr},
@@ -65,18 +65,18 @@ TEST_F(OrdersSecondPressTest, SaleAnsweredWithoutItsIdIsQueuedAndMadeOnce) {
     server.clearFaults();
     server.clearRequests();
     const std::size_t before = storedOrders().size();
-    server.addFault("POST", kOrders,
+    server.addFault("POST", kPressOrders,
                     c.applied ? fake::Fault::answerAfterApply(c.status, c.body, c.contentType, 1)
                               : fake::Fault::answerAs(c.status, c.body, c.contentType, 1));
 
-    EXPECT_TRUE(await(state->createOrder(sale())));
+    EXPECT_TRUE(await(state->createOrder(pressSale())));
 
     ASSERT_TRUE(state->lastOfflineRef().has_value()) << "the sale was not announced as queued";
     EXPECT_FALSE(state->lastCreatedOrder());
     EXPECT_EQ(state->pendingCount(), 1);
     const QList<OfflineMutation> rows = await(db->dueMutations(QStringLiteral("demo-restaurant")));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(keysSentTo(kOrders), std::set<std::string>{rows[0].idempotencyKey.toStdString()});
+    EXPECT_EQ(keysSentTo(kPressOrders), std::set<std::string>{rows[0].idempotencyKey.toStdString()});
     EXPECT_EQ(storedOrders().size(), before + (c.applied ? 1 : 0));
 
     await(state->flushQueue());
@@ -89,17 +89,17 @@ TEST_F(OrdersSecondPressTest, SaleAnsweredWithoutItsIdIsQueuedAndMadeOnce) {
 // same for a payment taken after a 502 page.
 TEST_F(OrdersSecondPressTest, SecondPressAfterAnAppliedServerErrorMakesOneOrderAndOnePayment) {
   const std::size_t before = storedOrders().size();
-  server.addFault("POST", kOrders,
+  server.addFault("POST", kPressOrders,
                   fake::Fault::answerAfterApply(500, R"({"message":"Server Error"})", {}, 1));
-  EXPECT_FALSE(await(state->createOrder(sale())));
+  EXPECT_FALSE(await(state->createOrder(pressSale())));
   EXPECT_EQ(state->lastError(), QStringLiteral("Server Error"));
   EXPECT_EQ(storedOrders().size(), before + 1); // made, though the answer said otherwise
 
-  EXPECT_TRUE(await(state->createOrder(sale())));
+  EXPECT_TRUE(await(state->createOrder(pressSale())));
   EXPECT_FALSE(state->lastOfflineRef());
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_EQ(storedOrders().size(), before + 1) << "the second press made a second order";
-  EXPECT_EQ(keysSentTo(kOrders).size(), 1u);
+  EXPECT_EQ(keysSentTo(kPressOrders).size(), 1u);
   ASSERT_TRUE(state->lastCreatedOrder());
   const qint64 id = jsonInt(jsonAt(*state->lastCreatedOrder(), "id"));
   EXPECT_EQ(id, storedOrders().back().value("id", 0LL));
@@ -123,11 +123,11 @@ TEST_F(OrdersSecondPressTest, SecondPressAfterAnAppliedServerErrorMakesOneOrderA
 // sale that went through frees its key for the next sale of the same cart.
 TEST_F(OrdersSecondPressTest, ChangedOrFinishedSaleGetsANewKey) {
   const std::size_t before = storedOrders().size();
-  server.addFault("POST", kOrders, fake::Fault::answer(503, R"({"message":"Busy"})", 1));
-  EXPECT_FALSE(await(state->createOrder(sale(1))));
-  EXPECT_TRUE(await(state->createOrder(sale(2)))); // the cashier changed the cart
-  EXPECT_TRUE(await(state->createOrder(sale(2)))); // the next customer buys the same
-  const auto posts = server.requestsTo("POST", kOrders);
+  server.addFault("POST", kPressOrders, fake::Fault::answer(503, R"({"message":"Busy"})", 1));
+  EXPECT_FALSE(await(state->createOrder(pressSale(1))));
+  EXPECT_TRUE(await(state->createOrder(pressSale(2)))); // the cashier changed the cart
+  EXPECT_TRUE(await(state->createOrder(pressSale(2)))); // the next customer buys the same
+  const auto posts = server.requestsTo("POST", kPressOrders);
   ASSERT_EQ(posts.size(), 3u);
   EXPECT_NE(posts[0].header("x-idempotency-key"), posts[1].header("x-idempotency-key"));
   EXPECT_NE(posts[1].header("x-idempotency-key"), posts[2].header("x-idempotency-key"));
@@ -153,10 +153,10 @@ TEST_F(OrdersSecondPressTest, ChangedOrFinishedSaleGetsANewKey) {
 // state still matches what a full reload reads.
 TEST_F(OrdersSecondPressTest, QueuedSaleUpdatesTheOutboxStateInPlace) {
   goOffline();
-  ASSERT_TRUE(await(state->createOrder(sale())));
+  ASSERT_TRUE(await(state->createOrder(pressSale())));
   const QString local = state->queuedOrderMutations()->at(0).id;
   ASSERT_TRUE(await(state->recordOrderPayment(std::nullopt, local, 30, 1, std::nullopt)));
-  ASSERT_TRUE(await(state->createOrder(sale(3))));
+  ASSERT_TRUE(await(state->createOrder(pressSale(3))));
 
   const int pending = state->pendingCount();
   const QList<OfflineMutation> creates = *state->queuedOrderMutations();

@@ -23,7 +23,7 @@ namespace {
 
 const QString kBillsOpenKey = QStringLiteral("kordal_pos_bills_open");
 
-QString u(const char *text) { return QString::fromUtf8(text); }
+QString billText(const char *text) { return QString::fromUtf8(text); }
 
 // jsonInt of a map's "id"; none below 1.
 std::optional<qint64> idOf(const Json &value) {
@@ -48,9 +48,9 @@ bool sameQuantities(const PosCart &a, const PosCart &b) {
 }
 
 QString paidOrCancelledText(const AppState &state, const QString &label) {
-  return state.bilingual(u("Bill ") + label + u(" was paid or cancelled meanwhile — it was left as it is."),
-                         u("এর মধ্যে বিল ") + label +
-                             u(" পরিশোধ বা বাতিল হয়ে গেছে — এটি যেমন ছিল তেমনই রাখা হয়েছে।"));
+  return state.bilingual(billText("Bill ") + label + billText(" was paid or cancelled meanwhile — it was left as it is."),
+                         billText("এর মধ্যে বিল ") + label +
+                             billText(" পরিশোধ বা বাতিল হয়ে গেছে — এটি যেমন ছিল তেমনই রাখা হয়েছে।"));
 }
 
 QString orderPath(qint64 id, const char *tail = "") {
@@ -127,12 +127,12 @@ void PosScreenState::_toggleBills(bool open) {
 QCoro::Task<> PosScreenState::_pickBill(Json row) {
   if (_edit || _pickingBillId) co_return;
   if (!_appState->isOnline()) {
-    _toast(u("Reconnect to pick up a bill — it lives on the server"),
-           u("বিল আনতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
+    _toast(billText("Reconnect to pick up a bill — it lives on the server"),
+           billText("বিল আনতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
     co_return;
   }
   if (menuItems()->empty()) {
-    _toast(u("The menu is still loading"), u("মেনু এখনো লোড হচ্ছে"));
+    _toast(billText("The menu is still loading"), billText("মেনু এখনো লোড হচ্ছে"));
     co_return;
   }
   QPointer<PosScreenState> self(this);
@@ -145,11 +145,11 @@ QCoro::Task<> PosScreenState::_pickBill(Json row) {
     if (!self || !mounted()) co_return;
     const auto [kept, dropped] = loadBillIntoCart(order);
     if (kept > 0 && dropped > 0)
-      _toast(u("Bill loaded — some lines are no longer on the menu and were left out"),
-             u("বিলটি এসেছে — কিছু আইটেম আর মেনুতে নেই বলে বাদ পড়েছে"));
+      _toast(billText("Bill loaded — some lines are no longer on the menu and were left out"),
+             billText("বিলটি এসেছে — কিছু আইটেম আর মেনুতে নেই বলে বাদ পড়েছে"));
     else if (kept == 0)
-      _toast(u("Nothing to load — none of this order's dishes are on the menu any more"),
-             u("লোড করার কিছু নেই — এই অর্ডারের কোনো খাবারই মেনুতে আর নেই"));
+      _toast(billText("Nothing to load — none of this order's dishes are on the menu any more"),
+             billText("লোড করার কিছু নেই — এই অর্ডারের কোনো খাবারই মেনুতে আর নেই"));
   } catch (...) {
     failure = exceptionText(std::current_exception());
   }
@@ -218,8 +218,8 @@ void PosScreenState::_detachBill() {
   _billLines.clear();
   _carried = PosCarried{};
   _rebuild();
-  _toast(u("No longer updating the bill — finishing creates a new order"),
-         u("বিলটি আর আপডেট হবে না — শেষ করলে নতুন অর্ডার হবে"));
+  _toast(billText("No longer updating the bill — finishing creates a new order"),
+         billText("বিলটি আর আপডেট হবে না — শেষ করলে নতুন অর্ডার হবে"));
 }
 
 namespace {
@@ -234,16 +234,16 @@ QCoro::Task<> PosScreenState::_newOrderFromBill() {
     const QString number = _bill->number;
     AppState &state = *_appState;
     ConfirmOptions options;
-    options.cancelLabel = state.bilingual(u("Keep editing"), u("এডিট চালিয়ে যান"));
+    options.cancelLabel = state.bilingual(billText("Keep editing"), billText("এডিট চালিয়ে যান"));
     options.destructive = false;
     options.confirmKey = QStringLiteral("pos-new-order-confirm");
     const bool confirmed = co_await showConfirmDialog(
-        _screen, state, state.bilingual(u("Start a new order?"), u("নতুন অর্ডার শুরু করবেন?")),
-        state.bilingual(u("What you changed in bill #") + number +
-                            u(" is not saved — the bill stays as it was, on the Unpaid list."),
-                        u("বিল #") + number +
-                            u("-এ যা বদলেছেন তা সেভ হবে না — বিলটি আগের মতোই আনপেইড তালিকায় থাকবে।")),
-        state.bilingual(u("New order"), u("নতুন অর্ডার")), &nothing, options);
+        _screen, state, state.bilingual(billText("Start a new order?"), billText("নতুন অর্ডার শুরু করবেন?")),
+        state.bilingual(billText("What you changed in bill #") + number +
+                            billText(" is not saved — the bill stays as it was, on the Unpaid list."),
+                        billText("বিল #") + number +
+                            billText("-এ যা বদলেছেন তা সেভ হবে না — বিলটি আগের মতোই আনপেইড তালিকায় থাকবে।")),
+        state.bilingual(billText("New order"), billText("নতুন অর্ডার")), &nothing, options);
     if (!confirmed || !self || !mounted()) co_return;
   }
   _resetCart();
@@ -254,8 +254,8 @@ QCoro::Task<> PosScreenState::_newOrderFromBill() {
 QCoro::Task<> PosScreenState::_cancelBill(Json row) {
   if (_edit) co_return;
   if (!_appState->isOnline()) {
-    _toast(u("Reconnect to cancel a bill — it lives on the server"),
-           u("বিল বাতিল করতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
+    _toast(billText("Reconnect to cancel a bill — it lives on the server"),
+           billText("বিল বাতিল করতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
     co_return;
   }
   if (!_screen) co_return;
@@ -265,21 +265,21 @@ QCoro::Task<> PosScreenState::_cancelBill(Json row) {
   AppState &state = *_appState;
   const bool inCart = _bill && _bill->id == id;
   QString message = state.bilingual(
-      u("The order is voided and drops off the unpaid list. Nothing prints, and any stock it used is returned."),
-      u("অর্ডারটি বাতিল হয়ে বকেয়া তালিকা থেকে সরে যাবে। কিছু প্রিন্ট হবে না, আর এতে ব্যবহৃত স্টক ফেরত যাবে।"));
+      billText("The order is voided and drops off the unpaid list. Nothing prints, and any stock it used is returned."),
+      billText("অর্ডারটি বাতিল হয়ে বকেয়া তালিকা থেকে সরে যাবে। কিছু প্রিন্ট হবে না, আর এতে ব্যবহৃত স্টক ফেরত যাবে।"));
   if (inCart)
-    message += u(" ") + state.bilingual(u("It is in the cart, so the cart is cleared too."),
-                                        u("বিলটি কার্টে আছে, তাই কার্টও খালি হবে।"));
+    message += billText(" ") + state.bilingual(billText("It is in the cart, so the cart is cleared too."),
+                                        billText("বিলটি কার্টে আছে, তাই কার্টও খালি হবে।"));
   QPointer<PosScreenState> self(this);
   ConfirmOptions options;
-  options.cancelLabel = state.bilingual(u("Keep bill"), u("বিল রাখুন"));
+  options.cancelLabel = state.bilingual(billText("Keep bill"), billText("বিল রাখুন"));
   options.icon = posIcon(PosIcon::block, ColorRole::error);
   ConfirmDialog::Action action = [self, id, label, messenger] {
     return self ? self->_cancelBillNow(id, label, messenger) : nothing();
   };
   const bool confirmed = co_await showConfirmDialog(
-      _screen, state, state.bilingual(u("Cancel bill ") + label + u("?"), u("বিল ") + label + u(" বাতিল করবেন?")),
-      message, state.bilingual(u("Cancel bill"), u("বিল বাতিল করুন")), action, options);
+      _screen, state, state.bilingual(billText("Cancel bill ") + label + billText("?"), billText("বিল ") + label + billText(" বাতিল করবেন?")),
+      message, state.bilingual(billText("Cancel bill"), billText("বিল বাতিল করুন")), action, options);
   Q_UNUSED(confirmed);
 }
 
@@ -303,8 +303,8 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
   }
   if (!self || !mounted()) co_return;
   if (failure) {
-    showSnackOn(messenger, state.bilingual(u("Could not cancel the bill"), u("বিলটি বাতিল করা যায়নি")) +
-                               u(" · ") + *failure);
+    showSnackOn(messenger, state.bilingual(billText("Could not cancel the bill"), billText("বিলটি বাতিল করা যায়নি")) +
+                               billText(" · ") + *failure);
     co_return;
   }
   Json rows = Json::array();
@@ -313,7 +313,7 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
   _bills = std::make_shared<const Json>(std::move(rows));
   if (_bill && _bill->id == id) _resetCart();
   else _rebuild();
-  showSnackOn(messenger, state.bilingual(u("Bill ") + label + u(" cancelled"), u("বিল ") + label + u(" বাতিল হয়েছে")));
+  showSnackOn(messenger, state.bilingual(billText("Bill ") + label + billText(" cancelled"), billText("বিল ") + label + billText(" বাতিল হয়েছে")));
   fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(state.refreshAll(), QStringLiteral("POS refresh"));
 }
@@ -324,8 +324,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   if (!_bill || _busy || _cart.isEmpty()) co_return false;
   AppState &state = *_appState;
   if (!state.isOnline()) {
-    _toast(u("You're offline — reconnect to finish this bill, or detach it to ring it up as a new order."),
-           u("আপনি অফলাইনে — বিলটি শেষ করতে সংযোগে ফিরুন, নয়তো এটি ছাড়িয়ে নতুন অর্ডার হিসেবে করুন।"));
+    _toast(billText("You're offline — reconnect to finish this bill, or detach it to ring it up as a new order."),
+           billText("আপনি অফলাইনে — বিলটি শেষ করতে সংযোগে ফিরুন, নয়তো এটি ছাড়িয়ে নতুন অর্ডার হিসেবে করুন।"));
     co_return false;
   }
   QPointer<PosScreenState> self(this);
@@ -381,7 +381,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
       const Json &freshStatus = jsonAt(order, "status");
       currentStatus = freshStatus.is_null() ? QStringLiteral("pending") : jsonText(freshStatus);
       if (currentStatus == QLatin1String("cancelled"))
-        throw std::runtime_error(paidOrCancelledText(state, u("#") + bill.number).toStdString());
+        throw std::runtime_error(paidOrCancelledText(state, billText("#") + bill.number).toStdString());
       const Json &payment = jsonFirst(order, {"payment_status", "paymentStatus"});
       alreadyPaid = !payment.is_null() && jsonText(payment) == QLatin1String("paid");
     }
@@ -437,11 +437,11 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   fireAndForget(printAfterSale(receipt, delta, true, bill.status != QLatin1String("pending")),
                 QStringLiteral("POS print after bill"));
   if (outcome.paid) {
-    QString en = u("Payment received · #") + bill.number;
-    QString bn = u("পেমেন্ট গ্রহণ করা হয়েছে · #") + bill.number;
+    QString en = billText("Payment received · #") + bill.number;
+    QString bn = billText("পেমেন্ট গ্রহণ করা হয়েছে · #") + bill.number;
     if (total > 0) {
-      en += u(" · ") + posMoney(total);
-      bn += u(" · ") + posMoney(total);
+      en += billText(" · ") + posMoney(total);
+      bn += billText(" · ") + posMoney(total);
     }
     _toast(en, bn);
   }
@@ -459,8 +459,8 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
   QPointer<QWidget> page = pageOf(navigator, _screen);
   AppState &state = *_appState;
   if (_cart.isEmpty()) {
-    showSnackOn(messenger, state.bilingual(u("An order needs at least one item."),
-                                           u("অর্ডারে অন্তত একটি আইটেম থাকতে হবে।")));
+    showSnackOn(messenger, state.bilingual(billText("An order needs at least one item."),
+                                           billText("অর্ডারে অন্তত একটি আইটেম থাকতে হবে।")));
     co_return;
   }
   QPointer<PosScreenState> self(this);

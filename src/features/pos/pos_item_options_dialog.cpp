@@ -24,7 +24,7 @@ namespace {
 constexpr int kContentWidth = 420;
 constexpr int kMargin = 24;
 
-QLabel *plainLabel(const QString &text, QWidget *parent) {
+QLabel *optionLabel(const QString &text, QWidget *parent) {
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -66,12 +66,12 @@ public:
     _mark->setFocusPolicy(Qt::NoFocus);
     _mark->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    _name = plainLabel(name, this);
+    _name = optionLabel(name, this);
     _name->setWordWrap(true);
     setKitFont(_name, TextSize::bodyMedium, 500);
     // Up to four lines of name.
     _name->setMaximumHeight(4 * _name->fontMetrics().lineSpacing() + 2);
-    QLabel *priceLabel = plainLabel(price, this);
+    QLabel *priceLabel = optionLabel(price, this);
     setKitFont(priceLabel, TextSize::bodyMedium, 600);
 
     auto *row = new QHBoxLayout(this);
@@ -132,10 +132,10 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   if (!preselected.is_null()) _variation = displayId(preselected);
 
   // Children.
-  QLabel *title = plainLabel(jsonText(jsonAt(_item, "name")), this);
+  QLabel *title = optionLabel(jsonText(jsonAt(_item, "name")), this);
   title->setWordWrap(true);
   setKitFont(title, TextSize::titleLarge, 700);
-  _subtitle = plainLabel({}, this);
+  _subtitle = optionLabel({}, this);
   _subtitle->setWordWrap(true);
   setKitFont(_subtitle, TextSize::bodySmall);
   setInk(_subtitle, ColorRole::secondaryText);
@@ -145,7 +145,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   sections->setContentsMargins(0, 0, 0, 0);
   sections->setSpacing(8);
   if (!_variations.empty()) {
-    _variationHeading = plainLabel({}, content);
+    _variationHeading = optionLabel({}, content);
     setKitFont(_variationHeading, TextSize::titleMedium, 600);
     sections->addWidget(_variationHeading);
     for (const Json &v : _variations) {
@@ -161,7 +161,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   }
   if (!_addons.empty()) {
     if (!_variations.empty()) sections->addSpacing(12);
-    _addonHeading = plainLabel({}, content);
+    _addonHeading = optionLabel({}, content);
     setKitFont(_addonHeading, TextSize::titleMedium, 600);
     sections->addWidget(_addonHeading);
     for (const Json &a : _addons) {
@@ -182,7 +182,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   _less->setObjectName(QStringLiteral("pos-option-less"));
   setButtonKind(_less, ButtonKind::icon);
   _less->setAutoDefault(false);
-  _quantityLabel = plainLabel({}, this);
+  _quantityLabel = optionLabel({}, this);
   _quantityLabel->setAlignment(Qt::AlignCenter);
   _quantityLabel->setMinimumWidth(36);
   setKitFont(_quantityLabel, TextSize::headlineSmall, 700);

@@ -12,7 +12,7 @@ namespace kordal {
 
 namespace {
 
-QString u(const char *text) { return QString::fromUtf8(text); }
+QString openBillsText(const char *text) { return QString::fromUtf8(text); }
 
 constexpr qint64 kOpenWindowMs = 48LL * 60 * 60 * 1000;
 
@@ -91,7 +91,7 @@ QString billTimeLabel(const AppState &appState, const Json &stamp, const QDateTi
   const QDate today = now.toLocalTime().date();
   if (day == today) return clock;
   if (day == today.addDays(-1))
-    return appState.bilingual(u("Yesterday "), u("গতকাল ")) + clock;
+    return appState.bilingual(openBillsText("Yesterday "), openBillsText("গতকাল ")) + clock;
   return usEnglish().toString(day, QStringLiteral("MMM d, ")) + clock;
 }
 
@@ -103,7 +103,7 @@ QString billDetailsText(const AppState &appState, const Json &row) {
   const QString table =
       (tableValue.is_object() ? jsonText(jsonAt(tableValue, "table_number")) : jsonText(tableValue))
           .trimmed();
-  if (!table.isEmpty()) parts << appState.bilingual(u("Table"), u("টেবিল")) + QLatin1Char(' ') + table;
+  if (!table.isEmpty()) parts << appState.bilingual(openBillsText("Table"), openBillsText("টেবিল")) + QLatin1Char(' ') + table;
   const QString customer = jsonText(jsonAt(jsonAt(row, "customer"), "name")).trimmed();
   if (!customer.isEmpty()) parts << customer;
   return parts.join(QStringLiteral(" · "));

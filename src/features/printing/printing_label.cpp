@@ -6,7 +6,7 @@
 namespace kordal {
 
 namespace {
-QString pick(bool bn, const char *en, const char *bnText) {
+QString labelText(bool bn, const char *en, const char *bnText) {
   return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en);
 }
 } // namespace
@@ -15,17 +15,17 @@ QString stickerTypeText(const QString &type, bool bn) {
   const QString trimmed = type.trimmed();
   QString code = trimmed.toLower();
   code.replace(QLatin1Char('_'), QLatin1Char('-'));
-  if (code == u"dine-in") return pick(bn, "Dine-in", "ডাইন-ইন");
-  if (code == u"takeaway") return pick(bn, "Takeaway", "টেকঅ্যাওয়ে");
-  if (code == u"delivery") return pick(bn, "Delivery", "ডেলিভারি");
-  if (code == u"pickup") return pick(bn, "Pickup", "পিকআপ");
+  if (code == u"dine-in") return labelText(bn, "Dine-in", "ডাইন-ইন");
+  if (code == u"takeaway") return labelText(bn, "Takeaway", "টেকঅ্যাওয়ে");
+  if (code == u"delivery") return labelText(bn, "Delivery", "ডেলিভারি");
+  if (code == u"pickup") return labelText(bn, "Pickup", "পিকআপ");
   return trimmed;
 }
 
 QString stickerTableText(const std::optional<QString> &table, bool bn) {
   const QString text = table.value_or(QString()).trimmed();
   if (text.isEmpty()) return text;
-  if (text.front().isDigit()) return pick(bn, "Table", "টেবিল") + QLatin1Char(' ') + text;
+  if (text.front().isDigit()) return labelText(bn, "Table", "টেবিল") + QLatin1Char(' ') + text;
   return text;
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 constexpr double kPadding = 5.10236220472441; // 1.8 mm
 
-struct Block {
+struct LabelBlock {
   QString text;
   double size;
   bool bold;
@@ -41,7 +41,7 @@ struct Block {
 };
 
 // The text's lines within the width, the last one ending with "…" when it does not fit.
-QStringList fitLines(const Block &block) {
+QStringList fitLines(const LabelBlock &block) {
   const QFont font = receiptFont(block.size, block.bold);
   const QFontMetricsF metrics(font);
   QStringList lines;
@@ -61,12 +61,12 @@ QStringList fitLines(const Block &block) {
   return lines;
 }
 
-double blockHeight(const Block &block) {
+double blockHeight(const LabelBlock &block) {
   if (block.text.isEmpty()) return 0;
   return fitLines(block).size() * QFontMetricsF(receiptFont(block.size, block.bold)).height();
 }
 
-void drawBlock(QPainter &painter, const Block &block, double x, double y) {
+void drawBlock(QPainter &painter, const LabelBlock &block, double x, double y) {
   if (block.text.isEmpty()) return;
   painter.setFont(receiptFont(block.size, block.bold));
   const double line = QFontMetricsF(painter.font()).height();
@@ -83,13 +83,13 @@ void drawBlock(QPainter &painter, const Block &block, double x, double y) {
 QByteArray paintSticker(const LabelSticker &sticker, const ConfiguredPrinter &printer, double width,
                         double height, double dotsPerPoint) {
   const double d = width - 2 * kPadding;
-  const Block order{sticker.header, 7.2, false, 1, 0.66 * d, false};
-  const Block time{sticker.time, 7.2, false, 1, d - 0.66 * d, true};
-  const Block number{sticker.orderNo, 9, true, 1, d, false};
-  const Block item{sticker.itemName, 9, true, 2, d, false};
-  const Block details{sticker.detail, 7.8, false, 1, d, false};
-  const Block index{sticker.index, 7.8, false, 1, 0.34 * d, false};
-  const Block brand{sticker.brand, 8, false, 1, d - 0.34 * d, true};
+  const LabelBlock order{sticker.header, 7.2, false, 1, 0.66 * d, false};
+  const LabelBlock time{sticker.time, 7.2, false, 1, d - 0.66 * d, true};
+  const LabelBlock number{sticker.orderNo, 9, true, 1, d, false};
+  const LabelBlock item{sticker.itemName, 9, true, 2, d, false};
+  const LabelBlock details{sticker.detail, 7.8, false, 1, d, false};
+  const LabelBlock index{sticker.index, 7.8, false, 1, 0.34 * d, false};
+  const LabelBlock brand{sticker.brand, 8, false, 1, d - 0.34 * d, true};
 
   QImage image(int(std::ceil(width * dotsPerPoint)), int(std::ceil(height * dotsPerPoint)), QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -15,7 +15,7 @@ namespace kordal {
 
 namespace {
 
-constexpr double kPointsPerMm = 72 / 25.4;
+constexpr double kPagePointsPerMm = 72 / 25.4;
 
 // Layout and painting devices at 72 dpi, so a font's point size is its size in layout points.
 QImage &layoutDevice() {
@@ -284,7 +284,7 @@ ReceiptSlip ReceiptSlip::fromSettings(const PrinterSettings &settings) {
 double receiptMarginMm(double paperMm) { return paperMm >= 70 ? 4 : 5; }
 int receiptDots(double paperMm) { return paperMm >= 70 ? 576 : 384; }
 double receiptPrintableWidth(double paperMm) {
-  return (paperMm - 2 * receiptMarginMm(paperMm)) * kPointsPerMm;
+  return (paperMm - 2 * receiptMarginMm(paperMm)) * kPagePointsPerMm;
 }
 
 std::optional<LogoArt> makeLogoArt(const QByteArray &bytes, std::optional<double> limit, double printable,

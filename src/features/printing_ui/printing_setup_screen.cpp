@@ -31,7 +31,7 @@ namespace kordal {
 
 namespace {
 
-QString bi(const AppState &s, const char *en, const char *bn) {
+QString setupText(const AppState &s, const char *en, const char *bn) {
   return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
@@ -108,11 +108,11 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidg
   auto *refresh = new QToolButton;
   refresh->setObjectName(QStringLiteral("printer-setup-refresh"));
   refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
-  refresh->setToolTip(bi(state, "Refresh list", "তালিকা রিফ্রেশ"));
+  refresh->setToolTip(setupText(state, "Refresh list", "তালিকা রিফ্রেশ"));
   setButtonKind(refresh, ButtonKind::icon);
   connect(refresh, &QToolButton::clicked, this, [this] { _run(load(), "Printers load"); });
   PageHeader::Fields header;
-  header.title = bi(state, "Printers", "প্রিন্টার");
+  header.title = setupText(state, "Printers", "প্রিন্টার");
   header.actions = {refresh};
   header.icon = KitIcon::receipt;
   QPointer<PrinterSetupScreen> self(this);
@@ -128,11 +128,11 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidg
   column->setSpacing(14);
   column->addWidget(new PageHeader(std::move(header)));
 #ifdef _WIN32
-  auto *intro = new QLabel(bi(state,
+  auto *intro = new QLabel(setupText(state,
       "Receipts, cup stickers and kitchen tickets. Windows already knows each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
       "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার উইন্ডোজ নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
 #else
-  auto *intro = new QLabel(bi(state,
+  auto *intro = new QLabel(setupText(state,
       "Receipts, cup stickers and kitchen tickets. The system’s printer settings already know each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
       "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার সিস্টেমের প্রিন্টার সেটিংস নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
 #endif
@@ -157,7 +157,7 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidg
   _settingsSection->setObjectName(QStringLiteral("receipt-settings-section"));
   auto *settingsLayout = new QVBoxLayout(_settingsSection);
   settingsLayout->setContentsMargins(0, 10, 0, 0);
-  auto *heading = new QLabel(bi(state, "Receipt settings", "রিসিট সেটিংস"));
+  auto *heading = new QLabel(setupText(state, "Receipt settings", "রিসিট সেটিংস"));
   heading->setTextFormat(Qt::PlainText);
   setKitFont(heading, TextSize::titleMedium, 800);
   settingsLayout->addWidget(heading);
@@ -251,7 +251,7 @@ void PrinterSetupScreen::_rebuildPrinters() {
   add->setObjectName(QStringLiteral("printer-add"));
   grid->addWidget(add);
   auto *addKitchen = new AddCard(_state, [this] { _run(_addKitchenPrinter(), "Printer add"); },
-                                 bi(_state, "Add kitchen printer", "কিচেন প্রিন্টার যোগ করুন"), true);
+                                 setupText(_state, "Add kitchen printer", "কিচেন প্রিন্টার যোগ করুন"), true);
   addKitchen->setObjectName(QStringLiteral("printer-add-kitchen"));
   grid->addWidget(addKitchen);
   _printerSlot->addWidget(_grid);
@@ -337,10 +337,10 @@ QCoro::Task<> PrinterSetupScreen::_add() {
   const QList<SystemPrinter> candidates = addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
   if (candidates.isEmpty()) {
 #ifdef _WIN32
-    showSnack(this, bi(_state, "Every printer Windows knows about is already added.",
+    showSnack(this, setupText(_state, "Every printer Windows knows about is already added.",
                        "উইন্ডোজে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
 #else
-    showSnack(this, bi(_state, "Every printer in the system’s printer settings is already added.",
+    showSnack(this, setupText(_state, "Every printer in the system’s printer settings is already added.",
                        "সিস্টেমের প্রিন্টার সেটিংসে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
 #endif
     co_return;
@@ -471,9 +471,9 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
       kitchenId = printer.kitchenId.value_or(0);
     }
     if (kitchenId <= 0) {
-      showSnack(this, printer.mine ? bi(*state, "You are not assigned to any kitchen. Assign one under Staff → edit → Kitchens.",
+      showSnack(this, printer.mine ? setupText(*state, "You are not assigned to any kitchen. Assign one under Staff → edit → Kitchens.",
                                         "আপনাকে কোনো কিচেন দেওয়া নেই। স্টাফ → এডিট → কিচেন থেকে দিন।")
-                                   : bi(*state, "Pick which kitchen this printer serves first.",
+                                   : setupText(*state, "Pick which kitchen this printer serves first.",
                                         "আগে ঠিক করুন এই প্রিন্টার কোন কিচেনের।"));
       co_return;
     }
@@ -484,7 +484,7 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
     _testing.reset();
     _rebuildPrinters();
     showSnack(this, message ? *message
-                            : bi(*state, "Test slip queued — it prints in a moment",
+                            : setupText(*state, "Test slip queued — it prints in a moment",
                                  "টেস্ট স্লিপ পাঠানো হয়েছে — একটু পরেই ছাপবে"));
     co_return;
   }
