@@ -8,7 +8,7 @@
 namespace kordal {
 namespace {
 
-const std::string kOrders = "/api/tenant/orders";
+const std::string kOrdersPath = "/api/tenant/orders";
 
 QCoro::Task<> noteEnd(QCoro::Task<> task, std::shared_ptr<bool> ended) {
   try {
@@ -73,26 +73,26 @@ TEST_P(HungWorkTest, EndsWithDispose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Background, HungWorkTest,
-    ::testing::Values(HungWork{"OrdersPoll", kOrders, &AppState::pollOrders},
+    ::testing::Values(HungWork{"OrdersPoll", kOrdersPath, &AppState::pollOrders},
                       HungWork{"FullRefresh", "/api/tenant/dashboard", &AppState::refreshAll},
                       HungWork{"NotificationsPoll", "/api/tenant/notifications",
                                &AppState::pollNotifications}),
     [](const ::testing::TestParamInfo<HungWork> &info) { return std::string(info.param.name); });
 
 TEST_F(DisposeTest, QueuedSaleInFlightStaysQueuedUnderItsKey) {
-  server.addFault("POST", kOrders, fake::Fault::drop());
+  server.addFault("POST", kOrdersPath, fake::Fault::drop());
   ASSERT_TRUE(await(state->createOrder(Json{
       {"orderType", "takeaway"}, {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   ASSERT_EQ(state->pendingCount(), 1);
   const OfflineMutation queued = state->queuedOrderMutations()->at(0);
   server.clearFaults();
-  server.addFault("POST", kOrders, fake::Fault::hang(0));
+  server.addFault("POST", kOrdersPath, fake::Fault::hang(0));
   server.clearRequests();
 
   // The poll sends the queued sale first; its send hangs.
   auto ended = std::make_shared<bool>(false);
   QCoro::Task<> poll = noteEnd(state->pollOrders(), ended);
-  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", kOrders) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", kOrdersPath) >= 1; }));
   EXPECT_TRUE(disposeEnds());
   EXPECT_TRUE(*ended);
   EXPECT_FALSE(sync->flushing());
