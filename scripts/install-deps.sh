@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config ccache git mold
+  build-essential g++ cmake ninja-build pkg-config ccache git mold clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   qcoro-qt6-dev qtkeychain-qt6-dev
