@@ -35,7 +35,8 @@ inline ReceiptData saleWith(int lines) {
   data.paymentMethod = QStringLiteral("Cash");
   for (int i = 0; i < lines; ++i) {
     ReceiptItem item;
-    item.name = i % 3 == 0 ? QStringLiteral("চিকেন বিরিয়ানি (Full)") : QStringLiteral("Beef Tehari %1").arg(i);
+    item.name = i % 3 == 0 ? QStringLiteral("চিকেন বিরিয়ানি (Full)")
+                           : QStringLiteral("Beef Tehari %1").arg(i);
     item.quantity = 1 + i % 3;
     item.unitPrice = 120 + i;
     data.items.append(item);

@@ -37,7 +37,8 @@ QList<AdminColumn> columns() {
   };
   AdminColumn number = column("orderNumber");
   number.match = [](const Json &r, const QString &q) {
-    return kordal::jsonText(kordal::jsonAt(r, "orderNumber")) == (q.startsWith(u'#') ? q.mid(1) : q);
+    return kordal::jsonText(kordal::jsonAt(r, "orderNumber")) ==
+           (q.startsWith(u'#') ? q.mid(1) : q);
   };
   return {number, column("customer"), column("total"), column("status"), column("note")};
 }
@@ -49,9 +50,10 @@ struct Fixture {
   }
   void show() {
     const auto page = logic.currentPage();
-    model.setPage(&logic, page.records,
-                  [](const Json &r) { return QString::number(kordal::jsonInt(kordal::jsonAt(r, "id"))); },
-                  {.selectColumn = true, .actionsColumn = true}, {}, QStringLiteral("Actions"));
+    model.setPage(
+        &logic, page.records,
+        [](const Json &r) { return QString::number(kordal::jsonInt(kordal::jsonAt(r, "id"))); },
+        {.selectColumn = true, .actionsColumn = true}, {}, QStringLiteral("Actions"));
     benchmark::DoNotOptimize(page.n);
   }
   DataTableLogic logic;

@@ -35,10 +35,12 @@ Json makeItem(std::mt19937 &rng, int id) {
   const double price = cents(rng) / 100.0;
   Json item = Json::object();
   item["id"] = id;
-  item[camel ? "productId" : "product_id"] = coin(rng) ? Json(id % 500) : Json(std::to_string(id % 500));
+  item[camel ? "productId" : "product_id"] =
+      coin(rng) ? Json(id % 500) : Json(std::to_string(id % 500));
   item["name"] = "Chicken biryani (full) " + std::to_string(id % 97);
   item["quantity"] = coin(rng) ? Json(qty(rng)) : Json(std::to_string(qty(rng)));
-  item[camel ? "unitPrice" : "unit_price"] = coin(rng) ? Json(price) : Json(QString::number(price, 'f', 2).toStdString());
+  item[camel ? "unitPrice" : "unit_price"] =
+      coin(rng) ? Json(price) : Json(QString::number(price, 'f', 2).toStdString());
   item["note"] = coin(rng) ? Json(nullptr) : Json("less spicy");
   item["addons"] = Json::array({Json{{"name", "Extra raita"}, {"price", "30.00"}}});
   return item;
@@ -53,7 +55,8 @@ Json makeOrder(std::mt19937 &rng, int id, int &itemId) {
   order["status"] = coin(rng) ? "completed" : "pending";
   order[camel ? "orderType" : "order_type"] = coin(rng) ? "dine_in" : "takeaway";
   const double total = cents(rng) / 100.0;
-  order[camel ? "totalAmount" : "total_amount"] = coin(rng) ? Json(total) : Json(QString::number(total, 'f', 2).toStdString());
+  order[camel ? "totalAmount" : "total_amount"] =
+      coin(rng) ? Json(total) : Json(QString::number(total, 'f', 2).toStdString());
   order[camel ? "paidAmount" : "paid_amount"] = coin(rng) ? Json(nullptr) : Json(total);
   order[camel ? "createdAt" : "created_at"] = "2025-03-04T09:15:02.123Z";
   order["customer"] = Json{{"id", id % 300}, {"name", "Rahim Uddin"}, {"phone", "+8801711000000"}};
@@ -214,8 +217,10 @@ bool buildJson(simdjson::dom::element element, Json &out) {
   case Type::STRING: out = std::string(element.get_string().value_unsafe()); return true;
   case Type::INT64: {
     const int64_t v = element.get_int64().value_unsafe();
-    if (v >= 0) out = uint64_t(v);
-    else out = v;
+    if (v >= 0)
+      out = uint64_t(v);
+    else
+      out = v;
     return true;
   }
   case Type::UINT64: out = element.get_uint64().value_unsafe(); return true;

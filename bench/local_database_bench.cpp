@@ -43,8 +43,7 @@ struct Store {
 void BM_CacheWrite(benchmark::State &state) {
   Store store;
   const Json payload = menuPayload(int(state.range(0)));
-  for (auto _ : state)
-    runSync(store.db->writeCache(tenant, QStringLiteral("pos-menu"), payload));
+  for (auto _ : state) runSync(store.db->writeCache(tenant, QStringLiteral("pos-menu"), payload));
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * qint64(payload.dump().size()));
 }
@@ -104,8 +103,7 @@ void BM_DueMutations(benchmark::State &state) {
   runSync(store.db->close());
   fillOutbox(store.file(), int(state.range(0)));
   qint64 rows = 0;
-  for (auto _ : state)
-    rows = runSync(store.db->dueMutations(tenant)).size();
+  for (auto _ : state) rows = runSync(store.db->dueMutations(tenant)).size();
   state.counters["rows"] = double(rows);
   state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -115,8 +113,7 @@ void BM_PendingCount(benchmark::State &state) {
   Store store;
   runSync(store.db->close());
   fillOutbox(store.file(), int(state.range(0)));
-  for (auto _ : state)
-    benchmark::DoNotOptimize(runSync(store.db->pendingCount(tenant)));
+  for (auto _ : state) benchmark::DoNotOptimize(runSync(store.db->pendingCount(tenant)));
 }
 BENCHMARK(BM_PendingCount)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -125,8 +122,7 @@ BENCHMARK(BM_PendingCount)->Arg(10000)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

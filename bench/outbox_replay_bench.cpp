@@ -72,9 +72,9 @@ struct Rig {
     db = database.get();
     const AuthSession session = AuthSession::fromJson(server.sessionFor(fake::kAdminEmail));
     runSync(sessions->save(session));
-    state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr,
-                                       nullptr, std::move(sessions), std::move(engine),
-                                       *preferences);
+    state =
+        std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr, nullptr,
+                                   std::move(sessions), std::move(engine), *preferences);
     AppStateProbe(*state).setSession(session);
     runSync(sync->start(state->tenantKey()));
     while (sync->flushing()) QCoreApplication::processEvents();

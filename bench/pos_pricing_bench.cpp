@@ -13,11 +13,13 @@ std::vector<kordal::PosCartLine> bigCart() {
   for (int i = 1; i <= 200; ++i) {
     kordal::Json item = {{"id", i},
                          {"scheduledDiscountPercentage", i % 5 == 0 ? 10 : 0},
-                         {"variations", {{{"id", 1}, {"finalPrice", 120.0 + i * 1.37}},
-                                         {{"id", 2}, {"price", 180.0 + i}, {"isDefault", true}}}},
-                         {"addons", {{{"id", 1}, {"price", 15.005}},
-                                     {{"id", 2}, {"price", "20.5"}},
-                                     {{"id", 3}, {"price", 33.333}}}}};
+                         {"variations",
+                          {{{"id", 1}, {"finalPrice", 120.0 + i * 1.37}},
+                           {{"id", 2}, {"price", 180.0 + i}, {"isDefault", true}}}},
+                         {"addons",
+                          {{{"id", 1}, {"price", 15.005}},
+                           {{"id", 2}, {"price", "20.5"}},
+                           {{"id", 3}, {"price", 33.333}}}}};
     cart.addItem(item, item["variations"][i % 2], {3, 1}, 1 + i % 4);
     menu.push_back(std::move(item));
   }

@@ -3,13 +3,13 @@
 // the sink, and the longest stall of the GUI thread meanwhile (a 2 ms timer's largest gap).
 // Without cupsd a stand-in print system on the printing pool writes the job to the sink.
 
+#include "bench_receipt_sale.h"
 #include "features/printing/printing_receipt_logo.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing/printing_transport.h"
 #include "printing/printing_printer_sink.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_theme.h"
-#include "bench_receipt_sale.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -56,7 +56,8 @@ public:
   }
   bool finishDocument() override {
     _socket.disconnectFromHost();
-    return _socket.state() == QAbstractSocket::UnconnectedState || _socket.waitForDisconnected(5000);
+    return _socket.state() == QAbstractSocket::UnconnectedState ||
+           _socket.waitForDisconnected(5000);
   }
   void cancelJob() override { _socket.abort(); }
   int lastError() override { return 0; }
@@ -78,12 +79,13 @@ struct Rig {
   QString backend; // what carried the job to the sink
 
   Rig() {
-    server.route("GET", "/storage/logos/bench.png", [png = logoPng().toStdString()](const fake::RecordedRequest &, Json &) {
-      fake::Reply reply;
-      reply.body = png;
-      reply.contentType = "image/png";
-      return reply;
-    });
+    server.route("GET", "/storage/logos/bench.png",
+                 [png = logoPng().toStdString()](const fake::RecordedRequest &, Json &) {
+                   fake::Reply reply;
+                   reply.body = png;
+                   reply.contentType = "image/png";
+                   return reply;
+                 });
     server.start();
     preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("preferences.ini")));
     auto sessions = std::make_unique<SessionStore>(secureStore, *preferences);
@@ -91,8 +93,9 @@ struct Rig {
     auto database = std::make_unique<LocalDatabase>(folder.path());
     auto engine = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
     auto printing = std::make_unique<PrintingKitchenService>(*api, *preferences);
-    state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, std::move(printing), nullptr,
-                                       std::move(sessions), std::move(engine), *preferences);
+    state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr,
+                                       std::move(printing), nullptr, std::move(sessions),
+                                       std::move(engine), *preferences);
     const AuthSession session = AuthSession::fromJson(server.sessionFor(fake::kAdminEmail));
     await(state->sessionStore().save(session));
     AppStateProbe(*state).setSession(session);
@@ -101,13 +104,15 @@ struct Rig {
     QString queue = QStringLiteral("stand-in");
     cupsDir = QStringLiteral("/tmp/kordal-cupsd-bench-%1").arg(QCoreApplication::applicationPid());
     const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(sink.port());
-    QProcess::execute(QStringLiteral("bash"), {QStringLiteral(KORDAL_CUPSD_SCRIPT), QStringLiteral("start"), cupsDir,
-                                                QStringLiteral("kordal-bench"), uri});
+    QProcess::execute(QStringLiteral("bash"),
+                      {QStringLiteral(KORDAL_CUPSD_SCRIPT), QStringLiteral("start"), cupsDir,
+                       QStringLiteral("kordal-bench"), uri});
     if (QFile::exists(cupsDir + QStringLiteral("/ready"))) {
       qputenv("CUPS_SERVER", (cupsDir + QStringLiteral("/cups.sock")).toLocal8Bit());
       QFile which(cupsDir + QStringLiteral("/socket-backend"));
       which.open(QIODevice::ReadOnly);
-      backend = QStringLiteral("private cupsd, %1 socket backend").arg(QString::fromUtf8(which.readAll().trimmed()));
+      backend = QStringLiteral("private cupsd, %1 socket backend")
+                    .arg(QString::fromUtf8(which.readAll().trimmed()));
       queue = QStringLiteral("kordal-bench");
     } else {
       const quint16 port = sink.port();
@@ -120,7 +125,8 @@ struct Rig {
   }
   ~Rig() {
     setPrintQueueCallsFactory({});
-    QProcess::execute(QStringLiteral("bash"), {QStringLiteral(KORDAL_CUPSD_SCRIPT), QStringLiteral("stop"), cupsDir});
+    QProcess::execute(QStringLiteral("bash"),
+                      {QStringLiteral(KORDAL_CUPSD_SCRIPT), QStringLiteral("stop"), cupsDir});
     QDir(cupsDir).removeRecursively();
     setReceiptLogoFolder(QString());
     await(state->dispose());
@@ -133,8 +139,8 @@ double percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
-QCoro::Task<> printOnce(AppState &state, ReceiptData data, PrinterSettings settings, PrintResult *result,
-                        bool *done) {
+QCoro::Task<> printOnce(AppState &state, ReceiptData data, PrinterSettings settings,
+                        PrintResult *result, bool *done) {
   *result = co_await printReceipt(state, std::move(data), settings);
   *done = true;
 }
@@ -178,7 +184,8 @@ void BM_PrintReceiptToFirstByte(benchmark::State &bench) {
     double arrived = -1;
     waitUntil(
         [&] {
-          if (arrived < 0 && rig.sink.received().size() > seen) arrived = double(clock.nsecsElapsed()) / 1e6;
+          if (arrived < 0 && rig.sink.received().size() > seen)
+            arrived = double(clock.nsecsElapsed()) / 1e6;
           return arrived >= 0 || (done && result != PrintResult::done);
         },
         30000);
@@ -204,7 +211,10 @@ void BM_PrintReceiptToFirstByte(benchmark::State &bench) {
   }
   bench.counters["failures"] = failures;
 }
-BENCHMARK(BM_PrintReceiptToFirstByte)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintReceiptToFirstByte)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

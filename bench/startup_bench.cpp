@@ -36,9 +36,9 @@ using namespace kordal;
 namespace {
 
 struct Run {
-  double readyMs = 0;  // exec → the "Ready" line's time stamp
-  double rssMb = 0;    // resident memory when the line was seen
-  QStringList steps;   // the log's lines of this run, with their time after exec
+  double readyMs = 0; // exec → the "Ready" line's time stamp
+  double rssMb = 0;   // resident memory when the line was seen
+  QStringList steps;  // the log's lines of this run, with their time after exec
 };
 
 QString appPath = QStringLiteral(KORDAL_APP);
@@ -51,7 +51,8 @@ double rssMbOf(qint64 pid, const char *field = "VmRSS:") {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
   return 0;
 }
 
@@ -135,7 +136,8 @@ bool storeDemoSession(const QString &origin) {
   Preferences preferences(Preferences::defaultFilePath());
   SessionStore sessions(secure, preferences);
   bool saved = false, done = false;
-  auto save = [](SessionStore *store, AuthSession value, bool *ok, bool *finished) -> QCoro::Task<> {
+  auto save = [](SessionStore *store, AuthSession value, bool *ok,
+                 bool *finished) -> QCoro::Task<> {
     try {
       co_await store->save(std::move(value));
       *ok = true;
@@ -167,7 +169,8 @@ int main(int argc, char **argv) {
   const QStringList arguments = app.arguments();
   for (int i = 1; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--runs")) runs = std::max(1, arguments[i + 1].toInt());
-    if (arguments[i] == QLatin1String("--idle-seconds")) idleSeconds = std::max(0, arguments[i + 1].toInt());
+    if (arguments[i] == QLatin1String("--idle-seconds"))
+      idleSeconds = std::max(0, arguments[i + 1].toInt());
     if (arguments[i] == QLatin1String("--app")) appPath = arguments[i + 1];
     if (arguments[i] == QLatin1String("--fake-api")) fakeApiPath = arguments[i + 1];
   }
@@ -177,8 +180,8 @@ int main(int argc, char **argv) {
   QStringList steps;
   for (int i = 0; i < runs; ++i) {
     QProcess process;
-    const std::optional<Run> run =
-        startUntil(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("Ready — signed out"), process);
+    const std::optional<Run> run = startUntil(QStringLiteral("http://127.0.0.1:9"),
+                                              QStringLiteral("Ready — signed out"), process);
     stop(process);
     if (!run) {
       std::fprintf(stderr, "run %d: no \"Ready — signed out\" in the start-up log\n", i + 1);
@@ -193,8 +196,8 @@ int main(int argc, char **argv) {
   for (const QString &line : steps) std::printf("  %s\n", qPrintable(line));
   std::printf("exec -> \"Ready — signed out\": min %.0f ms, median %.0f ms (%d runs)\n",
               *std::min_element(ready.begin(), ready.end()), median(ready), runs);
-  std::printf("RSS at Ready: min %.1f MB, median %.1f MB\n", *std::min_element(rss.begin(), rss.end()),
-              median(rss));
+  std::printf("RSS at Ready: min %.1f MB, median %.1f MB\n",
+              *std::min_element(rss.begin(), rss.end()), median(rss));
   std::fflush(stdout);
 
   // 2. Signed in to the demo restaurant, idle.
@@ -208,7 +211,8 @@ int main(int argc, char **argv) {
     limit.start();
     while (origin.isEmpty() && limit.elapsed() < 10000 && fake.waitForReadyRead(1000)) {
       const QRegularExpressionMatch m =
-          QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(fake.readAll()));
+          QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)"))
+              .match(QString::fromUtf8(fake.readAll()));
       if (m.hasMatch()) origin = m.captured(1);
     }
   }
@@ -218,7 +222,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   QProcess shell;
-  const std::optional<Run> signedIn = startUntil(origin, QStringLiteral("Ready — signed in"), shell);
+  const std::optional<Run> signedIn =
+      startUntil(origin, QStringLiteral("Ready — signed in"), shell);
   if (!signedIn) {
     std::fprintf(stderr, "no \"Ready — signed in\" in the start-up log\n");
     stop(shell);

@@ -25,11 +25,12 @@ KordalApp::KordalApp(AppState &state, RootScreens screens, QWidget *parent)
   _stack = new QStackedLayout(this);
   _stack->setContentsMargins(0, 0, 0, 0);
 
-  followState(this, state,
-              [](const AppState &s) {
-                return std::make_tuple(s.ready(), s.sessionHandle(), s.busy(), s.lastError());
-              },
-              [this] { _rebuild(); });
+  followState(
+      this, state,
+      [](const AppState &s) {
+        return std::make_tuple(s.ready(), s.sessionHandle(), s.busy(), s.lastError());
+      },
+      [this] { _rebuild(); });
   _rebuild();
 }
 

@@ -9,8 +9,8 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -244,11 +244,12 @@ LaunchScreen::LaunchScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(scroll);
 
-  followState(this, state,
-              [](const AppState &s) {
-                return std::make_tuple(s.startupStep(), s.startupError(), s.locale());
-              },
-              [this] { _update(); });
+  followState(
+      this, state,
+      [](const AppState &s) {
+        return std::make_tuple(s.startupStep(), s.startupError(), s.locale());
+      },
+      [this] { _update(); });
   _update();
 }
 

@@ -6,11 +6,11 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
+#include "features/orders/orders_detail_screen.h"
+#include "features/orders/orders_screen.h"
 #include "features/pos/pos_order_edit_page.h"
 #include "features/pos/pos_screen.h"
 #include "features/printing_ui/printing_setup_screen.h"
-#include "features/orders/orders_detail_screen.h"
-#include "features/orders/orders_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
@@ -21,37 +21,28 @@
 namespace kordal {
 
 void registerAppScreens() {
-  registerShellPart(ShellPart::orders, [](AppState &state) -> QWidget * {
-    return new OrdersScreen(state);
-  });
+  registerShellPart(ShellPart::orders,
+                    [](AppState &state) -> QWidget * { return new OrdersScreen(state); });
   setOrderEditRoute(&editOrderRoute);
   registerOrderDetailPage([](AppState &state, qint64 orderId) -> QWidget * {
     return new OrderDetailScreen(state, orderId);
   });
-  registerShellPart(ShellPart::pos, [](AppState &state) -> QWidget * {
-    return new PosScreen(state);
-  });
-  registerShellPart(ShellPart::alerts, [](AppState &state) -> QWidget * {
-    return new NotificationsScreen(state);
-  });
-  registerShellPart(ShellPart::more, [](AppState &state) -> QWidget * {
-    return new ModulesScreen(state);
-  });
-  registerShellPart(ShellPart::about, [](AppState &state) -> QWidget * {
-    return new AboutScreen(state);
-  });
-  registerShellPart(ShellPart::exitGuard, [](AppState &state) -> QWidget * {
-    return new ExitGuard(state);
-  });
-  registerShellPart(ShellPart::updateBanner, [](AppState &state) -> QWidget * {
-    return new UpdateBanner(state);
-  });
-  registerShellPart(ShellPart::calculatorAnchor, [](AppState &state) -> QWidget * {
-    return new CalculatorAnchor(state);
-  });
-  registerModuleScreen(QStringLiteral("profile"), [](AppState &state) -> QWidget * {
-    return new ProfileScreen(state);
-  });
+  registerShellPart(ShellPart::pos,
+                    [](AppState &state) -> QWidget * { return new PosScreen(state); });
+  registerShellPart(ShellPart::alerts,
+                    [](AppState &state) -> QWidget * { return new NotificationsScreen(state); });
+  registerShellPart(ShellPart::more,
+                    [](AppState &state) -> QWidget * { return new ModulesScreen(state); });
+  registerShellPart(ShellPart::about,
+                    [](AppState &state) -> QWidget * { return new AboutScreen(state); });
+  registerShellPart(ShellPart::exitGuard,
+                    [](AppState &state) -> QWidget * { return new ExitGuard(state); });
+  registerShellPart(ShellPart::updateBanner,
+                    [](AppState &state) -> QWidget * { return new UpdateBanner(state); });
+  registerShellPart(ShellPart::calculatorAnchor,
+                    [](AppState &state) -> QWidget * { return new CalculatorAnchor(state); });
+  registerModuleScreen(QStringLiteral("profile"),
+                       [](AppState &state) -> QWidget * { return new ProfileScreen(state); });
   registerModuleScreen(QStringLiteral("printer-settings"), &PrinterSetupScreen::route);
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "data/error_text.h"
 #include "data/preferences.h"
 #include "platform/secure_store.h"
-#include "data/error_text.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -69,8 +69,8 @@ QList<DownloadRow> offlineDownloadTable(bool rider) {
       {QStringLiteral("module-printer-settings"), QStringLiteral("/api/tenant/printer-settings")},
   };
   if (rider)
-    rows.append({QStringLiteral("module-rider"),
-                 QStringLiteral("/api/tenant/rider/orders?scope=active")});
+    rows.append(
+        {QStringLiteral("module-rider"), QStringLiteral("/api/tenant/rider/orders?scope=active")});
   return rows;
 }
 
@@ -102,8 +102,8 @@ AppState::AppState(std::unique_ptr<ApiClient> api, std::unique_ptr<LocalDatabase
       _queuedPayments(shared(QList<OfflineMutation>())), _dashboard(shared(Json::object())),
       _posMenu(shared(Json::object())), _orders(shared(Json::array())),
       _notificationList(shared(Json::array())),
-      _restaurantChoices(shared(QList<RestaurantChoice>())),
-      _signInProfile(shared(Json::object())), _preferences(&preferences) {
+      _restaurantChoices(shared(QList<RestaurantChoice>())), _signInProfile(shared(Json::object())),
+      _preferences(&preferences) {
   if (!_firebase) _firebase = std::make_unique<NoFirebaseService>();
   if (!_notifications) _notifications = std::make_unique<SilentNotificationService>();
   if (!_kitchenPrint) _kitchenPrint = std::make_unique<NoKitchenPrintService>();
@@ -217,7 +217,9 @@ void AppState::queueNotificationRoute(const QString &route) {
   notifyChanged();
 }
 
-std::optional<QString> AppState::takeNotificationRoute() { return std::exchange(_pendingRoute, {}); }
+std::optional<QString> AppState::takeNotificationRoute() {
+  return std::exchange(_pendingRoute, {});
+}
 
 int AppState::unreadNotificationCount() const {
   int count = 0;
@@ -247,10 +249,11 @@ SignOutError::SignOutError(const QString &message)
 QCoro::Task<> AppState::logout() {
   const std::optional<QString> storeError = co_await _signOut();
   if (storeError)
-    throw SignOutError(bilingual(
-        QStringLiteral("The stored sign-in could not be removed from this PC's secure store: "),
-        QStringLiteral("সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: ")) +
-                       *storeError);
+    throw SignOutError(
+        bilingual(
+            QStringLiteral("The stored sign-in could not be removed from this PC's secure store: "),
+            QStringLiteral("সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: ")) +
+        *storeError);
 }
 
 QCoro::Task<std::optional<QString>> AppState::_signOut() {
@@ -345,10 +348,12 @@ bool AppState::isBranchScopedKey(const QString &key) {
 }
 
 bool AppState::isUserScopedKey(const QString &key) {
-  static const QStringList keys = {
-      QStringLiteral("orders"),        QStringLiteral("dashboard"),
-      QStringLiteral("module-report-outlet-settlement"), QStringLiteral("order-details"),
-      QStringLiteral("module-deliveries"), QStringLiteral("module-pos-open-bills")};
+  static const QStringList keys = {QStringLiteral("orders"),
+                                   QStringLiteral("dashboard"),
+                                   QStringLiteral("module-report-outlet-settlement"),
+                                   QStringLiteral("order-details"),
+                                   QStringLiteral("module-deliveries"),
+                                   QStringLiteral("module-pos-open-bills")};
   return keys.contains(key);
 }
 
@@ -440,7 +445,8 @@ QCoro::Task<Json> AppState::send(QString path, RequestOptions options) {
   if (!isOnline()) throw ApiFailure(offlineRefusalText(path), std::nullopt, true);
   const QString method = options.method;
   Json answer = co_await _api->requestJson(path, std::move(options));
-  static const QRegularExpression orderItemsPath(QStringLiteral("^/api/tenant/orders/([0-9]+)/items$"));
+  static const QRegularExpression orderItemsPath(
+      QStringLiteral("^/api/tenant/orders/([0-9]+)/items$"));
   if (method == QLatin1String("PUT")) {
     if (const auto m = orderItemsPath.match(path); m.hasMatch())
       fireAndForget(refreshOrderDetailsQuietly(m.captured(1).toLongLong()),

@@ -1,5 +1,5 @@
-#include "app_state/app_state.h"
 #include "app_state/app_state_notifications.h"
+#include "app_state/app_state.h"
 
 #include "core/async.h"
 
@@ -89,7 +89,8 @@ QCoro::Task<> AppState::refreshNotifications() {
   QPointer<AppState> self(this);
   for (const Json &row : pick.toShow) {
     const QString title =
-        notificationText(row, "title").value_or(bilingual(QStringLiteral("Kordal"), QStringLiteral("কর্ডাল")));
+        notificationText(row, "title")
+            .value_or(bilingual(QStringLiteral("Kordal"), QStringLiteral("কর্ডাল")));
     const QString body = notificationText(row, "message")
                              .value_or(bilingual(QStringLiteral("New restaurant update"),
                                                  QStringLiteral("নতুন আপডেট এসেছে")));
@@ -106,9 +107,9 @@ QCoro::Task<> AppState::refreshNotifications() {
     const QString count = QString::number(pick.overflow);
     const QString title =
         bilingual(QStringLiteral("Kordal alerts"), QStringLiteral("কর্ডাল নোটিফিকেশন"));
-    const QString body = bilingual(QStringLiteral("+") + count + QStringLiteral(" more alerts"),
-                                   QStringLiteral("আরও ") + count +
-                                       QStringLiteral("টি নতুন নোটিফিকেশন"));
+    const QString body =
+        bilingual(QStringLiteral("+") + count + QStringLiteral(" more alerts"),
+                  QStringLiteral("আরও ") + count + QStringLiteral("টি নতুন নোটিফিকেশন"));
     try {
       co_await _notifications->show(
           body, QStringLiteral("notification-summary-") + QString::number(pick.maxId),

@@ -10,8 +10,8 @@
 namespace kordal {
 
 struct NotificationPick {
-  int overflow = 0;       // new rows beyond the three that toast
-  qint64 maxId = 0;       // the new marker: the largest id seen (or the old marker)
+  int overflow = 0;            // new rows beyond the three that toast
+  qint64 maxId = 0;            // the new marker: the largest id seen (or the old marker)
   Json toShow = Json::array(); // up to three new rows, highest id first
   bool operator==(const NotificationPick &) const = default;
 };

@@ -100,7 +100,8 @@ RebuiltItems rebuildOrderItems(const Json &payload, const std::map<qint64, Json>
     Json addons = Json::array();
     for (const Json &offered : jsonListRef(jsonAt(item, "addons"))) {
       if (!chosen.contains(QString::number(jsonInt(jsonAt(offered, "id"))))) continue;
-      addons.push_back(Json{{"name", jsonAt(offered, "name")}, {"price", jsonAt(offered, "price")}});
+      addons.push_back(
+          Json{{"name", jsonAt(offered, "name")}, {"price", jsonAt(offered, "price")}});
     }
     Json row = Json::object();
     row["name"] = name.toStdString();
@@ -253,16 +254,14 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
 }
 
 QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
-                                               std::optional<QString> localOrderId,
-                                               double amount, Json paymentMethodId,
-                                               std::optional<QString> note) {
+                                               std::optional<QString> localOrderId, double amount,
+                                               Json paymentMethodId, std::optional<QString> note) {
   _lastError.reset();
   if (!orderId && !localOrderId)
     throw std::invalid_argument("recordOrderPayment needs a server order id or a queued order id");
-  const QString path =
-      orderId ? QStringLiteral("/api/tenant/orders/") + QString::number(*orderId) +
-                    QStringLiteral("/pay")
-              : queuedOrderPayPath(*localOrderId);
+  const QString path = orderId ? QStringLiteral("/api/tenant/orders/") + QString::number(*orderId) +
+                                     QStringLiteral("/pay")
+                               : queuedOrderPayPath(*localOrderId);
   Json body = Json::object();
   body["amount"] = amount;
   body["paymentMethodId"] = paymentMethodId;
@@ -374,17 +373,17 @@ QCoro::Task<> AppState::reloadOutboxState() {
     if (serverId && !listsOrderId(*_orders, *serverId)) merged.append(row);
   }
   merged.append(creates);
-  std::stable_sort(merged.begin(), merged.end(),
-                   [](const OfflineMutation &a, const OfflineMutation &b) {
-                     return a.createdAt < b.createdAt;
-                   });
+  std::stable_sort(
+      merged.begin(), merged.end(),
+      [](const OfflineMutation &a, const OfflineMutation &b) { return a.createdAt < b.createdAt; });
   const QList<OfflineMutation> payments = co_await _database->paymentMutations(tenant);
 
   // A reload that started later has already set the fields, or the session has changed.
   if (sequence <= _outboxReloadApplied || _session != session) co_return;
   _outboxReloadApplied = sequence;
   _pendingCount = pending;
-  if (!sameMutations(merged, *_queuedOrderMutations)) _queuedOrderMutations = sharedOrderList(merged);
+  if (!sameMutations(merged, *_queuedOrderMutations))
+    _queuedOrderMutations = sharedOrderList(merged);
   if (!sameMutations(payments, *_queuedPayments)) _queuedPayments = sharedOrderList(payments);
 }
 

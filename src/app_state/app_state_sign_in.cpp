@@ -6,8 +6,8 @@
 #include "platform/secure_store.h"
 
 #include "core/async.h"
-#include "data/preferences.h"
 #include "data/error_text.h"
+#include "data/preferences.h"
 
 #include <stdexcept>
 

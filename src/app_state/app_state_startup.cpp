@@ -5,9 +5,9 @@
 
 #include "core/async.h"
 #include "core/startup_log.h"
+#include "data/error_text.h"
 #include "data/preferences.h"
 #include "platform/secure_store.h"
-#include "data/error_text.h"
 
 #include <QElapsedTimer>
 
@@ -112,7 +112,7 @@ QCoro::Task<> AppState::loadPreferences() {
 
 void AppState::applyPreferences() {
   _themeMode = _preferences->boolean(kDarkModePreference).value_or(false) ? ThemeMode::Dark
-                                                                    : ThemeMode::Light;
+                                                                          : ThemeMode::Light;
   _locale = _preferences->string(kLocalePreference).value_or(QStringLiteral("en"));
   _textScale = _preferences->number(kTextScalePreference).value_or(1.0);
 }
@@ -160,8 +160,7 @@ QCoro::Task<> AppState::bootstrap() {
     failure = std::current_exception();
   }
   if (failure) {
-    failStartup(QStringLiteral("This PC’s saved settings could not be read"),
-                errorText(failure));
+    failStartup(QStringLiteral("This PC’s saved settings could not be read"), errorText(failure));
     co_return;
   }
   applyPreferences();
@@ -205,8 +204,8 @@ QCoro::Task<> AppState::bootstrap() {
     const StartupAction start = [notifications = _notifications.get()] {
       return notifications->initialize();
     };
-    co_await step(QStringLiteral("Starting notifications"),
-                  QStringLiteral("নোটিফিকেশন চালু হচ্ছে"), start);
+    co_await step(QStringLiteral("Starting notifications"), QStringLiteral("নোটিফিকেশন চালু হচ্ছে"),
+                  start);
   } catch (...) {
   }
 

@@ -38,9 +38,7 @@ struct DecodeJobBase {
   }
 };
 
-template <typename R> struct DecodeJob : DecodeJobBase {
-  std::optional<R> value;
-};
+template <typename R> struct DecodeJob : DecodeJobBase { std::optional<R> value; };
 
 // Awaited as a named local: GCC 12 destroys a temporary awaiter of a co_await twice.
 struct DecodeAwaiter {

@@ -35,8 +35,8 @@ bool csvNeedsFormulaGuard(const QString &text) {
 
 QString csvCell(const QString &text) {
   const QString guarded = csvNeedsFormulaGuard(text) ? QString(u'\'' + text) : text;
-  const bool quote = guarded.contains(u'"') || guarded.contains(u',') ||
-                     guarded.contains(u'\n') || guarded.contains(u'\r');
+  const bool quote = guarded.contains(u'"') || guarded.contains(u',') || guarded.contains(u'\n') ||
+                     guarded.contains(u'\r');
   if (!quote) return guarded;
   QString doubled = guarded;
   doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -57,8 +57,10 @@ int gridColumns(double available, double tile, int min, int max) {
   // A zero or negative tile, or a NaN width, gives a ratio with no whole number: the bounds.
   if (!std::isnan(ratio)) {
     const double rounded = std::round(ratio);
-    if (rounded >= max) columns = max;
-    else if (rounded > min) columns = static_cast<int>(rounded);
+    if (rounded >= max)
+      columns = max;
+    else if (rounded > min)
+      columns = static_cast<int>(rounded);
   }
   return std::max(min, std::min(columns, max));
 }

@@ -24,7 +24,8 @@ QString nowText() {
   using namespace std::chrono;
   const qint64 us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   const qint64 ms = us / 1000;
-  return StartupLog::timestamp(QDateTime::fromMSecsSinceEpoch(ms), static_cast<int>(us - ms * 1000));
+  return StartupLog::timestamp(QDateTime::fromMSecsSinceEpoch(ms),
+                               static_cast<int>(us - ms * 1000));
 }
 
 bool syncToDisk(QFile &file) {
@@ -72,7 +73,8 @@ std::optional<QFileInfo> StartupLog::_resolveLocked() {
   if (_resolved) return _file;
   _resolved = true;
   const QString base = _baseFolder.value_or(defaultBaseFolder());
-  const QString folder = base + kSeparator + QStringLiteral("Kordal") + kSeparator + QStringLiteral("logs");
+  const QString folder =
+      base + kSeparator + QStringLiteral("Kordal") + kSeparator + QStringLiteral("logs");
   if (!QDir().mkpath(folder)) return std::nullopt;
   const QString path = folder + kSeparator + QStringLiteral("startup.log");
   const QFileInfo info(path);
@@ -116,7 +118,8 @@ void StartupLog::write(const QString &text) {
   if (out.write(bytes) == bytes.size()) syncToDisk(out);
 }
 
-void StartupLog::error(const QString &tag, const QString &error, const std::optional<QString> &stack) {
+void StartupLog::error(const QString &tag, const QString &error,
+                       const std::optional<QString> &stack) {
   std::lock_guard lock(_mutex); // keeps the two entries together
   write(QStringLiteral("ERROR ") + tag + QStringLiteral(": ") + error);
   if (!stack) return;

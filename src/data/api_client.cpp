@@ -1,8 +1,8 @@
 #include "data/api_client.h"
 
 #include "core/decode_worker.h"
-#include "data/app_config.h"
 #include "core/text_cut.h"
+#include "data/app_config.h"
 #include "data/session_store.h"
 
 #include <QCoroNetworkReply>
@@ -170,12 +170,14 @@ bool isNetworkError(QNetworkReply::NetworkError error) {
 QString transportText(QNetworkReply::NetworkError error, const QNetworkReply &reply) {
   switch (error) {
   case QNetworkReply::HostNotFoundError: return QStringLiteral("The server could not be found");
-  case QNetworkReply::ConnectionRefusedError: return QStringLiteral("The server refused the connection");
+  case QNetworkReply::ConnectionRefusedError:
+    return QStringLiteral("The server refused the connection");
   case QNetworkReply::RemoteHostClosedError:
     return QStringLiteral("The connection closed before the server answered");
   case QNetworkReply::TimeoutError: return QStringLiteral("The connection timed out");
   case QNetworkReply::TemporaryNetworkFailureError:
-  case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("The network connection was lost");
+  case QNetworkReply::NetworkSessionFailedError:
+    return QStringLiteral("The network connection was lost");
   case QNetworkReply::SslHandshakeFailedError:
     return QStringLiteral("A secure connection to the server could not be made");
   case QNetworkReply::OperationCanceledError: return QStringLiteral("The request was cancelled");
@@ -251,8 +253,8 @@ QString plainTextLine(const QString &text) {
   plain.remove(hidden);
   plain.replace(tag, QStringLiteral(" "));
   static const std::pair<const char *, const char *> entities[] = {
-      {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
-      {"&amp;", "&"}};
+      {"&nbsp;", " "},  {"&lt;", "<"},  {"&gt;", ">"},
+      {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto &[entity, character] : entities)
     plain.replace(QLatin1String(entity), QLatin1String(character), Qt::CaseInsensitive);
   for (const QString &line : plain.split(QLatin1Char('\n'))) {
@@ -294,7 +296,8 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
     }
     if (session && session->tenantId && path.startsWith(tenantPrefix)) {
       request.setRawHeader("x-tenant-id", headerValue(*session->tenantId));
-      const std::optional<QString> branch = options.branchId ? options.branchId : _sessions.branchId();
+      const std::optional<QString> branch =
+          options.branchId ? options.branchId : _sessions.branchId();
       if (branch) {
         request.setRawHeader("x-branch-id", headerValue(*branch));
       }

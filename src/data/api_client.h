@@ -92,8 +92,8 @@ QString contentTypeForFileName(const QString &fileName);
 
 struct RequestOptions {
   QString method = QStringLiteral("GET");
-  std::optional<Json> data;            // sent as JSON
-  std::optional<MultipartForm> form;   // sent as multipart/form-data instead of data
+  std::optional<Json> data;          // sent as JSON
+  std::optional<MultipartForm> form; // sent as multipart/form-data instead of data
   bool authenticated = true;
   // Sent as "x-idempotency-key". A write (POST, PUT, PATCH, DELETE) without one gets a fresh
   // key; a caller that sends the same change again passes the key of its first attempt.

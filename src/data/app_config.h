@@ -45,7 +45,8 @@ struct AppConfig {
   QString registerUrl() const { return webOrigin + QStringLiteral("/register"); }
 
   static inline const QString defaultGoogleAuthHost = QStringLiteral("accounts.google.com");
-  static inline const QString defaultGoogleTokenOrigin = QStringLiteral("https://oauth2.googleapis.com");
+  static inline const QString defaultGoogleTokenOrigin =
+      QStringLiteral("https://oauth2.googleapis.com");
   static inline const QString defaultIdentityOrigin =
       QStringLiteral("https://identitytoolkit.googleapis.com");
   static inline const QString defaultWebOrigin = QStringLiteral("https://kordal.app");

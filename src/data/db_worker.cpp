@@ -51,8 +51,7 @@ qint64 schemaVersion(sqlite3 *db) {
 SqlStatement::SqlStatement(sqlite3 *db, std::string_view sql, const char *doing)
     : _db(db), _doing(doing) {
   const int rc = sqlite3_prepare_v2(_db, sql.data(), int(sql.size()), &_stmt, nullptr);
-  if (rc != SQLITE_OK)
-    fail();
+  if (rc != SQLITE_OK) fail();
 }
 
 SqlStatement::~SqlStatement() { sqlite3_finalize(_stmt); }
@@ -75,23 +74,19 @@ SqlStatement &SqlStatement::bind(int index, std::string_view text) {
 }
 
 SqlStatement &SqlStatement::bind(int index, qint64 value) {
-  if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK)
-    fail();
+  if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) fail();
   return *this;
 }
 
 SqlStatement &SqlStatement::bindNull(int index) {
-  if (sqlite3_bind_null(_stmt, index) != SQLITE_OK)
-    fail();
+  if (sqlite3_bind_null(_stmt, index) != SQLITE_OK) fail();
   return *this;
 }
 
 bool SqlStatement::step() {
   const int rc = sqlite3_step(_stmt);
-  if (rc == SQLITE_ROW)
-    return true;
-  if (rc == SQLITE_DONE)
-    return false;
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
   fail();
 }
 
@@ -116,24 +111,21 @@ QString SqlStatement::text(int column) const {
 }
 
 std::optional<QString> SqlStatement::optionalText(int column) const {
-  if (isNull(column))
-    return std::nullopt;
+  if (isNull(column)) return std::nullopt;
   return text(column);
 }
 
 qint64 SqlStatement::integer(int column) const { return sqlite3_column_int64(_stmt, column); }
 
 std::optional<qint64> SqlStatement::optionalInteger(int column) const {
-  if (isNull(column))
-    return std::nullopt;
+  if (isNull(column)) return std::nullopt;
   return integer(column);
 }
 
 DbConnection::~DbConnection() { close(); }
 
 void DbConnection::open(const QString &folder, const QString &path) {
-  if (_db)
-    return;
+  if (_db) return;
   if (folder.isEmpty())
     throw LocalDatabaseError(QStringLiteral("The application-support folder is not known"));
   if (!QDir().mkpath(folder))
@@ -189,8 +181,7 @@ void DbConnection::open(const QString &folder, const QString &path) {
 }
 
 sqlite3 *DbConnection::handle() const {
-  if (!_db)
-    throw LocalDatabaseError(QStringLiteral("The local database is closed"));
+  if (!_db) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
   return _db;
 }
 
@@ -208,14 +199,12 @@ void DbConnection::setSynchronous(bool full) {
 }
 
 void DbConnection::checkpoint() {
-  if (_db)
-    sqlite3_exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  if (_db) sqlite3_exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
 void DbConnection::close() {
   // close_v2 never leaves the handle half-open; every statement is finalized by then.
-  if (_db)
-    sqlite3_close_v2(_db);
+  if (_db) sqlite3_close_v2(_db);
   _db = nullptr;
 }
 

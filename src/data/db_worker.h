@@ -142,8 +142,7 @@ template <typename V> QCoro::Task<V> awaitJob(QFuture<DbOutcome<V>> future) {
   const QFuture<void> finished(future);
   co_await finished;
   DbOutcome<V> outcome = future.takeResult();
-  if (outcome.error)
-    std::rethrow_exception(outcome.error);
+  if (outcome.error) std::rethrow_exception(outcome.error);
   co_return std::move(*outcome.value);
 }
 

@@ -29,7 +29,8 @@ DesktopFirebaseService::DesktopFirebaseService(AppConfig::FirebaseOptions option
 
 DesktopFirebaseService::~DesktopFirebaseService() = default;
 
-std::unique_ptr<DesktopFirebaseService> DesktopFirebaseService::fromConfig(const AppConfig &config) {
+std::unique_ptr<DesktopFirebaseService>
+DesktopFirebaseService::fromConfig(const AppConfig &config) {
   return std::make_unique<DesktopFirebaseService>(config.firebase,
                                                   GoogleSignInSettings::fromConfig(config));
 }

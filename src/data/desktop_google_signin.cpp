@@ -195,8 +195,8 @@ private:
     } else if (value(QStringLiteral("error")) == QLatin1String("access_denied")) {
       _settle(Result{std::nullopt, kCancelled});
     } else {
-      _settle(Result{std::nullopt, QStringLiteral("Google sign-in failed: ") +
-                                       value(QStringLiteral("error"))});
+      _settle(Result{std::nullopt,
+                     QStringLiteral("Google sign-in failed: ") + value(QStringLiteral("error"))});
     }
   }
 
@@ -315,9 +315,9 @@ QCoro::Task<QString> DesktopGoogleSignIn::signIn() {
       {QStringLiteral("state"), state},
       {QStringLiteral("prompt"), QStringLiteral("select_account")},
   });
-  const QUrl authorization = QUrl::fromEncoded(
-      "https://" + QUrl::toAce(_settings.authHost) + "/o/oauth2/v2/auth?" + query,
-      QUrl::StrictMode);
+  const QUrl authorization =
+      QUrl::fromEncoded("https://" + QUrl::toAce(_settings.authHost) + "/o/oauth2/v2/auth?" + query,
+                        QUrl::StrictMode);
 
   _listener->startWaiting(state, _settings.redirectWait);
   if (!_opener.open(authorization)) throw GoogleSignInFailure(kNoBrowser);
@@ -350,10 +350,10 @@ QCoro::Task<QString> DesktopGoogleSignIn::_exchangeCode(QString code, QString ve
 }
 
 QCoro::Task<QString> DesktopGoogleSignIn::_signInWithIdp(QString googleIdToken) {
-  const QUrl url = QUrl::fromEncoded(_settings.identityOrigin.toUtf8() +
-                                         "/v1/accounts:signInWithIdp?key=" +
-                                         formPart(_settings.apiKey),
-                                     QUrl::StrictMode);
+  const QUrl url =
+      QUrl::fromEncoded(_settings.identityOrigin.toUtf8() +
+                            "/v1/accounts:signInWithIdp?key=" + formPart(_settings.apiKey),
+                        QUrl::StrictMode);
   Json body = Json::object();
   const QString postBody =
       QStringLiteral("id_token=") + googleIdToken + QStringLiteral("&providerId=google.com");

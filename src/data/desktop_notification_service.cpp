@@ -54,8 +54,8 @@ QCoro::Task<> DesktopNotificationService::dispose() {
   co_return;
 }
 
-std::optional<QString> DesktopNotificationService::acceptedRoute(
-    const std::optional<QString> &route) {
+std::optional<QString>
+DesktopNotificationService::acceptedRoute(const std::optional<QString> &route) {
   const QString trimmed = route ? route->trimmed() : QString();
   if (!trimmed.startsWith(QLatin1String("/restaurant/"))) return std::nullopt;
   return trimmed;

@@ -26,8 +26,8 @@ public:
   QCoro::Task<> initialize() override;
   // One toast; the identifier is a new UUID when none is given. Does nothing when the toast
   // service failed to start.
-  QCoro::Task<> show(QString body, std::optional<QString> identifier,
-                     std::optional<QString> route, QString title) override;
+  QCoro::Task<> show(QString body, std::optional<QString> identifier, std::optional<QString> route,
+                     QString title) override;
   QCoro::Task<> dispose() override;
 
   // What a click does before the route is taken: brings the app's window to the front. The

@@ -52,8 +52,7 @@ OfflineMutation mutationFromRow(const SqlStatement &row) {
   m.attemptCount = int(row.integer(6));
   m.lastError = row.optionalText(7);
   m.createdAt = localTime(row.integer(8));
-  if (const auto next = row.optionalInteger(9))
-    m.nextAttemptAt = localTime(*next);
+  if (const auto next = row.optionalInteger(9)) m.nextAttemptAt = localTime(*next);
   return m;
 }
 
@@ -62,13 +61,10 @@ QList<OfflineMutation> selectMutations(sqlite3 *db, const char *sql, const QStri
                                        std::optional<qint64> number) {
   SqlStatement statement(db, sql, "Could not read the outbox");
   statement.bind(1, tenant);
-  if (text)
-    statement.bind(2, *text);
-  if (number)
-    statement.bind(2, *number);
+  if (text) statement.bind(2, *text);
+  if (number) statement.bind(2, *number);
   QList<OfflineMutation> rows;
-  while (statement.step())
-    rows.append(mutationFromRow(statement));
+  while (statement.step()) rows.append(mutationFromRow(statement));
   return rows;
 }
 
@@ -86,8 +82,8 @@ void updateById(sqlite3 *db, const char *sql, const char *doing, const QString &
 
 // The server id of a queued order under "outbox-order:" + local id, and the tenant's entries of
 // that kind older than 30 days pruned.
-void writeServerOrderId(sqlite3 *db, const QString &tenant, const QString &localId,
-                        qint64 serverId, qint64 now) {
+void writeServerOrderId(sqlite3 *db, const QString &tenant, const QString &localId, qint64 serverId,
+                        qint64 now) {
   {
     SqlStatement statement(db,
                            "INSERT OR REPLACE INTO cache_entries (tenant_id, cache_key, payload, "
@@ -132,12 +128,9 @@ QString LocalDatabaseError::message() const { return QString::fromUtf8(what()); 
 
 QString storedName(OutboxState state) {
   switch (state) {
-  case OutboxState::syncing:
-    return QStringLiteral("syncing");
-  case OutboxState::failed:
-    return QStringLiteral("failed");
-  case OutboxState::pending:
-    break;
+  case OutboxState::syncing: return QStringLiteral("syncing");
+  case OutboxState::failed: return QStringLiteral("failed");
+  case OutboxState::pending: break;
   }
   return QStringLiteral("pending");
 }
@@ -145,10 +138,8 @@ QString storedName(OutboxState state) {
 QString toString(OutboxState state) { return QStringLiteral("OutboxState.") + storedName(state); }
 
 OutboxState outboxStateFromStored(const QString &text) {
-  if (text == QLatin1String("syncing"))
-    return OutboxState::syncing;
-  if (text == QLatin1String("failed"))
-    return OutboxState::failed;
+  if (text == QLatin1String("syncing")) return OutboxState::syncing;
+  if (text == QLatin1String("failed")) return OutboxState::failed;
   return OutboxState::pending;
 }
 
@@ -193,8 +184,7 @@ QCoro::Task<> LocalDatabase::database() {
   const std::shared_ptr<PendingOpening> opening = _opening;
   const DbOutcome<DbDone> outcome = co_await opening->future;
   if (outcome.error) {
-    if (_opening == opening)
-      _opening.reset();
+    if (_opening == opening) _opening.reset();
     std::rethrow_exception(outcome.error);
   }
 }
@@ -215,8 +205,7 @@ QCoro::Task<Json> LocalDatabase::readCache(QString tenantId, QString cacheKey) {
         "Could not read the cache");
     statement.bind(1, tenantId).bind(2, cacheKey);
     CachedPayload payload;
-    if (!statement.step())
-      return payload;
+    if (!statement.step()) return payload;
     // A large payload is decoded on the JSON worker, so this thread stays free for the outbox.
     const std::string_view text = statement.rawText(0);
     if (qsizetype(text.size()) > kInlineJsonBytes)
@@ -288,8 +277,7 @@ QCoro::Task<std::optional<QDateTime>> LocalDatabase::cacheUpdatedAt(QString tena
         "Could not read the cache time");
     statement.bind(1, tenantId).bind(2, cacheKey);
     std::optional<QDateTime> time;
-    if (statement.step())
-      time = localTime(statement.integer(0));
+    if (statement.step()) time = localTime(statement.integer(0));
     return time;
   });
   co_return co_await awaitJob(std::move(job));
@@ -388,8 +376,7 @@ QCoro::Task<std::optional<OfflineMutation>> LocalDatabase::mutationById(QString 
                            "Could not read the outbox");
     statement.bind(1, id);
     std::optional<OfflineMutation> row;
-    if (statement.step())
-      row = mutationFromRow(statement);
+    if (statement.step()) row = mutationFromRow(statement);
     return row;
   });
   co_return co_await awaitJob(std::move(job));
@@ -467,8 +454,7 @@ QCoro::Task<> LocalDatabase::rememberServerOrderId(QString tenantId, QString loc
   co_await awaitJob(std::move(job));
 }
 
-QCoro::Task<> LocalDatabase::finishOrderCreate(QString tenantId, QString localId,
-                                               qint64 serverId) {
+QCoro::Task<> LocalDatabase::finishOrderCreate(QString tenantId, QString localId, qint64 serverId) {
   co_await database();
   const qint64 now = Clock::nowMs();
   auto job = _worker->submit([tenantId, localId, serverId, now](DbConnection &c) {
@@ -488,12 +474,10 @@ QCoro::Task<std::optional<qint64>> LocalDatabase::serverOrderIdFor(QString tenan
   if (value.is_number_integer()) {
     const qint64 n =
         value.is_number_unsigned() ? qint64(value.get<quint64>()) : value.get<qint64>();
-    if (n > 0)
-      id = n;
+    if (n > 0) id = n;
   } else if (value.is_number_float()) {
     const double d = value.get<double>();
-    if (d >= 1 && d < 9.2e18)
-      id = qint64(d);
+    if (d >= 1 && d < 9.2e18) id = qint64(d);
   }
   co_return id;
 }
@@ -526,8 +510,7 @@ QCoro::Task<QStringList> LocalDatabase::moveAside() {
   auto job = _worker->submit([files, suffix](DbConnection &) {
     QStringList moved;
     for (const QString &path : files) {
-      if (!QFileInfo::exists(path))
-        continue;
+      if (!QFileInfo::exists(path)) continue;
       const QString target = path + suffix;
       QFile file(path);
       if (!file.rename(target))

@@ -57,14 +57,11 @@ bool Preferences::contains(const QString &key) const {
 }
 
 std::optional<QString> Preferences::stored(const QString &key, QChar type) const {
-  if (key.isEmpty())
-    return std::nullopt;
+  if (key.isEmpty()) return std::nullopt;
   const QVariant value = _settings->value(escapedKey(key));
-  if (value.typeId() != QMetaType::QString)
-    return std::nullopt;
+  if (value.typeId() != QMetaType::QString) return std::nullopt;
   const QString text = value.toString();
-  if (text.size() < 2 || text.at(0) != type || text.at(1) != QLatin1Char(':'))
-    return std::nullopt;
+  if (text.size() < 2 || text.at(0) != type || text.at(1) != QLatin1Char(':')) return std::nullopt;
   return text.mid(2);
 }
 
@@ -74,17 +71,14 @@ std::optional<QString> Preferences::string(const QString &key) const {
 
 std::optional<bool> Preferences::boolean(const QString &key) const {
   const auto text = stored(key, QLatin1Char('b'));
-  if (text == QLatin1String("true"))
-    return true;
-  if (text == QLatin1String("false"))
-    return false;
+  if (text == QLatin1String("true")) return true;
+  if (text == QLatin1String("false")) return false;
   return std::nullopt;
 }
 
 std::optional<qint64> Preferences::integer(const QString &key) const {
   const auto text = stored(key, QLatin1Char('i'));
-  if (!text)
-    return std::nullopt;
+  if (!text) return std::nullopt;
   bool ok = false;
   const qint64 value = text->toLongLong(&ok);
   return ok ? std::optional<qint64>(value) : std::nullopt;
@@ -92,8 +86,7 @@ std::optional<qint64> Preferences::integer(const QString &key) const {
 
 std::optional<double> Preferences::number(const QString &key) const {
   const auto text = stored(key, QLatin1Char('d'));
-  if (!text)
-    return std::nullopt;
+  if (!text) return std::nullopt;
   bool ok = false;
   const double value = QLocale::c().toDouble(*text, &ok);
   return ok ? std::optional<double>(value) : std::nullopt;
@@ -117,26 +110,21 @@ void Preferences::setNumber(const QString &key, double value) {
 }
 
 void Preferences::remove(const QString &key) {
-  if (key.isEmpty())
-    return;
-  if (_settings->status() != QSettings::NoError)
-    reopen();
+  if (key.isEmpty()) return;
+  if (_settings->status() != QSettings::NoError) reopen();
   _settings->remove(escapedKey(key));
   check("remove");
 }
 
 void Preferences::sync() {
-  if (_settings->status() != QSettings::NoError)
-    reopen();
+  if (_settings->status() != QSettings::NoError) reopen();
   check("save");
 }
 
 void Preferences::write(const QString &key, const QString &stored) {
-  if (key.isEmpty())
-    throw PreferencesError("A preference needs a key");
+  if (key.isEmpty()) throw PreferencesError("A preference needs a key");
   // QSettings keeps its first error for good: start from a fresh object after one.
-  if (_settings->status() != QSettings::NoError)
-    reopen();
+  if (_settings->status() != QSettings::NoError) reopen();
   _settings->setValue(escapedKey(key), stored);
   check("save");
 }

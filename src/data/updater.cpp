@@ -91,8 +91,8 @@ bool isNewerVersion(const QString &version) {
 QString updateFileName(const QString &downloadUrl) {
   // The decoded last segment may hold "/", "\" or be "..": keep only a plain base name.
   QString segment = QUrl(downloadUrl).path(QUrl::FullyDecoded);
-  segment = segment.mid(qMax(segment.lastIndexOf(QLatin1Char('/')),
-                             segment.lastIndexOf(QLatin1Char('\\'))) + 1);
+  segment = segment.mid(
+      qMax(segment.lastIndexOf(QLatin1Char('/')), segment.lastIndexOf(QLatin1Char('\\'))) + 1);
   QString safe;
   for (const QChar c : segment) {
     if (c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c)) continue;

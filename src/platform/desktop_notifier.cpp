@@ -62,8 +62,8 @@ QCoro::Task<> FreedesktopNotifier::initialize(QString appName, ShortcutPolicy) {
         _connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                             SLOT(onActionInvoked(uint, QString)));
     const bool closed =
-        _connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
-                            this, SLOT(onNotificationClosed(uint, uint)));
+        _connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                            SLOT(onNotificationClosed(uint, uint)));
     if (!invoked || !closed)
       throw DesktopNotifierError("Could not listen to the desktop notification service");
     _connected = true;
@@ -79,8 +79,7 @@ QCoro::Task<> FreedesktopNotifier::show(DesktopToast toast) {
   QDBusMessage notify =
       QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   // The "default" action is the click on the toast itself; services show no button for it.
-  notify << _appName << replaces << QString() << toast.title
-         << bodyForService(toast.body, _markup)
+  notify << _appName << replaces << QString() << toast.title << bodyForService(toast.body, _markup)
          << QStringList{QStringLiteral("default"), QString()} << hints << qint32(-1);
   QDBusPendingCall call = _connection.asyncCall(notify, kCallTimeoutMs);
   const QDBusMessage reply = co_await call;

@@ -56,8 +56,8 @@ std::optional<bool> readGnome() {
 
 std::optional<bool> readKde() {
 #ifndef _WIN32
-  const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
-                                              QStringLiteral("kdeglobals"));
+  const QString path =
+      QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -33,22 +33,23 @@ public:
     int count = 0;
     cups_option_t *options = nullptr;
     if (format == Format::pdf) count = cupsAddOption("print-scaling", "none", count, &options);
-    const ipp_status_t status =
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, _dest, _info, &_job, title.constData(), count, options);
+    const ipp_status_t status = cupsCreateDestJob(CUPS_HTTP_DEFAULT, _dest, _info, &_job,
+                                                  title.constData(), count, options);
     cupsFreeOptions(count, options);
     return status == IPP_STATUS_OK && _job > 0 ? true : fail();
   }
   bool startDocument(const QByteArray &title, Format format) override {
     const char *type = format == Format::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-    const http_status_t status =
-        cupsStartDestDocument(CUPS_HTTP_DEFAULT, _dest, _info, _job, title.constData(), type, 0, nullptr, 1);
+    const http_status_t status = cupsStartDestDocument(CUPS_HTTP_DEFAULT, _dest, _info, _job,
+                                                       title.constData(), type, 0, nullptr, 1);
     return status == HTTP_STATUS_CONTINUE ? true : fail();
   }
   qint64 write(const char *data, qint64 size) override {
     constexpr qint64 chunk = 64 * 1024;
     for (qint64 done = 0; done < size;) {
       const qint64 part = std::min(chunk, size - done);
-      if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data + done, size_t(part)) != HTTP_STATUS_CONTINUE) {
+      if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data + done, size_t(part)) !=
+          HTTP_STATUS_CONTINUE) {
         fail();
         return -1;
       }
@@ -88,7 +89,8 @@ public:
   Library(const Library &) = delete;
   Library &operator=(const Library &) = delete;
   template <typename Fn> Fn bind(const char *name) const {
-    return _module ? reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(_module, name))) : nullptr;
+    return _module ? reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(_module, name)))
+                   : nullptr;
   }
 
 private:
@@ -137,8 +139,8 @@ public:
     if (_opened && _s.closePrinter) _s.closePrinter(_handle);
   }
   bool open(const QByteArray &queue) override {
-    if (!_s.openPrinter || !_s.startDoc || !_s.startPage || !_s.writePrinter || !_s.endPage || !_s.endDoc ||
-        !_s.closePrinter)
+    if (!_s.openPrinter || !_s.startDoc || !_s.startPage || !_s.writePrinter || !_s.endPage ||
+        !_s.endDoc || !_s.closePrinter)
       return fail(ERROR_PROC_NOT_FOUND);
     std::wstring name = wide(queue);
     if (!_s.openPrinter(name.data(), &_handle, nullptr)) return fail(_s.error());

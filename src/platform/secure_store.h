@@ -2,8 +2,8 @@
 // The operating system's store for secrets (the signed-in session). Reads, writes and removals
 // are asynchronous; a store that cannot do what was asked throws SecureStoreError.
 
-#include <QString>
 #include <QCoroTask>
+#include <QString>
 
 #include <map>
 #include <optional>

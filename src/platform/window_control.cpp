@@ -82,9 +82,7 @@ bool WindowControl::isMinimized() const {
   return _window && _window->windowStates().testFlag(Qt::WindowMinimized);
 }
 
-bool WindowControl::isHidden() const {
-  return !_window || !_window->isVisible() || isMinimized();
-}
+bool WindowControl::isHidden() const { return !_window || !_window->isVisible() || isMinimized(); }
 
 void WindowControl::leaveFullScreen() {
   if (_window) _window->setWindowStates(_window->windowStates() & ~Qt::WindowFullScreen);

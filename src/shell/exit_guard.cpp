@@ -58,7 +58,8 @@ public:
     message->setWordWrap(true);
     setKitFont(message, TextSize::bodyMedium);
 
-    auto *stay = new QPushButton(state.bilingual(QStringLiteral("Stay"), QStringLiteral("থাক")), this);
+    auto *stay =
+        new QPushButton(state.bilingual(QStringLiteral("Stay"), QStringLiteral("থাক")), this);
     stay->setObjectName(QStringLiteral("exit-stay"));
     setButtonKind(stay, ButtonKind::text);
     auto *minimize = new QPushButton(
@@ -99,8 +100,8 @@ public:
 
   void choose(ExitChoice choice) {
     if (!_result.settle(choice)) return;
-    if (auto *layer = qobject_cast<Overlay *>(parentWidget() ? parentWidget()->parentWidget()
-                                                             : nullptr)) {
+    if (auto *layer =
+            qobject_cast<Overlay *>(parentWidget() ? parentWidget()->parentWidget() : nullptr)) {
       layer->hideLayer();
       layer->deleteLater();
     }
@@ -140,10 +141,12 @@ QString exitDialogText(const AppState &state, int pending, int failed) {
   }
   const QString n = QString::number(pending);
   const QString english =
-      pending == 1 ? QStringLiteral("1 change is still waiting to sync. It stays saved on this device and "
-                                    "uploads the next time you open Kordal online — nothing is lost.")
-                   : n + QStringLiteral(" changes are still waiting to sync. They stay saved on this device and "
-                                        "upload the next time you open Kordal online — nothing is lost.");
+      pending == 1
+          ? QStringLiteral("1 change is still waiting to sync. It stays saved on this device and "
+                           "uploads the next time you open Kordal online — nothing is lost.")
+          : n + QStringLiteral(
+                    " changes are still waiting to sync. They stay saved on this device and "
+                    "upload the next time you open Kordal online — nothing is lost.");
   return state.bilingual(
       english,
       n + QStringLiteral("টি পরিবর্তন এখনো সিঙ্ক হয়নি। সেগুলো এই ডিভাইসে সেভ থাকবে এবং পরের বার "
@@ -175,14 +178,12 @@ QCoro::Task<> confirmExit(QWidget *context, AppState &state) {
     }
   }
   if (!alive) co_return;
-  const ExitChoice choice = co_await askExit(context, state, exitDialogText(state, pending, failed));
+  const ExitChoice choice =
+      co_await askExit(context, state, exitDialogText(state, pending, failed));
   if (!alive) co_return;
   switch (choice) {
-  case ExitChoice::stay:
-    break;
-  case ExitChoice::minimize:
-    co_await minimizeWindow(context);
-    break;
+  case ExitChoice::stay: break;
+  case ExitChoice::minimize: co_await minimizeWindow(context); break;
   case ExitChoice::close:
     if (WindowControl *control = controlOf(context))
       control->destroy();

@@ -28,16 +28,20 @@ namespace kordal {
 
 namespace {
 
-using ShellSelection = std::tuple<int, QString, std::shared_ptr<const AuthSession>,
-                                  std::optional<QString>, std::optional<QString>,
-                                  std::optional<QString>, bool, int>;
+using ShellSelection =
+    std::tuple<int, QString, std::shared_ptr<const AuthSession>, std::optional<QString>,
+               std::optional<QString>, std::optional<QString>, bool, int>;
 
 ShellSelection selectShell(const AppState &s) {
   const bool emptyDashboard = !s.dashboard() || jsonMapRef(*s.dashboard()).empty();
-  return {s.pageIndex(),  s.locale(),
-          s.sessionHandle(), s.branchId(),
-          s.pendingRoute(), detail::restaurantNameOf(s),
-          emptyDashboard && s.refreshing(), s.refreshGeneration()};
+  return {s.pageIndex(),
+          s.locale(),
+          s.sessionHandle(),
+          s.branchId(),
+          s.pendingRoute(),
+          detail::restaurantNameOf(s),
+          emptyDashboard && s.refreshing(),
+          s.refreshGeneration()};
 }
 
 // The panel of a page whose screen is not registered.
@@ -112,21 +116,23 @@ OperationsShell::OperationsShell(AppState &appState, QWidget *parent)
   _contentColumn->addWidget(_fade, 1);
 
   // connections
-  _selection.reset(new Selection{StateSlice<ShellSelection>(this, appState, selectShell,
-                                                            [this](const ShellSelection &) { _build(); })});
-  followState(this, appState,
-              [](const AppState &s) { return std::make_tuple(s.themeMode(), s.textScale()); },
-              [this] {
-                _layoutKnown = false; // the sheet follows the theme as well as the scale
-                _applyTextScale();
-                _layoutKnown = true;
-                _applyLayout(false);
-                _refreshChrome();
-              });
-  followState(this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
-              [this] {
-                if (_sidebar) _sidebar->refresh();
-              });
+  _selection.reset(new Selection{StateSlice<ShellSelection>(
+      this, appState, selectShell, [this](const ShellSelection &) { _build(); })});
+  followState(
+      this, appState,
+      [](const AppState &s) { return std::make_tuple(s.themeMode(), s.textScale()); },
+      [this] {
+        _layoutKnown = false; // the sheet follows the theme as well as the scale
+        _applyTextScale();
+        _layoutKnown = true;
+        _applyLayout(false);
+        _refreshChrome();
+      });
+  followState(
+      this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
+      [this] {
+        if (_sidebar) _sidebar->refresh();
+      });
 
   // first update
   _applyLayout(true);
@@ -148,8 +154,9 @@ QWidget *OperationsShell::page(int index) const {
 QWidget *OperationsShell::_newPageHost(int index) {
   auto *host = new QWidget;
   const QString prefix = pageKeyPrefix(index);
-  host->setObjectName(prefix.isEmpty() ? QStringLiteral("pos")
-                                       : prefix + QLatin1Char('-') + QString::number(_builtGeneration));
+  host->setObjectName(prefix.isEmpty()
+                          ? QStringLiteral("pos")
+                          : prefix + QLatin1Char('-') + QString::number(_builtGeneration));
   auto *layout = new QVBoxLayout(host);
   layout->setContentsMargins(0, 0, 0, 0);
   QWidget *screen = buildShellPart(shellPartOfPage(index), _appState);
@@ -199,9 +206,9 @@ void OperationsShell::openDeepLink(const QString &route) {
   const DeepLinkTarget target = deepLinkTarget(route);
   _appState.selectPage(target.page);
   if (target.orderId)
-    fireAndForget(pushOnNavigator(QPointer<QWidget>(this),
-                                  buildOrderDetailPage(_appState, *target.orderId)),
-                  QStringLiteral("Order detail"));
+    fireAndForget(
+        pushOnNavigator(QPointer<QWidget>(this), buildOrderDetailPage(_appState, *target.orderId)),
+        QStringLiteral("Order detail"));
   if (target.moduleId)
     fireAndForget(openModule(this, _appState, *target.moduleId), QStringLiteral("Deep link"));
   Q_EMIT deepLinkOpened(route);
@@ -278,14 +285,15 @@ void OperationsShell::_applyLayout(bool force) {
       if (medium) {
         delete _bottomBar;
         if (!_rail) {
-          _rail = new detail::PageDestinations(_appState, detail::PageDestinations::Kind::rail, this);
+          _rail =
+              new detail::PageDestinations(_appState, detail::PageDestinations::Kind::rail, this);
           _bodyRow->insertWidget(0, _rail);
         }
       } else {
         delete _rail;
         if (!_bottomBar) {
-          _bottomBar =
-              new detail::PageDestinations(_appState, detail::PageDestinations::Kind::bottomBar, this);
+          _bottomBar = new detail::PageDestinations(
+              _appState, detail::PageDestinations::Kind::bottomBar, this);
           _root->addWidget(_bottomBar);
         }
       }

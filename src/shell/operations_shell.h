@@ -33,7 +33,6 @@ class AppState;
 class PageFadeThrough;
 class TickerSwitch;
 
-
 class OperationsShell : public QWidget {
   Q_OBJECT
 public:

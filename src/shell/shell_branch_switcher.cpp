@@ -77,9 +77,9 @@ BranchSwitcher::BranchSwitcher(AppState &appState, QWidget *parent)
 
   connect(_button, &QPushButton::clicked, this,
           [this] { fireAndForget(_pick(), QStringLiteral("Branch switcher")); });
-  followState(this, appState,
-              [](const AppState &s) { return std::make_tuple(s.branchId(), s.locale()); },
-              [this] { _update(); });
+  followState(
+      this, appState, [](const AppState &s) { return std::make_tuple(s.branchId(), s.locale()); },
+      [this] { _update(); });
   _update();
   fireAndForget(_load(), QStringLiteral("Branch list"));
 }
@@ -100,8 +100,7 @@ QCoro::Task<> BranchSwitcher::_load() {
   _loaded = true;
   _update();
   Q_EMIT branchesLoaded();
-  if (storedBranchIsGone(state->branchId(), options))
-    co_await state->selectBranch(std::nullopt);
+  if (storedBranchIsGone(state->branchId(), options)) co_await state->selectBranch(std::nullopt);
 }
 
 void BranchSwitcher::_update() {
@@ -138,7 +137,8 @@ QCoro::Task<> BranchSwitcher::_pick() {
 
   Completion<std::optional<QString>> choice;
   QList<BranchOption> options{
-      {QStringLiteral("all"), state->bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"))}};
+      {QStringLiteral("all"),
+       state->bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"))}};
   options.append(_branches);
   QWidget *first = nullptr;
   for (const BranchOption &option : options) {

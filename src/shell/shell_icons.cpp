@@ -186,16 +186,13 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(20.5, 8.5), QPointF(17, 12), QPointF(20.5, 15.5)}));
     break;
   case ShellIcon::logout:
-    p.drawPolyline(QPolygonF({QPointF(10, 4.5), QPointF(5, 4.5), QPointF(5, 19.5), QPointF(10, 19.5)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(10, 4.5), QPointF(5, 4.5), QPointF(5, 19.5), QPointF(10, 19.5)}));
     p.drawLine(QPointF(9.5, 12), QPointF(20, 12));
     p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
     break;
-  case ShellIcon::info:
-    paintKitIcon(p, KitIcon::infoOutline, QRectF(0, 0, 24, 24), color);
-    break;
-  case ShellIcon::minimize:
-    p.drawLine(QPointF(6, 18), QPointF(18, 18));
-    break;
+  case ShellIcon::info: paintKitIcon(p, KitIcon::infoOutline, QRectF(0, 0, 24, 24), color); break;
+  case ShellIcon::minimize: p.drawLine(QPointF(6, 18), QPointF(18, 18)); break;
   case ShellIcon::power: {
     QPainterPath arc;
     arc.arcMoveTo(QRectF(4.5, 5, 15, 15), 125);
@@ -212,21 +209,14 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9)}));
     break;
-  case ShellIcon::circle:
-    p.drawEllipse(QPointF(12, 12), 9, 9);
-    break;
+  case ShellIcon::circle: p.drawEllipse(QPointF(12, 12), 9, 9); break;
   case ShellIcon::chevronRight:
     paintKitIcon(p, KitIcon::chevronRight, QRectF(0, 0, 24, 24), color);
     break;
-  case ShellIcon::search:
-    paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color);
-    break;
-  case ShellIcon::close:
-    paintKitIcon(p, KitIcon::close, QRectF(0, 0, 24, 24), color);
-    break;
+  case ShellIcon::search: paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color); break;
+  case ShellIcon::close: paintKitIcon(p, KitIcon::close, QRectF(0, 0, 24, 24), color); break;
   }
 }
-
 
 } // namespace
 
@@ -250,7 +240,9 @@ static IconPainter shellPainter(ShellIcon icon) {
   };
 }
 
-QIcon shellIcon(ShellIcon icon, const QColor &color) { return paintedIcon(shellPainter(icon), color); }
+QIcon shellIcon(ShellIcon icon, const QColor &color) {
+  return paintedIcon(shellPainter(icon), color);
+}
 
 QIcon shellIcon(ShellIcon icon, ColorRole role) { return paintedIcon(shellPainter(icon), role); }
 

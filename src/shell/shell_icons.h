@@ -50,7 +50,8 @@ enum class ShellIcon {
 };
 
 void paintShellIcon(QPainter &painter, ShellIcon icon, const QRectF &rect, const QColor &color);
-QPixmap shellIconPixmap(ShellIcon icon, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+QPixmap shellIconPixmap(ShellIcon icon, const QColor &color, int size,
+                        qreal devicePixelRatio = 1.0);
 QIcon shellIcon(ShellIcon icon, const QColor &color);
 // Follows the theme in force each time it is drawn.
 QIcon shellIcon(ShellIcon icon, ColorRole role);

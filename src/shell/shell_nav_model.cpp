@@ -26,7 +26,8 @@ QList<NavRow> sidebarRows(const QList<NavModule> &modules, const QList<NavReport
     const QString title = bn ? module.titleBn : module.title;
     if (!module.groupId) {
       if (module.id == QLatin1String("reports") && !reports.isEmpty()) {
-        NavGroupRow group{QStringLiteral("reports"), QStringLiteral("reports"), module.icon, title, {}};
+        NavGroupRow group{
+            QStringLiteral("reports"), QStringLiteral("reports"), module.icon, title, {}};
         for (const NavReportItem &report : reports)
           group.entries.append(NavGroupEntry{QStringLiteral("report-") + report.id, report.icon,
                                              bn ? report.titleBn : report.title, true, report.id});
@@ -38,12 +39,12 @@ QList<NavRow> sidebarRows(const QList<NavModule> &modules, const QList<NavReport
       continue;
     }
     const QString groupId = *module.groupId;
-    NavGroupRow group{QStringLiteral("group-") + groupId, groupId, module.groupIcon,
-                      module.groupLabel, {}};
+    NavGroupRow group{
+        QStringLiteral("group-") + groupId, groupId, module.groupIcon, module.groupLabel, {}};
     while (i < modules.size() && modules[i].groupId == groupId) {
       const NavModule &member = modules[i];
-      group.entries.append(NavGroupEntry{member.id, member.icon,
-                                         bn ? member.titleBn : member.title, false, member.id});
+      group.entries.append(NavGroupEntry{member.id, member.icon, bn ? member.titleBn : member.title,
+                                         false, member.id});
       ++i;
     }
     rows.append(group);
@@ -54,9 +55,8 @@ QList<NavRow> sidebarRows(const QList<NavModule> &modules, const QList<NavReport
 int navMatchScore(const QString &label, const QString &query) {
   const QString lower = label.toLower();
   if (lower.startsWith(query)) return 0;
-  static const QRegularExpression separators(
-      QStringLiteral("[\\s/&\u00B7\u2014\u2013-]+"),
-      QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression separators(QStringLiteral("[\\s/&\u00B7\u2014\u2013-]+"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
   for (const QString &part : lower.split(separators))
     if (part.startsWith(query)) return 1;
   if (lower.contains(query)) return 2;
@@ -74,8 +74,7 @@ QList<NavHit> rankNavHits(QList<NavHit> hits) {
   if (hits.isEmpty()) return hits;
   int best = hits.first().score;
   for (const NavHit &hit : hits) best = std::min(best, hit.score);
-  if (best == 0 || best == 1)
-    hits.removeIf([](const NavHit &hit) { return hit.score == 2; });
+  if (best == 0 || best == 1) hits.removeIf([](const NavHit &hit) { return hit.score == 2; });
   // Sorted through indices: the hits themselves are only copied once, in their new order.
   QList<qsizetype> order(hits.size());
   for (qsizetype i = 0; i < hits.size(); ++i) order[i] = i;
@@ -152,7 +151,7 @@ QList<NavHit> searchNav(const QString &rawQuery, const QString &locale,
 QString accountInitials(const QString &name) {
   const QString source = name.isEmpty() ? QStringLiteral("R") : name;
   static const QRegularExpression spaces(QStringLiteral("\\s+"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
+                                         QRegularExpression::UseUnicodePropertiesOption);
   const QStringList parts = source.split(spaces, Qt::SkipEmptyParts);
   QString initials;
   for (qsizetype i = 0; i < parts.size() && i < 2; ++i) initials += parts[i].at(0);

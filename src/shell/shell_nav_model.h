@@ -21,10 +21,10 @@ struct NavModule {
   QString title;   // English
   QString titleBn; // Bengali
   KitIcon icon = KitIcon::storefront;
-  int section = 0;       // sidebar order of the section
-  QString sectionLabel;  // in the current language
+  int section = 0;      // sidebar order of the section
+  QString sectionLabel; // in the current language
   std::optional<QString> groupId;
-  QString groupLabel;    // in the current language
+  QString groupLabel; // in the current language
   KitIcon groupIcon = KitIcon::storefront;
 };
 

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 #include <QResizeEvent>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kordal {
 
@@ -32,15 +32,16 @@ private:
   PageFadeThrough *_owner;
 };
 
-PageFadeThrough::PageFadeThrough(QWidget *child, QWidget *parent)
-    : QWidget(parent), _child(child) {
+PageFadeThrough::PageFadeThrough(QWidget *child, QWidget *parent) : QWidget(parent), _child(child) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(child);
   _cover = new Cover(this);
 }
 
-double PageFadeThrough::fadeAt(double t) { return kitEaseOut().valueForProgress(std::clamp(t, 0.0, 1.0)); }
+double PageFadeThrough::fadeAt(double t) {
+  return kitEaseOut().valueForProgress(std::clamp(t, 0.0, 1.0));
+}
 
 bool PageFadeThrough::running() const {
   return _controller && _controller->state() == QAbstractAnimation::Running;

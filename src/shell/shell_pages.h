@@ -33,7 +33,7 @@ QString pageKeyPrefix(int page);
 // Where a notification route leads.
 struct DeepLinkTarget {
   int page = kAlertsPage;
-  std::optional<qint64> orderId; // push the order detail page
+  std::optional<qint64> orderId;   // push the order detail page
   std::optional<QString> moduleId; // then open this module
   bool operator==(const DeepLinkTarget &) const = default;
 };

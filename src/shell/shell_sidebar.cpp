@@ -15,8 +15,8 @@
 #include "ui/ui_navigator.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -30,8 +30,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kordal {
 
@@ -146,7 +146,8 @@ protected:
     const QColor iconInk = _look.selected ? primary : ink;
     QRectF iconRect;
     if (_look.collapsed)
-      iconRect = QRectF((r.width() - iconSize) / 2, (r.height() - iconSize) / 2, iconSize, iconSize);
+      iconRect =
+          QRectF((r.width() - iconSize) / 2, (r.height() - iconSize) / 2, iconSize, iconSize);
     else
       iconRect = QRectF(_look.nested ? 30 : 12, (r.height() - iconSize) / 2, iconSize, iconSize);
     if (_look.shellIcon)
@@ -196,7 +197,8 @@ protected:
       p.setFont(small);
       p.setPen(QColor::fromRgba(kSecondaryTextGrey));
       p.drawText(QRectF(left, top + metrics.height(), width, sm.height()),
-                 Qt::AlignLeft | Qt::AlignVCenter, sm.elidedText(*_look.subtitle, Qt::ElideRight, width));
+                 Qt::AlignLeft | Qt::AlignVCenter,
+                 sm.elidedText(*_look.subtitle, Qt::ElideRight, width));
     } else {
       p.drawText(QRectF(left, 0, width, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                  metrics.elidedText(_look.label, Qt::ElideRight, width));
@@ -281,7 +283,8 @@ DesktopSidebar::DesktopSidebar(AppState &appState, QWidget *parent)
   _search->setObjectName(QStringLiteral("sidebar-search"));
   _search->setClearButtonEnabled(false);
   setKitFont(_search, 13);
-  _search->addAction(shellIcon(ShellIcon::search, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _search->addAction(shellIcon(ShellIcon::search, ColorRole::secondaryText),
+                     QLineEdit::LeadingPosition);
   _clear->setObjectName(QStringLiteral("sidebar-search-clear"));
   _clear->setIcon(shellIcon(ShellIcon::close, ColorRole::onSurface));
   _clear->setAutoRaise(true);
@@ -454,10 +457,13 @@ void DesktopSidebar::_rebuildBrand() {
   logo->setObjectName(QStringLiteral("sidebar-logo"));
   logo->setFixedSize(logoSize, logoSize);
   logo->setPixmap(kordalLogo(logoSize, devicePixelRatioF()));
-  auto *toggle = smallIconButton(
-      _brand, QStringLiteral("sidebar-collapse"), _collapsed ? ShellIcon::menu : ShellIcon::menuOpen,
-      _collapsed ? _appState.bilingual(QStringLiteral("Expand sidebar"), QStringLiteral("সাইডবার বড় করুন"))
-                 : _appState.bilingual(QStringLiteral("Collapse sidebar"), QStringLiteral("সাইডবার ছোট করুন")));
+  auto *toggle =
+      smallIconButton(_brand, QStringLiteral("sidebar-collapse"),
+                      _collapsed ? ShellIcon::menu : ShellIcon::menuOpen,
+                      _collapsed ? _appState.bilingual(QStringLiteral("Expand sidebar"),
+                                                       QStringLiteral("সাইডবার বড় করুন"))
+                                 : _appState.bilingual(QStringLiteral("Collapse sidebar"),
+                                                       QStringLiteral("সাইডবার ছোট করুন")));
   connect(toggle, &QToolButton::clicked, this, &DesktopSidebar::_toggleCollapsed);
   if (_collapsed) {
     logo->setToolTip(shownName);
@@ -487,9 +493,9 @@ void DesktopSidebar::_rebuildBrand() {
     label->setToolTip(shownName);
     names->addWidget(label);
   }
-  auto *subtitle = new QLabel(
-      _appState.bilingual(QStringLiteral("Restaurant Hub · Kordal"), QStringLiteral("রেস্টুরেন্ট হাব · কর্ডাল")),
-      _brand);
+  auto *subtitle = new QLabel(_appState.bilingual(QStringLiteral("Restaurant Hub · Kordal"),
+                                                  QStringLiteral("রেস্টুরেন্ট হাব · কর্ডাল")),
+                              _brand);
   subtitle->setTextFormat(Qt::PlainText);
   setKitFont(subtitle, 11, 500);
   setInk(subtitle, ColorRole::secondaryText);
@@ -509,8 +515,9 @@ void DesktopSidebar::_rebuildAccount() {
   if (role.isEmpty()) role = QStringLiteral("staff");
   auto *avatar = new Avatar(accountInitials(name), _account);
   avatar->setObjectName(QStringLiteral("sidebar-avatar"));
-  auto *logout = smallIconButton(_account, QStringLiteral("sidebar-logout"), ShellIcon::logout,
-                                 _appState.bilingual(QStringLiteral("Log out"), QStringLiteral("লগ আউট")));
+  auto *logout =
+      smallIconButton(_account, QStringLiteral("sidebar-logout"), ShellIcon::logout,
+                      _appState.bilingual(QStringLiteral("Log out"), QStringLiteral("লগ আউট")));
   AppState *state = &_appState;
   connect(logout, &QToolButton::clicked, this, [state, logout] {
     fireAndForget(logOut(state, messengerOf(logout)), QStringLiteral("Log out"));
@@ -606,7 +613,8 @@ void DesktopSidebar::_addGroup(QWidget *parent, QVBoxLayout *column, const NavGr
       _flyout = new QMenu(this);
       _flyout->setObjectName(QStringLiteral("sidebar-flyout"));
       for (const auto &[entry, run] : entries) {
-        QAction *action = _flyout->addAction(kitIcon(entry.icon, ColorRole::onSurface), entry.label);
+        QAction *action =
+            _flyout->addAction(kitIcon(entry.icon, ColorRole::onSurface), entry.label);
         action->setObjectName(QStringLiteral("nav-") + entry.key);
         connect(action, &QAction::triggered, this, run);
       }
@@ -710,7 +718,8 @@ void DesktopSidebar::_rebuildBody() {
     list->setObjectName(QStringLiteral("sidebar-search-results"));
     QList<NavPageItem> pages;
     const QList<QString> labels = pageLabels(_appState);
-    for (int i = 0; i < kShellPageCount; ++i) pages.append(NavPageItem{i, labels[i], pageIcons()[i]});
+    for (int i = 0; i < kShellPageCount; ++i)
+      pages.append(NavPageItem{i, labels[i], pageIcons()[i]});
     _hits = searchNav(_query, _appState.locale(), pages, navModulesOf(_appState),
                       navReportsOf(_appState), navSettingsOf(_appState));
     if (_hits.isEmpty()) {
@@ -743,10 +752,11 @@ void DesktopSidebar::_rebuildBody() {
     list->setObjectName(QStringLiteral("sidebar-nav"));
     if (!_collapsed)
       column->addWidget(sectionLabel(
-          _appState.bilingual(QStringLiteral("WORKSPACE"), QStringLiteral("ওয়ার্কস্পেস")), false, list));
+          _appState.bilingual(QStringLiteral("WORKSPACE"), QStringLiteral("ওয়ার্কস্পেস")), false,
+          list));
     _pageItems(list, column);
-    for (const NavRow &row : sidebarRows(navModulesOf(_appState), navReportsOf(_appState),
-                                         _appState.locale())) {
+    for (const NavRow &row :
+         sidebarRows(navModulesOf(_appState), navReportsOf(_appState), _appState.locale())) {
       if (const auto *section = std::get_if<NavSectionRow>(&row)) {
         column->addWidget(sectionLabel(section->label, _collapsed, list));
       } else if (const auto *module = std::get_if<NavModuleRow>(&row)) {

@@ -71,10 +71,9 @@ QString syncStripText(const AppState &state, bool online, const std::optional<QD
 
 QString signInAgainText(const AppState &state, int pendingCount) {
   const QString count = QString::number(pendingCount);
-  return state.bilingual(QStringLiteral("Sign in again to send ") + count +
-                             QStringLiteral(" queued changes"),
-                         QStringLiteral("অপেক্ষমাণ ") + count +
-                             QStringLiteral("টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  return state.bilingual(
+      QStringLiteral("Sign in again to send ") + count + QStringLiteral(" queued changes"),
+      QStringLiteral("অপেক্ষমাণ ") + count + QStringLiteral("টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
 }
 
 } // namespace kordal

@@ -25,8 +25,7 @@ QList<BranchOption> branchOptions(const Json &answer);
 // "All branches" without a branch; else the matching row's label, else the id.
 QString branchSwitcherLabel(const AppState &state, const QList<BranchOption> &options);
 // Whether a loaded list shows that the stored branch is gone.
-bool storedBranchIsGone(const std::optional<QString> &branchId,
-                        const QList<BranchOption> &options);
+bool storedBranchIsGone(const std::optional<QString> &branchId, const QList<BranchOption> &options);
 
 // The message after a manual refresh with the given result.
 QString refreshOutcomeText(const AppState &state, bool result);

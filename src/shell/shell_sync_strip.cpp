@@ -50,19 +50,20 @@ RefreshButton::RefreshButton(AppState &appState, QWidget *parent)
     fireAndForget(runManualRefresh(&_appState, messengerOf(this), QPointer<RefreshButton>(this)),
                   QStringLiteral("Manual refresh"));
   });
-  followState(this, appState,
-              [](const AppState &s) {
-                return std::make_tuple(s.manualRefreshing(), s.signedIn(), s.locale());
-              },
-              [this] { _update(); });
+  followState(
+      this, appState,
+      [](const AppState &s) {
+        return std::make_tuple(s.manualRefreshing(), s.signedIn(), s.locale());
+      },
+      [this] { _update(); });
   _update();
 }
 
 bool RefreshButton::spinning() const { return _appState.manualRefreshing(); }
 
 void RefreshButton::_update() {
-  setToolTip(_appState.bilingual(QStringLiteral("Refresh everything"),
-                                 QStringLiteral("সব রিফ্রেশ করুন")));
+  setToolTip(
+      _appState.bilingual(QStringLiteral("Refresh everything"), QStringLiteral("সব রিফ্রেশ করুন")));
   const bool running = _appState.manualRefreshing();
   setIcon(running ? QIcon() : shellIcon(ShellIcon::refresh, ColorRole::onSurface));
   _spinner->setVisible(running);
@@ -100,12 +101,13 @@ SyncStrip::SyncStrip(AppState &appState, QWidget *parent)
     if (_appState.isSyncing()) return;
     fireAndForget(_appState.flushQueue(), QStringLiteral("Sync"));
   });
-  followState(this, appState,
-              [](const AppState &s) {
-                return std::make_tuple(s.locale(), s.isOnline(), s.isSyncing(), s.pendingCount(),
-                                       s.offlineSavedAt(), s.syncNeedsSignIn());
-              },
-              [this] { _update(); });
+  followState(
+      this, appState,
+      [](const AppState &s) {
+        return std::make_tuple(s.locale(), s.isOnline(), s.isSyncing(), s.pendingCount(),
+                               s.offlineSavedAt(), s.syncNeedsSignIn());
+      },
+      [this] { _update(); });
   _update();
 }
 
@@ -121,13 +123,13 @@ void SyncStrip::_update() {
   const bool online = _appState.isOnline();
   const bool changedState = online != _online;
   _online = online;
-  _line->setText(syncStripText(_appState, online, _appState.offlineSavedAt(),
-                               _appState.pendingCount()));
+  _line->setText(
+      syncStripText(_appState, online, _appState.offlineSavedAt(), _appState.pendingCount()));
   const QFontMetrics metrics(kitFont(12, 700));
   _line->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
-  _icon->setPixmap(shellIconPixmap(
-      online ? ShellIcon::cloudDone : ShellIcon::cloudOff,
-      toneColor(online ? StatusTone::success : StatusTone::warning), 19, devicePixelRatioF()));
+  _icon->setPixmap(shellIconPixmap(online ? ShellIcon::cloudDone : ShellIcon::cloudOff,
+                                   toneColor(online ? StatusTone::success : StatusTone::warning),
+                                   19, devicePixelRatioF()));
 
   const bool syncing = _appState.isSyncing();
   _sync->setText(_appState.bilingual(QStringLiteral("Sync"), QStringLiteral("সিঙ্ক")));

@@ -40,10 +40,12 @@ bool darkScheme(const AppState &state) { return state.themeMode() == ThemeMode::
 
 void updateThemeButton(QToolButton *button, const AppState &state, bool withTooltip) {
   const bool dark = darkScheme(state);
-  button->setIcon(shellIcon(dark ? ShellIcon::lightMode : ShellIcon::darkMode, ColorRole::onSurface));
+  button->setIcon(
+      shellIcon(dark ? ShellIcon::lightMode : ShellIcon::darkMode, ColorRole::onSurface));
   if (withTooltip)
-    button->setToolTip(dark ? state.bilingual(QStringLiteral("Light theme"), QStringLiteral("লাইট থিম"))
-                            : state.bilingual(QStringLiteral("Dark theme"), QStringLiteral("ডার্ক থিম")));
+    button->setToolTip(
+        dark ? state.bilingual(QStringLiteral("Light theme"), QStringLiteral("লাইট থিম"))
+             : state.bilingual(QStringLiteral("Dark theme"), QStringLiteral("ডার্ক থিম")));
 }
 
 QCoro::Task<> pushAbout(QPointer<QWidget> context, AppState *state) {
@@ -52,7 +54,8 @@ QCoro::Task<> pushAbout(QPointer<QWidget> context, AppState *state) {
   if (!navigator) co_return;
   QWidget *page = buildShellPart(ShellPart::about, *state);
   if (!page) co_return;
-  page->setObjectName(page->objectName().isEmpty() ? QStringLiteral("about-page") : page->objectName());
+  page->setObjectName(page->objectName().isEmpty() ? QStringLiteral("about-page")
+                                                   : page->objectName());
   co_await navigator->push(page);
 }
 
@@ -114,8 +117,9 @@ void TextSizeButton::openMenu() {
     action->setChecked(choice.value == _appState.textScale());
     const double value = choice.value;
     AppState *state = &_appState;
-    connect(action, &QAction::triggered, this,
-            [state, value] { fireAndForget(state->setTextScale(value), QStringLiteral("Text size")); });
+    connect(action, &QAction::triggered, this, [state, value] {
+      fireAndForget(state->setTextScale(value), QStringLiteral("Text size"));
+    });
   }
   _menu->popup(mapToGlobal(QPoint(0, height())));
 }
@@ -132,7 +136,9 @@ AppMenu::AppMenu(AppState &appState, QWidget *parent) : QToolButton(parent), _ap
   refresh();
 }
 
-void AppMenu::refresh() { setToolTip(_appState.bilingual(QStringLiteral("More"), QStringLiteral("আরও"))); }
+void AppMenu::refresh() {
+  setToolTip(_appState.bilingual(QStringLiteral("More"), QStringLiteral("আরও")));
+}
 
 void AppMenu::openMenu() {
   if (_menu) _menu->deleteLater();
@@ -204,9 +210,11 @@ void FullscreenButton::_toggle() {
 }
 
 void FullscreenButton::refresh() {
-  setIcon(shellIcon(_fullscreen ? ShellIcon::fullscreenExit : ShellIcon::fullscreen, ColorRole::onSurface));
+  setIcon(shellIcon(_fullscreen ? ShellIcon::fullscreenExit : ShellIcon::fullscreen,
+                    ColorRole::onSurface));
   setToolTip(_fullscreen
-                 ? _appState.bilingual(QStringLiteral("Exit fullscreen"), QStringLiteral("ফুলস্ক্রিন থেকে বেরোন"))
+                 ? _appState.bilingual(QStringLiteral("Exit fullscreen"),
+                                       QStringLiteral("ফুলস্ক্রিন থেকে বেরোন"))
                  : _appState.bilingual(QStringLiteral("Fullscreen"), QStringLiteral("ফুলস্ক্রিন")));
 }
 
@@ -251,8 +259,9 @@ DesktopTopBar::DesktopTopBar(AppState &appState, QWidget *parent)
   connect(_theme, &QToolButton::clicked, this,
           [state] { fireAndForget(state->toggleTheme(), QStringLiteral("Theme")); });
   connect(_alerts, &QToolButton::clicked, this, [state] { state->selectPage(kAlertsPage); });
-  followState(this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
-              [this](const int &count) { _alerts->setBadge(count); });
+  followState(
+      this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
+      [this](const int &count) { _alerts->setBadge(count); });
   _alerts->setBadge(appState.unreadNotificationCount());
 }
 
@@ -325,7 +334,8 @@ QString MobileTopBar::restaurantName() const { return _name->text(); }
 void MobileTopBar::refresh(double height) {
   setFixedHeight(static_cast<int>(std::lround(height)));
   _name->setText(restaurantNameOf(_appState).value_or(QStringLiteral("Kordal")));
-  _subtitle->setText(_appState.bilingual(QStringLiteral("Restaurant Hub"), QStringLiteral("রেস্টুরেন্ট হাব")));
+  _subtitle->setText(
+      _appState.bilingual(QStringLiteral("Restaurant Hub"), QStringLiteral("রেস্টুরেন্ট হাব")));
   _language->setText(_appState.locale() == QLatin1String("en") ? QStringLiteral("বাং")
                                                                : QStringLiteral("EN"));
   updateThemeButton(_theme, _appState, false);
@@ -355,22 +365,25 @@ PageDestinations::PageDestinations(AppState &appState, Kind kind, QWidget *paren
     outer->addWidget(_scroll);
     setFixedWidth(88);
   }
-  auto *box = new QBoxLayout(kind == Kind::rail ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, holder);
+  auto *box = new QBoxLayout(kind == Kind::rail ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
+                             holder);
   box->setContentsMargins(kind == Kind::rail ? 8 : 4, 8, kind == Kind::rail ? 8 : 4, 4);
   box->setSpacing(kind == Kind::rail ? 8 : 0);
   const QList<QString> labels = pageLabels(appState);
   for (int i = 0; i < kShellPageCount; ++i) {
     auto *destination = new NavDestination(pageIcons()[i], labels[i], holder);
-    destination->setObjectName((kind == Kind::rail ? QStringLiteral("rail-page-") : QStringLiteral("bottom-page-")) +
-                               QString::number(i));
+    destination->setObjectName(
+        (kind == Kind::rail ? QStringLiteral("rail-page-") : QStringLiteral("bottom-page-")) +
+        QString::number(i));
     box->addWidget(destination, kind == Kind::rail ? 0 : 1);
     AppState *state = &appState;
     connect(destination, &QAbstractButton::clicked, this, [state, i] { state->selectPage(i); });
     _destinations.append(destination);
   }
   if (kind == Kind::rail) box->addStretch();
-  followState(this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
-              [this] { _updateBadge(); });
+  followState(
+      this, appState, [](const AppState &s) { return s.unreadNotificationCount(); },
+      [this] { _updateBadge(); });
   _updateBadge();
 }
 

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-
 namespace kordal {
 
 // Paints a count badge at the top-right corner of an icon rectangle; nothing below 1.

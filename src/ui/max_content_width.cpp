@@ -45,7 +45,8 @@ public:
     if (!_item) return;
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int width = contentWidth(area.width());
-    _item->setGeometry(QRect(area.x() + (area.width() - width) / 2, area.y(), width, area.height()));
+    _item->setGeometry(
+        QRect(area.x() + (area.width() - width) / 2, area.y(), width, area.height()));
   }
 
 private:

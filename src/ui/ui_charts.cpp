@@ -28,9 +28,9 @@ QColor grey() { return themeColor(ColorRole::secondaryText); }
 
 // Outside text as a tooltip that is never read as rich text.
 QString plainToolTip(const QString &text) {
-  return Qt::mightBeRichText(text) ? QStringLiteral("<qt>") + text.toHtmlEscaped() +
-                                         QStringLiteral("</qt>")
-                                   : text;
+  return Qt::mightBeRichText(text)
+             ? QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>")
+             : text;
 }
 
 QString joined(std::initializer_list<QString> parts) {
@@ -79,8 +79,8 @@ QStringList elidedLines(const QString &text, const QFont &font, double width, in
     if (!line.isValid()) break;
     line.setLineWidth(width);
     if (lines.size() == maxLines - 1) {
-      lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                      width));
+      lines.append(
+          metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
       break;
     }
     lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -172,8 +172,8 @@ protected:
     const std::vector<ChartArc> arcs = segmentArcs(values, 2 / r);
     const std::optional<int> lit = _chart->highlighted();
     if (arcs.empty()) {
-      painter.setPen(QPen(withOpacity(palette.muted, 0.18), kDonutStroke, Qt::SolidLine,
-                          Qt::FlatCap));
+      painter.setPen(
+          QPen(withOpacity(palette.muted, 0.18), kDonutStroke, Qt::SolidLine, Qt::FlatCap));
       painter.drawEllipse(circle);
     } else {
       const auto &segments = _chart->segments();
@@ -183,8 +183,8 @@ protected:
         const bool isLit = lit && *lit == static_cast<int>(i);
         QColor color = segments[i].color;
         if (lit && !isLit) color = withOpacity(color, 0.38);
-        painter.setPen(QPen(color, isLit ? kDonutHighlightStroke : kDonutStroke, Qt::SolidLine,
-                            Qt::FlatCap));
+        painter.setPen(
+            QPen(color, isLit ? kDonutHighlightStroke : kDonutStroke, Qt::SolidLine, Qt::FlatCap));
         // Qt's angles are degrees, counter-clockwise; ours are radians, clockwise on screen.
         const double startDeg = -arcs[i].start * 180 / std::numbers::pi;
         const double sweepDeg = -sweep * 180 / std::numbers::pi;
@@ -203,8 +203,7 @@ protected:
     const QFont captionFont = kitFont(11);
     const QFontMetricsF valueMetrics(valueFont);
     const QFontMetricsF captionMetrics(captionFont);
-    const QString value =
-        valueMetrics.elidedText(_chart->shownValue(), Qt::ElideRight, textWidth);
+    const QString value = valueMetrics.elidedText(_chart->shownValue(), Qt::ElideRight, textWidth);
     const QStringList caption = elidedLines(_chart->shownCaption(), captionFont, textWidth, 2);
     const double total = valueMetrics.height() + caption.size() * captionMetrics.height();
     double y = (height() - total) / 2;
@@ -227,8 +226,10 @@ protected:
 private:
   void pointer(QPointF p) {
     const DonutHit hit = donutHitAt(_chart->values(), p, _chart->chartSide());
-    if (hit.kind == DonutHit::clear) _chart->setHighlighted(std::nullopt);
-    else if (hit.kind == DonutHit::segment) _chart->setHighlighted(hit.index);
+    if (hit.kind == DonutHit::clear)
+      _chart->setHighlighted(std::nullopt);
+    else if (hit.kind == DonutHit::segment)
+      _chart->setHighlighted(hit.index);
   }
 
   DonutChart *_chart;
@@ -654,9 +655,9 @@ void TrendChart::paintEvent(QPaintEvent *) {
   const QFontMetricsF firstMetrics(firstFont);
   const QString first = _valueText ? _valueText(point.value) : QString();
   const QString second = joined({point.label, point.detail});
-  const QSizeF text(std::max(firstMetrics.horizontalAdvance(first),
-                             axisMetrics.horizontalAdvance(second)),
-                    firstMetrics.height() + axisMetrics.height());
+  const QSizeF text(
+      std::max(firstMetrics.horizontalAdvance(first), axisMetrics.horizontalAdvance(second)),
+      firstMetrics.height() + axisMetrics.height());
   const QRectF box = trendTooltipRect(p, text, W);
   painter.setPen(QPen(divider, 1));
   painter.setBrush(surface);
@@ -667,8 +668,8 @@ void TrendChart::paintEvent(QPaintEvent *) {
                    Qt::AlignLeft | Qt::AlignTop, first);
   painter.setFont(styled(400));
   painter.setPen(grey());
-  painter.drawText(QRectF(box.left() + 8, box.top() + 6 + firstMetrics.height(),
-                          text.width() + 1, axisMetrics.height()),
+  painter.drawText(QRectF(box.left() + 8, box.top() + 6 + firstMetrics.height(), text.width() + 1,
+                          axisMetrics.height()),
                    Qt::AlignLeft | Qt::AlignTop, second);
 }
 
@@ -765,8 +766,8 @@ protected:
                      _item.valueText);
     painter.setFont(detailFont);
     painter.setPen(grey());
-    painter.drawText(QRectF(detailLeft, 0, detailWidth + 1, th),
-                     Qt::AlignLeft | Qt::AlignVCenter, _item.detail);
+    painter.drawText(QRectF(detailLeft, 0, detailWidth + 1, th), Qt::AlignLeft | Qt::AlignVCenter,
+                     _item.detail);
 
     const QColor bar = ChartPalette::of(this).bar;
     const QRectF track(0, th + 6, w, 8);

@@ -120,7 +120,7 @@ private:
 // ---- trend
 
 struct TrendPoint {
-  QString label;  // under the x axis and in the tooltip
+  QString label; // under the x axis and in the tooltip
   double value = 0;
   QString detail; // after the label in the tooltip
 };

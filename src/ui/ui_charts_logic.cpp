@@ -134,7 +134,8 @@ TrendGeometry trendGeometry(const std::vector<double> &values, double width, dou
   g.points.reserve(values.size());
   for (int i = 0; i < n; ++i) {
     const double x = n == 1 ? gutter + g.plotWidth / 2 : gutter + g.plotWidth * i / (n - 1);
-    const double y = g.bottom - values[static_cast<std::size_t>(i)] / g.top * (g.bottom - kTrendTopSpace);
+    const double y =
+        g.bottom - values[static_cast<std::size_t>(i)] / g.top * (g.bottom - kTrendTopSpace);
     g.points.emplace_back(x, y);
   }
   return g;
@@ -165,8 +166,8 @@ QRectF trendTooltipRect(QPointF point, QSizeF text, double width) {
 
 // ---- sparkline
 
-std::vector<QPointF> sparklinePoints(const std::vector<double> &values, double width,
-                                     double height, double progress) {
+std::vector<QPointF> sparklinePoints(const std::vector<double> &values, double width, double height,
+                                     double progress) {
   const int n = static_cast<int>(values.size());
   if (n < 2 || width <= 0 || height <= 0) return {};
   const double top = chartTopValue(values);

@@ -64,12 +64,12 @@ std::optional<int> trendIndexAt(double x, double width, double gutter, int count
 
 // Positions of a trend chart of count values on a width × height canvas.
 struct TrendGeometry {
-  bool valid = false;    // false: nothing is drawn
+  bool valid = false; // false: nothing is drawn
   double gutter = 0;
-  double bottom = 0;     // y of the plot's bottom line
+  double bottom = 0; // y of the plot's bottom line
   double plotWidth = 0;
-  double top = 1;        // the value drawn at the top line
-  int drawn = 0;         // points drawn at the progress
+  double top = 1; // the value drawn at the top line
+  int drawn = 0;  // points drawn at the progress
   std::vector<QPointF> points;
 };
 TrendGeometry trendGeometry(const std::vector<double> &values, double width, double height,
@@ -94,8 +94,8 @@ QRectF trendTooltipRect(QPointF point, QSizeF text, double width);
 
 // The points of a sparkline on width × height at the progress; none with fewer than two
 // values or an empty canvas. At least two points are drawn.
-std::vector<QPointF> sparklinePoints(const std::vector<double> &values, double width,
-                                     double height, double progress);
+std::vector<QPointF> sparklinePoints(const std::vector<double> &values, double width, double height,
+                                     double progress);
 
 // ---- bar list
 

@@ -5,8 +5,8 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_overlay.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -46,7 +46,8 @@ ConfirmDialog::ConfirmDialog(Params params, QWidget *parent)
   setButtonKind(_cancel, ButtonKind::text);
   _cancel->setAutoDefault(false);
   _ok = _p.destructive ? new DangerButton(this) : new QPushButton(this);
-  _ok->setObjectName(_p.confirmKey.isEmpty() ? QStringLiteral("confirm-dialog-confirm") : _p.confirmKey);
+  _ok->setObjectName(_p.confirmKey.isEmpty() ? QStringLiteral("confirm-dialog-confirm")
+                                             : _p.confirmKey);
   if (!_p.destructive) setButtonKind(_ok, ButtonKind::primary);
   _ok->setAutoDefault(false);
 
@@ -83,11 +84,9 @@ QColor ConfirmDialog::badgeAccent() const {
 
 void ConfirmDialog::_refresh() {
   const AppState &s = *_p.appState;
-  _cancel->setText(_p.cancelLabel ? *_p.cancelLabel
-                                  : s.bilingual(UiText::cancel));
+  _cancel->setText(_p.cancelLabel ? *_p.cancelLabel : s.bilingual(UiText::cancel));
   _cancel->setEnabled(!_busy);
-  _ok->setText(_busy ? s.bilingual(UiText::saving)
-                     : _p.confirmLabel);
+  _ok->setText(_busy ? s.bilingual(UiText::saving) : _p.confirmLabel);
   _ok->setEnabled(!_busy);
 }
 

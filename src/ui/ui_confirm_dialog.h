@@ -40,7 +40,7 @@ public:
     QString confirmLabel{};
     std::optional<QString> cancelLabel{}; // "Cancel" when absent
     bool destructive = true;
-    QIcon icon{}; // none: the warning sign when destructive, else no badge
+    QIcon icon{};         // none: the warning sign when destructive, else no badge
     QString confirmKey{}; // the confirm button's element key; "confirm-dialog-confirm" when empty
   };
 

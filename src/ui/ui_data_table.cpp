@@ -7,8 +7,8 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,7 +37,8 @@ constexpr int kTickSlot = 40;
 constexpr int kRowHeight = 48;
 
 QString headerArrow(const std::optional<DataTableSort> &sort, const QString &key) {
-  if (sort && sort->key == key) return sort->ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓");
+  if (sort && sort->key == key)
+    return sort->ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓");
   return QStringLiteral(" ↕");
 }
 
@@ -130,17 +131,14 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const int row = index.row();
   switch (role) {
-  case ElementKeyRole:
-    return QString(QStringLiteral("row-") + _ids[row]);
-  case RowIdRole:
-    return _ids[row];
-  case RecordIndexRole:
-    return _records[static_cast<size_t>(row)];
-  default:
-    break;
+  case ElementKeyRole: return QString(QStringLiteral("row-") + _ids[row]);
+  case RowIdRole: return _ids[row];
+  case RecordIndexRole: return _records[static_cast<size_t>(row)];
+  default: break;
   }
   if (_layout.selectColumn && index.column() == 0) {
-    if (role == Qt::CheckStateRole) return _selected.contains(_ids[row]) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::CheckStateRole)
+      return _selected.contains(_ids[row]) ? Qt::Checked : Qt::Unchecked;
     return {};
   }
   const int c = tableColumn(index.column());
@@ -149,7 +147,8 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
     return column.cell && role == Qt::DisplayRole ? QVariant() : QVariant(_texts[row][c]);
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::AlignVCenter | (column.numeric ? Qt::AlignRight : Qt::AlignLeft));
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (column.numeric ? Qt::AlignRight : Qt::AlignLeft));
   return {};
 }
 
@@ -165,8 +164,7 @@ QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, in
     return label;
   }
   if (role == Qt::TextAlignmentRole) {
-    const bool right =
-        section == actionsModelColumn() || (c >= 0 && _logic->columns()[c].numeric);
+    const bool right = section == actionsModelColumn() || (c >= 0 && _logic->columns()[c].numeric);
     return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
   }
   return {};
@@ -198,7 +196,8 @@ AdminDataTable::AdminDataTable(AppState &appState, AdminDataTableFields fields, 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   connect(_model, &DataTableModel::tickToggled, this, [this](const RowId &id) {
-    if (_fields.selection) changeSelection(DataTableLogic::toggled(_fields.selection->selected, id));
+    if (_fields.selection)
+      changeSelection(DataTableLogic::toggled(_fields.selection->selected, id));
   });
   _watch = new SizeClassWatch(this, [this](WindowSize) { rebuild(); });
   setFields(std::move(fields));
@@ -298,13 +297,15 @@ void AdminDataTable::rebuild() {
   _pageActions.clear();
   int most = 0;
   for (int r : page.records) {
-    QList<QWidget *> actions = _fields.rowActions ? _fields.rowActions(_logic.row(r)) : QList<QWidget *>{};
+    QList<QWidget *> actions =
+        _fields.rowActions ? _fields.rowActions(_logic.row(r)) : QList<QWidget *>{};
     most = std::max(most, static_cast<int>(actions.size()));
     _pageActions.append(actions);
   }
   _actionsWidth = DataTableLogic::actionsColumnWidth(most);
 
-  if (withSelect && !_fields.selection->selected.isEmpty()) buildSelectionBar(content, page.records);
+  if (withSelect && !_fields.selection->selected.isEmpty())
+    buildSelectionBar(content, page.records);
   if (_wide)
     buildTable(content, page);
   else
@@ -326,8 +327,8 @@ QComboBox *AdminDataTable::filterCombo(const DataTableFilter &filter, QWidget *p
   connect(combo, &QComboBox::activated, this, [this, combo, key](int index) {
     const QString value = combo->itemData(index).toString();
     // Later, so the box is not deleted inside its own signal.
-    QMetaObject::invokeMethod(this, [this, key, value] { pickFilter(key, value); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key, value] { pickFilter(key, value); }, Qt::QueuedConnection);
   });
   return combo;
 }
@@ -370,7 +371,8 @@ void AdminDataTable::buildToolbar(QVBoxLayout *) {
     auto *filters = new QHBoxLayout(_filterRow);
     filters->setContentsMargins(0, 0, 0, 0);
     filters->setSpacing(8);
-    for (const auto &f : std::as_const(_fields.filters)) filters->addWidget(filterCombo(f, _filterRow));
+    for (const auto &f : std::as_const(_fields.filters))
+      filters->addWidget(filterCombo(f, _filterRow));
     row->addWidget(_filterRow, 0, Qt::AlignRight);
   } else {
     _filtersButton = new QToolButton(_toolbar);
@@ -422,8 +424,10 @@ void AdminDataTable::openFilterSheet() {
     setButtonKind(apply, ButtonKind::primary);
     row->addWidget(reset, 1);
     row->addWidget(apply, 1);
-    connect(reset, &QPushButton::clicked, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { resetFilters(); }, Qt::QueuedConnection); });
+    connect(reset, &QPushButton::clicked, this, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { resetFilters(); }, Qt::QueuedConnection);
+    });
     connect(apply, &QPushButton::clicked, sheet, &QDialog::accept);
     layout->addWidget(buttons);
   };
@@ -535,7 +539,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
     const int c = _model->tableColumn(section);
     if (c < 0 || !_logic.columns()[c].sortable) return;
     const QString key = _logic.columns()[c].key;
-    QMetaObject::invokeMethod(this, [this, key] { tapHeader(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { tapHeader(key); }, Qt::QueuedConnection);
   });
   if (_fields.onRowTap)
     connect(_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -553,7 +558,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
       auto *line = new QHBoxLayout;
       line->setSpacing(12);
       if (_fields.selection) line->addWidget(new Skeleton(18, 18, 4));
-      for (const auto &c : _logic.columns()) line->addWidget(new Skeleton(std::nullopt, 13), std::max(1, c.flex));
+      for (const auto &c : _logic.columns())
+        line->addWidget(new Skeleton(std::nullopt, 13), std::max(1, c.flex));
       if (_fields.rowActions) line->addWidget(new Skeleton(28, 13));
       list->addLayout(line);
       list->addSpacing(16);
@@ -577,7 +583,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
       for (int c = 0; c < _logic.columns().size(); ++c) {
         const auto &column = _logic.columns()[c];
         if (!column.cell) continue;
-        if (QWidget *cell = column.cell(record)) _view->setIndexWidget(_model->index(r, _model->modelColumn(c)), cell);
+        if (QWidget *cell = column.cell(record))
+          _view->setIndexWidget(_model->index(r, _model->modelColumn(c)), cell);
       }
       if (_fields.rowActions) {
         auto *actions = new QWidget;
@@ -757,7 +764,8 @@ void AdminDataTable::buildPager(QVBoxLayout *into, const DataTablePage &page) {
   const int p = page.page;
   connect(_previous, &QToolButton::clicked, this, [this, p] { goToPage(p - 1); });
   row->addWidget(_previous);
-  auto *number = new QLabel(QString::number(p) + QStringLiteral(" / ") + QString::number(page.pages), _pager);
+  auto *number =
+      new QLabel(QString::number(p) + QStringLiteral(" / ") + QString::number(page.pages), _pager);
   number->setObjectName(QStringLiteral("data-table-page"));
   setKitFont(number, TextSize::bodyMedium, 700);
   row->addWidget(number);

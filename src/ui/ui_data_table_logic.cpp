@@ -55,8 +55,8 @@ void DataTableLogic::setQuery(const QString &text) {
 
 void DataTableLogic::tapHeader(const QString &key) {
   if (_sort && _sort->key == key)
-    _sort = _sort->ascending ? std::optional<DataTableSort>(DataTableSort{key, false})
-                             : std::nullopt;
+    _sort =
+        _sort->ascending ? std::optional<DataTableSort>(DataTableSort{key, false}) : std::nullopt;
   else
     _sort = DataTableSort{key, true};
   _sorted.reset();
@@ -204,7 +204,8 @@ const std::vector<int> &DataTableLogic::sorted() const {
       const SortKey &b = keys[static_cast<size_t>(j)];
       if (a.kind == SortKey::Kind::nothing || b.kind == SortKey::Kind::nothing)
         return a.kind == SortKey::Kind::nothing && b.kind != SortKey::Kind::nothing;
-      if (a.kind == SortKey::Kind::number && b.kind == SortKey::Kind::number) return a.number < b.number;
+      if (a.kind == SortKey::Kind::number && b.kind == SortKey::Kind::number)
+        return a.number < b.number;
       return a.text.compare(b.text) < 0;
     });
     if (!_sort->ascending) std::reverse(out.begin(), out.end());
@@ -240,7 +241,8 @@ int DataTableLogic::actionsColumnWidth(int mostActions) {
   return 40 * std::max(1, mostActions) + 12;
 }
 
-QList<int> DataTableLogic::columnWidths(const QList<std::pair<int, int>> &flexAndMinimum, int available) {
+QList<int> DataTableLogic::columnWidths(const QList<std::pair<int, int>> &flexAndMinimum,
+                                        int available) {
   const qsizetype n = flexAndMinimum.size();
   QList<int> widths(n, 0);
   QList<bool> pinned(n, false);

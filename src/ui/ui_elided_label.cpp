@@ -32,7 +32,8 @@ void ElidedLabel::resizeEvent(QResizeEvent *event) {
 
 void ElidedLabel::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) _updateToolTip();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
+    _updateToolTip();
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {
@@ -62,8 +63,7 @@ void ElidedLabel::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   painter.setFont(font());
-  painter.drawText(contentsRect(), static_cast<int>(_alignment | Qt::TextSingleLine),
-                   shownText());
+  painter.drawText(contentsRect(), static_cast<int>(_alignment | Qt::TextSingleLine), shownText());
 }
 
 } // namespace kordal

@@ -78,8 +78,7 @@ int FlowLayout::doLayout(const QRect &rect, bool apply) const {
     if (line.isEmpty()) return;
     if (apply)
       for (const Placed &p : line)
-        p.item->setGeometry(
-            QRect(QPoint(p.x, y + (lineHeight - p.size.height()) / 2), p.size));
+        p.item->setGeometry(QRect(QPoint(p.x, y + (lineHeight - p.size.height()) / 2), p.size));
     y += lineHeight + _lineSpacing;
     ++lines;
     line.clear();

@@ -7,8 +7,8 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>

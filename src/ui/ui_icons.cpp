@@ -87,9 +87,9 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(15, 7.5), QPointF(20, 7.5), QPointF(20, 12.5)}));
     break;
   case KitIcon::receipt:
-    p.drawPolyline(QPolygonF({QPointF(6, 20), QPointF(6, 4), QPointF(18, 4), QPointF(18, 20),
-                              QPointF(15, 18.5), QPointF(12, 20), QPointF(9, 18.5),
-                              QPointF(6, 20)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(6, 20), QPointF(6, 4), QPointF(18, 4), QPointF(18, 20),
+                   QPointF(15, 18.5), QPointF(12, 20), QPointF(9, 18.5), QPointF(6, 20)}));
     p.drawLine(QPointF(9, 9), QPointF(15, 9));
     p.drawLine(QPointF(9, 13), QPointF(15, 13));
     break;
@@ -109,8 +109,8 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(10, 12.5), QPointF(14, 12.5));
     break;
   case KitIcon::storefront:
-    p.drawPolyline(QPolygonF({QPointF(4, 9), QPointF(5.5, 4.5), QPointF(18.5, 4.5),
-                              QPointF(20, 9), QPointF(4, 9)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(4, 9), QPointF(5.5, 4.5), QPointF(18.5, 4.5), QPointF(20, 9), QPointF(4, 9)}));
     p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 9)}));
     p.drawRect(QRectF(10, 13.5, 4, 6));
     break;
@@ -169,7 +169,8 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
 
 } // namespace
 
-void paintOnIconGrid(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw) {
+void paintOnIconGrid(QPainter &painter, const QRectF &rect,
+                     const std::function<void(QPainter &)> &draw) {
   const double side = std::min(rect.width(), rect.height());
   if (side <= 0) return;
   painter.save();

@@ -56,7 +56,8 @@ QIcon kitIcon(KitIcon icon, ColorRole role);
 
 // Runs draw with the painter set to a 24-unit grid over rect's centred square, antialiased;
 // the painter's state is restored afterwards. Every icon set draws through it.
-void paintOnIconGrid(QPainter &painter, const QRectF &rect, const std::function<void(QPainter &)> &draw);
+void paintOnIconGrid(QPainter &painter, const QRectF &rect,
+                     const std::function<void(QPainter &)> &draw);
 // The stroke of the line icons: a 2-unit round pen in the colour, no fill.
 void setIconStroke(QPainter &painter, const QColor &color);
 

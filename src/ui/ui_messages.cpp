@@ -4,8 +4,8 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

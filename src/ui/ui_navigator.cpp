@@ -34,8 +34,7 @@ QWidget *Navigator::currentPage() const {
 
 QList<QWidget *> Navigator::pages() const {
   QList<QWidget *> out;
-  for (const Entry &entry : _pages)
-    out.append(entry.page.data());
+  for (const Entry &entry : _pages) out.append(entry.page.data());
   return out;
 }
 

@@ -36,8 +36,8 @@ QImage decodePicture(QByteArray bytes, QSize pixelSize) {
 } // namespace
 
 NetworkImageCache::NetworkImageCache(QObject *parent)
-    : QObject(parent), _network(new QNetworkAccessManager(this)),
-      _decoder(new DecodeWorker(this)) {}
+    : QObject(parent), _network(new QNetworkAccessManager(this)), _decoder(new DecodeWorker(this)) {
+}
 
 NetworkImageCache::~NetworkImageCache() = default;
 

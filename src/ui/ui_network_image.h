@@ -1,8 +1,9 @@
 #pragma once
 // Pictures from the network for small tiles (menu thumbnails): each address is fetched once and
 // decoded on a worker thread straight to the pixel size it is drawn at
-// (QImageReader::setScaledSize), so a 4000 px photo never sits in memory at full size. Loads start only when a tile asks for its
-// picture while it is painted; a failed address is remembered and not asked for again.
+// (QImageReader::setScaledSize), so a 4000 px photo never sits in memory at full size. Loads start
+// only when a tile asks for its picture while it is painted; a failed address is remembered and not
+// asked for again.
 
 #include <QByteArray>
 #include <QCoroTask>

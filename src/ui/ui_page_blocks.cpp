@@ -35,8 +35,7 @@ public:
 
 protected:
   void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        _onTap)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
       _onTap();
     QLabel::mouseReleaseEvent(event);
   }
@@ -91,15 +90,13 @@ void IconSquare::paintEvent(QPaintEvent *) {
   p.setPen(Qt::NoPen);
   p.setBrush(withOpacity(c, _opacity));
   p.drawRoundedRect(rect(), _radius, _radius);
-  const QRectF iconRect((_side - _iconSize) / 2.0, (_side - _iconSize) / 2.0, _iconSize,
-                        _iconSize);
+  const QRectF iconRect((_side - _iconSize) / 2.0, (_side - _iconSize) / 2.0, _iconSize, _iconSize);
   paintKitIcon(p, _icon, iconRect, c);
 }
 
 // ---- PageHeader
 
-PageHeader::PageHeader(Fields fields, QWidget *parent)
-    : QWidget(parent), _title(fields.title) {
+PageHeader::PageHeader(Fields fields, QWidget *parent) : QWidget(parent), _title(fields.title) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -345,9 +342,8 @@ QString DataError::messageText(const AppState &appState, const std::optional<QSt
     const QString trimmed = message->trimmed();
     if (!trimmed.isEmpty()) return trimmed;
   }
-  return appState.bilingual(
-      QStringLiteral("Something went wrong while loading. Please try again."),
-      QStringLiteral("লোড করার সময় কিছু ভুল হয়েছে। আবার চেষ্টা করুন।"));
+  return appState.bilingual(QStringLiteral("Something went wrong while loading. Please try again."),
+                            QStringLiteral("লোড করার সময় কিছু ভুল হয়েছে। আবার চেষ্টা করুন।"));
 }
 
 QString DataError::retryText(const AppState &appState) {

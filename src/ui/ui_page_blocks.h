@@ -131,8 +131,7 @@ class StatusBadge : public QWidget {
   Q_OBJECT
 public:
   explicit StatusBadge(const QString &label, StatusTone tone = StatusTone::neutral,
-                       BadgeSize size = BadgeSize::md, bool dot = false,
-                       QWidget *parent = nullptr);
+                       BadgeSize size = BadgeSize::md, bool dot = false, QWidget *parent = nullptr);
 
   QString label() const { return _label; }
   StatusTone tone() const { return _tone; }

@@ -5,17 +5,17 @@
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
 
-#include <QBoxLayout>
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
-#include <QScreen>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -187,7 +187,8 @@ QCoro::Task<std::optional<DayRange>> showDateRangePicker(QWidget *context, QDate
     inRange.setBackground(themeColor(ColorRole::primary).lighter(160));
     if (state->start.isValid()) {
       const QDate end = state->end.isValid() ? state->end : state->start;
-      for (QDate d = state->start; d <= end; d = d.addDays(1)) calendar->setDateTextFormat(d, inRange);
+      for (QDate d = state->start; d <= end; d = d.addDays(1))
+        calendar->setDateTextFormat(d, inRange);
     }
     const QLocale en = pickerLocale();
     const QString startText = state->start.isValid()
@@ -328,7 +329,8 @@ QCoro::Task<std::optional<QDate>> showMonthPicker(QWidget *context, QDate first,
   std::function<std::optional<QDate>()> value = [state]() -> std::optional<QDate> {
     return state->picked;
   };
-  co_return co_await runPicker<QDate>(frame, std::move(value), (*months)[state->picked.month() - 1]);
+  co_return co_await runPicker<QDate>(frame, std::move(value),
+                                      (*months)[state->picked.month() - 1]);
 }
 
 // ---- combo box popups
@@ -341,7 +343,8 @@ public:
   explicit PopupKeeper(QComboBox *box) : QObject(box), _box(box) {}
 
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::Resize)
       place(static_cast<QWidget *>(watched));
     return false;
   }

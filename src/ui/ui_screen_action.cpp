@@ -100,7 +100,8 @@ QCoro::Task<ScreenActionOutcome> runAction(std::shared_ptr<ScreenAction::Shared>
   setBusy(*shared, screen, steps, false);
   if (meeting->error) {
     const QString text = errorText(meeting->error);
-    showSnackOn(messenger, steps.failureHead ? *steps.failureHead + QStringLiteral(" · ") + text : text);
+    showSnackOn(messenger,
+                steps.failureHead ? *steps.failureHead + QStringLiteral(" · ") + text : text);
     co_return ScreenActionOutcome::failed;
   }
   if (steps.successText) showSnackOn(messenger, *steps.successText);
@@ -114,9 +115,8 @@ ScreenAction::ScreenAction() : _shared(std::make_shared<Shared>()) {}
 
 bool ScreenAction::busy() const { return _shared->busy; }
 
-QCoro::Task<ScreenActionOutcome> ScreenAction::run(QWidget *screen,
-                                                   std::function<QCoro::Task<>()> work,
-                                                   ScreenActionSteps steps) {
+QCoro::Task<ScreenActionOutcome>
+ScreenAction::run(QWidget *screen, std::function<QCoro::Task<>()> work, ScreenActionSteps steps) {
   return runAction(_shared, QPointer<QWidget>(screen), std::move(work), std::move(steps));
 }
 

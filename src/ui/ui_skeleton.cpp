@@ -80,9 +80,7 @@ QSize Skeleton::sizeHint() const { return {px(_width.value_or(_height)), px(_hei
 
 QSize Skeleton::minimumSizeHint() const { return {_width ? px(*_width) : 0, px(_height)}; }
 
-double Skeleton::phase() const {
-  return _followed ? _followed->currentValue().toDouble() : 0.0;
-}
+double Skeleton::phase() const { return _followed ? _followed->currentValue().toDouble() : 0.0; }
 
 void Skeleton::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);

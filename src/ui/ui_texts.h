@@ -35,9 +35,11 @@ inline constexpr BilingualText notAvailable{"N/A", "প্রযোজ্য ন
 inline constexpr BilingualText noRecordsFound{"No records found", "কোনো রেকর্ড পাওয়া যায়নি"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &save,   &saving, &cancel, &close, &deleteText, &edit, &retry,
-    &refresh, &refreshing, &search, &clear, &exportText, &loading, &tryAgain,
-    &print,  &somethingWentWrong, &notAvailable, &noRecordsFound,
+    &save,         &saving,         &cancel, &close,
+    &deleteText,   &edit,           &retry,  &refresh,
+    &refreshing,   &search,         &clear,  &exportText,
+    &loading,      &tryAgain,       &print,  &somethingWentWrong,
+    &notAvailable, &noRecordsFound,
 };
 
 } // namespace kordal::UiText

@@ -78,10 +78,18 @@ QString roleInkName(ColorRole role) {
 }
 
 constexpr ColorRole kAllRoles[kRoleCount] = {
-    ColorRole::pageBackground, ColorRole::surface,   ColorRole::onSurface,
-    ColorRole::primary,        ColorRole::onPrimary, ColorRole::secondary,
-    ColorRole::onSecondary,    ColorRole::error,     ColorRole::onError,
-    ColorRole::divider,        ColorRole::navigationIndicator, ColorRole::secondaryText,
+    ColorRole::pageBackground,
+    ColorRole::surface,
+    ColorRole::onSurface,
+    ColorRole::primary,
+    ColorRole::onPrimary,
+    ColorRole::secondary,
+    ColorRole::onSecondary,
+    ColorRole::error,
+    ColorRole::onError,
+    ColorRole::divider,
+    ColorRole::navigationIndicator,
+    ColorRole::secondaryText,
 };
 
 constexpr StatusTone kAllTones[] = {StatusTone::neutral, StatusTone::primary, StatusTone::success,
@@ -202,13 +210,13 @@ QString Theme::styleSheet(double factor) const {
                 css(withOpacity(ink, 0.38)), css(withOpacity(ink, 0.12)));
   // A chosen chip, segment or tile (a checked button) is tinted and framed in the accent;
   // the filled primary kind below keeps its own look.
-  s += QStringLiteral(
-           "QPushButton:checked, QPushButton[kordalButton=\"text\"]:checked {"
-           " background: %1; border: 2px solid %2; color: %3; }\n"
-           "QPushButton:checked:hover, QPushButton[kordalButton=\"text\"]:checked:hover {"
-           " background: %4; }\n")
-           .arg(css(withOpacity(primary, 0.16)), css(primary), css(ink),
-                css(withOpacity(primary, 0.24)));
+  s +=
+      QStringLiteral("QPushButton:checked, QPushButton[kordalButton=\"text\"]:checked {"
+                     " background: %1; border: 2px solid %2; color: %3; }\n"
+                     "QPushButton:checked:hover, QPushButton[kordalButton=\"text\"]:checked:hover {"
+                     " background: %4; }\n")
+          .arg(css(withOpacity(primary, 0.16)), css(primary), css(ink),
+               css(withOpacity(primary, 0.24)));
   s += QStringLiteral(
            "QPushButton[kordalButton=\"primary\"] { background: %1; color: %2; border: none;"
            " font-weight: 700; }\n"
@@ -216,24 +224,23 @@ QString Theme::styleSheet(double factor) const {
            "QPushButton[kordalButton=\"primary\"]:pressed { background: %4; }\n"
            "QPushButton[kordalButton=\"primary\"]:focus { border: 2px solid %5; }\n"
            "QPushButton[kordalButton=\"primary\"]:disabled { background: %6; color: %7; }\n")
-           .arg(css(primary), css(buttonInk), css(primary.lighter(108)),
-                css(primary.darker(110)), css(ink), css(withOpacity(ink, 0.12)),
-                css(withOpacity(ink, 0.38)));
-  s += QStringLiteral(
-           "QPushButton[kordalButton=\"text\"] { border: none; background: transparent;"
-           " color: %1; padding: 0px 12px; }\n"
-           "QPushButton[kordalButton=\"text\"]:hover { background: %2; }\n"
-           "QPushButton[kordalButton=\"text\"]:disabled { color: %3; }\n")
+           .arg(css(primary), css(buttonInk), css(primary.lighter(108)), css(primary.darker(110)),
+                css(ink), css(withOpacity(ink, 0.12)), css(withOpacity(ink, 0.38)));
+  s += QStringLiteral("QPushButton[kordalButton=\"text\"] { border: none; background: transparent;"
+                      " color: %1; padding: 0px 12px; }\n"
+                      "QPushButton[kordalButton=\"text\"]:hover { background: %2; }\n"
+                      "QPushButton[kordalButton=\"text\"]:disabled { color: %3; }\n")
            .arg(css(primary), css(withOpacity(primary, 0.08)), css(withOpacity(ink, 0.38)));
-  s += QStringLiteral(
-           "QPushButton[kordalButton=\"icon\"], QToolButton[kordalButton=\"icon\"] {"
-           " min-width: 38px; max-width: 38px; min-height: 38px; max-height: 38px;"
-           " padding: 0px; border: 1px solid %1; border-radius: 12px; background: transparent; }\n"
-           "QPushButton[kordalButton=\"icon\"]:hover, QToolButton[kordalButton=\"icon\"]:hover {"
-           " background: %2; }\n"
-           "QPushButton[kordalButton=\"icon\"]:pressed, QToolButton[kordalButton=\"icon\"]:pressed {"
-           " background: %3; }\n")
-           .arg(css(divider), css(withOpacity(ink, 0.06)), css(withOpacity(ink, 0.12)));
+  s +=
+      QStringLiteral(
+          "QPushButton[kordalButton=\"icon\"], QToolButton[kordalButton=\"icon\"] {"
+          " min-width: 38px; max-width: 38px; min-height: 38px; max-height: 38px;"
+          " padding: 0px; border: 1px solid %1; border-radius: 12px; background: transparent; }\n"
+          "QPushButton[kordalButton=\"icon\"]:hover, QToolButton[kordalButton=\"icon\"]:hover {"
+          " background: %2; }\n"
+          "QPushButton[kordalButton=\"icon\"]:pressed, QToolButton[kordalButton=\"icon\"]:pressed {"
+          " background: %3; }\n")
+          .arg(css(divider), css(withOpacity(ink, 0.06)), css(withOpacity(ink, 0.12)));
 
   s += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 4px 8px;"
                       " font-size: %3; }\n")
@@ -352,7 +359,8 @@ QFont kitFont(double designPixels, int weight) {
 
 void setKitFont(QWidget *widget, double designPixels, int weight) {
   if (!widget) return;
-  const int size = std::clamp(static_cast<int>(std::lround(designPixels)), kMinKitSize, kMaxKitSize);
+  const int size =
+      std::clamp(static_cast<int>(std::lround(designPixels)), kMinKitSize, kMaxKitSize);
   const int w = std::clamp(static_cast<int>(std::lround(weight / 100.0)) * 100, 100, 900);
   widget->setProperty(kSizeProperty, QString::number(size));
   widget->setProperty(kWeightProperty, QString::number(w));
@@ -425,7 +433,8 @@ void applyTheme(QApplication &app, ThemeMode mode, double appTextScale) {
 
   if (first) {
     registerEmbeddedFonts();
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+      QApplication::setStyle(fusion);
   }
   state.mode = mode;
   state.factor = factor;

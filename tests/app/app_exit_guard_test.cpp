@@ -83,7 +83,8 @@ TEST_F(ExitTest, TheTextSaysHowManyChangesWait) {
   testing::runSync(state->toggleLocale());
   for (const auto &c : cases) {
     SCOPED_TRACE(c.bengaliStart);
-    EXPECT_TRUE(exitDialogText(*state, c.pending, c.failed).startsWith(QString::fromUtf8(c.bengaliStart)));
+    EXPECT_TRUE(
+        exitDialogText(*state, c.pending, c.failed).startsWith(QString::fromUtf8(c.bengaliStart)));
   }
 }
 

@@ -32,7 +32,8 @@ QStringList schemaOf(const QString &path, int *version, QString *journal) {
     return out;
   }
   sqlite3_stmt *st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st,
+                     nullptr);
   while (sqlite3_step(st) == SQLITE_ROW)
     out.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + ' ' +
                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))) + ' ' +
@@ -86,9 +87,11 @@ TEST(FirstStartTest, TheProgramLogsAFirstStartAndCreatesTheDatabase) {
   EXPECT_TRUE(entries.contains(QStringLiteral("> Preparing the window")));
   EXPECT_TRUE(entries.contains(QStringLiteral("> Opening the local database")));
   EXPECT_FALSE(entries.filter(QStringLiteral("  ok Opening the local database (")).isEmpty());
-  EXPECT_EQ(entries.last(), QStringLiteral("Ready — signed out")) << entries.join('\n').toStdString();
+  EXPECT_EQ(entries.last(), QStringLiteral("Ready — signed out"))
+      << entries.join('\n').toStdString();
 
-  const QString database = home.filePath(QStringLiteral(".local/share/Kordal/Kordal/kordal-offline.db"));
+  const QString database =
+      home.filePath(QStringLiteral(".local/share/Kordal/Kordal/kordal-offline.db"));
   EXPECT_TRUE(entries.contains(QStringLiteral("Local database: ") + database));
   int version = -1;
   QString journal;
@@ -119,7 +122,8 @@ TEST(FirstStartTest, TheProgramLogsAFirstStartAndCreatesTheDatabase) {
   };
   QStringList withoutAutoIndexes;
   for (const QString &entry : schema)
-    if (!entry.startsWith(QStringLiteral("index sqlite_autoindex_"))) withoutAutoIndexes.append(entry);
+    if (!entry.startsWith(QStringLiteral("index sqlite_autoindex_")))
+      withoutAutoIndexes.append(entry);
   EXPECT_EQ(withoutAutoIndexes, expected) << schema.join("\n---\n").toStdString();
   EXPECT_EQ(version, 1);
   EXPECT_EQ(journal, QStringLiteral("wal"));

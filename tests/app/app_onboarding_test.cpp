@@ -44,7 +44,8 @@ TEST_F(OnboardingTest, ShownOncePerPc) {
     auto gate = openGate();
     ASSERT_TRUE(gate->showing());
     ASSERT_TRUE(gate->flow() && gate->flow()->isVisible());
-    EXPECT_EQ(find<QLabel>(*gate, "onboarding-title")->text(), QStringLiteral("Welcome to Kordal 👋"));
+    EXPECT_EQ(find<QLabel>(*gate, "onboarding-title")->text(),
+              QStringLiteral("Welcome to Kordal 👋"));
     QTest::mouseClick(find(*gate, "onboarding-skip"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !gate->showing(); }));
     EXPECT_EQ(state->preferences().boolean(OnboardingGate::preferenceKey), true);
@@ -100,7 +101,8 @@ TEST_F(OnboardingTest, TheStepsEndWithStart) {
   EXPECT_EQ(state->preferences().boolean(QStringLiteral("kordal_dark_mode")), true);
   QTest::mouseClick(next, Qt::LeftButton);
   EXPECT_EQ(next->text(), QStringLiteral("Start"));
-  EXPECT_EQ(find<QLabel>(*gate, "onboarding-title")->text(), QStringLiteral("Get ready for offline"));
+  EXPECT_EQ(find<QLabel>(*gate, "onboarding-title")->text(),
+            QStringLiteral("Get ready for offline"));
   QTest::mouseClick(next, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !gate->showing(); }));
   EXPECT_EQ(state->preferences().boolean(OnboardingGate::preferenceKey), true);

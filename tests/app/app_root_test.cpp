@@ -75,9 +75,10 @@ TEST_F(RootTest, TheLaunchScreenFollowsTheStepsThenTheLoginScreenShows) {
 }
 
 TEST_F(RootTest, ASessionShowsTheShellBehindTheOnboardingGate) {
-  secureStore.setValue(SessionStore::sessionKey,
-                       QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
-                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  secureStore.setValue(
+      SessionStore::sessionKey,
+      QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                     R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
   bootstrap();
   EXPECT_EQ(root->currentKey(), QStringLiteral("shell"));
   EXPECT_EQ(shellBuilds, 1);
@@ -85,9 +86,10 @@ TEST_F(RootTest, ASessionShowsTheShellBehindTheOnboardingGate) {
 }
 
 TEST_F(RootTest, ASignOutTheStoreCannotCompleteStillShowsTheLoginScreen) {
-  secureStore.setValue(SessionStore::sessionKey,
-                       QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
-                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  secureStore.setValue(
+      SessionStore::sessionKey,
+      QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                     R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
   bootstrap();
   ASSERT_EQ(root->currentKey(), QStringLiteral("shell"));
   secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
@@ -127,9 +129,11 @@ TEST_F(RootTest, TheOpenLogFolderButtonOpensTheLogsFolder) {
 }
 
 TEST_F(RootTest, CopyDetailsHoldsTheReasonTheLogAndNoSecret) {
-  log->write(QStringLiteral("request failed: Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"));
+  log->write(
+      QStringLiteral("request failed: Authorization: Bearer eyJhbGciOi.eyJzdWIi.c2lnbmF0dXJl"));
   log->write(QStringLiteral(R"(body {"token":"tok-123","password":"hunter2","email":"a@b.test"})"));
-  state->failStartup(QStringLiteral("The local database could not be opened"), QStringLiteral("disk"));
+  state->failStartup(QStringLiteral("The local database could not be opened"),
+                     QStringLiteral("disk"));
   QTest::mouseClick(find<QPushButton>("launch-copy"), Qt::LeftButton);
 
   const QString copied = QGuiApplication::clipboard()->text();
@@ -203,7 +207,8 @@ TEST(WithoutSecretsTest, HidesTokensPasswordsAndKeys) {
   }
   EXPECT_EQ(withoutSecrets(QStringLiteral("  ok Opening the local database (12 ms)")),
             QStringLiteral("  ok Opening the local database (12 ms)"));
-  EXPECT_TRUE(withoutSecrets(QStringLiteral(R"({"name":"Rina"})")).contains(QStringLiteral("Rina")));
+  EXPECT_TRUE(
+      withoutSecrets(QStringLiteral(R"({"name":"Rina"})")).contains(QStringLiteral("Rina")));
 }
 
 } // namespace

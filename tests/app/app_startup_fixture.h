@@ -87,17 +87,16 @@ protected:
     slot = std::make_unique<PreferencesSlot>(preferencesFile);
     auto sessions = std::make_unique<SessionStore>(secureStore, slot->object());
     auto api = std::make_unique<ApiClient>(*sessions, apiOrigin);
-    auto database = std::make_unique<LocalDatabase>(folder.filePath(QStringLiteral("data")),
-                                                    preferencesFile);
+    auto database =
+        std::make_unique<LocalDatabase>(folder.filePath(QStringLiteral("data")), preferencesFile);
     auto firebaseService = std::make_unique<TestFirebase>();
     auto notificationService = std::make_unique<TestNotifications>();
     firebase = firebaseService.get();
     notifications = notificationService.get();
     auto engine = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
-    state = std::make_unique<AppState>(std::move(api), std::move(database),
-                                       std::move(firebaseService), nullptr,
-                                       std::move(notificationService), std::move(sessions),
-                                       std::move(engine), slot->object());
+    state = std::make_unique<AppState>(
+        std::move(api), std::move(database), std::move(firebaseService), nullptr,
+        std::move(notificationService), std::move(sessions), std::move(engine), slot->object());
     state->setStartupLog(*log);
     // Long enough for a real database open on a busy machine, short enough for the time-outs.
     state->setStartupSecond(std::chrono::milliseconds(100));

@@ -17,7 +17,8 @@ const QString kSettingsStep = QStringLiteral("Reading this PC’s settings");
 TEST_F(StartupTest, FirstStartOnANewPcLogsEveryStepAndEndsSignedOut) {
   bootstrap();
 
-  const QStringList steps = {kDatabaseStep, kSettingsStep,
+  const QStringList steps = {kDatabaseStep,
+                             kSettingsStep,
                              QStringLiteral("Reading the branch"),
                              QStringLiteral("Restoring the sign-in"),
                              QStringLiteral("Starting Firebase"),
@@ -189,19 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "ERROR Starting notifications: No notification service"},
         FallbackCase{"NotificationsNeverAnswer", StartBehaviour::answer, StartBehaviour::never,
                      "ERROR Starting notifications — no answer after 10 s: No answer within 10 s"}),
-    [](const ::testing::TestParamInfo<FallbackCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FallbackCase> &info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(StartupTest, AStoredSessionIsRestored) {
-  secureStore.setValue(SessionStore::sessionKey,
-                       QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
-                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  secureStore.setValue(
+      SessionStore::sessionKey,
+      QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                     R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
   bootstrap();
   EXPECT_TRUE(state->signedIn());
   EXPECT_EQ(texts().last(), QStringLiteral("Ready — signed in"));
 }
 
 TEST_F(StartupTest, AStoredSessionThatCannotBeReadStartsSignedOut) {
-  secureStore.setValue(SessionStore::sessionKey, QStringLiteral(R"({"token":"t-1","role":"admin"})"));
+  secureStore.setValue(SessionStore::sessionKey,
+                       QStringLiteral(R"({"token":"t-1","role":"admin"})"));
   secureStore.setReadFailure(QStringLiteral("The keyring is locked"));
   bootstrap();
   EXPECT_FALSE(state->signedIn());
@@ -215,15 +220,17 @@ TEST_F(StartupTest, ASignOutTheStoreCannotRemoveIsNeverUndoneByTheNextStart) {
     const char *message;
   };
   const Case cases[] = {
-      {"en", "The stored sign-in could not be removed from this PC's secure store: The keyring is locked"},
+      {"en", "The stored sign-in could not be removed from this PC's secure store: The keyring is "
+             "locked"},
       {"bn", "সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: The keyring is locked"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.locale);
     secureStore.setRemoveFailure(std::nullopt);
-    secureStore.setValue(SessionStore::sessionKey,
-                         QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
-                                        R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+    secureStore.setValue(
+        SessionStore::sessionKey,
+        QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                       R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
     slot->load().setString(QStringLiteral("kordal_locale"), QString::fromLatin1(c.locale));
     bootstrap();
     ASSERT_TRUE(state->signedIn());
@@ -260,9 +267,10 @@ TEST_F(StartupTest, ASignOutTheStoreCannotRemoveIsNeverUndoneByTheNextStart) {
   }
 
   // Later starts restore sessions as before.
-  secureStore.setValue(SessionStore::sessionKey,
-                       QStringLiteral(R"({"token":"t-2","role":"admin","tenantId":"demo-restaurant",)"
-                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  secureStore.setValue(
+      SessionStore::sessionKey,
+      QStringLiteral(R"({"token":"t-2","role":"admin","tenantId":"demo-restaurant",)"
+                     R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
   bootstrap();
   EXPECT_TRUE(state->signedIn());
 }
@@ -289,9 +297,10 @@ TEST_F(StartupTest, StartFreshWithNoFilesRestartsAsOnANewPc) {
 
 TEST_F(StartupTest, StartFreshSetsTheFilesAndTheSessionAside) {
   Clock::setOverride([] { return QDateTime(QDate(2026, 12, 14), QTime(3, 24, 6, 123)); });
-  secureStore.setValue(SessionStore::sessionKey,
-                       QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
-                                      R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
+  secureStore.setValue(
+      SessionStore::sessionKey,
+      QStringLiteral(R"({"token":"t-1","role":"admin","tenantId":"demo-restaurant",)"
+                     R"("user":{"id":1,"name":"Admin","email":"a@demo.test"}})"));
   slot->load().setBoolean(QStringLiteral("kordal_dark_mode"), true);
   bootstrap();
   ASSERT_TRUE(state->signedIn());
@@ -304,8 +313,8 @@ TEST_F(StartupTest, StartFreshSetsTheFilesAndTheSessionAside) {
   const QString stamp = QStringLiteral(".broken-2026-12-14T032406123");
   EXPECT_TRUE(QFileInfo::exists(dataPath("kordal-offline.db") + stamp));
   EXPECT_TRUE(QFileInfo::exists(preferencesFile + stamp));
-  const QString moved = QStringLiteral("Start fresh — moved aside: ") + dataPath("kordal-offline.db") +
-                        stamp;
+  const QString moved =
+      QStringLiteral("Start fresh — moved aside: ") + dataPath("kordal-offline.db") + stamp;
   EXPECT_TRUE(hasPrefix(moved)) << texts().join('\n').toStdString();
   EXPECT_TRUE(hasPrefix(QStringLiteral("Start fresh — moved aside: "))) << "the line is written";
   EXPECT_FALSE(secureStore.contains(SessionStore::sessionKey));
@@ -325,7 +334,8 @@ TEST_F(StartupTest, AFailedStartFreshShowsWhyAndDoesNotRestart) {
                      QStringLiteral("test"));
   Clock::setOverride([] { return QDateTime(QDate(2026, 12, 14), QTime(3, 24, 6, 123)); });
   // Something already has the name the database would be moved to.
-  const QString blocked = dataPath("kordal-offline.db") + QStringLiteral(".broken-2026-12-14T032406123");
+  const QString blocked =
+      dataPath("kordal-offline.db") + QStringLiteral(".broken-2026-12-14T032406123");
   ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
   const int before = int(texts().size());
 

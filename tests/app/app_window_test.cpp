@@ -33,7 +33,8 @@ TEST(WindowStepTest, PreparesAndShowsTheWindow) {
   QTemporaryDir folder;
   StartupLog log(folder.path());
   const AppState::StartupAction prepare = [&f] { return prepareWindow(f.control); };
-  testing::runSync(AppState::runStartupStep(5, prepare, QStringLiteral("Preparing the window"), log));
+  testing::runSync(
+      AppState::runStartupStep(5, prepare, QStringLiteral("Preparing the window"), log));
   ASSERT_TRUE(waitUntil([&] { return f.window.isVisible(); }));
   QWindow *w = f.window.windowHandle();
   EXPECT_EQ(w->size(), QSize(1360, 860));
@@ -45,8 +46,8 @@ TEST(WindowStepTest, PreparesAndShowsTheWindow) {
 }
 
 TEST(WindowStepTest, HeaderNamesTheVersionAndTheSystem) {
-  EXPECT_EQ(startupHeader(), QStringLiteral("==== Kordal 1.3.2 starting on linux ") +
-                                 QSysInfo::productVersion());
+  EXPECT_EQ(startupHeader(),
+            QStringLiteral("==== Kordal 1.3.2 starting on linux ") + QSysInfo::productVersion());
 }
 
 TEST(WindowControlTest, MinimiseReportsTheWindowHidden) {

@@ -25,9 +25,11 @@ std::string ordersText(size_t bytes) {
   std::string text = R"({"data":[)";
   for (int id = 1; text.size() < bytes; ++id) {
     if (id > 1) text += ',';
-    text += R"({"id":)" + std::to_string(id) + R"(,"order_number":"ORD-)" + std::to_string(100000 + id) +
-            R"(","total":20.0,"paid":12.5,"customer":{"name":"রহিম উদ্দিন","phone":"+8801711000000"},)"
-            R"("items":[{"product_id":"7","quantity":2,"unit_price":"30.00","note":null}]})";
+    text +=
+        R"({"id":)" + std::to_string(id) + R"(,"order_number":"ORD-)" +
+        std::to_string(100000 + id) +
+        R"(","total":20.0,"paid":12.5,"customer":{"name":"রহিম উদ্দিন","phone":"+8801711000000"},)"
+        R"("items":[{"product_id":"7","quantity":2,"unit_price":"30.00","note":null}]})";
   }
   text += R"(],"meta":{"page":1}})";
   return text;
@@ -51,12 +53,14 @@ template <typename T> qint64 longestGapWhile(QCoro::Task<T> &&task, std::optiona
   return std::max(longest, clock.elapsed() - last);
 }
 
-QCoro::Task<> noteWhenDone(QCoro::Task<Json> task, std::vector<std::string> *done, std::string name) {
+QCoro::Task<> noteWhenDone(QCoro::Task<Json> task, std::vector<std::string> *done,
+                           std::string name) {
   co_await std::move(task);
   done->push_back(name);
 }
 
-QCoro::Task<> noteWhenDone(QCoro::Task<int> task, std::vector<std::string> *done, std::string name) {
+QCoro::Task<> noteWhenDone(QCoro::Task<int> task, std::vector<std::string> *done,
+                           std::string name) {
   co_await std::move(task);
   done->push_back(name);
 }
@@ -87,7 +91,8 @@ TEST(AnswerBodies, DecodeAlikeHereAndOnTheWorker) {
     for (const bool large : {false, true}) {
       const std::string text = large ? c.text + std::string(kInlineJsonBytes + 1, ' ') : c.text;
       SCOPED_TRACE(std::string(large ? "large " : "small ") + c.text);
-      QCoro::Task<Json> task = decodeAnswerBodyAsync(c.saysJson, QByteArray::fromStdString(text), worker);
+      QCoro::Task<Json> task =
+          decodeAnswerBodyAsync(c.saysJson, QByteArray::fromStdString(text), worker);
       EXPECT_EQ(worker.pending(), large ? 1 : 0);
       const Json body = kordal::testing::runSync(std::move(task));
       if (c.decoded) {
@@ -132,13 +137,14 @@ TEST(DecodeWorker, ResultsComeBackInTheOrderTheyWereQueued) {
   auto held = noteWhenDone(worker.run([&gate] {
     gate.acquire();
     return 0;
-  }), &done, "held");
+  }),
+                           &done, "held");
   auto large = noteWhenDone(
       decodeAnswerBodyAsync(true, QByteArray::fromStdString(ordersText(200 * 1024)), worker), &done,
       "large");
   // Small enough to decode at once, but an earlier answer is still on its way.
-  auto small = noteWhenDone(decodeAnswerBodyAsync(true, QByteArray("{\"a\":1}"), worker), &done,
-                            "small");
+  auto small =
+      noteWhenDone(decodeAnswerBodyAsync(true, QByteArray("{\"a\":1}"), worker), &done, "small");
   EXPECT_TRUE(done.empty());
   EXPECT_EQ(worker.pending(), 3);
   gate.release();

@@ -141,13 +141,26 @@ TEST_P(JsonReaders, DoubleCases) {
     const char *json;
     double expected;
   } cases[] = {
-      {"\"1e3\"", 1000},     {"\"\"", 0},          {"null", 0},           {"7", 7.0},
-      {"\" -2.5 \"", -2.5},  {"\"+.5\"", 0.5},     {"\"7.\"", 7},         {"\"1E-2\"", 0.01},
-      {"\"12.5 kg\"", 0},    {"\"3,5\"", 0},       {"\"nan\"", 0},        {"\"inf\"", 0},
-      {"\"0x10\"", 0},       {"true", 0},          {"[2]", 0},            {"\"1e\"", 0},
+      {"\"1e3\"", 1000},
+      {"\"\"", 0},
+      {"null", 0},
+      {"7", 7.0},
+      {"\" -2.5 \"", -2.5},
+      {"\"+.5\"", 0.5},
+      {"\"7.\"", 7},
+      {"\"1E-2\"", 0.01},
+      {"\"12.5 kg\"", 0},
+      {"\"3,5\"", 0},
+      {"\"nan\"", 0},
+      {"\"inf\"", 0},
+      {"\"0x10\"", 0},
+      {"true", 0},
+      {"[2]", 0},
+      {"\"1e\"", 0},
       {"\"1e999\"", std::numeric_limits<double>::infinity()},
       {"\"-1e999\"", -std::numeric_limits<double>::infinity()},
-      {"\"1e-999\"", 0},     {"18446744073709551615", 18446744073709551615.0},
+      {"\"1e-999\"", 0},
+      {"18446744073709551615", 18446744073709551615.0},
   };
   for (const auto &c : cases) EXPECT_EQ(jsonDouble(j(c.json)), c.expected) << c.json;
   EXPECT_TRUE(jsonDouble(j("7")) == 7.0);
@@ -158,10 +171,10 @@ TEST_P(JsonReaders, BoolCases) {
     const char *json;
     bool expected;
   } cases[] = {
-      {"true", true},       {"\"TRUE\"", true},  {"\"True\"", true},   {"1.0", true},
-      {"1", true},          {"false", false},    {"null", false},      {"0", false},
-      {"2", false},         {"\"1\"", false},    {"\"yes\"", false},   {"\" true\"", false},
-      {"\"true \"", false}, {"[true]", false},   {"{}", false},
+      {"true", true},       {"\"TRUE\"", true}, {"\"True\"", true}, {"1.0", true},
+      {"1", true},          {"false", false},   {"null", false},    {"0", false},
+      {"2", false},         {"\"1\"", false},   {"\"yes\"", false}, {"\" true\"", false},
+      {"\"true \"", false}, {"[true]", false},  {"{}", false},
   };
   for (const auto &c : cases) EXPECT_EQ(jsonBool(j(c.json)), c.expected) << c.json;
 }
@@ -270,10 +283,9 @@ TEST(JsonNumbers, LeadingDouble) {
     const char *text;
     double expected;
   } cases[] = {
-      {"12.5 kg", 12.5}, {"  -3", -3}, {".5", 0.5},   {"7.", 7},     {"1e3x", 1000},
-      {"1e", 1},         {"kg 12", 0}, {"", 0},       {"3,5", 3},    {"+2e-1", 0.2},
-      {"-.5e1", -5},     {". 5", 0},   {"- 5", 0},    {"\t\n8", 8},  {"1e+", 1},
-      {"\u00a09", 9},    {"1.5.5", 1.5},
+      {"12.5 kg", 12.5}, {"  -3", -3}, {".5", 0.5}, {"7.", 7},      {"1e3x", 1000}, {"1e", 1},
+      {"kg 12", 0},      {"", 0},      {"3,5", 3},  {"+2e-1", 0.2}, {"-.5e1", -5},  {". 5", 0},
+      {"- 5", 0},        {"\t\n8", 8}, {"1e+", 1},  {"\u00a09", 9}, {"1.5.5", 1.5},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(parseLeadingDouble(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -352,11 +364,13 @@ TEST(JsonCodec, ParseNeverThrows) {
     EXPECT_TRUE(parseJson(std::string_view(bad)).is_null()) << bad;
   }
   EXPECT_TRUE(parseJson(QByteArray("{\"a\"")).is_null());
-  EXPECT_EQ(parseJson(QByteArray(R"({"z":1,"a":[true,null]})")).dump(), R"({"z":1,"a":[true,null]})");
+  EXPECT_EQ(parseJson(QByteArray(R"({"z":1,"a":[true,null]})")).dump(),
+            R"({"z":1,"a":[true,null]})");
 }
 
 TEST(JsonCodec, DumpKeepsOrderAndNeverThrows) {
-  EXPECT_EQ(dumpJson(j(R"({"z":1, "a":2.0, "m":"\u00e9"})")), "{\"z\":1,\"a\":2.0,\"m\":\"\xc3\xa9\"}");
+  EXPECT_EQ(dumpJson(j(R"({"z":1, "a":2.0, "m":"\u00e9"})")),
+            "{\"z\":1,\"a\":2.0,\"m\":\"\xc3\xa9\"}");
   EXPECT_EQ(dumpJson(Json(std::string("a\xff"))), "\"a\xef\xbf\xbd\"");
   EXPECT_EQ(dumpJsonBytes(Json::array({1, 2})), QByteArray("[1,2]"));
   EXPECT_EQ(dumpJson(Json(Json::value_t::discarded)), "");
@@ -412,10 +426,10 @@ TEST(NumberFormat, CountWithNounTakesTheSingularForOneOnly) {
     qint64 count;
     const char *one, *many, *shown;
   } cases[] = {
-      {1, "order", "orders", "1 order"},      {0, "order", "orders", "0 orders"},
-      {2, "order", "orders", "2 orders"},     {11, "item", "items", "11 items"},
-      {-1, "item", "items", "-1 items"},      {21, "item", "items", "21 items"},
-      {1, "অর্ডার", "অর্ডার", "1 অর্ডার"},    {3, "আইটেম", "আইটেম", "3 আইটেম"},
+      {1, "order", "orders", "1 order"},  {0, "order", "orders", "0 orders"},
+      {2, "order", "orders", "2 orders"}, {11, "item", "items", "11 items"},
+      {-1, "item", "items", "-1 items"},  {21, "item", "items", "21 items"},
+      {1, "অর্ডার", "অর্ডার", "1 অর্ডার"},   {3, "আইটেম", "আইটেম", "3 আইটেম"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(kordal::countWithNoun(c.count, QString::fromUtf8(c.one), QString::fromUtf8(c.many)),

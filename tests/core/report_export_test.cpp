@@ -23,9 +23,10 @@ QByteArray csvBytes(const ReportContent &content, const QString &subtitle,
 }
 
 TEST(ReportCsvTest, EmptyContentIsTitleAndSubtitleAfterTheByteOrderMark) {
-  EXPECT_EQ(csvBytes({}, QString()), QByteArray("\xEF\xBB\xBF" "Branches\r\n"));
-  EXPECT_EQ(csvBytes({}, QStringLiteral("March")),
-            QByteArray("\xEF\xBB\xBF" "Branches\r\nMarch"));
+  EXPECT_EQ(csvBytes({}, QString()), QByteArray("\xEF\xBB\xBF"
+                                                "Branches\r\n"));
+  EXPECT_EQ(csvBytes({}, QStringLiteral("March")), QByteArray("\xEF\xBB\xBF"
+                                                              "Branches\r\nMarch"));
 }
 
 TEST(ReportCsvTest, ListExportWithEmptySubtitleGivesSixLines) {
@@ -34,12 +35,14 @@ TEST(ReportCsvTest, ListExportWithEmptySubtitleGivesSixLines) {
                                      {field("Name", "name"), field("Phone", "phone")},
                                      {Json{{"name", "Gulshan, North"}, {"phone", "01711"}}}}}};
   EXPECT_EQ(csvBytes(content, QString()),
-            QByteArray("\xEF\xBB\xBF" "Branches\r\n\r\n\r\nBranches\r\nName,Phone\r\n"
+            QByteArray("\xEF\xBB\xBF"
+                       "Branches\r\n\r\n\r\nBranches\r\nName,Phone\r\n"
                        "\"Gulshan, North\",01711"));
 }
 
 TEST(ReportCsvTest, FilterLineIsTrimmedAndBlankFilterAddsNothing) {
-  const QByteArray head("\xEF\xBB\xBF" "Branches\r\n");
+  const QByteArray head("\xEF\xBB\xBF"
+                        "Branches\r\n");
   EXPECT_EQ(csvBytes({}, QString(), {.filter = QStringLiteral("   ")}), head);
   EXPECT_EQ(csvBytes({}, QString(), {.filter = QStringLiteral("  Status: open  ")}),
             head + "\r\nStatus: open");
@@ -51,21 +54,22 @@ TEST(ReportCsvTest, StatsAndSheetsInOrderWithOffScreenSheetsIncluded) {
       {ReportSheet{QStringLiteral("A"), {field("X", "x")}, {Json{{"x", "1"}}}},
        ReportSheet{QStringLiteral("B"), {field("Y", "y")}, {Json::object()}, false}}};
   EXPECT_EQ(csvBytes(content, QStringLiteral("Today")),
-            QByteArray("\xEF\xBB\xBF" "Branches\r\nToday\r\n\r\nSummary\r\n"
+            QByteArray("\xEF\xBB\xBF"
+                       "Branches\r\nToday\r\n\r\nSummary\r\n"
                        "Total,\"৳1,200.50\"\r\n\r\nA\r\nX\r\n1\r\n\r\nB\r\nY\r\n-"));
 }
 
 TEST(ReportCsvTest, RawFiguresConvertStatsAndNumericColumnsOnly) {
-  ReportContent content{
-      {ReportStat{QStringLiteral("Sales"), QStringLiteral("৳ 1,200.50")},
-       ReportStat{QStringLiteral("Share"), QStringLiteral("12.5%")}},
-      {ReportSheet{QStringLiteral("Rows"),
-                   {field("Amount", "amount", true), field("Label", "label")},
-                   {Json{{"amount", "৳1,200.50"}, {"label", "৳1,200.50"}},
-                    Json{{"amount", "-"}, {"label", "x"}},
-                    Json{{"amount", "-৳12"}, {"label", "y"}}}}}};
+  ReportContent content{{ReportStat{QStringLiteral("Sales"), QStringLiteral("৳ 1,200.50")},
+                         ReportStat{QStringLiteral("Share"), QStringLiteral("12.5%")}},
+                        {ReportSheet{QStringLiteral("Rows"),
+                                     {field("Amount", "amount", true), field("Label", "label")},
+                                     {Json{{"amount", "৳1,200.50"}, {"label", "৳1,200.50"}},
+                                      Json{{"amount", "-"}, {"label", "x"}},
+                                      Json{{"amount", "-৳12"}, {"label", "y"}}}}}};
   EXPECT_EQ(csvBytes(content, QString(), {.rawFigures = true}),
-            QByteArray("\xEF\xBB\xBF" "Branches\r\n\r\n\r\nSummary\r\nSales,1200.50\r\nShare,12.5%\r\n"
+            QByteArray("\xEF\xBB\xBF"
+                       "Branches\r\n\r\n\r\nSummary\r\nSales,1200.50\r\nShare,12.5%\r\n"
                        "\r\nRows\r\nAmount,Label\r\n1200.50,\"৳1,200.50\"\r\n-,x\r\n-12,y"));
 }
 
@@ -116,12 +120,13 @@ TEST(ReportCsvTest, FormulaGuard) {
 }
 
 TEST(ReportCsvTest, GuardAppliesToRecordCellsInTheFile) {
-  ReportContent content{{},
-                        {ReportSheet{QStringLiteral("Customers"),
-                                     {field("Name", "name"), field("Phone", "phone")},
-                                     {Json{{"name", "=HYPERLINK(\"x\")"}, {"phone", "+8801711000000"}}}}}};
-  EXPECT_TRUE(csvBytes(content, QString())
-                  .endsWith("\r\n\"'=HYPERLINK(\"\"x\"\")\",+8801711000000"));
+  ReportContent content{
+      {},
+      {ReportSheet{QStringLiteral("Customers"),
+                   {field("Name", "name"), field("Phone", "phone")},
+                   {Json{{"name", "=HYPERLINK(\"x\")"}, {"phone", "+8801711000000"}}}}}};
+  EXPECT_TRUE(
+      csvBytes(content, QString()).endsWith("\r\n\"'=HYPERLINK(\"\"x\"\")\",+8801711000000"));
 }
 
 TEST(ReportCsvTest, RawFigureConversion) {
@@ -129,7 +134,8 @@ TEST(ReportCsvTest, RawFigureConversion) {
   EXPECT_EQ(rawFigure(QStringLiteral("12.5%")), QStringLiteral("12.5%"));
   EXPECT_EQ(rawFigure(QStringLiteral("-")), QStringLiteral("-"));
   EXPECT_EQ(rawFigure(QStringLiteral("1,2 kg")), QStringLiteral("1,2 kg"));
-  EXPECT_EQ(rawFigure(QStringLiteral("১২")), QStringLiteral("১২")); // Bengali digits are no plain number
+  EXPECT_EQ(rawFigure(QStringLiteral("১২")),
+            QStringLiteral("১২")); // Bengali digits are no plain number
 }
 
 } // namespace

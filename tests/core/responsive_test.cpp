@@ -12,15 +12,14 @@ TEST(Responsive, WidthBoundaries) {
     double width;
     WindowSize size;
   } cases[] = {
-      {0, WindowSize::compact},         {599.9, WindowSize::compact},
-      {600, WindowSize::medium},        {839.9, WindowSize::medium},
-      {840, WindowSize::expanded},      {1199.9, WindowSize::expanded},
-      {1200, WindowSize::large},        {1599.9, WindowSize::large},
-      {1600, WindowSize::extraLarge},   {3840, WindowSize::extraLarge},
-      {-1, WindowSize::compact},        {std::nan(""), WindowSize::compact},
+      {0, WindowSize::compact},       {599.9, WindowSize::compact},
+      {600, WindowSize::medium},      {839.9, WindowSize::medium},
+      {840, WindowSize::expanded},    {1199.9, WindowSize::expanded},
+      {1200, WindowSize::large},      {1599.9, WindowSize::large},
+      {1600, WindowSize::extraLarge}, {3840, WindowSize::extraLarge},
+      {-1, WindowSize::compact},      {std::nan(""), WindowSize::compact},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(windowSizeForWidth(c.width), c.size) << c.width;
+  for (const auto &c : cases) EXPECT_EQ(windowSizeForWidth(c.width), c.size) << c.width;
 }
 
 TEST(Responsive, MinimumWidthsAndNames) {
@@ -76,19 +75,16 @@ TEST(Responsive, GridColumns) {
     double available, tile;
     int min, max, columns;
   } cases[] = {
-      {1000, 240, 1, 8, 4},  // 4.17
-      {1100, 200, 1, 8, 6},  // 5.5 rounds up
-      {100, 400, 1, 8, 1},   // 0.25 rounds to 0
-      {5000, 200, 1, 8, 8},  // 25
-      {900, 200, 1, 8, 5},   // 4.5 rounds up
-      {700, 200, 1, 8, 4},   // 3.5
-      {600, 200, 2, 3, 3},
-      {100, 200, 2, 3, 2},
-      {1000, 0, 1, 8, 8},    // no tile width: as many as allowed
-      {0, 0, 1, 8, 1},
-      {1000, -100, 1, 8, 1},
-      {inf, 100, 1, 8, 8},
-      {std::nan(""), 100, 2, 8, 2},
+      {1000, 240, 1, 8, 4}, // 4.17
+      {1100, 200, 1, 8, 6}, // 5.5 rounds up
+      {100, 400, 1, 8, 1},  // 0.25 rounds to 0
+      {5000, 200, 1, 8, 8}, // 25
+      {900, 200, 1, 8, 5},  // 4.5 rounds up
+      {700, 200, 1, 8, 4},  // 3.5
+      {600, 200, 2, 3, 3},  {100, 200, 2, 3, 2},
+      {1000, 0, 1, 8, 8}, // no tile width: as many as allowed
+      {0, 0, 1, 8, 1},      {1000, -100, 1, 8, 1},
+      {inf, 100, 1, 8, 8},  {std::nan(""), 100, 2, 8, 2},
   };
   for (const auto &c : cases)
     EXPECT_EQ(gridColumns(c.available, c.tile, c.min, c.max), c.columns)

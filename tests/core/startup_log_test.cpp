@@ -65,8 +65,8 @@ TEST_F(StartupLogTest, EntriesGoToFileWithCrLfAndTimestamp) {
   ASSERT_EQ(entries.size(), 3);
   EXPECT_TRUE(bytes.endsWith("two\nlines \xe0\xa6\xac\r\n"));
 
-  const QRegularExpression stamp(
-      QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?  > Opening the database$"));
+  const QRegularExpression stamp(QStringLiteral(
+      "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?  > Opening the database$"));
   EXPECT_TRUE(stamp.match(QString::fromUtf8(entries[0])).hasMatch()) << entries[0].constData();
   EXPECT_EQ(log.lines().size(), 2);
   EXPECT_EQ(log.lines()[0], QString::fromUtf8(entries[0]));

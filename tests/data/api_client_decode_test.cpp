@@ -85,10 +85,12 @@ protected:
 };
 
 TEST_F(ApiLargeAnswerTest, LargeAnswersDecodeAsSmallOnesDo) {
-  const ApiResponse large = kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/large")));
+  const ApiResponse large =
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/large")));
   EXPECT_EQ(dumpJson(large.body), _large); // order, integers and "20.0" kept
   // A malformed body is kept as its text, never a crash.
-  const ApiResponse broken = kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/broken")));
+  const ApiResponse broken =
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/broken")));
   ASSERT_TRUE(broken.body.is_string());
   EXPECT_EQ(broken.body.get<std::string>(), _large.substr(0, _large.size() - 1));
   EXPECT_EQ(kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/broken"))),
@@ -112,12 +114,14 @@ TEST_F(ApiLargeAnswerTest, AnswersKeepTheirOrderAndACancelledOneIsDropped) {
     CancelToken token;
     RequestOptions options;
     options.cancelToken = token;
-    auto large = keepOutcome(_client->request(QStringLiteral("/api/tenant/large"), options), &done, "large");
+    auto large =
+        keepOutcome(_client->request(QStringLiteral("/api/tenant/large"), options), &done, "large");
     // The large answer arrived and waits for the held thread.
     ASSERT_TRUE(QTest::qWaitFor([] { return DecodeWorker::shared().pending() == 2; }, 10000));
     auto small = keepOutcome(_client->request(QStringLiteral("/api/tenant/small")), &done, "small");
     // The small answer arrived after it, so it waits too.
-    (void)QTest::qWaitFor([&] { return !done.empty() || DecodeWorker::shared().pending() == 3; }, 10000);
+    (void)QTest::qWaitFor([&] { return !done.empty() || DecodeWorker::shared().pending() == 3; },
+                          10000);
     EXPECT_TRUE(done.empty());
     if (c.cancelFirst) token.cancel(QStringLiteral("screen closed"));
     _gate.release();

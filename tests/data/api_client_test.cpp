@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 using namespace kordal;
-using kordal::fake::Fault;
 using kordal::fake::FakeApi;
+using kordal::fake::Fault;
 using kordal::fake::RecordedRequest;
 using kordal::fake::Reply;
 
@@ -70,7 +70,9 @@ public:
     connect(&_server, &QTcpServer::newConnection, this, [this] { accept(); });
     _server.listen(QHostAddress::LocalHost);
   }
-  QString origin() const { return QStringLiteral("http://127.0.0.1:") + QString::number(_server.serverPort()); }
+  QString origin() const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(_server.serverPort());
+  }
   const QByteArray &received() const { return _received; }
 
 private:
@@ -85,7 +87,8 @@ private:
     if (headerEnd < 0) return;
     qsizetype length = 0;
     for (const QByteArray &line : _received.left(headerEnd).split('\n')) {
-      if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+      if (line.toLower().startsWith("content-length:"))
+        length = line.mid(15).trimmed().toLongLong();
     }
     if (_received.size() < headerEnd + 4 + length) return;
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
@@ -167,15 +170,17 @@ TEST_F(ApiClientTest, HeaderMatrix) {
   const char *full = R"({"role":"manager","token":"tok-1","tenantId":"demo"})";
   const Case cases[] = {
       {"no session", nullptr, "4", "/api/tenant/probe", true, "key-1", nullptr, nullptr, nullptr},
-      {"token without tenant", R"({"role":"manager","token":"tok-1"})", "4", "/api/tenant/probe", true,
-       nullptr, "Bearer tok-1", nullptr, nullptr},
+      {"token without tenant", R"({"role":"manager","token":"tok-1"})", "4", "/api/tenant/probe",
+       true, nullptr, "Bearer tok-1", nullptr, nullptr},
       {"auth path", full, "4", "/api/auth/probe", true, nullptr, "Bearer tok-1", nullptr, nullptr},
-      {"not authenticated", full, "4", "/api/tenant/probe", false, "key-2", nullptr, nullptr, nullptr},
-      {"all branches", full, nullptr, "/api/tenant/probe", true, nullptr, "Bearer tok-1", "demo", nullptr},
+      {"not authenticated", full, "4", "/api/tenant/probe", false, "key-2", nullptr, nullptr,
+       nullptr},
+      {"all branches", full, nullptr, "/api/tenant/probe", true, nullptr, "Bearer tok-1", "demo",
+       nullptr},
       {"one branch", full, "4", "/api/tenant/probe", true, "key-3", "Bearer tok-1", "demo", "4"},
       {"prefix match", full, "4", "/api/tenants/probe", true, nullptr, "Bearer tok-1", "demo", "4"},
-      {"empty token", R"({"role":"manager","token":"","tenantId":"demo"})", nullptr, "/api/tenant/probe",
-       true, nullptr, nullptr, "demo", nullptr},
+      {"empty token", R"({"role":"manager","token":"","tenantId":"demo"})", nullptr,
+       "/api/tenant/probe", true, nullptr, nullptr, "demo", nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,11 +190,13 @@ TEST_F(ApiClientTest, HeaderMatrix) {
     } else {
       kordal::testing::runSync(_sessions->clear());
     }
-    _sessions->setBranchId(c.branch ? std::optional<QString>(QString::fromUtf8(c.branch)) : std::nullopt);
+    _sessions->setBranchId(c.branch ? std::optional<QString>(QString::fromUtf8(c.branch))
+                                    : std::nullopt);
     RequestOptions options;
     options.authenticated = c.authenticated;
     if (c.idempotencyKey) options.idempotencyKey = QString::fromUtf8(c.idempotencyKey);
-    const ApiResponse response = kordal::testing::runSync(_client->request(QString::fromUtf8(c.path), options));
+    const ApiResponse response =
+        kordal::testing::runSync(_client->request(QString::fromUtf8(c.path), options));
     EXPECT_EQ(response.status, 200);
 
     const RecordedRequest request = only();
@@ -216,9 +223,9 @@ TEST_F(ApiClientTest, EveryWriteCarriesAKeyOfItsOwnUnlessGivenOne) {
     bool keyed;        // a key is sent
   };
   const Case cases[] = {
-      {"GET", nullptr, false}, {"GET", "read-1", true},
-      {"POST", nullptr, true}, {"put", nullptr, true},    {"PATCH", nullptr, true},
-      {"DELETE", nullptr, true}, {"POST", "sale-1", true},
+      {"GET", nullptr, false},  {"GET", "read-1", true},  {"POST", nullptr, true},
+      {"put", nullptr, true},   {"PATCH", nullptr, true}, {"DELETE", nullptr, true},
+      {"POST", "sale-1", true},
   };
   static const QRegularExpression uuid(
       QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
@@ -256,7 +263,8 @@ TEST_F(ApiClientTest, SendsJsonAndDecodesByContentType) {
   RequestOptions put;
   put.method = QStringLiteral("PUT");
   put.data = data;
-  const Json answer = kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/probe?x=1"), put));
+  const Json answer =
+      kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/probe?x=1"), put));
   EXPECT_EQ(answer, Json({{"path", "/api/tenant/probe"}}));
   const RecordedRequest request = only();
   EXPECT_EQ(request.method, "PUT");
@@ -264,9 +272,12 @@ TEST_F(ApiClientTest, SendsJsonAndDecodesByContentType) {
   EXPECT_EQ(request.header("content-type"), "application/json");
   EXPECT_EQ(request.body, dumpJson(data)); // byte for byte: order and "20.0" kept
 
-  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/list"))).body, Json::array({1, 2}));
-  EXPECT_EQ(kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/list"))), Json::object());
-  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/text"))).body, Json("plain words"));
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/list"))).body,
+            Json::array({1, 2}));
+  EXPECT_EQ(kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/list"))),
+            Json::object());
+  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/text"))).body,
+            Json("plain words"));
 }
 
 TEST_F(ApiClientTest, AnswersOutsideTwoHundredsBecomeFailuresWithTheirStatus) {
@@ -292,7 +303,8 @@ TEST_F(ApiClientTest, AnswersOutsideTwoHundredsBecomeFailuresWithTheirStatus) {
     RequestOptions post;
     post.method = QStringLiteral("POST");
     post.data = Json{{"password", "s3cret"}};
-    const ApiFailure failure = failureOf(_client->request(QStringLiteral("/api/tenant/probe"), post));
+    const ApiFailure failure =
+        failureOf(_client->request(QStringLiteral("/api/tenant/probe"), post));
     EXPECT_EQ(failure.message(), QString::fromUtf8(c.message));
     EXPECT_EQ(failure.statusCode(), c.status);
     EXPECT_FALSE(failure.isNetwork());
@@ -312,7 +324,8 @@ TEST_F(ApiClientTest, FailureTextsStayShort) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>502 Bad Gateway</title>\n<style>\nbody { font-family: sans-serif; }\n</style>\n"
       "<script>window.location = '/portal';</script>\n</head>\n<body>\n<!-- nginx -->\n"
-      "<center><h1>502 Bad Gateway</h1></center>\n" + std::string(700, ' ') + "\n</body></html>";
+      "<center><h1>502 Bad Gateway</h1></center>\n" +
+      std::string(700, ' ') + "\n</body></html>";
   struct Case {
     const char *name;
     int status;
@@ -358,9 +371,9 @@ TEST_F(ApiClientTest, FailureTextsStayShort) {
     EXPECT_EQ(failureText(failure), c.stored);
   }
   // Without an answer there is no status to show.
-  EXPECT_EQ(failureText(ApiFailure(QStringLiteral("The server could not be found"), std::nullopt,
-                                   true)),
-            QStringLiteral("The server could not be found"));
+  EXPECT_EQ(
+      failureText(ApiFailure(QStringLiteral("The server could not be found"), std::nullopt, true)),
+      QStringLiteral("The server could not be found"));
 }
 
 TEST_F(ApiClientTest, FailuresWithoutAnAnswer) {
@@ -380,7 +393,8 @@ TEST_F(ApiClientTest, FailuresWithoutAnAnswer) {
       {"dropped connection", _api.origin(), "/api/tenant/dropped", true},
       {"connection refused", closedOrigin, "/api/tenant/probe", true},
       {"host not found", QStringLiteral("http://kordal-test.invalid"), "/api/tenant/probe", true},
-      {"TLS failure", QString(_api.origin()).replace(QStringLiteral("http:"), QStringLiteral("https:")),
+      {"TLS failure",
+       QString(_api.origin()).replace(QStringLiteral("http:"), QStringLiteral("https:")),
        "/api/tenant/probe", false},
   };
   for (const Case &c : cases) {
@@ -435,12 +449,16 @@ TEST_F(ApiClientTest, ACallsOwnReceiveLimitReplacesTheDefault) {
   _client->setLimits({20000, 20000, 100});
   RequestOptions longPoll;
   longPoll.receiveTimeoutMs = 20000;
-  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), longPoll)).status, 200);
+  EXPECT_EQ(
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), longPoll))
+          .status,
+      200);
 
   _client->setLimits({20000, 20000, 20000});
   RequestOptions shortPoll;
   shortPoll.receiveTimeoutMs = 100;
-  const ApiFailure failure = failureOf(_client->request(QStringLiteral("/api/tenant/held"), shortPoll));
+  const ApiFailure failure =
+      failureOf(_client->request(QStringLiteral("/api/tenant/held"), shortPoll));
   EXPECT_TRUE(failure.isNetwork());
   EXPECT_EQ(failure.message(), "The server did not answer in time");
 }
@@ -451,7 +469,9 @@ TEST_F(ApiClientTest, AnUploadedBodyWaitsForItsAnswerUnderTheReceiveLimit) {
   RequestOptions json;
   json.method = QStringLiteral("POST");
   json.data = Json{{"text", std::string(2 * 1024 * 1024, 'x')}};
-  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), json)).status, 200);
+  EXPECT_EQ(
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), json)).status,
+      200);
 
   RequestOptions form;
   form.method = QStringLiteral("POST");
@@ -459,7 +479,9 @@ TEST_F(ApiClientTest, AnUploadedBodyWaitsForItsAnswerUnderTheReceiveLimit) {
   form.form->fileBytes = QByteArray(2 * 1024 * 1024, 'y');
   form.form->fileName = QStringLiteral("a.png");
   form.form->fields = {{QStringLiteral("collection"), QStringLiteral("menu-items")}};
-  EXPECT_EQ(kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), form)).status, 200);
+  EXPECT_EQ(
+      kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe"), form)).status,
+      200);
 }
 
 TEST_F(ApiClientTest, CancelKeepsItsReasonAndIsNoNetworkFailure) {
@@ -471,7 +493,8 @@ TEST_F(ApiClientTest, CancelKeepsItsReasonAndIsNoNetworkFailure) {
     token.cancel(QStringLiteral("printers changed"));
     token.cancel(QStringLiteral("stopped")); // the first reason stays
   });
-  const ApiFailure failure = failureOf(_client->request(QStringLiteral("/api/tenant/held"), options));
+  const ApiFailure failure =
+      failureOf(_client->request(QStringLiteral("/api/tenant/held"), options));
   EXPECT_TRUE(failure.isCancelled());
   EXPECT_FALSE(failure.isNetwork());
   EXPECT_FALSE(failure.statusCode().has_value());
@@ -480,7 +503,8 @@ TEST_F(ApiClientTest, CancelKeepsItsReasonAndIsNoNetworkFailure) {
 
   // A handle cancelled before the call sends nothing.
   _api.clearRequests();
-  const ApiFailure early = failureOf(_client->request(QStringLiteral("/api/tenant/probe"), options));
+  const ApiFailure early =
+      failureOf(_client->request(QStringLiteral("/api/tenant/probe"), options));
   EXPECT_TRUE(early.isCancelled());
   EXPECT_TRUE(_api.requests().empty());
 }
@@ -497,7 +521,9 @@ TEST_F(ApiClientTest, MultipartFormCarriesTheFileAndTheFields) {
   options.form->fileName = QStringLiteral("মেনু \"1\".png");
   options.form->contentType = QStringLiteral("image/png");
   options.form->fields = {{QStringLiteral("collection"), QStringLiteral("menu-items")}};
-  EXPECT_EQ(kordal::testing::runSync(client.requestJson(QStringLiteral("/api/tenant/media"), options)), Json::object());
+  EXPECT_EQ(
+      kordal::testing::runSync(client.requestJson(QStringLiteral("/api/tenant/media"), options)),
+      Json::object());
 
   const QByteArray wire = peer.received();
   const qsizetype headerEnd = wire.indexOf("\r\n\r\n");
@@ -512,7 +538,8 @@ TEST_F(ApiClientTest, MultipartFormCarriesTheFileAndTheFields) {
                               QStringLiteral("মেনু %221%22.png").toUtf8() + "\"";
   EXPECT_TRUE(body.contains(filePart)) << body.left(300).toStdString();
   EXPECT_TRUE(body.contains(QByteArray("Content-Type: image/png\r\n\r\n" + bytes + "\r\n")));
-  EXPECT_TRUE(body.contains("Content-Disposition: form-data; name=\"collection\"\r\n\r\nmenu-items\r\n"));
+  EXPECT_TRUE(
+      body.contains("Content-Disposition: form-data; name=\"collection\"\r\n\r\nmenu-items\r\n"));
   EXPECT_LT(body.indexOf("name=\"file\""), body.indexOf("name=\"collection\""));
 }
 

@@ -9,13 +9,15 @@ TEST(AppConfig, OriginFromEnvironmentThenFileThenDefault) {
   QProcessEnvironment environment;
   EXPECT_EQ(AppConfig::fromSources(file, environment).apiOrigin, "https://tenant.example.test");
 
-  environment.insert(QStringLiteral("KORDAL_API_ORIGIN"), QStringLiteral(" http://127.0.0.1:8080// "));
+  environment.insert(QStringLiteral("KORDAL_API_ORIGIN"),
+                     QStringLiteral(" http://127.0.0.1:8080// "));
   EXPECT_EQ(AppConfig::fromSources(file, environment).apiOrigin, "http://127.0.0.1:8080");
 
   environment.insert(QStringLiteral("KORDAL_API_ORIGIN"), QStringLiteral("  "));
   EXPECT_EQ(AppConfig::fromSources(file, environment).apiOrigin, "https://tenant.example.test");
   EXPECT_EQ(AppConfig::fromSources(Json("not an object"), environment).apiOrigin,
             AppConfig::defaultApiOrigin);
-  EXPECT_EQ(AppConfig::fromSources(Json::parse(R"({"apiOrigin": ""})"), QProcessEnvironment()).apiOrigin,
-            AppConfig::defaultApiOrigin);
+  EXPECT_EQ(
+      AppConfig::fromSources(Json::parse(R"({"apiOrigin": ""})"), QProcessEnvironment()).apiOrigin,
+      AppConfig::defaultApiOrigin);
 }

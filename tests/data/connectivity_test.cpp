@@ -9,7 +9,8 @@ using Reachability = QNetworkInformation::Reachability;
 
 TEST(Connectivity, OnlyDisconnectedIsOffline) {
   EXPECT_FALSE(SystemConnectivity::isOnlineReachability(Reachability::Disconnected));
-  for (Reachability r : {Reachability::Unknown, Reachability::Local, Reachability::Site, Reachability::Online}) {
+  for (Reachability r :
+       {Reachability::Unknown, Reachability::Local, Reachability::Site, Reachability::Online}) {
     EXPECT_TRUE(SystemConnectivity::isOnlineReachability(r)) << static_cast<int>(r);
   }
 }

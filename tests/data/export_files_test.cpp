@@ -66,11 +66,13 @@ TEST_F(ExportFilesTest, SavesUtf8IntoDownloadsMadeWhenMissing) {
   const Outcome out = run(saveExport(QStringLiteral("branches_2025-03-04.csv"), text));
   ASSERT_TRUE(out.path) << out.error.toStdString();
   EXPECT_EQ(*out.path, QDir(downloads()).filePath(QStringLiteral("branches_2025-03-04.csv")));
-  EXPECT_EQ(readAll(*out.path), QByteArray("\xEF\xBB\xBF" "Branches\r\n\xE0\xA7\xB3"));
+  EXPECT_EQ(readAll(*out.path), QByteArray("\xEF\xBB\xBF"
+                                           "Branches\r\n\xE0\xA7\xB3"));
 }
 
 TEST_F(ExportFilesTest, SecondSaveOfTheSameNameReplacesTheFile) {
-  const Outcome first = run(saveExport(QStringLiteral("x.csv"), QStringLiteral("a much longer text")));
+  const Outcome first =
+      run(saveExport(QStringLiteral("x.csv"), QStringLiteral("a much longer text")));
   const Outcome second = run(saveExport(QStringLiteral("x.csv"), QStringLiteral("short")));
   ASSERT_TRUE(first.path && second.path);
   EXPECT_EQ(*first.path, *second.path);

@@ -45,9 +45,10 @@ protected:
               const std::string &key = {}) const {
     httplib::Client c(_api.origin().toStdString());
     c.set_read_timeout(10, 0);
-    httplib::Result res = method == "GET"   ? c.Get(path, headers(key))
-                          : method == "PUT" ? c.Put(path, headers(key), body.dump(), "application/json")
-                                            : c.Post(path, headers(key), body.dump(), "application/json");
+    httplib::Result res = method == "GET" ? c.Get(path, headers(key))
+                          : method == "PUT"
+                              ? c.Put(path, headers(key), body.dump(), "application/json")
+                              : c.Post(path, headers(key), body.dump(), "application/json");
     if (!res) return {};
     return {res->status, billsJson(res->body)};
   }
@@ -78,17 +79,20 @@ TEST_F(FakeApiBillsTest, OrderListFiltersByPaymentStatusAndDay) {
       if (!createdAt.is_null()) order["created_at"] = createdAt;
       return order;
     };
-    Json camel{{"id", 11}, {"status", "served"}, {"paymentStatus", "paid"},
+    Json camel{{"id", 11},
+               {"status", "served"},
+               {"paymentStatus", "paid"},
                {"createdAt", "2025-06-09T10:00:00.000000Z"}};
     store["orders"] = Json::array({
         row(1, "unpaid", "pending", "2025-06-10T23:59:59.000000Z"), // last second of "to"
-        row(2, nullptr, "confirmed", "2025-06-08T00:00:00.000000Z"), // no payment status, first second of "from"
+        row(2, nullptr, "confirmed",
+            "2025-06-08T00:00:00.000000Z"), // no payment status, first second of "from"
         row(3, "paid", "completed", "2025-06-09T12:00:00.000000Z"),
         row(4, "unpaid", "cancelled", "2025-06-09T12:00:00.000000Z"),
-        row(5, "unpaid", "pending", nullptr),                         // no stamp
-        row(6, "unpaid", "pending", "yesterday"),                     // not a date
-        row(7, "unpaid", "pending", "2025-06-07T23:59:59.000000Z"),   // a second before "from"
-        row(8, "unpaid", "pending", "2025-06-11T00:00:00.000000Z"),   // a second after "to"
+        row(5, "unpaid", "pending", nullptr),                       // no stamp
+        row(6, "unpaid", "pending", "yesterday"),                   // not a date
+        row(7, "unpaid", "pending", "2025-06-07T23:59:59.000000Z"), // a second before "from"
+        row(8, "unpaid", "pending", "2025-06-11T00:00:00.000000Z"), // a second after "to"
         row(9, "partial", "ready", "2025-06-09T12:00:00.000000Z"),
         row(10, "unpaid", "cancelled", nullptr),
     });
@@ -103,7 +107,8 @@ TEST_F(FakeApiBillsTest, OrderListFiltersByPaymentStatusAndDay) {
   };
   const Case cases[] = {
       {"?payment_status=unpaid&exclude_status=cancelled&from=2025-06-08&to=2025-06-10&perPage=200",
-       {12, 6, 5, 2, 1}, 5},
+       {12, 6, 5, 2, 1},
+       5},
       {"?perPage=100", {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 12},
       {"?payment_status=paid&perPage=100", {11, 3}, 2},
       {"?payment_status=unpaid&perPage=100", {12, 10, 8, 7, 6, 5, 4, 2, 1}, 9},
@@ -128,12 +133,13 @@ TEST_F(FakeApiBillsTest, ReplacingItemsPricesTheOrderAgain) {
   // 1002: takeaway, 10 % off, confirmed and unpaid.
   const Json before = stored(1002);
   ASSERT_EQ(before["discount_type"], "percentage");
-  const Json body{{"items", Json::array({{{"menuItemId", 101},
-                                          {"menuVariationId", 1001},
-                                          {"quantity", 2},
-                                          {"notes", "Less oil"},
-                                          {"addons", Json::array({{{"id", 202}}, {{"id", 201}}})}},
-                                         {{"menuItemId", 105}, {"quantity", 4}, {"notes", "Extra chutney"}}})}};
+  const Json body{
+      {"items", Json::array({{{"menuItemId", 101},
+                              {"menuVariationId", 1001},
+                              {"quantity", 2},
+                              {"notes", "Less oil"},
+                              {"addons", Json::array({{{"id", 202}}, {{"id", 201}}})}},
+                             {{"menuItemId", 105}, {"quantity", 4}, {"notes", "Extra chutney"}}})}};
   const Answer first = send("PUT", "/api/tenant/orders/1002/items", body);
   ASSERT_EQ(first.status, 200) << first.body.dump();
   const Json &order = first.body;
@@ -175,14 +181,17 @@ TEST_F(FakeApiBillsTest, ReplacingItemsPricesTheOrderAgain) {
                               Json{{"items", Json::array({{{"menuItemId", 104}, {"quantity", 1}}})},
                                    {"orderType", "takeaway"}});
   ASSERT_EQ(created.status, 201);
-  EXPECT_EQ(std::count(lineIds.begin(), lineIds.end(), created.body["items"][0]["id"].get<long long>()), 0);
+  EXPECT_EQ(
+      std::count(lineIds.begin(), lineIds.end(), created.body["items"][0]["id"].get<long long>()),
+      0);
 
   // Discount and service charge of the request: 220 - 50, 10 % service, 5 % VAT on both.
-  const Answer second = send("PUT", "/api/tenant/orders/1002/items",
-                             Json{{"discountAmount", 50},
-                                  {"discountType", "fixed"},
-                                  {"serviceChargePercentage", 10},
-                                  {"items", Json::array({{{"menuItemId", 104}, {"quantity", 1}}})}});
+  const Answer second =
+      send("PUT", "/api/tenant/orders/1002/items",
+           Json{{"discountAmount", 50},
+                {"discountType", "fixed"},
+                {"serviceChargePercentage", 10},
+                {"items", Json::array({{{"menuItemId", 104}, {"quantity", 1}}})}});
   ASSERT_EQ(second.status, 200) << second.body.dump();
   EXPECT_EQ(second.body["items"].size(), 1u);
   EXPECT_TRUE(second.body["items"][0]["notes"].is_null());
@@ -195,20 +204,25 @@ TEST_F(FakeApiBillsTest, ReplacingItemsPricesTheOrderAgain) {
 
   // A paid order priced higher owes the difference; priced lower it stays paid.
   const double paid = stored(1001)["paid_amount"].get<double>();
-  const Answer dearer = send("PUT", "/api/tenant/orders/1001/items",
-                             Json{{"items", Json::array({{{"menuItemId", 101}, {"quantity", 3}}})}});
+  const Answer dearer =
+      send("PUT", "/api/tenant/orders/1001/items",
+           Json{{"items", Json::array({{{"menuItemId", 101}, {"quantity", 3}}})}});
   ASSERT_EQ(dearer.status, 200);
   EXPECT_EQ(dearer.body["payment_status"], "partial");
-  EXPECT_NEAR(dearer.body["due_amount"].get<double>(), dearer.body["total"].get<double>() - paid, 0.01);
-  const Answer cheaper = send("PUT", "/api/tenant/orders/1001/items",
-                              Json{{"items", Json::array({{{"menuItemId", 108}, {"quantity", 1}}})}});
+  EXPECT_NEAR(dearer.body["due_amount"].get<double>(), dearer.body["total"].get<double>() - paid,
+              0.01);
+  const Answer cheaper =
+      send("PUT", "/api/tenant/orders/1001/items",
+           Json{{"items", Json::array({{{"menuItemId", 108}, {"quantity", 1}}})}});
   ASSERT_EQ(cheaper.status, 200);
   EXPECT_EQ(cheaper.body["payment_status"], "paid");
   EXPECT_DOUBLE_EQ(cheaper.body["due_amount"].get<double>(), 0.0);
 }
 
 TEST_F(FakeApiBillsTest, ReplacingItemsRefusesAndLeavesTheOrder) {
-  ASSERT_EQ(send("POST", "/api/tenant/orders/1003/update-status", Json{{"status", "cancelled"}}).status, 200);
+  ASSERT_EQ(
+      send("POST", "/api/tenant/orders/1003/update-status", Json{{"status", "cancelled"}}).status,
+      200);
   const Json one = Json::array({{{"menuItemId", 104}, {"quantity", 1}}});
   struct Case {
     const char *name;
@@ -218,17 +232,21 @@ TEST_F(FakeApiBillsTest, ReplacingItemsRefusesAndLeavesTheOrder) {
     const char *message; // null: any message
   };
   const Case cases[] = {
-      {"unknown order", "/api/tenant/orders/999/items", Json{{"items", one}}, 404, "Order not found."},
+      {"unknown order", "/api/tenant/orders/999/items", Json{{"items", one}}, 404,
+       "Order not found."},
       {"queued order path", "/api/tenant/orders/local-1/items", Json{{"items", one}}, 404, nullptr},
       {"no items", "/api/tenant/orders/1002/items", Json{{"items", Json::array()}}, 422, nullptr},
       {"items missing", "/api/tenant/orders/1002/items", Json{{"discountAmount", 5}}, 422, nullptr},
       {"unknown dish", "/api/tenant/orders/1002/items",
-       Json{{"items", Json::array({{{"menuItemId", 104}, {"quantity", 1}}, {{"menuItemId", 999}, {"quantity", 1}}})}},
+       Json{{"items", Json::array({{{"menuItemId", 104}, {"quantity", 1}},
+                                   {{"menuItemId", 999}, {"quantity", 1}}})}},
        422, "The selected menu item is invalid."},
       {"unknown variation", "/api/tenant/orders/1002/items",
-       Json{{"items", Json::array({{{"menuItemId", 101}, {"menuVariationId", 1003}, {"quantity", 1}}})}}, 422,
-       nullptr},
-      {"cancelled order", "/api/tenant/orders/1003/items", Json{{"items", one}}, 422, "Order is cancelled."},
+       Json{{"items",
+             Json::array({{{"menuItemId", 101}, {"menuVariationId", 1003}, {"quantity", 1}}})}},
+       422, nullptr},
+      {"cancelled order", "/api/tenant/orders/1003/items", Json{{"items", one}}, 422,
+       "Order is cancelled."},
   };
   const Json before = _api.storeCopy();
   for (const Case &k : cases) {
@@ -282,7 +300,9 @@ TEST_F(FakeApiBillsTest, MarkPaidSettlesOnceWithOneTransaction) {
 }
 
 TEST_F(FakeApiBillsTest, MarkPaidRefusals) {
-  ASSERT_EQ(send("POST", "/api/tenant/orders/1002/update-status", Json{{"status", "cancelled"}}).status, 200);
+  ASSERT_EQ(
+      send("POST", "/api/tenant/orders/1002/update-status", Json{{"status", "cancelled"}}).status,
+      200);
   struct Case {
     const char *name;
     std::string path;
@@ -291,8 +311,10 @@ TEST_F(FakeApiBillsTest, MarkPaidRefusals) {
     const char *message;
   };
   const Case cases[] = {
-      {"unknown order", "/api/tenant/orders/999/mark-paid", Json{{"paymentMethodId", 1}}, 404, "Order not found."},
-      {"cancelled", "/api/tenant/orders/1002/mark-paid", Json{{"paymentMethodId", 1}}, 422, "Order is cancelled."},
+      {"unknown order", "/api/tenant/orders/999/mark-paid", Json{{"paymentMethodId", 1}}, 404,
+       "Order not found."},
+      {"cancelled", "/api/tenant/orders/1002/mark-paid", Json{{"paymentMethodId", 1}}, 422,
+       "Order is cancelled."},
       {"unknown method", "/api/tenant/orders/1004/mark-paid", Json{{"paymentMethodId", 99}}, 422,
        "The selected payment method is invalid."},
   };
@@ -327,15 +349,17 @@ TEST_F(FakeApiBillsTest, UpdateStatusTakesOnlyKnownStatuses) {
   for (const char *status :
        {"confirmed", "preparing", "ready", "served", "completed", "pending", "cancelled"}) {
     SCOPED_TRACE(status);
-    const Answer answer = send("POST", "/api/tenant/orders/1004/update-status", Json{{"status", status}});
+    const Answer answer =
+        send("POST", "/api/tenant/orders/1004/update-status", Json{{"status", status}});
     ASSERT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body["status"], status);
     EXPECT_EQ(answer.body["id"], 1004);
     EXPECT_EQ(stored(1004)["status"], status);
   }
 
-  const Json refused[] = {Json{{"status", "done"}}, Json{{"status", "Cancelled"}}, Json{{"status", ""}},
-                          Json{{"status", 3}},      Json{{"status", nullptr}},     Json::object()};
+  const Json refused[] = {Json{{"status", "done"}},  Json{{"status", "Cancelled"}},
+                          Json{{"status", ""}},      Json{{"status", 3}},
+                          Json{{"status", nullptr}}, Json::object()};
   const Json before = _api.storeCopy();
   for (const Json &body : refused) {
     SCOPED_TRACE(body.dump());
@@ -345,7 +369,8 @@ TEST_F(FakeApiBillsTest, UpdateStatusTakesOnlyKnownStatuses) {
     EXPECT_TRUE(answer.body["errors"]["status"].is_array());
   }
   EXPECT_EQ(_api.storeCopy(), before);
-  EXPECT_EQ(send("POST", "/api/tenant/orders/999/update-status", Json{{"status", "ready"}}).status, 404);
+  EXPECT_EQ(send("POST", "/api/tenant/orders/999/update-status", Json{{"status", "ready"}}).status,
+            404);
 }
 
 } // namespace

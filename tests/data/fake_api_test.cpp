@@ -74,7 +74,8 @@ TEST_F(FakeApiTest, RecordsEveryRequestAsSent) {
   headers.emplace("X-Custom", "first");
   headers.emplace("X-Custom", "second");
   const std::string body = orderBody();
-  auto res = c.Post("/api/tenant/orders?source=pos&note=a%20b%2Bc", headers, body, "application/json");
+  auto res =
+      c.Post("/api/tenant/orders?source=pos&note=a%20b%2Bc", headers, body, "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 201);
   res = c.Get("/nowhere");
@@ -119,11 +120,17 @@ TEST_F(FakeApiTest, TenantRoutesCheckTokenAndRestaurant) {
   };
   const Case cases[] = {
       {"no token", {{"X-Tenant-Id", fk::kDemoTenantId}}, 401},
-      {"unknown token", {{"Authorization", "Bearer fake-nope"}, {"X-Tenant-Id", fk::kDemoTenantId}}, 401},
+      {"unknown token",
+       {{"Authorization", "Bearer fake-nope"}, {"X-Tenant-Id", fk::kDemoTenantId}},
+       401},
       {"not a bearer", {{"Authorization", _token}, {"X-Tenant-Id", fk::kDemoTenantId}}, 401},
       {"no restaurant", {{"Authorization", "Bearer " + _token}}, 403},
-      {"another restaurant", {{"Authorization", "Bearer " + _token}, {"X-Tenant-Id", fk::kOtherTenantId}}, 403},
-      {"signed into the other restaurant", {{"Authorization", "Bearer " + other}, {"X-Tenant-Id", fk::kDemoTenantId}}, 403},
+      {"another restaurant",
+       {{"Authorization", "Bearer " + _token}, {"X-Tenant-Id", fk::kOtherTenantId}},
+       403},
+      {"signed into the other restaurant",
+       {{"Authorization", "Bearer " + other}, {"X-Tenant-Id", fk::kDemoTenantId}},
+       403},
       {"signed in", tenantHeaders(), 200},
   };
   auto c = client();
@@ -147,7 +154,9 @@ TEST_F(FakeApiTest, SignInAnswers) {
   };
   auto body = [](const std::string &identifier, const std::string &password,
                  const std::string &tenant = "") {
-    return Json{{"role", "tenant"}, {"identifier", identifier}, {"password", password},
+    return Json{{"role", "tenant"},
+                {"identifier", identifier},
+                {"password", password},
                 {"tenantId", tenant}};
   };
 
@@ -155,8 +164,8 @@ TEST_F(FakeApiTest, SignInAnswers) {
   ASSERT_EQ(status, 200);
   std::vector<std::string> keys;
   for (const auto &item : admin.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"role", "token", "tenantId", "userType",
-                                            "permissions", "user", "demo"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"role", "token", "tenantId", "userType", "permissions",
+                                            "user", "demo"}));
   EXPECT_EQ(admin["tenantId"], fk::kDemoTenantId);
   EXPECT_EQ(admin["userType"], "admin");
   EXPECT_EQ(admin["user"]["email"], fk::kAdminEmail);
@@ -172,8 +181,9 @@ TEST_F(FakeApiTest, SignInAnswers) {
   auto [cashierStatus, cashier] = login(body("01711000002", fk::kDemoPassword, "shapla-kitchen"));
   ASSERT_EQ(cashierStatus, 200);
   EXPECT_EQ(cashier["userType"], "cashier");
-  EXPECT_NE(std::find(cashier["permissions"].begin(), cashier["permissions"].end(), "orders.create"),
-            cashier["permissions"].end());
+  EXPECT_NE(
+      std::find(cashier["permissions"].begin(), cashier["permissions"].end(), "orders.create"),
+      cashier["permissions"].end());
 
   // An account in two restaurants is asked to choose, then signs into the chosen one.
   auto [choiceStatus, choice] = login(body(fk::kManagerEmail, fk::kDemoPassword));
@@ -182,7 +192,8 @@ TEST_F(FakeApiTest, SignInAnswers) {
   ASSERT_EQ(choice["restaurants"].size(), 2u);
   EXPECT_EQ(choice["restaurants"][1]["tenantId"], fk::kOtherTenantId);
   EXPECT_FALSE(choice.contains("token"));
-  auto [chosenStatus, chosen] = login(body(fk::kManagerEmail, fk::kDemoPassword, fk::kOtherTenantId));
+  auto [chosenStatus, chosen] =
+      login(body(fk::kManagerEmail, fk::kDemoPassword, fk::kOtherTenantId));
   ASSERT_EQ(chosenStatus, 200);
   EXPECT_EQ(chosen["tenantId"], fk::kOtherTenantId);
 
@@ -202,7 +213,8 @@ TEST_F(FakeApiTest, SignInAnswers) {
     EXPECT_EQ(refusedStatus, 422);
     EXPECT_TRUE(refused["message"].is_string());
   }
-  EXPECT_EQ(login(body(fk::kAdminEmail, "nope")).second, (Json{{"message", "Invalid credentials."}}));
+  EXPECT_EQ(login(body(fk::kAdminEmail, "nope")).second,
+            (Json{{"message", "Invalid credentials."}}));
 
   auto demo = client().Post("/api/auth/demo-login", "", "application/json");
   ASSERT_TRUE(demo);
@@ -214,8 +226,10 @@ TEST_F(FakeApiTest, SignInAnswers) {
 TEST_F(FakeApiTest, SameIdempotencyKeyCreatesOneOrder) {
   const std::size_t before = orderCount();
   auto c = client();
-  auto first = c.Post("/api/tenant/orders", tenantHeaders("key-A"), orderBody(), "application/json");
-  auto again = c.Post("/api/tenant/orders", tenantHeaders("key-A"), orderBody(), "application/json");
+  auto first =
+      c.Post("/api/tenant/orders", tenantHeaders("key-A"), orderBody(), "application/json");
+  auto again =
+      c.Post("/api/tenant/orders", tenantHeaders("key-A"), orderBody(), "application/json");
   ASSERT_TRUE(first && again);
   EXPECT_EQ(first->status, 201);
   EXPECT_EQ(again->status, 201);
@@ -305,7 +319,8 @@ TEST_F(FakeApiTest, EachFaultKind) {
 
 TEST_F(FakeApiTest, FaultsMatchByPatternNewestFirstAndCount) {
   _api.addFault("*", "/api/tenant/orders/{id}/pay", Fault::answer(500));
-  _api.addFault("POST", "/api/tenant/orders/1004/*", Fault::answer(409, R"({"message":"Newest"})", 1));
+  _api.addFault("POST", "/api/tenant/orders/1004/*",
+                Fault::answer(409, R"({"message":"Newest"})", 1));
   _api.addFault("GET", "/api/tenant/orders/1004/*", Fault::answer(418)); // other method
   const std::string pay = R"({"amount": 10, "paymentMethodId": 1, "note": null})";
   auto c = client();
@@ -444,12 +459,10 @@ TEST_F(FakeApiTest, RoutesCanBeAddedAndReplaced) {
   _api.tenantRoute("GET", "/api/tenant/widgets/*", [](const RecordedRequest &request, Json &store) {
     return Reply::json(Json{{"path", request.path}, {"tenant", store["tenant"]["id"]}});
   });
-  _api.route("GET", "/api/tenant/boom", [](const RecordedRequest &, Json &) -> Reply {
-    throw std::runtime_error("kaput");
-  });
-  _api.route("PUT", "/api/tenant/widgets/{id}", [](const RecordedRequest &, Json &) {
-    return Reply::error(422, "first");
-  });
+  _api.route("GET", "/api/tenant/boom",
+             [](const RecordedRequest &, Json &) -> Reply { throw std::runtime_error("kaput"); });
+  _api.route("PUT", "/api/tenant/widgets/{id}",
+             [](const RecordedRequest &, Json &) { return Reply::error(422, "first"); });
   _api.route("PUT", "/api/tenant/widgets/{id}", [](const RecordedRequest &, Json &store) {
     store["widgetSaved"] = true;
     return Reply{204, "", "text/plain"};
@@ -464,7 +477,8 @@ TEST_F(FakeApiTest, RoutesCanBeAddedAndReplaced) {
   EXPECT_EQ(res->status, 401);
   res = c.Get("/api/tenant/widgets/a/b", tenantHeaders());
   ASSERT_TRUE(res);
-  EXPECT_EQ(parsed(res->body), (Json{{"path", "/api/tenant/widgets/a/b"}, {"tenant", fk::kDemoTenantId}}));
+  EXPECT_EQ(parsed(res->body),
+            (Json{{"path", "/api/tenant/widgets/a/b"}, {"tenant", fk::kDemoTenantId}}));
   res = c.Put("/api/tenant/widgets/7", "{}", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 204);
@@ -496,8 +510,9 @@ TEST_F(FakeApiTest, OrdersArePricedFromTheMenu) {
   EXPECT_EQ((*delivery)["payment_status"], "partial");
 
   auto c = client();
-  auto res = c.Post("/api/tenant/orders/1003/pay", tenantHeaders(),
-                    R"({"amount": 282.92, "paymentMethodId": 3, "note": "BKASH"})", "application/json");
+  auto res =
+      c.Post("/api/tenant/orders/1003/pay", tenantHeaders(),
+             R"({"amount": 282.92, "paymentMethodId": 3, "note": "BKASH"})", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(parsed(res->body)["payment_status"], "paid");
   EXPECT_EQ(parsed(res->body)["transactions"].size(), 2u);
@@ -560,13 +575,12 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
   ASSERT_TRUE(other);
   EXPECT_EQ(other->status, 404);
 
-  const char *lists[] = {"/api/tenant/customers",      "/api/tenant/payment-methods",
-                         "/api/tenant/marketplaces",   "/api/tenant/menu-items",
-                         "/api/tenant/inventory-items", "/api/tenant/employees",
-                         "/api/tenant/reservations",   "/api/tenant/expenses",
-                         "/api/tenant/tables",         "/api/tenant/printer-settings",
-                         "/api/tenant/branches",       "/api/tenant/categories",
-                         "/api/tenant/notifications",  "/api/tenant/reports/sales"};
+  const char *lists[] = {
+      "/api/tenant/customers",        "/api/tenant/payment-methods", "/api/tenant/marketplaces",
+      "/api/tenant/menu-items",       "/api/tenant/inventory-items", "/api/tenant/employees",
+      "/api/tenant/reservations",     "/api/tenant/expenses",        "/api/tenant/tables",
+      "/api/tenant/printer-settings", "/api/tenant/branches",        "/api/tenant/categories",
+      "/api/tenant/notifications",    "/api/tenant/reports/sales"};
   for (const char *path : lists) {
     SCOPED_TRACE(path);
     auto res = c.Get(path, tenantHeaders());
@@ -603,7 +617,8 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
   ASSERT_TRUE(trips);
   EXPECT_EQ(parsed(trips->body)["data"][0]["id"], 1003);
 
-  auto read = c.Post("/api/tenant/notifications/2/read", tenantHeaders("read-2"), "", "application/json");
+  auto read =
+      c.Post("/api/tenant/notifications/2/read", tenantHeaders("read-2"), "", "application/json");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status, 200);
   EXPECT_EQ(_api.storeCopy()["notifications"][1]["isRead"], true);

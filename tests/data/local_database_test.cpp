@@ -1,7 +1,7 @@
 #include "core/clock.h"
-#include "support/task_wait.h"
 #include "data/local_database.h"
 #include "data/preferences.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,7 @@ protected:
   }
   static QStringList ids(const QList<OfflineMutation> &rows) {
     QStringList out;
-    for (const auto &m : rows)
-      out.append(m.id);
+    for (const auto &m : rows) out.append(m.id);
     return out;
   }
 
@@ -178,11 +177,9 @@ TEST_F(LocalDatabaseTest, ResultsResumeOnTheCallersThread) {
 
 TEST_F(LocalDatabaseTest, ConcurrentCallersShareTheOpeningAndAllSucceed) {
   std::vector<QCoro::Task<OfflineMutation>> tasks;
-  for (int i = 0; i < 20; ++i)
-    tasks.push_back(_db->enqueue(Json{{"i", i}}, ordersPath, tenant));
+  for (int i = 0; i < 20; ++i) tasks.push_back(_db->enqueue(Json{{"i", i}}, ordersPath, tenant));
   QSet<QString> created;
-  for (auto &task : tasks)
-    created.insert(runSync(std::move(task)).id);
+  for (auto &task : tasks) created.insert(runSync(std::move(task)).id);
   EXPECT_EQ(created.size(), 20);
   EXPECT_EQ(runSync(_db->pendingCount(tenant)), 20);
 }
@@ -224,7 +221,8 @@ TEST_F(LocalDatabaseTest, SmallAndLargePayloadsRoundTripByteForByte) {
   std::string large = R"({"items":[)";
   for (int id = 1; large.size() < 200 * 1024; ++id) {
     if (id > 1) large += ',';
-    large += R"({"z":)" + std::to_string(id) + R"(,"a":20.0,"name":"চা","price":"12.50","off":null})";
+    large +=
+        R"({"z":)" + std::to_string(id) + R"(,"a":20.0,"name":"চা","price":"12.50","off":null})";
   }
   large += R"(],"savedAt":"2026-12-14T03:24:06.123Z"})";
   const struct {
@@ -239,12 +237,15 @@ TEST_F(LocalDatabaseTest, SmallAndLargePayloadsRoundTripByteForByte) {
     const QString key = QString::fromUtf8(c.key);
     runSync(_db->writeCache(tenant, key, kordal::parseJson(c.text)));
     const QString stored = RawDb(dbFile()).value(
-        (std::string("SELECT payload FROM cache_entries WHERE cache_key = '") + c.key + "'").c_str());
+        (std::string("SELECT payload FROM cache_entries WHERE cache_key = '") + c.key + "'")
+            .c_str());
     EXPECT_EQ(stored.toStdString(), c.text);
     EXPECT_EQ(kordal::dumpJson(runSync(_db->readCache(tenant, key))), c.text);
     // A damaged payload reads as null, small or large.
     RawDb(dbFile()).exec((std::string("UPDATE cache_entries SET payload = substr(payload, 2) "
-                                      "WHERE cache_key = '") + c.key + "'").c_str());
+                                      "WHERE cache_key = '") +
+                          c.key + "'")
+                             .c_str());
     EXPECT_TRUE(runSync(_db->readCache(tenant, key)).is_null());
   }
 }
@@ -605,8 +606,7 @@ TEST_F(LocalDatabaseTest, MoveAsideKeepsEveryCommittedRowInTheMovedFile) {
     kordal::Preferences prefs(prefsFile);
     prefs.setBoolean(QStringLiteral("kordal_onboarded_v1"), true);
   }
-  for (int i = 0; i < 25; ++i)
-    enqueue();
+  for (int i = 0; i < 25; ++i) enqueue();
   // A second reader keeps the log alive, so only the checkpoint puts the rows in the file.
   auto reader = std::make_unique<RawDb>(dbFile());
   ASSERT_EQ(reader->value("SELECT COUNT(*) FROM outbox"), QStringLiteral("25"));
@@ -635,14 +635,16 @@ TEST_F(LocalDatabaseTest, MoveAsideStampsTheTimeToTheMicrosecondWhenItHasOne) {
       {7, "2026-12-14T032406123007"},
       {0, "2026-12-14T032406123"},
   };
-  const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(3, 24, 6, 123)).toMSecsSinceEpoch() * 1000;
+  const qint64 base =
+      QDateTime(QDate(2026, 12, 14), QTime(3, 24, 6, 123)).toMSecsSinceEpoch() * 1000;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.stamp);
     Clock::setOverrideUs([&] { return base + c.micro; });
     runSync(_db->writeCache(tenant, QStringLiteral("k"), Json(1)));
     runSync(_db->close());
     const QStringList moved = runSync(_db->moveAside());
-    EXPECT_EQ(moved, QStringList{dbFile() + QStringLiteral(".broken-") + QString::fromLatin1(c.stamp)});
+    EXPECT_EQ(moved,
+              QStringList{dbFile() + QStringLiteral(".broken-") + QString::fromLatin1(c.stamp)});
   }
 }
 

@@ -1,7 +1,7 @@
 // The outbox keeps every row it reported as written when the writing process dies or the
 // disk fills up.
-#include "support/task_wait.h"
 #include "data/local_database.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,8 @@ constexpr int waitLimitMs = 60000;
 QStringList completeLines(const QByteArray &output) {
   QStringList lines;
   const qsizetype end = output.lastIndexOf('\n');
-  if (end < 0)
-    return lines;
-  for (const QByteArray &line : output.left(end).split('\n'))
-    lines.append(QString::fromUtf8(line));
+  if (end < 0) return lines;
+  for (const QByteArray &line : output.left(end).split('\n')) lines.append(QString::fromUtf8(line));
   return lines;
 }
 

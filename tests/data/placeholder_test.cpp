@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <QDir>
 #include <QStandardPaths>
+#include <gtest/gtest.h>
 
 // The test main keeps every test out of the user's own folders.
 TEST(Sandbox, HomeIsTemporary) {

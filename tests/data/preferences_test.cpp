@@ -48,12 +48,9 @@ TEST_F(PreferencesTest, ValuesComeBackWithTheirTypeAfterReopening) {
                             1e21, 0.1 + 0.2, std::numeric_limits<double>::infinity()};
   {
     Preferences prefs(file());
-    for (int i = 0; i < texts.size(); ++i)
-      prefs.setString(QStringLiteral("s%1").arg(i), texts[i]);
-    for (int i = 0; i < 5; ++i)
-      prefs.setInteger(QStringLiteral("i%1").arg(i), integers[i]);
-    for (int i = 0; i < 6; ++i)
-      prefs.setNumber(QStringLiteral("d%1").arg(i), numbers[i]);
+    for (int i = 0; i < texts.size(); ++i) prefs.setString(QStringLiteral("s%1").arg(i), texts[i]);
+    for (int i = 0; i < 5; ++i) prefs.setInteger(QStringLiteral("i%1").arg(i), integers[i]);
+    for (int i = 0; i < 6; ++i) prefs.setNumber(QStringLiteral("d%1").arg(i), numbers[i]);
     prefs.setBoolean(QStringLiteral("yes"), true);
     prefs.setBoolean(QStringLiteral("no"), false);
     prefs.setNumber(QStringLiteral("nan"), std::nan(""));
@@ -61,10 +58,8 @@ TEST_F(PreferencesTest, ValuesComeBackWithTheirTypeAfterReopening) {
   Preferences prefs(file());
   for (int i = 0; i < texts.size(); ++i)
     EXPECT_EQ(prefs.string(QStringLiteral("s%1").arg(i)), texts[i]) << i;
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(prefs.integer(QStringLiteral("i%1").arg(i)), integers[i]);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(prefs.number(QStringLiteral("d%1").arg(i)), numbers[i]);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(prefs.integer(QStringLiteral("i%1").arg(i)), integers[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(prefs.number(QStringLiteral("d%1").arg(i)), numbers[i]);
   EXPECT_EQ(prefs.boolean(QStringLiteral("yes")), true);
   EXPECT_EQ(prefs.boolean(QStringLiteral("no")), false);
   ASSERT_TRUE(prefs.number(QStringLiteral("nan")).has_value());
@@ -113,8 +108,7 @@ TEST_F(PreferencesTest, KeysEndingInOutsideIdsStayDistinctSingleKeys) {
   };
   {
     Preferences prefs(file());
-    for (int i = 0; i < keys.size(); ++i)
-      prefs.setInteger(keys[i], i);
+    for (int i = 0; i < keys.size(); ++i) prefs.setInteger(keys[i], i);
   }
   Preferences prefs(file());
   for (int i = 0; i < keys.size(); ++i)

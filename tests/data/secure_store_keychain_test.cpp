@@ -53,13 +53,15 @@ protected:
   }
 
   KeychainSecureStore _store{QStringLiteral("Kordal test")};
-  const QString _key = QStringLiteral("kordal_test_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString _key =
+      QStringLiteral("kordal_test_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 TEST_F(KeychainSecureStoreTest, SaveRestoreAndDeleteRoundTrip) {
   EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), std::nullopt);
 
-  const QString session = QStringLiteral(R"({"role":"manager","token":"tok-১২৩","user":{"name":"রহিম"}})");
+  const QString session =
+      QStringLiteral(R"({"role":"manager","token":"tok-১২৩","user":{"name":"রহিম"}})");
   kordal::testing::runSync(_store.write(_key, session));
   EXPECT_EQ(kordal::testing::runSync(_store.read(_key)), session);
 
@@ -83,8 +85,10 @@ TEST_F(KeychainSecureStoreTest, EntriesAreSeparatedByService) {
 TEST(KeychainWithoutSecretService, WriteFailsInsteadOfFallingBack) {
   if (secretServiceRunning()) GTEST_SKIP() << "a Secret Service is running";
   KeychainSecureStore store(QStringLiteral("Kordal test"));
-  const QString secret = QStringLiteral("tok-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  EXPECT_THROW(kordal::testing::runSync(store.write(QStringLiteral("kordal_session_v1"), secret)), SecureStoreError);
+  const QString secret =
+      QStringLiteral("tok-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  EXPECT_THROW(kordal::testing::runSync(store.write(QStringLiteral("kordal_session_v1"), secret)),
+               SecureStoreError);
 
   QDirIterator files(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (files.hasNext()) {

@@ -42,8 +42,8 @@ TEST(AuthSession, ReadsAndWritesEveryFieldInOrder) {
 }
 
 TEST(AuthSession, ReadsLenientlyAndWritesNullsForMissingTexts) {
-  const AuthSession session = AuthSession::fromJson(
-      Json::parse(R"({"role": "cashier", "token": "t", "tenantId": 12, "permissions": "orders.edit"})"));
+  const AuthSession session = AuthSession::fromJson(Json::parse(
+      R"({"role": "cashier", "token": "t", "tenantId": 12, "permissions": "orders.edit"})"));
   EXPECT_EQ(session.tenantId, QStringLiteral("12"));
   EXPECT_FALSE(session.userType.has_value());
   EXPECT_TRUE(session.permissions.isEmpty());
@@ -71,13 +71,18 @@ TEST(AuthSession, CanFollowsRoleThenTypeThenExactPermission) {
       {"superadmin passes anything", R"({"role":"superadmin"})", "reports.delete", true},
       {"admin by the user's type", R"({"role":"staff","user":{"type":"admin"}})", "x.y", true},
       {"admin by userType", R"({"role":"staff","userType":"admin"})", "x.y", true},
-      {"userType wins over the user's type", R"({"role":"staff","userType":"manager","user":{"type":"admin"},"permissions":["orders.edit"]})", "menu.edit", false},
-      {"listed permission", R"({"role":"staff","userType":"manager","user":{"type":"admin"},"permissions":["orders.edit"]})", "orders.edit", true},
+      {"userType wins over the user's type",
+       R"({"role":"staff","userType":"manager","user":{"type":"admin"},"permissions":["orders.edit"]})",
+       "menu.edit", false},
+      {"listed permission",
+       R"({"role":"staff","userType":"manager","user":{"type":"admin"},"permissions":["orders.edit"]})",
+       "orders.edit", true},
       {"case differs", R"({"role":"staff","permissions":["orders.edit"]})", "Orders.Edit", false},
       {"role text is exact", R"({"role":"SuperAdmin"})", "x.y", false},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(AuthSession::fromJson(Json::parse(c.json)).can(QString::fromUtf8(c.permission)), c.expected)
+    EXPECT_EQ(AuthSession::fromJson(Json::parse(c.json)).can(QString::fromUtf8(c.permission)),
+              c.expected)
         << c.name;
   }
 }
@@ -85,7 +90,8 @@ TEST(AuthSession, CanFollowsRoleThenTypeThenExactPermission) {
 TEST(AuthSession, RiderByEffectiveUserType) {
   EXPECT_TRUE(AuthSession::fromJson(Json::parse(R"({"user":{"type":"rider"}})")).isRider());
   EXPECT_FALSE(
-      AuthSession::fromJson(Json::parse(R"({"userType":"cashier","user":{"type":"rider"}})")).isRider());
+      AuthSession::fromJson(Json::parse(R"({"userType":"cashier","user":{"type":"rider"}})"))
+          .isRider());
 }
 
 class SessionStoreTest : public ::testing::Test {
@@ -112,7 +118,8 @@ TEST_F(SessionStoreTest, SavedSessionRestoresInANewStore) {
   const AuthSession session = AuthSession::fromJson(fullSessionJson());
   kordal::testing::runSync(_store->save(session));
   EXPECT_EQ(_store->current(), session);
-  EXPECT_EQ(_secure.value(SessionStore::sessionKey), QString::fromStdString(dumpJson(session.toJson())));
+  EXPECT_EQ(_secure.value(SessionStore::sessionKey),
+            QString::fromStdString(dumpJson(session.toJson())));
 
   SessionStore next(_secure, *_preferences);
   EXPECT_FALSE(next.current().has_value());
@@ -134,7 +141,8 @@ TEST_F(SessionStoreTest, UnusableStoredCopiesRestoreAsNoneAndStay) {
     EXPECT_EQ(_secure.value(SessionStore::sessionKey), QString::fromUtf8(text)) << text;
   }
   SessionStore fresh(_secure, *_preferences);
-  EXPECT_FALSE(kordal::testing::runSync(fresh.restore()).has_value()); // nothing stored at all after this
+  EXPECT_FALSE(
+      kordal::testing::runSync(fresh.restore()).has_value()); // nothing stored at all after this
 }
 
 TEST_F(SessionStoreTest, FailedRestoreKeepsTheCurrentSession) {
@@ -181,7 +189,8 @@ TEST_F(SessionStoreTest, BranchAllMeansNoEntry) {
   EXPECT_FALSE(_preferences->contains(SessionStore::branchKey));
   EXPECT_FALSE(_store->branchId().has_value());
 
-  _preferences->setString(SessionStore::branchKey, QStringLiteral("all")); // an older version's value
+  _preferences->setString(SessionStore::branchKey,
+                          QStringLiteral("all")); // an older version's value
   EXPECT_FALSE(_store->branchId().has_value());
 
   _store->setBranchId(QStringLiteral("3"));

@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "data/api_client.h"
-#include "support/task_wait.h"
 #include "data/local_database.h"
 #include "data/preferences.h"
 #include "data/session_store.h"
@@ -10,6 +9,7 @@
 #include "platform/secure_store.h"
 #include "support/fake_api/fake_api.h"
 #include "support/fake_api/fake_api_internal.h"
+#include "support/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -455,7 +455,8 @@ TEST_P(SyncBadAnswerTest, OrderCreateStaysPendingAndItsPaymentWaits) {
 
 const std::string kPortalPage =
     "<!DOCTYPE html>\n<html><head><title>Cafe Wi-Fi</title><style>body{color:red}</style>"
-    "</head>\n<body><h1>Log in to continue</h1><p>" + std::string(700, 'x') + "</p></body></html>";
+    "</head>\n<body><h1>Log in to continue</h1><p>" +
+    std::string(700, 'x') + "</p></body></html>";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SyncBadAnswerTest,
@@ -469,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswerCase{"idNegative", 201, "application/json", R"({"id": -12})", true},
         BadAnswerCase{"idIsList", 201, "application/json", R"({"id": [12]})", true},
         BadAnswerCase{"idZero", 201, "application/json", R"({"id": 0})", true},
-        BadAnswerCase{"idOutOfRange", 201, "application/json",
-                      R"({"id": 99999999999999999999999})", true},
+        BadAnswerCase{"idOutOfRange", 201, "application/json", R"({"id": 99999999999999999999999})",
+                      true},
         BadAnswerCase{"listAnswer", 201, "application/json", R"([{"id": 12}])", true},
         BadAnswerCase{"noId", 201, "application/json", R"({"ok": true})", true}),
     badAnswerName);
@@ -497,8 +498,8 @@ TEST_F(SyncEngineTest, OrderAnsweredInsideDataIsDone) {
 TEST_F(SyncEngineTest, PaymentAnsweredByAPageOfTextStaysQueued) {
   startEngine();
   const qint64 served = _api.storeCopy()["orders"].front().value("id", 0LL);
-  const OfflineMutation payment = enqueue(
-      paymentBody(25), QStringLiteral("/api/tenant/orders/%1/pay").arg(served));
+  const OfflineMutation payment =
+      enqueue(paymentBody(25), QStringLiteral("/api/tenant/orders/%1/pay").arg(served));
   addFault("POST", "/api/tenant/orders/{id}/pay", Fault::answerAs(200, kPortalPage, "text/html"));
 
   EXPECT_EQ(flush().sent, 0);
@@ -525,18 +526,17 @@ TEST_F(SyncEngineTest, RefusedTokenStopsTheRunUntilTheNextSignIn) {
   const std::string revoked = "Bearer " + _sessions->current()->token.toStdString();
   // The token is revoked at the server right after the first sale arrived.
   auto revokedOnce = std::make_shared<bool>(false);
-  _api.tenantRoute("POST", "/api/tenant/orders",
-                   [revokedOnce](const RecordedRequest &request, Json &store) {
-                     auto made = fake::detail::createOrder(store, request.json(),
-                                                           request.header("x-branch-id"),
-                                                           fake::apiTimestamp());
-                     if (!*revokedOnce) {
-                       *revokedOnce = true;
-                       const std::string bearer = request.header("authorization");
-                       store["tokens"].erase(bearer.substr(std::string("Bearer ").size()));
-                     }
-                     return Reply::json(std::get<Json>(made), 201);
-                   });
+  _api.tenantRoute(
+      "POST", "/api/tenant/orders", [revokedOnce](const RecordedRequest &request, Json &store) {
+        auto made = fake::detail::createOrder(store, request.json(), request.header("x-branch-id"),
+                                              fake::apiTimestamp());
+        if (!*revokedOnce) {
+          *revokedOnce = true;
+          const std::string bearer = request.header("authorization");
+          store["tokens"].erase(bearer.substr(std::string("Bearer ").size()));
+        }
+        return Reply::json(std::get<Json>(made), 201);
+      });
 
   SyncReport report = flush();
 
@@ -571,8 +571,8 @@ TEST_F(SyncEngineTest, RefusedTokenStopsTheRunUntilTheNextSignIn) {
   // A new sign-in of the same restaurant sends the rest, with the new token only.
   signIn(fake::kAdminEmail);
   EXPECT_FALSE(_engine->needsSignIn());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return runSync(_database->pendingCount(_tenant)) == 0; },
-                              10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return runSync(_database->pendingCount(_tenant)) == 0; }, 10000));
   EXPECT_EQ(storedOrderCount(_api), before + 5);
   const std::vector<RecordedRequest> sent = _api.requests();
   ASSERT_GE(sent.size(), 6u);
@@ -779,15 +779,9 @@ TEST_P(SyncSessionChangeTest, RunStopsBeforeTheNextRow) {
   QCoro::Task<SyncReport> run = _engine->flush();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !_api.requests().empty(); }, 10000));
   switch (GetParam()) {
-  case SessionChange::signOut:
-    runSync(_sessions->clear());
-    break;
-  case SessionChange::otherRestaurant:
-    signIn(fake::kManagerEmail, "padma-grill");
-    break;
-  case SessionChange::engineStopped:
-    runSync(_engine->stop());
-    break;
+  case SessionChange::signOut: runSync(_sessions->clear()); break;
+  case SessionChange::otherRestaurant: signIn(fake::kManagerEmail, "padma-grill"); break;
+  case SessionChange::engineStopped: runSync(_engine->stop()); break;
   case SessionChange::engineRestarted:
     runSync(_engine->start(QStringLiteral("padma-grill")));
     break;

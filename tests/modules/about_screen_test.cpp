@@ -75,13 +75,15 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
   EXPECT_EQ(text("about-title"), QStringLiteral("About Kordal"));
   EXPECT_EQ(text("about-version"), QStringLiteral("Version 1.3.2 · ") + kPlatform);
   // Before any dashboard, "Signed in as" is the first row.
-  EXPECT_EQ(page->deviceRows(), (Rows{{QStringLiteral("Signed in as"), QStringLiteral("Not signed in")},
-                                      {QStringLiteral("Connection"), QStringLiteral("Online")},
-                                      {QStringLiteral("Waiting to sync"), QStringLiteral("0")},
-                                      {QStringLiteral("Server"), QStringLiteral("api.example.test")}}));
+  EXPECT_EQ(page->deviceRows(),
+            (Rows{{QStringLiteral("Signed in as"), QStringLiteral("Not signed in")},
+                  {QStringLiteral("Connection"), QStringLiteral("Online")},
+                  {QStringLiteral("Waiting to sync"), QStringLiteral("0")},
+                  {QStringLiteral("Server"), QStringLiteral("api.example.test")}}));
   EXPECT_EQ(buttonText("about-share"), QStringLiteral("Share Kordal"));
   EXPECT_EQ(buttonText("about-website"), QStringLiteral("Website  ·  www.example.test/kordal"));
-  EXPECT_EQ(buttonText("about-web-panel"), QStringLiteral("Web panel  ·  panel.example.test/login"));
+  EXPECT_EQ(buttonText("about-web-panel"),
+            QStringLiteral("Web panel  ·  panel.example.test/login"));
 
   // Signed in, offline, with a sale waiting: the rows follow at once.
   AppStateProbe(*state).setDashboard(Json{{"tenant", {{"name", "Shapla Kitchen"}}}});
@@ -93,8 +95,9 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
     return page->deviceRows().value(2).second == QStringLiteral("Offline · using saved data");
   }));
   // Queued as the till queues an offline sale.
-  ASSERT_TRUE(await(state->createOrder(Json{
-      {"orderType", "takeaway"}, {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   settleEvents(3);
   const QString admin = state->session()->user.name;
   EXPECT_EQ(page->deviceRows(),
@@ -117,7 +120,8 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
                   {QStringLiteral("সার্ভার"), QStringLiteral("api.example.test")}}));
   EXPECT_EQ(buttonText("about-share"), QStringLiteral("কর্ডাল শেয়ার করুন"));
   EXPECT_EQ(buttonText("about-website"), QStringLiteral("ওয়েবসাইট  ·  www.example.test/kordal"));
-  EXPECT_EQ(buttonText("about-web-panel"), QStringLiteral("ওয়েব প্যানেল  ·  panel.example.test/login"));
+  EXPECT_EQ(buttonText("about-web-panel"),
+            QStringLiteral("ওয়েব প্যানেল  ·  panel.example.test/login"));
 }
 
 TEST_F(AboutTest, ShareCopiesTheRecommendationWithTheWebsite) {

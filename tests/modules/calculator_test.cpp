@@ -18,17 +18,23 @@ namespace {
 DeskCalculator run(const QString &keys) {
   DeskCalculator c;
   for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    if (key == QLatin1String("=")) c.equals();
-    else if (key == QLatin1String("%")) c.percent();
-    else if (key == QLatin1String("C")) c.clear();
-    else if (key == QLatin1String("<")) c.backspace();
-    else if (key == QLatin1String("+") || key == QLatin1String("-") || key == DeskCalculator::times ||
-             key == DeskCalculator::divide)
+    if (key == QLatin1String("="))
+      c.equals();
+    else if (key == QLatin1String("%"))
+      c.percent();
+    else if (key == QLatin1String("C"))
+      c.clear();
+    else if (key == QLatin1String("<"))
+      c.backspace();
+    else if (key == QLatin1String("+") || key == QLatin1String("-") ||
+             key == DeskCalculator::times || key == DeskCalculator::divide)
       c.inputOperator(key);
     else
       for (const QChar ch : key) {
-        if (ch == QLatin1Char('.')) c.dot();
-        else c.inputDigit(QString(ch));
+        if (ch == QLatin1Char('.'))
+          c.dot();
+        else
+          c.inputDigit(QString(ch));
       }
   }
   return c;
@@ -61,10 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"2 + 3 =", "5", "2 + 3 ="}, Sequence{"2 + 3 = =", "8", "5 + 3 ="},
         Sequence{"2 + 3 = = =", "11", "8 + 3 ="},
         // a number typed after "=" does not replace the repeated operand
-        Sequence{"2 + 3 = 10 =", "8", nullptr},
-        Sequence{"200 + 10 % =", "220", nullptr}, Sequence{"200 - 10 % =", "180", nullptr},
-        Sequence{"200 × 10 % =", "20", nullptr}, Sequence{"50 %", "0.5", nullptr},
-        Sequence{"1 ÷ 3 =", "0.333333333333", nullptr},
+        Sequence{"2 + 3 = 10 =", "8", nullptr}, Sequence{"200 + 10 % =", "220", nullptr},
+        Sequence{"200 - 10 % =", "180", nullptr}, Sequence{"200 × 10 % =", "20", nullptr},
+        Sequence{"50 %", "0.5", nullptr}, Sequence{"1 ÷ 3 =", "0.333333333333", nullptr},
         Sequence{"2 ÷ 3 =", "0.666666666667", nullptr},
         Sequence{"0.1 + 0.2 =", "0.3", "0.1 + 0.2 ="},
         Sequence{"999999999999999 + 1 =", "1.00000000000e+15", nullptr},
@@ -73,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"7 ÷ 0 =", "", "7 ÷ 0 =", true}, Sequence{"0 ÷ 0 =", "", nullptr, true},
         Sequence{"7 ÷ 0 = 4", "4", ""}, Sequence{"5 + × 2 =", "10", "5 × 2 ="},
         Sequence{"5 =", "5", ""}, Sequence{"=", "0", ""},
-        Sequence{"9999999999999999", "999999999999999", nullptr},
-        Sequence{"7 <", "0", nullptr}, Sequence{"0 - 5 = <", "0", nullptr},
-        Sequence{".", "0.", nullptr}, Sequence{". . 5", "0.5", nullptr},
-        Sequence{"5. +", "5.", "5 +"}, Sequence{"5 + 3 C", "0", ""}));
+        Sequence{"9999999999999999", "999999999999999", nullptr}, Sequence{"7 <", "0", nullptr},
+        Sequence{"0 - 5 = <", "0", nullptr}, Sequence{".", "0.", nullptr},
+        Sequence{". . 5", "0.5", nullptr}, Sequence{"5. +", "5.", "5 +"},
+        Sequence{"5 + 3 C", "0", ""}));
 
 TEST(CalculatorFormat, FollowsToPrecisionTwelve) {
   const struct {

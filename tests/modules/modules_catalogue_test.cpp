@@ -50,8 +50,10 @@ TEST_F(ModulesCatalogueTest, TheCatalogueHoldsThe38EntriesInOrder) {
   EXPECT_EQ(allModules().last().id, QStringLiteral("settings"));
   EXPECT_EQ(findModule(QStringLiteral("rider"))->endpoint,
             QStringLiteral("/api/tenant/rider/orders?scope=active"));
-  EXPECT_EQ(findModule(QStringLiteral("cds"))->icon, findModule(QStringLiteral("menu-board"))->icon);
-  EXPECT_EQ(findModule(QStringLiteral("deliveries"))->icon, findModule(QStringLiteral("rider"))->icon);
+  EXPECT_EQ(findModule(QStringLiteral("cds"))->icon,
+            findModule(QStringLiteral("menu-board"))->icon);
+  EXPECT_EQ(findModule(QStringLiteral("deliveries"))->icon,
+            findModule(QStringLiteral("rider"))->icon);
   EXPECT_EQ(moduleGroupById(QStringLiteral("inventory"))->icon,
             findModule(QStringLiteral("inventory"))->icon);
   EXPECT_EQ(moduleGroupById(QStringLiteral("expense-management"))->icon,
@@ -78,7 +80,8 @@ TEST_F(ModulesCatalogueTest, VisibilityFollowsTheSession) {
       {"admin", sessionOf("admin", {}), everyButRider},
       {"superadmin", sessionOf("staff", {}, "superadmin"), everyButRider},
       {"orders.view", sessionOf("staff", {"orders.view"}),
-       QStringList{"kds", "cds", "attendance", "my-leave", "support", "profile", "printer-settings"}},
+       QStringList{"kds", "cds", "attendance", "my-leave", "support", "profile",
+                   "printer-settings"}},
       {"chef", sessionOf("chef", {}),
        QStringList{"attendance", "my-leave", "support", "profile", "printer-settings"}},
       {"settings.view", sessionOf("staff", {"settings.view"}),
@@ -140,7 +143,8 @@ TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightCol
   EXPECT_EQ(screen.cardIds(), (QStringList{"attendance", "my-leave", "support", "profile"}));
   use(sessionOf("rider", {}));
   state->notifyChanged();
-  EXPECT_EQ(screen.cardIds(), (QStringList{"attendance", "my-leave", "rider", "support", "profile"}));
+  EXPECT_EQ(screen.cardIds(),
+            (QStringList{"attendance", "my-leave", "rider", "support", "profile"}));
   screen.resize(300, 600);
   screen.show();
   settleEvents(3);
@@ -151,12 +155,14 @@ TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightCol
 }
 
 TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {
-  const Json record = Json::parse(R"({"id":7,"order_number":"A-12","paid":true,"note":null,"items":[1]})");
+  const Json record =
+      Json::parse(R"({"id":7,"order_number":"A-12","paid":true,"note":null,"items":[1]})");
   const DataCardContent card = dataCardContent(record);
   EXPECT_EQ(card.title, QStringLiteral("A-12"));
   ASSERT_EQ(card.fields.size(), 2);
   EXPECT_EQ(card.fields[0], (QPair<QString, QString>{QStringLiteral("Id"), QStringLiteral("7")}));
-  EXPECT_EQ(card.fields[1], (QPair<QString, QString>{QStringLiteral("Paid"), QStringLiteral("Yes")}));
+  EXPECT_EQ(card.fields[1],
+            (QPair<QString, QString>{QStringLiteral("Paid"), QStringLiteral("Yes")}));
 
   Json wide = Json::object();
   for (int i = 0; i < 12; ++i) wide["f" + std::to_string(i)] = i;
@@ -165,7 +171,8 @@ TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {
   EXPECT_EQ(many.fields.size(), 7);
   EXPECT_EQ(many.fields.last().first, QStringLiteral("F7"));
 
-  EXPECT_EQ(dataCardContent(Json::parse(R"({"list":[1],"x":null})")).title, QStringLiteral("Record"));
+  EXPECT_EQ(dataCardContent(Json::parse(R"({"list":[1],"x":null})")).title,
+            QStringLiteral("Record"));
   EXPECT_EQ(moduleFieldLabel(QStringLiteral("order_number")), QStringLiteral("Order number"));
   EXPECT_EQ(moduleFieldLabel(QStringLiteral("customerName")), QStringLiteral("Customer Name"));
 
@@ -179,7 +186,8 @@ TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {
 class ModuleDetailScreenTest : public ModulesCatalogueTest {
 protected:
   std::unique_ptr<detail::ModuleDetailScreen> open(const char *id) {
-    auto screen = std::make_unique<detail::ModuleDetailScreen>(*state, *findModule(QString::fromUtf8(id)));
+    auto screen =
+        std::make_unique<detail::ModuleDetailScreen>(*state, *findModule(QString::fromUtf8(id)));
     screen->resize(900, 700);
     screen->show();
     waitUntil([&] { return screen->loadsFinished() > 0; });
@@ -191,8 +199,9 @@ TEST_F(ModuleDetailScreenTest, AListShowsAtMost250Cards) {
   signIn(fake::kAdminEmail);
   Json rows = Json::array();
   for (int i = 0; i < 300; ++i) rows.push_back({{"id", i}, {"name", "Row " + std::to_string(i)}});
-  server.tenantRoute("GET", "/api/tenant/feedback",
-                     [rows](const fake::RecordedRequest &, Json &) { return fake::Reply::json(rows); });
+  server.tenantRoute("GET", "/api/tenant/feedback", [rows](const fake::RecordedRequest &, Json &) {
+    return fake::Reply::json(rows);
+  });
   auto screen = open("feedback");
   EXPECT_EQ(screen->findChildren<detail::DataCard *>().size(), 250);
   EXPECT_EQ(screen->findChildren<detail::DataCard *>().first()->title(), QStringLiteral("Row 0"));
@@ -217,7 +226,8 @@ TEST_F(ModuleDetailScreenTest, TheRiderDeskOffersTheNextStep) {
 TEST_F(ModuleDetailScreenTest, CheckInOfflineIsRefusedAndSendsNothing) {
   signIn(fake::kCashierEmail);
   server.tenantRoute("GET", "/api/tenant/attendance/me", [](const fake::RecordedRequest &, Json &) {
-    return fake::Reply::json(Json::parse(R"({"today":{"checkInAt":"09:05","checkOutAt":null},"recent":[]})"));
+    return fake::Reply::json(
+        Json::parse(R"({"today":{"checkInAt":"09:05","checkOutAt":null},"recent":[]})"));
   });
   auto screen = open("attendance");
   auto *hero = screen->findChild<detail::HeroStatus *>();
@@ -237,7 +247,8 @@ TEST_F(ModuleDetailScreenTest, CheckInOfflineIsRefusedAndSendsNothing) {
   QObject::connect(area, &MessageArea::messageShown, [&](const QString &t) { shown << t; });
   await(screen->_markAttendance(QStringLiteral("check-out")));
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], state->offlineRefusalText(QStringLiteral("/api/tenant/attendance/check-out")));
+  EXPECT_EQ(shown[0],
+            state->offlineRefusalText(QStringLiteral("/api/tenant/attendance/check-out")));
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Attendance is stamped by the server clock")));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/attendance/check-out").empty());
   EXPECT_FALSE(screen->busy());

@@ -24,9 +24,9 @@ TEST(UpdaterVersion, ComparesDottedNumbers) {
   const struct {
     const char *version;
     bool newer;
-  } cases[] = {{"1.3.2", false}, {"1.3.3", true},   {"1.3.10", true},   {"1.4", true},
-               {"1.3.2-beta", false}, {"1.3.2+1", true}, {"1.3", false}, {"2", true},
-               {"1.2.99", false}, {" 1.3.3 ", true}, {"abc", false},   {"1.3.2.0", false}};
+  } cases[] = {{"1.3.2", false},      {"1.3.3", true},   {"1.3.10", true}, {"1.4", true},
+               {"1.3.2-beta", false}, {"1.3.2+1", true}, {"1.3", false},   {"2", true},
+               {"1.2.99", false},     {" 1.3.3 ", true}, {"abc", false},   {"1.3.2.0", false}};
   for (const auto &c : cases)
     EXPECT_EQ(isNewerVersion(QString::fromUtf8(c.version)), c.newer) << c.version;
 }
@@ -111,7 +111,8 @@ protected:
     server.withStore([&](Json &store) { store["appDownloadBody"] = bytes.toStdString(); });
     AppRelease release;
     release.version = QStringLiteral("1.4.0");
-    release.downloadUrl = server.origin() + QStringLiteral("/files/") + QString::fromStdString(name);
+    release.downloadUrl =
+        server.origin() + QStringLiteral("/files/") + QString::fromStdString(name);
     release.sha256 = sha;
     release.sizeBytes = bytes.size();
     return release;
@@ -166,7 +167,7 @@ TEST_F(UpdaterTest, AVerifiedInstallerIsStartedAndTheAppEnds) {
   });
   await(updater->installNow());
   EXPECT_EQ(stages, (std::vector<UpdateStage>{UpdateStage::downloading, UpdateStage::verifying,
-                                               UpdateStage::launching}));
+                                              UpdateStage::launching}));
   EXPECT_DOUBLE_EQ(updater->progress(), 1.0);
   const QString file = QDir(temp.path()).filePath(QStringLiteral("kordal-update-setup-1.4.0.msi"));
   ASSERT_EQ(launched.size(), 1u);
@@ -201,7 +202,8 @@ TEST_F(UpdaterTest, ADownloadNameWithParentStepsStaysInTheTemporaryFolder) {
   UpdaterProbe::offer(*updater, served("..%2F..%2Fescape.exe", bytes, sha256(bytes)));
   await(updater->installNow());
   ASSERT_EQ(launched.size(), 1u);
-  EXPECT_EQ(QFileInfo(launched[0].program).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(launched[0].program).absolutePath(),
+            QFileInfo(temp.path()).absoluteFilePath());
   EXPECT_EQ(QFileInfo(launched[0].program).fileName(), QStringLiteral("kordal-update-escape.exe"));
   EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("../../escape.exe"))));
 }

@@ -22,7 +22,6 @@
 namespace kordal::testing {
 namespace {
 
-
 struct NotifyCall {
   QString appName;
   uint replacesId = 0;
@@ -64,7 +63,8 @@ public:
 
   // The user clicks the toast.
   void invoke(uint id, const QString &action = QStringLiteral("default")) {
-    QDBusMessage signal = QDBusMessage::createSignal(path(), service(), QStringLiteral("ActionInvoked"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path(), service(), QStringLiteral("ActionInvoked"));
     signal << id << action;
     _connection.send(signal);
   }
@@ -102,7 +102,6 @@ private:
   uint _lastId = 40;
 };
 
-
 class FreedesktopNotifierBus : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -127,10 +126,12 @@ protected:
 
 TEST_F(FreedesktopNotifierBus, WithoutADaemonInitializeFails) {
   FreedesktopNotifier notifier;
-  EXPECT_THROW(runSync(notifier.initialize(QStringLiteral("Kordal"), ShortcutPolicy::requireCreate)),
-               DesktopNotifierError);
-  EXPECT_THROW(runSync(notifier.show(toast(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")))),
-               DesktopNotifierError);
+  EXPECT_THROW(
+      runSync(notifier.initialize(QStringLiteral("Kordal"), ShortcutPolicy::requireCreate)),
+      DesktopNotifierError);
+  EXPECT_THROW(
+      runSync(notifier.show(toast(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("b")))),
+      DesktopNotifierError);
 }
 
 TEST_F(FreedesktopNotifierBus, NotifySendsTheToastWithADefaultActionAndAnEscapedBody) {
@@ -157,7 +158,8 @@ TEST_F(FreedesktopNotifierBus, ADaemonWithoutMarkupGetsThePlainBody) {
   FreedesktopNotifier notifier;
   runSync(notifier.initialize(QStringLiteral("Kordal"), ShortcutPolicy::requireCreate));
   EXPECT_FALSE(notifier.serviceReadsMarkup());
-  runSync(notifier.show(toast(QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("a < b & c"))));
+  runSync(
+      notifier.show(toast(QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("a < b & c"))));
   ASSERT_EQ(daemon->notifyCalls().size(), 1);
   EXPECT_EQ(daemon->notifyCalls().first().body, QStringLiteral("a < b & c"));
 }
@@ -166,8 +168,10 @@ TEST_F(FreedesktopNotifierBus, ClicksAndClosesComeBackUnderOurIds) {
   startDaemon();
   FreedesktopNotifier notifier;
   runSync(notifier.initialize(QStringLiteral("Kordal"), ShortcutPolicy::requireCreate));
-  runSync(notifier.show(toast(QStringLiteral("notification-1"), QStringLiteral("a"), QStringLiteral("b"))));
-  runSync(notifier.show(toast(QStringLiteral("notification-2"), QStringLiteral("a"), QStringLiteral("b"))));
+  runSync(notifier.show(
+      toast(QStringLiteral("notification-1"), QStringLiteral("a"), QStringLiteral("b"))));
+  runSync(notifier.show(
+      toast(QStringLiteral("notification-2"), QStringLiteral("a"), QStringLiteral("b"))));
   ASSERT_EQ(daemon->notifyCalls().size(), 2);
   const uint first = daemon->notifyCalls()[0].answeredId;
   const uint second = daemon->notifyCalls()[1].answeredId;
@@ -201,8 +205,10 @@ TEST_F(FreedesktopNotifierBus, ShowingAnIdAgainReplacesItsToast) {
   startDaemon();
   FreedesktopNotifier notifier;
   runSync(notifier.initialize(QStringLiteral("Kordal"), ShortcutPolicy::requireCreate));
-  runSync(notifier.show(toast(QStringLiteral("notification-summary-9"), QStringLiteral("a"), QStringLiteral("+2"))));
-  runSync(notifier.show(toast(QStringLiteral("notification-summary-9"), QStringLiteral("a"), QStringLiteral("+3"))));
+  runSync(notifier.show(
+      toast(QStringLiteral("notification-summary-9"), QStringLiteral("a"), QStringLiteral("+2"))));
+  runSync(notifier.show(
+      toast(QStringLiteral("notification-summary-9"), QStringLiteral("a"), QStringLiteral("+3"))));
   ASSERT_EQ(daemon->notifyCalls().size(), 2);
   EXPECT_EQ(daemon->notifyCalls()[1].replacesId, daemon->notifyCalls()[0].answeredId);
   EXPECT_EQ(notifier.openCount(), 1);
@@ -215,7 +221,8 @@ TEST_F(FreedesktopNotifierBus, AClickedToastOfTheServiceOpensItsRouteAndIsClosed
   service.setRaiseWindow([&] { ++raised; });
   runSync(service.initialize());
   QSignalSpy tapped(&service, &NotificationService::tapped);
-  runSync(service.show(QStringLiteral("Order ORD-1004 is waiting"), QStringLiteral("notification-2"),
+  runSync(service.show(QStringLiteral("Order ORD-1004 is waiting"),
+                       QStringLiteral("notification-2"),
                        QStringLiteral(" /restaurant/orders/1004 "), QStringLiteral("New order")));
   runSync(service.show(QStringLiteral("Elsewhere"), QStringLiteral("notification-3"),
                        QStringLiteral("https://example.test/restaurant/x"), QStringLiteral("Web")));

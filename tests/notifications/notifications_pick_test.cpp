@@ -55,12 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"FirstRunIsABaseline", twentyRows(), std::nullopt, {}, 0, 20},
         PickCase{"FirstRunEmptyList", Json::array(), std::nullopt, {}, 0, 0},
         PickCase{"AfterTheBaselineOneNewToasts", rowsWithIds({21, 20, 19}), 20, {21}, 0, 21},
-        PickCase{"FiveNewGiveThreeAndTwoMore", rowsWithIds({101, 103, 105, 102, 104, 100}), 100,
-                 {105, 104, 103}, 2, 105},
-        PickCase{"ExactlyFourGiveThreeAndOneMore", rowsWithIds({104, 103, 102, 101}), 100,
-                 {104, 103, 102}, 1, 104},
-        PickCase{"ExactlyThreeGiveNoSummary", rowsWithIds({103, 102, 101}), 100, {103, 102, 101},
-                 0, 103},
+        PickCase{"FiveNewGiveThreeAndTwoMore",
+                 rowsWithIds({101, 103, 105, 102, 104, 100}),
+                 100,
+                 {105, 104, 103},
+                 2,
+                 105},
+        PickCase{"ExactlyFourGiveThreeAndOneMore",
+                 rowsWithIds({104, 103, 102, 101}),
+                 100,
+                 {104, 103, 102},
+                 1,
+                 104},
+        PickCase{"ExactlyThreeGiveNoSummary",
+                 rowsWithIds({103, 102, 101}),
+                 100,
+                 {103, 102, 101},
+                 0,
+                 103},
         PickCase{"NothingNew", rowsWithIds({100, 99}), 100, {}, 0, 100},
         // An id of 0, a negative or a non-numeric id never toasts nor moves the marker.
         PickCase{"BadIdsNeverToast", rowsWithIds({0, -4, "abc", nullptr}), 0, {}, 0, 0},
@@ -68,12 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"NumericTextIdsCount", rowsWithIds({"12"}), 10, {12}, 0, 12},
         // A marker above the server's ids (the list was cleared) is kept.
         PickCase{"MarkerAboveEveryIdIsKept", rowsWithIds({3, 2}), 50, {}, 0, 50},
-        PickCase{"RowsThatAreNotObjectsAreSkipped", Json::array({7, "text", nullptr, Json{{"id", 9}}}),
-                 8, {9}, 0, 9}),
+        PickCase{"RowsThatAreNotObjectsAreSkipped",
+                 Json::array({7, "text", nullptr, Json{{"id", 9}}}),
+                 8,
+                 {9},
+                 0,
+                 9}),
     [](const ::testing::TestParamInfo<PickCase> &info) { return info.param.name; });
 
 TEST(PickNewNotificationsRows, ToShowHoldsTheRowsThemselves) {
-  const Json rows = Json::array({Json{{"id", 3}, {"title", "Low stock"}, {"data", {{"route", "/restaurant/inventory-items"}}}}});
+  const Json rows = Json::array({Json{
+      {"id", 3}, {"title", "Low stock"}, {"data", {{"route", "/restaurant/inventory-items"}}}}});
   const NotificationPick pick = pickNewNotifications(rows, 2);
   ASSERT_EQ(pick.toShow.size(), 1u);
   EXPECT_EQ(pick.toShow[0], rows[0]);
@@ -94,11 +111,13 @@ TEST_P(NotificationRouteOf, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NotificationRouteOf,
     ::testing::Values(
-        RouteCase{"Route", Json{{"data", {{"route", "/restaurant/kds"}, {"href", "/restaurant/x"}}}},
+        RouteCase{"Route",
+                  Json{{"data", {{"route", "/restaurant/kds"}, {"href", "/restaurant/x"}}}},
                   QStringLiteral("/restaurant/kds")},
         RouteCase{"HrefWhenNoRoute", Json{{"data", {{"href", "/restaurant/orders"}}}},
                   QStringLiteral("/restaurant/orders")},
-        RouteCase{"HrefWhenRouteIsNull", Json{{"data", {{"route", nullptr}, {"href", "/restaurant/a"}}}},
+        RouteCase{"HrefWhenRouteIsNull",
+                  Json{{"data", {{"route", nullptr}, {"href", "/restaurant/a"}}}},
                   QStringLiteral("/restaurant/a")},
         RouteCase{"NoData", Json{{"id", 1}}, std::nullopt},
         RouteCase{"DataNotAnObject", Json{{"data", "/restaurant/orders"}}, std::nullopt},

@@ -25,12 +25,18 @@ protected:
 };
 
 Json demoRows() {
-  return Json::array(
-      {Json{{"id", 2}, {"title", "New order"}, {"message", "Order ORD-1004 is waiting at table T2."},
-            {"type", "order"}, {"isRead", false}, {"createdAt", "2025-06-01T14:10:00.000000Z"},
-            {"data", {{"route", "/restaurant/orders/1004"}}}},
-       Json{{"id", 1}, {"message", "<b>Basmati</b> is low"}, {"type", "inventory"}, {"isRead", true},
-            {"createdAt", "not a date"}}});
+  return Json::array({Json{{"id", 2},
+                           {"title", "New order"},
+                           {"message", "Order ORD-1004 is waiting at table T2."},
+                           {"type", "order"},
+                           {"isRead", false},
+                           {"createdAt", "2025-06-01T14:10:00.000000Z"},
+                           {"data", {{"route", "/restaurant/orders/1004"}}}},
+                      Json{{"id", 1},
+                           {"message", "<b>Basmati</b> is low"},
+                           {"type", "inventory"},
+                           {"isRead", true},
+                           {"createdAt", "not a date"}}});
 }
 
 TEST_F(NotificationsScreenTest, ShowsTheEmptyCardWithoutAlerts) {
@@ -87,8 +93,8 @@ TEST_F(NotificationsScreenTest, ATapMarksReadAndLeavesTheRouteForTheShell) {
 }
 
 TEST_F(NotificationsScreenTest, ATileWithoutDataOpensTheAlertsPageAndARefusedReadOpensNothing) {
-  AppStateProbe(*state).setNotifications(Json::array(
-      {Json{{"id", 1}, {"isRead", true}}, Json{{"id", 404}, {"isRead", false}}}));
+  AppStateProbe(*state).setNotifications(
+      Json::array({Json{{"id", 1}, {"isRead", true}}, Json{{"id", 404}, {"isRead", false}}}));
   NotificationsScreen screen(*state, nullptr);
   auto tiles = screen.tiles();
   ASSERT_EQ(tiles.size(), 2);
@@ -101,7 +107,9 @@ TEST_F(NotificationsScreenTest, ATileWithoutDataOpensTheAlertsPageAndARefusedRea
 // Run with TZ=Asia/Dhaka: stamps are shown in local time.
 TEST_F(NotificationsScreenTest, StampsUseTheUsPattern) {
   EXPECT_EQ(notificationTimeText(Json("2025-06-01T14:10:00.000000Z")),
-            QDateTime(QDate(2025, 6, 1), QTime(14, 10), Qt::UTC).toLocalTime().toString(QStringLiteral("MMM d, h:mm AP")));
+            QDateTime(QDate(2025, 6, 1), QTime(14, 10), Qt::UTC)
+                .toLocalTime()
+                .toString(QStringLiteral("MMM d, h:mm AP")));
   EXPECT_EQ(notificationTimeText(Json("yesterday")), std::nullopt);
   EXPECT_EQ(notificationTimeText(Json(12)), std::nullopt);
 }

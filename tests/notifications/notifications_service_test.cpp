@@ -91,14 +91,15 @@ TEST_P(NotificationServiceTap, AClickRaisesTheWindowPassesOnlyAppRoutesAndReleas
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NotificationServiceTap,
-    ::testing::Values(
-        TapCase{"OrderRoute", QStringLiteral("/restaurant/orders/1004"),
-                QStringLiteral("/restaurant/orders/1004")},
-        TapCase{"TrimmedRoute", QStringLiteral("  /restaurant/kds \n"), QStringLiteral("/restaurant/kds")},
-        TapCase{"WebAddress", QStringLiteral("https://evil.test/restaurant/orders"), std::nullopt},
-        TapCase{"OtherAppPath", QStringLiteral("/settings"), std::nullopt},
-        TapCase{"PrefixWithoutSlash", QStringLiteral("/restaurant"), std::nullopt},
-        TapCase{"Missing", std::nullopt, std::nullopt}),
+    ::testing::Values(TapCase{"OrderRoute", QStringLiteral("/restaurant/orders/1004"),
+                              QStringLiteral("/restaurant/orders/1004")},
+                      TapCase{"TrimmedRoute", QStringLiteral("  /restaurant/kds \n"),
+                              QStringLiteral("/restaurant/kds")},
+                      TapCase{"WebAddress", QStringLiteral("https://evil.test/restaurant/orders"),
+                              std::nullopt},
+                      TapCase{"OtherAppPath", QStringLiteral("/settings"), std::nullopt},
+                      TapCase{"PrefixWithoutSlash", QStringLiteral("/restaurant"), std::nullopt},
+                      TapCase{"Missing", std::nullopt, std::nullopt}),
     [](const ::testing::TestParamInfo<TapCase> &info) { return std::string(info.param.name); });
 
 TEST_F(NotificationServiceTest, AClosedToastIsReleasedWithoutARoute) {

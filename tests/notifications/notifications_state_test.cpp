@@ -106,9 +106,10 @@ TEST_F(NotificationsState, FiveNewAlertsGiveThreeToastsNewestFirstThenTheSummary
   serverHolds(rows);
 
   await(state->refreshNotifications());
-  EXPECT_EQ(toastIds(), (QStringList{QStringLiteral("notification-105"), QStringLiteral("notification-104"),
-                                     QStringLiteral("notification-103"),
-                                     QStringLiteral("notification-summary-105")}));
+  EXPECT_EQ(toastIds(),
+            (QStringList{QStringLiteral("notification-105"), QStringLiteral("notification-104"),
+                         QStringLiteral("notification-103"),
+                         QStringLiteral("notification-summary-105")}));
   const DesktopToast &summary = toasts->shown().last();
   EXPECT_EQ(summary.title, QStringLiteral("Kordal alerts"));
   EXPECT_EQ(summary.body, QStringLiteral("+2 more alerts"));

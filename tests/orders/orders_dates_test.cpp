@@ -71,8 +71,8 @@ TEST(OrderIsoParser, RefusesEverythingElse) {
       "2025-01-05T16:3",
       "2025-01-05T16:30:4",
       "2025-01-05T16:30:45.",
-      "2025-01-05T16:30.5",      // a fraction needs seconds
-      "2025-01-05Z",             // a zone needs a time
+      "2025-01-05T16:30.5", // a fraction needs seconds
+      "2025-01-05Z",        // a zone needs a time
       "2025-01-05T16:30+6",
       "2025-01-05T16:30+06:0",
       "2025-01-05T16:30 UTC",
@@ -153,8 +153,10 @@ protected:
     tzset();
   }
   void TearDown() override {
-    if (_hadZone) qputenv("TZ", _zone);
-    else qunsetenv("TZ");
+    if (_hadZone)
+      qputenv("TZ", _zone);
+    else
+      qunsetenv("TZ");
     tzset();
   }
 

@@ -6,9 +6,9 @@
 #include "state/state_test_fixture.h"
 #include "ui/ui_theme.h"
 
-#include <QApplication>
 #include "support/fake_api/fake_api_internal.h"
 #include "ui/ui_messages.h"
+#include <QApplication>
 
 #include <QLabel>
 #include <QScrollArea>
@@ -54,7 +54,8 @@ protected:
     QStringList out;
     auto *frame = page->findChild<QWidget *>(QString::fromLatin1(card));
     if (!frame) return {QStringLiteral("<no card>")};
-    for (auto *label : frame->findChildren<QLabel *>(QString::fromLatin1(name))) out << label->text();
+    for (auto *label : frame->findChildren<QLabel *>(QString::fromLatin1(name)))
+      out << label->text();
     return out;
   }
   QWidget window;
@@ -63,9 +64,14 @@ protected:
 };
 
 TEST_F(OrderDetailTest, AQueuedOrderShowsItsRowWithoutResend) {
-  const Json row{{"id", 0}, {"order_number", "T-1A2B3C4D"}, {"offline_ref", "T-1A2B3C4D"},
-                 {"offline_failed", true}, {"offline_error", "<b>Refused</b>"}, {"total", 50},
-                 {"paid_amount", 20}, {"items", Json::array()}};
+  const Json row{{"id", 0},
+                 {"order_number", "T-1A2B3C4D"},
+                 {"offline_ref", "T-1A2B3C4D"},
+                 {"offline_failed", true},
+                 {"offline_error", "<b>Refused</b>"},
+                 {"total", 50},
+                 {"paid_amount", 20},
+                 {"items", Json::array()}};
   show(0, row);
   ASSERT_TRUE(loaded());
   EXPECT_EQ(page->title(), QStringLiteral("Order #T-1A2B3C4D"));
@@ -74,7 +80,8 @@ TEST_F(OrderDetailTest, AQueuedOrderShowsItsRowWithoutResend) {
   auto *error = page->findChild<QLabel *>(QStringLiteral("order-queued-error"));
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->textFormat(), Qt::PlainText);
-  EXPECT_EQ(texts("order-edits-card", "order-edits-none"), QStringList{"This order has not been edited."});
+  EXPECT_EQ(texts("order-edits-card", "order-edits-none"),
+            QStringList{"This order has not been edited."});
   EXPECT_EQ(texts("order-edits-card", "order-card-count"), QStringList{"0"});
   EXPECT_EQ(texts("order-payments-card", "order-card-count"), QStringList{"1"});
   EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("order-payment-with-order")), nullptr);
@@ -86,11 +93,18 @@ TEST_F(OrderDetailTest, TotalsRowsForAZeroTotalAndAFullyPaidOrder) {
   show(0, zero);
   ASSERT_TRUE(loaded());
   EXPECT_EQ(texts("order-items-card", "order-total-label"), (QStringList{"Subtotal", "Total"}));
-  EXPECT_EQ(texts("order-payments-card", "order-payments-none"), QStringList{"No payments recorded yet."});
+  EXPECT_EQ(texts("order-payments-card", "order-payments-none"),
+            QStringList{"No payments recorded yet."});
   delete page;
-  Json paid{{"id", 0}, {"offline_ref", "T-00000001"}, {"total", 120}, {"subtotal", 100},
-            {"payment_status", "paid"}, {"coupon_discount", 5}, {"coupon_code", "  "},
-            {"service_charge_amount", 10}, {"service_charge_percentage", 12.5}};
+  Json paid{{"id", 0},
+            {"offline_ref", "T-00000001"},
+            {"total", 120},
+            {"subtotal", 100},
+            {"payment_status", "paid"},
+            {"coupon_discount", 5},
+            {"coupon_code", "  "},
+            {"service_charge_amount", 10},
+            {"service_charge_percentage", 12.5}};
   show(0, paid);
   ASSERT_TRUE(loaded());
   EXPECT_EQ(texts("order-items-card", "order-total-label"),
@@ -136,7 +150,8 @@ TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
       show(1003);
       ASSERT_TRUE(loaded());
       settleEvents(5);
-      const QList<QLabel *> labels = page->findChildren<QLabel *>(QStringLiteral("order-line-label"));
+      const QList<QLabel *> labels =
+          page->findChildren<QLabel *>(QStringLiteral("order-line-label"));
       ASSERT_GE(labels.size(), 3);
       for (QLabel *label : labels) {
         if (!label->isVisible()) continue;
@@ -144,7 +159,8 @@ TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         // One column per card: the labels of a card line up.
         for (QLabel *other : labels)
-          if (other->isVisible() && other->parentWidget()->parentWidget() == label->parentWidget()->parentWidget())
+          if (other->isVisible() &&
+              other->parentWidget()->parentWidget() == label->parentWidget()->parentWidget())
             EXPECT_EQ(other->width(), label->width());
       }
       delete page;
@@ -157,7 +173,8 @@ TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
 TEST_F(OrderDetailTest, AFailedRefreshKeepsTheOrderShown) {
   show(1002);
   ASSERT_TRUE(loaded());
-  server.addFault("GET", "/api/tenant/orders/1002", fake::Fault::answer(500, R"({"message":"Server down"})"));
+  server.addFault("GET", "/api/tenant/orders/1002",
+                  fake::Fault::answer(500, R"({"message":"Server down"})"));
   await(page->_load());
   EXPECT_TRUE(page->order().has_value());
   EXPECT_EQ(page->error(), QStringLiteral("Server down"));
@@ -165,16 +182,20 @@ TEST_F(OrderDetailTest, AFailedRefreshKeepsTheOrderShown) {
 }
 
 TEST_F(OrderDetailTest, ResendTexts) {
-  EXPECT_EQ(resendMessage(*state, Json{{"queued", 2}}), QStringLiteral("Sent to 2 kitchen printer(s)"));
-  EXPECT_EQ(resendMessage(*state, Json{{"queued", 0}, {"skipped", Json::array({"", "  No kitchen  ", "Off"})}}),
-            QStringLiteral("Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → "
-                           "Kitchen) and the kitchen prints by itself (Settings → Kitchens). (No kitchen; Off)"));
-  EXPECT_EQ(orderTableLabel(Json{{"table", {{"table_number", Json()}, {"tableNumber", "T4"}}}}), QStringLiteral("T4"));
+  EXPECT_EQ(resendMessage(*state, Json{{"queued", 2}}),
+            QStringLiteral("Sent to 2 kitchen printer(s)"));
+  EXPECT_EQ(
+      resendMessage(*state,
+                    Json{{"queued", 0}, {"skipped", Json::array({"", "  No kitchen  ", "Off"})}}),
+      QStringLiteral(
+          "Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → "
+          "Kitchen) and the kitchen prints by itself (Settings → Kitchens). (No kitchen; Off)"));
+  EXPECT_EQ(orderTableLabel(Json{{"table", {{"table_number", Json()}, {"tableNumber", "T4"}}}}),
+            QStringLiteral("T4"));
   EXPECT_EQ(orderTableLabel(Json{{"table", ""}}), std::nullopt);
   EXPECT_EQ(paymentCount(std::nullopt, true, 50), 0);
   EXPECT_EQ(paymentCount(QList<PaymentTransaction>{}, false, 50), 1);
 }
-
 
 // The labels of the card, in order.
 QStringList cardTexts(QWidget *page, const char *card) {
@@ -188,22 +209,33 @@ QStringList cardTexts(QWidget *page, const char *card) {
 TEST_F(OrderDetailTest, EditHistoryEntriesShowSummaryEditorAndBothSnapshots) {
   server.withStore([](Json &store) {
     (*fake::detail::rowById(store["orders"], 1002))["edit_history"] = Json::array(
-        {Json{{"id", 71}, {"summary", "Added 1 × Singara"}, {"editor_name", "Sohel Rana"},
-              {"created_at", "2025-06-01T13:20:00.000Z"},
-              {"before_state", Json{{"items", Json::array({Json{{"name", "Kacchi"}, {"quantity", 2}, {"total", 700}}})},
-                                    {"totals", Json{{"total", 700}}}}},
-              {"after_state", Json{{"items", Json::array({Json{{"name", "Kacchi"}, {"quantity", 2}, {"total", 700}},
-                                                          Json{{"name", ""}, {"quantity", 1}, {"total", 30}}})},
-                                   {"totals", Json{{"total", 730}}}}}},
-         Json{{"id", 72}, {"summary", "Discount changed"}, {"editorName", ""}, {"createdAt", nullptr},
-              {"beforeState", "not a map"}, {"afterState", Json{{"totals", Json{{"total", 650}}}}}}});
+        {Json{
+             {"id", 71},
+             {"summary", "Added 1 × Singara"},
+             {"editor_name", "Sohel Rana"},
+             {"created_at", "2025-06-01T13:20:00.000Z"},
+             {"before_state",
+              Json{{"items",
+                    Json::array({Json{{"name", "Kacchi"}, {"quantity", 2}, {"total", 700}}})},
+                   {"totals", Json{{"total", 700}}}}},
+             {"after_state",
+              Json{{"items", Json::array({Json{{"name", "Kacchi"}, {"quantity", 2}, {"total", 700}},
+                                          Json{{"name", ""}, {"quantity", 1}, {"total", 30}}})},
+                   {"totals", Json{{"total", 730}}}}}},
+         Json{{"id", 72},
+              {"summary", "Discount changed"},
+              {"editorName", ""},
+              {"createdAt", nullptr},
+              {"beforeState", "not a map"},
+              {"afterState", Json{{"totals", Json{{"total", 650}}}}}}});
   });
   show(1002);
   ASSERT_TRUE(loaded());
   ASSERT_TRUE(page->editHistory());
   ASSERT_EQ(page->editHistory()->size(), 2);
   EXPECT_EQ(texts("order-edits-card", "order-card-count"), QStringList{"2"});
-  EXPECT_EQ(texts("order-edits-card", "order-edit-summary"), (QStringList{"Added 1 × Singara", "Discount changed"}));
+  EXPECT_EQ(texts("order-edits-card", "order-edit-summary"),
+            (QStringList{"Added 1 × Singara", "Discount changed"}));
   EXPECT_EQ(texts("order-edits-card", "order-edit-meta"),
             (QStringList{"Sohel Rana · Jun 1, 2025, 01:20 PM", "Unknown staff · -"}));
 
@@ -217,8 +249,9 @@ TEST_F(OrderDetailTest, EditHistoryEntriesShowSummaryEditorAndBothSnapshots) {
   EXPECT_TRUE(snapshots->isVisibleTo(page));
   QStringList shown;
   for (auto *label : snapshots->findChildren<QLabel *>()) shown << label->text();
-  EXPECT_EQ(shown, (QStringList{"BEFORE", "2 × Kacchi", "৳700.00", "Total", "৳700.00", "AFTER", "2 × Kacchi",
-                                "৳700.00", "1 × Item", "৳30.00", "Total", "৳730.00"}));
+  EXPECT_EQ(shown,
+            (QStringList{"BEFORE", "2 × Kacchi", "৳700.00", "Total", "৳700.00", "AFTER",
+                         "2 × Kacchi", "৳700.00", "1 × Item", "৳30.00", "Total", "৳730.00"}));
   // A snapshot that is not a map reads as empty.
   QStringList second;
   for (auto *label : page->findChild<QWidget *>(QStringLiteral("order-edit-72"))
@@ -229,21 +262,33 @@ TEST_F(OrderDetailTest, EditHistoryEntriesShowSummaryEditorAndBothSnapshots) {
 }
 
 TEST_F(OrderDetailTest, ItemLinesShowNameQuantityAddonsNotesAndTotal) {
-  const Json row{{"id", 0}, {"offline_ref", "T-0000ITEM"}, {"total", 545}, {"subtotal", 545},
-                 {"items", Json::array({Json{{"name", "Kacchi"}, {"quantity", 2}, {"unit_price", 350}, {"total", 700},
-                                             {"addons", Json::array({Json{{"name", "Egg"}, {"price", 20}},
-                                                                     Json{{"price", 15}}})},
-                                             {"notes", "  less oil  "}},
-                                        Json{{"menu_item_name", "Borhani"}, {"quantity", "2.5"}, {"unitPrice", 60},
-                                             {"total", 150}, {"notes", "   "}},
-                                        Json{{"unit_price", 25}, {"total", 25}}})}};
+  const Json row{
+      {"id", 0},
+      {"offline_ref", "T-0000ITEM"},
+      {"total", 545},
+      {"subtotal", 545},
+      {"items", Json::array({Json{{"name", "Kacchi"},
+                                  {"quantity", 2},
+                                  {"unit_price", 350},
+                                  {"total", 700},
+                                  {"addons", Json::array({Json{{"name", "Egg"}, {"price", 20}},
+                                                          Json{{"price", 15}}})},
+                                  {"notes", "  less oil  "}},
+                             Json{{"menu_item_name", "Borhani"},
+                                  {"quantity", "2.5"},
+                                  {"unitPrice", 60},
+                                  {"total", 150},
+                                  {"notes", "   "}},
+                             Json{{"unit_price", 25}, {"total", 25}}})}};
   show(0, row);
   ASSERT_TRUE(loaded());
   EXPECT_EQ(texts("order-items-card", "order-card-count"), QStringList{"3"});
-  EXPECT_EQ(texts("order-items-card", "order-item-name"), (QStringList{"Kacchi", "Borhani", "Item"}));
+  EXPECT_EQ(texts("order-items-card", "order-item-name"),
+            (QStringList{"Kacchi", "Borhani", "Item"}));
   EXPECT_EQ(texts("order-items-card", "order-item-quantity"),
             (QStringList{"2 × ৳350.00", "2.5 × ৳60.00", "1 × ৳25.00"}));
-  EXPECT_EQ(texts("order-items-card", "order-item-addons"), QStringList{"Egg (+৳20.00),  (+৳15.00)"});
+  EXPECT_EQ(texts("order-items-card", "order-item-addons"),
+            QStringList{"Egg (+৳20.00),  (+৳15.00)"});
   EXPECT_EQ(texts("order-items-card", "order-item-notes"), QStringList{"Notes: less oil"});
 }
 
@@ -256,10 +301,12 @@ TEST_F(OrderDetailTest, TheRiderCardOfADelivery) {
   const QList<Case> cases = {
       {"rider assigned", Json::object(), {"Delivery rider", "Rider", "Jamal Mia"}},
       {"rejected with a note, no rider",
-       Json{{"delivery_status", "rejected"}, {"deliveryNote", "Gate 2, call first"}, {"rider", nullptr},
+       Json{{"delivery_status", "rejected"},
+            {"deliveryNote", "Gate 2, call first"},
+            {"rider", nullptr},
             {"rider_id", nullptr}},
-       {"Delivery rider", "The rider rejected this delivery — assign another rider.", "Gate 2, call first",
-        "No rider assigned"}},
+       {"Delivery rider", "The rider rejected this delivery — assign another rider.",
+        "Gate 2, call first", "No rider assigned"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,9 +334,12 @@ TEST_F(OrderDetailTest, ResendSendsToTheKitchenAndReportsTheAnswerOrTheFailure) 
   QObject::connect(area, &MessageArea::messageShown, [&](const QString &t) { messages << t; });
   show(1002);
   ASSERT_TRUE(loaded());
-  server.withStore([](Json &store) { store["kitchenResend"] = Json{{"queued", 3}, {"skipped", Json::array()}}; });
+  server.withStore([](Json &store) {
+    store["kitchenResend"] = Json{{"queued", 3}, {"skipped", Json::array()}};
+  });
   page->findChild<QToolButton *>(QStringLiteral("order-print-kitchen"))->click();
-  ASSERT_TRUE(waitUntil([&] { return messages.contains(QStringLiteral("Sent to 3 kitchen printer(s)")); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return messages.contains(QStringLiteral("Sent to 3 kitchen printer(s)")); }));
   const auto sent = server.requestsTo("POST", "/api/tenant/orders/1002/print-kitchen");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json(), Json::object());
@@ -297,7 +347,8 @@ TEST_F(OrderDetailTest, ResendSendsToTheKitchenAndReportsTheAnswerOrTheFailure) 
   server.addFault("POST", "/api/tenant/orders/1002/print-kitchen",
                   fake::Fault::answer(422, R"({"message":"No kitchen printer is online."})"));
   page->resend();
-  ASSERT_TRUE(waitUntil([&] { return messages.contains(QStringLiteral("No kitchen printer is online.")); }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return messages.contains(QStringLiteral("No kitchen printer is online.")); }));
   EXPECT_TRUE(page->order().has_value());
 }
 
@@ -305,11 +356,12 @@ TEST_F(OrderDetailTest, ThePrintGuardStopsAServerOrderWithoutItems) {
   area = MessageArea::of(&window);
   QStringList messages;
   QObject::connect(area, &MessageArea::messageShown, [&](const QString &t) { messages << t; });
-  server.withStore([](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
+  server.withStore(
+      [](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
   show(1002);
   ASSERT_TRUE(loaded());
-  const QString guard =
-      QStringLiteral("Offline — this order’s items are not saved on this device. Print it once back online.");
+  const QString guard = QStringLiteral(
+      "Offline — this order’s items are not saved on this device. Print it once back online.");
   page->preview();
   ASSERT_TRUE(waitUntil([&] { return messages.contains(guard); }));
   EXPECT_EQ(window.findChild<ReceiptPreviewDialog *>(), nullptr);

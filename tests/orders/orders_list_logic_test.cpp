@@ -13,15 +13,19 @@ namespace {
 
 Json order(int id, const char *number, const char *created, const char *status = "pending",
            const char *payment = nullptr) {
-  Json row{{"id", id}, {"order_number", number}, {"status", status}, {"created_at", created},
+  Json row{{"id", id},
+           {"order_number", number},
+           {"status", status},
+           {"created_at", created},
            {"total", 100}};
   if (payment) row["payment_status"] = payment;
   return row;
 }
 
 TEST(OrdersVisibleRows, QueuedNewestFirstThenFetchedInOrderAndFilters) {
-  Json queued = Json::array({Json{{"id", 0}, {"order_number", "T-OLD00001"}, {"offline_ref", "T-OLD00001"}},
-                             Json{{"id", 0}, {"order_number", "T-NEW00002"}, {"offline_ref", "T-NEW00002"}}});
+  Json queued =
+      Json::array({Json{{"id", 0}, {"order_number", "T-OLD00001"}, {"offline_ref", "T-OLD00001"}},
+                   Json{{"id", 0}, {"order_number", "T-NEW00002"}, {"offline_ref", "T-NEW00002"}}});
   Json fetched = Json::array();
   for (int i = 0; i < 40; ++i) fetched.push_back(order(2000 + i, "x", "2025-01-01T00:00:00Z"));
   fetched.push_back("not an object");
@@ -33,8 +37,9 @@ TEST(OrdersVisibleRows, QueuedNewestFirstThenFetchedInOrderAndFilters) {
   EXPECT_EQ(rows[41]["id"], 2039);
   EXPECT_TRUE(rows[42].is_object());
 
-  Json mixed = Json::array({order(1, "1", "x", "completed"), order(2, "2", "x", "pending", "partial"),
-                            order(3, "3", "x", "pending")});
+  Json mixed =
+      Json::array({order(1, "1", "x", "completed"), order(2, "2", "x", "pending", "partial"),
+                   order(3, "3", "x", "pending")});
   OrdersFilters unpaid;
   unpaid.payment = QStringLiteral("unpaid");
   const Json kept = visibleOrders(Json::array(), mixed, unpaid);
@@ -56,9 +61,10 @@ TEST(OrdersSearch, NumberQueriesMatchExactlyElseBySubstring) {
   customer.key = QStringLiteral("customer");
   customer.value = [](const Json &row) { return jsonAt(row, "customer_name"); };
   logic.setColumns({number, customer});
-  logic.setRows(Json::array({Json{{"id", 1}, {"order_number", 1023}, {"customer_name", "Rina"}},
-                             Json{{"id", 2}, {"order_number", 10234}, {"customer_name", "Karim 102"}},
-                             Json{{"id", 0}, {"order_number", "T-1A2B3C4D"}, {"offline_ref", "T-1A2B3C4D"}}}));
+  logic.setRows(Json::array(
+      {Json{{"id", 1}, {"order_number", 1023}, {"customer_name", "Rina"}},
+       Json{{"id", 2}, {"order_number", 10234}, {"customer_name", "Karim 102"}},
+       Json{{"id", 0}, {"order_number", "T-1A2B3C4D"}, {"offline_ref", "T-1A2B3C4D"}}}));
   for (const char *query : {"1023", "#1023"}) {
     logic.setQuery(QString::fromLatin1(query));
     EXPECT_EQ(logic.searched(), std::vector<int>({0})) << query;
@@ -70,8 +76,9 @@ TEST(OrdersSearch, NumberQueriesMatchExactlyElseBySubstring) {
 }
 
 TEST(OrdersMarketplace, NameWithItsOwnOrderId) {
-  EXPECT_EQ(orderMarketplaceText(Json{{"marketplace", {{"name", "Foodpanda"}, {"order_id", "FP-1"}}}}),
-            QStringLiteral("Foodpanda · FP-1"));
+  EXPECT_EQ(
+      orderMarketplaceText(Json{{"marketplace", {{"name", "Foodpanda"}, {"order_id", "FP-1"}}}}),
+      QStringLiteral("Foodpanda · FP-1"));
   EXPECT_EQ(orderMarketplaceText(Json{{"marketplace", {{"name", "Foodpanda"}, {"orderId", ""}}}}),
             QStringLiteral("Foodpanda"));
   EXPECT_EQ(orderMarketplaceText(Json{{"marketplace", {{"order_id", "FP-1"}}}}), std::nullopt);
@@ -103,22 +110,27 @@ TEST(OrdersDateFilterDhaka, ChipsAndRangesFollowTheLocalDateAtUtcMidnight) {
       {"not a date", DateFilter::all, jan5, true},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(matchesDateFilter(QString::fromLatin1(c.createdAt), c.filter, std::nullopt, c.today), c.kept)
+    EXPECT_EQ(matchesDateFilter(QString::fromLatin1(c.createdAt), c.filter, std::nullopt, c.today),
+              c.kept)
         << c.createdAt << " " << int(c.filter);
   EXPECT_FALSE(matchesDateFilter(std::nullopt, DateFilter::month, std::nullopt, jan5));
   EXPECT_TRUE(matchesDateFilter(std::nullopt, DateFilter::all, std::nullopt, jan5));
 
   const DateRange range{QDate(2025, 1, 5), QDate(2025, 1, 12)};
-  EXPECT_TRUE(matchesDateFilter(QStringLiteral("2025-01-12T23:59:59.999Z"), DateFilter::custom, range));
-  EXPECT_FALSE(matchesDateFilter(QStringLiteral("2025-01-13T00:00:00Z"), DateFilter::custom, range));
+  EXPECT_TRUE(
+      matchesDateFilter(QStringLiteral("2025-01-12T23:59:59.999Z"), DateFilter::custom, range));
+  EXPECT_FALSE(
+      matchesDateFilter(QStringLiteral("2025-01-13T00:00:00Z"), DateFilter::custom, range));
   EXPECT_TRUE(matchesDateFilter(QStringLiteral("2025-01-05T00:00:00Z"), DateFilter::custom, range));
-  EXPECT_FALSE(matchesDateFilter(QStringLiteral("2025-01-04T23:59:59Z"), DateFilter::custom, range));
+  EXPECT_FALSE(
+      matchesDateFilter(QStringLiteral("2025-01-04T23:59:59Z"), DateFilter::custom, range));
   EXPECT_TRUE(matchesDateFilter(QStringLiteral("1999-01-01"), DateFilter::custom, std::nullopt));
   EXPECT_FALSE(matchesDateFilter(QStringLiteral("x"), DateFilter::custom, std::nullopt));
 
   // A queued sale's created_at is the local clock with ".000Z": 00:30 local is today's.
   const QDateTime local(QDate::currentDate(), QTime(0, 30));
-  const QString queuedAt = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral(".000Z");
+  const QString queuedAt =
+      local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral(".000Z");
   EXPECT_TRUE(matchesDateFilter(queuedAt, DateFilter::today, std::nullopt));
 }
 
@@ -126,8 +138,13 @@ class OrdersCsvTest : public StateTest {};
 
 TEST_F(OrdersCsvTest, ExactBytesWithFilterLineGuardAndQuoting) {
   Json rows = Json::array(
-      {Json{{"id", 7}, {"order_number", 1023}, {"customer_name", "Rahman, Ltd"}, {"order_type", "takeaway"},
-            {"status", "pending"}, {"payment_status", "partial"}, {"total", 1250},
+      {Json{{"id", 7},
+            {"order_number", 1023},
+            {"customer_name", "Rahman, Ltd"},
+            {"order_type", "takeaway"},
+            {"status", "pending"},
+            {"payment_status", "partial"},
+            {"total", 1250},
             {"created_at", "2025-01-05T10:00:00.000000Z"}},
        Json{{"id", 8}, {"customer", {{"name", "=HYPERLINK(\"http://x\")"}}}, {"total", 99.5}}});
   OrdersFilters filters;
@@ -136,11 +153,13 @@ TEST_F(OrdersCsvTest, ExactBytesWithFilterLineGuardAndQuoting) {
   filters.date = DateFilter::week;
   const QString csv = ordersCsv(*state, rows, filterSummary(*state, filters),
                                 dateFilterLabel(*state, filters.date, filters.range));
-  const QString expected = QString(QChar(0xFEFF)) +
-      QStringLiteral("Orders\r\nThis Week\r\nPending · Partial\r\n\r\nOrders\r\n"
-                     "Order #,Customer,Type,Status,Payment Status,Total,Created\r\n"
-                     "1023,\"Rahman, Ltd\",Takeaway,Pending,Partial,1250.0,2025-01-05T10:00:00.000000Z\r\n"
-                     "8,\"'=HYPERLINK(\"\"http://x\"\")\",Dine In,Pending,Unpaid,99.5,-");
+  const QString expected =
+      QString(QChar(0xFEFF)) +
+      QStringLiteral(
+          "Orders\r\nThis Week\r\nPending · Partial\r\n\r\nOrders\r\n"
+          "Order #,Customer,Type,Status,Payment Status,Total,Created\r\n"
+          "1023,\"Rahman, Ltd\",Takeaway,Pending,Partial,1250.0,2025-01-05T10:00:00.000000Z\r\n"
+          "8,\"'=HYPERLINK(\"\"http://x\"\")\",Dine In,Pending,Unpaid,99.5,-");
   EXPECT_EQ(csv, expected);
 
   const QString plain = ordersCsv(*state, Json::array(), filterSummary(*state, OrdersFilters{}),
@@ -148,9 +167,11 @@ TEST_F(OrdersCsvTest, ExactBytesWithFilterLineGuardAndQuoting) {
   EXPECT_EQ(plain, QString(QChar(0xFEFF)) +
                        QStringLiteral("Orders\r\nAll Time\r\n\r\nOrders\r\n"
                                       "Order #,Customer,Type,Status,Payment Status,Total,Created"));
-  EXPECT_EQ(dateFilterLabel(*state, DateFilter::custom, DateRange{QDate(2025, 1, 5), QDate(2025, 1, 12)}),
-            QStringLiteral("2025-01-05 → 2025-01-12"));
-  EXPECT_EQ(dateFilterLabel(*state, DateFilter::custom, std::nullopt), QStringLiteral("Custom range"));
+  EXPECT_EQ(
+      dateFilterLabel(*state, DateFilter::custom, DateRange{QDate(2025, 1, 5), QDate(2025, 1, 12)}),
+      QStringLiteral("2025-01-05 → 2025-01-12"));
+  EXPECT_EQ(dateFilterLabel(*state, DateFilter::custom, std::nullopt),
+            QStringLiteral("Custom range"));
 }
 
 } // namespace

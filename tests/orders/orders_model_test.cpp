@@ -75,8 +75,9 @@ TEST(OrderReaders, OrderNumbers) {
 }
 
 TEST(OrderReaders, MalformedNumbersReadAsZero) {
-  const char *const totals[] = {R"({"total":"abc"})", R"({"total":true})", R"({"total":[1]})",
-                                R"({"total":{"v":1}})", R"({"total":""})", R"({"total":"12abc"})"};
+  const char *const totals[] = {R"({"total":"abc"})", R"({"total":true})",
+                                R"({"total":[1]})",   R"({"total":{"v":1}})",
+                                R"({"total":""})",    R"({"total":"12abc"})"};
   for (const char *text : totals) {
     SCOPED_TRACE(text);
     const Json record = order(text);
@@ -162,37 +163,34 @@ void expectLabels(OrderLabel (*label)(const QString &), std::initializer_list<La
 }
 
 TEST(OrderLabels, OrderStatus) {
-  expectLabels(orderStatusLabel,
-               {{"pending", "Pending", "পেন্ডিং", OrderTone::warning},
-                {"confirmed", "Confirmed", "নিশ্চিত", OrderTone::info},
-                {"preparing", "Preparing", "প্রস্তুত হচ্ছে", OrderTone::primary},
-                {"ready", "Ready", "প্রস্তুত", OrderTone::success},
-                {"delivered", "Delivered", "ডেলিভারড", OrderTone::muted},
-                {"completed", "Completed", "সম্পন্ন", OrderTone::neutral},
-                {"cancelled", "Cancelled", "বাতিল", OrderTone::danger},
-                {"on_hold", "On Hold", "On Hold", OrderTone::neutral},
-                {"Ready", "Ready", "Ready", OrderTone::neutral},
-                {"ready ", "Ready ", "Ready ", OrderTone::neutral}});
+  expectLabels(orderStatusLabel, {{"pending", "Pending", "পেন্ডিং", OrderTone::warning},
+                                  {"confirmed", "Confirmed", "নিশ্চিত", OrderTone::info},
+                                  {"preparing", "Preparing", "প্রস্তুত হচ্ছে", OrderTone::primary},
+                                  {"ready", "Ready", "প্রস্তুত", OrderTone::success},
+                                  {"delivered", "Delivered", "ডেলিভারড", OrderTone::muted},
+                                  {"completed", "Completed", "সম্পন্ন", OrderTone::neutral},
+                                  {"cancelled", "Cancelled", "বাতিল", OrderTone::danger},
+                                  {"on_hold", "On Hold", "On Hold", OrderTone::neutral},
+                                  {"Ready", "Ready", "Ready", OrderTone::neutral},
+                                  {"ready ", "Ready ", "Ready ", OrderTone::neutral}});
 }
 
 TEST(OrderLabels, PaymentStatus) {
-  expectLabels(paymentStatusLabel,
-               {{"paid", "Paid", "পরিশোধিত", OrderTone::success},
-                {"partial", "Partial", "আংশিক", OrderTone::warning},
-                {"refunded", "Refunded", "রিফান্ডেড", OrderTone::muted},
-                {"unpaid", "Unpaid", "অপরিশোধিত", OrderTone::danger},
-                {"PAID", "Unpaid", "অপরিশোধিত", OrderTone::neutral},
-                {"pending", "Unpaid", "অপরিশোধিত", OrderTone::neutral},
-                {"", "Unpaid", "অপরিশোধিত", OrderTone::neutral}});
+  expectLabels(paymentStatusLabel, {{"paid", "Paid", "পরিশোধিত", OrderTone::success},
+                                    {"partial", "Partial", "আংশিক", OrderTone::warning},
+                                    {"refunded", "Refunded", "রিফান্ডেড", OrderTone::muted},
+                                    {"unpaid", "Unpaid", "অপরিশোধিত", OrderTone::danger},
+                                    {"PAID", "Unpaid", "অপরিশোধিত", OrderTone::neutral},
+                                    {"pending", "Unpaid", "অপরিশোধিত", OrderTone::neutral},
+                                    {"", "Unpaid", "অপরিশোধিত", OrderTone::neutral}});
 }
 
 TEST(OrderLabels, OrderType) {
-  expectLabels(orderTypeLabel,
-               {{"dine-in", "Dine In", "ডাইন ইন", OrderTone::neutral},
-                {"takeaway", "Takeaway", "টেকঅ্যাওয়ে", OrderTone::info},
-                {"delivery", "Delivery", "ডেলিভারি", OrderTone::success},
-                {"drive_thru", "Drive Thru", "Drive Thru", OrderTone::neutral},
-                {"dineIn", "Dine In", "Dine In", OrderTone::neutral}});
+  expectLabels(orderTypeLabel, {{"dine-in", "Dine In", "ডাইন ইন", OrderTone::neutral},
+                                {"takeaway", "Takeaway", "টেকঅ্যাওয়ে", OrderTone::info},
+                                {"delivery", "Delivery", "ডেলিভারি", OrderTone::success},
+                                {"drive_thru", "Drive Thru", "Drive Thru", OrderTone::neutral},
+                                {"dineIn", "Dine In", "Dine In", OrderTone::neutral}});
 }
 
 TEST(OrderLabels, Humanize) {

@@ -11,8 +11,8 @@
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "printing/printing_fake_queue.h"
-#include "support/fake_api/fake_api_internal.h"
 #include "state/state_test_fixture.h"
+#include "support/fake_api/fake_api_internal.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -24,9 +24,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -108,7 +108,8 @@ TEST_F(OrdersScreenTest, RowActionsFollowThePermissionsWithPlacesThatLineUp) {
   const QString place = QStringLiteral("order-action-place");
   asUser({"orders.edit", "orders.manage", "orders.delete"});
   open();
-  EXPECT_EQ(keysOf(row5("cancelled", "unpaid")), (base + QStringList{place, place, "order-delete-5"}));
+  EXPECT_EQ(keysOf(row5("cancelled", "unpaid")),
+            (base + QStringList{place, place, "order-delete-5"}));
   EXPECT_EQ(keysOf(row5("pending", "unpaid")),
             (base + QStringList{"order-edit-5", "order-pay-5", "order-delete-5"}));
   asUser({"orders.edit"});
@@ -122,15 +123,18 @@ TEST_F(OrdersScreenTest, RowActionsFollowThePermissionsWithPlacesThatLineUp) {
 
   // A queued sale: keyed by its reference, never Edit items or Delete.
   asUser({"orders.edit", "orders.manage", "orders.delete"});
-  const Json queued{{"id", 0}, {"order_number", "T-1A2B3C4D"}, {"offline_ref", "T-1A2B3C4D"},
+  const Json queued{{"id", 0},
+                    {"order_number", "T-1A2B3C4D"},
+                    {"offline_ref", "T-1A2B3C4D"},
                     {"payment_status", "unpaid"}};
   EXPECT_EQ(keysOf(queued), (QStringList{"order-view-T-1A2B3C4D", "order-preview-T-1A2B3C4D",
-                                          "order-print-T-1A2B3C4D", "order-labels-T-1A2B3C4D", place,
-                                          "order-pay-T-1A2B3C4D", place}));
+                                         "order-print-T-1A2B3C4D", "order-labels-T-1A2B3C4D", place,
+                                         "order-pay-T-1A2B3C4D", place}));
 
   // Without an edit page there is no Edit items action and no place for it.
   setOrderEditRoute({});
-  EXPECT_EQ(keysOf(row5("pending", "unpaid")), (base + QStringList{"order-pay-5", "order-delete-5"}));
+  EXPECT_EQ(keysOf(row5("pending", "unpaid")),
+            (base + QStringList{"order-pay-5", "order-delete-5"}));
 }
 
 TEST_F(OrdersScreenTest, AStateChangeThatChangesNothingShownBuildsNothing) {
@@ -166,12 +170,18 @@ TEST_F(OrdersScreenTest, AStateChangeThatChangesNothingShownBuildsNothing) {
 TEST_F(OrdersScreenTest, EditItemsOpensTheTillOnTheOrderAndRefreshesAfterTheSave) {
   setOrderEditRoute(&editOrderRoute);
   server.withStore([](Json &store) {
-    store["orders"].push_back(Json{{"id", 77}, {"order_number", "1077"}, {"status", "pending"},
-                                   {"payment_status", "unpaid"}, {"order_type", "takeaway"},
-                                   {"subtotal", 30}, {"total", 30},
-                                   {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
+    store["orders"].push_back(
+        Json{{"id", 77},
+             {"order_number", "1077"},
+             {"status", "pending"},
+             {"payment_status", "unpaid"},
+             {"order_type", "takeaway"},
+             {"subtotal", 30},
+             {"total", 30},
+             {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
   });
-  const Json row{{"id", 77}, {"order_number", "1077"}, {"status", "pending"}, {"payment_status", "unpaid"}};
+  const Json row{
+      {"id", 77}, {"order_number", "1077"}, {"status", "pending"}, {"payment_status", "unpaid"}};
 
   // Offline the editor does not open.
   auto *root = new QWidget;
@@ -183,8 +193,8 @@ TEST_F(OrdersScreenTest, EditItemsOpensTheTillOnTheOrderAndRefreshesAfterTheSave
   auto *orders = new OrdersScreen(*state, root);
   goOffline();
   await(orders->editOrderItems(row));
-  EXPECT_TRUE(sawMessage(QStringLiteral(
-      "Editing an order re-prices it on the server, so it needs a connection. This one cannot be saved offline.")));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Editing an order re-prices it on the server, so it needs "
+                                        "a connection. This one cannot be saved offline.")));
   EXPECT_FALSE(navigator.canPop());
   connectivity.setOnline(true);
   ASSERT_TRUE(waitUntil([&] { return state->isOnline(); }));
@@ -214,8 +224,8 @@ TEST_F(OrdersScreenTest, TheDemoSeesDisabledWritesWithTheRefusalAsTooltip) {
   asDemoAdmin();
   open();
   QWidget holder;
-  const QString refusal = QStringLiteral(
-      "The public demo cannot change orders. Sign in to your own restaurant to record payments or delete an order.");
+  const QString refusal = QStringLiteral("The public demo cannot change orders. Sign in to your "
+                                         "own restaurant to record payments or delete an order.");
   int locked = 0;
   for (QWidget *w : screen->_rowActions(row5("pending", "unpaid"))) {
     w->setParent(&holder);
@@ -267,8 +277,9 @@ TEST_F(OrdersScreenTest, DeletingSendsDeleteThenReportsAndOfflineShowsTheRefusal
   }));
   confirm->click();
   ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
-  EXPECT_EQ(messages.first(), QStringLiteral("Something went wrong · ") +
-                                  state->offlineRefusalText(QStringLiteral("/api/tenant/orders/1023")));
+  EXPECT_EQ(messages.first(),
+            QStringLiteral("Something went wrong · ") +
+                state->offlineRefusalText(QStringLiteral("/api/tenant/orders/1023")));
   EXPECT_EQ(requestCount("DELETE", "/api/tenant/orders/1023"), 1u);
 }
 
@@ -281,7 +292,8 @@ TEST_F(OrdersScreenTest, ExportWritesTheVisibleRowsIntoDownloadsWithTheButtonDis
   ASSERT_NE(button, nullptr);
   const bool disabledWhileSaving = !button->isEnabled() && screen->exporting();
   await(std::move(running));
-  const QString name = QStringLiteral("orders_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+  const QString name = QStringLiteral("orders_") +
+                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                        QStringLiteral(".csv");
   const QString path = QDir::home().filePath(QStringLiteral("Downloads/") + name);
   ASSERT_TRUE(QFile::exists(path)) << qPrintable(path);
@@ -312,7 +324,8 @@ TEST_F(OrdersScreenTest, TheOfflineAndWaitingStripsAndTheCount) {
 // In the smallest window the app allows, at both text sizes, the table shows every order
 // number whole; a name too long for its column ends in "…" and shows whole as its tooltip.
 TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimumWindow) {
-  const QString longName = QStringLiteral("Shahriar Mahmud Chowdhury of the Gulshan Avenue Tower Office");
+  const QString longName =
+      QStringLiteral("Shahriar Mahmud Chowdhury of the Gulshan Avenue Tower Office");
   server.withStore([&](Json &store) {
     for (Json &order : store["orders"]) {
       order["customer"] = Json{{"name", longName.toStdString()}};
@@ -326,17 +339,21 @@ TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimum
     window.resize(960, 680);
     open();
     screen->resize(700, 640); // the page beside the collapsed sidebar
-    ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<ElidedLabel *>(QStringLiteral("order-number")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+      return !screen->findChildren<ElidedLabel *>(QStringLiteral("order-number")).isEmpty();
+    }));
     settleEvents(5);
     int numbers = 0;
-    for (ElidedLabel *number : screen->findChildren<ElidedLabel *>(QStringLiteral("order-number"))) {
+    for (ElidedLabel *number :
+         screen->findChildren<ElidedLabel *>(QStringLiteral("order-number"))) {
       if (!number->isVisible()) continue;
       ++numbers;
       EXPECT_FALSE(number->isElided()) << number->text().toStdString() << " at " << number->width();
     }
     EXPECT_GE(numbers, 3);
     int names = 0;
-    for (ElidedLabel *name : screen->findChildren<ElidedLabel *>(QStringLiteral("order-customer"))) {
+    for (ElidedLabel *name :
+         screen->findChildren<ElidedLabel *>(QStringLiteral("order-customer"))) {
       if (!name->isVisible() || name->text() != longName) continue;
       ++names;
       EXPECT_TRUE(name->shownText().endsWith(QStringLiteral("…")));
@@ -391,17 +408,22 @@ TEST_F(OrdersPayTest, TheSheetFillsHalfTheDueAndOffersActiveMethods) {
     (*fake::detail::rowById(store["paymentMethods"], 1))["name"] = "Cash & Card";
   });
   open();
-  const Json order{{"id", 1002}, {"order_number", "1002"}, {"total", 150.25}, {"payment_method_id", 3}};
+  const Json order{
+      {"id", 1002}, {"order_number", "1002"}, {"total", 150.25}, {"payment_method_id", 3}};
   QCoro::Task<bool> sheet = PayOrderSheet(screen, order, std::nullopt, *state);
   QLineEdit *amount = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (amount = window.findChild<QLineEdit *>(QStringLiteral("pay-amount"))); }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (amount = window.findChild<QLineEdit *>(QStringLiteral("pay-amount"))); }));
   EXPECT_EQ(amount->text(), QStringLiteral("150.25"));
   window.findChild<QPushButton *>(QStringLiteral("pay-half-due"))->click();
   EXPECT_EQ(amount->text(), QStringLiteral("75.13"));
-  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton *>(QStringLiteral("pay-method-none")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return window.findChild<QPushButton *>(QStringLiteral("pay-method-none")) != nullptr;
+  }));
   ASSERT_NE(window.findChild<QPushButton *>(QStringLiteral("pay-method-1")), nullptr);
   // A method's name is shown whole, never as a keyboard shortcut.
-  EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("pay-method-1"))->text(), QStringLiteral("Cash && Card"));
+  EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("pay-method-1"))->text(),
+            QStringLiteral("Cash && Card"));
   EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("pay-method-2")), nullptr); // inactive
   auto *chosen = window.findChild<QPushButton *>(QStringLiteral("pay-method-3"));
   ASSERT_NE(chosen, nullptr);
@@ -414,11 +436,15 @@ TEST_F(OrdersPayTest, TheSheetFillsHalfTheDueAndOffersActiveMethods) {
 TEST_F(OrdersPayTest, AQueuedOrderShowsTheOfflineNoteAndQueuesToItsLocalPath) {
   open();
   const QString outboxId = QStringLiteral("5c1f0e2a-0000-4000-8000-000000000001");
-  const Json row{{"id", 0}, {"order_number", "T-5C1F0E2A"}, {"offline_ref", "T-5C1F0E2A"},
-                 {"offline_id", outboxId.toStdString()}, {"total", 80}};
+  const Json row{{"id", 0},
+                 {"order_number", "T-5C1F0E2A"},
+                 {"offline_ref", "T-5C1F0E2A"},
+                 {"offline_id", outboxId.toStdString()},
+                 {"total", 80}};
   QCoro::Task<bool> sheet = PayOrderSheet(screen, row, orderOfflineId(row), *state);
   QPushButton *save = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (save = window.findChild<QPushButton *>(QStringLiteral("form-sheet-save"))); }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (save = window.findChild<QPushButton *>(QStringLiteral("form-sheet-save"))); }));
   EXPECT_NE(window.findChild<QWidget *>(QStringLiteral("pay-offline-note")), nullptr);
   save->click();
   EXPECT_TRUE(await(std::move(sheet)));
@@ -437,7 +463,8 @@ protected:
     server.withStore([](Json &store) {
       for (Json &row : store["printerSettings"]) row["autoPrint"] = true;
     });
-    saveConfiguredPrinters(*preferences, printTenantKey(*state), {ConfiguredPrinter(QStringLiteral("usb://xp"))});
+    saveConfiguredPrinters(*preferences, printTenantKey(*state),
+                           {ConfiguredPrinter(QStringLiteral("usb://xp"))});
     await(state->refreshOrders());
     open();
   }
@@ -449,7 +476,9 @@ protected:
     ASSERT_TRUE(row.is_object());
     QCoro::Task<> pay = screen->_pay(row);
     QPushButton *save = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (save = window.findChild<QPushButton *>(QStringLiteral("form-sheet-save"))); }));
+    ASSERT_TRUE(waitUntil([&] {
+      return (save = window.findChild<QPushButton *>(QStringLiteral("form-sheet-save")));
+    }));
     if (!amount.isEmpty()) {
       auto *field = window.findChild<QLineEdit *>(QStringLiteral("pay-amount"));
       field->clear();
@@ -472,13 +501,14 @@ TEST_F(OrdersAutoPrintTest, AFullPaymentPrintsOneReceiptAPartPaymentNone) {
 }
 
 TEST_F(OrdersAutoPrintTest, APaidOrderWithoutItemsSaysTheReceiptDidNotPrint) {
-  server.withStore([](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
+  server.withStore(
+      [](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
   payFromList(1002, QString());
-  EXPECT_TRUE(sawMessage(QStringLiteral(
-      "Offline — the receipt did not print: this order’s items are not saved on this device. Print it once back online.")));
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Offline — the receipt did not print: this order’s items are not "
+                                "saved on this device. Print it once back online.")));
   EXPECT_EQ(queue.finishedJobs().size(), 0);
 }
-
 
 // ---- the row's print actions
 
@@ -500,7 +530,8 @@ protected:
   }
   QStringList jobTitles() {
     QStringList titles;
-    for (const testing::FakeQueueJob &job : queue.finishedJobs()) titles << QString::fromUtf8(job.title);
+    for (const testing::FakeQueueJob &job : queue.finishedJobs())
+      titles << QString::fromUtf8(job.title);
     return titles;
   }
   testing::FakePrintQueue queue;
@@ -525,15 +556,17 @@ TEST_F(OrdersPrintActionsTest, PreviewPrintAndLabelsOfARow) {
   EXPECT_TRUE(sawMessage(QStringLiteral("Receipt sent to the printer")));
   await(screen->_labels(row));
   EXPECT_TRUE(sawMessage(QStringLiteral("Labels sent to the printer")));
-  EXPECT_EQ(jobTitles(), (QStringList{QStringLiteral("Receipt ") + number, QStringLiteral("Labels ") + number}));
+  EXPECT_EQ(jobTitles(),
+            (QStringList{QStringLiteral("Receipt ") + number, QStringLiteral("Labels ") + number}));
   EXPECT_EQ(requestCount("GET", "/api/tenant/orders/1002"), 3u);
 }
 
 TEST_F(OrdersPrintActionsTest, AnOrderWhoseItemsAreNotHereIsNeitherShownNorPrinted) {
-  server.withStore([](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
+  server.withStore(
+      [](Json &store) { fake::detail::rowById(store["orders"], 1002)->erase("items"); });
   const Json row = rowOf(1002);
-  const QString refusal =
-      QStringLiteral("Offline — this order’s items are not saved on this device. Print it once back online.");
+  const QString refusal = QStringLiteral(
+      "Offline — this order’s items are not saved on this device. Print it once back online.");
   for (auto action : {&OrdersScreen::_preview, &OrdersScreen::_print, &OrdersScreen::_labels}) {
     messages.clear();
     await((screen->*action)(row));

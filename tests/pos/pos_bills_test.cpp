@@ -41,8 +41,9 @@ protected:
                  {"subtotal", 250},
                  {"total", 250},
                  {"created_at", isoNow(600)},
-                 {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}, {"notes", "crisp"}},
-                                        Json{{"menu_item_id", 104}, {"quantity", 1}, {"notes", nullptr}}})}};
+                 {"items",
+                  Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}, {"notes", "crisp"}},
+                               Json{{"menu_item_id", 104}, {"quantity", 1}, {"notes", nullptr}}})}};
       store["orders"].push_back(order);
     });
   }
@@ -54,7 +55,8 @@ protected:
   }
   std::set<std::string> keysSentTo(const std::string &method, const std::string &path) const {
     std::set<std::string> keys;
-    for (const auto &r : server.requestsTo(method, path)) keys.insert(r.header("x-idempotency-key"));
+    for (const auto &r : server.requestsTo(method, path))
+      keys.insert(r.header("x-idempotency-key"));
     return keys;
   }
   std::vector<fake::RecordedRequest> writes(qint64 id) {
@@ -83,7 +85,8 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
   const std::vector<FinishCase> cases{
       {"unpaid pending, kitchen", "pending", false, true, "cash", "", "-", "confirmed"},
       {"paid pending, no kitchen", "pending", true, false, "cash", "", "", "completed"},
-      {"confirmed again to the kitchen", "confirmed", true, true, "bkash", "TX9", "BKASH · Ref TX9", ""},
+      {"confirmed again to the kitchen", "confirmed", true, true, "bkash", "TX9", "BKASH · Ref TX9",
+       ""},
       {"ready with the kitchen", "ready", true, true, "bkash", "", "BKASH", "confirmed"},
       {"a long reference is cut", "confirmed", true, true, "bkash", longRef.c_str(),
        QString::fromStdString("BKASH · Ref " + longRef).left(255).toStdString(), ""},
@@ -107,8 +110,10 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
     std::vector<std::string> paths;
     for (const auto &r : sent) paths.push_back(r.method + " " + r.path);
     std::vector<std::string> expected{"PUT /api/tenant/orders/" + std::to_string(id) + "/items"};
-    if (c.notes != "-") expected.push_back("POST /api/tenant/orders/" + std::to_string(id) + "/mark-paid");
-    if (!c.posted.empty()) expected.push_back("POST /api/tenant/orders/" + std::to_string(id) + "/update-status");
+    if (c.notes != "-")
+      expected.push_back("POST /api/tenant/orders/" + std::to_string(id) + "/mark-paid");
+    if (!c.posted.empty())
+      expected.push_back("POST /api/tenant/orders/" + std::to_string(id) + "/update-status");
     EXPECT_EQ(paths, expected);
     // The items keep the fetched notes of their lines.
     const Json items = sent.at(0).json()["items"];
@@ -117,8 +122,10 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
     EXPECT_FALSE(items[1].contains("notes"));
     if (c.notes != "-") {
       const Json body = sent.at(1).json();
-      if (c.notes.empty()) EXPECT_TRUE(body["paymentNotes"].is_null());
-      else EXPECT_EQ(body["paymentNotes"], c.notes);
+      if (c.notes.empty())
+        EXPECT_TRUE(body["paymentNotes"].is_null());
+      else
+        EXPECT_EQ(body["paymentNotes"], c.notes);
     }
     if (!c.posted.empty()) EXPECT_EQ(sent.back().json()["status"], c.posted);
     EXPECT_TRUE(till().cart().isEmpty());
@@ -126,11 +133,13 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
     EXPECT_FALSE(till().busy());
     ASSERT_TRUE(till().lastReceipt());
     EXPECT_EQ(till().lastReceipt()->orderNumber, QString::number(id + 100));
-    const bool toast = waitUntil([&] {
-      for (const QString &m : messages)
-        if (m.startsWith(QStringLiteral("Payment received · #"))) return true;
-      return false;
-    }, 300);
+    const bool toast = waitUntil(
+        [&] {
+          for (const QString &m : messages)
+            if (m.startsWith(QStringLiteral("Payment received · #"))) return true;
+          return false;
+        },
+        300);
     EXPECT_EQ(toast, c.paid);
   }
 }
@@ -223,8 +232,8 @@ TEST_F(PosBills, OfflineNothingIsSentAndTheRailStopsLoading) {
   PosPaymentOutcome outcome;
   outcome.paid = true;
   EXPECT_FALSE(await(till().finishOpenBill(outcome)));
-  EXPECT_TRUE(shown(QStringLiteral(
-      "You're offline — reconnect to finish this bill, or detach it to ring it up as a new order.")));
+  EXPECT_TRUE(shown(QStringLiteral("You're offline — reconnect to finish this bill, or detach it "
+                                   "to ring it up as a new order.")));
   await(till()._cancelBill(Json{{"id", 701}}));
   EXPECT_TRUE(shown(QStringLiteral("Reconnect to cancel a bill — it lives on the server")));
   await(till()._pickBill(Json{{"id", 701}}));
@@ -258,7 +267,8 @@ TEST_F(PosBills, PickingLoadsTheBillAndDropsLinesThatLeftTheMenu) {
   });
   till().addToCart(kRoast, 5);
   await(till()._pickBill(Json{{"id", 901}}));
-  EXPECT_TRUE(shown(QStringLiteral("Bill loaded — some lines are no longer on the menu and were left out")));
+  EXPECT_TRUE(shown(
+      QStringLiteral("Bill loaded — some lines are no longer on the menu and were left out")));
   ASSERT_TRUE(till().bill());
   EXPECT_EQ(till().bill()->number, QStringLiteral("1001"));
   EXPECT_EQ(till().cart().quantityOf(kSingara), 2);
@@ -274,7 +284,8 @@ TEST_F(PosBills, PickingLoadsTheBillAndDropsLinesThatLeftTheMenu) {
     store["orders"].back()["items"] = Json::array({Json{{"menu_item_id", 998}, {"quantity", 1}}});
   });
   await(till()._pickBill(Json{{"id", 902}}));
-  EXPECT_TRUE(shown(QStringLiteral("Nothing to load — none of this order's dishes are on the menu any more")));
+  EXPECT_TRUE(shown(
+      QStringLiteral("Nothing to load — none of this order's dishes are on the menu any more")));
   EXPECT_EQ(till().bill()->id, 901);
 }
 
@@ -294,9 +305,11 @@ TEST_F(PosBills, CancellingLooksAtTheServerFirstAndClearsOnlyItsOwnCart) {
     if (ok) ok->click();
   };
   // Paid elsewhere meanwhile: nothing is sent.
-  server.withStore([](Json &store) { store["orders"][store["orders"].size() - 2]["payment_status"] = "paid"; });
+  server.withStore(
+      [](Json &store) { store["orders"][store["orders"].size() - 2]["payment_status"] = "paid"; });
   confirmCancel(1102);
-  EXPECT_TRUE(shown(QStringLiteral("Bill #1202 was paid or cancelled meanwhile — it was left as it is.")));
+  EXPECT_TRUE(
+      shown(QStringLiteral("Bill #1202 was paid or cancelled meanwhile — it was left as it is.")));
   EXPECT_TRUE(writes(1102).empty());
   // Another bill: the cart stays.
   confirmCancel(1103);
@@ -330,14 +343,18 @@ TEST_F(PosBills, ANewOrderFromAChangedBillAsksAndLeavesTheServerAlone) {
   EXPECT_TRUE(writes(1201).empty());
 }
 
-
 class PosRailScreen : public PosScreenTest {};
 
 TEST_F(PosRailScreen, TheWideTillShowsTheRailAndAPickedBillLandsInTheCart) {
   server.withStore([](Json &store) {
-    store["orders"].push_back(Json{{"id", 41}, {"order_number", "2041"}, {"status", "pending"},
-                                   {"payment_status", "unpaid"}, {"total", 30}, {"created_at", isoNow(60)},
-                                   {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
+    store["orders"].push_back(
+        Json{{"id", 41},
+             {"order_number", "2041"},
+             {"status", "pending"},
+             {"payment_status", "unpaid"},
+             {"total", 30},
+             {"created_at", isoNow(60)},
+             {"items", Json::array({Json{{"menu_item_id", 105}, {"quantity", 2}}})}});
   });
   setMenu(demoMenu());
   open(1280, 800);
@@ -345,7 +362,8 @@ TEST_F(PosRailScreen, TheWideTillShowsTheRailAndAPickedBillLandsInTheCart) {
   ASSERT_TRUE(shown("pos-bills-open"));
   click("pos-bills-open");
   ASSERT_TRUE(waitUntil([&] { return shown("pos-bill-41"); }));
-  EXPECT_TRUE(state->preferences().boolean(QStringLiteral("kordal_pos_bills_open")).value_or(false));
+  EXPECT_TRUE(
+      state->preferences().boolean(QStringLiteral("kordal_pos_bills_open")).value_or(false));
   EXPECT_TRUE(widget("pos-bill-cancel-41")); // the admin may edit orders
   QTest::mouseClick(widget("pos-bill-41"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return pos().bill().has_value(); }));
@@ -408,9 +426,9 @@ TEST_F(PosEditPage, SavingSendsOnePutAndClosesWithTrue) {
   EXPECT_TRUE((*result)->toBool());
   const auto sent = writes(1301);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].json().dump(), R"({"items":[{"menuItemId":105,"quantity":3,"notes":"crisp"}]})");
+  EXPECT_EQ(sent[0].json().dump(),
+            R"({"items":[{"menuItemId":105,"quantity":3,"notes":"crisp"}]})");
 }
-
 
 // ---- a branch switch
 

@@ -27,10 +27,10 @@ TEST(CartUnitPrice, VariationChoice) {
     std::optional<qint64> variation;
     double price;
   } const cases[] = {
-      {1, 200},      // finalPrice before price
-      {3, 400},      // no finalPrice: price
-      {2, 300.50},   // numeric text
-      {99, 300.50},  // gone: the default one
+      {1, 200},     // finalPrice before price
+      {3, 400},     // no finalPrice: price
+      {2, 300.50},  // numeric text
+      {99, 300.50}, // gone: the default one
       {std::nullopt, 300.50},
   };
   for (const Case &c : cases) {
@@ -53,15 +53,16 @@ TEST(CartUnitPrice, ItemPriceAddOnKeysAndBadNumbers) {
   } const cases[] = {
       {R"({"finalPrice": 120, "regularPrice": 150})", "", 120},
       {R"({"regularPrice": "150"})", "", 150},
-      {R"({"finalPrice": "12abc", "regularPrice": 150})", "", 0},  // malformed text is 0
-      {R"({"finalPrice": "1e999"})", "", 0},                       // infinite text is 0
+      {R"({"finalPrice": "12abc", "regularPrice": 150})", "", 0}, // malformed text is 0
+      {R"({"finalPrice": "1e999"})", "", 0},                      // infinite text is 0
       {R"({"finalPrice": "NaN"})", "", 0},
       {R"({"finalPrice": true})", "", 0},
       {R"({})", "", 0},
       {R"({"finalPrice": 100, "variations": "none", "addons": {"id": 5}})", "5", 100},
       {R"({"finalPrice": 33.333, "addons": [{"id": 1, "price": 10.005}]})", "1", 43.34},
       {R"({"finalPrice": 10, "addons": [{"id": 5, "price": 1}, {"id": 7, "price": 2},
-           {"id": 9, "price": 4}]})", "5,x,7", 13},
+           {"id": 9, "price": 4}]})",
+       "5,x,7", 13},
       {R"({"finalPrice": 10, "addons": [{"id": 5, "price": 1}, {"id": 7, "price": 2}]})",
        "5,,7.5,-,7,7", 13},
       {R"({"finalPrice": 10, "addons": [{"id": "5", "price": "abc"}, {"id": 7, "price": "2"}]})",

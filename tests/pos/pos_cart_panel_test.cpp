@@ -25,9 +25,10 @@ TEST(PosGuestCountRules, EditsKeepOnlyCountsTheRulesAllow) {
     const char *after;
     const char *kept;
   } cases[] = {
-      {"", "0", ""},       {"", "05", ""},      {"", "501", ""},    {"", "500", "500"},
-      {"500", "5005", "500"}, {"", "1a2", "12"}, {"12", "", ""},     {"4", "4x", "4"},
-      {"", "12345678901234567890", ""}, {"9", "90", "90"},
+      {"", "0", ""},      {"", "05", ""},         {"", "501", ""},
+      {"", "500", "500"}, {"500", "5005", "500"}, {"", "1a2", "12"},
+      {"12", "", ""},     {"4", "4x", "4"},       {"", "12345678901234567890", ""},
+      {"9", "90", "90"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(applyInputRules(posGuestCountFormatters(), QString::fromUtf8(c.before),
@@ -47,7 +48,7 @@ TEST(PosAmountRules, ATenderedAmountStaysWithinTheTillsLimit) {
     const char *before, *after, *kept;
   } cases[] = {
       {"", "500", "500"},
-      {"", "12345678901234567890", ""},            // 20 digits pasted: refused
+      {"", "12345678901234567890", ""},                  // 20 digits pasted: refused
       {"999999999999", "9999999999999", "999999999999"}, // the 13th digit
       {"", "999999999999.99", "999999999999.99"},
       {"12.5", "12.55", "12.55"},
@@ -58,7 +59,8 @@ TEST(PosAmountRules, ATenderedAmountStaysWithinTheTillsLimit) {
       {"7", "", ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(applyInputRules(posAmountFormatters(), QString::fromUtf8(c.before), QString::fromUtf8(c.after)),
+    EXPECT_EQ(applyInputRules(posAmountFormatters(), QString::fromUtf8(c.before),
+                              QString::fromUtf8(c.after)),
               QString::fromUtf8(c.kept))
         << c.before << " -> " << c.after;
 }
@@ -165,7 +167,8 @@ TEST_F(PosCartPanelTest, GuestFieldRefusesWhatTheRulesRefuse) {
   EXPECT_TRUE(field->missing());
 
   // Typed key by key, each keystroke is one edit.
-  const std::pair<const char *, const char *> typedCases[] = {{"0", ""}, {"05", "5"}, {"501", "50"}};
+  const std::pair<const char *, const char *> typedCases[] = {
+      {"0", ""}, {"05", "5"}, {"501", "50"}};
   for (const auto &[typed, kept] : typedCases) {
     guests()->clear();
     QTest::keyClicks(guests(), QString::fromLatin1(typed));
@@ -263,8 +266,8 @@ TEST_F(PosCartPanelTest, TotalsRowsShowWholeTakaAndPercentages) {
   rows = posTotalsRows(*state, totals, posServicePercentage(QStringLiteral(" 10 ")), 0);
   QStringList labels;
   for (const PosTotalsRow &row : rows) labels << row.label;
-  EXPECT_EQ(labels, (QStringList{"Subtotal", "Marketplace discount (12.5%)",
-                                 "Service charge (10%)", "Delivery fee"}));
+  EXPECT_EQ(labels, (QStringList{"Subtotal", "Marketplace discount (12.5%)", "Service charge (10%)",
+                                 "Delivery fee"}));
   EXPECT_EQ(posServicePercentage(QStringLiteral("-3")), 0);
   EXPECT_EQ(posServicePercentage(QStringLiteral("abc")), 0);
 }
@@ -292,8 +295,10 @@ TEST_F(PosCartPanelTest, TypingInTheDiscountKeepsFocusWhileTotalsChange) {
   EXPECT_EQ(discount->cursorPosition(), 1);
   QTest::keyClicks(discount, QStringLiteral("5"));
   EXPECT_EQ(discount->text(), QStringLiteral("1500"));
-  EXPECT_TRUE(cart()->findChild<QLabel *>(QStringLiteral("pos-total-discount"))->text().startsWith(
-      QStringLiteral("\u2212৳")));
+  EXPECT_TRUE(cart()
+                  ->findChild<QLabel *>(QStringLiteral("pos-total-discount"))
+                  ->text()
+                  .startsWith(QStringLiteral("\u2212৳")));
   click("pos-discount-type-percentage");
   EXPECT_EQ(pos().discountType(), QStringLiteral("percentage"));
 }

@@ -55,9 +55,11 @@ TEST_F(PosCheckout, BuiltInMethodsWithCashPreselectedAndNoMethodId) {
   PosCheckoutParams params;
   params.totals = totals;
   open(params);
-  EXPECT_EQ(key<QLabel>("form-sheet-subtitle")->text(), QStringLiteral("3 item(s) · Payable ৳334.49"));
+  EXPECT_EQ(key<QLabel>("form-sheet-subtitle")->text(),
+            QStringLiteral("3 item(s) · Payable ৳334.49"));
   for (int id = -1; id >= -5; --id)
-    EXPECT_TRUE(sheet->findChild<QToolButton *>(QStringLiteral("pos-pay-method-") + QString::number(id)));
+    EXPECT_TRUE(
+        sheet->findChild<QToolButton *>(QStringLiteral("pos-pay-method-") + QString::number(id)));
   EXPECT_TRUE(key<QToolButton>("pos-pay-method--1")->isChecked());
   const PosPaymentOutcome outcome = confirmNow();
   EXPECT_EQ(outcome.paymentMethodId, std::nullopt);
@@ -113,8 +115,8 @@ TEST_F(PosCheckout, CashHelpForATotalOf334_49) {
 TEST_F(PosCheckout, AMethodSwitchClearsTheReference) {
   PosCheckoutParams params;
   params.totals.total = 100;
-  params.methods = Json::array({method(2, "bKash", "bkash"), method(1, "Cash", "cash"),
-                                method(9, "Bank transfer", "bank")});
+  params.methods = Json::array(
+      {method(2, "bKash", "bkash"), method(1, "Cash", "cash"), method(9, "Bank transfer", "bank")});
   open(params);
   key<QToolButton>("pos-pay-method-2")->click();
   QLineEdit *reference = key<QLineEdit>("pos-reference");
@@ -149,7 +151,8 @@ TEST_F(PosCheckout, StartingAnswersByOrderType) {
   const Case cases[] = {
       {"marketplace delivery starts unpaid", "delivery", true, false, false, false, true, true},
       {"pay first locks it on", "delivery", true, true, false, true, false, true},
-      {"takeaway without a self-printing kitchen", "takeaway", false, false, false, true, true, false},
+      {"takeaway without a self-printing kitchen", "takeaway", false, false, false, true, true,
+       false},
       {"takeaway with one", "takeaway", false, false, true, true, true, true},
       {"dine-in", "dine-in", false, false, false, true, true, true},
   };

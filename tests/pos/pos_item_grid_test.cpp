@@ -26,7 +26,8 @@ TEST(PosItemGrid, CardPriceIsTheFirstVariationsOrTheItemsOwn) {
     double price;
   } cases[] = {
       {R"({"variations": [{"id": 1, "price": 90, "finalPrice": 80},
-                          {"id": 2, "finalPrice": 120, "isDefault": true}]})", 80},
+                          {"id": 2, "finalPrice": 120, "isDefault": true}]})",
+       80},
       {R"({"variations": [{"id": 1, "price": "95.5"}]})", 95.5},
       {R"({"variations": [], "finalPrice": 40, "regularPrice": 50})", 40},
       {R"({"regularPrice": 50})", 50},
@@ -40,12 +41,13 @@ TEST(PosItemGrid, ColumnsFollowTheWidthBetweenTwoAndEight) {
     double width;
     double scale;
     int columns;
-  } cases[] = {{100, 1, 2}, {399, 1, 2}, {700, 1, 4}, {1000, 1, 5}, {1000, 1.25, 4},
-               {1700, 1, 8}, {5000, 1, 8}};
+  } cases[] = {{100, 1, 2},     {399, 1, 2},  {700, 1, 4}, {1000, 1, 5},
+               {1000, 1.25, 4}, {1700, 1, 8}, {5000, 1, 8}};
   for (const Case &c : cases) {
     const PosGridMetrics m = PosGridMetrics::forWidth(c.width, c.scale);
     EXPECT_EQ(m.columns, c.columns) << c.width;
-    EXPECT_NEAR(m.columns * m.tileWidth + (m.columns - 1) * 10 + 32, std::max(c.width, 32.0 + 10), 1)
+    EXPECT_NEAR(m.columns * m.tileWidth + (m.columns - 1) * 10 + 32, std::max(c.width, 32.0 + 10),
+                1)
         << c.width;
   }
   EXPECT_DOUBLE_EQ(PosGridMetrics::forWidth(800, 1.5).tileHeight, 264);
@@ -249,7 +251,9 @@ protected:
   Json manyItems(int count) {
     Json items = Json::array();
     for (int i = 1; i <= count; ++i)
-      items.push_back(Json{{"id", i}, {"name", "Dish " + std::to_string(i)}, {"finalPrice", 10 * i},
+      items.push_back(Json{{"id", i},
+                           {"name", "Dish " + std::to_string(i)},
+                           {"finalPrice", 10 * i},
                            {"image", "items/" + std::to_string(i) + ".png"}});
     return Json{{"items", items}};
   }
@@ -294,7 +298,8 @@ TEST_F(PosGridScreenTest, ThumbnailsLoadOnlyForTilesOnScreen) {
   EXPECT_EQ(imageRequests(), onScreen);
   EXPECT_EQ(cache.fetchCount(), static_cast<int>(onScreen));
   const QString firstUrl = gridModel()->index(0).data(PosItemGridModel::ImageUrlRole).toString();
-  const int side = static_cast<int>(std::lround(screen->grid()->viewport()->devicePixelRatioF() * 48));
+  const int side =
+      static_cast<int>(std::lround(screen->grid()->viewport()->devicePixelRatioF() * 48));
   ASSERT_TRUE(waitUntil([&] {
     auto known = cache.peek(firstUrl, QSize(side, side));
     return known && known->status == NetworkImageCache::Status::ready;
@@ -325,7 +330,8 @@ TEST_F(PosGridScreenTest, BlankOrBrokenImagesFallBackToThePlaceholder) {
   EXPECT_EQ(gridModel()->index(0).data(PosItemGridModel::ImageUrlRole).toString(), QString());
   const QString broken = gridModel()->index(1).data(PosItemGridModel::ImageUrlRole).toString();
   const QString ok = gridModel()->index(2).data(PosItemGridModel::ImageUrlRole).toString();
-  const int side = static_cast<int>(std::lround(screen->grid()->viewport()->devicePixelRatioF() * 48));
+  const int side =
+      static_cast<int>(std::lround(screen->grid()->viewport()->devicePixelRatioF() * 48));
   ASSERT_TRUE(waitUntil([&] {
     auto b = cache.peek(broken, QSize(side, side));
     auto o = cache.peek(ok, QSize(side, side));
@@ -355,7 +361,6 @@ TEST_F(PosGridScreenTest, BadgeGrowsAndThePlusFillsAfterTheFirstUnit) {
   EXPECT_TRUE(waitUntil([&] { return screen->grid()->badgeScale(104) == 0.0; }));
   setReducedMotionOverride(std::nullopt);
 }
-
 
 TEST_F(PosGridScreenTest, TheOptionsMarkerHasItsTooltipInBothLanguages) {
   setMenu(demoMenu());

@@ -40,9 +40,9 @@ protected:
 TEST_F(ItemOptionsDialogTest, PickBecomesOneCartLine) {
   auto answer = open(kBurger);
   ASSERT_NE(dialog(), nullptr);
-  for (const char *key : {"pos-option-variation-1", "pos-option-variation-2", "pos-option-addon-12",
-                          "pos-option-addon-3", "pos-option-less", "pos-option-more",
-                          "pos-option-add"})
+  for (const char *key :
+       {"pos-option-variation-1", "pos-option-variation-2", "pos-option-addon-12",
+        "pos-option-addon-3", "pos-option-less", "pos-option-more", "pos-option-add"})
     EXPECT_NE(row(key), nullptr) << key;
   EXPECT_EQ(dialog()->selectedVariation(), 2); // the default is preselected
   EXPECT_FALSE(button("pos-option-less")->isEnabled());

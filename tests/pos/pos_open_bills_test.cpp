@@ -21,7 +21,9 @@ QDateTime local(int y, int m, int d, int h = 12, int min = 0) {
 }
 
 Json unpaid(Json createdAt) {
-  return Json{{"id", 1}, {"payment_status", "unpaid"}, {"status", "pending"},
+  return Json{{"id", 1},
+              {"payment_status", "unpaid"},
+              {"status", "pending"},
               {"created_at", std::move(createdAt)}};
 }
 
@@ -32,14 +34,14 @@ TEST(PosOpenBillRules, TheWindowIsFortyEightHoursCutAtTheWholeSecond) {
     const char *createdAt;
     bool listed;
   } cases[] = {
-      {"2025-03-08T12:01:00Z", true},         // 47 h 59 min ago
-      {"2025-03-08T12:00:00Z", true},         // the cut-off itself (not before it)
-      {"2025-03-08T11:59:59.999Z", false},    // a millisecond before the cut-off
-      {"2025-03-08T11:59:59Z", false},        // 48 h 0 min 1 s ago and more
-      {"2025-03-07T00:00:00Z", false},        // still inside the server's 3-day window
-      {"2025-03-08T18:00:00+06:00", true},    // the cut-off with an offset
+      {"2025-03-08T12:01:00Z", true},      // 47 h 59 min ago
+      {"2025-03-08T12:00:00Z", true},      // the cut-off itself (not before it)
+      {"2025-03-08T11:59:59.999Z", false}, // a millisecond before the cut-off
+      {"2025-03-08T11:59:59Z", false},     // 48 h 0 min 1 s ago and more
+      {"2025-03-07T00:00:00Z", false},     // still inside the server's 3-day window
+      {"2025-03-08T18:00:00+06:00", true}, // the cut-off with an offset
       {"2025-03-08T17:59:59+06:00", false},
-      {"2025-03-10T12:30:00Z", true},         // a clock ahead of this PC
+      {"2025-03-10T12:30:00Z", true}, // a clock ahead of this PC
   };
   for (const Case &c : cases) {
     EXPECT_EQ(isOpenBill(unpaid(c.createdAt), now), c.listed) << c.createdAt;
@@ -48,9 +50,9 @@ TEST(PosOpenBillRules, TheWindowIsFortyEightHoursCutAtTheWholeSecond) {
 
 TEST(PosOpenBillRules, ABillWithoutAReadableCreationTimeIsNeverListed) {
   const QDateTime now = utc("2025-03-10T12:00:00Z");
-  for (const Json &stamp : {Json(), Json(""), Json("   "), Json("yesterday"), Json(1741600000),
-                            Json("2025-02-30T10:00:00Z"), Json("2025-03-10T25:00:00Z"),
-                            Json::object()}) {
+  for (const Json &stamp :
+       {Json(), Json(""), Json("   "), Json("yesterday"), Json(1741600000),
+        Json("2025-02-30T10:00:00Z"), Json("2025-03-10T25:00:00Z"), Json::object()}) {
     EXPECT_FALSE(isOpenBill(unpaid(stamp), now)) << stamp.dump();
   }
   Json noStamp = unpaid(Json());
@@ -97,9 +99,9 @@ TEST(PosOpenBillRules, RowsAreTheOpenBillsHighestNumberFirst) {
   Json camel{{"id", 6}, {"orderNumber", 9}, {"createdAt", "2025-03-10T09:00:00Z"}};
   Json cancelled = bill(7, 50);
   cancelled["status"] = "cancelled";
-  const Json list = Json::array({bill(1, 5), bill(2, Json()), bill(3, 12), bill(4, "7"),
-                                 bill(5, 12), camel, cancelled, bill(8, 40, "2025-03-01T09:00:00Z"),
-                                 bill(9, Json()), "not a map"});
+  const Json list =
+      Json::array({bill(1, 5), bill(2, Json()), bill(3, 12), bill(4, "7"), bill(5, 12), camel,
+                   cancelled, bill(8, 40, "2025-03-01T09:00:00Z"), bill(9, Json()), "not a map"});
   auto ids = [](const Json &rows) {
     std::vector<qint64> out;
     for (const Json &row : rows) out.push_back(jsonInt(row["id"]));
@@ -189,17 +191,22 @@ TEST_F(PosBillTextsTest, TheTimeNamesTodayYesterdayOrTheDay) {
   EXPECT_EQ(billTimeLabel(*state, "2024-12-31T23:00:00Z", local(2025, 1, 1, 0, 30)),
             "Yesterday 11:00 PM");
   await(state->toggleLocale());
-  EXPECT_EQ(billTimeLabel(*state, "2025-03-09T23:59:59Z", now), QString::fromUtf8("গতকাল 11:59 PM"));
+  EXPECT_EQ(billTimeLabel(*state, "2025-03-09T23:59:59Z", now),
+            QString::fromUtf8("গতকাল 11:59 PM"));
   EXPECT_EQ(billTimeLabel(*state, "2025-03-10T09:05:00Z", now), "09:05 AM");
 }
 
 TEST_F(PosBillTextsTest, TheDetailsLineJoinsTypeTableAndCustomer) {
   const std::pair<Json, const char *> cases[] = {
-      {{{"order_type", "dine-in"}, {"table", {{"table_number", "T4"}}}, {"customer", {{"name", "Rahim"}}}},
+      {{{"order_type", "dine-in"},
+        {"table", {{"table_number", "T4"}}},
+        {"customer", {{"name", "Rahim"}}}},
        "Dine In · Table T4 · Rahim"},
       {{{"orderType", "takeaway"}, {"table", "7"}}, "Takeaway · Table 7"},
       {{{"order_type", "dine-in"}, {"table", {{"table_number", 5}}}}, "Dine In · Table 5"},
-      {{{"order_type", "delivery"}, {"table", {{"name", "Patio"}}}, {"customer", {{"phone", "01"}}}},
+      {{{"order_type", "delivery"},
+        {"table", {{"name", "Patio"}}},
+        {"customer", {{"phone", "01"}}}},
        "Delivery"},
       {{{"table", nullptr}, {"customer", "Karim"}}, ""},
       {{{"customer", {{"name", "Karim"}}}}, "Karim"},
@@ -209,7 +216,8 @@ TEST_F(PosBillTextsTest, TheDetailsLineJoinsTypeTableAndCustomer) {
     EXPECT_EQ(billDetailsText(*state, row), QString::fromUtf8(expected)) << row.dump();
   }
   await(state->toggleLocale());
-  EXPECT_EQ(billDetailsText(*state, cases[0].first), QString::fromUtf8("Dine In · টেবিল T4 · Rahim"));
+  EXPECT_EQ(billDetailsText(*state, cases[0].first),
+            QString::fromUtf8("Dine In · টেবিল T4 · Rahim"));
 }
 
 // In Dhaka (UTC+6) a stamp in UTC keeps its UTC day and clock: early in the local morning the
@@ -225,7 +233,7 @@ TEST_F(PosBillTextsDhaka, StampsKeepTheirUtcFieldsAndTheQueryUsesLocalDates) {
             "/api/tenant/orders?payment_status=unpaid&exclude_status=cancelled"
             "&from=2025-03-07&to=2025-03-11&perPage=200");
   // The window is measured between instants, whatever the zone of either side.
-  EXPECT_TRUE(isOpenBill(unpaid("2025-03-08T01:00:00"), now));   // local, 48 h before
+  EXPECT_TRUE(isOpenBill(unpaid("2025-03-08T01:00:00"), now)); // local, 48 h before
   EXPECT_FALSE(isOpenBill(unpaid("2025-03-08T00:59:59"), now));
   EXPECT_TRUE(isOpenBill(unpaid("2025-03-07T19:00:00Z"), now));
 }

@@ -143,30 +143,42 @@ TEST(PosOrderDiscount, PercentagesComeBackFromTheMoneyValue) {
     const char *type;
     double value;
   } cases[] = {
-      {R"({"discount_type": "percentage", "discount_amount": 50, "subtotal": 400})", "percentage", 12.5},
+      {R"({"discount_type": "percentage", "discount_amount": 50, "subtotal": 400})", "percentage",
+       12.5},
       {R"({"discount_type": "percentage", "discount_amount": 50, "subtotal": 400,
-           "scheduled_discount_amount": 400})", "percentage", 0},
+           "scheduled_discount_amount": 400})",
+       "percentage", 0},
       {R"({"discount_type": "percentage", "discount_amount": 50, "subtotal": 300,
-           "scheduled_discount_amount": 400})", "percentage", 0},
+           "scheduled_discount_amount": 400})",
+       "percentage", 0},
       {R"({"discount_type": "percentage", "discount_amount": 50, "subtotal": 450,
-           "scheduled_discount_amount": 50})", "percentage", 12.5},
+           "scheduled_discount_amount": 50})",
+       "percentage", 12.5},
       {R"({"discountType": "percentage", "discountAmount": "50", "subtotal": "450",
-           "scheduledDiscountAmount": "50"})", "percentage", 12.5},
-      {R"({"discount_type": "percentage", "discount_amount": 500, "subtotal": 400})", "percentage", 100},
-      {R"({"discount_type": "percentage", "discount_amount": -20, "subtotal": 400})", "percentage", 0},
+           "scheduledDiscountAmount": "50"})",
+       "percentage", 12.5},
+      {R"({"discount_type": "percentage", "discount_amount": 500, "subtotal": 400})", "percentage",
+       100},
+      {R"({"discount_type": "percentage", "discount_amount": -20, "subtotal": 400})", "percentage",
+       0},
       {R"({"discount_type": "percentage", "discount_amount": 50})", "percentage", 0},
       // Two decimals, halves away from zero: 0.01 of 8 is 0.125 %.
-      {R"({"discount_type": "percentage", "discount_amount": 0.01, "subtotal": 8})", "percentage", 0.13},
-      {R"({"discount_type": "percentage", "discount_amount": 1, "subtotal": 3})", "percentage", 33.33},
-      {R"({"discount_type": "percentage", "discount_amount": 2, "subtotal": 3})", "percentage", 66.67},
+      {R"({"discount_type": "percentage", "discount_amount": 0.01, "subtotal": 8})", "percentage",
+       0.13},
+      {R"({"discount_type": "percentage", "discount_amount": 1, "subtotal": 3})", "percentage",
+       33.33},
+      {R"({"discount_type": "percentage", "discount_amount": 2, "subtotal": 3})", "percentage",
+       66.67},
       {R"({"discount_type": "fixed", "discount_amount": 30, "subtotal": 400})", "fixed", 30},
       {R"({"discount_amount": "25.5 tk"})", "fixed", 25.5},
       {R"({"discount_type": "fixed", "discount_amount": -10})", "fixed", 0},
       {R"({"discount_type": "Percentage", "discount_amount": 50, "subtotal": 400})", "fixed", 50},
       {R"({"discount_type": "fixed", "discountType": "percentage", "discount_amount": 50,
-           "subtotal": 400})", "fixed", 50},
+           "subtotal": 400})",
+       "fixed", 50},
       {R"({"discount_type": null, "discountType": "percentage", "discount_amount": 50,
-           "subtotal": 400})", "percentage", 12.5},
+           "subtotal": 400})",
+       "percentage", 12.5},
       {R"({})", "fixed", 0},
   };
   for (const Case &c : cases) {
@@ -177,8 +189,11 @@ TEST(PosOrderDiscount, PercentagesComeBackFromTheMoneyValue) {
 }
 
 TEST(PosItemsUpdateBody, KeysInOrderAndOptionalOnesOnlyWhenGiven) {
-  const PosCart cart = cartOf({{key(101, 1002, "201,202"), 5}, {key(104), 1}, {key(105), 2},
-                               {key(108), 1}, {key(110, std::nullopt, "12"), 3}});
+  const PosCart cart = cartOf({{key(101, 1002, "201,202"), 5},
+                               {key(104), 1},
+                               {key(105), 2},
+                               {key(108), 1},
+                               {key(110, std::nullopt, "12"), 3}});
   PosFetchedLines lines;
   lines.emplace_back(key(101, 1002, "201,202"),
                      Json{{"menu_item_id", 101}, {"notes", "less spicy"}, {"quantity", 2}});
@@ -214,10 +229,9 @@ TEST(PosItemsUpdateBody, KeysInOrderAndOptionalOnesOnlyWhenGiven) {
 
 TEST(PosAddedQuantities, OnlyIncreasesInCartOrder) {
   const PosCart before = cartOf({{key(101, 1001), 2}, {key(104), 1}, {key(105), 3}});
-  const PosCart cart =
-      cartOf({{key(104), 1}, {key(101, 1001), 4}, {key(106, std::nullopt, "203"), 2}, {key(105), 1}});
-  EXPECT_EQ(cartText(addedQuantities(before, cart)),
-            (QStringList{"101/1001/=2", "106/-/203=2"}));
+  const PosCart cart = cartOf(
+      {{key(104), 1}, {key(101, 1001), 4}, {key(106, std::nullopt, "203"), 2}, {key(105), 1}});
+  EXPECT_EQ(cartText(addedQuantities(before, cart)), (QStringList{"101/1001/=2", "106/-/203=2"}));
   EXPECT_TRUE(addedQuantities(cart, cart).isEmpty());
   EXPECT_EQ(cartText(addedQuantities(PosCart{}, before)), cartText(before));
   EXPECT_TRUE(addedQuantities(before, PosCart{}).isEmpty());
@@ -286,9 +300,9 @@ TEST_F(PosKitchenDelta, AChangedVariationSendsTheWholeLineUnderItsNewKey) {
   ASSERT_TRUE(cart.setVariation(key(101, 1001), 1002));
   moveFetchedLine(lines, key(101, 1001), key(101, 1002));
 
-  const std::optional<ReceiptData> data = kitchenDeltaReceipt(
-      cart, edit.cart, edit.orderNumber, edit.orderType, edit.status, edit.tableId,
-      std::nullopt, menuItems, tables);
+  const std::optional<ReceiptData> data =
+      kitchenDeltaReceipt(cart, edit.cart, edit.orderNumber, edit.orderType, edit.status,
+                          edit.tableId, std::nullopt, menuItems, tables);
   ASSERT_TRUE(data);
   ASSERT_EQ(data->items.size(), 1);
   EXPECT_EQ(data->items[0].name, QStringLiteral("Kacchi Biryani"));

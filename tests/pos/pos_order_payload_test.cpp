@@ -75,16 +75,18 @@ TEST(PosOrderPayload, BodiesAsSent) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const Json body = buildOrderPayload(twoLines(), c.paid, QString::fromLatin1(c.orderType), c.table,
-                                        c.waiter, c.options);
-    std::string expected = std::string(kItems) +
-                           (c.rest ? std::string(c.rest)
-                                   : R"("orderType":"delivery","customerId":null,"customerName":null,)"
-                                     R"("customerPhone":null,"tableId":null,"guestCount":null,"waiterId":null,)"
-                                     R"("marketplaceId":2,"marketplaceOrderId":")" + x191 +
-                                         R"(","discountAmount":10.0,"discountType":"percentage",)"
-                                         R"("serviceChargePercentage":0.0,"paymentMethodId":6,)"
-                                         R"("status":"confirmed","paymentStatus":"unpaid"})");
+    const Json body = buildOrderPayload(twoLines(), c.paid, QString::fromLatin1(c.orderType),
+                                        c.table, c.waiter, c.options);
+    std::string expected =
+        std::string(kItems) +
+        (c.rest ? std::string(c.rest)
+                : R"("orderType":"delivery","customerId":null,"customerName":null,)"
+                  R"("customerPhone":null,"tableId":null,"guestCount":null,"waiterId":null,)"
+                  R"("marketplaceId":2,"marketplaceOrderId":")" +
+                      x191 +
+                      R"(","discountAmount":10.0,"discountType":"percentage",)"
+                      R"("serviceChargePercentage":0.0,"paymentMethodId":6,)"
+                      R"("status":"confirmed","paymentStatus":"unpaid"})");
     EXPECT_EQ(dumpJson(body), expected);
   }
 }
@@ -106,7 +108,8 @@ TEST(PosOrderPayload, PaymentNotes) {
   OrderPayloadOptions options;
   options.provider = QStringLiteral("nagad");
   options.reference = reference;
-  const Json body = buildOrderPayload(twoLines(), true, QStringLiteral("takeaway"), {}, {}, options);
+  const Json body =
+      buildOrderPayload(twoLines(), true, QStringLiteral("takeaway"), {}, {}, options);
   EXPECT_EQ(QString::fromStdString(body["notes"].get<std::string>()).size(), 255);
 
   // A cut never splits a character outside the basic plane into invalid text.
@@ -132,9 +135,12 @@ TEST(PosOrderPayload, GuestCountRules) {
 }
 
 TEST(PosSaleReceipt, OrderNumberComesFromTheCreateAnswer) {
-  const Json orders = Json::parse(R"([{"id":12,"order_number":"ORD-99"},{"id":11,"orderNumber":"ORD-42"}])");
-  EXPECT_EQ(saleOrderNumber(Json{{"id", 11}, {"order_number", "A-7"}}, orders), QStringLiteral("A-7"));
-  EXPECT_EQ(saleOrderNumber(Json{{"data", Json{{"id", 11}, {"orderNumber", 5}}}}, orders), QStringLiteral("5"));
+  const Json orders =
+      Json::parse(R"([{"id":12,"order_number":"ORD-99"},{"id":11,"orderNumber":"ORD-42"}])");
+  EXPECT_EQ(saleOrderNumber(Json{{"id", 11}, {"order_number", "A-7"}}, orders),
+            QStringLiteral("A-7"));
+  EXPECT_EQ(saleOrderNumber(Json{{"data", Json{{"id", 11}, {"orderNumber", 5}}}}, orders),
+            QStringLiteral("5"));
   // No number in the answer: the listed row with the answer's id, never the newest row.
   EXPECT_EQ(saleOrderNumber(Json{{"id", 11}}, orders), QStringLiteral("ORD-42"));
   EXPECT_EQ(saleOrderNumber(Json{{"id", 13}}, orders), std::nullopt);
@@ -158,9 +164,9 @@ TEST(PosSaleReceipt, ReceiptDataFromCart) {
   options.paid = false;
   options.paymentMethod = QStringLiteral("Cash");
   options.totals = totals;
-  const ReceiptData data = receiptDataFromCart(keys, items, QStringLiteral("ORD-5"), QStringLiteral("dine-in"),
-                                               cart, Json{{"name", "T2"}, {"tableNumber", nullptr}},
-                                               QStringLiteral("Karim"), options);
+  const ReceiptData data = receiptDataFromCart(
+      keys, items, QStringLiteral("ORD-5"), QStringLiteral("dine-in"), cart,
+      Json{{"name", "T2"}, {"tableNumber", nullptr}}, QStringLiteral("Karim"), options);
   ASSERT_EQ(data.items.size(), 2);
   EXPECT_EQ(data.items[0].name, QString()); // left the menu
   EXPECT_EQ(data.items[0].quantity, 2);
@@ -187,17 +193,61 @@ TEST(PosSalePrintPlan, WhatPrintsAfterASale) {
     SalePrintPlan plan;
   };
   const Case cases[] = {
-      {"kot, unpaid sale, auto receipts: ticket and labels", true, true, false, false, false, false,
+      {"kot, unpaid sale, auto receipts: ticket and labels",
+       true,
+       true,
+       false,
+       false,
+       false,
+       false,
        {P::whole, false, false, P::whole}},
-      {"kot, paid sale, auto receipts: all three", true, true, true, false, false, false,
+      {"kot, paid sale, auto receipts: all three",
+       true,
+       true,
+       true,
+       false,
+       false,
+       false,
        {P::whole, true, true, P::whole}},
-      {"nothing switched on", false, false, false, false, false, false, {P::none, true, false, P::none}},
-      {"no kot, auto receipts, unpaid", false, true, false, false, false, false,
+      {"nothing switched on",
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       {P::none, true, false, P::none}},
+      {"no kot, auto receipts, unpaid",
+       false,
+       true,
+       false,
+       false,
+       false,
+       false,
        {P::none, true, true, P::whole}},
-      {"paid bill in the kitchen with added dishes", true, true, true, true, true, true,
+      {"paid bill in the kitchen with added dishes",
+       true,
+       true,
+       true,
+       true,
+       true,
+       true,
        {P::added, true, true, P::added}},
-      {"edit that added nothing", true, true, false, false, true, true, {P::none, false, false, P::none}},
-      {"pending bill, unpaid: like a sale without receipt", true, true, false, false, true, false,
+      {"edit that added nothing",
+       true,
+       true,
+       false,
+       false,
+       true,
+       true,
+       {P::none, false, false, P::none}},
+      {"pending bill, unpaid: like a sale without receipt",
+       true,
+       true,
+       false,
+       false,
+       true,
+       false,
        {P::whole, false, false, P::whole}},
   };
   for (const Case &c : cases) {

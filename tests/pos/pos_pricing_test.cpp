@@ -41,16 +41,34 @@ std::vector<TotalsCase> totalsCases() {
   return {
       {"scheduled, percent manual, coupon, service and VAT",
        {{125.50, 2, 10}, {99.99, 1, 0}},
-       {.coupon = 20, .discountAmount = 5, .discountType = QStringLiteral("percentage"),
-        .serviceChargePercentage = 10, .vatPercentage = 5},
-       {.itemCount = 3, .subtotal = 350.99, .discount = 16.29, .scheduledDiscount = 25.10,
-        .couponDiscount = 20, .serviceCharge = 28.96, .vat = 15.93, .total = 334.49}},
+       {.coupon = 20,
+        .discountAmount = 5,
+        .discountType = QStringLiteral("percentage"),
+        .serviceChargePercentage = 10,
+        .vatPercentage = 5},
+       {.itemCount = 3,
+        .subtotal = 350.99,
+        .discount = 16.29,
+        .scheduledDiscount = 25.10,
+        .couponDiscount = 20,
+        .serviceCharge = 28.96,
+        .vat = 15.93,
+        .total = 334.49}},
       {"delivery with marketplace and fee",
        {{250, 2, 0}},
-       {.deliveryFee = kDelivery, .discountAmount = 50, .marketplaceDiscountPercentage = 15,
-        .orderType = QStringLiteral("delivery"), .vatPercentage = 7.5},
-       {.itemCount = 2, .subtotal = 500, .discount = 50, .marketplacePercentage = 15,
-        .marketplaceDiscount = 67.50, .vat = 28.69, .deliveryFee = 60, .total = 471.19}},
+       {.deliveryFee = kDelivery,
+        .discountAmount = 50,
+        .marketplaceDiscountPercentage = 15,
+        .orderType = QStringLiteral("delivery"),
+        .vatPercentage = 7.5},
+       {.itemCount = 2,
+        .subtotal = 500,
+        .discount = 50,
+        .marketplacePercentage = 15,
+        .marketplaceDiscount = 67.50,
+        .vat = 28.69,
+        .deliveryFee = 60,
+        .total = 471.19}},
       {"fixed discount above the subtotal",
        {{100, 1, 0}},
        {.discountAmount = 150},
@@ -90,7 +108,10 @@ std::vector<TotalsCase> totalsCases() {
       {"marketplace percentage clamped to 100",
        {{100, 1, 0}},
        {.marketplaceDiscountPercentage = 120},
-       {.itemCount = 1, .subtotal = 100, .marketplacePercentage = 100, .marketplaceDiscount = 100,
+       {.itemCount = 1,
+        .subtotal = 100,
+        .marketplacePercentage = 100,
+        .marketplaceDiscount = 100,
         .total = 0}},
       {"empty cart of a delivery order still pays the fee",
        {},
@@ -104,8 +125,11 @@ std::vector<TotalsCase> totalsCases() {
        {.itemCount = 2, .subtotal = -15, .scheduledDiscount = -15, .total = 0}},
       {"non-finite inputs count as 0",
        {{kNaN, 2, kNaN}, {kInf, 1, 0}, {10, 1, kInf}},
-       {.carriedLoyalty = kNaN, .coupon = kInf, .discountAmount = kNaN,
-        .marketplaceDiscountPercentage = kNaN, .serviceChargePercentage = kInf,
+       {.carriedLoyalty = kNaN,
+        .coupon = kInf,
+        .discountAmount = kNaN,
+        .marketplaceDiscountPercentage = kNaN,
+        .serviceChargePercentage = kInf,
         .vatPercentage = kNaN},
        {.itemCount = 4, .subtotal = 10, .total = 10}},
   };
@@ -134,9 +158,21 @@ struct RoundCase {
 
 TEST(RoundMoney, HalvesGoAwayFromZeroAndStoredHalvesGoUp) {
   const RoundCase cases[] = {
-      {1.005, 1.01},   {2.675, 2.68},  {0.125, 0.13},     {0.375, 0.38},  {10.0049999, 10.00},
-      {0.5, 0.5},      {2.5, 2.5},     {12.344, 12.34},   {12.345, 12.35}, {16.2945, 16.29},
-      {28.6875, 28.69}, {-1.236, -1.24}, {-1.234, -1.23}, {0, 0},         {1e12 + 0.125, 1e12 + 0.13},
+      {1.005, 1.01},
+      {2.675, 2.68},
+      {0.125, 0.13},
+      {0.375, 0.38},
+      {10.0049999, 10.00},
+      {0.5, 0.5},
+      {2.5, 2.5},
+      {12.344, 12.34},
+      {12.345, 12.35},
+      {16.2945, 16.29},
+      {28.6875, 28.69},
+      {-1.236, -1.24},
+      {-1.234, -1.23},
+      {0, 0},
+      {1e12 + 0.125, 1e12 + 0.13},
   };
   for (const RoundCase &c : cases) {
     SCOPED_TRACE(c.in);
@@ -196,15 +232,17 @@ TEST(PosPricingHelpers, DeliveryFeeOnlyForDeliveryAndFreeAboveTheThreshold) {
   };
   for (const FeeCase &c : cases) {
     SCOPED_TRACE(std::string(c.settings) + " " + c.orderType);
-    EXPECT_DOUBLE_EQ(posDeliveryFee(j(c.settings), QString::fromLatin1(c.orderType), c.base), c.fee);
+    EXPECT_DOUBLE_EQ(posDeliveryFee(j(c.settings), QString::fromLatin1(c.orderType), c.base),
+                     c.fee);
   }
 }
 
 TEST(PosTotals, DeliveryFeeIsComparedWithTheBaseBeforeServiceAndVat) {
   // Base 480 stays under 500 even though service and VAT take the total above it.
-  const PosTotals t = computePosTotals(
-      {{480, 1, 0}}, {.deliveryFee = kDelivery, .orderType = QStringLiteral("delivery"),
-                      .serviceChargePercentage = 10, .vatPercentage = 10});
+  const PosTotals t = computePosTotals({{480, 1, 0}}, {.deliveryFee = kDelivery,
+                                                       .orderType = QStringLiteral("delivery"),
+                                                       .serviceChargePercentage = 10,
+                                                       .vatPercentage = 10});
   EXPECT_DOUBLE_EQ(t.serviceCharge, 48);
   EXPECT_DOUBLE_EQ(t.vat, 52.8);
   EXPECT_DOUBLE_EQ(t.deliveryFee, 60);

@@ -3,22 +3,22 @@
 #include "features/pos/pos_checkout_sheet.h"
 #include "features/pos/pos_screen_state.h"
 
+#include "core/async.h"
 #include "features/printing/printing_label_print.h"
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt_printer.h"
-#include "printing/printing_fake_queue.h"
 #include "pos_sale_fixture.h"
+#include "printing/printing_fake_queue.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
-#include "core/async.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDir>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -128,8 +128,10 @@ TEST_F(PosSale, AFailedOutboxWriteKeepsTheCartAndClearsBusy) {
   goOffline();
   // The outbox refuses every new row, as a full or failing disk would.
   sqlite3 *file = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QDir(folder.path()).filePath(LocalDatabase::fileName).toUtf8().constData(), &file, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_open_v2(QDir(folder.path()).filePath(LocalDatabase::fileName).toUtf8().constData(),
+                      &file, SQLITE_OPEN_READWRITE, nullptr),
+      SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(file,
                          "CREATE TRIGGER refuse_rows BEFORE INSERT ON outbox "
                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END",
@@ -142,7 +144,8 @@ TEST_F(PosSale, AFailedOutboxWriteKeepsTheCartAndClearsBusy) {
   EXPECT_FALSE(till().busy());
   EXPECT_EQ(till().cartItemCount(), 1);
   ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
-  EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Something went wrong · "))) << messages.last().toStdString();
+  EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Something went wrong · ")))
+      << messages.last().toStdString();
   EXPECT_FALSE(till().lastReceipt());
 }
 
@@ -162,7 +165,8 @@ protected:
   }
   void settings(bool autoPrint) {
     server.withStore([autoPrint](Json &store) {
-      store["printerSettings"] = Json::array({Json{{"id", 1}, {"branchId", 1}, {"autoPrint", autoPrint}}});
+      store["printerSettings"] =
+          Json::array({Json{{"id", 1}, {"branchId", 1}, {"autoPrint", autoPrint}}});
     });
   }
   ReceiptData sale(bool paid) const {
@@ -180,7 +184,8 @@ protected:
   }
   QStringList jobNames() const {
     QStringList names;
-    for (const testing::FakeQueueJob &job : queue.finishedJobs()) names << QString::fromUtf8(job.title);
+    for (const testing::FakeQueueJob &job : queue.finishedJobs())
+      names << QString::fromUtf8(job.title);
     return names;
   }
 
@@ -197,10 +202,20 @@ TEST_F(PosPrinting, PrintsWhatThisPcIsSetUpForInOrder) {
     QStringList jobs;
   };
   const QList<Case> cases = {
-      {"kot, paid, auto receipts", true, true, true,
+      {"kot, paid, auto receipts",
+       true,
+       true,
+       true,
        {QStringLiteral("KOT 77"), QStringLiteral("Receipt 77"), QStringLiteral("Labels 77")}},
-      {"kot, unpaid, auto receipts", true, true, false, {QStringLiteral("KOT 77"), QStringLiteral("Labels 77")}},
-      {"no kot, auto receipts, unpaid", false, true, false,
+      {"kot, unpaid, auto receipts",
+       true,
+       true,
+       false,
+       {QStringLiteral("KOT 77"), QStringLiteral("Labels 77")}},
+      {"no kot, auto receipts, unpaid",
+       false,
+       true,
+       false,
        {QStringLiteral("Receipt 77"), QStringLiteral("Labels 77")}},
       {"nothing on", false, false, true, {}},
   };
@@ -214,7 +229,8 @@ TEST_F(PosPrinting, PrintsWhatThisPcIsSetUpForInOrder) {
     before = int(queue.finishedJobs().size());
     for (QString &name : names) name = name.trimmed();
     // The ticket's job name ends with its station.
-    if (!names.isEmpty() && names.first().startsWith(QStringLiteral("KOT 77"))) names.first() = QStringLiteral("KOT 77");
+    if (!names.isEmpty() && names.first().startsWith(QStringLiteral("KOT 77")))
+      names.first() = QStringLiteral("KOT 77");
     EXPECT_EQ(names, c.jobs);
   }
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" | ")).toStdString();
@@ -250,7 +266,6 @@ TEST_F(PosPrinting, TwoIdenticalFailuresGiveOneMessage) {
       << messages.join(QStringLiteral(" | ")).toStdString();
 }
 
-
 TEST_F(PosPrinting, ABuiltInMethodNamesTheReceiptAndDecidesTheCashOnlyDrawer) {
   ConfiguredPrinter receipt(QStringLiteral("Counter XP-80"));
   receipt.mode = PrintMode::escpos;
@@ -266,7 +281,8 @@ TEST_F(PosPrinting, ABuiltInMethodNamesTheReceiptAndDecidesTheCashOnlyDrawer) {
     const char *method;
     bool drawer;
   };
-  const QList<Case> cases = {{"pos-pay-method--1", "Cash", true}, {"pos-pay-method--2", "bKash", false}};
+  const QList<Case> cases = {{"pos-pay-method--1", "Cash", true},
+                             {"pos-pay-method--2", "bKash", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.method);
     const qsizetype before = queue.finishedJobs().size();
@@ -287,22 +303,25 @@ TEST_F(PosPrinting, ABuiltInMethodNamesTheReceiptAndDecidesTheCashOnlyDrawer) {
     const testing::FakeQueueJob job = queue.finishedJobs().last();
     EXPECT_TRUE(job.title.startsWith("Receipt"));
     // The pulse follows the printer's reset when the drawer opens.
-    EXPECT_EQ(job.bytes.mid(5, 10) == QByteArray("\x1b\x70\x00\x19\xfa\x1b\x70\x01\x19\xfa", 10), c.drawer);
+    EXPECT_EQ(job.bytes.mid(5, 10) == QByteArray("\x1b\x70\x00\x19\xfa\x1b\x70\x01\x19\xfa", 10),
+              c.drawer);
     const ReceiptContent content = await(receiptContent(*state, *till().lastReceipt()));
-    const auto method = std::find_if(content.rows.begin(), content.rows.end(),
-                                     [](const ReceiptRow &row) { return row.text == QStringLiteral("Payment Method"); });
+    const auto method =
+        std::find_if(content.rows.begin(), content.rows.end(), [](const ReceiptRow &row) {
+          return row.text == QStringLiteral("Payment Method");
+        });
     ASSERT_NE(method, content.rows.end());
     EXPECT_EQ(method->right, QString::fromUtf8(c.method));
     ASSERT_TRUE(waitUntil([&] { return !sheet; }));
   }
 }
 
-
 TEST_F(PosPrinting, PrintLastReceiptUsesTheBranchSettingsAndAlwaysSaysHowItWent) {
   setKotPrintingEnabled(*preferences, tenant, false);
   AppStateProbe(*state).setBranch(QStringLiteral("1"));
   server.withStore([](Json &store) {
-    store["printerSettings"] = Json::array({Json{{"id", 1}, {"branchId", 1}, {"autoPrint", false}, {"printCopies", 2}}});
+    store["printerSettings"] =
+        Json::array({Json{{"id", 1}, {"branchId", 1}, {"autoPrint", false}, {"printCopies", 2}}});
   });
   // Nothing sold yet: nothing to print, nothing said.
   await(till()._reprint());

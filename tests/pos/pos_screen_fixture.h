@@ -30,7 +30,9 @@ protected:
   }
 
   // The demo restaurant's POS menu as the server gives it.
-  Json demoMenu() { return await(state->api().requestJson(QStringLiteral("/api/tenant/pos/menu"))); }
+  Json demoMenu() {
+    return await(state->api().requestJson(QStringLiteral("/api/tenant/pos/menu")));
+  }
 
   void setMenu(Json menu) {
     AppStateProbe(*state).setPosMenu(std::move(menu));
@@ -46,9 +48,7 @@ protected:
     settleEvents(3);
   }
 
-  template <typename W> W *find(const QString &key) const {
-    return screen->findChild<W *>(key);
-  }
+  template <typename W> W *find(const QString &key) const { return screen->findChild<W *>(key); }
   QWidget *widget(const char *key) const { return find<QWidget>(QString::fromLatin1(key)); }
   // Shown on screen (itself and every parent).
   bool shown(const char *key) const {

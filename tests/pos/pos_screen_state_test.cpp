@@ -6,12 +6,17 @@ namespace kordal {
 namespace {
 
 Json item(qint64 id, qint64 kitchen, qint64 category, const char *name = "Dish") {
-  return Json{{"id", id}, {"name", name}, {"kitchenId", kitchen}, {"categoryId", category}, {"finalPrice", 10}};
+  return Json{{"id", id},
+              {"name", name},
+              {"kitchenId", kitchen},
+              {"categoryId", category},
+              {"finalPrice", 10}};
 }
 
 TEST(PosKitchenFilter, EntriesAndTheEffectiveKitchen) {
-  const Json items = Json::array({item(1, 3, 10), item(2, 1, 11), item(3, 2, 12), item(4, 9, 13),
-                                  Json{{"id", 5}, {"kitchen_id", "7"}, {"kitchen", Json{{"name", " Bar "}}}}});
+  const Json items =
+      Json::array({item(1, 3, 10), item(2, 1, 11), item(3, 2, 12), item(4, 9, 13),
+                   Json{{"id", 5}, {"kitchen_id", "7"}, {"kitchen", Json{{"name", " Bar "}}}}});
   // Without a menu list: fetched and option rows name them, item-only kitchens follow ascending.
   const Json fetched = Json::array({Json{{"id", "2"}, {"name", "Grill"}},
                                     Json{{"id", 1}, {"name", "Main"}, {"is_active", "0"}}});
@@ -22,7 +27,8 @@ TEST(PosKitchenFilter, EntriesAndTheEffectiveKitchen) {
                                              {7, QStringLiteral("Bar")},
                                              {9, QString()}}));
   // A menu list restricts: kitchens named only on the items never pass.
-  const Json listed = Json::array({Json{{"id", 3}, {"name", "Tandoor"}}, Json{{"id", 2}, {"name", "Grill"}}});
+  const Json listed =
+      Json::array({Json{{"id", 3}, {"name", "Tandoor"}}, Json{{"id", 2}, {"name", "Grill"}}});
   EXPECT_EQ(posKitchenEntries(items, listed, Json(), {}),
             (QList<PosKitchenEntry>{{3, QStringLiteral("Tandoor")}, {2, QStringLiteral("Grill")}}));
 
@@ -120,8 +126,9 @@ TEST_F(PosState, VariationChangesMergeLines) {
 }
 
 TEST_F(PosState, MemosRecomputeOnlyForNewObjects) {
-  setMenu(Json{{"items", Json::array({item(1, 1, 1), item(2, 2, 2)})},
-               {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
+  setMenu(Json{
+      {"items", Json::array({item(1, 1, 1), item(2, 2, 2)})},
+      {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
   PosScreenState &s = till();
   const PosJsonPtr items = s.menuItems();
   const QList<PosKitchenEntry> *entries = &s.kitchenEntries();
@@ -130,16 +137,19 @@ TEST_F(PosState, MemosRecomputeOnlyForNewObjects) {
   EXPECT_EQ(s.kitchenEntries(), copy);
   EXPECT_TRUE(s.kitchenEntries().isSharedWith(copy)); // not recomputed
   // An equal but new menu object gives new lists.
-  setMenu(Json{{"items", Json::array({item(1, 1, 1), item(2, 2, 2)})},
-               {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
+  setMenu(Json{
+      {"items", Json::array({item(1, 1, 1), item(2, 2, 2)})},
+      {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
   EXPECT_NE(s.menuItems().get(), items.get());
   EXPECT_FALSE(s.kitchenEntries().isSharedWith(copy));
   EXPECT_EQ(s.kitchenEntries(), copy);
 }
 
 TEST_F(PosState, VisibleItemsFollowKitchenCategoryAndSearch) {
-  setMenu(Json{{"items", Json::array({item(1, 1, 1, "Kacchi"), item(2, 2, 2, "Cha"), item(3, 2, 3, "Lassi")})},
-               {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
+  setMenu(Json{
+      {"items",
+       Json::array({item(1, 1, 1, "Kacchi"), item(2, 2, 2, "Cha"), item(3, 2, 3, "Lassi")})},
+      {"kitchens", Json::array({Json{{"id", 1}, {"name", "A"}}, Json{{"id", 2}, {"name", "B"}}})}});
   PosScreenState &s = till();
   s.setMyKitchenIds({2});
   EXPECT_EQ(s.effectiveKitchen(), 2); // one of mine: opens on it
@@ -156,15 +166,17 @@ TEST_F(PosState, VisibleItemsFollowKitchenCategoryAndSearch) {
 }
 
 TEST_F(PosState, AutoPrintKitchensFromTheMenuOrTheKitchensRead) {
-  setMenu(Json{{"items", Json::array()}, {"kitchens", Json::array()}, {"autoPrintKitchenIds", Json::array({3, "4", 0, -1})}});
+  setMenu(Json{{"items", Json::array()},
+               {"kitchens", Json::array()},
+               {"autoPrintKitchenIds", Json::array({3, "4", 0, -1})}});
   till().start();
   EXPECT_EQ(till().autoPrintKitchenIds(), (QSet<qint64>{3, 4}));
   pos.reset();
   server.withStore([](Json &store) {
-    store["kitchens"] = Json::array({Json{{"id", 1}, {"autoPrint", true}},
-                                     Json{{"id", "2"}, {"auto_print", 1}},
-                                     Json{{"id", 3}, {"autoPrint", true}, {"isActive", false}},
-                                     Json{{"id", 4}, {"autoPrint", false}}});
+    store["kitchens"] =
+        Json::array({Json{{"id", 1}, {"autoPrint", true}}, Json{{"id", "2"}, {"auto_print", 1}},
+                     Json{{"id", 3}, {"autoPrint", true}, {"isActive", false}},
+                     Json{{"id", 4}, {"autoPrint", false}}});
   });
   setMenu(Json{{"items", Json::array()}});
   server.clearRequests();
@@ -186,7 +198,8 @@ TEST_F(PosState, CustomersAndMarketplacesReadAsListsOrPagedAnswers) {
   // The demo API answers both as {"data": [...]}; a plain list reads the same.
   setMenu(Json{{"items", Json::array()}, {"autoPrintKitchenIds", Json::array()}});
   till().start();
-  ASSERT_TRUE(waitUntil([&] { return !till().customers()->empty() && !till().marketplaces()->empty(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !till().customers()->empty() && !till().marketplaces()->empty(); }));
   const std::size_t customers = server.storeCopy()["customers"].size();
   EXPECT_EQ(till().customers()->size(), customers);
 
@@ -200,9 +213,10 @@ TEST_F(PosState, CustomersAndMarketplacesReadAsListsOrPagedAnswers) {
 
 TEST_F(PosState, KitchenTicketsOnPaymentFollowTheSelectedBranch) {
   server.withStore([](Json &store) {
-    store["outlets"] = Json{{"enabled", true},
-                            {"outlets", Json::array({Json{{"id", 1}, {"config", Json{{"kotTrigger", "on_payment"}}}},
-                                                     Json{{"id", 2}, {"config", Json{{"kotTrigger", "on_order"}}}}})}};
+    store["outlets"] = Json{
+        {"enabled", true},
+        {"outlets", Json::array({Json{{"id", 1}, {"config", Json{{"kotTrigger", "on_payment"}}}},
+                                 Json{{"id", 2}, {"config", Json{{"kotTrigger", "on_order"}}}}})}};
   });
   setMenu(Json{{"items", Json::array()}, {"autoPrintKitchenIds", Json::array()}});
   // All branches: no outlet matches.

@@ -3,8 +3,8 @@
 
 #include "pos_screen_fixture.h"
 
-#include "features/pos/pos_categories.h"
 #include "core/async.h"
+#include "features/pos/pos_categories.h"
 #include "features/pos/pos_item_grid.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_responsive.h"
@@ -100,9 +100,8 @@ TEST_F(PosScreenLayoutTest, SearchKitchenAndCategoryFilterTheGrid) {
   search->clear();
   QTest::keyClicks(search, QStringLiteral(" "));
   // Only names with a space.
-  EXPECT_EQ(gridKeys(), (QStringList{"pos-item-101", "pos-item-102", "pos-item-103",
-                                     "pos-item-104", "pos-item-107", "pos-item-108",
-                                     "pos-item-110"}));
+  EXPECT_EQ(gridKeys(), (QStringList{"pos-item-101", "pos-item-102", "pos-item-103", "pos-item-104",
+                                     "pos-item-107", "pos-item-108", "pos-item-110"}));
   search->clear();
   pos().setSearch({});
 
@@ -138,7 +137,8 @@ TEST_F(PosScreenLayoutTest, SearchKitchenAndCategoryFilterTheGrid) {
 TEST_F(PosScreenLayoutTest, OutsideNamesWithAnAmpersandShowWholeOnButtonsAndMenus) {
   // Categories, kitchens and marketplaces of the demo plus a payment method, all with "&".
   Json menu = demoMenu();
-  menu["paymentMethods"] = Json::array({Json{{"id", 7}, {"name", "Cash & Card"}, {"type", "cash"}, {"isActive", true}}});
+  menu["paymentMethods"] =
+      Json::array({Json{{"id", 7}, {"name", "Cash & Card"}, {"type", "cash"}, {"isActive", true}}});
   server.withStore([](Json &store) { store["marketplaces"][0]["name"] = "Food & Co"; });
   setMenu(menu);
   open();
@@ -274,9 +274,12 @@ TEST_F(PosScreenLayoutTest, TheSmallestWindowKeepsTheCartAndTheSearchWhole) {
     click("pos-bills-open");
     settleEvents(3);
     ASSERT_TRUE(shown("pos-bills")) << scale;
-    const QRect cart(screen->cartPanel()->mapTo(screen.get(), QPoint()), screen->cartPanel()->size());
-    EXPECT_TRUE(screen->rect().contains(cart)) << scale << " cart at " << cart.x() << "+" << cart.width();
-    for (const char *key : {"pos-discount", "pos-service-charge", "pos-submit", "pos-type-delivery"}) {
+    const QRect cart(screen->cartPanel()->mapTo(screen.get(), QPoint()),
+                     screen->cartPanel()->size());
+    EXPECT_TRUE(screen->rect().contains(cart))
+        << scale << " cart at " << cart.x() << "+" << cart.width();
+    for (const char *key :
+         {"pos-discount", "pos-service-charge", "pos-submit", "pos-type-delivery"}) {
       QWidget *w = widget(key);
       ASSERT_NE(w, nullptr) << key;
       const QRect box(w->mapTo(screen.get(), QPoint()), w->size());

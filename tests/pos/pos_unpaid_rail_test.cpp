@@ -46,8 +46,7 @@ protected:
   void SetUp() override {
     StateTest::SetUp();
     if (HasFatalFailure()) return;
-    Clock::setOverride(
-        [] { return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::LocalTime); });
+    Clock::setOverride([] { return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::LocalTime); });
     rail = std::make_unique<UnpaidRail>(*state);
     rail->onToggle = [this](bool open) { toggles.push_back(open); };
     rail->onRefresh = [this] { ++refreshes; };
@@ -290,10 +289,10 @@ TEST_F(PosUnpaidRailTest, RowsAreBuiltAgainOnlyWhenWhatTheyShowChanged) {
   QPointer<QWidget> row = find("pos-bill-31");
   ASSERT_FALSE(row.isNull());
 
-  show(shown);                             // the same fields
-  show(fields(demoBills(), true));         // equal rows in a new list
-  show(fields(demoBills(), true, true));   // a refresh running
-  show(fields(demoBills(), false));        // collapsed and open again
+  show(shown);                           // the same fields
+  show(fields(demoBills(), true));       // equal rows in a new list
+  show(fields(demoBills(), true, true)); // a refresh running
+  show(fields(demoBills(), false));      // collapsed and open again
   show(fields(demoBills(), true));
   EXPECT_EQ(rail->rowBuilds(), builds);
   EXPECT_FALSE(row.isNull());

@@ -21,7 +21,8 @@ struct Asked {
 };
 
 // A thermal driver at 203 dpi on 80 mm paper that honours the asked length.
-QCoro::Task<std::optional<DriverPage>> thermalPage(std::shared_ptr<Asked> asked, int width, int length) {
+QCoro::Task<std::optional<DriverPage>> thermalPage(std::shared_ptr<Asked> asked, int width,
+                                                   int length) {
   asked->sizes.append({width, length});
   const int height = int(std::lround(length * 203 / 254.0));
   co_return DriverPage{203, 203, 640, height, 576, height - 20, 32, 10};
@@ -53,7 +54,8 @@ protected:
 TEST_F(DriverDocumentTest, DriverPageCarriesTheRaster) {
   auto asked = std::make_shared<Asked>();
   DriverQuery query = [asked](int w, int l) { return thermalPage(asked, w, l); };
-  const DriverDocument doc = kordal::testing::runSync(buildDriverDocument(rows(), settings, 2, query, {}, {}, true));
+  const DriverDocument doc =
+      kordal::testing::runSync(buildDriverDocument(rows(), settings, 2, query, {}, {}, true));
   ASSERT_FALSE(asked->sizes.isEmpty());
   EXPECT_EQ(asked->sizes.first().first, 800);
   EXPECT_LE(asked->sizes.first().second, 32767);
@@ -75,7 +77,8 @@ TEST_F(DriverDocumentTest, FallsBackToPlainPages) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const DriverDocument doc = kordal::testing::runSync(buildDriverDocument(rows(), settings, 3, c.query, {}, {}, true));
+    const DriverDocument doc =
+        kordal::testing::runSync(buildDriverDocument(rows(), settings, 3, c.query, {}, {}, true));
     EXPECT_TRUE(doc.first.startsWith("%PDF"));
     EXPECT_FALSE(doc.first.contains("/Decode [1 0]"));
     EXPECT_EQ(pageCount(doc.first), 3);
@@ -88,7 +91,6 @@ TEST_F(DriverDocumentTest, FallsBackToPlainPages) {
   EXPECT_EQ(pageCount(ticket.first), 10);
 }
 
-
 TEST(DriverPageQuery, AHungDriverGivesNoPageAtTheLimitAndAnAnsweringOneItsPage) {
   EXPECT_EQ(PrintCallLimits{}.pageQuery, std::chrono::milliseconds(8000));
   const PrintCallLimits saved = printCallLimits();
@@ -96,19 +98,22 @@ TEST(DriverPageQuery, AHungDriverGivesNoPageAtTheLimitAndAnAnsweringOneItsPage) 
   auto gate = std::make_shared<std::mutex>();
   auto asked = std::make_shared<std::atomic<int>>(0);
   std::unique_lock hold(*gate);
-  setDriverPageSource([gate, asked](const QString &queue, int, int length) -> std::optional<DriverPage> {
-    ++*asked;
-    if (queue == QLatin1String("Hung")) {
-      std::lock_guard wait(*gate); // until the test opens the gate
-    }
-    return DriverPage{203, 203, 640, length, 576, length - 20, 32, 10};
-  });
+  setDriverPageSource(
+      [gate, asked](const QString &queue, int, int length) -> std::optional<DriverPage> {
+        ++*asked;
+        if (queue == QLatin1String("Hung")) {
+          std::lock_guard wait(*gate); // until the test opens the gate
+        }
+        return DriverPage{203, 203, 640, length, 576, length - 20, 32, 10};
+      });
   QElapsedTimer clock;
   clock.start();
-  EXPECT_EQ(kordal::testing::runSync(queueDriverQuery(QStringLiteral("Hung"))(800, 1200)), std::nullopt);
+  EXPECT_EQ(kordal::testing::runSync(queueDriverQuery(QStringLiteral("Hung"))(800, 1200)),
+            std::nullopt);
   EXPECT_GE(clock.elapsed(), 250);
   EXPECT_LT(clock.elapsed(), 3000);
-  const std::optional<DriverPage> page = kordal::testing::runSync(queueDriverQuery(QStringLiteral("Thermal"))(800, 1200));
+  const std::optional<DriverPage> page =
+      kordal::testing::runSync(queueDriverQuery(QStringLiteral("Thermal"))(800, 1200));
   ASSERT_TRUE(page);
   EXPECT_EQ(page->paperHeight, 1200);
   EXPECT_EQ(asked->load(), 2);

@@ -14,7 +14,8 @@ namespace {
 DriverPage thermal(int dpi, int lengthPx) {
   const int paper = int(std::lround(80 / 25.4 * dpi));
   const int printable = int(std::lround(72 / 25.4 * dpi));
-  return DriverPage{dpi, dpi, paper, lengthPx, printable, lengthPx - 20, (paper - printable) / 2, 10};
+  return DriverPage{dpi, dpi, paper, lengthPx, printable, lengthPx - 20, (paper - printable) / 2,
+                    10};
 }
 
 constexpr double kPrintable = 72 * 72 / 25.4; // 204.09 points
@@ -46,12 +47,14 @@ TEST(DriverFit, ResolutionsAndDots) {
     SCOPED_TRACE(c.dpi);
     const int length = c.dpi * 6;
     const int asked = int(std::lround(length * 254.0 / c.dpi));
-    const std::optional<DriverFit> fit = fitDriverPage(thermal(c.dpi, length), asked, {}, 576, 4, 300, kPrintable);
+    const std::optional<DriverFit> fit =
+        fitDriverPage(thermal(c.dpi, length), asked, {}, 576, 4, 300, kPrintable);
     ASSERT_TRUE(fit);
     EXPECT_EQ(fit->pixelX, c.pixel);
     EXPECT_EQ(fit->pixelY, c.pixel);
     // The printable width (72 mm) limits the 203-dpi case below 576.
-    EXPECT_EQ(fit->dots, std::min(thermal(c.dpi, length).printableWidth / c.pixel, c.dots == 575 ? 576 : c.dots));
+    EXPECT_EQ(fit->dots, std::min(thermal(c.dpi, length).printableWidth / c.pixel,
+                                  c.dots == 575 ? 576 : c.dots));
     EXPECT_DOUBLE_EQ(fit->scaleX, fit->dots / kPrintable);
     EXPECT_DOUBLE_EQ(fit->scaleY, fit->scaleX);
     EXPECT_EQ(fit->rows, int(std::ceil(300 * fit->scaleY)));
@@ -75,7 +78,7 @@ TEST(DriverFit, ShortReceiptGetsTheShortestSheet) {
 TEST(DriverFit, FixedPaperSplitsAtBreaks) {
   // 600 dpi A4 that ignores the asked length.
   const DriverPage a4{600, 600, 4960, 7016, 4760, 6816, 100, 100};
-  const double height = 2000;                     // points, far longer than A4
+  const double height = 2000; // points, far longer than A4
   QList<double> breaks;
   for (double y = 37; y < height; y += 37) breaks.append(y);
   const std::optional<DriverFit> fit = fitDriverPage(a4, 20000, breaks, 576, 4, height, kPrintable);
@@ -167,7 +170,11 @@ TEST(DriverPdf, StructureXrefAndStreams) {
   fit.rows = 5;
   fit.sheetLength = 800;
   fit.sheets = {{0, 2}, {2, 4}, {4, 5}};
-  const QByteArray raster = QByteArray::fromHex("a1b2c3" "d4e5f6" "0102f0" "ffee00" "123456");
+  const QByteArray raster = QByteArray::fromHex("a1b2c3"
+                                                "d4e5f6"
+                                                "0102f0"
+                                                "ffee00"
+                                                "123456");
   const QByteArray pdf = buildDriverPdf(fit, raster, 2);
 
   EXPECT_TRUE(pdf.startsWith(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n")));
@@ -176,14 +183,16 @@ TEST(DriverPdf, StructureXrefAndStreams) {
   ASSERT_EQ(objects.size(), 2 + 2 * 3 + 6);
   for (qsizetype i = 0; i < objects.size(); ++i) EXPECT_EQ(objects[i].number, i + 1);
   EXPECT_EQ(objects[0].dictionary, "<< /Type /Catalog /Pages 2 0 R >>");
-  EXPECT_EQ(objects[1].dictionary, "<< /Type /Pages /Count 6 /Kids [9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>");
+  EXPECT_EQ(objects[1].dictionary,
+            "<< /Type /Pages /Count 6 /Kids [9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>");
   // Image objects: inflated streams are the sheets' rows.
   for (int i = 0; i < 3; ++i) {
     const PdfObject &image = objects[2 + 2 * i];
     const auto [a, b] = fit.sheets[i];
-    EXPECT_TRUE(image.dictionary.startsWith(QByteArray("<< /Type /XObject /Subtype /Image /Width 20 /Height " +
-                                            QByteArray::number(b - a) +
-                                            " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode /Length ")));
+    EXPECT_TRUE(image.dictionary.startsWith(QByteArray(
+        "<< /Type /XObject /Subtype /Image /Width 20 /Height " + QByteArray::number(b - a) +
+        " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode "
+        "/Length ")));
     QByteArray sized(4, '\0');
     qToBigEndian<quint32>(quint32((b - a) * 3), sized.data());
     EXPECT_EQ(qUncompress(sized + image.stream), raster.mid(a * 3, (b - a) * 3));
@@ -191,30 +200,34 @@ TEST(DriverPdf, StructureXrefAndStreams) {
   }
   // The first sheet's content: two rows of 203-dpi pixels.
   const double px = 72.0 / 203;
-  const QByteArray expectedContent = "q " + QByteArray::number((20 - 0.5) * px, 'f', 5) + " 0 0 " +
-                                     QByteArray::number((2 - 0.5) * px, 'f', 5) + " " +
-                                     QByteArray::number(32.25 * px, 'f', 5) + " " +
-                                     QByteArray::number(800.05 * px - (10 + 2 - 0.25) * px, 'f', 5) +
-                                     " cm /Im Do Q";
+  const QByteArray expectedContent =
+      "q " + QByteArray::number((20 - 0.5) * px, 'f', 5) + " 0 0 " +
+      QByteArray::number((2 - 0.5) * px, 'f', 5) + " " + QByteArray::number(32.25 * px, 'f', 5) +
+      " " + QByteArray::number(800.05 * px - (10 + 2 - 0.25) * px, 'f', 5) + " cm /Im Do Q";
   EXPECT_EQ(objects[3].stream, expectedContent) << objects[3].stream.constData();
   // Pages repeat sheets 1, 2, 3, 1, 2, 3.
   for (int j = 0; j < 6; ++j) {
     const int i = j % 3;
     EXPECT_EQ(objects[8 + j].dictionary,
-              QByteArray("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(640.05 * 72 / 203, 'f', 5) + " " + QByteArray::number(800.05 * 72 / 203, 'f', 5) + "] /Resources << /XObject << /Im " +
-                  QByteArray::number(3 + 2 * i) + " 0 R >> >> /Contents " + QByteArray::number(4 + 2 * i) +
-                  " 0 R >>"));
+              QByteArray("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                         QByteArray::number(640.05 * 72 / 203, 'f', 5) + " " +
+                         QByteArray::number(800.05 * 72 / 203, 'f', 5) +
+                         "] /Resources << /XObject << /Im " + QByteArray::number(3 + 2 * i) +
+                         " 0 R >> >> /Contents " + QByteArray::number(4 + 2 * i) + " 0 R >>"));
   }
   // Cross-reference table.
   const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
-  EXPECT_TRUE(pdf.contains(QByteArray("trailer\n<< /Size 15 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n")));
+  EXPECT_TRUE(pdf.contains(QByteArray("trailer\n<< /Size 15 /Root 1 0 R >>\nstartxref\n" +
+                                      QByteArray::number(xref) + "\n%%EOF\n")));
   const QByteArray table = pdf.mid(xref);
   EXPECT_TRUE(table.startsWith("xref\n0 15\n0000000000 65535 f\r\n"));
   const qsizetype first = QByteArray("xref\n0 15\n").size();
   for (int k = 0; k <= 14; ++k) {
     const QByteArray line = table.mid(first + 20 * k, 20);
     EXPECT_TRUE(line.endsWith("\r\n"));
-    if (k > 0) EXPECT_EQ(line, QByteArray(QByteArray::number(objects[k - 1].offset).rightJustified(10, '0') + " 00000 n\r\n"));
+    if (k > 0)
+      EXPECT_EQ(line, QByteArray(QByteArray::number(objects[k - 1].offset).rightJustified(10, '0') +
+                                 " 00000 n\r\n"));
   }
 }
 
@@ -234,7 +247,9 @@ TEST(DriverPdf, ShortRasterIsRejected) {
 }
 
 TEST(DevMode, CustomPaperFields) {
-  auto u16 = [](const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+  auto u16 = [](const QByteArray &b, int at) {
+    return qFromLittleEndian<quint16>(b.constData() + at);
+  };
   const QByteArray portrait = devModeFor(800, 1200, 0);
   ASSERT_EQ(portrait.size(), 220);
   EXPECT_EQ(u16(portrait, 68), 220);

@@ -12,7 +12,8 @@ QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
 QByteArray pixels(int count, uchar r, uchar g, uchar b, uchar a) {
   QByteArray out;
-  for (int i = 0; i < count; ++i) out.append(char(r)).append(char(g)).append(char(b)).append(char(a));
+  for (int i = 0; i < count; ++i)
+    out.append(char(r)).append(char(g)).append(char(b)).append(char(a));
   return out;
 }
 
@@ -85,12 +86,13 @@ TEST(PackMonochrome, ThresholdsAndAlpha) {
   };
   const Case cases[] = {{159, 159, 159, 255, true}, {160, 160, 160, 255, false},
                         {0, 0, 0, 128, true},       {0, 0, 0, 60, false},
-                        {0, 0, 0, 0, false},        {255, 0, 0, 255, true},   // grey 76
+                        {0, 0, 0, 0, false},        {255, 0, 0, 255, true},    // grey 76
                         {0, 255, 0, 255, true},     {0, 255, 100, 255, false}, // grey 149, 161
                         {255, 255, 0, 255, false},  {0, 0, 255, 255, true},
                         {100, 100, 100, 200, true}, {100, 100, 100, 150, false}}; // V 133, 163
   for (const Case &c : cases) {
-    SCOPED_TRACE(::testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
+    SCOPED_TRACE(::testing::Message()
+                 << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
     const QByteArray packed = packMonochrome(pixels(1, c.r, c.g, c.b, c.a), 1, 1);
     ASSERT_EQ(packed.size(), 1);
     EXPECT_EQ((uchar(packed[0]) & 0x80) != 0, c.dot);
@@ -104,7 +106,8 @@ TEST(PackMonochrome, BitOrderAndRowPadding) {
   QByteArray rgba = pixels(20, 255, 255, 255, 255);
   for (int x : {0, 7, 8, 9}) rgba.replace(x * 4, 4, pixels(1, 0, 0, 0, 255));
   rgba.replace((10 + 1) * 4, 4, pixels(1, 0, 0, 0, 255));
-  EXPECT_EQ(packMonochrome(rgba, 10, 2), hex("81c0" "4000"));
+  EXPECT_EQ(packMonochrome(rgba, 10, 2), hex("81c0"
+                                             "4000"));
   EXPECT_EQ(packMonochrome(pixels(16, 0, 0, 0, 0), 4, 4), QByteArray(4, '\0'));
 }
 
@@ -131,7 +134,8 @@ TEST(DitherLogo, WhiteDarkAndGrey) {
   const int w = 16, h = 16;
   const QByteArray white = ditherLogo(pixels(w * h, 255, 255, 255, 255), w, h);
   EXPECT_EQ(white, pixels(w * h, 255, 255, 255, 255));
-  EXPECT_EQ(ditherLogo(pixels(w * h, 0, 0, 0, 0), w, h), pixels(w * h, 255, 255, 255, 255)); // clear = white
+  EXPECT_EQ(ditherLogo(pixels(w * h, 0, 0, 0, 0), w, h),
+            pixels(w * h, 255, 255, 255, 255)); // clear = white
   EXPECT_EQ(ditherLogo(pixels(w * h, 70, 70, 70, 255), w, h), pixels(w * h, 0, 0, 0, 255));
   EXPECT_EQ(ditherLogo(pixels(w * h, 20, 20, 20, 255), w, h), pixels(w * h, 0, 0, 0, 255));
 

@@ -51,8 +51,9 @@ protected:
     StateTest::SetUp();
     signIn(fake::kAdminEmail);
     tenant = printTenantKey(*state);
-    server.route("POST", "/api/tenant/print-devices/register",
-                 [this](const fake::RecordedRequest &, Json &) { return fake::Reply::json(registration); });
+    server.route(
+        "POST", "/api/tenant/print-devices/register",
+        [this](const fake::RecordedRequest &, Json &) { return fake::Reply::json(registration); });
     AppStateProbe(*state).setPosMenu(Json{{"autoPrintKitchenIds", Json::array({5, 0, "x"})}});
     ConfiguredPrinter receipt(QStringLiteral("Counter XP-80"));
     receipt.mode = PrintMode::escpos;
@@ -81,19 +82,24 @@ struct PinnedJob {
   qsizetype size;
   const char *sha256;
 };
-const PinnedJob kGrillOnly80{52524, "da70a2d22d9efdf96b606232effded69f3b82c64e7e5cecd889ed2526d1a2c58"};
-const PinnedJob kGrillAndTea80{58580, "b5f6f01672f6f4262334c125eae73b3b33092ac658d6f294853de003941c25aa"};
-const PinnedJob kGrillAndTea58{47132, "b0e268918333dd4cd9473f0d7ce0500f8225095cf21da09675b70ddb59638afa"};
+const PinnedJob kGrillOnly80{52524,
+                             "da70a2d22d9efdf96b606232effded69f3b82c64e7e5cecd889ed2526d1a2c58"};
+const PinnedJob kGrillAndTea80{58580,
+                               "b5f6f01672f6f4262334c125eae73b3b33092ac658d6f294853de003941c25aa"};
+const PinnedJob kGrillAndTea58{47132,
+                               "b0e268918333dd4cd9473f0d7ce0500f8225095cf21da09675b70ddb59638afa"};
 
 // The frame of one ESC/POS raster ticket: reset, bands of the paper's width in bytes, cut.
 void expectTicket(const QByteArray &bytes, int widthBytes, const PinnedJob &pinned) {
   ASSERT_GT(bytes.size(), 20);
   EXPECT_TRUE(bytes.startsWith(QByteArray("\x1b\x40\x1b\x61\x00", 5)));
   EXPECT_TRUE(bytes.endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
-  const QByteArray band = QByteArray("\x1d\x76\x30\x00", 4) + char(widthBytes % 256) + char(widthBytes / 256);
+  const QByteArray band =
+      QByteArray("\x1d\x76\x30\x00", 4) + char(widthBytes % 256) + char(widthBytes / 256);
   EXPECT_EQ(bytes.mid(5, 6), band);
   EXPECT_EQ(bytes.size(), pinned.size);
-  EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), QByteArray(pinned.sha256));
+  EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+            QByteArray(pinned.sha256));
 }
 
 TEST_F(KitchenTicketsHere, PrintsOnlyTheDishesOfItsOwnKitchensThatDoNotPrintThemselves) {
@@ -141,8 +147,11 @@ TEST_F(KitchenTicketsHere, ASystemPrinterGetsTheBranchPaperAndTheKotSettings) {
   setSystemPrinterSource(std::make_shared<ListedSystemPrinters>(QList<SystemPrinter>{thermal}));
   AppStateProbe(*state).setBranch(QStringLiteral("1"));
   server.withStore([](Json &store) {
-    store["printerSettings"] = Json::array(
-        {Json{{"id", 1}, {"branchId", 1}, {"paperSize", "58mm"}, {"kotFontSize", 20}, {"kitchenItemsOnly", true}}});
+    store["printerSettings"] = Json::array({Json{{"id", 1},
+                                                 {"branchId", 1},
+                                                 {"paperSize", "58mm"},
+                                                 {"kotFontSize", 20},
+                                                 {"kitchenItemsOnly", true}}});
   });
   EXPECT_EQ(await(printKitchenTicketsDirect(*state, sale(), true)), PrintResult::done);
   ASSERT_EQ(queue.finishedJobs().size(), 1);

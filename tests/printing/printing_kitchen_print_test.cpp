@@ -72,7 +72,8 @@ TEST(KitchenTicketPrint, RefusedNetworkPrinterFailsWithTheSocketText) {
   printer.host = QStringLiteral("127.0.0.1");
   printer.port = sink.port();
   EXPECT_EQ(runSync(printKitchenTicket(printer, ticket(), false)), PrintResult::failed);
-  EXPECT_EQ(RawPrinter::lastError(), std::optional<QString>(QStringLiteral("Connection refused (111)")));
+  EXPECT_EQ(RawPrinter::lastError(),
+            std::optional<QString>(QStringLiteral("Connection refused (111)")));
   printer.host = QStringLiteral("http://127.0.0.1");
   EXPECT_EQ(runSync(printKitchenTicket(printer, ticket(), false)), PrintResult::failed);
 }
@@ -113,8 +114,9 @@ TEST(LabelPrint, PagesOfTheLabelSizeOnePerSticker) {
   EXPECT_NEAR(labelPageSize(printer).height(), 85.04, 0.01);
   printer.paperSize = QStringLiteral("40*30mm");
 
-  const auto [pdf, format] = labelDocument(
-      printer, {sticker("Milk tea", "1/3"), sticker("Milk tea", "2/3"), sticker("Milk tea", "3/3")});
+  const auto [pdf, format] =
+      labelDocument(printer, {sticker("Milk tea", "1/3"), sticker("Milk tea", "2/3"),
+                              sticker("Milk tea", "3/3")});
   EXPECT_NEAR(format.width, 113.39, 0.01);
   EXPECT_NEAR(format.height, 85.04, 0.01);
   EXPECT_TRUE(pdf.startsWith("%PDF"));
@@ -125,13 +127,17 @@ TEST(LabelPrint, PagesOfTheLabelSizeOnePerSticker) {
 TEST(LabelPrint, StickerPictureAt203DpiTurnsWithThePrinter) {
   ConfiguredPrinter printer(QStringLiteral("Label"), PrinterRole::label);
   const QSizeF size = labelPageSize(printer);
-  const QImage upright = QImage::fromData(
-      paintSticker(sticker("Milk tea", "1/2"), printer, size.width(), size.height(), kStickerDotsPerPoint), "PNG");
+  const QImage upright =
+      QImage::fromData(paintSticker(sticker("Milk tea", "1/2"), printer, size.width(),
+                                    size.height(), kStickerDotsPerPoint),
+                       "PNG");
   EXPECT_EQ(upright.width(), 320);
   EXPECT_EQ(upright.height(), 240);
   printer.rotate180 = true;
-  const QImage turned = QImage::fromData(
-      paintSticker(sticker("Milk tea", "1/2"), printer, size.width(), size.height(), kStickerDotsPerPoint), "PNG");
+  const QImage turned =
+      QImage::fromData(paintSticker(sticker("Milk tea", "1/2"), printer, size.width(),
+                                    size.height(), kStickerDotsPerPoint),
+                       "PNG");
   EXPECT_NE(upright, turned);
 }
 

@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char *kClaim = "/api/tenant/print-jobs/claim";
 
-ConfiguredPrinter networkPrinter(qint64 kitchenId, qint64 port, QString host = QStringLiteral("127.0.0.1")) {
+ConfiguredPrinter networkPrinter(qint64 kitchenId, qint64 port,
+                                 QString host = QStringLiteral("127.0.0.1")) {
   ConfiguredPrinter printer(QString(), PrinterRole::kitchen);
   printer.name = QStringLiteral("Kitchen %1").arg(kitchenId);
   printer.kitchenId = kitchenId;
@@ -30,7 +31,8 @@ ConfiguredPrinter networkPrinter(qint64 kitchenId, qint64 port, QString host = Q
   return printer;
 }
 
-ConfiguredPrinter queuePrinter(const QString &queue, std::optional<qint64> kitchenId, bool mine = false) {
+ConfiguredPrinter queuePrinter(const QString &queue, std::optional<qint64> kitchenId,
+                               bool mine = false) {
   ConfiguredPrinter printer(queue, PrinterRole::kitchen);
   printer.kitchenId = kitchenId;
   printer.mine = mine;
@@ -38,15 +40,23 @@ ConfiguredPrinter queuePrinter(const QString &queue, std::optional<qint64> kitch
   return printer;
 }
 
-Json ticketJob(qint64 id, qint64 kitchenId, const char *kitchen, Json ticket = Json{{"station", "Grill"},
-                                                                                   {"orderNumber", "42"},
-                                                                                   {"lines", Json::array({Json{{"name", "Kebab"}, {"quantity", 2}}})}}) {
-  return Json{{"id", id}, {"kitchen_id", kitchenId}, {"kitchen", kitchen}, {"order_number", " 42 "},
+Json ticketJob(qint64 id, qint64 kitchenId, const char *kitchen,
+               Json ticket = Json{
+                   {"station", "Grill"},
+                   {"orderNumber", "42"},
+                   {"lines", Json::array({Json{{"name", "Kebab"}, {"quantity", 2}}})}}) {
+  return Json{{"id", id},
+              {"kitchen_id", kitchenId},
+              {"kitchen", kitchen},
+              {"order_number", " 42 "},
               {"ticket", std::move(ticket)}};
 }
 
 Json bytesJob(qint64 id, qint64 kitchenId, const QByteArray &bytes, Json extra = Json::object()) {
-  Json job{{"id", id}, {"kitchen_id", kitchenId}, {"kitchen", "Grill"}, {"order_number", "42"},
+  Json job{{"id", id},
+           {"kitchen_id", kitchenId},
+           {"kitchen", "Grill"},
+           {"order_number", "42"},
            {"escpos_base64", bytes.toBase64().toStdString()}};
   for (const auto &[key, value] : extra.items()) job[key] = value;
   return job;
@@ -70,14 +80,17 @@ protected:
     kitchen->setTimings(timings);
     // Claims are answered at once unless a test holds them.
     claimConfig(Json{{"holdMs", 0}});
-    QObject::connect(kitchen, &PrintingKitchenService::pauseStarted, kitchen, [this](qint64 ms) { pauses.append(ms); });
+    QObject::connect(kitchen, &PrintingKitchenService::pauseStarted, kitchen,
+                     [this](qint64 ms) { pauses.append(ms); });
   }
   void TearDown() override {
     kitchen->setTicketPrinter({});
     StateTest::TearDown();
   }
 
-  void configure(const QList<ConfiguredPrinter> &printers) { saveConfiguredPrinters(*preferences, tenant, printers); }
+  void configure(const QList<ConfiguredPrinter> &printers) {
+    saveConfiguredPrinters(*preferences, tenant, printers);
+  }
   void claimConfig(const Json &config) {
     server.withStore([&](Json &store) { store["printClaim"] = config; });
   }
@@ -113,13 +126,15 @@ TEST_F(KitchenClaims, AHeldClaimIsListeningAndCarriesThisDevice) {
   QList<KitchenPrintState> seen;
   QObject::connect(kitchen, &KitchenPrintService::changed, kitchen, [&] {
     const KitchenPrintState now = kitchen->state();
-    if (now != KitchenPrintState::stopped && (seen.isEmpty() || seen.last() != now)) seen.append(now);
+    if (now != KitchenPrintState::stopped && (seen.isEmpty() || seen.last() != now))
+      seen.append(now);
   });
   kitchen->start(tenant);
   ASSERT_TRUE(waitUntil([&] { return kitchen->state() == KitchenPrintState::listening; }));
   EXPECT_TRUE(kitchen->claiming());
   EXPECT_TRUE(kitchen->claimed());
-  EXPECT_EQ(seen, (QList<KitchenPrintState>{KitchenPrintState::connecting, KitchenPrintState::listening}));
+  EXPECT_EQ(seen, (QList<KitchenPrintState>{KitchenPrintState::connecting,
+                                            KitchenPrintState::listening}));
   EXPECT_EQ(kitchen->localKitchenIds(), (QList<qint64>{3, 2}));
   EXPECT_FALSE(kitchen->hasMine());
 
@@ -128,7 +143,8 @@ TEST_F(KitchenClaims, AHeldClaimIsListeningAndCarriesThisDevice) {
   const Json body = sent[0].json();
   std::vector<std::string> keys;
   for (const auto &[key, value] : body.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"device", "deviceName", "platform", "agent", "limit", "kitchens", "mine", "wait"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"device", "deviceName", "platform", "agent", "limit",
+                                            "kitchens", "mine", "wait"}));
   EXPECT_EQ(body["agent"], body["device"]);
   EXPECT_EQ(body["platform"], "windows");
   EXPECT_EQ(body["limit"], 5);
@@ -155,9 +171,12 @@ TEST_F(KitchenClaims, FailedClaimsShowWhyAndBackOffFromThreeToThirtySeconds) {
   configure({networkPrinter(2, sink.port())});
   setTimings([](KitchenPrintTimings &t) { t.receiveLimit = 150ms; });
   const QList<Case> cases = {
-      {"401", fake::Fault::answer(401, R"({"message":"Unauthenticated."})"), KitchenPrintState::forbidden},
-      {"403", fake::Fault::answer(403, R"({"message":"This device may not print."})"), KitchenPrintState::forbidden},
-      {"500", fake::Fault::answer(500, R"({"message":"Server error"})"), KitchenPrintState::offline},
+      {"401", fake::Fault::answer(401, R"({"message":"Unauthenticated."})"),
+       KitchenPrintState::forbidden},
+      {"403", fake::Fault::answer(403, R"({"message":"This device may not print."})"),
+       KitchenPrintState::forbidden},
+      {"500", fake::Fault::answer(500, R"({"message":"Server error"})"),
+       KitchenPrintState::offline},
       {"drop", fake::Fault::drop(), KitchenPrintState::offline},
       {"held past the receive limit", fake::Fault::hang(3000), KitchenPrintState::offline},
   };
@@ -239,7 +258,8 @@ TEST_F(KitchenClaims, SavedPrintersAreClaimedForAtOnce) {
   claimConfig(Json{{"holdMs", 20000}});
   configure({networkPrinter(7, sink.port())});
   kitchen->printersChanged();
-  ASSERT_TRUE(waitUntil([&] { return claims() == 2 && kitchen->state() == KitchenPrintState::listening; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return claims() == 2 && kitchen->state() == KitchenPrintState::listening; }));
   EXPECT_EQ(server.requestsTo("POST", kClaim)[1].json()["kitchens"], Json::array({7}));
 
   // During an open claim: the claim is given up without a failure and sent again.
@@ -274,9 +294,8 @@ TEST_F(KitchenClaims, ANewTenantDropsTheOldRunsLateAnswer) {
   kitchen->start(QString::fromUtf8(fake::kOtherTenantId)); // no printers of its own here
   ASSERT_TRUE(waitUntil([&] { return kitchen->state() == KitchenPrintState::noPrinter; }));
   // The held answer is handed out by the server; the old run must not print or ack it.
-  ASSERT_TRUE(waitUntil([&] {
-    return server.storeCopy()["printJobs"][0].contains("claimedUntil");
-  }));
+  ASSERT_TRUE(
+      waitUntil([&] { return server.storeCopy()["printJobs"][0].contains("claimedUntil"); }));
   settleEvents(30);
   EXPECT_TRUE(acks().empty());
   EXPECT_EQ(sink.received(), QByteArray());
@@ -298,15 +317,37 @@ TEST_F(KitchenClaims, TheHandshakeSetsStationsAndTheState) {
   const ConfiguredPrinter queued = queuePrinter(QStringLiteral("Kitchen XP-80"), 6);
   const ConfiguredPrinter mine = queuePrinter(QStringLiteral("Mine XP-80"), std::nullopt, true);
   const QList<Case> cases = {
-      {"unavailable as text", {queued}, Json{{"capabilities", Json::array()}, {"unavailable", "true"}},
-       KitchenPrintState::unavailable, {6}},
-      {"no capabilities with a queue printer", {network, queued}, Json::object(), KitchenPrintState::outdated, {4, 6}},
-      {"no capabilities with a mine printer", {mine}, Json::object(), KitchenPrintState::outdated, {}},
-      {"no capabilities with network printers only", {network}, Json::object(), KitchenPrintState::listening, {4}},
-      {"desktop printers offered", {queued},
-       Json{{"capabilities", Json::array({"tickets", "desktop-printers"})}, {"stations", Json::array({3, "4", 0, -2, "x"})}},
-       KitchenPrintState::listening, {3, 4}},
-      {"stations not a list", {network}, Json{{"stations", "3"}, {"unavailable", 0}}, KitchenPrintState::listening, {4}},
+      {"unavailable as text",
+       {queued},
+       Json{{"capabilities", Json::array()}, {"unavailable", "true"}},
+       KitchenPrintState::unavailable,
+       {6}},
+      {"no capabilities with a queue printer",
+       {network, queued},
+       Json::object(),
+       KitchenPrintState::outdated,
+       {4, 6}},
+      {"no capabilities with a mine printer",
+       {mine},
+       Json::object(),
+       KitchenPrintState::outdated,
+       {}},
+      {"no capabilities with network printers only",
+       {network},
+       Json::object(),
+       KitchenPrintState::listening,
+       {4}},
+      {"desktop printers offered",
+       {queued},
+       Json{{"capabilities", Json::array({"tickets", "desktop-printers"})},
+            {"stations", Json::array({3, "4", 0, -2, "x"})}},
+       KitchenPrintState::listening,
+       {3, 4}},
+      {"stations not a list",
+       {network},
+       Json{{"stations", "3"}, {"unavailable", 0}},
+       KitchenPrintState::listening,
+       {4}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,8 +387,8 @@ TEST_F(KitchenJobs, JobsPrintOnTheirKitchensPrinterInOrder) {
   kordal::testing::PrinterSink grill;
   kordal::testing::PrinterSink tea;
   configure({networkPrinter(2, grill.port()), networkPrinter(3, tea.port())});
-  queueJobs(Json::array({bytesJob(11, 2, "grill-1"), bytesJob(12, 3, "tea"), bytesJob(13, 2, "grill-2"),
-                         bytesJob(0, 2, "no id")}));
+  queueJobs(Json::array({bytesJob(11, 2, "grill-1"), bytesJob(12, 3, "tea"),
+                         bytesJob(13, 2, "grill-2"), bytesJob(0, 2, "no id")}));
   serve(3);
   EXPECT_EQ(acks(), Json::array({ack(11), ack(12), ack(13)}));
   ASSERT_TRUE(waitUntil([&] { return grill.finished() == 2 && tea.finished() == 1; }));
@@ -382,7 +423,8 @@ TEST_F(KitchenJobs, OtherKitchensGoToMyKitchensPrinterOrAreLeftForAnotherPc) {
   queueJobs(Json::array({unnamed}));
   kitchen->start(tenant);
   ASSERT_TRUE(waitUntil([&] { return kitchen->lastMessage().has_value(); }));
-  EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("kitchen 9 skipped: no printer for it on this PC"));
+  EXPECT_EQ(kitchen->lastMessage(),
+            QStringLiteral("kitchen 9 skipped: no printer for it on this PC"));
   EXPECT_EQ(acks().size(), 1u);
   EXPECT_EQ(sink.received(), QByteArray());
   EXPECT_EQ(kitchen->printedCount(), 0);
@@ -391,7 +433,8 @@ TEST_F(KitchenJobs, OtherKitchensGoToMyKitchensPrinterOrAreLeftForAnotherPc) {
 TEST_F(KitchenJobs, CopiesAreClampedToOneToFive) {
   kordal::testing::PrinterSink sink;
   configure({networkPrinter(2, sink.port())});
-  queueJobs(Json::array({bytesJob(41, 2, "a", Json{{"copies", 0}}), bytesJob(42, 2, "b", Json{{"copies", 9}}),
+  queueJobs(Json::array({bytesJob(41, 2, "a", Json{{"copies", 0}}),
+                         bytesJob(42, 2, "b", Json{{"copies", 9}}),
                          bytesJob(43, 2, "c", Json{{"copies", "2"}})}));
   serve(3);
   ASSERT_TRUE(waitUntil([&] { return sink.finished() == 8; }));
@@ -409,7 +452,8 @@ TEST_F(KitchenJobs, NetworkJobsThatCannotBeSentAreAcknowledgedWithTheReason) {
   configure({blank, pathHost, bigPort, refused});
   const QString refusedAt = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
   queueJobs(Json::array({
-      bytesJob(51, 2, "own host blank", Json{{"printer_host", " 127.0.0.1 "}, {"printer_port", sink.port()}}),
+      bytesJob(51, 2, "own host blank",
+               Json{{"printer_host", " 127.0.0.1 "}, {"printer_port", sink.port()}}),
       bytesJob(52, 2, "job port 0", Json{{"printer_host", "127.0.0.1"}, {"printer_port", 0}}),
       bytesJob(53, 2, "no host at all"),
       bytesJob(54, 3, "path host"),
@@ -428,7 +472,9 @@ TEST_F(KitchenJobs, NetworkJobsThatCannotBeSentAreAcknowledgedWithTheReason) {
   EXPECT_EQ(got[4], ack(55, "127.0.0.1:70000 — Not a printer port: 70000"));
   EXPECT_EQ(got[5], ack(56, "Empty ticket"));
   EXPECT_EQ(got[6], ack(57, "Empty ticket"));
-  EXPECT_EQ(got[7], ack(58, QString(refusedAt + QStringLiteral(" — Connection refused (111)")).toStdString()));
+  EXPECT_EQ(
+      got[7],
+      ack(58, QString(refusedAt + QStringLiteral(" — Connection refused (111)")).toStdString()));
   EXPECT_EQ(sink.received(), QByteArray("own host blank"));
   EXPECT_EQ(kitchen->printedCount(), 1);
   EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Grill failed: Connection refused (111)"));
@@ -464,11 +510,13 @@ TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {
   configure({grill});
   kitchen->setTicketPrinter([](ConfiguredPrinter printer, KitchenTicketData ticket, bool bn,
                                int copies) -> QCoro::Task<PrintResult> {
-    if (ticket.station == QLatin1String("Boom")) throw std::runtime_error("The ticket could not be drawn.");
+    if (ticket.station == QLatin1String("Boom"))
+      throw std::runtime_error("The ticket could not be drawn.");
     return printKitchenTicket(std::move(printer), std::move(ticket), bn, copies);
   });
   queueJobs(Json::array({
-      ticketJob(61, 2, "Grill", Json{{"station", "Boom"}, {"lines", Json::array({Json{{"name", "Tea"}}})}}),
+      ticketJob(61, 2, "Grill",
+                Json{{"station", "Boom"}, {"lines", Json::array({Json{{"name", "Tea"}}})}}),
       ticketJob(62, 2, "Grill", Json::object()),
       ticketJob(63, 2, "Grill"),
   }));
@@ -487,15 +535,18 @@ TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {
   const std::string reason = RawPrinter::lastError().value_or(QString()).toStdString();
   EXPECT_FALSE(reason.empty());
   EXPECT_EQ(acks()[3], ack(64, "Grill XP-80 — " + reason));
-  EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Grill failed: ") + QString::fromStdString(reason));
+  EXPECT_EQ(kitchen->lastMessage(),
+            QStringLiteral("Grill failed: ") + QString::fromStdString(reason));
   EXPECT_TRUE(kitchen->lastFailed());
 }
 
 TEST(KitchenPrintErrors, LongTextsAreCutAfter157Characters) {
   EXPECT_EQ(printErrorText(QString(160, QLatin1Char('a'))), QString(160, QLatin1Char('a')));
-  EXPECT_EQ(printErrorText(QString(161, QLatin1Char('a'))), QString(157, QLatin1Char('a')) + QStringLiteral("…"));
+  EXPECT_EQ(printErrorText(QString(161, QLatin1Char('a'))),
+            QString(157, QLatin1Char('a')) + QStringLiteral("…"));
   EXPECT_EQ(printErrorText(QString(400, QLatin1Char('b'))).size(), 158);
-  EXPECT_EQ(printErrorText(std::runtime_error(std::string(200, 'c'))), QString(157, QLatin1Char('c')) + QStringLiteral("…"));
+  EXPECT_EQ(printErrorText(std::runtime_error(std::string(200, 'c'))),
+            QString(157, QLatin1Char('c')) + QStringLiteral("…"));
   EXPECT_EQ(printErrorText(ApiFailure(QString(161, QLatin1Char('d')), 500)).size(), 158);
   const std::string socket = "Connection refused (111)";
   EXPECT_EQ(printErrorText(NetworkPrinterError(socket)), QString::fromStdString(socket));

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST(KitchenTicketRead, ServerTicket) {
-  const KitchenTicketData bare = KitchenTicketData::fromJson(js(R"({"kind":"TEST","station":"  "})"));
+  const KitchenTicketData bare =
+      KitchenTicketData::fromJson(js(R"({"kind":"TEST","station":"  "})"));
   EXPECT_EQ(bare.station, "Kitchen");
   EXPECT_FALSE(bare.test);
   EXPECT_TRUE(KitchenTicketData::fromJson(js(R"({"kind":"test"})")).test);
@@ -52,12 +53,16 @@ TEST(KitchenTicketRead, ServerTicket) {
   EXPECT_FALSE(t.itemsOnly);
   EXPECT_EQ(t.fontSize, 32);
   ASSERT_EQ(t.lines.size(), 3);
-  EXPECT_EQ(t.lines[0], (KitchenTicketLine{"Burger", 1, std::nullopt, {"Cheese", "Extra sauce", "7"}}));
+  EXPECT_EQ(t.lines[0],
+            (KitchenTicketLine{"Burger", 1, std::nullopt, {"Cheese", "Extra sauce", "7"}}));
   EXPECT_EQ(t.lines[1], (KitchenTicketLine{"", 3, QString("well done"), {}}));
   EXPECT_EQ(t.lines[2].quantity, 1);
 
-  for (const auto &[value, expected] : std::vector<std::pair<Json, std::optional<int>>>{
-           {Json("40"), 32}, {Json(5), 10}, {Json(nullptr), std::nullopt}, {Json(0), std::nullopt}}) {
+  for (const auto &[value, expected] :
+       std::vector<std::pair<Json, std::optional<int>>>{{Json("40"), 32},
+                                                        {Json(5), 10},
+                                                        {Json(nullptr), std::nullopt},
+                                                        {Json(0), std::nullopt}}) {
     SCOPED_TRACE(value.dump());
     EXPECT_EQ(KitchenTicketData::fromJson(Json{{"fontSize", value}}).fontSize, expected);
   }
@@ -82,7 +87,8 @@ TEST(KitchenTicketRead, FromReceiptWithKitchenFilters) {
   receipt.items = {item("Burger (Double)", 2, "Double"), item("Burger", 3, "Double"),
                    item("Soup", std::nullopt), item("Cake", 4), item("Tea", 5)};
 
-  const KitchenTicketData all = KitchenTicketData::fromReceipt(receipt, true, 14, true, {}, {}, true);
+  const KitchenTicketData all =
+      KitchenTicketData::fromReceipt(receipt, true, 14, true, {}, {}, true);
   EXPECT_EQ(all.station, "KOT");
   EXPECT_EQ(all.orderNumber, QString("T-1"));
   EXPECT_EQ(all.placedAt, QString("2024-03-01 14:05:00"));
@@ -111,11 +117,13 @@ TEST(KitchenTicketRead, FromReceiptWithKitchenFilters) {
   for (const Case &c : cases) {
     QStringList names;
     for (const KitchenTicketLine &line :
-         KitchenTicketData::fromReceipt(receipt, false, std::nullopt, false, c.only, c.skip, false).lines)
+         KitchenTicketData::fromReceipt(receipt, false, std::nullopt, false, c.only, c.skip, false)
+             .lines)
       names.append(line.name);
     EXPECT_EQ(names, c.names);
   }
-  EXPECT_EQ(KitchenTicketData::fromReceipt(receipt, false, {}, false, {}, {}, false).waiter, std::nullopt);
+  EXPECT_EQ(KitchenTicketData::fromReceipt(receipt, false, {}, false, {}, {}, false).waiter,
+            std::nullopt);
 }
 
 TEST(KitchenTicketTexts, PlacedAndType) {
@@ -137,31 +145,45 @@ TEST_F(KitchenTicketRows, FullLayout) {
       "orderType":"dine-in","table":"4","token":"T7","waiter":"Sohel","outlet":"Main",
       "placedAt":"2024-03-01 14:05:00","note":"no onion","reprint":true,
       "lines":[{"name":"Burger","quantity":2,"addons":["Cheese"],"notes":"well done"},{"quantity":1}]})"));
-  EXPECT_EQ(shape(t.rows(false)),
-            (QStringList{"title|** REPRINT **", "title|Grill", "divider", "total|ORDER|#105",
-                         "kv|Type|DINE-IN", "kv|Table|4", "kv|Token|T7", "kv|Waiter|Sohel",
-                         "kv|Outlet|Main", "kv|Placed|01/03/2024 14:05", "divider",
-                         "dish|2x|Burger", "detail|+ Cheese", "detailBold|** well done",
-                         "dish|1x|(item)", "divider", "detailBold|** ORDER NOTE", "detail|no onion",
-                         "divider", "small|Printed 01/06/2025 13:45"}));
+  EXPECT_EQ(shape(t.rows(false)), (QStringList{"title|** REPRINT **",
+                                               "title|Grill",
+                                               "divider",
+                                               "total|ORDER|#105",
+                                               "kv|Type|DINE-IN",
+                                               "kv|Table|4",
+                                               "kv|Token|T7",
+                                               "kv|Waiter|Sohel",
+                                               "kv|Outlet|Main",
+                                               "kv|Placed|01/03/2024 14:05",
+                                               "divider",
+                                               "dish|2x|Burger",
+                                               "detail|+ Cheese",
+                                               "detailBold|** well done",
+                                               "dish|1x|(item)",
+                                               "divider",
+                                               "detailBold|** ORDER NOTE",
+                                               "detail|no onion",
+                                               "divider",
+                                               "small|Printed 01/06/2025 13:45"}));
 
   // Nothing but the type and the placed time under "ORDER".
   t = KitchenTicketData::fromJson(js(R"({"station":"Grill","orderNumber":"9","orderType":"takeaway",
       "placedAt":"2024-03-01 14:05:00","lines":[]})"));
   EXPECT_EQ(shape(t.rows(true)),
             (QStringList{"title|Grill", "divider", "total|অর্ডার|#9", "kv|ধরন|টেকঅ্যাওয়ে",
-                         "kv|সময়|01/03/2024 14:05", "divider", "divider", "small|প্রিন্ট 01/06/2025 13:45"}));
+                         "kv|সময়|01/03/2024 14:05", "divider", "divider",
+                         "small|প্রিন্ট 01/06/2025 13:45"}));
 }
 
 TEST_F(KitchenTicketRows, ShortLayout) {
   KitchenTicketData t = KitchenTicketData::fromJson(js(R"({"station":"Grill","outlet":"Main",
       "orderNumber":"105","placedAt":"2024-03-01 14:05:00","itemsOnly":true,"added":true,"waiter":"Sohel",
       "lines":[{"name":"Burger","quantity":2,"addons":["Cheese"]},{"name":"Tea","notes":"hot"}]})"));
-  EXPECT_EQ(shape(t.rows(false)),
-            (QStringList{"title|*** ADDED ITEMS ***", "title|Main", "center|#105",
-                         "center|01/06/2025 13:45", "center|Waiter: Sohel", "divider",
-                         "total|Burger|2x", "detail|+ Cheese", "small", "total|Tea|1x",
-                         "detailBold|** hot"}));
+  EXPECT_EQ(
+      shape(t.rows(false)),
+      (QStringList{"title|*** ADDED ITEMS ***", "title|Main", "center|#105",
+                   "center|01/06/2025 13:45", "center|Waiter: Sohel", "divider", "total|Burger|2x",
+                   "detail|+ Cheese", "small", "total|Tea|1x", "detailBold|** hot"}));
   t.added = false;
   t.outlet.reset();
   EXPECT_EQ(shape(t.rows(false)).mid(0, 3),
@@ -171,7 +193,8 @@ TEST_F(KitchenTicketRows, ShortLayout) {
 }
 
 TEST_F(KitchenTicketRows, TestTicket) {
-  const KitchenTicketData t = KitchenTicketData::fromJson(js(R"({"kind":"test","station":"Grill"})"));
+  const KitchenTicketData t =
+      KitchenTicketData::fromJson(js(R"({"kind":"test","station":"Grill"})"));
   EXPECT_EQ(shape(t.rows(true)),
             (QStringList{"title|টেস্ট প্রিন্ট", "center|Grill", "divider", "kv|প্রিন্ট|01/06/2025 13:45",
                          "divider", "center|বাংলা টেস্ট — চিকেন বিরিয়ানি",

@@ -27,7 +27,8 @@ ReceiptData cafeOrder() {
 
 TEST(LabelStickers, PerUnitNumbersAcrossTheOrder) {
   const QList<LabelSticker> stickers = labelStickers(false, cafeOrder(), true, "  Shapla ");
-  const LabelSticker latte{"Takeaway", "14:05", "105", "Latte", "Large · Extra shot", "1/3", "Shapla"};
+  const LabelSticker latte{"Takeaway",           "14:05", "105",   "Latte",
+                           "Large · Extra shot", "1/3",   "Shapla"};
   LabelSticker latte2 = latte;
   latte2.index = "2/3";
   const LabelSticker muffin{"Takeaway", "14:05", "105", "Muffin", "", "3/3", "Shapla"};
@@ -94,9 +95,14 @@ TEST(LabelSize, FromPaperText) {
     const char *paper;
     QSizeF size;
   };
-  const Case cases[] = {{"40*30mm", {40, 30}}, {"50x25", {50, 25}}, {"58mm", {58, 0}},
-                        {"", {40, 30}},        {"small labels", {40, 30}}, {"0x0", {40, 30}},
-                        {"62 x 29.5 x 3", {62, 29.5}}, {"1.2.3x40", {40, 0}}};
+  const Case cases[] = {{"40*30mm", {40, 30}},
+                        {"50x25", {50, 25}},
+                        {"58mm", {58, 0}},
+                        {"", {40, 30}},
+                        {"small labels", {40, 30}},
+                        {"0x0", {40, 30}},
+                        {"62 x 29.5 x 3", {62, 29.5}},
+                        {"1.2.3x40", {40, 0}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.paper);
     EXPECT_EQ(labelSizeMm(QString::fromUtf8(c.paper)), c.size);

@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
-#include <atomic>
 #include <QPushButton>
+#include <atomic>
 
 using namespace kordal;
 
@@ -43,11 +43,14 @@ protected:
     window.resize(900, 800);
     window.show();
   }
-  void useUsbPrinter() { saveConfiguredPrinters(*preferences, tenant, {ConfiguredPrinter(QStringLiteral("usb://xp"))}); }
+  void useUsbPrinter() {
+    saveConfiguredPrinters(*preferences, tenant, {ConfiguredPrinter(QStringLiteral("usb://xp"))});
+  }
 
   // The picture is made before a test ends, so no drawing outlives the state.
   static bool drawn(ReceiptPreviewDialog *dialog) {
-    return waitUntil([&] { return dialog->preview()->pictureState() == ReceiptPreview::PictureState::ready; });
+    return waitUntil(
+        [&] { return dialog->preview()->pictureState() == ReceiptPreview::PictureState::ready; });
   }
 
   kordal::testing::FakePrintQueue queue;
@@ -57,12 +60,15 @@ protected:
 
 TEST_F(ReceiptPreviewDialogTest, ShowsThePictureAndTheNotice) {
   ReceiptPreviewDialog plain(*state, previewSale(), std::nullopt, &window);
-  ASSERT_TRUE(waitUntil([&] { return plain.preview()->pictureState() == ReceiptPreview::PictureState::ready; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return plain.preview()->pictureState() == ReceiptPreview::PictureState::ready; }));
   EXPECT_TRUE(plain.preview()->picture().startsWith("\x89PNG"));
   EXPECT_FALSE(plain.imageLabel()->pixmap().isNull());
-  EXPECT_EQ(plain.noticeLabel()->text(),
-            QStringLiteral("Exactly what the printer is sent, from the restaurant’s printer settings."));
-  ReceiptPreviewDialog withNotice(*state, previewSale(), QStringLiteral("No printer found."), &window);
+  EXPECT_EQ(
+      plain.noticeLabel()->text(),
+      QStringLiteral("Exactly what the printer is sent, from the restaurant’s printer settings."));
+  ReceiptPreviewDialog withNotice(*state, previewSale(), QStringLiteral("No printer found."),
+                                  &window);
   EXPECT_EQ(withNotice.noticeLabel()->text(), QStringLiteral("No printer found."));
   ASSERT_TRUE(drawn(&withNotice));
 }
@@ -124,7 +130,8 @@ TEST_F(ReceiptPreviewDialogTest, AFailedPrintKeepsTheDialogOpenWithTheFailureTex
   dialog->printButton()->click();
   EXPECT_FALSE(dialog->printButton()->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-  EXPECT_EQ(shown, QStringList{QStringLiteral("Printing failed. Check the printer is on and has paper.")});
+  EXPECT_EQ(shown,
+            QStringList{QStringLiteral("Printing failed. Check the printer is on and has paper.")});
   EXPECT_FALSE(overlay.isNull());
   EXPECT_TRUE(dialog->printButton()->isEnabled());
 }
@@ -153,7 +160,8 @@ TEST_F(ReceiptPreviewDialogTest, ADonePrintClosesTheDialog) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(drawn(dialog));
   QString shown;
-  QObject::connect(MessageArea::of(&window), &MessageArea::messageShown, [&](const QString &text) { shown = text; });
+  QObject::connect(MessageArea::of(&window), &MessageArea::messageShown,
+                   [&](const QString &text) { shown = text; });
   dialog->printButton()->click();
   ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
   EXPECT_EQ(queue.finishedJobs().size(), 1);
@@ -190,10 +198,13 @@ TEST_F(ReceiptPreviewDialogTest, AnOrderWithoutAPrinterOpensThePreviewWithTheNot
   order["order_number"] = "31";
   order["items"] = Json::array();
   auto result = std::make_shared<std::optional<PrintResult>>();
-  fireAndForget(keep(printOrderReceipt(QPointer<QWidget>(&window), *state, order), result), QStringLiteral("test"));
+  fireAndForget(keep(printOrderReceipt(QPointer<QWidget>(&window), *state, order), result),
+                QStringLiteral("test"));
   QPointer<ReceiptPreviewDialog> dialog;
-  ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ReceiptPreviewDialog *>()) != nullptr; }));
-  EXPECT_EQ(dialog->noticeLabel()->text(), QStringLiteral("No printer found. Add one in the system’s printer settings."));
+  ASSERT_TRUE(
+      waitUntil([&] { return (dialog = window.findChild<ReceiptPreviewDialog *>()) != nullptr; }));
+  EXPECT_EQ(dialog->noticeLabel()->text(),
+            QStringLiteral("No printer found. Add one in the system’s printer settings."));
   ASSERT_TRUE(drawn(dialog));
   // The print waits for the preview to close.
   settleEvents(10);
@@ -209,7 +220,8 @@ TEST_F(ReceiptPreviewDialogTest, AnOrderPrintsOnTheReceiptPrinter) {
   Json order = Json::object();
   order["order_number"] = "32";
   order["items"] = Json::array();
-  EXPECT_EQ(await(printOrderReceipt(QPointer<QWidget>(&window), *state, order, true)), PrintResult::done);
+  EXPECT_EQ(await(printOrderReceipt(QPointer<QWidget>(&window), *state, order, true)),
+            PrintResult::done);
   EXPECT_EQ(window.findChild<ReceiptPreviewDialog *>(), nullptr);
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   EXPECT_EQ(queue.finishedJobs().first().title, QByteArray("Receipt 32"));

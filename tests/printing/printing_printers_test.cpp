@@ -77,8 +77,8 @@ TEST(ConfiguredPrinterJson, ReadsLeniently) {
   EXPECT_EQ(p.drawer, CashDrawer::cash);
   EXPECT_EQ(p.cut, std::nullopt);
 
-  const ConfiguredPrinter label =
-      ConfiguredPrinter::fromJson(js(R"({"url":"Zebra","role":"label","mode":"escpos","kitchenId":3.9,
+  const ConfiguredPrinter label = ConfiguredPrinter::fromJson(
+      js(R"({"url":"Zebra","role":"label","mode":"escpos","kitchenId":3.9,
                                           "port":70000,"enabled":false,"cut":false})"));
   EXPECT_EQ(label.paperSize, "40*30mm");
   EXPECT_EQ(label.effectiveMode(), PrintMode::driver);
@@ -91,9 +91,10 @@ TEST(ConfiguredPrinterJson, ReadsLeniently) {
 }
 
 TEST(ConfiguredPrinterJson, WritesKeysInOrder) {
-  EXPECT_EQ(dumpJson(ConfiguredPrinter(QStringLiteral("POS-80")).toJson()),
-            R"({"url":"POS-80","role":"receipt","paper":"80mm","rotate":false,"dx":0.0,"dy":0.0,)"
-            R"("enabled":true,"auto":true,"perUnit":true,"kitchenId":null,"host":"","port":9100,"mine":false})");
+  EXPECT_EQ(
+      dumpJson(ConfiguredPrinter(QStringLiteral("POS-80")).toJson()),
+      R"({"url":"POS-80","role":"receipt","paper":"80mm","rotate":false,"dx":0.0,"dy":0.0,)"
+      R"("enabled":true,"auto":true,"perUnit":true,"kitchenId":null,"host":"","port":9100,"mine":false})");
   ConfiguredPrinter full(QString(), PrinterRole::kitchen);
   full.name = QStringLiteral("Grill");
   full.offsetXMm = 1;
@@ -104,10 +105,11 @@ TEST(ConfiguredPrinterJson, WritesKeysInOrder) {
   full.driver = QStringLiteral("Generic");
   full.cut = false;
   full.drawer = CashDrawer::off;
-  EXPECT_EQ(dumpJson(full.toJson()),
-            R"({"url":"","name":"Grill","role":"kitchen","paper":"80mm","rotate":false,"dx":1.0,"dy":-0.5,)"
-            R"("enabled":true,"auto":true,"perUnit":true,"kitchenId":4,"host":"10.0.0.9","port":9100,)"
-            R"("mine":false,"mode":"escpos","driver":"Generic","cut":false,"drawer":"off"})");
+  EXPECT_EQ(
+      dumpJson(full.toJson()),
+      R"({"url":"","name":"Grill","role":"kitchen","paper":"80mm","rotate":false,"dx":1.0,"dy":-0.5,)"
+      R"("enabled":true,"auto":true,"perUnit":true,"kitchenId":4,"host":"10.0.0.9","port":9100,)"
+      R"("mine":false,"mode":"escpos","driver":"Generic","cut":false,"drawer":"off"})");
   const QList<ConfiguredPrinter> list{ConfiguredPrinter(QStringLiteral("A")), full};
   EXPECT_EQ(parseConfiguredPrinters(encodePrinters(list)), list);
 }
@@ -137,10 +139,13 @@ TEST(ConfiguredPrinterRules, LinkCutAndMode) {
       {R"({"url":"usb://04b8","mode":"driver"})", PrinterLink::usb, true, PrintMode::escpos},
       {R"({"url":"USB://04b8"})", PrinterLink::system, true, PrintMode::driver},
       {R"({"url":"Office XP-58 II"})", PrinterLink::system, true, PrintMode::escpos},
-      {R"({"url":"Counter","driver":"Generic THERMAL 80"})", PrinterLink::system, true, PrintMode::escpos},
-      {R"({"url":"HP LaserJet","driver":"HP Universal"})", PrinterLink::system, true, PrintMode::driver},
+      {R"({"url":"Counter","driver":"Generic THERMAL 80"})", PrinterLink::system, true,
+       PrintMode::escpos},
+      {R"({"url":"HP LaserJet","driver":"HP Universal"})", PrinterLink::system, true,
+       PrintMode::driver},
       {R"({"url":"HP LaserJet","mode":"escpos"})", PrinterLink::system, true, PrintMode::escpos},
-      {R"({"url":"EPSON TM-T20II","mode":"driver","cut":false})", PrinterLink::system, false, PrintMode::driver},
+      {R"({"url":"EPSON TM-T20II","mode":"driver","cut":false})", PrinterLink::system, false,
+       PrintMode::driver},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.json);
@@ -149,7 +154,8 @@ TEST(ConfiguredPrinterRules, LinkCutAndMode) {
     EXPECT_EQ(p.effectiveCut(), c.cut);
     EXPECT_EQ(basePrintMode(p), c.mode);
   }
-  for (const char *name : {"POS-80", "Rongta RP326", "80 mm roll", "Star TSP100", "tm-m30", "Sunmi"})
+  for (const char *name :
+       {"POS-80", "Rongta RP326", "80 mm roll", "Star TSP100", "tm-m30", "Sunmi"})
     EXPECT_EQ(queueModeFor(QString::fromUtf8(name), std::nullopt), PrintMode::escpos) << name;
   for (const char *name : {"Brother HL-L2350", "Canon 5800mm", "Xerox"})
     EXPECT_EQ(queueModeFor(QString::fromUtf8(name), std::nullopt), PrintMode::driver) << name;
@@ -180,7 +186,8 @@ TEST(ConfiguredPrinterRules, KitchenHeadsAndFirstEnabled) {
 }
 
 TEST(SystemPrinters, VirtualPrinterNames) {
-  for (const char *name : {"Microsoft Print to PDF", "OneNote (Desktop)", "Fax", "Send To OneNote 2016"})
+  for (const char *name :
+       {"Microsoft Print to PDF", "OneNote (Desktop)", "Fax", "Send To OneNote 2016"})
     EXPECT_TRUE(isVirtualPrinter(queue(name, nullptr))) << name;
   for (const char *name : {"XP-80C", "Faxon Thermal"})
     EXPECT_FALSE(isVirtualPrinter(queue(name, nullptr))) << name;
@@ -239,8 +246,9 @@ TEST_F(PrinterStore, KotSwitch) {
 }
 
 TEST_F(PrinterStore, PrintModeFromTheSystemModel) {
-  auto source = std::make_shared<FakePrinterSource>(QList<SystemPrinter>{
-      queue("Counter", "Xprinter XP-N160II"), queue("Office", "HP LaserJet"), queue("Blank", nullptr)});
+  auto source = std::make_shared<FakePrinterSource>(
+      QList<SystemPrinter>{queue("Counter", "Xprinter XP-N160II"), queue("Office", "HP LaserJet"),
+                           queue("Blank", nullptr)});
   setSystemPrinterSource(source);
 
   struct Case {
@@ -248,12 +256,12 @@ TEST_F(PrinterStore, PrintModeFromTheSystemModel) {
     PrintMode mode;
   };
   const Case cases[] = {
-      {R"({"url":"Counter"})", PrintMode::escpos},                   // the model looks thermal
+      {R"({"url":"Counter"})", PrintMode::escpos}, // the model looks thermal
       {R"({"url":"Office"})", PrintMode::driver},
       {R"({"url":"Blank"})", PrintMode::driver},
-      {R"({"url":"Unknown POS-58"})", PrintMode::escpos},            // its own name decides
-      {R"({"url":"Counter","mode":"driver"})", PrintMode::driver},    // a saved mode wins
-      {R"({"url":"Counter","driver":"HP"})", PrintMode::driver},      // a stored driver name wins
+      {R"({"url":"Unknown POS-58"})", PrintMode::escpos},          // its own name decides
+      {R"({"url":"Counter","mode":"driver"})", PrintMode::driver}, // a saved mode wins
+      {R"({"url":"Counter","driver":"HP"})", PrintMode::driver},   // a stored driver name wins
       {R"({"url":"Counter","role":"label"})", PrintMode::driver},
   };
   for (const Case &c : cases) {
@@ -263,18 +271,21 @@ TEST_F(PrinterStore, PrintModeFromTheSystemModel) {
   }
   // The map was built once for the known urls and again for each unknown one.
   const int afterCases = source->calls;
-  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Counter")))), PrintMode::escpos);
+  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Counter")))),
+            PrintMode::escpos);
   EXPECT_EQ(source->calls, afterCases);
 
   // A printer added later is found by a fresh listing.
   source->setPrinters({queue("Counter", "Xprinter"), queue("Kitchen", "Generic Thermal")});
-  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Kitchen")))), PrintMode::escpos);
+  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Kitchen")))),
+            PrintMode::escpos);
   EXPECT_EQ(source->calls, afterCases + 1);
 
   // A failing listing gives no models.
   source->fail = true;
   forgetSystemPrinterModels();
-  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Counter")))), PrintMode::driver);
+  EXPECT_EQ(kordal::testing::runSync(printModeOf(ConfiguredPrinter(QStringLiteral("Counter")))),
+            PrintMode::driver);
   EXPECT_TRUE(kordal::testing::runSync(listWindowsPrinters()).isEmpty());
 }
 

@@ -44,7 +44,8 @@ std::vector<QByteArray> decode(const QrMatrix &m) {
 TEST(QrMatrix, DecodesBackToItsText) {
   const QString texts[] = {QStringLiteral("https://shapla-kitchen.test/i/105?s=ab12"),
                            QStringLiteral("বিল দেখতে ও রিভিউ দিতে স্ক্যান করুন"),
-                           QStringLiteral("WIFI:T:WPA;S:Shapla Guest;P:chai-2024;;"), QStringLiteral("1")};
+                           QStringLiteral("WIFI:T:WPA;S:Shapla Guest;P:chai-2024;;"),
+                           QStringLiteral("1")};
   for (const QString &text : texts) {
     for (QrLevel level : {QrLevel::M, QrLevel::L}) {
       SCOPED_TRACE(text.toStdString() + (level == QrLevel::M ? " M" : " L"));
@@ -58,8 +59,8 @@ TEST(QrMatrix, DecodesBackToItsText) {
 TEST(QrMatrix, EveryMaskDecodesAndTheLowestPenaltyWins) {
   int differentFromFirst = 0;
   for (int n = 0; n < 24; ++n) {
-    const QByteArray bytes = "https://shapla.test/t/" + QByteArray::number(n * 7919) + "?x=" +
-                             QByteArray(n % 9, 'a' + n % 26);
+    const QByteArray bytes = "https://shapla.test/t/" + QByteArray::number(n * 7919) +
+                             "?x=" + QByteArray(n % 9, 'a' + n % 26);
     SCOPED_TRACE(bytes.constData());
     const std::optional<QrMatrix> chosen = qrMatrix(bytes, QrLevel::M);
     ASSERT_TRUE(chosen);

@@ -6,11 +6,11 @@
 #include "support/event_wait.h"
 #include "support/task_wait.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,15 @@ QByteArray everyByteValue(qsizetype size) {
 
 TEST_F(RealCups, RawJobReachesTheDeviceExactly) {
   // Larger than one write chunk, with NUL, ESC and every other byte value.
-  const QByteArray job = QByteArray("\x1b@", 2) + everyByteValue(300 * 1024) + QByteArray("\x1dV\x00", 3);
+  const QByteArray job =
+      QByteArray("\x1b@", 2) + everyByteValue(300 * 1024) + QByteArray("\x1dV\x00", 3);
   RawPrinter::clearLastError();
-  EXPECT_EQ(runSync(RawPrinter::sendRaw(_queue, job, QStringLiteral("Receipt 42"))), PrintResult::done)
+  EXPECT_EQ(runSync(RawPrinter::sendRaw(_queue, job, QStringLiteral("Receipt 42"))),
+            PrintResult::done)
       << RawPrinter::lastError().value_or(QString()).toStdString();
   EXPECT_FALSE(RawPrinter::lastError().has_value());
-  EXPECT_TRUE(deviceHolds(job)) << "device has " << deviceBytes().size() << " of " << job.size() << " bytes";
+  EXPECT_TRUE(deviceHolds(job)) << "device has " << deviceBytes().size() << " of " << job.size()
+                                << " bytes";
 }
 
 TEST_F(RealCups, PdfJobReachesTheDeviceUnchanged) {
@@ -71,14 +74,17 @@ TEST_F(RealCups, PdfJobReachesTheDeviceUnchanged) {
   }
   ASSERT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(runSync(printPdfToQueue(_queue, pdf, QStringLiteral("Labels 7"))), PrintResult::done);
-  EXPECT_TRUE(deviceHolds(pdf)) << "device has " << deviceBytes().size() << " of " << pdf.size() << " bytes";
+  EXPECT_TRUE(deviceHolds(pdf)) << "device has " << deviceBytes().size() << " of " << pdf.size()
+                                << " bytes";
 }
 
 TEST_F(RealCups, AMissingQueueFailsAtOpening) {
-  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("no-such-queue"), "x", QStringLiteral("Receipt"))),
-            PrintResult::failed);
+  EXPECT_EQ(
+      runSync(RawPrinter::sendRaw(QStringLiteral("no-such-queue"), "x", QStringLiteral("Receipt"))),
+      PrintResult::failed);
   const QString error = RawPrinter::lastError().value_or(QString());
-  EXPECT_TRUE(error.startsWith(QStringLiteral("Opening printer \"no-such-queue\" failed"))) << error.toStdString();
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Opening printer \"no-such-queue\" failed")))
+      << error.toStdString();
 }
 
 } // namespace

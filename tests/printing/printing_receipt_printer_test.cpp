@@ -24,7 +24,8 @@ private:
   QList<SystemPrinter> _printers;
 };
 
-SystemPrinter listed(const QString &name, bool isDefault = false, std::optional<QString> model = std::nullopt) {
+SystemPrinter listed(const QString &name, bool isDefault = false,
+                     std::optional<QString> model = std::nullopt) {
   SystemPrinter printer;
   printer.url = name;
   printer.name = name;
@@ -65,7 +66,9 @@ protected:
     ReceiptLogo::forgetAll();
     StateTest::TearDown();
   }
-  void configure(const QList<ConfiguredPrinter> &printers) { saveConfiguredPrinters(*preferences, tenant, printers); }
+  void configure(const QList<ConfiguredPrinter> &printers) {
+    saveConfiguredPrinters(*preferences, tenant, printers);
+  }
   void list(const QList<SystemPrinter> &printers) {
     setSystemPrinterSource(std::make_shared<ListedPrinters>(printers));
   }
@@ -94,7 +97,11 @@ TEST_F(ReceiptPrinting, ChoosesThePrinterAndItsMode) {
   ConfiguredPrinter kitchen(QStringLiteral("XP-80 Kitchen"), PrinterRole::kitchen);
   kitchen.kitchenId = 2;
   const QList<Case> cases = {
-      {"disabled receipt printer", {off}, {listed("Office", true)}, std::nullopt, PrintQueueCalls::Format::raw},
+      {"disabled receipt printer",
+       {off},
+       {listed("Office", true)},
+       std::nullopt,
+       PrintQueueCalls::Format::raw},
       {"virtual default and one thermal",
        {},
        {listed("Microsoft Print to PDF", true), listed("XP-80C")},
@@ -153,7 +160,8 @@ TEST_F(ReceiptPrinting, TheDrawerOpensByItsSettingAndThePayment) {
     SCOPED_TRACE(std::string(c.url) + " " + c.method.value_or("-").toStdString());
     ConfiguredPrinter head(QString::fromUtf8(c.url));
     head.drawer = c.drawer;
-    ASSERT_EQ(await(printReceipt(*state, sale(c.paid, c.method), plain(), 1, head)), PrintResult::done);
+    ASSERT_EQ(await(printReceipt(*state, sale(c.paid, c.method), plain(), 1, head)),
+              PrintResult::done);
     const QByteArray bytes = queue.jobs().last().bytes;
     EXPECT_EQ(hasPulse(bytes), c.opens);
     EXPECT_EQ(bytes.left(2), QByteArray("\x1b\x40", 2)); // ESC @ first
@@ -163,7 +171,8 @@ TEST_F(ReceiptPrinting, TheDrawerOpensByItsSettingAndThePayment) {
 TEST_F(ReceiptPrinting, DriverPrintsSendTheDrawerPulseOnlyAfterADoneDocument) {
   ConfiguredPrinter office(QStringLiteral("Office"));
   office.mode = PrintMode::driver;
-  ASSERT_EQ(await(printReceipt(*state, sale(true, QStringLiteral("Cash")), plain(), 1, office)), PrintResult::done);
+  ASSERT_EQ(await(printReceipt(*state, sale(true, QStringLiteral("Cash")), plain(), 1, office)),
+            PrintResult::done);
   ASSERT_TRUE(waitUntil([&] { return queue.finishedJobs().size() == 2; }));
   const QList<kordal::testing::FakeQueueJob> jobs = queue.finishedJobs();
   EXPECT_EQ(jobs[0].format, PrintQueueCalls::Format::pdf);
@@ -172,7 +181,8 @@ TEST_F(ReceiptPrinting, DriverPrintsSendTheDrawerPulseOnlyAfterADoneDocument) {
   EXPECT_EQ(jobs[1].bytes, cashDrawerPulse());
 
   queue.failAt(kordal::testing::FakePrintQueue::Step::open, 1030);
-  EXPECT_EQ(await(printReceipt(*state, sale(true, QStringLiteral("Cash")), plain(), 1, office)), PrintResult::failed);
+  EXPECT_EQ(await(printReceipt(*state, sale(true, QStringLiteral("Cash")), plain(), 1, office)),
+            PrintResult::failed);
   settleEvents(100);
   EXPECT_EQ(queue.jobs().size(), 2); // nothing opened after the failure
 }
@@ -181,7 +191,8 @@ TEST_F(ReceiptPrinting, CopiesAreClampedAndADisabledHeadStillPrints) {
   ConfiguredPrinter head(QStringLiteral("usb://xp"));
   head.enabled = false;
   auto size = [&](int copies) {
-    EXPECT_EQ(await(printReceipt(*state, sale(false, std::nullopt), plain(), copies, head)), PrintResult::done);
+    EXPECT_EQ(await(printReceipt(*state, sale(false, std::nullopt), plain(), copies, head)),
+              PrintResult::done);
     return queue.jobs().last().bytes.size();
   };
   EXPECT_EQ(size(0), size(1));
@@ -201,7 +212,8 @@ TEST_F(ReceiptPrinting, LogoPathFormsShareOneDownloadWithoutCredentials) {
   });
   const QString origin = state->api().origin();
   for (const char *source : {"logos/a.png", "/storage/logos/a.png", "storage/logos/a.png"})
-    EXPECT_EQ(receiptLogoUri(QString::fromUtf8(source), origin), std::optional<QString>(origin + "/storage/logos/a.png"));
+    EXPECT_EQ(receiptLogoUri(QString::fromUtf8(source), origin),
+              std::optional<QString>(origin + "/storage/logos/a.png"));
   EXPECT_EQ(receiptLogoUri(QStringLiteral("ftp://h/a.png"), origin), std::nullopt);
   EXPECT_EQ(receiptLogoUri(QStringLiteral("https://cdn.test/a.png"), origin),
             std::optional<QString>(QStringLiteral("https://cdn.test/a.png")));
@@ -211,7 +223,8 @@ TEST_F(ReceiptPrinting, LogoPathFormsShareOneDownloadWithoutCredentials) {
   EXPECT_EQ(await(std::move(first)), std::optional<QByteArray>(QByteArray::fromStdString(png)));
   EXPECT_EQ(await(std::move(second)), std::optional<QByteArray>(QByteArray::fromStdString(png)));
   EXPECT_EQ(hits.load(), 1);
-  const std::vector<fake::RecordedRequest> requests = server.requestsTo("GET", "/storage/logos/a.png");
+  const std::vector<fake::RecordedRequest> requests =
+      server.requestsTo("GET", "/storage/logos/a.png");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_FALSE(requests[0].hasHeader("authorization"));
   EXPECT_FALSE(requests[0].hasHeader("x-tenant-id"));
@@ -242,19 +255,22 @@ TEST_F(ReceiptPrinting, FailedLogoLoadsAreRetriedAndOversizedOnesDropped) {
   const QString origin = state->api().origin();
   EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("b.png"), origin)), std::nullopt);
   failing = false;
-  EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("b.png"), origin)), std::optional<QByteArray>("logo"));
+  EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("b.png"), origin)),
+            std::optional<QByteArray>("logo"));
   EXPECT_EQ(hits.load(), 2);
   EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("big.png"), origin)), std::nullopt);
   EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("   "), origin)), std::nullopt);
   EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("data:image/png;base64,bG9nbw=="), origin)),
             std::optional<QByteArray>("logo"));
-  EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("data:image/png;base64,@@@"), origin)), std::nullopt);
+  EXPECT_EQ(await(ReceiptLogo::load(QStringLiteral("data:image/png;base64,@@@"), origin)),
+            std::nullopt);
   // An empty cache file is no hit.
   const QString address = origin + QStringLiteral("/storage/b.png");
   QFile empty(QDir(logos.path()).filePath(receiptLogoCacheName(address)));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
   empty.close();
-  EXPECT_EQ(await(fetchReceiptLogo(QStringLiteral("b.png"), origin)), std::optional<QByteArray>("logo"));
+  EXPECT_EQ(await(fetchReceiptLogo(QStringLiteral("b.png"), origin)),
+            std::optional<QByteArray>("logo"));
   EXPECT_EQ(hits.load(), 3);
 }
 
@@ -263,7 +279,8 @@ TEST_F(ReceiptPrinting, TheInvoiceLinkIsReadAgainOnlyForAnOrderOnTheServerAndNot
   server.route("GET", "/api/tenant/orders/{id}", [&](const fake::RecordedRequest &request, Json &) {
     ++reads;
     const std::string id = request.path.substr(request.path.rfind('/') + 1);
-    return fake::Reply::json(Json{{"id", std::stoll(id)}, {"invoice_share_url", "https://shapla.test/i/" + id}});
+    return fake::Reply::json(
+        Json{{"id", std::stoll(id)}, {"invoice_share_url", "https://shapla.test/i/" + id}});
   });
   PrinterSettings withQr = plain();
   withQr.printInvoiceQr = true;
@@ -294,9 +311,9 @@ TEST_F(ReceiptPrinting, ResultMessages) {
             QStringLiteral("No label printer set up. Add one in Printer setup."));
   EXPECT_EQ(printResultMessage(*state, PrintResult::failed, true),
             printResultMessage(*state, PrintResult::failed, false));
-  EXPECT_EQ(printResultMessage(*state, PrintResult::done), QStringLiteral("Receipt sent to the printer"));
+  EXPECT_EQ(printResultMessage(*state, PrintResult::done),
+            QStringLiteral("Receipt sent to the printer"));
 }
-
 
 TEST_F(ReceiptPrinting, ALogoDownloadGivesUpWhenItCannotConnectInTimeButWaitsForASlowAnswer) {
   EXPECT_EQ(ReceiptLogoLimits{}.connect, std::chrono::milliseconds(6000));

@@ -81,16 +81,19 @@ TEST_F(ReceiptRenderer, RowHeights) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row.textKey().toStdString() + (c.slip ? " slip" : ""));
-    const LaidRow laid = layRow(c.row, std::nullopt, kW80, F, c.slip ? std::optional(kSlip80) : std::nullopt, 0);
+    const LaidRow laid =
+        layRow(c.row, std::nullopt, kW80, F, c.slip ? std::optional(kSlip80) : std::nullopt, 0);
     EXPECT_DOUBLE_EQ(laid.height, c.height);
   }
   // Text rows are whole lines at the line-height multiple of their size.
-  const LaidRow text = layRow(rowOf(ReceiptRowKind::text, "Rina"), std::nullopt, kW80, 10, kSlip80, 1.25);
+  const LaidRow text =
+      layRow(rowOf(ReceiptRowKind::text, "Rina"), std::nullopt, kW80, 10, kSlip80, 1.25);
   EXPECT_DOUBLE_EQ(text.height, 12.5);
-  const LaidRow title = layRow(rowOf(ReceiptRowKind::title, "Shapla"), std::nullopt, kW80, 10, kSlip80, 1.15);
+  const LaidRow title =
+      layRow(rowOf(ReceiptRowKind::title, "Shapla"), std::nullopt, kW80, 10, kSlip80, 1.15);
   EXPECT_DOUBLE_EQ(title.height, 10 * 1.7 * 1.15);
-  const LaidRow longText =
-      layRow(rowOf(ReceiptRowKind::detail, QString(400, 'w')), std::nullopt, kW80, 10, kSlip80, 1.25);
+  const LaidRow longText = layRow(rowOf(ReceiptRowKind::detail, QString(400, 'w')), std::nullopt,
+                                  kW80, 10, kSlip80, 1.25);
   EXPECT_DOUBLE_EQ(longText.height, 6 * 12.5); // at most 6 lines, the rest cut off
 }
 
@@ -105,7 +108,8 @@ TEST_F(ReceiptRenderer, ReceiptGapsAndQrPlacement) {
   EXPECT_NEAR(painted.height, 11 * u + 68 * u + 1 * u, 1e-9);
 
   // Two gap rows: first at e, the break in the middle of the gap between them.
-  const QList<ReceiptRow> rows{rowOf(ReceiptRowKind::gap, {}, {}, 10), rowOf(ReceiptRowKind::gap, {}, {}, 20)};
+  const QList<ReceiptRow> rows{rowOf(ReceiptRowKind::gap, {}, {}, 10),
+                               rowOf(ReceiptRowKind::gap, {}, {}, 20)};
   painted = layoutReceipt(std::nullopt, {}, rows, kSlip80, 12 * u, kW80, 576 / kW80);
   const double e = 2 * u;
   EXPECT_NEAR(painted.height, e + 10 * u + e + 20 * u + e, 1e-9);
@@ -126,8 +130,10 @@ TEST_F(ReceiptRenderer, QrSizes) {
   const QList<ReceiptQr> two{{"https://x.test/a", std::nullopt}, {"wifi", std::nullopt}};
   EXPECT_NEAR(layQrBlock(two, kSlip80, kW80, 8, 2.8).height, 54, 1e-9);
   EXPECT_NEAR(layQrBlock(two, ReceiptSlip{kSlip80.unit, true}, kW80, 8, 2.8).height, 45.9, 1e-9);
-  EXPECT_NEAR(layQrBlock(two, std::nullopt, kW80, 12, 2.8).height, std::min(0.42 * kW80, kW80 / 2 - 12), 1e-9);
-  const QList<ReceiptQr> captioned{{"https://x.test/a", QStringLiteral("Scan for your bill & to review us")}};
+  EXPECT_NEAR(layQrBlock(two, std::nullopt, kW80, 12, 2.8).height,
+              std::min(0.42 * kW80, kW80 / 2 - 12), 1e-9);
+  const QList<ReceiptQr> captioned{
+      {"https://x.test/a", QStringLiteral("Scan for your bill & to review us")}};
   EXPECT_GT(layQrBlock(captioned, kSlip80, kW80, 8, 2.8).height, 54 + 4 * kSlip80.unit);
   EXPECT_EQ(layQrBlock({}, kSlip80, kW80, 8, 2.8).height, 0);
 }
@@ -151,7 +157,8 @@ TEST_F(ReceiptRenderer, TableBreaksAndNameColumn) {
   wide.cells = {{"Item", "৳1,000,000.00", "৳1,000,000.00", "৳1,000,000.00"},
                 {"Biryani", "1", "2", "3"}};
   const LaidRow squeezed = layRow(wide, std::nullopt, kW80, 12, kSlip80, 1.25);
-  QImage image(576, int(std::ceil(squeezed.height * 576 / kW80)), QImage::Format_RGBA8888_Premultiplied);
+  QImage image(576, int(std::ceil(squeezed.height * 576 / kW80)),
+               QImage::Format_RGBA8888_Premultiplied);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
@@ -196,7 +203,9 @@ TEST_F(ReceiptRenderer, StripsOf1024Rows) {
     p.fillRect(QRectF(0, from, 10, 1), Qt::black); // a mark at the top of each band
   };
   QList<std::pair<int, int>> strips;
-  const QByteArray raster = renderStrips(tall, 576, scale, scale, [&](int s, int n) { strips.append({s, n}); });
+  const QByteArray raster = renderStrips(tall, 576, scale, scale, [&](int s, int n) {
+    strips.append({s, n});
+  });
   EXPECT_EQ(strips, (QList<std::pair<int, int>>{{0, 1024}, {1024, 1024}, {2048, 452}}));
   EXPECT_EQ(raster.size(), 2500 * 72);
   for (int s : {0, 1024, 2048}) EXPECT_GT(inkRows(raster, 72, s, s + 2), 0) << s;
@@ -209,10 +218,11 @@ TEST_F(ReceiptRenderer, StripsOf1024Rows) {
 TEST_F(ReceiptRenderer, PaintedRowsLeaveInkWhereTheyAre) {
   PrinterSettings settings;
   const QList<ReceiptRow> rows{rowOf(ReceiptRowKind::title, "Shapla", {}, 1.65),
-                               rowOf(ReceiptRowKind::gap, {}, {}, 40), rowOf(ReceiptRowKind::rule, {}, {}, 2)};
+                               rowOf(ReceiptRowKind::gap, {}, {}, 40),
+                               rowOf(ReceiptRowKind::rule, {}, {}, 2)};
   const PreparedReceipt prepared = prepareReceipt(rows, settings, std::nullopt, true);
-  const PaintedReceipt painted = layoutReceipt(prepared.art, {}, prepared.rows, prepared.slip, prepared.base,
-                                               prepared.printable, prepared.scale);
+  const PaintedReceipt painted = layoutReceipt(prepared.art, {}, prepared.rows, prepared.slip,
+                                               prepared.base, prepared.printable, prepared.scale);
   const QByteArray raster = renderStrips(painted, 576, prepared.scale, prepared.scale);
   const int rowsTotal = int(raster.size() / 72);
   EXPECT_EQ(rowsTotal, int(std::ceil(painted.height * prepared.scale)));
@@ -254,7 +264,8 @@ TEST_F(ReceiptRenderer, LogoArtAndPng) {
   settings.receiptCompact = true;
   EXPECT_NEAR(prepareReceipt(rows, settings, png, true).art->height, 80 * 0.9 * 0.675, 0.5);
 
-  const auto [bytes, height] = receiptPng(png, {{"https://x.test/i/1", std::nullopt}}, rows, PrinterSettings{}, true);
+  const auto [bytes, height] =
+      receiptPng(png, {{"https://x.test/i/1", std::nullopt}}, rows, PrinterSettings{}, true);
   const QImage picture = QImage::fromData(bytes, "PNG");
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.width(), 576);
@@ -271,8 +282,10 @@ TEST_F(ReceiptRenderer, LogoArtAndPng) {
 TEST_F(ReceiptRenderer, EscposJobOfAReceipt) {
   PrinterSettings settings;
   settings.printCopies = 30;
-  const QList<ReceiptRow> rows{rowOf(ReceiptRowKind::title, "Shapla"), rowOf(ReceiptRowKind::divider)};
-  const QByteArray job = escposJob(std::nullopt, true, rows, settings, true, std::nullopt, {}, true);
+  const QList<ReceiptRow> rows{rowOf(ReceiptRowKind::title, "Shapla"),
+                               rowOf(ReceiptRowKind::divider)};
+  const QByteArray job =
+      escposJob(std::nullopt, true, rows, settings, true, std::nullopt, {}, true);
   const QByteArray head = QByteArray::fromHex("1b401b61001b700019fa1b700119fa1d76300048004000");
   EXPECT_TRUE(job.startsWith(head));
   // Ten copies at most, the pulse in the first only.

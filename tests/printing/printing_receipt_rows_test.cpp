@@ -50,20 +50,46 @@ TEST(ReceiptRows, WholeReceiptInOrder) {
   data.customerName = QStringLiteral(" Rina ");
   data.customerPhone = QStringLiteral("017");
   data.paymentMethod = QStringLiteral("Cash");
-  const QList<ReceiptRow> rows =
-      buildReceiptRows(QStringLiteral(" Road 5 "), false, data, QStringLiteral("Shapla"), settings, 5);
-  const QStringList expected = {
-      "logo", "gap@6", "title|Shapla@1.65", "gap@2", "small|Road 5@0.8", "center|Welcome@0.94",
-      "gap@8", "divider", "gap@8",
-      "field|Order #|105@0.94", "field|Created on|Mar 1, 2024, 09:30 PM@0.94",
-      "field|Type|Dine In@0.94", "field|Table|4@0.94", "field|Waiter|Sohel@0.94",
-      "gap@8", "field|Customer:@0.94", "gap@4", "text|Rina@0.94", "text|017@0.94",
-      "gap@8", "divider", "gap@8",
-      "table@1", "gap@8", "divider", "gap@8",
-      "kv|Subtotal|৳61.00@0.94",
-      "gap@4", "rule@2", "gap@8", "total|TOTAL|৳61.00@1.15",
-      "gap@8", "field|Payment Method|Cash@0.94", "gap@8", "divider", "gap@8",
-      "gap@4", "center|Thank you for your order!@0.94"};
+  const QList<ReceiptRow> rows = buildReceiptRows(QStringLiteral(" Road 5 "), false, data,
+                                                  QStringLiteral("Shapla"), settings, 5);
+  const QStringList expected = {"logo",
+                                "gap@6",
+                                "title|Shapla@1.65",
+                                "gap@2",
+                                "small|Road 5@0.8",
+                                "center|Welcome@0.94",
+                                "gap@8",
+                                "divider",
+                                "gap@8",
+                                "field|Order #|105@0.94",
+                                "field|Created on|Mar 1, 2024, 09:30 PM@0.94",
+                                "field|Type|Dine In@0.94",
+                                "field|Table|4@0.94",
+                                "field|Waiter|Sohel@0.94",
+                                "gap@8",
+                                "field|Customer:@0.94",
+                                "gap@4",
+                                "text|Rina@0.94",
+                                "text|017@0.94",
+                                "gap@8",
+                                "divider",
+                                "gap@8",
+                                "table@1",
+                                "gap@8",
+                                "divider",
+                                "gap@8",
+                                "kv|Subtotal|৳61.00@0.94",
+                                "gap@4",
+                                "rule@2",
+                                "gap@8",
+                                "total|TOTAL|৳61.00@1.15",
+                                "gap@8",
+                                "field|Payment Method|Cash@0.94",
+                                "gap@8",
+                                "divider",
+                                "gap@8",
+                                "gap@4",
+                                "center|Thank you for your order!@0.94"};
   EXPECT_EQ(shape(rows), expected);
   const ReceiptRow *table = firstOf(rows, ReceiptRowKind::table);
   ASSERT_NE(table, nullptr);
@@ -94,7 +120,8 @@ TEST(ReceiptRows, OfflineCopy) {
   data.orderNumber.reset();
   data.offlineRef = QStringLiteral("T-1A2B3C4D");
   for (bool bn : {false, true}) {
-    const QStringList rows = shape(buildReceiptRows(std::nullopt, bn, data, "", PrinterSettings{}, 0));
+    const QStringList rows =
+        shape(buildReceiptRows(std::nullopt, bn, data, "", PrinterSettings{}, 0));
     SCOPED_TRACE(bn);
     EXPECT_EQ(rows.first(), bn ? "center|অফলাইন কপি · রেফ T-1A2B3C4D@0.94"
                                : "center|OFFLINE COPY · Ref T-1A2B3C4D@0.94");
@@ -125,7 +152,8 @@ TEST(ReceiptRows, CustomerRows) {
   ReceiptData data = sale();
   data.customerName = QStringLiteral("  ");
   data.customerPhone = QStringLiteral("");
-  const QStringList rows = shape(buildReceiptRows(std::nullopt, true, data, "", PrinterSettings{}, 0));
+  const QStringList rows =
+      shape(buildReceiptRows(std::nullopt, true, data, "", PrinterSettings{}, 0));
   const qsizetype at = rows.indexOf("field|কাস্টমার:@0.94");
   ASSERT_GE(at, 0);
   EXPECT_EQ(rows.mid(at + 1, 3), (QStringList{"gap@4", "text|ওয়াক-ইন কাস্টমার@0.94", "gap@8"}));
@@ -133,7 +161,8 @@ TEST(ReceiptRows, CustomerRows) {
 
 // The amount rows between the item table's closing divider and the rule.
 QStringList amounts(const ReceiptData &data, double vat) {
-  const QStringList rows = shape(buildReceiptRows(std::nullopt, false, data, "", PrinterSettings{}, vat));
+  const QStringList rows =
+      shape(buildReceiptRows(std::nullopt, false, data, "", PrinterSettings{}, vat));
   const qsizetype start = rows.indexOf("kv|Subtotal|" + receiptMoney(data.subtotal()) + "@0.94");
   const qsizetype end = rows.indexOf("rule@2");
   return rows.mid(start, end - start - 1);
@@ -154,12 +183,13 @@ TEST(ReceiptRows, AmountRows) {
   data.serviceChargePercentage = 7.5;
   data.tax = 15;
   data.deliveryFee = 1250.5;
-  EXPECT_EQ(amounts(data, 7.5),
-            (QStringList{"kv|Subtotal|৳61.00@0.94", "kv|Discount|-৳5.00@0.94",
-                         "kv|Scheduled discount|-৳1.50@0.94",
-                         "kv|Marketplace discount (15%)|-৳9.00@0.94", "kv|Coupon (EID10)|-৳10.00@0.94",
-                         "kv|Loyalty discount|-৳2.00@0.94", "kv|Service Charge (7.5%)|৳3.00@0.94",
-                         "kv|Tax (7.5%)|৳15.00@0.94", "kv|Delivery fee|৳1,250.50@0.94"}));
+  EXPECT_EQ(
+      amounts(data, 7.5),
+      (QStringList{"kv|Subtotal|৳61.00@0.94", "kv|Discount|-৳5.00@0.94",
+                   "kv|Scheduled discount|-৳1.50@0.94", "kv|Marketplace discount (15%)|-৳9.00@0.94",
+                   "kv|Coupon (EID10)|-৳10.00@0.94", "kv|Loyalty discount|-৳2.00@0.94",
+                   "kv|Service Charge (7.5%)|৳3.00@0.94", "kv|Tax (7.5%)|৳15.00@0.94",
+                   "kv|Delivery fee|৳1,250.50@0.94"}));
   data.marketplaceDiscountPercentage = 0;
   data.couponCode = QStringLiteral("  ");
   const QStringList plain = amounts(data, 0);
@@ -176,7 +206,7 @@ TEST(ReceiptRows, PartPaymentAndTenderedRows) {
     std::optional<double> paidAmount;
     bool due;
   };
-  const Case cases[] = {{false, 200, true}, {false, 500, false}, {false, 700, false},
+  const Case cases[] = {{false, 200, true}, {false, 500, false},          {false, 700, false},
                         {true, 200, false}, {false, std::nullopt, false}, {false, 0, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.paidAmount.value_or(-1));
@@ -184,7 +214,8 @@ TEST(ReceiptRows, PartPaymentAndTenderedRows) {
     data.storedTotal = 500;
     data.paid = c.paid;
     data.paidAmount = c.paidAmount;
-    const QStringList rows = shape(buildReceiptRows(std::nullopt, false, data, "", PrinterSettings{}, 0));
+    const QStringList rows =
+        shape(buildReceiptRows(std::nullopt, false, data, "", PrinterSettings{}, 0));
     const qsizetype total = rows.indexOf("total|TOTAL|৳500.00@1.15");
     ASSERT_GE(total, 0);
     if (c.due) {
@@ -199,7 +230,8 @@ TEST(ReceiptRows, PartPaymentAndTenderedRows) {
   cash.customerPaid = 1000;
   cash.returnedAmount = 0;
   cash.deliveryCharge = 0;
-  const QStringList rows = shape(buildReceiptRows(std::nullopt, false, cash, "", PrinterSettings{}, 0));
+  const QStringList rows =
+      shape(buildReceiptRows(std::nullopt, false, cash, "", PrinterSettings{}, 0));
   const qsizetype total = rows.indexOf("total|TOTAL|৳61.00@1.15");
   EXPECT_EQ(rows.mid(total + 1, 3),
             (QStringList{"kv|Delivery Charge|৳0.00@0.94", "kv|Customer Paid|৳1,000.00@0.94",
@@ -213,7 +245,8 @@ TEST(ReceiptRows, CompactGaps) {
   EXPECT_EQ(rows.mid(0, 3), (QStringList{"gap@3", "divider", "gap@3"}));
   EXPECT_EQ(rows.mid(rows.size() - 3),
             (QStringList{"gap@3", "gap@9", "center|Thank you for your order!@0.94"}));
-  const QStringList normal = shape(buildReceiptRows(std::nullopt, false, sale(), "", PrinterSettings{}, 0));
+  const QStringList normal =
+      shape(buildReceiptRows(std::nullopt, false, sale(), "", PrinterSettings{}, 0));
   EXPECT_EQ(normal.mid(normal.size() - 3),
             (QStringList{"gap@8", "gap@4", "center|Thank you for your order!@0.94"}));
 }
@@ -226,12 +259,13 @@ TEST(ReceiptRows, ItemTableVariantsAndScale) {
     double scale;
   };
   const Case cases[] = {
-      {"80mm", false, 30, 18.0 / 28}, {"80mm", false, 10, 1},  {"80mm", true, 14, 12.0 / 14},
+      {"80mm", false, 30, 18.0 / 28}, {"80mm", false, 10, 1},         {"80mm", true, 14, 12.0 / 14},
       {"58mm", true, 12, 9.0 / 12},   {"58mm", false, 20, 12.0 / 20}, {"roll", true, 12, 1},
       {"76mm", false, 6, 1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.paper) + (c.border ? " bordered " : " plain ") + std::to_string(c.font));
+    SCOPED_TRACE(std::string(c.paper) + (c.border ? " bordered " : " plain ") +
+                 std::to_string(c.font));
     PrinterSettings settings;
     settings.paperSize = QString::fromLatin1(c.paper);
     settings.invoiceBorder = c.border;
@@ -309,8 +343,9 @@ TEST(ReceiptQrCodes, LinkThenCustomCode) {
             (QList<ReceiptQr>{{"https://x/i/1", QStringLiteral("বিল দেখতে ও রিভিউ দিতে স্ক্যান করুন")},
                               {"wifi:guest", std::nullopt}}));
   settings.printQrCode = false;
-  EXPECT_EQ(receiptQrCodes(settings, false, QStringLiteral("https://x/i/1")),
-            (QList<ReceiptQr>{{"https://x/i/1", QStringLiteral("Scan for your bill & to review us")}}));
+  EXPECT_EQ(
+      receiptQrCodes(settings, false, QStringLiteral("https://x/i/1")),
+      (QList<ReceiptQr>{{"https://x/i/1", QStringLiteral("Scan for your bill & to review us")}}));
 }
 
 } // namespace

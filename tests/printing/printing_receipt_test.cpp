@@ -42,23 +42,31 @@ TEST(ReceiptFromOrder, NumberReferenceAndIds) {
 
 TEST(ReceiptFromOrder, TablePaymentAndMarketplace) {
   EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":{"name":"T"}})")).table, std::nullopt);
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":{"table_number":"5"}})")).table, QString("5"));
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":{"table_number":"5"}})")).table,
+            QString("5"));
   EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"table":12})")).table, QString("12"));
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"payment_method":{"name":"  Cash "}})")).paymentMethod,
-            QString("Cash"));
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"payment_method":""})")).paymentMethod, std::nullopt);
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"name":"Market One","order_id":"F-9"}})"))
+  EXPECT_EQ(
+      ReceiptData::fromOrder(receiptJson(R"({"payment_method":{"name":"  Cash "}})")).paymentMethod,
+      QString("Cash"));
+  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"payment_method":""})")).paymentMethod,
+            std::nullopt);
+  EXPECT_EQ(ReceiptData::fromOrder(
+                receiptJson(R"({"marketplace":{"name":"Market One","order_id":"F-9"}})"))
                 .marketplace,
             QString("Market One · F-9"));
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"name":"Market One"}})")).marketplace,
-            QString("Market One"));
-  EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"order_id":"F-9"}})")).marketplace,
-            std::nullopt);
+  EXPECT_EQ(
+      ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"name":"Market One"}})")).marketplace,
+      QString("Market One"));
+  EXPECT_EQ(
+      ReceiptData::fromOrder(receiptJson(R"({"marketplace":{"order_id":"F-9"}})")).marketplace,
+      std::nullopt);
   EXPECT_TRUE(ReceiptData::fromOrder(receiptJson(R"({"payment_status":"paid"})")).paid);
-  EXPECT_FALSE(ReceiptData::fromOrder(receiptJson(R"({"payment_status":"partial","paymentStatus":"paid"})")).paid);
+  EXPECT_FALSE(
+      ReceiptData::fromOrder(receiptJson(R"({"payment_status":"partial","paymentStatus":"paid"})"))
+          .paid);
   EXPECT_EQ(ReceiptData::fromOrder(receiptJson(R"({})")).orderType, "order");
-  const ReceiptData customer = ReceiptData::fromOrder(
-      receiptJson(R"({"customer":{"name":"Rina"},"customerPhone":"017","waiter":{"name":"Sohel"}})"));
+  const ReceiptData customer = ReceiptData::fromOrder(receiptJson(
+      R"({"customer":{"name":"Rina"},"customerPhone":"017","waiter":{"name":"Sohel"}})"));
   EXPECT_EQ(customer.customerName, QString("Rina"));
   EXPECT_EQ(customer.customerPhone, QString("017"));
   EXPECT_EQ(customer.waiterName, QString("Sohel"));
@@ -71,8 +79,8 @@ TEST(ReceiptFromOrder, InvoiceFieldsGateTheirValues) {
   EXPECT_EQ(tendered.returnedAmount, 20.0);
   EXPECT_EQ(tendered.paidAmount, 12.5);
 
-  const ReceiptData closed = ReceiptData::fromOrder(
-      receiptJson(R"({"customer_paid":500,"returned_amount":20,"delivery_date":"2024-03-01","delivery_charge":60})"));
+  const ReceiptData closed = ReceiptData::fromOrder(receiptJson(
+      R"({"customer_paid":500,"returned_amount":20,"delivery_date":"2024-03-01","delivery_charge":60})"));
   EXPECT_EQ(closed.customerPaid, std::nullopt);
   EXPECT_EQ(closed.returnedAmount, std::nullopt);
   EXPECT_EQ(closed.deliveryDate, std::nullopt);
@@ -87,10 +95,12 @@ TEST(ReceiptFromOrder, InvoiceFieldsGateTheirValues) {
 }
 
 TEST(ReceiptFromOrder, CreatedAtKeepsItsZone) {
-  const ReceiptData utc = ReceiptData::fromOrder(receiptJson(R"({"created_at":"2024-03-01T09:30:00Z"})"));
+  const ReceiptData utc =
+      ReceiptData::fromOrder(receiptJson(R"({"created_at":"2024-03-01T09:30:00Z"})"));
   EXPECT_EQ(utc.createdAt.timeSpec(), Qt::UTC);
   EXPECT_EQ(utc.createdAt.time(), QTime(9, 30));
-  const ReceiptData local = ReceiptData::fromOrder(receiptJson(R"({"createdAt":"2024-03-01 21:05"})"));
+  const ReceiptData local =
+      ReceiptData::fromOrder(receiptJson(R"({"createdAt":"2024-03-01 21:05"})"));
   EXPECT_EQ(local.createdAt.timeSpec(), Qt::LocalTime);
   EXPECT_EQ(local.createdAt.time(), QTime(21, 5));
 
@@ -150,7 +160,7 @@ TEST(PrinterSettingsRead, DefaultsAndClamps) {
     Json value;
     double expected;
   };
-  const LogoCase logos[] = {{Json("120.6"), 121}, {Json(500), 200}, {Json(10), 40},
+  const LogoCase logos[] = {{Json("120.6"), 121}, {Json(500), 200},    {Json(10), 40},
                             {Json(39.5), 40},     {Json(nullptr), 80}, {Json("big"), 80},
                             {Json(" 150 "), 150}, {Json("inf"), 80}};
   for (const LogoCase &c : logos) {
@@ -162,16 +172,21 @@ TEST(PrinterSettingsRead, DefaultsAndClamps) {
     Json value;
     std::optional<int> expected;
   };
-  const KotCase kots[] = {{Json("8"), 10},      {Json(40.6), 32},         {Json(40), 32},
-                          {Json(0), std::nullopt}, {Json("big"), std::nullopt},
-                          {Json(nullptr), std::nullopt}, {Json(14.5), 15}, {Json(-3), std::nullopt}};
+  const KotCase kots[] = {{Json("8"), 10},
+                          {Json(40.6), 32},
+                          {Json(40), 32},
+                          {Json(0), std::nullopt},
+                          {Json("big"), std::nullopt},
+                          {Json(nullptr), std::nullopt},
+                          {Json(14.5), 15},
+                          {Json(-3), std::nullopt}};
   for (const KotCase &c : kots) {
     SCOPED_TRACE(c.value.dump());
     EXPECT_EQ(PrinterSettings::fromJson(Json{{"kotFontSize", c.value}}).kotFontSize, c.expected);
   }
 
-  const PrinterSettings odd = PrinterSettings::fromJson(
-      receiptJson(R"({"paperSize":"  ","fontSize":0,"printCopies":0,"headerText":"  ","includeWaiterName":false,
+  const PrinterSettings odd = PrinterSettings::fromJson(receiptJson(
+      R"({"paperSize":"  ","fontSize":0,"printCopies":0,"headerText":"  ","includeWaiterName":false,
              "includeOrderTime":"TRUE","showAddress":null,"qrContent":" hi ","printQrCode":1})"));
   EXPECT_EQ(odd.paperSize, "80mm");
   EXPECT_EQ(odd.fontSize, 12);
@@ -187,8 +202,12 @@ TEST(PrinterSettingsRead, DefaultsAndClamps) {
 
 TEST(PrinterSettingsRead, BorderFallsBackToTheOlderKey) {
   EXPECT_TRUE(PrinterSettings::fromJson(receiptJson(R"({"printBorder":true})")).invoiceBorder);
-  EXPECT_FALSE(PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":null,"printBorder":true})")).invoiceBorder);
-  EXPECT_TRUE(PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":"true","printBorder":false})")).invoiceBorder);
+  EXPECT_FALSE(
+      PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":null,"printBorder":true})"))
+          .invoiceBorder);
+  EXPECT_TRUE(
+      PrinterSettings::fromJson(receiptJson(R"({"invoiceBorder":"true","printBorder":false})"))
+          .invoiceBorder);
 }
 
 TEST(PrinterSettingsRead, RowOfTheBranch) {
@@ -198,25 +217,31 @@ TEST(PrinterSettingsRead, RowOfTheBranch) {
   EXPECT_EQ(two.printCopies, 1);
   EXPECT_EQ(two.logoSize, 200);
   EXPECT_EQ(two.fontSize, 14);
-  EXPECT_EQ(PrinterSettings::fromRows(answer, 9).fontSize, 12);  // the first row
+  EXPECT_EQ(PrinterSettings::fromRows(answer, 9).fontSize, 12); // the first row
   EXPECT_EQ(PrinterSettings::fromRows(answer, std::nullopt).fontSize, 12);
 
-  const Json list = receiptJson(R"([{"branchId":"2","paperSize":"58mm"},{"branchId":1,"paperSize":"76mm"}])");
+  const Json list =
+      receiptJson(R"([{"branchId":"2","paperSize":"58mm"},{"branchId":1,"paperSize":"76mm"}])");
   EXPECT_EQ(PrinterSettings::fromRows(list, 1).paperSize, "76mm");
   EXPECT_EQ(PrinterSettings::fromRows(list, 2).paperSize, "58mm");
-  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"({"rows":[{"branchId":3,"paperSize":"58mm"}]})"), 3).paperSize,
-            "58mm");
+  EXPECT_EQ(
+      PrinterSettings::fromRows(receiptJson(R"({"rows":[{"branchId":3,"paperSize":"58mm"}]})"), 3)
+          .paperSize,
+      "58mm");
   for (const char *none : {R"({"data":[]})", R"({"data":{}})", "null", R"("text")", "[]"}) {
     SCOPED_TRACE(none);
     EXPECT_EQ(PrinterSettings::fromRows(receiptJson(none), 1), PrinterSettings{});
   }
   // Elements that are not objects read as empty rows.
-  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 1).fontSize, 9);
-  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 2), PrinterSettings{});
+  EXPECT_EQ(
+      PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 1).fontSize, 9);
+  EXPECT_EQ(PrinterSettings::fromRows(receiptJson(R"([5,{"branchId":1,"fontSize":9}])"), 2),
+            PrinterSettings{});
 }
 
 TEST(PrinterSettingsPatch, BodyPerSelectedBranch) {
-  const Json answer = receiptJson(R"({"data":[{"id":1,"branchId":1,"paperSize":"80mm","logoSize":80},
+  const Json answer =
+      receiptJson(R"({"data":[{"id":1,"branchId":1,"paperSize":"80mm","logoSize":80},
                                      {"id":2,"branchId":2,"paperSize":"58mm"}]})");
   const Json patch = receiptJson(R"({"kotWaiterName":true})");
   struct Case {
@@ -227,19 +252,23 @@ TEST(PrinterSettingsPatch, BodyPerSelectedBranch) {
       // Its own row, changed.
       {2, R"({"id":2,"branchId":2,"paperSize":"58mm","kotWaiterName":true})"},
       // All branches: the first row, as shown.
-      {std::nullopt, R"({"id":1,"branchId":1,"paperSize":"80mm","logoSize":80,"kotWaiterName":true})"},
+      {std::nullopt,
+       R"({"id":1,"branchId":1,"paperSize":"80mm","logoSize":80,"kotWaiterName":true})"},
       // A branch without a row: a new row made of the one shown, never branch 1's row.
       {3, R"({"branchId":3,"paperSize":"80mm","logoSize":80,"kotWaiterName":true})"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(dumpJson(printerSettingsPatchBody(answer, c.branch, patch)), dumpJson(receiptJson(c.body)));
+    EXPECT_EQ(dumpJson(printerSettingsPatchBody(answer, c.branch, patch)),
+              dumpJson(receiptJson(c.body)));
   }
   EXPECT_EQ(dumpJson(printerSettingsPatchBody(receiptJson("[]"), 4, patch)),
             dumpJson(receiptJson(R"({"branchId":4,"kotWaiterName":true})")));
-  EXPECT_EQ(dumpJson(printerSettingsPatchBody(receiptJson("[]"), std::nullopt, patch)), dumpJson(patch));
+  EXPECT_EQ(dumpJson(printerSettingsPatchBody(receiptJson("[]"), std::nullopt, patch)),
+            dumpJson(patch));
   // The patch wins over the row's own values.
-  EXPECT_EQ(printerSettingsPatchBody(answer, 1, receiptJson(R"({"logoSize":120})"))["logoSize"], 120);
+  EXPECT_EQ(printerSettingsPatchBody(answer, 1, receiptJson(R"({"logoSize":120})"))["logoSize"],
+            120);
 }
 
 TEST(PaperWidth, FirstNumberOfTheText) {

@@ -24,8 +24,10 @@ TEST_F(PrinterSettingsLoad, RowOfTheSelectedBranch) {
     std::optional<qint64> asked;
     const char *paper;
   };
-  const Case cases[] = {{QString("2"), std::nullopt, "58mm"}, {std::nullopt, std::nullopt, "80mm"},
-                        {QString("3"), std::nullopt, "80mm"}, {QString("x"), std::nullopt, "80mm"},
+  const Case cases[] = {{QString("2"), std::nullopt, "58mm"},
+                        {std::nullopt, std::nullopt, "80mm"},
+                        {QString("3"), std::nullopt, "80mm"},
+                        {QString("x"), std::nullopt, "80mm"},
                         {QString("1"), 2, "58mm"}};
   for (const char *shape : {"data", "rows", "list"}) {
     server.withStore([&](Json &store) { store["printerSettingsShape"] = shape; });
@@ -69,7 +71,9 @@ TEST_F(PrinterSettingsLoad, PatchOfABranchWithoutARowMakesItsOwnRow) {
 
   const auto puts = server.requestsTo("PUT", "/api/tenant/printer-settings");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(puts[0].body, R"({"branchId":2,"paperSize":"80mm","logoSize":80,"invoiceBorder":true,"printBorder":true})");
+  EXPECT_EQ(
+      puts[0].body,
+      R"({"branchId":2,"paperSize":"80mm","logoSize":80,"invoiceBorder":true,"printBorder":true})");
   EXPECT_TRUE(await(loadPrinterSettings(*state)).invoiceBorder);
   AppStateProbe(*state).setBranch(QString("1"));
   EXPECT_FALSE(await(loadPrinterSettings(*state)).invoiceBorder); // branch 1's row is untouched
@@ -81,8 +85,8 @@ TEST_F(PrinterSettingsLoad, PatchOfABranchWithoutARowMakesItsOwnRow) {
 
 TEST_F(PrinterSettingsLoad, RestaurantHeaderIsServed) {
   signIn(fake::kAdminEmail);
-  const Json settings = await(state->cachedRead(QStringLiteral("settings"),
-                                                QStringLiteral("/api/tenant/settings/all")));
+  const Json settings = await(
+      state->cachedRead(QStringLiteral("settings"), QStringLiteral("/api/tenant/settings/all")));
   EXPECT_EQ(jsonText(settings["settings"]["website_name"]), "Shapla Kitchen");
   EXPECT_FALSE(jsonText(settings["settings"]["address"]).isEmpty());
 }

@@ -24,8 +24,8 @@ TEST(PrinterSetupStations, ReadLenientlyAndKeepNamedPositiveIds) {
       js(R"({"id":"3","name":"Grill ","auto_print":"TRUE","printer_host":"  10.0.0.9  "})"));
   EXPECT_EQ(s, (detail::Station{3, QStringLiteral("Grill "), true, QStringLiteral("10.0.0.9")}));
   // "autoPrint" wins even when false; camelCase host first.
-  const detail::Station t = detail::Station::fromJson(
-      js(R"({"id":4,"name":"Bar","autoPrint":false,"auto_print":true,"printerHost":"a","printer_host":"b"})"));
+  const detail::Station t = detail::Station::fromJson(js(
+      R"({"id":4,"name":"Bar","autoPrint":false,"auto_print":true,"printerHost":"a","printer_host":"b"})"));
   EXPECT_FALSE(t.autoPrint);
   EXPECT_EQ(t.printerHost, "a");
 
@@ -64,7 +64,8 @@ TEST(PrinterSetupRules, AddOffersQueuesNoReceiptOrLabelPrinterUses) {
   receipt.enabled = false;
   ConfiguredPrinter label(QStringLiteral("Sticker"), PrinterRole::label);
   ConfiguredPrinter kitchen(QStringLiteral("Kitchen Q"), PrinterRole::kitchen);
-  const QList<SystemPrinter> windows = {queue("Front"), queue("Sticker"), queue("Kitchen Q"), queue("Office", "HP")};
+  const QList<SystemPrinter> windows = {queue("Front"), queue("Sticker"), queue("Kitchen Q"),
+                                        queue("Office", "HP")};
   const QList<SystemPrinter> offered = addCandidates(windows, {receipt, label, kitchen});
   ASSERT_EQ(offered.size(), 2);
   EXPECT_EQ(offered[0].url, "Kitchen Q");
@@ -125,7 +126,8 @@ TEST(PrinterSetupRules, EditorValidationAndNormalising) {
   kitchen.kitchenId.reset();
   kitchen.mine = true;
   EXPECT_EQ(editorProblem(kitchen, false), EditorProblem::none);
-  EXPECT_EQ(editorProblem(ConfiguredPrinter(QString(), PrinterRole::receipt), true), EditorProblem::none);
+  EXPECT_EQ(editorProblem(ConfiguredPrinter(QString(), PrinterRole::receipt), true),
+            EditorProblem::none);
 
   ConfiguredPrinter both(QStringLiteral("Q"), PrinterRole::kitchen);
   both.host = QStringLiteral("10.0.0.5");
@@ -174,16 +176,25 @@ TEST(PrinterSetupRules, SavedCopyReplacesItsOwnEntry) {
 TEST(PrinterSetupRules, SettingsPatches) {
   EXPECT_EQ(dumpJson(printBorderPatch(true)), R"({"invoiceBorder":true,"printBorder":true})");
   EXPECT_EQ(dumpJson(kotWaiterNamePatch(false)), R"({"kotWaiterName":false})");
-  const std::pair<double, int> logos[] = {{121.4, 121}, {500, 200}, {10, 40}, {39.6, 40}, {124, 124},
-                                          {std::nan(""), 80}, {std::numeric_limits<double>::infinity(), 80}};
+  const std::pair<double, int> logos[] = {{121.4, 121},
+                                          {500, 200},
+                                          {10, 40},
+                                          {39.6, 40},
+                                          {124, 124},
+                                          {std::nan(""), 80},
+                                          {std::numeric_limits<double>::infinity(), 80}};
   for (const auto &[value, expected] : logos)
     EXPECT_EQ(logoSizePatch(value), (Json{{"logoSize", expected}})) << value;
   EXPECT_TRUE(logoSizePatch(124)["logoSize"].is_number_integer());
 
-  const std::pair<Json, Json> kots[] = {{Json(nullptr), Json(nullptr)}, {Json("abc"), Json(nullptr)},
-                                        {Json(0), Json(nullptr)},       {Json(-2), Json(nullptr)},
-                                        {Json(40), Json(32)},           {Json(" 12.6 "), Json(13)},
-                                        {Json(5), Json(10)},            {Json(true), Json(nullptr)}};
+  const std::pair<Json, Json> kots[] = {{Json(nullptr), Json(nullptr)},
+                                        {Json("abc"), Json(nullptr)},
+                                        {Json(0), Json(nullptr)},
+                                        {Json(-2), Json(nullptr)},
+                                        {Json(40), Json(32)},
+                                        {Json(" 12.6 "), Json(13)},
+                                        {Json(5), Json(10)},
+                                        {Json(true), Json(nullptr)}};
   for (const auto &[value, expected] : kots)
     EXPECT_EQ(kotFontSizePatch(value), (Json{{"kotFontSize", expected}})) << dumpJson(value);
 
@@ -205,7 +216,8 @@ TEST(PrinterSetupRules, SettingsPatches) {
 class PrinterSetupTexts : public StateTest {};
 
 TEST_F(PrinterSetupTexts, CardTitlesAndDetails) {
-  const std::optional<detail::Station> grill = detail::Station{1, QStringLiteral("Grill"), true, {}};
+  const std::optional<detail::Station> grill =
+      detail::Station{1, QStringLiteral("Grill"), true, {}};
   ConfiguredPrinter panel(QString(), PrinterRole::kitchen);
   panel.kitchenId = 1;
   EXPECT_EQ(printerCardTitle(*state, panel), "Kitchen printer");
@@ -215,21 +227,26 @@ TEST_F(PrinterSetupTexts, CardTitlesAndDetails) {
   ConfiguredPrinter queued(QStringLiteral("XP-80 kitchen"), PrinterRole::kitchen);
   queued.mine = true;
   EXPECT_EQ(printerCardTitle(*state, queued), "XP-80 kitchen");
-  EXPECT_EQ(printerCardDetail(*state, queued, grill), "My kitchens · this computer · 80mm · ESC/POS");
+  EXPECT_EQ(printerCardDetail(*state, queued, grill),
+            "My kitchens · this computer · 80mm · ESC/POS");
 
   ConfiguredPrinter label(QStringLiteral("usb://zebra"), PrinterRole::label);
   label.name = QStringLiteral("Cups");
   label.rotate180 = true;
   label.offsetXMm = 1.5;
   EXPECT_EQ(printerCardTitle(*state, label), "Cups");
-  EXPECT_EQ(printerCardDetail(*state, label, std::nullopt), "Item labels · USB OTG · 40*30mm · 180° · 1.5/0.0 mm · auto");
+  EXPECT_EQ(printerCardDetail(*state, label, std::nullopt),
+            "Item labels · USB OTG · 40*30mm · 180° · 1.5/0.0 mm · auto");
   ConfiguredPrinter office(QStringLiteral("Office"));
   EXPECT_EQ(printerCardDetail(*state, office, std::nullopt), "Receipt · 80mm · Windows driver");
 
   EXPECT_EQ(printKotSubtitle(*state, false, false),
-            "Off: an order placed here prints the regular invoice — once “Auto print after checkout” is on in the web panel (Settings → Printer).");
-  EXPECT_EQ(printKotSubtitle(*state, false, std::nullopt), "Off: an order placed here prints the regular invoice.");
-  EXPECT_EQ(printKotSubtitle(*state, false, true), "Off: an order placed here prints the regular invoice.");
+            "Off: an order placed here prints the regular invoice — once “Auto print after "
+            "checkout” is on in the web panel (Settings → Printer).");
+  EXPECT_EQ(printKotSubtitle(*state, false, std::nullopt),
+            "Off: an order placed here prints the regular invoice.");
+  EXPECT_EQ(printKotSubtitle(*state, false, true),
+            "Off: an order placed here prints the regular invoice.");
 }
 
 TEST_F(PrinterSetupTexts, KitchenStatusPerState) {
@@ -240,19 +257,28 @@ TEST_F(PrinterSetupTexts, KitchenStatusPerState) {
     std::optional<QString> detail;
   };
   const Case cases[] = {
-      {KitchenPrintState::stopped, SetupTone::muted, "Kitchen printing is off", QStringLiteral("It starts when you are signed in.")},
+      {KitchenPrintState::stopped, SetupTone::muted, "Kitchen printing is off",
+       QStringLiteral("It starts when you are signed in.")},
       {KitchenPrintState::noPrinter, SetupTone::muted, "No kitchen printer on this device",
-       QStringLiteral("Add a kitchen printer below and this device prints its kitchen’s orders by itself.")},
+       QStringLiteral(
+           "Add a kitchen printer below and this device prints its kitchen’s orders by itself.")},
       {KitchenPrintState::connecting, SetupTone::muted, "Connecting to Kordal…", std::nullopt},
-      {KitchenPrintState::listening, SetupTone::success, "Ready — kitchen tickets print here by themselves",
-       QStringLiteral("Waiting for orders. The moment one reaches a kitchen set up here, its ticket prints.")},
-      {KitchenPrintState::offline, SetupTone::warning, "Can’t reach Kordal — retrying by itself", QStringLiteral("timed out")},
+      {KitchenPrintState::listening, SetupTone::success,
+       "Ready — kitchen tickets print here by themselves",
+       QStringLiteral(
+           "Waiting for orders. The moment one reaches a kitchen set up here, its ticket prints.")},
+      {KitchenPrintState::offline, SetupTone::warning, "Can’t reach Kordal — retrying by itself",
+       QStringLiteral("timed out")},
       {KitchenPrintState::forbidden, SetupTone::danger, "This account can’t take kitchen tickets",
-       QStringLiteral("Sign in with an account that has Orders → View, or give this role that permission. (timed out)")},
+       QStringLiteral("Sign in with an account that has Orders → View, or give this role that "
+                      "permission. (timed out)")},
       {KitchenPrintState::outdated, SetupTone::danger, "The Kordal server needs updating",
-       QStringLiteral("A kitchen printer connected to this device needs the latest Kordal API. Until the server is updated, its tickets will not come here.")},
-      {KitchenPrintState::unavailable, SetupTone::danger, "The kitchen print queue isn’t ready on the server",
-       QStringLiteral("The server’s database update for kitchen printers has not been run for this restaurant. Ask whoever deploys Kordal to run the migrations.")},
+       QStringLiteral("A kitchen printer connected to this device needs the latest Kordal API. "
+                      "Until the server is updated, its tickets will not come here.")},
+      {KitchenPrintState::unavailable, SetupTone::danger,
+       "The kitchen print queue isn’t ready on the server",
+       QStringLiteral("The server’s database update for kitchen printers has not been run for this "
+                      "restaurant. Ask whoever deploys Kordal to run the migrations.")},
   };
   for (const Case &c : cases) {
     KitchenStatusInput in;
@@ -280,7 +306,8 @@ TEST_F(PrinterSetupTexts, KitchenStatusLinesWhileListening) {
   EXPECT_EQ(view.detail, "3 printed since sign-in. Waiting for the next order.");
   ASSERT_EQ(view.lines.size(), 2);
   EXPECT_EQ(view.lines[0], (KitchenStatusLine{"Prints for: Main", SetupTone::muted}));
-  EXPECT_EQ(view.lines[1].text, "Not printing here right now: #2 — a chef’s device is printing it, or this account is not assigned to it.");
+  EXPECT_EQ(view.lines[1].text, "Not printing here right now: #2 — a chef’s device is printing it, "
+                                "or this account is not assigned to it.");
   EXPECT_EQ(view.lines[1].tone, SetupTone::warning);
   // The card shows one state: not a green "Ready" beside a kitchen that does not print here.
   EXPECT_EQ(view.tone, SetupTone::warning);
@@ -299,10 +326,11 @@ TEST_F(PrinterSetupTexts, KitchenStatusLinesWhileListening) {
   in.lastFailed = true;
   view = kitchenStatusView(*state, in, name);
   ASSERT_EQ(view.lines.size(), 2);
-  EXPECT_EQ(view.lines[0].text,
-            "“My kitchens” prints nothing for this account: it is not assigned to any kitchen (Staff → edit → Kitchens).");
+  EXPECT_EQ(view.lines[0].text, "“My kitchens” prints nothing for this account: it is not assigned "
+                                "to any kitchen (Staff → edit → Kitchens).");
   EXPECT_EQ(view.lines[0].tone, SetupTone::danger);
-  EXPECT_EQ(view.lines[1], (KitchenStatusLine{"Last: Printer off · 2:05:09 PM", SetupTone::danger}));
+  EXPECT_EQ(view.lines[1],
+            (KitchenStatusLine{"Last: Printer off · 2:05:09 PM", SetupTone::danger}));
   EXPECT_EQ(view.tone, SetupTone::danger);
   EXPECT_EQ(view.title, "Kitchen tickets don’t print here right now");
 
@@ -326,7 +354,8 @@ TEST_F(PrinterSetupTexts, PickerSubtitleAndPermissions) {
 
   EXPECT_FALSE(canViewSettings(*state));
   EXPECT_FALSE(canEditSettings(*state));
-  AppStateProbe(*state).setSession(AuthSession::fromJson(server.sessionFor(fake::kManagerEmail, fake::kDemoTenantId)));
+  AppStateProbe(*state).setSession(
+      AuthSession::fromJson(server.sessionFor(fake::kManagerEmail, fake::kDemoTenantId)));
   EXPECT_TRUE(canViewSettings(*state));
   EXPECT_FALSE(canEditSettings(*state));
   signIn(fake::kAdminEmail);

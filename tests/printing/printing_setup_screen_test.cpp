@@ -2,12 +2,12 @@
 
 #include "core/async.h"
 #include "data/preferences.h"
+#include "features/printing/printing_escpos.h"
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing/printing_system_printers.h"
 #include "features/printing_ui/printing_setup_cards.h"
 #include "features/printing_ui/printing_setup_editor.h"
-#include "features/printing/printing_escpos.h"
 #include "printing_fake_queue.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
@@ -89,11 +89,13 @@ protected:
     service = printing.get();
     sync = engine.get();
     db = database.get();
-    state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, std::move(printing), nullptr,
-                                       std::move(sessions), std::move(engine), *preferences);
+    state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr,
+                                       std::move(printing), nullptr, std::move(sessions),
+                                       std::move(engine), *preferences);
     state->setRefreshWaitStep(std::chrono::milliseconds(1));
     source = std::make_shared<ListedPrinters>();
-    source->printers = {listedQueue("Front", "XP-80C"), listedQueue("Sticker"), listedQueue("Kitchen Q")};
+    source->printers = {listedQueue("Front", "XP-80C"), listedQueue("Sticker"),
+                        listedQueue("Kitchen Q")};
     setSystemPrinterSource(source);
     window.resize(1100, 900);
     window.show();
@@ -108,7 +110,9 @@ protected:
   void store(const QList<ConfiguredPrinter> &printers) {
     saveConfiguredPrinters(*preferences, printTenantKey(*state), printers);
   }
-  QList<ConfiguredPrinter> stored() { return loadConfiguredPrinters(*preferences, printTenantKey(*state)); }
+  QList<ConfiguredPrinter> stored() {
+    return loadConfiguredPrinters(*preferences, printTenantKey(*state));
+  }
 
   PrinterSetupScreen *open() {
     screen = new PrinterSetupScreen(*state, &window);
@@ -116,12 +120,15 @@ protected:
     screen->show();
     auto *area = MessageArea::of(screen);
     area->setDisplayTime(5);
-    QObject::connect(area, &MessageArea::messageShown, screen, [this](const QString &text) { messages << text; });
+    QObject::connect(area, &MessageArea::messageShown, screen,
+                     [this](const QString &text) { messages << text; });
     EXPECT_TRUE(waitUntil([&] { return screen->printers().has_value(); }));
     settleEvents(3);
     return screen;
   }
-  template <typename T = QWidget> T *find(const QString &key) const { return window.findChild<T *>(key); }
+  template <typename T = QWidget> T *find(const QString &key) const {
+    return window.findChild<T *>(key);
+  }
   template <typename T = QWidget> T *waitFor(const QString &key) {
     T *found = nullptr;
     waitUntil([&] {
@@ -132,7 +139,9 @@ protected:
     });
     return found;
   }
-  PrinterEditorSheet *editor() { return waitFor<PrinterEditorSheet>(QStringLiteral("printer-editor")); }
+  PrinterEditorSheet *editor() {
+    return waitFor<PrinterEditorSheet>(QStringLiteral("printer-editor"));
+  }
   // Clicks a chip of the open editor (chips are rebuilt after each choice).
   void choose(const QString &key) {
     auto *sheet = editor();
@@ -235,7 +244,8 @@ TEST_F(PrinterSetupScreenTest, SettingsSectionFollowsThePermissions) {
   open();
   ASSERT_TRUE(waitUntil([&] { return screen->settings().has_value(); }));
   EXPECT_TRUE(find(QStringLiteral("receipt-settings-section"))->isVisible());
-  for (const char *key : {"receipt-print-border", "kot-waiter-name", "receipt-logo-size", "kot-font-size"})
+  for (const char *key :
+       {"receipt-print-border", "kot-waiter-name", "receipt-logo-size", "kot-font-size"})
     EXPECT_FALSE(find(QString::fromLatin1(key))->isEnabled()) << key;
   EXPECT_FALSE(find(QStringLiteral("kot-font-size-default"))->isVisible());
   delete screen.data();
@@ -247,7 +257,8 @@ TEST_F(PrinterSetupScreenTest, SettingsSectionFollowsThePermissions) {
   AppStateProbe(*state).setSession(session);
   open();
   EXPECT_FALSE(find(QStringLiteral("receipt-print-border"))->isEnabled());
-  EXPECT_EQ(screen->settingsSummary()->toolTip(), "Have a look around — saving is switched off in the demo.");
+  EXPECT_EQ(screen->settingsSummary()->toolTip(),
+            "Have a look around — saving is switched off in the demo.");
   delete screen.data();
 
   signIn(fake::kAdminEmail);
@@ -280,14 +291,16 @@ TEST_F(PrinterSetupScreenTest, AddProposesLabelsBesideADisabledReceiptPrinter) {
   EXPECT_EQ(stored()[2].role, PrinterRole::label);
   EXPECT_EQ(stored()[2].url, "Sticker");
   EXPECT_EQ(service->changes, 1);
-  ASSERT_TRUE(waitUntil([&] { return screen->grid() && screen->grid()->findChildren<PrinterCard *>().size() == 3; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return screen->grid() && screen->grid()->findChildren<PrinterCard *>().size() == 3; }));
 
   // Once every queue is used by a receipt or label printer nothing is left to add.
   store({receipt, ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label),
          ConfiguredPrinter(QStringLiteral("Kitchen Q"), PrinterRole::label)});
   await(screen->load());
   find<AddCard>(QStringLiteral("printer-add"))->click();
-  EXPECT_TRUE(messageShown(QStringLiteral("Every printer in the system’s printer settings is already added.")));
+  EXPECT_TRUE(messageShown(
+      QStringLiteral("Every printer in the system’s printer settings is already added.")));
 }
 
 TEST_F(PrinterSetupScreenTest, NewKitchenPrinterOnThisComputerAndItsAutoPrint) {
@@ -417,10 +430,12 @@ TEST_F(PrinterSetupScreenTest, EditReplacesInPlaceAndCancelChangesNothing) {
   ConfiguredPrinter kitchen(QStringLiteral("Front"), PrinterRole::kitchen);
   kitchen.kitchenId = 1;
   store({kitchen, ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label)});
-  const QString before = preferences->string(printersKey(printTenantKey(*state))).value_or(QString());
+  const QString before =
+      preferences->string(printersKey(printTenantKey(*state))).value_or(QString());
   open();
   auto card = [&](int i) {
-    return screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-") + QString::number(i));
+    return screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-") +
+                                                    QString::number(i));
   };
 
   card(0)->findChild<QPushButton *>(QStringLiteral("printer-edit"))->click();
@@ -448,7 +463,8 @@ TEST_F(PrinterSetupScreenTest, EditReplacesInPlaceAndCancelChangesNothing) {
 
 TEST_F(PrinterSetupScreenTest, ToggleRemoveAndAFailingStore) {
   signIn(fake::kAdminEmail);
-  store({ConfiguredPrinter(QStringLiteral("Front")), ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label)});
+  store({ConfiguredPrinter(QStringLiteral("Front")),
+         ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label)});
   open();
   auto *card = screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"));
   card->toggleButton()->click();
@@ -471,8 +487,13 @@ TEST_F(PrinterSetupScreenTest, ToggleRemoveAndAFailingStore) {
   }
   Preferences broken(blocker + QStringLiteral("/preferences.ini"));
   state->setPreferences(broken);
-  screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))->toggleButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty() && messages.last().startsWith("Could not save the printers: "); }));
+  screen->grid()
+      ->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+      ->toggleButton()
+      ->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return !messages.isEmpty() && messages.last().startsWith("Could not save the printers: ");
+  }));
   EXPECT_GT(messages.last().size(), QStringLiteral("Could not save the printers: ").size());
   EXPECT_EQ(service->changes, 2);
   EXPECT_FALSE(screen->printers()->at(0).enabled);
@@ -492,18 +513,25 @@ TEST_F(PrinterSetupScreenTest, KitchenTests) {
   store({mine, station, unassigned});
   open();
   const auto test = [&](int i) {
-    screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-") + QString::number(i))->testButton()->click();
+    screen->grid()
+        ->findChild<PrinterCard *>(QStringLiteral("printer-card-") + QString::number(i))
+        ->testButton()
+        ->click();
   };
   test(0);
-  EXPECT_TRUE(messageShown(
-      QStringLiteral("You are not assigned to any kitchen. Assign one under Staff → edit → Kitchens.")));
+  EXPECT_TRUE(messageShown(QStringLiteral(
+      "You are not assigned to any kitchen. Assign one under Staff → edit → Kitchens.")));
   test(2);
   EXPECT_TRUE(messageShown(QStringLiteral("Pick which kitchen this printer serves first.")));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/kitchens/1/test-print").empty());
 
   test(1);
   EXPECT_EQ(screen->testing(), "kitchen:1");
-  EXPECT_EQ(screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-1"))->testButton()->text(), "Printing…");
+  EXPECT_EQ(screen->grid()
+                ->findChild<PrinterCard *>(QStringLiteral("printer-card-1"))
+                ->testButton()
+                ->text(),
+            "Printing…");
   EXPECT_TRUE(messageShown(QStringLiteral("Test slip queued — it prints in a moment")));
   EXPECT_FALSE(screen->testing());
   EXPECT_EQ(service->wakes, 1);
@@ -524,13 +552,15 @@ TEST_F(PrinterSetupScreenTest, KitchenTests) {
 TEST_F(PrinterSetupScreenTest, AutoPrintChangeThatFailsShowsTheError) {
   signIn(fake::kAdminEmail);
   open();
-  server.addFault("PUT", "/api/tenant/kitchens/2", fake::Fault::answer(500, R"({"message":"Kitchen is locked."})"));
+  server.addFault("PUT", "/api/tenant/kitchens/2",
+                  fake::Fault::answer(500, R"({"message":"Kitchen is locked."})"));
   find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
   choose(QStringLiteral("printer-station-2"));
   choose(QStringLiteral("printer-connection-network"));
   editor()->saveButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
-  EXPECT_TRUE(messages.last().contains(QStringLiteral("Kitchen is locked."))) << messages.last().toStdString();
+  EXPECT_TRUE(messages.last().contains(QStringLiteral("Kitchen is locked.")))
+      << messages.last().toStdString();
   EXPECT_EQ(stored().size(), 1); // the printer itself is saved
   EXPECT_FALSE(stationById(screen->stations(), 2)->autoPrint);
 }
@@ -543,7 +573,8 @@ TEST_F(PrinterSetupScreenTest, PrintKotSwitchIsStoredUnderTheTenantsKey) {
   EXPECT_FALSE(toggle->isChecked());
   toggle->click();
   EXPECT_EQ(screen->printKot(), true);
-  EXPECT_EQ(preferences->boolean(QStringLiteral("kordal_print_kot_") + printTenantKey(*state)), true);
+  EXPECT_EQ(preferences->boolean(QStringLiteral("kordal_print_kot_") + printTenantKey(*state)),
+            true);
   EXPECT_TRUE(kotPrintingEnabled(*preferences, printTenantKey(*state)));
   settleEvents(3);
   EXPECT_TRUE(find<QCheckBox>(QStringLiteral("print-kot-switch"))->isChecked());
@@ -580,7 +611,8 @@ TEST_F(PrinterSetupScreenTest, ASaveDuringAReloadKeepsEveryStoredPrinter) {
   kitchen.kitchenId = 1;
   store({kitchen, ConfiguredPrinter(QStringLiteral("Sticker"), PrinterRole::label)});
   open();
-  screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+  screen->grid()
+      ->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
       ->findChild<QPushButton *>(QStringLiteral("printer-edit"))
       ->click();
   choose(QStringLiteral("printer-queue-2"));
@@ -658,7 +690,8 @@ TEST_F(PrinterSetupSettingsTest, PutBodiesNeverWriteOntoAnotherBranchesRow) {
     const char *body;
   };
   const Case cases[] = {
-      {QStringLiteral("1"), R"([{"id":1,"branchId":1,"logoSize":80},{"id":2,"branchId":2,"logoSize":90}])",
+      {QStringLiteral("1"),
+       R"([{"id":1,"branchId":1,"logoSize":80},{"id":2,"branchId":2,"logoSize":90}])",
        R"({"id":1,"branchId":1,"logoSize":80,"invoiceBorder":true,"printBorder":true})"},
       {QStringLiteral("2"), R"([{"id":1,"branchId":1,"logoSize":80}])",
        R"({"branchId":2,"logoSize":80,"invoiceBorder":true,"printBorder":true})"},
@@ -702,12 +735,14 @@ TEST_F(PrinterSetupSettingsTest, LogoSliderSnapsAndAFailedSaveShowsTheStoredValu
   EXPECT_EQ(screen->settings()->logoSize, 124);
   EXPECT_EQ(logo->valueLabel()->text(), "124 px");
 
-  server.addFault("PUT", "/api/tenant/printer-settings", fake::Fault::answer(500, R"({"message":"Server busy"})"));
+  server.addFault("PUT", "/api/tenant/printer-settings",
+                  fake::Fault::answer(500, R"({"message":"Server busy"})"));
   drag(logo->slider(), 40);
   EXPECT_EQ(logo->valueLabel()->text(), "200 px");
   ASSERT_TRUE(settled());
   EXPECT_TRUE(messageShown(QStringLiteral("Server busy")));
-  EXPECT_EQ(logo->valueLabel()->text(), "124 px"); // the drag is dropped when the slider is live again
+  EXPECT_EQ(logo->valueLabel()->text(),
+            "124 px"); // the drag is dropped when the slider is live again
   EXPECT_FALSE(logo->dragValue());
 }
 

@@ -62,7 +62,8 @@ TEST(NetworkPrinter, HangingConnectEndsAtTheLimitWhileTheEventLoopRuns) {
   timer.start(10);
   NetworkPrinterLimits limits;
   limits.connect = std::chrono::milliseconds(400);
-  EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), sink.port(), "x", limits), "Connection timed out (110)");
+  EXPECT_EQ(sendError(QStringLiteral("127.0.0.1"), sink.port(), "x", limits),
+            "Connection timed out (110)");
   EXPECT_GT(ticks, 3);
 }
 
@@ -70,7 +71,8 @@ TEST(NetworkPrinter, StalledReaderFailsAfterTheWriteLimit) {
   PrinterSink sink(PrinterSink::Mode::stopReading);
   NetworkPrinterLimits limits;
   limits.stall = std::chrono::milliseconds(300);
-  const std::string error = sendError(QStringLiteral("127.0.0.1"), sink.port(), pattern(64 << 20), limits);
+  const std::string error =
+      sendError(QStringLiteral("127.0.0.1"), sink.port(), pattern(64 << 20), limits);
   EXPECT_NE(error.find("The printer stopped taking data after"), std::string::npos) << error;
   EXPECT_NE(error.find("of 67108864 bytes"), std::string::npos) << error;
 }
@@ -126,8 +128,9 @@ TEST(RawQueue, BlankQueueNeverReachesThePrintSystem) {
 TEST(RawQueue, SendsOneRawJobWithItsTitle) {
   FakePrintQueue queue;
   const QByteArray bytes = pattern(200000);
-  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("POS-80"), bytes, QStringLiteral("Receipt 17"))),
-            PrintResult::done);
+  EXPECT_EQ(
+      runSync(RawPrinter::sendRaw(QStringLiteral("POS-80"), bytes, QStringLiteral("Receipt 17"))),
+      PrintResult::done);
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   const testing::FakeQueueJob job = queue.finishedJobs().first();
   EXPECT_EQ(job.queue, QStringLiteral("POS-80"));
@@ -165,9 +168,11 @@ TEST(RawQueue, EachStepReportsItsOwnText) {
 TEST(RawQueue, ShortWriteReportsTheCount) {
   FakePrintQueue queue;
   queue.limitWrite(40);
-  EXPECT_EQ(runSync(RawPrinter::sendRaw(QStringLiteral("Q1"), pattern(100), QStringLiteral("Receipt"))),
-            PrintResult::failed);
-  EXPECT_EQ(RawPrinter::lastError(), std::optional<QString>(QStringLiteral("The printer took 40 of 100 bytes")));
+  EXPECT_EQ(
+      runSync(RawPrinter::sendRaw(QStringLiteral("Q1"), pattern(100), QStringLiteral("Receipt"))),
+      PrintResult::failed);
+  EXPECT_EQ(RawPrinter::lastError(),
+            std::optional<QString>(QStringLiteral("The printer took 40 of 100 bytes")));
   EXPECT_TRUE(queue.calls().contains(QStringLiteral("cancelJob")));
 }
 
@@ -191,8 +196,9 @@ TEST(RawQueue, JobTitlesAreCutOnACharacterAt255Bytes) {
 
 TEST(RawQueue, PdfGoesAsAPdfJob) {
   FakePrintQueue queue;
-  EXPECT_EQ(runSync(printPdfToQueue(QStringLiteral("Office"), "%PDF-1.4", QStringLiteral("Receipt 1"))),
-            PrintResult::done);
+  EXPECT_EQ(
+      runSync(printPdfToQueue(QStringLiteral("Office"), "%PDF-1.4", QStringLiteral("Receipt 1"))),
+      PrintResult::done);
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   EXPECT_EQ(queue.finishedJobs().first().format, PrintQueueCalls::Format::pdf);
   EXPECT_EQ(runSync(printPdfToQueue(QStringLiteral(" "), "%PDF-1.4", QStringLiteral("Receipt 1"))),
@@ -247,10 +253,10 @@ TEST(RawQueue, VersionFourDriversDropRawJobsAndTheAnswerIsKeptTenMinutes) {
   RawPrinter::clearDropsCache();
 }
 
-
 // ---- print calls that never answer
 
-QCoro::Task<> keepResult(QCoro::Task<PrintResult> task, std::shared_ptr<std::optional<PrintResult>> out) {
+QCoro::Task<> keepResult(QCoro::Task<PrintResult> task,
+                         std::shared_ptr<std::optional<PrintResult>> out) {
   const PrintResult result = co_await std::move(task);
   *out = result;
 }
@@ -258,8 +264,10 @@ QCoro::Task<> keepResult(QCoro::Task<PrintResult> task, std::shared_ptr<std::opt
 // Starts a raw job without waiting; its result lands in the returned slot.
 std::shared_ptr<std::optional<PrintResult>> startJob(const char *title) {
   auto out = std::make_shared<std::optional<PrintResult>>();
-  fireAndForget(keepResult(RawPrinter::sendRaw(QStringLiteral("POS-80"), "\x1b@", QString::fromUtf8(title)), out),
-                QStringLiteral("test"));
+  fireAndForget(
+      keepResult(RawPrinter::sendRaw(QStringLiteral("POS-80"), "\x1b@", QString::fromUtf8(title)),
+                 out),
+      QStringLiteral("test"));
   return out;
 }
 
@@ -285,16 +293,19 @@ TEST_F(HungPrintCalls, FourHungJobsNeverHoldUpTheFifthAndEndAtTheirLimit) {
   ASSERT_TRUE(waitUntil([&] { return queue.hanging() == 4; }, 3000));
 
   const auto fifth = startJob("Receipt 5");
-  ASSERT_TRUE(waitUntil([&] { return fifth->has_value(); }, 1000)) << "the fifth job waited behind hung ones";
+  ASSERT_TRUE(waitUntil([&] { return fifth->has_value(); }, 1000))
+      << "the fifth job waited behind hung ones";
   EXPECT_EQ(**fifth, PrintResult::done);
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   EXPECT_EQ(queue.finishedJobs().first().title, QByteArray("Receipt 5"));
 
   // The hung ones fail at their limit while their calls still hang.
-  ASSERT_TRUE(waitUntil([&] { return std::all_of(hung.begin(), hung.end(), [](auto &r) { return r->has_value(); }); },
-                        5000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return std::all_of(hung.begin(), hung.end(), [](auto &r) { return r->has_value(); }); },
+      5000));
   for (const auto &result : hung) EXPECT_EQ(**result, PrintResult::failed);
-  EXPECT_EQ(RawPrinter::lastError(), QStringLiteral("The print system did not answer within 1500 ms"));
+  EXPECT_EQ(RawPrinter::lastError(),
+            QStringLiteral("The print system did not answer within 1500 ms"));
   EXPECT_EQ(queue.hanging(), 4);
 }
 

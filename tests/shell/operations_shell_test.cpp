@@ -25,13 +25,13 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kordal {
 namespace {
@@ -252,8 +252,9 @@ TEST_F(ShellTest, ABranchNameWithAnAmpersandShowsWholeOnTheSwitcher) {
   open(QSize(1300, 900));
   detail::BranchSwitcher *switcher = shell->desktopTopBar()->branchSwitcher();
   ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
-  EXPECT_TRUE(waitUntil([&] { return switcher->button()->text() == QStringLiteral("Rice && Biryani"); }))
-      << switcher->button()->text().toStdString();
+  EXPECT_TRUE(waitUntil([&] {
+    return switcher->button()->text() == QStringLiteral("Rice && Biryani");
+  })) << switcher->button()->text().toStdString();
   EXPECT_EQ(switcher->button()->accessibleName(), QStringLiteral("Rice & Biryani"));
   EXPECT_TRUE(switcher->button()->shortcut().isEmpty());
 
@@ -282,8 +283,9 @@ TEST_F(ShellTest, AStoredBranchThatIsGoneFallsBackToAll) {
   ASSERT_TRUE(waitUntil([&] { return switcher->loaded(); }));
   ASSERT_TRUE(waitUntil([&] { return !state->branchId().has_value(); }));
   // The label follows the state's notification, which comes after the cached data reload.
-  EXPECT_TRUE(waitUntil([&] { return switcher->button()->text() == QStringLiteral("All branches"); }))
-      << switcher->button()->text().toStdString();
+  EXPECT_TRUE(waitUntil([&] {
+    return switcher->button()->text() == QStringLiteral("All branches");
+  })) << switcher->button()->text().toStdString();
 }
 
 TEST_F(ShellTest, AFailedBranchLoadLeavesTheSelectionAlone) {
@@ -320,12 +322,12 @@ TEST_F(ShellTest, SyncStripTexts) {
 TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
   open(QSize(1300, 900));
   goOffline();
-  ASSERT_TRUE(await(state->createOrder(Json{
-      {"orderType", "takeaway"},
-      {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
-  ASSERT_TRUE(await(state->createOrder(Json{
-      {"orderType", "takeaway"},
-      {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 2}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 2}}})}})));
   const std::string token = state->session()->token.toStdString();
   server.withStore([&](Json &store) { store["tokens"].erase(token); });
 
@@ -337,8 +339,9 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
             "Connected · Not synced yet · Sign in again to send 2 queued changes");
   await(state->toggleLocale());
   settleEvents(2);
-  EXPECT_EQ(shell->syncStrip()->text(),
-            QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  EXPECT_EQ(
+      shell->syncStrip()->text(),
+      QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
   await(state->toggleLocale());
 
   signIn(fake::kAdminEmail);
@@ -370,9 +373,11 @@ TEST_F(ShellTest, RefreshButtonReportsItsThreeOutcomes) {
   settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
   button->click();
-  ASSERT_TRUE(waitUntil([&] { return messages->queuedTexts().size() + 1 == 2 || shown.size() == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return messages->queuedTexts().size() + 1 == 2 || shown.size() == 2; }));
   ASSERT_TRUE(waitUntil([&] {
-    return messages->queuedTexts().contains(QStringLiteral("Offline — showing what this PC saved")) ||
+    return messages->queuedTexts().contains(
+               QStringLiteral("Offline — showing what this PC saved")) ||
            shown.contains(QStringLiteral("Offline — showing what this PC saved"));
   }));
 }
@@ -522,7 +527,10 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   ASSERT_TRUE(waitUntil([&] { return state->textScale() == 1.15; }));
   EXPECT_EQ(preferences->number(QStringLiteral("kordal_text_scale")), 1.15);
   bar->textSizeButton()->openMenu();
-  EXPECT_TRUE(bar->textSizeButton()->menu()->findChild<QAction *>(QStringLiteral("text-size-1.15"))->isChecked());
+  EXPECT_TRUE(bar->textSizeButton()
+                  ->menu()
+                  ->findChild<QAction *>(QStringLiteral("text-size-1.15"))
+                  ->isChecked());
   bar->textSizeButton()->menu()->close();
 
   detail::FullscreenButton *full = bar->fullscreenButton();
@@ -558,7 +566,8 @@ TEST_F(ShellTest, TheAppMenuOpensAboutMinimizesAndAsksBeforeExit) {
     QStringList labels;
   };
   const Case cases[] = {
-      {"bn", {QStringLiteral("কর্ডাল সম্পর্কে"), QStringLiteral("মিনিমাইজ"), QStringLiteral("বন্ধ করুন")}},
+      {"bn",
+       {QStringLiteral("কর্ডাল সম্পর্কে"), QStringLiteral("মিনিমাইজ"), QStringLiteral("বন্ধ করুন")}},
       {"en", {QStringLiteral("About Kordal"), QStringLiteral("Minimize"), QStringLiteral("Exit")}},
   };
   for (const Case &c : cases) {
@@ -577,8 +586,9 @@ TEST_F(ShellTest, TheAppMenuOpensAboutMinimizesAndAsksBeforeExit) {
   detail::AppMenu *menu = shell->desktopTopBar()->appMenu();
   menu->openMenu();
   menu->menu()->findChild<QAction *>(QStringLiteral("app-menu-about"))->trigger();
-  ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() &&
-                                     navigator->currentPage()->objectName() == "test-about"; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return navigator->currentPage() && navigator->currentPage()->objectName() == "test-about";
+  }));
   navigator->pop();
   ASSERT_TRUE(waitUntil([&] { return navigator->pages().isEmpty(); }));
 
@@ -586,7 +596,8 @@ TEST_F(ShellTest, TheAppMenuOpensAboutMinimizesAndAsksBeforeExit) {
   menu = shell->desktopTopBar()->appMenu();
   menu->openMenu();
   menu->menu()->findChild<QAction *>(QStringLiteral("app-menu-exit"))->trigger();
-  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<QLabel *>(QStringLiteral("exit-dialog-message")); }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return navigator->findChild<QLabel *>(QStringLiteral("exit-dialog-message")); }));
   EXPECT_TRUE(navigator->findChild<QLabel *>(QStringLiteral("exit-dialog-message"))
                   ->text()
                   .startsWith(QStringLiteral("1 change is still waiting to sync.")));
@@ -634,18 +645,21 @@ TEST_F(ShellTest, TheFullScreenButtonSwitchesTheWindow) {
 TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
   open(QSize(1300, 900));
   secureStore.setRemoveFailure(QStringLiteral("The keyring is locked"));
-  const int uncaughtBefore = int(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size());
+  const int uncaughtBefore =
+      int(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size());
   auto *logout = shell->findChild<QToolButton *>(QStringLiteral("sidebar-logout"));
   ASSERT_TRUE(logout);
   QStringList shown;
   MessageArea *area = MessageArea::of(navigator);
-  QObject::connect(area, &MessageArea::messageShown, area, [&](const QString &text) { shown.append(text); });
+  QObject::connect(area, &MessageArea::messageShown, area,
+                   [&](const QString &text) { shown.append(text); });
   logout->click();
   ASSERT_TRUE(waitUntil([&] { return !state->signedIn() && !shown.isEmpty(); }));
   settleEvents(5);
-  EXPECT_EQ(shown, QStringList{QStringLiteral(
-                       "The stored sign-in could not be removed from this PC's secure store: The keyring is locked")});
-  EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(), uncaughtBefore);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("The stored sign-in could not be removed from this "
+                                              "PC's secure store: The keyring is locked")});
+  EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(),
+            uncaughtBefore);
 }
 
 } // namespace

@@ -101,18 +101,22 @@ TEST(ShellSearch, MatchScores) {
     int score;
   };
   const Case cases[] = {
-      {"Orders", "ord", 0},         {"Menu categories", "cat", 1},
-      {"Stock/Waste", "was", 1},    {"Menu & Branches", "bra", 1},
-      {"A·B", "b", 1},              {"Day—close", "clo", 1},
-      {"Day–close", "clo", 1},      {"Add-ons", "ons", 1},
-      {"Educated", "cat", 2},       {"Orders", "xyz", -1},
+      {"Orders", "ord", 0},      {"Menu categories", "cat", 1},
+      {"Stock/Waste", "was", 1}, {"Menu & Branches", "bra", 1},
+      {"A·B", "b", 1},           {"Day—close", "clo", 1},
+      {"Day–close", "clo", 1},   {"Add-ons", "ons", 1},
+      {"Educated", "cat", 2},    {"Orders", "xyz", -1},
   };
   for (const Case &c : cases)
     EXPECT_EQ(navMatchScore(QString::fromUtf8(c.label), QString::fromUtf8(c.query)), c.score)
         << c.label << " / " << c.query;
-  EXPECT_EQ(bilingualMatchScore(QStringLiteral("Educated"), QStringLiteral("cat"), QStringLiteral("cat")), 0);
-  EXPECT_EQ(bilingualMatchScore(QStringLiteral("cat"), QStringLiteral("cat"), QStringLiteral("cat")), 0);
-  EXPECT_EQ(bilingualMatchScore(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("cat")), -1);
+  EXPECT_EQ(
+      bilingualMatchScore(QStringLiteral("Educated"), QStringLiteral("cat"), QStringLiteral("cat")),
+      0);
+  EXPECT_EQ(
+      bilingualMatchScore(QStringLiteral("cat"), QStringLiteral("cat"), QStringLiteral("cat")), 0);
+  EXPECT_EQ(bilingualMatchScore(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("cat")),
+            -1);
 }
 
 NavModule module(const char *id, const char *title, const char *titleBn,
@@ -144,15 +148,20 @@ QStringList labels(const QList<NavHit> &hits) {
 
 TEST(ShellSearch, RankingCases) {
   const QList<NavModule> modules{
-      module("menu-categories", "Menu categories", "মেনু ক্যাটাগরি", QStringLiteral("menu-management")),
-      module("inventory-categories", "Inventory categories", "ইনভেন্টরি ক্যাটাগরি", QStringLiteral("inventory")),
-      module("expense-categories", "Expense categories", "খরচের ক্যাটাগরি", QStringLiteral("expense-management")),
+      module("menu-categories", "Menu categories", "মেনু ক্যাটাগরি",
+             QStringLiteral("menu-management")),
+      module("inventory-categories", "Inventory categories", "ইনভেন্টরি ক্যাটাগরি",
+             QStringLiteral("inventory")),
+      module("expense-categories", "Expense categories", "খরচের ক্যাটাগরি",
+             QStringLiteral("expense-management")),
       module("educate", "Educate staff", "শিক্ষা"),
       module("customers", "Customers", "কাস্টমার"),
   };
-  const QList<NavReportItem> reports{{QStringLiteral("daily"), QStringLiteral("Daily sales"), QStringLiteral("দৈনিক বিক্রয়")},
-                                     {QStringLiteral("sales"), QStringLiteral("Sales"), QStringLiteral("বিক্রয়")}};
-  const QList<NavSettingsItem> settings{{QStringLiteral("vat"), QStringLiteral("VAT"), QStringLiteral("ভ্যাট")}};
+  const QList<NavReportItem> reports{
+      {QStringLiteral("daily"), QStringLiteral("Daily sales"), QStringLiteral("দৈনিক বিক্রয়")},
+      {QStringLiteral("sales"), QStringLiteral("Sales"), QStringLiteral("বিক্রয়")}};
+  const QList<NavSettingsItem> settings{
+      {QStringLiteral("vat"), QStringLiteral("VAT"), QStringLiteral("ভ্যাট")}};
 
   struct Case {
     const char *query;
@@ -163,14 +172,18 @@ TEST(ShellSearch, RankingCases) {
       // capitals and surrounding spaces; the page label with score 0
       {"  ORD ", "en", {QStringLiteral("Orders")}},
       // word starts win; "Educate staff" (inside a word) is dropped
-      {"cat", "en", {QStringLiteral("Expense categories"), QStringLiteral("Inventory categories"),
-                     QStringLiteral("Menu categories")}},
+      {"cat",
+       "en",
+       {QStringLiteral("Expense categories"), QStringLiteral("Inventory categories"),
+        QStringLiteral("Menu categories")}},
       {"sales", "en", {QStringLiteral("Sales"), QStringLiteral("Daily sales")}},
       // only substring matches: shown, sorted by label
       {"tom", "en", {QStringLiteral("Customers")}},
       // Bengali titles match while the interface is English; labels stay English
-      {"ক্যাটাগরি", "en", {QStringLiteral("Expense categories"), QStringLiteral("Inventory categories"),
-                          QStringLiteral("Menu categories")}},
+      {"ক্যাটাগরি",
+       "en",
+       {QStringLiteral("Expense categories"), QStringLiteral("Inventory categories"),
+        QStringLiteral("Menu categories")}},
       {"ভ্যাট", "en", {QStringLiteral("VAT")}},
       // page labels only in the current language
       {"ড্যাশ", "en", {}},
@@ -183,18 +196,22 @@ TEST(ShellSearch, RankingCases) {
               c.expected)
         << c.query;
 
-  const QList<NavHit> cat = searchNav(QStringLiteral("cat"), QStringLiteral("en"), pages(), modules, reports, settings);
+  const QList<NavHit> cat =
+      searchNav(QStringLiteral("cat"), QStringLiteral("en"), pages(), modules, reports, settings);
   ASSERT_EQ(cat.size(), 3);
   EXPECT_EQ(cat[0].score, 1);
   EXPECT_EQ(cat[0].key, QStringLiteral("expense-categories"));
   EXPECT_EQ(cat[0].section, QStringLiteral("expense-management label"));
-  const QList<NavHit> sales = searchNav(QStringLiteral("sales"), QStringLiteral("en"), pages(), modules, reports, settings);
+  const QList<NavHit> sales =
+      searchNav(QStringLiteral("sales"), QStringLiteral("en"), pages(), modules, reports, settings);
   EXPECT_EQ(sales[0].key, QStringLiteral("report-sales"));
   EXPECT_EQ(sales[0].section, QStringLiteral("Reports"));
-  const QList<NavHit> vat = searchNav(QStringLiteral("vat"), QStringLiteral("bn"), pages(), modules, reports, settings);
+  const QList<NavHit> vat =
+      searchNav(QStringLiteral("vat"), QStringLiteral("bn"), pages(), modules, reports, settings);
   EXPECT_EQ(vat[0].key, QStringLiteral("settings-vat"));
   EXPECT_EQ(vat[0].section, QStringLiteral("সেটিংস"));
-  const QList<NavHit> ord = searchNav(QStringLiteral("ORD"), QStringLiteral("en"), pages(), modules, reports, settings);
+  const QList<NavHit> ord =
+      searchNav(QStringLiteral("ORD"), QStringLiteral("en"), pages(), modules, reports, settings);
   EXPECT_FALSE(ord[0].key.has_value());
   EXPECT_EQ(ord[0].score, 0);
 }
@@ -261,7 +278,8 @@ TEST(ShellSidebarRows, AccountInitials) {
 }
 
 TEST(ShellStatusTexts, BranchRowsAndFallback) {
-  const Json answer = Json::parse(R"({"data":[{"id":"7","name":"Gulshan"},{"id":3},{"id":1,"name":""}]})");
+  const Json answer =
+      Json::parse(R"({"data":[{"id":"7","name":"Gulshan"},{"id":3},{"id":1,"name":""}]})");
   const QList<BranchOption> options = branchOptions(answer);
   ASSERT_EQ(options.size(), 3);
   EXPECT_EQ(options[0], (BranchOption{QStringLiteral("7"), QStringLiteral("Gulshan")}));

@@ -46,7 +46,8 @@ public:
     opened.append(url);
     if (!canOpen) return false;
     const QUrlQuery query(url);
-    const QUrl redirectUri(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    const QUrl redirectUri(
+        query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     fake::registerGoogleCode(
         _api, code.toStdString(), _email,
@@ -59,14 +60,16 @@ public:
     QByteArray target = "/?";
     switch (redirect) {
     case Redirect::code: target += "state=" + state.toLatin1() + "&code=" + encodedCode; break;
-    case Redirect::wrongState: target += "code=" + encodedCode + "&state=not-" + state.toLatin1(); break;
+    case Redirect::wrongState:
+      target += "code=" + encodedCode + "&state=not-" + state.toLatin1();
+      break;
     case Redirect::missingState: target += "code=" + encodedCode; break;
     case Redirect::accessDenied: target += "error=access_denied&state=" + state.toLatin1(); break;
     case Redirect::otherError: target += "error=server_error&state=" + state.toLatin1(); break;
     case Redirect::none: break;
     }
-    _connect(port, QByteArray());           // speculative, never sends
-    _connect(port, "/favicon.ico");         // no code: 404, the wait goes on
+    _connect(port, QByteArray());   // speculative, never sends
+    _connect(port, "/favicon.ico"); // no code: 404, the wait goes on
     QTimer::singleShot(30, [this, port, target] { _connect(port, target); });
     return true;
   }
@@ -99,7 +102,8 @@ private:
       QObject::connect(socket, &QTcpSocket::connected, socket, [socket, request, half] {
         socket->write(request.left(half));
         socket->flush();
-        QTimer::singleShot(20, socket, [socket, request, half] { socket->write(request.mid(half)); });
+        QTimer::singleShot(20, socket,
+                           [socket, request, half] { socket->write(request.mid(half)); });
       });
     }
     socket->connectToHost(QStringLiteral("127.0.0.1"), port);

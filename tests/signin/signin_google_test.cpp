@@ -99,7 +99,8 @@ TEST(GoogleSignInTokens, DefaultsAreTheFixedPortsAndWait) {
 
 TEST_F(GoogleSignInTest, FullFlowGivesTheFirebaseIdToken) {
   DesktopGoogleSignIn signIn(settings, browser);
-  EXPECT_EQ(runSync(signIn.signIn()), QString::fromStdString(fake::firebaseIdTokenFor("owner@new.test")));
+  EXPECT_EQ(runSync(signIn.signIn()),
+            QString::fromStdString(fake::firebaseIdTokenFor("owner@new.test")));
 
   ASSERT_EQ(browser.opened.size(), 1);
   const QUrl url = browser.opened.first();
@@ -109,8 +110,8 @@ TEST_F(GoogleSignInTest, FullFlowGivesTheFirebaseIdToken) {
   const QUrlQuery query(url);
   QStringList keys;
   for (const auto &item : query.queryItems()) keys << item.first;
-  EXPECT_EQ(keys, (QStringList{"client_id", "redirect_uri", "response_type", "scope", "code_challenge",
-                               "code_challenge_method", "state", "prompt"}));
+  EXPECT_EQ(keys, (QStringList{"client_id", "redirect_uri", "response_type", "scope",
+                               "code_challenge", "code_challenge_method", "state", "prompt"}));
   const QString redirect = QStringLiteral("http://127.0.0.1:") + QString::number(settings.ports[0]);
   EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded), redirect);
   EXPECT_TRUE(url.toEncoded().contains("scope=openid+email+profile"));
@@ -120,7 +121,8 @@ TEST_F(GoogleSignInTest, FullFlowGivesTheFirebaseIdToken) {
 
   // The icon request was refused and the redirect answered with the success page.
   ASSERT_EQ(browser.visits.size(), 2u);
-  ASSERT_TRUE(kordal::waitUntil([&] { return browser.visits[0]->done && browser.visits[1]->done; }));
+  ASSERT_TRUE(
+      kordal::waitUntil([&] { return browser.visits[0]->done && browser.visits[1]->done; }));
   EXPECT_EQ(kordal::testing::statusLine(browser.visits[0]->response), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(kordal::testing::statusLine(browser.visits[1]->response), "HTTP/1.1 200 OK");
   EXPECT_TRUE(browser.visits[1]->response.contains("Signed in to Kordal"));
@@ -137,8 +139,9 @@ TEST_F(GoogleSignInTest, FullFlowGivesTheFirebaseIdToken) {
   EXPECT_EQ(tokens[0].body.substr(0, 5), "code=");
   const auto idp = server.requestsTo("POST", "/v1/accounts:signInWithIdp");
   ASSERT_EQ(idp.size(), 1u);
-  EXPECT_EQ(idp[0].json().dump(),
-            R"({"postBody":"id_token=google-id:owner@new.test&providerId=google.com","requestUri":"http://127.0.0.1","returnSecureToken":"true"})");
+  EXPECT_EQ(
+      idp[0].json().dump(),
+      R"({"postBody":"id_token=google-id:owner@new.test&providerId=google.com","requestUri":"http://127.0.0.1","returnSecureToken":"true"})");
   EXPECT_FALSE(signIn.boundPort().has_value());
   EXPECT_TRUE(portIsFree(settings.ports[0]));
 }
@@ -175,8 +178,10 @@ TEST_F(GoogleSignInTest, RedirectOutcomes) {
     const char *failure;
   };
   const Case cases[] = {
-      {FakeGoogleBrowser::Redirect::wrongState, "The Google sign-in response did not match this request."},
-      {FakeGoogleBrowser::Redirect::missingState, "The Google sign-in response did not match this request."},
+      {FakeGoogleBrowser::Redirect::wrongState,
+       "The Google sign-in response did not match this request."},
+      {FakeGoogleBrowser::Redirect::missingState,
+       "The Google sign-in response did not match this request."},
       {FakeGoogleBrowser::Redirect::accessDenied, "Google sign-in was cancelled."},
       {FakeGoogleBrowser::Redirect::otherError, "Google sign-in failed: server_error"},
   };
@@ -186,8 +191,9 @@ TEST_F(GoogleSignInTest, RedirectOutcomes) {
     settings.ports = freePorts();
     DesktopGoogleSignIn signIn(settings, visitor);
     EXPECT_EQ(failureOf(signIn.signIn()), c.failure);
-    ASSERT_TRUE(kordal::waitUntil([&] { return visitor.redirectVisit() && visitor.redirectVisit()->done; }))
-        << c.failure;
+    ASSERT_TRUE(kordal::waitUntil([&] {
+      return visitor.redirectVisit() && visitor.redirectVisit()->done;
+    })) << c.failure;
     const QByteArray page = visitor.redirectVisit()->response;
     EXPECT_EQ(kordal::testing::statusLine(page), "HTTP/1.1 200 OK") << c.failure;
     EXPECT_TRUE(page.contains("Sign-in failed")) << c.failure;
@@ -343,7 +349,8 @@ TEST(FirebaseService, DeploymentSettingsComeFromTheFileAndTheEnvironment) {
 
   environment.insert(QStringLiteral("KORDAL_GOOGLE_CLIENT_ID"), QStringLiteral("env-client"));
   environment.insert(QStringLiteral("KORDAL_GOOGLE_API_KEY"), QStringLiteral("env-key"));
-  environment.insert(QStringLiteral("KORDAL_IDENTITY_ORIGIN"), QStringLiteral("http://127.0.0.1:9/"));
+  environment.insert(QStringLiteral("KORDAL_IDENTITY_ORIGIN"),
+                     QStringLiteral("http://127.0.0.1:9/"));
   config = AppConfig::fromSources(file, environment);
   EXPECT_EQ(config.googleClientId, "env-client");
   EXPECT_EQ(config.firebase.apiKey, "env-key");

@@ -56,8 +56,9 @@ TEST_F(LoginScreenTest, SignsInWithTheTrimmedIdentifierAndTheUntrimmedPassword) 
   child(QStringLiteral("login-password"))->setText(QStringLiteral(" password"));
   button(QStringLiteral("login-submit"))->click();
   ASSERT_TRUE(waitUntil([&] { return state->lastError().has_value(); }));
-  EXPECT_EQ(dumpJson(lastLogin()),
-            R"({"role":"tenant","identifier":"admin@demo.test","password":" password","tenantId":""})");
+  EXPECT_EQ(
+      dumpJson(lastLogin()),
+      R"({"role":"tenant","identifier":"admin@demo.test","password":" password","tenantId":""})");
   auto *error = child<QLabel>(QStringLiteral("login-error"));
   EXPECT_TRUE(error->isVisible());
   EXPECT_EQ(error->text(), "Invalid credentials.");
@@ -73,7 +74,8 @@ TEST_F(LoginScreenTest, EmptyFormShowsTheFieldTextsAndSendsNothing) {
   child(QStringLiteral("login-identifier"))->setText(QStringLiteral("   "));
   button(QStringLiteral("login-submit"))->click();
   settleEvents(5);
-  EXPECT_EQ(child<QLabel>(QStringLiteral("login-identifier-error"))->text(), "Enter your email or phone");
+  EXPECT_EQ(child<QLabel>(QStringLiteral("login-identifier-error"))->text(),
+            "Enter your email or phone");
   EXPECT_EQ(child<QLabel>(QStringLiteral("login-password-error"))->text(), "Enter your password");
   EXPECT_TRUE(server.requestsTo("POST", "/api/auth/login").empty());
 }
@@ -102,8 +104,9 @@ TEST_F(LoginScreenTest, RestaurantChoiceSheetRetriesWithTheChosenRestaurant) {
   }));
   row->click();
   ASSERT_TRUE(waitUntil([&] { return state->signedIn() && !state->busy(); }));
-  EXPECT_EQ(dumpJson(lastLogin()),
-            R"({"role":"tenant","identifier":"manager@demo.test","password":"password","tenantId":"padma-grill"})");
+  EXPECT_EQ(
+      dumpJson(lastLogin()),
+      R"({"role":"tenant","identifier":"manager@demo.test","password":"password","tenantId":"padma-grill"})");
   EXPECT_FALSE(state->pendingPassword());
 }
 

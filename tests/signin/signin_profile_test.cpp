@@ -69,11 +69,12 @@ TEST_F(ProfileScreenTest, BadgeFallsBackToStaffAndHumanizesTheType) {
                                     {Json(""), "Staff"},
                                     {Json("head_chef"), "Head Chef"},
                                     {Json("floor-manager"), "Floor Manager"}}) {
-    server.tenantRoute("GET", "/api/tenant/profile", [type = type](const fake::RecordedRequest &, Json &) {
-      Json profile = {{"name", "A"}};
-      if (!type.is_null()) profile["type"] = type;
-      return fake::Reply::json(profile);
-    });
+    server.tenantRoute("GET", "/api/tenant/profile",
+                       [type = type](const fake::RecordedRequest &, Json &) {
+                         Json profile = {{"name", "A"}};
+                         if (!type.is_null()) profile["type"] = type;
+                         return fake::Reply::json(profile);
+                       });
     if (!state->signedIn()) signIn(fake::kAdminEmail);
     screen = std::make_unique<ProfileScreen>(*state);
     screen->show();
@@ -125,7 +126,8 @@ TEST_F(ProfileScreenTest, ReplyWithoutNameKeepsTheTypedNameAndTheSessionName) {
 TEST_F(ProfileScreenTest, FailedSaveShowsTheSettingsError) {
   open(fake::kAdminEmail);
   recordMessages();
-  server.addFault("PUT", "/api/tenant/profile", fake::Fault::answer(422, R"({"message":"Email taken."})"));
+  server.addFault("PUT", "/api/tenant/profile",
+                  fake::Fault::answer(422, R"({"message":"Email taken."})"));
   button("save")->click();
   ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty() && !screen->savingProfile(); }));
   EXPECT_EQ(messages.last(), "Something went wrong · Email taken.");
@@ -172,7 +174,8 @@ TEST_F(ProfileScreenTest, DemoAccountIsLockedButMayShowPasswords) {
   ASSERT_TRUE(state->session()->demo);
   const QString lock = QStringLiteral(
       "The public demo cannot change this account. Sign in to your own restaurant to edit it.");
-  for (const char *key : {"name", "email", "phone", "current-password", "new-password", "confirm-password"})
+  for (const char *key :
+       {"name", "email", "phone", "current-password", "new-password", "confirm-password"})
     EXPECT_FALSE(field(key)->isEnabled()) << key;
   EXPECT_FALSE(field<QPlainTextEdit>("address")->isEnabled());
   for (const char *key : {"save", "update-password"}) {

@@ -75,10 +75,12 @@ protected:
 TEST_F(SignInStateTest, PasswordBodyAndSession) {
   std::vector<bool> busy;
   QObject watcher;
-  QObject::connect(state.get(), &AppState::changed, &watcher, [&] { busy.push_back(state->busy()); });
+  QObject::connect(state.get(), &AppState::changed, &watcher,
+                   [&] { busy.push_back(state->busy()); });
   EXPECT_TRUE(await(state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password"))));
-  EXPECT_EQ(dumpJson(lastBody("/api/auth/login")),
-            R"({"role":"tenant","identifier":"admin@demo.test","password":"password","tenantId":""})");
+  EXPECT_EQ(
+      dumpJson(lastBody("/api/auth/login")),
+      R"({"role":"tenant","identifier":"admin@demo.test","password":"password","tenantId":""})");
   ASSERT_TRUE(state->session());
   EXPECT_EQ(state->session()->tenantId, QStringLiteral("demo-restaurant"));
   EXPECT_FALSE(state->lastError());
@@ -93,7 +95,8 @@ TEST_F(SignInStateTest, PasswordBodyAndSession) {
 }
 
 TEST_F(SignInStateTest, PasswordIsSentAsGivenAndAFailureKeepsItsText) {
-  EXPECT_FALSE(await(state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral(" password "))));
+  EXPECT_FALSE(
+      await(state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral(" password "))));
   EXPECT_EQ(lastBody("/api/auth/login")["password"], " password ");
   EXPECT_EQ(state->lastError(), QStringLiteral("Invalid credentials."));
   EXPECT_FALSE(state->session());
@@ -102,7 +105,8 @@ TEST_F(SignInStateTest, PasswordIsSentAsGivenAndAFailureKeepsItsText) {
 }
 
 TEST_F(SignInStateTest, RestaurantChoiceResendsTheKeptCredentialsThenClearsThem) {
-  EXPECT_FALSE(await(state->signIn(QStringLiteral("manager@demo.test"), QStringLiteral("password"))));
+  EXPECT_FALSE(
+      await(state->signIn(QStringLiteral("manager@demo.test"), QStringLiteral("password"))));
   EXPECT_FALSE(state->lastError());
   ASSERT_EQ(state->restaurantChoices()->size(), 2);
   EXPECT_EQ(state->restaurantChoices()->at(0).tenantId, QStringLiteral("demo-restaurant"));
@@ -112,8 +116,9 @@ TEST_F(SignInStateTest, RestaurantChoiceResendsTheKeptCredentialsThenClearsThem)
 
   EXPECT_TRUE(await(state->signIn(*state->pendingIdentifier(), *state->pendingPassword(),
                                   QStringLiteral("demo-restaurant"))));
-  EXPECT_EQ(dumpJson(lastBody("/api/auth/login")),
-            R"({"role":"tenant","identifier":"manager@demo.test","password":"password","tenantId":"demo-restaurant"})");
+  EXPECT_EQ(
+      dumpJson(lastBody("/api/auth/login")),
+      R"({"role":"tenant","identifier":"manager@demo.test","password":"password","tenantId":"demo-restaurant"})");
   EXPECT_EQ(state->session()->tenantId, QStringLiteral("demo-restaurant"));
   EXPECT_TRUE(state->restaurantChoices()->isEmpty());
   EXPECT_FALSE(state->pendingIdentifier());
@@ -132,12 +137,13 @@ TEST_F(SignInStateTest, AFailedRestaurantRetryAlsoClearsTheKeptCredentials) {
 
 TEST_F(SignInStateTest, ChoiceReplyWithoutUsableRestaurants) {
   for (const char *restaurants : {R"("none")", R"([{"name": "No id"}, 5])", "null"}) {
-    const std::string reply = std::string(R"({"needsRestaurantChoice": "true", "restaurants": )") +
-                              restaurants + "}";
+    const std::string reply =
+        std::string(R"({"needsRestaurantChoice": "true", "restaurants": )") + restaurants + "}";
     server.route("POST", "/api/auth/login", [reply](const fake::RecordedRequest &, Json &) {
       return fake::Reply{200, reply};
     });
-    EXPECT_FALSE(await(state->signIn(QStringLiteral("a@b.test"), QStringLiteral("x")))) << restaurants;
+    EXPECT_FALSE(await(state->signIn(QStringLiteral("a@b.test"), QStringLiteral("x"))))
+        << restaurants;
     EXPECT_TRUE(state->restaurantChoices()->isEmpty()) << restaurants;
     EXPECT_FALSE(state->lastError()) << restaurants;
     EXPECT_FALSE(state->session());
@@ -162,8 +168,9 @@ TEST_F(SignInStateTest, IncompleteSessionAnswers) {
 TEST_F(SignInStateTest, SessionThatCannotBeStored) {
   secureStore.setWriteFailure(QStringLiteral("The keyring is locked"));
   EXPECT_FALSE(await(state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password"))));
-  EXPECT_EQ(state->lastError(),
-            QStringLiteral("This PC's secure store could not save the sign-in: The keyring is locked"));
+  EXPECT_EQ(
+      state->lastError(),
+      QStringLiteral("This PC's secure store could not save the sign-in: The keyring is locked"));
   EXPECT_FALSE(state->session());
   settleEvents(3);
   EXPECT_FALSE(state->sessionStore().current());
@@ -177,15 +184,20 @@ TEST_F(SignInStateTest, ASignedInStartThatFailsLeavesNobodySignedIn) {
     std::function<QCoro::Task<bool>()> signIn;
   };
   const Case cases[] = {
-      {"password", [&] { return state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password")); }},
+      {"password",
+       [&] {
+         return state->signIn(QStringLiteral("admin@demo.test"), QStringLiteral("password"));
+       }},
       {"demo", [&] { return state->tryDemo(); }},
-      {"google", [&] { return state->signInWithGoogle(true, QStringLiteral("Tripti Restaurant")); }},
+      {"google",
+       [&] { return state->signInWithGoogle(true, QStringLiteral("Tripti Restaurant")); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(await(c.signIn()));
     ASSERT_TRUE(state->lastError());
-    EXPECT_TRUE(state->lastError()->startsWith(QStringLiteral("Could not open the local database ")))
+    EXPECT_TRUE(
+        state->lastError()->startsWith(QStringLiteral("Could not open the local database ")))
         << state->lastError()->toStdString();
     EXPECT_FALSE(state->busy());
     EXPECT_FALSE(state->session());
@@ -204,7 +216,8 @@ TEST_F(SignInStateTest, ASignInAfterAnIncompleteSignOutIsRestoredNextStart) {
   EXPECT_EQ(preferences->boolean(AppState::sessionRemovalKey), true);
 
   // The next user signs in before any restart: this session is the stored one now.
-  EXPECT_TRUE(await(state->signIn(QStringLiteral("cashier@demo.test"), QStringLiteral("password"))));
+  EXPECT_TRUE(
+      await(state->signIn(QStringLiteral("cashier@demo.test"), QStringLiteral("password"))));
   EXPECT_FALSE(preferences->contains(AppState::sessionRemovalKey));
   await(state->bootstrap());
   ASSERT_TRUE(state->session());
@@ -228,7 +241,8 @@ TEST_F(SignInStateTest, GoogleNewAccountNamesItsRestaurantWithTheSameToken) {
   EXPECT_EQ(dumpJson(lastBody("/api/auth/google")), R"({"idToken":"firebase-id:owner@new.test"})");
 
   // A failed follow-up keeps the token.
-  server.addFault("POST", "/api/auth/google", fake::Fault::answer(500, R"({"message":"Try later."})", 1));
+  server.addFault("POST", "/api/auth/google",
+                  fake::Fault::answer(500, R"({"message":"Try later."})", 1));
   EXPECT_FALSE(await(state->signInWithGoogle(false, QStringLiteral("Tripti Restaurant"))));
   EXPECT_EQ(state->lastError(), QStringLiteral("Try later."));
   EXPECT_EQ(state->googleCredential(), token);
@@ -255,7 +269,8 @@ TEST_F(SignInStateManagerTest, GoogleRestaurantChoiceSendsTheTenant) {
   EXPECT_FALSE(await(state->signInWithGoogle(true)));
   ASSERT_EQ(state->restaurantChoices()->size(), 2);
   EXPECT_FALSE(state->needsRestaurantName());
-  EXPECT_TRUE(await(state->signInWithGoogle(false, std::nullopt, QStringLiteral("demo-restaurant"))));
+  EXPECT_TRUE(
+      await(state->signInWithGoogle(false, std::nullopt, QStringLiteral("demo-restaurant"))));
   EXPECT_EQ(dumpJson(lastBody("/api/auth/google")),
             R"({"idToken":"firebase-id:manager@demo.test","tenantId":"demo-restaurant"})");
   EXPECT_EQ(browser->opened.size(), 1);
@@ -273,9 +288,10 @@ protected:
 
 TEST_F(SignInStateUnconfiguredTest, GoogleWithoutClientIdShowsTheSetupText) {
   EXPECT_FALSE(await(state->signInWithGoogle(true)));
-  EXPECT_EQ(state->lastError(),
-            QStringLiteral("Google sign-in is not configured for Windows yet. Add the desktop OAuth "
-                           "client id to config/firebase.json and rebuild."));
+  EXPECT_EQ(
+      state->lastError(),
+      QStringLiteral("Google sign-in is not configured for Windows yet. Add the desktop OAuth "
+                     "client id to config/firebase.json and rebuild."));
   EXPECT_TRUE(browser->opened.isEmpty());
   EXPECT_TRUE(server.requestsTo("POST", "/api/auth/google").empty());
   EXPECT_FALSE(state->busy());

@@ -106,7 +106,7 @@ TEST_F(StateTest, SwitchingToOrdersStartsOneOrdersPoll) {
 
 TEST_F(StateTest, SelectBranchStoresItAndAllMeansNone) {
   signIn(fake::kAdminEmail);
-  goOffline(); // offline, only the cached data follows the branch
+  goOffline();    // offline, only the cached data follows the branch
   settleEvents(); // the outbox reload that going offline starts
   QSignalSpy spy(state.get(), &AppState::changed);
   await(state->selectBranch(QStringLiteral("all")));
@@ -186,10 +186,12 @@ TEST_F(StateTest, OrderRowByIdReadsIdsLeniently) {
 TEST_F(StateTest, LogoutResetsTheSessionHalfAndKeepsThePcSettings) {
   const AuthSession session = signIn(fake::kAdminEmail);
   startSync();
-  server.route("POST", "/api/tenant/print-devices/register",
-               [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
-  server.route("POST", "/api/tenant/print-devices/unregister",
-               [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
+  server.route(
+      "POST", "/api/tenant/print-devices/register",
+      [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
+  server.route(
+      "POST", "/api/tenant/print-devices/unregister",
+      [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
   kitchen->start(state->tenantKey());
   ASSERT_TRUE(waitUntil([&] { return kitchen->registered(); }));
   AppStateProbe probe(*state);
@@ -248,8 +250,9 @@ TEST_F(StateTest, LogoutResetsTheSessionHalfAndKeepsThePcSettings) {
 
 TEST_F(StateTest, LogoutGoesOnWhenTheServerCannotBeReached) {
   signIn(fake::kAdminEmail);
-  server.route("POST", "/api/tenant/print-devices/register",
-               [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
+  server.route(
+      "POST", "/api/tenant/print-devices/register",
+      [](const fake::RecordedRequest &, Json &) { return fake::Reply::json(Json::object()); });
   server.addFault("POST", "/api/tenant/print-devices/unregister", fake::Fault::hang(0));
   kitchen->setUnregisterLimit(std::chrono::milliseconds(50));
   kitchen->start(state->tenantKey());
@@ -277,7 +280,9 @@ TEST_F(StateTest, SliceCallsBackOnlyWhenTheSelectionChanges) {
   using Selection = std::tuple<int, QString>;
   StateSlice<Selection> slice(
       &owner, *state,
-      [](const AppState &s) { return Selection{s.pageIndex(), s.locale()}; },
+      [](const AppState &s) {
+        return Selection{s.pageIndex(), s.locale()};
+      },
       [&](const Selection &) { ++calls; });
   EXPECT_EQ(slice.value(), (Selection{0, QStringLiteral("en")}));
 
@@ -314,10 +319,11 @@ TEST_F(StateTest, SlicesEndWithTheirOwner) {
     StateSlice<int> slice(
         &owner, *state, [](const AppState &s) { return s.pageIndex(); },
         [&](const int &) { ++memberCalls; });
-    followState(&owner, *state, [](const AppState &s) { return s.pageIndex(); },
-                [&] { ++followCalls; });
-    followState(&owner, *state, [](const AppState &s) { return s.pageIndex(); },
-                [&](const int &value) { valueSeen = value; });
+    followState(
+        &owner, *state, [](const AppState &s) { return s.pageIndex(); }, [&] { ++followCalls; });
+    followState(
+        &owner, *state, [](const AppState &s) { return s.pageIndex(); },
+        [&](const int &value) { valueSeen = value; });
     state->selectPage(1);
     EXPECT_EQ(memberCalls, 1);
     EXPECT_EQ(followCalls, 1);

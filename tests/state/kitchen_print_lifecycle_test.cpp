@@ -13,8 +13,9 @@ protected:
   void SetUp() override {
     StateTest::SetUp();
     signIn(fake::kAdminEmail);
-    server.route("POST", "/api/tenant/print-devices/register",
-                 [this](const fake::RecordedRequest &, Json &) { return fake::Reply::json(answer); });
+    server.route(
+        "POST", "/api/tenant/print-devices/register",
+        [this](const fake::RecordedRequest &, Json &) { return fake::Reply::json(answer); });
     server.route("POST", "/api/tenant/print-devices/unregister",
                  [](const fake::RecordedRequest &, Json &) {
                    return fake::Reply::json(Json{{"ok", true}});
@@ -27,15 +28,15 @@ protected:
   std::size_t unregistrations() const {
     return requestCount("POST", "/api/tenant/print-devices/unregister");
   }
-  Json answer = Json{{"kitchenIds", Json::array({3, "4", 0, -2, "x"})},
-                     {"kitchens", Json::array({
-                                      Json{{"id", "5"}, {"name", "  Grill "}, {"auto_print", 1}},
-                                      Json{{"id", 6}, {"name", "Tea"}, {"autoPrint", false},
-                                           {"auto_print", true}},
-                                      Json{{"id", 0}, {"name", "Nowhere"}},
-                                      Json{{"id", 7}, {"name", "  "}},
-                                      Json("not a kitchen"),
-                                  })}};
+  Json answer = Json{
+      {"kitchenIds", Json::array({3, "4", 0, -2, "x"})},
+      {"kitchens", Json::array({
+                       Json{{"id", "5"}, {"name", "  Grill "}, {"auto_print", 1}},
+                       Json{{"id", 6}, {"name", "Tea"}, {"autoPrint", false}, {"auto_print", true}},
+                       Json{{"id", 0}, {"name", "Nowhere"}},
+                       Json{{"id", 7}, {"name", "  "}},
+                       Json("not a kitchen"),
+                   })}};
 };
 
 TEST_F(KitchenPrintTest, ConstructionIsQuietAndStopped) {

@@ -32,8 +32,8 @@ TEST_F(StateTest, ScopedCacheKeyFollowsBranchAndUser) {
   const auto untyped = sessionOf(std::nullopt, std::nullopt, 12);
   const auto ownAdmin = sessionOf(std::nullopt, QStringLiteral("admin"), 13);
   const auto managerOverAdmin = sessionOf(QStringLiteral("manager"), QStringLiteral("admin"), 14);
-  const auto superadmin = sessionOf(QStringLiteral("staff"), std::nullopt, 15,
-                                    QStringLiteral("superadmin"));
+  const auto superadmin =
+      sessionOf(QStringLiteral("staff"), std::nullopt, 15, QStringLiteral("superadmin"));
   const QString b2 = QStringLiteral("2"), b3 = QStringLiteral("3");
   const KeyCase cases[] = {
       {"admin orders on a branch", admin, b3, "orders", "orders@3"},
@@ -42,7 +42,8 @@ TEST_F(StateTest, ScopedCacheKeyFollowsBranchAndUser) {
       {"admin profile", admin, b3, "module-profile", "module-profile~1"},
       {"admin attendance", admin, std::nullopt, "module-attendance", "module-attendance~1"},
       {"admin rider board", admin, b3, "module-rider", "module-rider~1"},
-      {"admin rider orders", admin, b3, "module-rider-orders-active", "module-rider-orders-active~1"},
+      {"admin rider orders", admin, b3, "module-rider-orders-active",
+       "module-rider-orders-active~1"},
       {"staff settlement report", staff, b2, "module-report-outlet-settlement",
        "module-report-outlet-settlement@2~9"},
       {"staff order details", staff, b2, "order-details", "order-details~9"},
@@ -142,8 +143,8 @@ TEST_F(StateTest, OfflineRefusalTextByPath) {
       {"/api/tenant/attendance/delivery-status/items", "Attendance is stamped"},
   };
   for (const Case &c : cases)
-    EXPECT_TRUE(state->offlineRefusalText(QString::fromUtf8(c.path))
-                    .startsWith(QString::fromUtf8(c.start)))
+    EXPECT_TRUE(
+        state->offlineRefusalText(QString::fromUtf8(c.path)).startsWith(QString::fromUtf8(c.start)))
         << c.path;
   EXPECT_TRUE(state->offlineRefusalText(QStringLiteral("/api/tenant/orders/12/items"))
                   .endsWith(QStringLiteral("another day’s prices — this one needs an internet "
@@ -178,11 +179,12 @@ TEST_F(StateTest, SendMutationOnlinePassesAnswersAndErrors) {
   server.route("POST", "/api/tenant/customers", [](const fake::RecordedRequest &r, Json &) {
     return fake::Reply::json(Json{{"id", 31}, {"name", r.json().value("name", "")}}, 201);
   });
-  const Json answer = await(state->sendMutation(QStringLiteral("/api/tenant/customers"),
-                                                Json{{"name", "Rupa"}}));
+  const Json answer =
+      await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}}));
   EXPECT_EQ(answer, (Json{{"id", 31}, {"name", "Rupa"}}));
 
-  server.addFault("POST", "/api/tenant/customers", fake::Fault::answer(422, R"({"message":"Name taken"})"));
+  server.addFault("POST", "/api/tenant/customers",
+                  fake::Fault::answer(422, R"({"message":"Name taken"})"));
   try {
     await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}}));
     FAIL() << "a refusal was taken as a success";
@@ -250,8 +252,8 @@ protected:
 };
 
 TEST_F(CachedReadTest, OnlineStoresUnderTenantAndScopedKey) {
-  const Json body = await(state->cachedRead(QStringLiteral("customers"),
-                                            QStringLiteral("/api/tenant/customers")));
+  const Json body = await(
+      state->cachedRead(QStringLiteral("customers"), QStringLiteral("/api/tenant/customers")));
   ASSERT_TRUE(body.contains("data"));
   EXPECT_EQ(scopedKey(), QStringLiteral("module-customers@1"));
   EXPECT_EQ(await(db->readCache(QStringLiteral("demo-restaurant"), scopedKey())), body);
@@ -261,16 +263,16 @@ TEST_F(CachedReadTest, OnlineStoresUnderTenantAndScopedKey) {
 }
 
 TEST_F(CachedReadTest, OfflineGivesTheCopyWithoutAsking) {
-  const Json online = await(state->cachedRead(QStringLiteral("customers"),
-                                              QStringLiteral("/api/tenant/customers")));
+  const Json online = await(
+      state->cachedRead(QStringLiteral("customers"), QStringLiteral("/api/tenant/customers")));
   goOffline();
   server.clearRequests();
   EXPECT_EQ(await(state->cachedRead(QStringLiteral("customers"),
                                     QStringLiteral("/api/tenant/customers"))),
             online);
-  EXPECT_TRUE(await(state->cachedRead(QStringLiteral("never-saved"),
-                                      QStringLiteral("/api/tenant/never")))
-                  .is_null());
+  EXPECT_TRUE(
+      await(state->cachedRead(QStringLiteral("never-saved"), QStringLiteral("/api/tenant/never")))
+          .is_null());
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -300,8 +302,8 @@ TEST_F(CachedReadTest, ServerErrorIsShownNotHiddenBehindTheCopy) {
 }
 
 TEST_F(CachedReadTest, AnotherUserOfThisPcDoesNotSeeTheFirstUsersOwnData) {
-  const Json mine = await(state->cachedRead(QStringLiteral("attendance"),
-                                            QStringLiteral("/api/tenant/attendance/me")));
+  const Json mine = await(
+      state->cachedRead(QStringLiteral("attendance"), QStringLiteral("/api/tenant/attendance/me")));
   ASSERT_TRUE(mine.is_object());
   // The admin signs in on the same PC; offline, the cashier's attendance must not show.
   signIn(fake::kAdminEmail);

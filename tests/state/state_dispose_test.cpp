@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DisposeTest, QueuedSaleInFlightStaysQueuedUnderItsKey) {
   server.addFault("POST", kOrdersPath, fake::Fault::drop());
-  ASSERT_TRUE(await(state->createOrder(Json{
-      {"orderType", "takeaway"}, {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   ASSERT_EQ(state->pendingCount(), 1);
   const OfflineMutation queued = state->queuedOrderMutations()->at(0);
   server.clearFaults();

@@ -61,7 +61,8 @@ protected:
 
   std::set<std::string> keysSentTo(const std::string &method, const std::string &path) {
     std::set<std::string> keys;
-    for (const auto &r : server.requestsTo(method, path)) keys.insert(r.header("x-idempotency-key"));
+    for (const auto &r : server.requestsTo(method, path))
+      keys.insert(r.header("x-idempotency-key"));
     return keys;
   }
 };
@@ -72,7 +73,8 @@ TEST_F(OrdersCreateTest, OfflineCreateGivesAShortReferenceAndOnePendingRow) {
 
   ASSERT_TRUE(state->lastOfflineRef().has_value());
   static const QRegularExpression shortRef(QStringLiteral("^T-[0-9A-F]{8}$"));
-  EXPECT_TRUE(shortRef.match(*state->lastOfflineRef()).hasMatch()) << state->lastOfflineRef()->toStdString();
+  EXPECT_TRUE(shortRef.match(*state->lastOfflineRef()).hasMatch())
+      << state->lastOfflineRef()->toStdString();
   EXPECT_EQ(state->pendingCount(), 1);
   EXPECT_TRUE(server.requestsTo("POST", kOrders).empty());
 
@@ -148,7 +150,8 @@ TEST_F(OrdersCreateTest, DroppedAnswerQueuesUnderTheSameKeyAndTheServerKeepsOneO
 
   const QList<OfflineMutation> rows = outbox();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(keysSentTo("POST", kOrders), std::set<std::string>{rows[0].idempotencyKey.toStdString()});
+  EXPECT_EQ(keysSentTo("POST", kOrders),
+            std::set<std::string>{rows[0].idempotencyKey.toStdString()});
 
   server.clearFaults();
   await(state->flushQueue());
@@ -179,7 +182,8 @@ TEST_F(OrdersCreateTest, CreatedOrderGoesToTheDetailsCacheWithItsItems) {
   qint64 id = 0;
   server.withStore([&](Json &store) { id = store["orders"].back()["id"]; });
   ASSERT_GT(id, 0);
-  const Json cache = await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("order-details")));
+  const Json cache =
+      await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("order-details")));
   const Json &cached = jsonAt(cache, std::to_string(id));
   ASSERT_TRUE(cached.is_object());
   ASSERT_EQ(cached["items"].size(), 1u);
@@ -190,7 +194,8 @@ TEST_F(OrdersCreateTest, CreatedOrderGoesToTheDetailsCacheWithItsItems) {
     return fake::Reply::json(Json{{"id", 9001}, {"order_number", "ORD-9001"}}, 201);
   });
   EXPECT_TRUE(await(state->createOrder(sale(104, 2))));
-  const Json after = await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("order-details")));
+  const Json after =
+      await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("order-details")));
   const Json &rebuilt = jsonAt(after, "9001");
   ASSERT_TRUE(rebuilt.is_object());
   ASSERT_EQ(rebuilt["items"].size(), 1u);
@@ -221,7 +226,8 @@ TEST_F(OrdersCreateTest, PaymentsOnAQueuedOrderOfOneHundredArePartialThenPaid) {
   EXPECT_EQ(queued[0].row["paid_amount"], 100.0);
   EXPECT_EQ(queued[0].row["payment_status"], "paid");
   EXPECT_EQ(state->pendingCount(), 3);
-  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/orders/local-" + local.toStdString() + "/pay").empty())
+  EXPECT_TRUE(
+      server.requestsTo("POST", "/api/tenant/orders/local-" + local.toStdString() + "/pay").empty())
       << "a payment on a queued order went online";
   ASSERT_EQ(state->queuedPayments()->size(), 2);
   EXPECT_EQ(state->queuedPayments()->at(0).path, AppState::queuedOrderPayPath(local));
@@ -240,7 +246,8 @@ TEST_F(OrdersCreateTest, PaymentsOnAQueuedOrderOfOneHundredArePartialThenPaid) {
 
 TEST_F(OrdersCreateTest, OfflinePaymentOnAServerOrderUpdatesTheCachedList) {
   AppStateProbe(*state).setOrders(Json::array(
-      {Json{{"id", 6}, {"total", 50}}, Json{{"id", 7}, {"total", 100}, {"paid_amount", 70}, {"payment_status", "partial"}}}));
+      {Json{{"id", 6}, {"total", 50}},
+       Json{{"id", 7}, {"total", 100}, {"paid_amount", 70}, {"payment_status", "partial"}}}));
   const JsonPtr before = state->orders();
   goOffline();
   EXPECT_TRUE(await(state->recordOrderPayment(7, std::nullopt, 30, 1, QStringLiteral("cash"))));
@@ -252,7 +259,8 @@ TEST_F(OrdersCreateTest, OfflinePaymentOnAServerOrderUpdatesTheCachedList) {
   EXPECT_EQ(row["paymentStatus"], "paid");
   EXPECT_EQ((*state->orders())[0], (*before)[0]);
 
-  const Json cached = await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("orders")));
+  const Json cached =
+      await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("orders")));
   EXPECT_EQ(cached, *state->orders());
   const QList<OfflineMutation> rows = outbox();
   ASSERT_EQ(rows.size(), 1);
@@ -297,7 +305,8 @@ TEST_F(OrdersCreateTest, PaymentWhoseAnswerWasLostIsSentAgainUnderItsFirstKey) {
   EXPECT_EQ(state->pendingCount(), 1);
   const QList<OfflineMutation> rows = outbox();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(keysSentTo("POST", payPath), std::set<std::string>{rows[0].idempotencyKey.toStdString()});
+  EXPECT_EQ(keysSentTo("POST", payPath),
+            std::set<std::string>{rows[0].idempotencyKey.toStdString()});
 
   server.clearFaults();
   await(state->flushQueue());

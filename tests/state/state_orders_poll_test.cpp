@@ -13,7 +13,9 @@ const std::string kPollOrders = "/api/tenant/orders";
 const QString kTenant = QStringLiteral("demo-restaurant");
 
 Json detailed(qint64 id, const char *name = "Tea") {
-  return Json{{"id", id}, {"status", "pending"}, {"items", Json::array({Json{{"name", name}, {"quantity", 1}}})}};
+  return Json{{"id", id},
+              {"status", "pending"},
+              {"items", Json::array({Json{{"name", name}, {"quantity", 1}}})}};
 }
 
 class OrdersPollTest : public StateTest {
@@ -40,14 +42,24 @@ TEST_F(OrdersPollTest, PollRunsOnlyWhenNothingHoldsItBack) {
   std::optional<AuthSession> session = state->session();
   const Case cases[] = {
       {"orders page", [] {}, [] {}, true},
-      {"POS page", [&] { AppStateProbe(*state).setPage(2); }, [&] { AppStateProbe(*state).setPage(1); }, false},
+      {"POS page", [&] { AppStateProbe(*state).setPage(2); },
+       [&] { AppStateProbe(*state).setPage(1); }, false},
       {"POS page with a watcher",
-       [&] { AppStateProbe(*state).setPage(2); unwatch = state->watchOrders(); },
-       [&] { unwatch(); AppStateProbe(*state).setPage(1); }, true},
+       [&] {
+         AppStateProbe(*state).setPage(2);
+         unwatch = state->watchOrders();
+       },
+       [&] {
+         unwatch();
+         AppStateProbe(*state).setPage(1);
+       },
+       true},
       {"signed out", [&] { AppStateProbe(*state).setSession(std::nullopt); },
        [&] { AppStateProbe(*state).setSession(session); }, false},
-      {"offline", [&] { connectivity.setOnline(false); }, [&] { connectivity.setOnline(true); }, false},
-      {"window hidden", [&] { state->setWindowHidden(true); }, [&] { state->setWindowHidden(false); }, false},
+      {"offline", [&] { connectivity.setOnline(false); }, [&] { connectivity.setOnline(true); },
+       false},
+      {"window hidden", [&] { state->setWindowHidden(true); },
+       [&] { state->setWindowHidden(false); }, false},
       {"poll in flight", [&] { AppStateProbe(*state).setOrdersPollRunning(true); },
        [&] { AppStateProbe(*state).setOrdersPollRunning(false); }, false},
       {"full refresh running", [&] { AppStateProbe(*state).setRefreshing(true); },
@@ -68,8 +80,9 @@ TEST_F(OrdersPollTest, PollRunsOnlyWhenNothingHoldsItBack) {
 
 TEST_F(OrdersPollTest, PendingRowsAreSentBeforeTheListIsFetched) {
   server.addFault("POST", kPollOrders, fake::Fault::drop());
-  ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"},
-                                           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   ASSERT_EQ(state->pendingCount(), 1);
   server.clearFaults();
   server.clearRequests();
@@ -101,8 +114,9 @@ TEST_F(OrdersPollTest, QuietPollWritesNothingAndDoesNotNotify) {
   EXPECT_EQ(await(db->cacheUpdatedAt(kTenant, QStringLiteral("orders"))), savedAt);
 
   // A new order changes the list: stored and announced.
-  ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"},
-                                           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   AppStateProbe(*state).setOrders(*orders);
   spy.clear();
   await(state->pollOrders());
@@ -138,7 +152,8 @@ TEST_F(OrdersPollTest, LoadersStoreUnderTheScopedKeys) {
   await(state->refreshDashboard());
   const QString suffix = QStringLiteral("@1~") + QString::number(cashier.user.id);
   EXPECT_EQ(await(db->readCache(kTenant, QStringLiteral("orders") + suffix)), *state->orders());
-  EXPECT_EQ(await(db->readCache(kTenant, QStringLiteral("dashboard") + suffix)), *state->dashboard());
+  EXPECT_EQ(await(db->readCache(kTenant, QStringLiteral("dashboard") + suffix)),
+            *state->dashboard());
   EXPECT_FALSE(state->dashboard()->empty());
   EXPECT_EQ(server.requestsTo("GET", kPollOrders).at(0).queryValue("perPage"), "100");
 
@@ -221,9 +236,16 @@ TEST_F(OrdersPollTest, OfflineDetailsMergeTheCachedOrderWithTheListRow) {
   };
   const Case cases[] = {
       {"equal count: row laid over, items kept",
-       Json::array({Json{{"id", 9}, {"status", "completed"}, {"editCount", 1}, {"customer", Json{{"name", "B"}}}}}),
-       Json{{"id", 9}, {"status", "completed"}, {"edit_count", 1}, {"customer", Json{{"name", "B"}, {"phone", "1"}}},
-            {"items", Json::array({Json{{"name", "Tea"}}})}, {"editCount", 1}}},
+       Json::array({Json{{"id", 9},
+                         {"status", "completed"},
+                         {"editCount", 1},
+                         {"customer", Json{{"name", "B"}}}}}),
+       Json{{"id", 9},
+            {"status", "completed"},
+            {"edit_count", 1},
+            {"customer", Json{{"name", "B"}, {"phone", "1"}}},
+            {"items", Json::array({Json{{"name", "Tea"}}})},
+            {"editCount", 1}}},
       {"row edited since: the row",
        Json::array({Json{{"id", 9}, {"status", "completed"}, {"edit_count", 2}}}),
        Json{{"id", 9}, {"status", "completed"}, {"edit_count", 2}}},
@@ -240,7 +262,8 @@ TEST_F(OrdersPollTest, OfflineDetailsMergeTheCachedOrderWithTheListRow) {
     await(state->orderDetails(11));
     ADD_FAILURE() << "an order in neither place opened";
   } catch (const ApiFailure &failure) {
-    EXPECT_EQ(failure.message(), QStringLiteral("This order is not cached. Connect once to open its details."));
+    EXPECT_EQ(failure.message(),
+              QStringLiteral("This order is not cached. Connect once to open its details."));
     EXPECT_TRUE(failure.isNetwork());
     EXPECT_FALSE(failure.statusCode().has_value());
   }
@@ -257,14 +280,14 @@ TEST_F(OrdersPollTest, DetailsCacheIsLoadedOncePerTenantBranchAndUser) {
   signIn(fake::kCashierEmail);
   const std::shared_ptr<Json> cashier = await(state->orderDetailsCache());
   EXPECT_NE(cashier, first);
-  EXPECT_TRUE(state->orderDetailsKey()->startsWith(QStringLiteral("demo-restaurant/order-details~")));
+  EXPECT_TRUE(
+      state->orderDetailsKey()->startsWith(QStringLiteral("demo-restaurant/order-details~")));
 }
 
 TEST_F(OrdersPollTest, OrderIdByNumberTakesTheFirstMatchingRow) {
-  AppStateProbe(*state).setOrders(Json::array({Json{{"id", 0}, {"order_number", "A7"}},
-                                               Json{{"id", 5}, {"order_number", "A7"}},
-                                               Json{{"id", "6"}, {"orderNumber", "B1"}},
-                                               Json{{"id", 8}, {"order_number", 1001}}}));
+  AppStateProbe(*state).setOrders(Json::array(
+      {Json{{"id", 0}, {"order_number", "A7"}}, Json{{"id", 5}, {"order_number", "A7"}},
+       Json{{"id", "6"}, {"orderNumber", "B1"}}, Json{{"id", 8}, {"order_number", 1001}}}));
   EXPECT_EQ(state->orderIdByNumber(QStringLiteral("A7")), std::nullopt);
   EXPECT_EQ(state->orderIdByNumber(QStringLiteral("B1")), 6);
   EXPECT_EQ(state->orderIdByNumber(QStringLiteral("1001")), 8);

@@ -16,28 +16,38 @@ const QString kQueueTenant = QStringLiteral("demo-restaurant");
 Json demoLikeMenu() {
   return Json{
       {"items",
-       Json::array({Json{{"id", 101},
-                         {"name", "Kacchi Biryani"},
-                         {"finalPrice", 320},
-                         {"scheduledDiscountPercentage", 0},
-                         {"variations", Json::array({Json{{"id", 1001}, {"name", "Half"}, {"price", 320}},
-                                                     Json{{"id", 1002}, {"name", "Full"}, {"price", 580}, {"isDefault", true}}})},
-                         {"addons", Json::array({Json{{"id", 201}, {"name", "Extra egg"}, {"price", 30}},
-                                                 Json{{"id", 202}, {"name", "Borhani"}, {"price", 60}}})}},
-                    Json{{"id", 103},
-                         {"name", "Beef Rezala"},
-                         {"finalPrice", 350},
-                         {"scheduledDiscountPercentage", "10"},
-                         {"variations", Json::array()},
-                         {"addons", Json::array()}}})},
-      {"vat", Json{{"isVatEnabled", true}, {"vatPercentage", 5}, {"isServiceChargeEnabled", true}, {"serviceChargePercentage", 10}}},
+       Json::array(
+           {Json{{"id", 101},
+                 {"name", "Kacchi Biryani"},
+                 {"finalPrice", 320},
+                 {"scheduledDiscountPercentage", 0},
+                 {"variations",
+                  Json::array(
+                      {Json{{"id", 1001}, {"name", "Half"}, {"price", 320}},
+                       Json{{"id", 1002}, {"name", "Full"}, {"price", 580}, {"isDefault", true}}})},
+                 {"addons", Json::array({Json{{"id", 201}, {"name", "Extra egg"}, {"price", 30}},
+                                         Json{{"id", 202}, {"name", "Borhani"}, {"price", 60}}})}},
+            Json{{"id", 103},
+                 {"name", "Beef Rezala"},
+                 {"finalPrice", 350},
+                 {"scheduledDiscountPercentage", "10"},
+                 {"variations", Json::array()},
+                 {"addons", Json::array()}}})},
+      {"vat", Json{{"isVatEnabled", true},
+                   {"vatPercentage", 5},
+                   {"isServiceChargeEnabled", true},
+                   {"serviceChargePercentage", 10}}},
       {"deliveryFee", Json{{"enabled", true}, {"amount", 60}, {"freeAbove", 1500}}}};
 }
 
 Json line(qint64 item, Json variation, Json addons, int quantity, Json notes = nullptr) {
   Json a = Json::array();
   for (const Json &id : addons) a.push_back(Json{{"id", id}});
-  return Json{{"menuItemId", item}, {"menuVariationId", variation}, {"addons", a}, {"quantity", quantity}, {"notes", notes}};
+  return Json{{"menuItemId", item},
+              {"menuVariationId", variation},
+              {"addons", a},
+              {"quantity", quantity},
+              {"notes", notes}};
 }
 
 class OrdersQueueTest : public StateTest {
@@ -74,12 +84,30 @@ TEST_F(OrdersQueueTest, QueuedRowHasTheListShapeAndRecomputedTotals) {
 
   std::vector<std::string> keys;
   for (auto it = row.begin(); it != row.end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> expected = {
-      "id", "order_number", "offline_ref", "offline_id", "offline_failed", "offline_error",
-      "status", "order_type", "payment_status", "created_at", "customer_name", "customer_phone",
-      "payment_method_id", "notes", "items", "subtotal", "discount_amount",
-      "scheduled_discount_amount", "service_charge_amount", "tax_amount", "delivery_fee", "total",
-      "service_charge_percentage", "paid_amount"};
+  const std::vector<std::string> expected = {"id",
+                                             "order_number",
+                                             "offline_ref",
+                                             "offline_id",
+                                             "offline_failed",
+                                             "offline_error",
+                                             "status",
+                                             "order_type",
+                                             "payment_status",
+                                             "created_at",
+                                             "customer_name",
+                                             "customer_phone",
+                                             "payment_method_id",
+                                             "notes",
+                                             "items",
+                                             "subtotal",
+                                             "discount_amount",
+                                             "scheduled_discount_amount",
+                                             "service_charge_amount",
+                                             "tax_amount",
+                                             "delivery_fee",
+                                             "total",
+                                             "service_charge_percentage",
+                                             "paid_amount"};
   EXPECT_EQ(keys, expected);
 
   EXPECT_EQ(row["offline_id"], q.mutation.id.toStdString());
@@ -93,8 +121,12 @@ TEST_F(OrdersQueueTest, QueuedRowHasTheListShapeAndRecomputedTotals) {
 
   ASSERT_EQ(row["items"].size(), 2u);
   const Json &biryani = row["items"][0];
-  EXPECT_EQ(biryani, (Json{{"name", "Kacchi Biryani (Full)"}, {"variation_name", "Full"}, {"quantity", 2},
-                           {"unit_price", 610.0}, {"total", 1220.0}, {"notes", "less spicy"},
+  EXPECT_EQ(biryani, (Json{{"name", "Kacchi Biryani (Full)"},
+                           {"variation_name", "Full"},
+                           {"quantity", 2},
+                           {"unit_price", 610.0},
+                           {"total", 1220.0},
+                           {"notes", "less spicy"},
                            {"addons", Json::array({Json{{"name", "Extra egg"}, {"price", 30}}})}}));
   EXPECT_EQ(row["items"][1]["name"], "Beef Rezala");
   EXPECT_TRUE(row["items"][1]["variation_name"].is_null());
@@ -133,7 +165,8 @@ TEST_F(OrdersQueueTest, PayloadServiceChargeAndPaidStatusWin) {
 
 TEST_F(OrdersQueueTest, PaidPayloadWithNothingLeftInTheMenuIsUnpaid) {
   goOffline(); // empty POS menu: every item is gone, the total is 0
-  Json payload{{"items", Json::array({line(103, nullptr, Json::array(), 1)})}, {"paymentStatus", "paid"}};
+  Json payload{{"items", Json::array({line(103, nullptr, Json::array(), 1)})},
+               {"paymentStatus", "paid"}};
   ASSERT_TRUE(await(state->createOrder(payload)));
   const Json row = onlyQueued().row;
   EXPECT_TRUE(row["items"].empty());
@@ -145,8 +178,11 @@ TEST_F(OrdersQueueTest, PaidPayloadWithNothingLeftInTheMenuIsUnpaid) {
 TEST_F(OrdersQueueTest, MalformedPayloadsNeverFail) {
   goOffline();
   AppStateProbe(*state).setPosMenu(demoLikeMenu());
-  await(db->enqueue(Json{{"items", "not a list"}, {"discountAmount", "x"}}, QString::fromStdString(kQueueOrders), kQueueTenant));
-  await(db->enqueue(Json{{"items", Json::array({42, Json{{"menuItemId", "101"}, {"menuVariationId", "zz"}, {"quantity", "3"}}})}},
+  await(db->enqueue(Json{{"items", "not a list"}, {"discountAmount", "x"}},
+                    QString::fromStdString(kQueueOrders), kQueueTenant));
+  await(db->enqueue(Json{{"items", Json::array({42, Json{{"menuItemId", "101"},
+                                                         {"menuVariationId", "zz"},
+                                                         {"quantity", "3"}}})}},
                     QString::fromStdString(kQueueOrders), kQueueTenant));
   await(state->reloadOutboxState());
   const QList<QueuedOrder> q = state->queuedOrders();
@@ -160,7 +196,8 @@ TEST_F(OrdersQueueTest, MalformedPayloadsNeverFail) {
 
 TEST_F(OrdersQueueTest, SentOrderStaysListedUntilTheFetchedListHoldsIt) {
   server.addFault("POST", kQueueOrders, fake::Fault::drop());
-  ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"}, {"items", Json::array({line(104, nullptr, Json::array(), 1)})}})));
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"}, {"items", Json::array({line(104, nullptr, Json::array(), 1)})}})));
   const QString ref = *state->lastOfflineRef();
   ASSERT_EQ(state->queuedOrderMutations()->size(), 1);
 
@@ -188,7 +225,8 @@ TEST_F(OrdersQueueTest, SentOrderStaysListedUntilTheFetchedListHoldsIt) {
 
 TEST_F(OrdersQueueTest, OrderFailedForGoodStaysListedAndStopsCounting) {
   goOffline();
-  ASSERT_TRUE(await(state->createOrder(Json{{"orderType", "takeaway"}, {"items", Json::array({line(999, nullptr, Json::array(), 1)})}})));
+  ASSERT_TRUE(await(state->createOrder(Json{
+      {"orderType", "takeaway"}, {"items", Json::array({line(999, nullptr, Json::array(), 1)})}})));
   EXPECT_EQ(state->pendingCount(), 1);
   connectivity.setOnline(true); // the engine sends at once; the fake refuses the item
   ASSERT_TRUE(waitUntil([&] { return !sync->flushing() && state->pendingCount() == 0; }));
@@ -199,14 +237,16 @@ TEST_F(OrdersQueueTest, OrderFailedForGoodStaysListedAndStopsCounting) {
 
 TEST_F(OrdersQueueTest, UnchangedOutboxKeepsTheListsIdentity) {
   goOffline();
-  ASSERT_TRUE(await(state->createOrder(Json{{"items", Json::array({line(104, nullptr, Json::array(), 1)})}})));
+  ASSERT_TRUE(await(
+      state->createOrder(Json{{"items", Json::array({line(104, nullptr, Json::array(), 1)})}})));
   const auto orders = state->queuedOrderMutations();
   const auto payments = state->queuedPayments();
   await(state->reloadOutboxState());
   EXPECT_EQ(state->queuedOrderMutations(), orders);
   EXPECT_EQ(state->queuedPayments(), payments);
 
-  ASSERT_TRUE(await(state->recordOrderPayment(std::nullopt, orders->at(0).id, 10, 1, std::nullopt)));
+  ASSERT_TRUE(
+      await(state->recordOrderPayment(std::nullopt, orders->at(0).id, 10, 1, std::nullopt)));
   EXPECT_EQ(state->queuedOrderMutations(), orders);
   EXPECT_NE(state->queuedPayments(), payments);
   EXPECT_EQ(state->queuedPayments()->size(), 1);
@@ -215,7 +255,8 @@ TEST_F(OrdersQueueTest, UnchangedOutboxKeepsTheListsIdentity) {
 TEST_F(OrdersQueueTest, OverlappingReloadsEndWithTheNewestOutbox) {
   goOffline();
   auto first = state->reloadOutboxState();
-  await(db->enqueue(Json{{"items", Json::array()}}, QString::fromStdString(kQueueOrders), kQueueTenant));
+  await(db->enqueue(Json{{"items", Json::array()}}, QString::fromStdString(kQueueOrders),
+                    kQueueTenant));
   auto second = state->reloadOutboxState();
   await(std::move(second));
   await(std::move(first));
@@ -239,7 +280,8 @@ TEST_F(OrdersTimeDhaka, QueuedOrderShowsTheSameTimeAsAServerOrder) {
   const QDateTime moment(QDate(2025, 1, 5), QTime(23, 30, 12));
   Clock::setOverride([moment] { return moment; });
 
-  const Json payload{{"orderType", "takeaway"}, {"items", Json::array({line(104, nullptr, Json::array(), 1)})}};
+  const Json payload{{"orderType", "takeaway"},
+                     {"items", Json::array({line(104, nullptr, Json::array(), 1)})}};
   ASSERT_TRUE(await(state->createOrder(payload)));
   Json server0;
   server.withStore([&](Json &s) { server0 = s["orders"].back(); });

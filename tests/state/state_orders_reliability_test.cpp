@@ -60,7 +60,8 @@ TEST_F(OrdersReliabilityTest, OfflineSalesSurviveAKillAndReachTheServerOnceInOrd
   ASSERT_EQ(again.exitStatus(), QProcess::NormalExit);
   ASSERT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
   EXPECT_EQ(lastDone(again.readAllStandardOutput()), kSales - 1);
-  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/orders").empty()) << "the till was not offline";
+  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/orders").empty())
+      << "the till was not offline";
 
   // The connection is back.
   signIn(fake::kAdminEmail);
@@ -78,7 +79,8 @@ TEST_F(OrdersReliabilityTest, OfflineSalesSurviveAKillAndReachTheServerOnceInOrd
   std::map<int, Json> orders;
   server.withStore([&](Json &store) {
     for (const Json &order : store["orders"]) {
-      const std::string notes = order.value("notes", Json()).is_string() ? order["notes"].get<std::string>() : "";
+      const std::string notes =
+          order.value("notes", Json()).is_string() ? order["notes"].get<std::string>() : "";
       if (notes.rfind("sale-", 0) != 0) continue;
       const int n = std::stoi(notes.substr(5));
       sold.push_back(n);
@@ -93,7 +95,8 @@ TEST_F(OrdersReliabilityTest, OfflineSalesSurviveAKillAndReachTheServerOnceInOrd
     ASSERT_EQ(order["transactions"].size(), payments.size()) << "sale " << n;
     for (std::size_t k = 0; k < payments.size(); ++k) {
       EXPECT_EQ(order["transactions"][k]["amount"], payments[k]) << "sale " << n;
-      EXPECT_EQ(order["transactions"][k]["note"], "pay-" + std::to_string(n) + "-" + std::to_string(k));
+      EXPECT_EQ(order["transactions"][k]["note"],
+                "pay-" + std::to_string(n) + "-" + std::to_string(k));
     }
   }
 }

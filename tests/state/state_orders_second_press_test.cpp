@@ -36,7 +36,8 @@ protected:
 
   std::set<std::string> keysSentTo(const std::string &path) {
     std::set<std::string> keys;
-    for (const auto &r : server.requestsTo("POST", path)) keys.insert(r.header("x-idempotency-key"));
+    for (const auto &r : server.requestsTo("POST", path))
+      keys.insert(r.header("x-idempotency-key"));
     return keys;
   }
 };
@@ -76,7 +77,8 @@ TEST_F(OrdersSecondPressTest, SaleAnsweredWithoutItsIdIsQueuedAndMadeOnce) {
     EXPECT_EQ(state->pendingCount(), 1);
     const QList<OfflineMutation> rows = await(db->dueMutations(QStringLiteral("demo-restaurant")));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(keysSentTo(kPressOrders), std::set<std::string>{rows[0].idempotencyKey.toStdString()});
+    EXPECT_EQ(keysSentTo(kPressOrders),
+              std::set<std::string>{rows[0].idempotencyKey.toStdString()});
     EXPECT_EQ(storedOrders().size(), before + (c.applied ? 1 : 0));
 
     await(state->flushQueue());
@@ -105,17 +107,16 @@ TEST_F(OrdersSecondPressTest, SecondPressAfterAnAppliedServerErrorMakesOneOrderA
   EXPECT_EQ(id, storedOrders().back().value("id", 0LL));
 
   const std::string payPath = "/api/tenant/orders/" + std::to_string(id) + "/pay";
-  server.addFault("POST", "/api/tenant/orders/{id}/pay",
-                  fake::Fault::answerAfterApply(502, "<html><h1>502 Bad Gateway</h1></html>",
-                                                "text/html", 1));
+  server.addFault(
+      "POST", "/api/tenant/orders/{id}/pay",
+      fake::Fault::answerAfterApply(502, "<html><h1>502 Bad Gateway</h1></html>", "text/html", 1));
   EXPECT_FALSE(await(state->recordOrderPayment(id, std::nullopt, 50, 1, std::nullopt)));
   EXPECT_EQ(state->lastError(), QStringLiteral("502 Bad Gateway"));
   EXPECT_TRUE(await(state->recordOrderPayment(id, std::nullopt, 50, 1, std::nullopt)));
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_EQ(keysSentTo(payPath).size(), 1u);
   const Json order = storedOrders().back();
-  EXPECT_EQ(order.value("transactions", Json::array()).size(), 1u)
-      << "the payment was taken twice";
+  EXPECT_EQ(order.value("transactions", Json::array()).size(), 1u) << "the payment was taken twice";
   EXPECT_EQ(order.value("paid_amount", Json()), 50.0);
 }
 

@@ -58,7 +58,7 @@ TEST_F(RefreshTest, OfflineDownloadSavesEveryRowInOrder) {
   QSignalSpy spy(state.get(), &AppState::changed);
   bool busyWhileRunning = false;
   QObject::connect(state.get(), &AppState::changed, state.get(),
-          [&] { busyWhileRunning = busyWhileRunning || state->busy(); });
+                   [&] { busyWhileRunning = busyWhileRunning || state->busy(); });
   await(state->syncOfflineData());
   EXPECT_TRUE(busyWhileRunning);
   EXPECT_FALSE(state->busy());
@@ -69,11 +69,11 @@ TEST_F(RefreshTest, OfflineDownloadSavesEveryRowInOrder) {
   for (const auto &r : server.requests())
     if (r.method == "GET") paths.push_back(r.query.empty() ? r.path : r.path + "?" + r.query);
   const std::vector<std::string> expected = {
-      "/api/tenant/pos/menu",        "/api/tenant/settings/all",  "/api/tenant/customers",
-      "/api/tenant/payment-methods", "/api/tenant/marketplaces",  "/api/tenant/menu-items",
-      "/api/tenant/inventory-items", "/api/tenant/employees",     "/api/tenant/attendance/me",
-      "/api/tenant/reservations",    "/api/tenant/customers",     "/api/tenant/expenses",
-      "/api/tenant/reports/sales",   "/api/tenant/tables",        "/api/tenant/printer-settings",
+      "/api/tenant/pos/menu",        "/api/tenant/settings/all", "/api/tenant/customers",
+      "/api/tenant/payment-methods", "/api/tenant/marketplaces", "/api/tenant/menu-items",
+      "/api/tenant/inventory-items", "/api/tenant/employees",    "/api/tenant/attendance/me",
+      "/api/tenant/reservations",    "/api/tenant/customers",    "/api/tenant/expenses",
+      "/api/tenant/reports/sales",   "/api/tenant/tables",       "/api/tenant/printer-settings",
   };
   EXPECT_EQ(paths, expected); // no rider row for an admin
 
@@ -99,9 +99,8 @@ TEST_F(RefreshTest, OfflineDownloadForARiderAddsTheRiderRow) {
   EXPECT_EQ(riderOrders[0].query, "scope=active");
   const QString key = QStringLiteral("module-rider~") + QString::number(rider.user.id);
   EXPECT_FALSE(await(db->readCache(QStringLiteral("demo-restaurant"), key)).is_null());
-  EXPECT_FALSE(
-      await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("pos-menu@1")))
-          .is_null());
+  EXPECT_FALSE(await(db->readCache(QStringLiteral("demo-restaurant"), QStringLiteral("pos-menu@1")))
+                   .is_null());
 }
 
 TEST_F(RefreshTest, OfflineDownloadGoesPastAFailingOptionalRow) {

@@ -97,7 +97,8 @@ TEST_F(SignedInTest, CachedStateReadsTheScopedEntries) {
   await(db->writeCache(kTenant, QStringLiteral("dashboard"), Json{{"sales", 1}}));
   await(db->writeCache(kTenant, QStringLiteral("orders@2"), Json{{"data", "not a list"}}));
   await(db->writeCache(kTenant, QStringLiteral("notifications"), Json::array({Json{{"id", 1}}})));
-  await(db->writeCache(kTenant, QStringLiteral("pos-menu"), Json{{"items", Json::array()}, {"from", "plain"}}));
+  await(db->writeCache(kTenant, QStringLiteral("pos-menu"),
+                       Json{{"items", Json::array()}, {"from", "plain"}}));
   const auto plainAt = await(db->cacheUpdatedAt(kTenant, QStringLiteral("pos-menu")));
 
   await(state->loadCachedState());
@@ -116,7 +117,8 @@ TEST_F(SignedInTest, CachedStateReadsTheScopedEntries) {
 }
 
 TEST_F(SignedInTest, CachedStateBelongsToTheTenant) {
-  await(db->writeCache(QStringLiteral("padma-grill"), QStringLiteral("dashboard"), Json{{"sales", 9}}));
+  await(db->writeCache(QStringLiteral("padma-grill"), QStringLiteral("dashboard"),
+                       Json{{"sales", 9}}));
   await(state->loadCachedState());
   EXPECT_EQ(*state->dashboard(), Json::object());
 }

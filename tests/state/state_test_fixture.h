@@ -8,8 +8,8 @@
 #include "features/printing/printing_kitchen_service.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
-#include "support/fake_api/fake_api.h"
 #include "support/event_wait.h"
+#include "support/fake_api/fake_api.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -20,8 +20,8 @@
 
 #include <chrono>
 #include <exception>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace kordal {
 

@@ -16,7 +16,8 @@ protected:
 
   std::set<std::string> keysSentTo(const std::string &method, const std::string &path) const {
     std::set<std::string> keys;
-    for (const auto &r : server.requestsTo(method, path)) keys.insert(r.header("x-idempotency-key"));
+    for (const auto &r : server.requestsTo(method, path))
+      keys.insert(r.header("x-idempotency-key"));
     return keys;
   }
 };
@@ -69,10 +70,10 @@ TEST_F(WritesOnceTest, EachSendOfAChangeHasAKeyOfItsOwn) {
 
   // A caller that sends the same change again passes the key of its first attempt.
   const QString key = QStringLiteral("expense-key-1");
-  const Json first = await(state->sendMutation(QString::fromUtf8(path), Json::object(),
-                                               QStringLiteral("POST"), key));
-  const Json again = await(state->sendMutation(QString::fromUtf8(path), Json::object(),
-                                               QStringLiteral("POST"), key));
+  const Json first = await(
+      state->sendMutation(QString::fromUtf8(path), Json::object(), QStringLiteral("POST"), key));
+  const Json again = await(
+      state->sendMutation(QString::fromUtf8(path), Json::object(), QStringLiteral("POST"), key));
   EXPECT_EQ(first, (Json{{"applied", 3}}));
   EXPECT_EQ(again, first);
   EXPECT_EQ(server.storeCopy()["applied"][path], 3);
@@ -97,7 +98,8 @@ TEST_F(WritesOnceTest, AMarkPaidWhoseAnswerIsLostIsPaidOnce) {
 TEST_F(WritesOnceTest, AQueuedNotificationReadKeepsTheKeyOfItsFirstAttempt) {
   startSync();
   server.withStore([](Json &store) {
-    store["notifications"] = Json::array({Json{{"id", 41}, {"title", "New order"}, {"isRead", false}}});
+    store["notifications"] =
+        Json::array({Json{{"id", 41}, {"title", "New order"}, {"isRead", false}}});
   });
   const std::string path = AppState::notificationReadPath(41).toStdString();
   // Applied at the server, but no answer ever comes back.

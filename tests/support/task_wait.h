@@ -45,17 +45,13 @@ template <typename T> T runSync(QCoro::Task<T> &&task) {
   std::exception_ptr error;
   if constexpr (std::is_void_v<T>) {
     auto driver = detail::driveVoidTask(std::move(task), error, done, loop);
-    if (!done)
-      loop.exec();
-    if (error)
-      std::rethrow_exception(error);
+    if (!done) loop.exec();
+    if (error) std::rethrow_exception(error);
   } else {
     std::optional<T> value;
     auto driver = detail::driveTask<T>(std::move(task), value, error, done, loop);
-    if (!done)
-      loop.exec();
-    if (error)
-      std::rethrow_exception(error);
+    if (!done) loop.exec();
+    if (error) std::rethrow_exception(error);
     return std::move(*value);
   }
 }

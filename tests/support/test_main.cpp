@@ -13,8 +13,12 @@ int main(int argc, char **argv) {
   if (!sandbox.isValid()) return 2;
   const QByteArray root = sandbox.path().toUtf8();
   const char *folders[][2] = {
-      {"HOME", ""},           {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
-      {"XDG_CACHE_HOME", "/cache"}, {"XDG_STATE_HOME", "/state"}, {"XDG_RUNTIME_DIR", "/runtime"},
+      {"HOME", ""},
+      {"XDG_CONFIG_HOME", "/config"},
+      {"XDG_DATA_HOME", "/data"},
+      {"XDG_CACHE_HOME", "/cache"},
+      {"XDG_STATE_HOME", "/state"},
+      {"XDG_RUNTIME_DIR", "/runtime"},
   };
   for (const auto &f : folders) {
     const QByteArray path = root + f[1];

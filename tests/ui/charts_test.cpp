@@ -49,14 +49,11 @@ TEST_P(SegmentArcsTest, MatchesTheDonutGeometry) {
 INSTANTIATE_TEST_SUITE_P(
     Charts, SegmentArcsTest,
     ::testing::Values(
-        ArcCase{"Empty", {}, 0.1, {}},
-        ArcCase{"AllZero", {0, 0, 0}, 0.1, {}},
+        ArcCase{"Empty", {}, 0.1, {}}, ArcCase{"AllZero", {0, 0, 0}, 0.1, {}},
         ArcCase{"AllNegative", {-1, -4}, 0.1, {}},
         // One positive value closes into a full ring without a gap; zeros keep their arcs.
-        ArcCase{"SingleValue",
-                {0, 5, 0},
-                0.1,
-                {{-kPi / 2, 0}, {-kPi / 2, 2 * kPi}, {3 * kPi / 2, 0}}},
+        ArcCase{
+            "SingleValue", {0, 5, 0}, 0.1, {{-kPi / 2, 0}, {-kPi / 2, 2 * kPi}, {3 * kPi / 2, 0}}},
         ArcCase{"NegativeBesideOnePositive", {-3, 4}, 0.1, {{-kPi / 2, 0}, {-kPi / 2, 2 * kPi}}},
         ArcCase{"TwoValuesWithGap",
                 {1, 3},
@@ -236,17 +233,17 @@ TEST(ChartsBars, FractionOfTheLargestValue) {
 
 TEST(ChartsMoney, WholeAndCompactTaka) {
   const std::vector<std::pair<double, const char *>> whole{
-      {0, "৳0"},         {950, "৳950"},     {1234, "৳1,234"},
+      {0, "৳0"},          {950, "৳950"},        {1234, "৳1,234"},
       {1234.5, "৳1,235"}, {-1234.5, "৳-1,235"}, {1234567.89, "৳1,234,568"},
-      {-0.4, "৳0"},      {999999, "৳999,999"}};
+      {-0.4, "৳0"},       {999999, "৳999,999"}};
   for (const auto &[value, text] : whole)
     EXPECT_EQ(wholeTakaText(value), QString::fromUtf8(text)) << value;
 
   const std::vector<std::pair<double, const char *>> compact{
-      {950, "৳950"},         {999.5, "৳1,000"},     {1000, "৳1K"},      {1240, "৳1.2K"},
-      {15000, "৳15K"},       {100040, "৳100K"},     {100500, "৳100.5K"}, {999940, "৳999.9K"},
-      {999960, "৳1000K"},    {1000000, "৳1M"},      {2500000, "৳2.5M"}, {3000000, "৳3M"},
-      {10000000, "৳10M"},    {-5000, "৳-5,000"}};
+      {950, "৳950"},      {999.5, "৳1,000"}, {1000, "৳1K"},       {1240, "৳1.2K"},
+      {15000, "৳15K"},    {100040, "৳100K"}, {100500, "৳100.5K"}, {999940, "৳999.9K"},
+      {999960, "৳1000K"}, {1000000, "৳1M"},  {2500000, "৳2.5M"},  {3000000, "৳3M"},
+      {10000000, "৳10M"}, {-5000, "৳-5,000"}};
   for (const auto &[value, text] : compact)
     EXPECT_EQ(compactTakaText(value), QString::fromUtf8(text)) << value;
   EXPECT_FALSE(compactTakaText(std::nan("")).isEmpty());
@@ -291,8 +288,9 @@ protected:
 DonutChart *donut(std::vector<double> values) {
   std::vector<DonutSegment> segments;
   for (std::size_t i = 0; i < values.size(); ++i)
-    segments.push_back({QStringLiteral("S%1").arg(i), values[i], QColor(Qt::red),
-                        i == 0 ? std::optional<QString>(QStringLiteral("<b>৳10</b>")) : std::nullopt});
+    segments.push_back(
+        {QStringLiteral("S%1").arg(i), values[i], QColor(Qt::red),
+         i == 0 ? std::optional<QString>(QStringLiteral("<b>৳10</b>")) : std::nullopt});
   return new DonutChart(std::move(segments), QStringLiteral("Total"), QStringLiteral("Orders"),
                         [](const DonutSegment &s) { return QStringLiteral("×%1").arg(s.value); });
 }
@@ -300,8 +298,8 @@ DonutChart *donut(std::vector<double> values) {
 TEST_F(ChartWidgetTest, EmptyChartsRenderWithoutCallbacks) {
   std::vector<QWidget *> charts{
       new DonutChart({}, {}, {}, {}), new TrendChart({}, {}, {}), new Sparkline({}),
-      new BarList({}), new TrendChart({{QStringLiteral("a"), 1, {}}, {QStringLiteral("b"), 2, {}}},
-                                      {}, {})};
+      new BarList({}),
+      new TrendChart({{QStringLiteral("a"), 1, {}}, {QStringLiteral("b"), 2, {}}}, {}, {})};
   for (QWidget *chart : charts) {
     chart->grab(); // never shown
     place(chart);
@@ -416,9 +414,10 @@ TEST_F(ChartWidgetTest, TrendPointerPicksTheNearestPointAndKeepsAStaleIndex) {
 }
 
 TEST_F(ChartWidgetTest, BarsScaleToTheLargestAndMoveWhenChanged) {
-  auto *bars = place(new BarList({{QStringLiteral("A"), 100, QStringLiteral("৳100"), QStringLiteral("×1")},
-                                  {QStringLiteral("B"), 0.01, QStringLiteral("৳0"), QStringLiteral("×1")},
-                                  {QStringLiteral("C"), 0, QStringLiteral("৳0"), QStringLiteral("×0")}}));
+  auto *bars =
+      place(new BarList({{QStringLiteral("A"), 100, QStringLiteral("৳100"), QStringLiteral("×1")},
+                         {QStringLiteral("B"), 0.01, QStringLiteral("৳0"), QStringLiteral("×1")},
+                         {QStringLiteral("C"), 0, QStringLiteral("৳0"), QStringLiteral("×0")}}));
   EXPECT_DOUBLE_EQ(bars->shownFraction(0), 1);
   EXPECT_DOUBLE_EQ(bars->shownFraction(1), 0.02);
   EXPECT_DOUBLE_EQ(bars->shownFraction(2), 0.02);

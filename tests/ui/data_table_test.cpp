@@ -30,7 +30,8 @@ AdminColumn valueColumn(const char *key, bool sortable = true) {
 
 Json numbered(int count) {
   Json rows = Json::array();
-  for (int i = 1; i <= count; ++i) rows.push_back({{"id", i}, {"name", "Row " + std::to_string(i)}});
+  for (int i = 1; i <= count; ++i)
+    rows.push_back({{"id", i}, {"name", "Row " + std::to_string(i)}});
   return rows;
 }
 
@@ -46,7 +47,7 @@ TEST(DataTablePaging, PagesRangesAndClamping) {
     int n, requested, pages, page, first, last;
   };
   const Case cases[] = {
-      {0, 1, 1, 1, 1, 0},   {15, 1, 1, 1, 1, 15},  {16, 1, 2, 1, 1, 15},
+      {0, 1, 1, 1, 1, 0},    {15, 1, 1, 1, 1, 15},  {16, 1, 2, 1, 1, 15},
       {16, 2, 2, 2, 16, 16}, {20, 3, 2, 2, 16, 20}, {45, 3, 3, 3, 31, 45},
   };
   for (const auto &c : cases) {
@@ -76,8 +77,7 @@ TEST(DataTablePaging, ShrinkingDataOnTheLastPageShowsTheNewLastPage) {
   EXPECT_EQ(jsonInt(jsonAt(logic.row(page.records.front()), "id")), 16);
   EXPECT_EQ(DataTableLogic::rangeText(gallery.state(), page), QStringLiteral("16–20 of 20"));
   gallery.setLocale(QStringLiteral("bn"));
-  EXPECT_EQ(DataTableLogic::rangeText(gallery.state(), page),
-            QStringLiteral("20টির মধ্যে 16–20"));
+  EXPECT_EQ(DataTableLogic::rangeText(gallery.state(), page), QStringLiteral("20টির মধ্যে 16–20"));
 
   // A search on page 3 goes back to page 1.
   logic.setRows(numbered(45));
@@ -237,9 +237,8 @@ TEST(DataTableColumns, TextFiltersAndActionsWidth) {
   EXPECT_EQ(v.text({{"v", nullptr}}), QStringLiteral("-"));
   EXPECT_EQ(AdminColumn{.key = QStringLiteral("x")}.text({{"v", 1}}), QStringLiteral("-"));
 
-  const QList<DataTableFilter> filters{{.value = QStringLiteral("all")},
-                                       {.value = QString()},
-                                       {.value = QStringLiteral("active")}};
+  const QList<DataTableFilter> filters{
+      {.value = QStringLiteral("all")}, {.value = QString()}, {.value = QStringLiteral("active")}};
   EXPECT_EQ(DataTableLogic::activeFilterCount(filters), 1);
   EXPECT_EQ(DataTableLogic::actionsColumnWidth(0), 52);
   EXPECT_EQ(DataTableLogic::actionsColumnWidth(3), 132);
@@ -264,7 +263,9 @@ TEST(DataTableLogic, ColumnWidthsShareByFlexAndKeepLeastWidths) {
       {"a least width below the share changes nothing", {{1, 20}, {1, 0}}, 100, {50, 50}},
       {"pinning one pins the next", {{1, 0}, {1, 60}, {1, 55}}, 150, {35, 60, 55}},
       {"least widths beyond the room stay", {{1, 80}, {1, 80}}, 100, {80, 80}},
-      {"the seven order columns at 640", {{3, 96}, {3, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {5, 0}}, 640,
+      {"the seven order columns at 640",
+       {{3, 96}, {3, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 0}, {5, 0}},
+       640,
        {96, 68, 68, 90, 113, 90, 115}},
       {"nothing to share", {}, 300, {}},
   };
@@ -288,15 +289,15 @@ protected:
     fields.rowId = [](const Json &r) { return jsonText(jsonAt(r, "id")); };
     fields.emptyTitle = QStringLiteral("Nothing here");
     if (withSelection)
-      fields.selection = DataTableSelection{
-          .selected = {},
-          .onChanged = [this](const QSet<RowId> &next) {
-            reported = next;
-            auto f = table->fields();
-            f.selection->selected = next;
-            table->setFields(f);
-          },
-          .actions = {}};
+      fields.selection = DataTableSelection{.selected = {},
+                                            .onChanged =
+                                                [this](const QSet<RowId> &next) {
+                                                  reported = next;
+                                                  auto f = table->fields();
+                                                  f.selection->selected = next;
+                                                  table->setFields(f);
+                                                },
+                                            .actions = {}};
     table = new AdminDataTable(gallery.state(), fields);
     tester = std::make_unique<QAbstractItemModelTester>(
         table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);

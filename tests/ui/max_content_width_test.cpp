@@ -35,11 +35,7 @@ TEST(MaxContentWidth, LimitsAndCentresOnExtraLargeWindows) {
   const struct {
     int window, x, width;
   } cases[] = {
-      {1920, 160, 1600},
-      {1600, 0, 1600},
-      {1599, 0, 1599},
-      {1360, 0, 1360},
-      {2561, 480, 1600},
+      {1920, 160, 1600}, {1600, 0, 1600}, {1599, 0, 1599}, {1360, 0, 1360}, {2561, 480, 1600},
   };
   Window w;
   for (const auto &c : cases) {

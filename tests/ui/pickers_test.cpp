@@ -6,10 +6,10 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -39,9 +39,18 @@ TEST(PopupPlacementTest, KeepsTheListInsideTheBounds) {
   };
   const Case cases[] = {
       {"fits where it is", {100, 100, 200, 100}, {100, 60, 200, 40}, {100, 100, 200, 100}},
-      {"too low: above the box, pulled left", {700, 640, 300, 400}, {700, 600, 200, 40}, {660, 200, 300, 400}},
-      {"too tall for both sides: below, cut", {700, 340, 200, 700}, {700, 300, 200, 40}, {700, 340, 200, 340}},
-      {"too tall, more room above: above, cut", {700, 600, 200, 700}, {700, 560, 200, 40}, {700, 0, 200, 560}},
+      {"too low: above the box, pulled left",
+       {700, 640, 300, 400},
+       {700, 600, 200, 40},
+       {660, 200, 300, 400}},
+      {"too tall for both sides: below, cut",
+       {700, 340, 200, 700},
+       {700, 300, 200, 40},
+       {700, 340, 200, 340}},
+      {"too tall, more room above: above, cut",
+       {700, 600, 200, 700},
+       {700, 560, 200, 40},
+       {700, 0, 200, 560}},
       {"wider than the window", {0, 640, 1200, 100}, {0, 600, 200, 40}, {0, 500, 960, 100}},
   };
   for (const Case &c : cases) {
@@ -60,7 +69,8 @@ TEST_F(PickersTest, ComboListStaysInsideTheWindowAtTheMinimumSize) {
     auto *box = new QComboBox(page);
     box->addItem(QString::fromUtf8("টেবিল ১২ · ছাদের বারান্দা, জানালার পাশে"));
     for (int i = 1; i <= 40; ++i)
-      box->addItem(QStringLiteral("Customer with a rather long name, number %1 · 01700-000000").arg(i));
+      box->addItem(
+          QStringLiteral("Customer with a rather long name, number %1 · 01700-000000").arg(i));
     box->setGeometry(960 - 180 - 8, 680 - 40 - 8, 180, 40);
     box->show();
     if (kept) keepPopupInWindow(box);
@@ -75,10 +85,9 @@ TEST_F(PickersTest, ComboListStaysInsideTheWindowAtTheMinimumSize) {
     settleEvents(5);
     QWidget *popup = box->view()->parentWidget();
     ASSERT_TRUE(popup->isVisible());
-    EXPECT_EQ(bounds.contains(popup->geometry()), kept) << "popup " << popup->geometry().x() << ","
-                                                        << popup->geometry().y() << " "
-                                                        << popup->geometry().width() << "x"
-                                                        << popup->geometry().height();
+    EXPECT_EQ(bounds.contains(popup->geometry()), kept)
+        << "popup " << popup->geometry().x() << "," << popup->geometry().y() << " "
+        << popup->geometry().width() << "x" << popup->geometry().height();
     // Wide enough for its longest text (English or Bengali), as the window allows.
     EXPECT_GE(popup->width(), std::min(box->view()->sizeHintForColumn(0), bounds.width()));
     box->hidePopup();
@@ -153,17 +162,19 @@ TEST_F(PickersTest, RangeTakesStartThenEndAndRestartsOnAnEarlierDay) {
   Q_EMIT calendar()->clicked(QDate(2025, 3, 5));
   EXPECT_EQ(find<QLabel>("date-range-picker-headline")->text(), QStringLiteral("Mar 2 – Mar 5"));
   ok();
-  EXPECT_EQ(finish(answer), std::optional<DayRange>(DayRange{QDate(2025, 3, 2), QDate(2025, 3, 5)}));
+  EXPECT_EQ(finish(answer),
+            std::optional<DayRange>(DayRange{QDate(2025, 3, 2), QDate(2025, 3, 5)}));
 }
 
 TEST_F(PickersTest, RangeWithOnlyAStartIsOneDay) {
-  auto answer = showDateRangePicker(page, kFirst, kLast,
-                                    DayRange{QDate(2024, 6, 1), QDate(2025, 1, 3)});
+  auto answer =
+      showDateRangePicker(page, kFirst, kLast, DayRange{QDate(2024, 6, 1), QDate(2025, 1, 3)});
   ASSERT_NE(calendar(), nullptr);
   EXPECT_EQ(calendar()->selectedDate(), kFirst); // the initial range is clamped
   Q_EMIT calendar()->clicked(QDate(2025, 4, 1));
   ok();
-  EXPECT_EQ(finish(answer), std::optional<DayRange>(DayRange{QDate(2025, 4, 1), QDate(2025, 4, 1)}));
+  EXPECT_EQ(finish(answer),
+            std::optional<DayRange>(DayRange{QDate(2025, 4, 1), QDate(2025, 4, 1)}));
 }
 
 TEST_F(PickersTest, TimePickerAnswersHourAndMinute) {

@@ -23,14 +23,16 @@ TEST(ButtonText, DoublesEveryAmpersandAndLeavesTheRestAsWritten) {
       {"A&&B", "A&&&&B"},
       {"Tea &", "Tea &&"},
       {"<b>Bold</b>", "<b>Bold</b>"},
-      {"\xe2\x80\x8f\xd8\xb4\xd8\xa7\xd9\x8a & \xf0\x9f\x8d\x9b", "\xe2\x80\x8f\xd8\xb4\xd8\xa7\xd9\x8a && \xf0\x9f\x8d\x9b"},
+      {"\xe2\x80\x8f\xd8\xb4\xd8\xa7\xd9\x8a & \xf0\x9f\x8d\x9b",
+       "\xe2\x80\x8f\xd8\xb4\xd8\xa7\xd9\x8a && \xf0\x9f\x8d\x9b"},
       {"", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.outside);
     EXPECT_EQ(buttonText(QString::fromUtf8(c.outside)), QString::fromUtf8(c.shown));
   }
-  const QString longName = QString(150, QLatin1Char('a')) + QStringLiteral(" & ") + QString(147, QLatin1Char('b'));
+  const QString longName =
+      QString(150, QLatin1Char('a')) + QStringLiteral(" & ") + QString(147, QLatin1Char('b'));
   EXPECT_EQ(buttonText(longName).size(), 301);
 }
 

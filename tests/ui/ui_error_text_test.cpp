@@ -48,9 +48,12 @@ TEST(ErrorText, GivesEachFailureItsOwnMessage) {
       {"offline refusal en", [=] { throw ApiFailure(offlineEn, std::nullopt, true); }, offlineEn},
       {"offline refusal bn", [=] { throw ApiFailure(offlineBn, std::nullopt, true); }, offlineBn},
       {"export",
-       [] { throw ExportError(QStringLiteral("No Downloads or Documents folder to save the file in")); },
+       [] {
+         throw ExportError(QStringLiteral("No Downloads or Documents folder to save the file in"));
+       },
        QStringLiteral("No Downloads or Documents folder to save the file in")},
-      {"database", [] { throw LocalDatabaseError(QStringLiteral("database disk image is malformed")); },
+      {"database",
+       [] { throw LocalDatabaseError(QStringLiteral("database disk image is malformed")); },
        QStringLiteral("database disk image is malformed")},
       {"secure store", [] { throw SecureStoreError(QStringLiteral("কী-রিং লক করা আছে")); },
        QStringLiteral("কী-রিং লক করা আছে")},

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -287,7 +287,8 @@ TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
       auto *body = new QWidget;
       auto *rows = new QVBoxLayout(body);
       for (int i = 0; i < 40; ++i) rows->addWidget(new QLineEdit);
-      auto *sheet = new FormSheet({.appState = state, .title = QStringLiteral("Add printer"), .body = body});
+      auto *sheet =
+          new FormSheet({.appState = state, .title = QStringLiteral("Add printer"), .body = body});
       auto shown = showFormSheet(page, sheet);
       settleEvents(3);
       EXPECT_EQ(unreachableReason(save()), QString());

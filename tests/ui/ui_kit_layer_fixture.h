@@ -2,10 +2,10 @@
 // A shown window over a real application state, for the kit's layers, message bars and pages.
 
 #include "gallery_state.h"
+#include "support/event_wait.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
-#include "support/event_wait.h"
 
 #include <QCoroTask>
 #include <QEventLoop>

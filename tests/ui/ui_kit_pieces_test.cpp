@@ -53,7 +53,8 @@ TEST_F(KitPiecesTest, TheLabelTakesItsRoleAndFollowsTheTextSize) {
 }
 
 TEST_F(KitPiecesTest, TheLabelCutsWithAnEllipsisAndShowsTheWholeTextAsTooltip) {
-  const QString whole = QStringLiteral("<b>Rahim</b> & Sons — a customer name much longer than its room");
+  const QString whole =
+      QStringLiteral("<b>Rahim</b> & Sons — a customer name much longer than its room");
   KitLabel label(whole, TextRole::body);
   label.show();
   label.resize(label.sizeHint());

@@ -63,10 +63,11 @@ TEST(MotionPolicy, ReadersOfTheSystemSettings) {
   const struct {
     const char *value;
     std::optional<bool> reduced;
-  } env[] = {{"1", true}, {"true", true}, {" TRUE ", true}, {"0", false},
+  } env[] = {{"1", true},      {"true", true},     {" TRUE ", true},     {"0", false},
              {"false", false}, {"", std::nullopt}, {"yes", std::nullopt}};
   for (const auto &c : env)
-    EXPECT_EQ(reducedMotionFromEnvironmentValue(QString::fromLatin1(c.value)), c.reduced) << c.value;
+    EXPECT_EQ(reducedMotionFromEnvironmentValue(QString::fromLatin1(c.value)), c.reduced)
+        << c.value;
 
   EXPECT_EQ(reducedMotionFromGnome(QStringLiteral("false\n")), true);
   EXPECT_EQ(reducedMotionFromGnome(QStringLiteral("true\n")), false);

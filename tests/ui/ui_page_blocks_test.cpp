@@ -122,7 +122,8 @@ TEST(PageHeader, IconOnlyOnExpandedWindowsAndActionsBesideOrBelow) {
 
 TEST(PageHeader, HeaderFollowsAWindowThatGrows) {
   Host host(720);
-  auto *header = host.hold(new PageHeader({.title = QStringLiteral("Menu"), .icon = KitIcon::receipt}));
+  auto *header =
+      host.hold(new PageHeader({.title = QStringLiteral("Menu"), .icon = KitIcon::receipt}));
   EXPECT_FALSE(header->iconSquare()->isVisible());
   host.window.resize(1300, 600);
   QApplication::processEvents();
@@ -132,14 +133,15 @@ TEST(PageHeader, HeaderFollowsAWindowThatGrows) {
 TEST(PageHeader, CrumbsChevronsAndTaps) {
   Host host(1280);
   int opened = 0;
-  auto *single = host.hold(new PageHeader(
-      {.title = QStringLiteral("A"), .crumbs = {{QStringLiteral("Settings"), {}}}}));
+  auto *single = host.hold(
+      new PageHeader({.title = QStringLiteral("A"), .crumbs = {{QStringLiteral("Settings"), {}}}}));
   EXPECT_EQ(single->chevronCount(), 0);
 
-  auto *header = host.hold(new PageHeader({.title = QStringLiteral("Roles"),
-                                           .crumbs = {{QStringLiteral("More"), [&] { ++opened; }},
-                                                      {QStringLiteral("Settings"), [&] { ++opened; }},
-                                                      {QStringLiteral("Roles"), {}}}}));
+  auto *header =
+      host.hold(new PageHeader({.title = QStringLiteral("Roles"),
+                                .crumbs = {{QStringLiteral("More"), [&] { ++opened; }},
+                                           {QStringLiteral("Settings"), [&] { ++opened; }},
+                                           {QStringLiteral("Roles"), {}}}}));
   EXPECT_EQ(header->chevronCount(), 2);
   const QList<QWidget *> crumbs = header->crumbWidgets();
   ASSERT_EQ(crumbs.size(), 3);
@@ -182,8 +184,8 @@ TEST(StatusBadge, PaddingDotAndTones) {
   StatusBadge muted(QStringLiteral("x"), StatusTone::muted);
   EXPECT_EQ(neutral.color(), muted.color());
 
-  auto *narrow = host.hold(
-      new StatusBadge(QStringLiteral("Waiting for the kitchen"), StatusTone::warning));
+  auto *narrow =
+      host.hold(new StatusBadge(QStringLiteral("Waiting for the kitchen"), StatusTone::warning));
   narrow->setFixedWidth(80);
   QApplication::processEvents();
   EXPECT_TRUE(narrow->shownLabel().endsWith(QStringLiteral("…")));
@@ -194,8 +196,10 @@ TEST(BadgeContrast, RatioOfKnownPairs) {
     QRgb a, b;
     double ratio;
   } cases[] = {
-      {0xFF000000, 0xFFFFFFFF, 21.0}, {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
-      {0xFF777777, 0xFFFFFFFF, 4.48}, {0xFF767676, 0xFFFFFFFF, 4.54},
+      {0xFF000000, 0xFFFFFFFF, 21.0},
+      {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
+      {0xFF777777, 0xFFFFFFFF, 4.48},
+      {0xFF767676, 0xFFFFFFFF, 4.54},
   };
   for (const auto &c : cases)
     EXPECT_NEAR(contrastRatio(QColor::fromRgba(c.a), QColor::fromRgba(c.b)), c.ratio, 0.01);
@@ -268,7 +272,8 @@ TEST(Fab, ShownOnNarrowWindowsOnly) {
     Host host(width);
     auto *page = host.hold(new QWidget);
     int pressed = 0;
-    auto *fab = new Fab(QStringLiteral("Add expense"), KitIcon::add, [&] { ++pressed; }, page);
+    auto *fab = new Fab(
+        QStringLiteral("Add expense"), KitIcon::add, [&] { ++pressed; }, page);
     QApplication::processEvents();
     const bool narrow = width < 840;
     EXPECT_EQ(fab->isVisible(), narrow) << width;
@@ -335,8 +340,8 @@ TEST_F(SkeletonTest, ReducedMotionGivesPlainBlocksWithoutControllers) {
 TEST(SkeletonColors, BandAgainstBlockInBothThemes) {
   EXPECT_EQ(skeletonBaseColor(ThemeMode::Dark).rgba(), 0x1AFFFFFFu);
   EXPECT_EQ(skeletonHighlightColor(ThemeMode::Dark).rgba(), 0x3DFFFFFFu);
-  EXPECT_EQ(skeletonBaseColor(ThemeMode::Light).alpha(), 15);      // 6 % black
-  EXPECT_EQ(skeletonHighlightColor(ThemeMode::Light).alpha(), 5);  // 2 % black
+  EXPECT_EQ(skeletonBaseColor(ThemeMode::Light).alpha(), 15);     // 6 % black
+  EXPECT_EQ(skeletonHighlightColor(ThemeMode::Light).alpha(), 5); // 2 % black
   EXPECT_DOUBLE_EQ(skeletonShift(200, 0.0), -200);
   EXPECT_DOUBLE_EQ(skeletonShift(200, 0.5), 0);
   EXPECT_DOUBLE_EQ(skeletonShift(200, 1.0), 200);

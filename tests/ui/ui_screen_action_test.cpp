@@ -72,7 +72,8 @@ TEST_F(ScreenActionTest, AGuardIsShownAndNothingRuns) {
   steps.guard = QStringLiteral("Have a look around — saving is switched off in the demo.");
   EXPECT_EQ(runSync(action.run(screen, work(0), std::move(steps))), ScreenActionOutcome::refused);
   EXPECT_EQ(counts->started, 0);
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Have a look around — saving is switched off in the demo.")});
+  EXPECT_EQ(messages, QStringList{QStringLiteral(
+                          "Have a look around — saving is switched off in the demo.")});
   EXPECT_TRUE(busyFlags.isEmpty());
   EXPECT_EQ(reloads, 0);
 }
@@ -95,7 +96,8 @@ TEST_F(ScreenActionTest, AFailureShowsItsTextAndDoesNotReload) {
   ScreenActionSteps steps = recordingSteps();
   steps.failureHead = QStringLiteral("কিছু ভুল হয়েছে");
   steps.successText = QStringLiteral("never shown");
-  EXPECT_EQ(runSync(action.run(screen, work(5, true), std::move(steps))), ScreenActionOutcome::failed);
+  EXPECT_EQ(runSync(action.run(screen, work(5, true), std::move(steps))),
+            ScreenActionOutcome::failed);
   EXPECT_EQ(messages, QStringList{QStringLiteral("কিছু ভুল হয়েছে · The cart is empty.")});
   EXPECT_EQ(busyFlags, (QList<bool>{true, false}));
   EXPECT_EQ(reloads, 0);
@@ -107,11 +109,13 @@ TEST_F(ScreenActionTest, ALateSuccessStillReloads) {
   ScreenActionSteps steps = recordingSteps();
   steps.timeoutMs = 10;
   steps.timeoutText = QStringLiteral("Still saving — the list updates when it is done.");
-  EXPECT_EQ(runSync(action.run(screen, work(150), std::move(steps))), ScreenActionOutcome::timedOut);
+  EXPECT_EQ(runSync(action.run(screen, work(150), std::move(steps))),
+            ScreenActionOutcome::timedOut);
   EXPECT_FALSE(action.busy());
   EXPECT_EQ(counts->finished, 0);
   EXPECT_EQ(reloads, 0);
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Still saving — the list updates when it is done.")});
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral("Still saving — the list updates when it is done.")});
   ASSERT_TRUE(waitUntil([&] { return counts->finished == 1; }));
   EXPECT_EQ(reloads, 1);
 }
@@ -120,7 +124,8 @@ TEST_F(ScreenActionTest, ALateFailureIsDropped) {
   ScreenActionSteps steps = recordingSteps();
   steps.timeoutMs = 10;
   steps.timeoutText = QStringLiteral("Still saving");
-  EXPECT_EQ(runSync(action.run(screen, work(60, true), std::move(steps))), ScreenActionOutcome::timedOut);
+  EXPECT_EQ(runSync(action.run(screen, work(60, true), std::move(steps))),
+            ScreenActionOutcome::timedOut);
   ASSERT_TRUE(waitUntil([&] { return counts->finished == 1; }));
   settleEvents();
   EXPECT_EQ(reloads, 0);

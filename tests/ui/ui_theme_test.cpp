@@ -77,7 +77,7 @@ TEST(TextScale, FactorMultipliesTheSystemScaleAndLeavesItAloneAtOne) {
   const struct {
     double design, factor;
     int pixels;
-  } sizes[] = {{14, 1.0, 14}, {24, 1.0, 24}, {12, 1.15, 14}, {24, 1.15, 28},
+  } sizes[] = {{14, 1.0, 14},  {24, 1.0, 24}, {12, 1.15, 14},  {24, 1.15, 28},
                {14, 0.85, 12}, {11, 0.85, 9}, {14, 1.4375, 20}};
   for (const auto &s : sizes)
     EXPECT_EQ(scaledFontPixels(s.design, s.factor), s.pixels) << s.design << " × " << s.factor;
@@ -150,7 +150,8 @@ TEST_F(ThemeTest, CheckedButtonsLookChosen) {
       for (int y = 0; y < chosen.height() && !accent; ++y)
         for (int x = 0; x < chosen.width() && !accent; ++x) {
           const QColor c = chosen.pixelColor(x, y);
-          accent = std::abs(c.red() - primary.red()) < 12 && std::abs(c.green() - primary.green()) < 12 &&
+          accent = std::abs(c.red() - primary.red()) < 12 &&
+                   std::abs(c.green() - primary.green()) < 12 &&
                    std::abs(c.blue() - primary.blue()) < 12;
         }
       EXPECT_TRUE(accent);
@@ -206,7 +207,8 @@ TEST_F(ThemeTest, EllipsisCutsLongTextOnly) {
   // Cut, the whole text is its tooltip; given room again, the tooltip goes.
   EXPECT_EQ(label.toolTip(), QStringLiteral("A title much longer than its room"));
   label.setText(QStringLiteral("An even longer title that still has far too little room"));
-  EXPECT_EQ(label.toolTip(), QStringLiteral("An even longer title that still has far too little room"));
+  EXPECT_EQ(label.toolTip(),
+            QStringLiteral("An even longer title that still has far too little room"));
   label.resize(label.sizeHint());
   EXPECT_EQ(label.toolTip(), QString());
 }

@@ -77,11 +77,11 @@ int main(int argc, char **argv) {
         gallery.setLocale(locale);
         gallery.setTextScale(sample.textScale);
         const QImage image = render(sample, state);
-        const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                 .arg(folder, sample.name,
-                                      mode == ThemeMode::Dark ? QStringLiteral("dark")
-                                                              : QStringLiteral("light"),
-                                      locale);
+        const QString file =
+            QStringLiteral("%1/%2-%3-%4.png")
+                .arg(folder, sample.name,
+                     mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                     locale);
         if (image.isNull() || !image.save(file)) {
           std::fprintf(stderr, "Could not write %s\n", qPrintable(file));
           ++failed;

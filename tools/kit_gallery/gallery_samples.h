@@ -18,12 +18,12 @@
 namespace kordal {
 
 struct GallerySample {
-  QString name = {};                         // file name stem: lower case and dashes
+  QString name = {};                               // file name stem: lower case and dashes
   std::function<QWidget *(AppState &)> build = {}; // the gallery takes ownership
-  int windowWidth = 1280;                    // sets the window's size class
-  int height = 0;                            // 0: the sample's own height
-  double textScale = 1.0;                    // the app's text scale while rendering
-  bool motion = false;                       // render with animations allowed
+  int windowWidth = 1280;                          // sets the window's size class
+  int height = 0;                                  // 0: the sample's own height
+  double textScale = 1.0;                          // the app's text scale while rendering
+  bool motion = false;                             // render with animations allowed
   // Runs after the sample is shown and laid out, before the picture is taken.
   std::function<void(QWidget *)> afterShow = {};
 };

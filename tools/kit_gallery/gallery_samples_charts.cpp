@@ -44,10 +44,10 @@ DonutChart *topItems(AppState &state) {
       {QStringLiteral("Firni"), 0.2, p.series[4], QStringLiteral("৳20")},
       {state.bilingual(QStringLiteral("Other"), QStringLiteral("অন্যান্য")), 19, p.muted,
        QStringLiteral("৳3,100")}};
-  return new DonutChart(std::move(segments), QStringLiteral("213"),
-                        state.bilingual(QStringLiteral("sold across the top 6"),
-                                        QStringLiteral("শীর্ষ ৬টিতে বিক্রি")),
-                        [](const DonutSegment &s) -> QString { return QStringLiteral("×") + counted(s.value); });
+  return new DonutChart(
+      std::move(segments), QStringLiteral("213"),
+      state.bilingual(QStringLiteral("sold across the top 6"), QStringLiteral("শীর্ষ ৬টিতে বিক্রি")),
+      [](const DonutSegment &s) -> QString { return QStringLiteral("×") + counted(s.value); });
 }
 
 std::vector<TrendPoint> days(int count, bool zero = false) {
@@ -59,7 +59,8 @@ std::vector<TrendPoint> days(int count, bool zero = false) {
     const int orders = zero ? 0 : 20 + (i * 7) % 15;
     points.push_back({QLocale(QLocale::English, QLocale::UnitedStates)
                           .toString(first.addDays(i), QStringLiteral("d MMM")),
-                      zero ? 0.0 : totals[i % 14], QString::number(orders) + QStringLiteral(" orders")});
+                      zero ? 0.0 : totals[i % 14],
+                      QString::number(orders) + QStringLiteral(" orders")});
   }
   return points;
 }
@@ -78,59 +79,69 @@ QWidget *column(std::initializer_list<QWidget *> widgets, int spacing = 24) {
 }
 
 BarList *orderTypes(AppState &state) {
-  return new BarList({{state.bilingual(QStringLiteral("Takeaway"), QStringLiteral("টেকঅ্যাওয়ে")),
-                       80450, QStringLiteral("৳80,450"), QStringLiteral("×312")},
-                      {state.bilingual(QStringLiteral("Dine-in"), QStringLiteral("ডাইন-ইন")),
-                       52300, QStringLiteral("৳52,300"), QStringLiteral("×140")},
-                      {state.bilingual(QStringLiteral("Delivery"), QStringLiteral("ডেলিভারি")),
-                       9800, QStringLiteral("৳9,800"), QStringLiteral("×31")},
-                      {QStringLiteral("room service"), 12, QStringLiteral("৳12"),
-                       QStringLiteral("×1")}});
+  return new BarList(
+      {{state.bilingual(QStringLiteral("Takeaway"), QStringLiteral("টেকঅ্যাওয়ে")), 80450,
+        QStringLiteral("৳80,450"), QStringLiteral("×312")},
+       {state.bilingual(QStringLiteral("Dine-in"), QStringLiteral("ডাইন-ইন")), 52300,
+        QStringLiteral("৳52,300"), QStringLiteral("×140")},
+       {state.bilingual(QStringLiteral("Delivery"), QStringLiteral("ডেলিভারি")), 9800,
+        QStringLiteral("৳9,800"), QStringLiteral("×31")},
+       {QStringLiteral("room service"), 12, QStringLiteral("৳12"), QStringLiteral("×1")}});
 }
 
 const bool registered = [] {
   registerGallerySample({.name = QStringLiteral("charts-donut"),
-                         .build = [](AppState &s) { return column({orderStatus(s), topItems(s)}); },
+                         .build =
+                             [](AppState &s) {
+                               return column({orderStatus(s), topItems(s)});
+                             },
                          .windowWidth = 720});
-  registerGallerySample({.name = QStringLiteral("charts-donut-highlight"),
-                         .build = [](AppState &s) -> QWidget * { return topItems(s); },
-                         .windowWidth = 720,
-                         .afterShow = [](QWidget *w) {
-                           static_cast<DonutChart *>(w)->setHighlighted(1);
-                         }});
+  registerGallerySample(
+      {.name = QStringLiteral("charts-donut-highlight"),
+       .build = [](AppState &s) -> QWidget * { return topItems(s); },
+       .windowWidth = 720,
+       .afterShow = [](QWidget *w) { static_cast<DonutChart *>(w)->setHighlighted(1); }});
   registerGallerySample({.name = QStringLiteral("charts-donut-narrow"),
-                         .build = [](AppState &s) { return column({orderStatus(s), orderStatus(s, true)}); },
+                         .build =
+                             [](AppState &s) {
+                               return column({orderStatus(s), orderStatus(s, true)});
+                             },
                          .windowWidth = 360});
   registerGallerySample({.name = QStringLiteral("charts-trend"),
-                         .build = [](AppState &) {
-                           return column({trend(14), trend(2), trend(1), trend(5, true)});
-                         },
+                         .build =
+                             [](AppState &) {
+                               return column({trend(14), trend(2), trend(1), trend(5, true)});
+                             },
                          .windowWidth = 720});
   registerGallerySample({.name = QStringLiteral("charts-trend-tooltip"),
-                         .build = [](AppState &) {
-                           return column({trend(14), trend(14)});
-                         },
+                         .build =
+                             [](AppState &) {
+                               return column({trend(14), trend(14)});
+                             },
                          .windowWidth = 720,
-                         .afterShow = [](QWidget *w) {
-                           const auto charts = w->findChildren<TrendChart *>();
-                           if (charts.size() == 2) {
-                             charts[0]->setHighlighted(13); // at the right edge, near the top
-                             charts[1]->setHighlighted(3);
-                           }
-                         }});
+                         .afterShow =
+                             [](QWidget *w) {
+                               const auto charts = w->findChildren<TrendChart *>();
+                               if (charts.size() == 2) {
+                                 charts[0]->setHighlighted(13); // at the right edge, near the top
+                                 charts[1]->setHighlighted(3);
+                               }
+                             }});
   registerGallerySample({.name = QStringLiteral("charts-trend-large-text"),
                          .build = [](AppState &) -> QWidget * { return trend(14); },
                          .windowWidth = 720,
                          .textScale = 1.15});
   registerGallerySample({.name = QStringLiteral("charts-bars-sparklines"),
-                         .build = [](AppState &s) {
-                           return column({orderTypes(s),
-                                          new BarList({{QStringLiteral("Nothing yet"), 0,
-                                                        QStringLiteral("৳0"), QStringLiteral("×0")}}),
-                                          new Sparkline({3, 5, 4, 8, 6, 9, 12, 10, 14}),
-                                          new Sparkline({0, 0}), new Sparkline({7})},
-                                         18);
-                         },
+                         .build =
+                             [](AppState &s) {
+                               return column(
+                                   {orderTypes(s),
+                                    new BarList({{QStringLiteral("Nothing yet"), 0,
+                                                  QStringLiteral("৳0"), QStringLiteral("×0")}}),
+                                    new Sparkline({3, 5, 4, 8, 6, 9, 12, 10, 14}),
+                                    new Sparkline({0, 0}), new Sparkline({7})},
+                                   18);
+                             },
                          .windowWidth = 480});
   return true;
 }();

@@ -18,13 +18,13 @@ namespace kordal {
 namespace {
 
 QWidget *header(AppState &state) {
-  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                              state.bilingual(QStringLiteral("Add customer"),
-                                              QStringLiteral("গ্রাহক যোগ করুন")));
+  auto *add = new QPushButton(
+      kitIcon(KitIcon::add, ColorRole::onPrimary),
+      state.bilingual(QStringLiteral("Add customer"), QStringLiteral("গ্রাহক যোগ করুন")));
   setButtonKind(add, ButtonKind::primary);
   add->setObjectName(QStringLiteral("customer-add"));
-  auto *exportButton = new QPushButton(state.bilingual(QStringLiteral("Export"),
-                                                       QStringLiteral("এক্সপোর্ট")));
+  auto *exportButton =
+      new QPushButton(state.bilingual(QStringLiteral("Export"), QStringLiteral("এক্সপোর্ট")));
   return new PageHeader({
       .title = state.bilingual(QStringLiteral("Customers"), QStringLiteral("গ্রাহক")),
       .subtitle = state.bilingual(QStringLiteral("Everyone who ordered from your restaurant"),
@@ -55,20 +55,20 @@ QWidget *statCards(AppState &state) {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(12);
   grid->setAlignment(Qt::AlignTop);
-  grid->addWidget(new StatCard({.label = state.bilingual(QStringLiteral("Total spent"),
-                                                         QStringLiteral("মোট খরচ")),
-                                .value = QStringLiteral("৳12,480.00"),
-                                .hint = state.bilingual(QStringLiteral("Last 30 days"),
-                                                        QStringLiteral("গত ৩০ দিন")),
-                                .icon = KitIcon::payments,
-                                .tone = StatusTone::primary}),
-                  0, 0);
-  grid->addWidget(new StatCard({.label = state.bilingual(QStringLiteral("Customers"),
-                                                         QStringLiteral("গ্রাহক")),
-                                .value = QStringLiteral("318"),
-                                .icon = KitIcon::people,
-                                .tone = StatusTone::success}),
-                  0, 1);
+  grid->addWidget(
+      new StatCard(
+          {.label = state.bilingual(QStringLiteral("Total spent"), QStringLiteral("মোট খরচ")),
+           .value = QStringLiteral("৳12,480.00"),
+           .hint = state.bilingual(QStringLiteral("Last 30 days"), QStringLiteral("গত ৩০ দিন")),
+           .icon = KitIcon::payments,
+           .tone = StatusTone::primary}),
+      0, 0);
+  grid->addWidget(
+      new StatCard({.label = state.bilingual(QStringLiteral("Customers"), QStringLiteral("গ্রাহক")),
+                    .value = QStringLiteral("318"),
+                    .icon = KitIcon::people,
+                    .tone = StatusTone::success}),
+      0, 1);
   grid->addWidget(new StatCard({.label = state.bilingual(QStringLiteral("Low stock items"),
                                                          QStringLiteral("কম স্টক আইটেম")),
                                 .value = QStringLiteral("7"),
@@ -77,9 +77,10 @@ QWidget *statCards(AppState &state) {
                                 .icon = KitIcon::inventory,
                                 .tone = StatusTone::warning}),
                   0, 2);
-  grid->addWidget(new StatCard({.label = QStringLiteral("Loading"), .value = QStringLiteral("0"),
-                                .loading = true}),
-                  0, 3);
+  grid->addWidget(
+      new StatCard(
+          {.label = QStringLiteral("Loading"), .value = QStringLiteral("0"), .loading = true}),
+      0, 3);
   return page;
 }
 
@@ -93,10 +94,11 @@ QWidget *badges(AppState &state) {
     StatusTone tone;
     const char *en;
     const char *bn;
-  } tones[] = {{StatusTone::neutral, "Draft", "খসড়া"},    {StatusTone::primary, "Preparing", "প্রস্তুত হচ্ছে"},
-               {StatusTone::success, "Paid", "পরিশোধিত"}, {StatusTone::warning, "Pending", "অপেক্ষমাণ"},
-               {StatusTone::danger, "Cancelled", "বাতিল"}, {StatusTone::info, "Served", "পরিবেশিত"},
-               {StatusTone::muted, "Archived", "আর্কাইভ"}};
+  } tones[] = {
+      {StatusTone::neutral, "Draft", "খসড়া"},     {StatusTone::primary, "Preparing", "প্রস্তুত হচ্ছে"},
+      {StatusTone::success, "Paid", "পরিশোধিত"},  {StatusTone::warning, "Pending", "অপেক্ষমাণ"},
+      {StatusTone::danger, "Cancelled", "বাতিল"}, {StatusTone::info, "Served", "পরিবেশিত"},
+      {StatusTone::muted, "Archived", "আর্কাইভ"}};
   int col = 0;
   for (const auto &t : tones) {
     const QString label = state.bilingual(QString::fromUtf8(t.en), QString::fromUtf8(t.bn));
@@ -119,8 +121,8 @@ QWidget *dataErrors(AppState &state) {
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
-  column->addWidget(new DataError(state, QStringLiteral("  Connection refused (127.0.0.1:9)  "),
-                                  [] {}));
+  column->addWidget(
+      new DataError(state, QStringLiteral("  Connection refused (127.0.0.1:9)  "), [] {}));
   column->addWidget(new DataError(state, QStringLiteral("   ")));
   column->addWidget(new DataError(state, QStringLiteral("<b>not bold</b> — outside text"), [] {}));
   return page;
@@ -131,11 +133,12 @@ QWidget *fabPage(AppState &state) {
   page->setMinimumHeight(220);
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new PageHeader({.title = state.bilingual(QStringLiteral("Expenses"),
-                                                             QStringLiteral("খরচ"))}));
+  column->addWidget(new PageHeader(
+      {.title = state.bilingual(QStringLiteral("Expenses"), QStringLiteral("খরচ"))}));
   column->addStretch(1);
-  auto *fab = new Fab(state.bilingual(QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")),
-                      KitIcon::add, [] {}, page);
+  auto *fab = new Fab(
+      state.bilingual(QStringLiteral("Add expense"), QStringLiteral("খরচ যোগ করুন")), KitIcon::add,
+      [] {}, page);
   fab->setObjectName(QStringLiteral("expenses-new-fab"));
   return page;
 }
@@ -149,7 +152,9 @@ QWidget *skeletonList(AppState &) {
   return page;
 }
 
-QWidget *skeletonGrid(AppState &) { return new SkeletonGrid(3, 8, 120, 10, QMargins(16, 16, 16, 16)); }
+QWidget *skeletonGrid(AppState &) {
+  return new SkeletonGrid(3, 8, 120, 10, QMargins(16, 16, 16, 16));
+}
 
 QWidget *skeletonBlocks(AppState &) {
   auto *theme = new SkeletonTheme;
@@ -178,15 +183,14 @@ const bool registered = [] {
   registerGallerySample({.name = QStringLiteral("page-header"), .build = header});
   registerGallerySample(
       {.name = QStringLiteral("page-header-medium"), .build = header, .windowWidth = 720});
-  registerGallerySample({.name = QStringLiteral("page-header-title-only"),
-                         .build = plainHeader,
-                         .windowWidth = 520});
+  registerGallerySample(
+      {.name = QStringLiteral("page-header-title-only"), .build = plainHeader, .windowWidth = 520});
   registerGallerySample({.name = QStringLiteral("stat-card"), .build = statCards});
   registerGallerySample({.name = QStringLiteral("status-badge"), .build = badges});
-  registerGallerySample({.name = QStringLiteral("data-error"), .build = dataErrors,
-                         .windowWidth = 720});
-  registerGallerySample({.name = QStringLiteral("fab"), .build = fabPage, .windowWidth = 720,
-                         .height = 300});
+  registerGallerySample(
+      {.name = QStringLiteral("data-error"), .build = dataErrors, .windowWidth = 720});
+  registerGallerySample(
+      {.name = QStringLiteral("fab"), .build = fabPage, .windowWidth = 720, .height = 300});
   registerGallerySample({.name = QStringLiteral("skeleton-list"),
                          .build = skeletonList,
                          .windowWidth = 720,
@@ -202,9 +206,8 @@ const bool registered = [] {
                          .windowWidth = 720,
                          .motion = true,
                          .afterShow = freezeShimmer});
-  registerGallerySample({.name = QStringLiteral("skeleton-plain"),
-                         .build = skeletonBlocks,
-                         .windowWidth = 720});
+  registerGallerySample(
+      {.name = QStringLiteral("skeleton-plain"), .build = skeletonBlocks, .windowWidth = 720});
   return true;
 }();
 

@@ -10,7 +10,7 @@ namespace {
 
 Json sampleRows() {
   Json rows = Json::array();
-  const char *names[] = {"Rahim Uddin", "Karim Ahmed", "Nusrat Jahan", "Farhana Akter",
+  const char *names[] = {"Rahim Uddin",  "Karim Ahmed", "Nusrat Jahan",  "Farhana Akter",
                          "Tanvir Hasan", "Sadia Islam", "Imran Hossain", "Mitu Rahman"};
   for (int i = 0; i < 20; ++i)
     rows.push_back({{"id", i + 1},
@@ -31,10 +31,11 @@ QList<AdminColumn> sampleColumns(AppState &state) {
                        .numeric = numeric,
                        .flex = flex};
   };
-  return {column(state.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), "name", false, 3),
-          column(state.bilingual(QStringLiteral("Phone"), QStringLiteral("ফোন")), "phone", false, 2),
-          column(state.bilingual(QStringLiteral("Orders"), QStringLiteral("অর্ডার")), "orders", true, 1),
-          column(state.bilingual(QStringLiteral("Spent"), QStringLiteral("খরচ")), "spent", true, 1)};
+  return {
+      column(state.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), "name", false, 3),
+      column(state.bilingual(QStringLiteral("Phone"), QStringLiteral("ফোন")), "phone", false, 2),
+      column(state.bilingual(QStringLiteral("Orders"), QStringLiteral("অর্ডার")), "orders", true, 1),
+      column(state.bilingual(QStringLiteral("Spent"), QStringLiteral("খরচ")), "spent", true, 1)};
 }
 
 AdminDataTableFields sampleFields(AppState &state) {
@@ -44,31 +45,29 @@ AdminDataTableFields sampleFields(AppState &state) {
   fields.rowId = [](const Json &r) { return jsonText(jsonAt(r, "id")); };
   fields.searchHint = state.bilingual(QStringLiteral("Search by name, phone or email…"),
                                       QStringLiteral("নাম, ফোন বা ইমেইল দিয়ে খুঁজুন…"));
-  fields.filters = {{.key = QStringLiteral("status"),
-                     .label = state.bilingual(QStringLiteral("All statuses"),
-                                              QStringLiteral("সব স্ট্যাটাস")),
-                     .value = QStringLiteral("all"),
-                     .onChanged = [](const QString &) {},
-                     .options = {{state.bilingual(QStringLiteral("All statuses"),
-                                                  QStringLiteral("সব স্ট্যাটাস")),
-                                  QStringLiteral("all")},
-                                 {state.bilingual(QStringLiteral("Active"),
-                                                  QStringLiteral("সক্রিয়")),
-                                  QStringLiteral("active")}}}};
-  fields.emptyTitle = state.bilingual(QStringLiteral("No customers yet"),
-                                      QStringLiteral("এখনও কোনো কাস্টমার নেই"));
-  fields.emptyMessage = state.bilingual(
-      QStringLiteral("Add your first customer to start building a directory."),
-      QStringLiteral("তালিকা তৈরি শুরু করতে আপনার প্রথম কাস্টমার যোগ করুন।"));
+  fields.filters = {
+      {.key = QStringLiteral("status"),
+       .label = state.bilingual(QStringLiteral("All statuses"), QStringLiteral("সব স্ট্যাটাস")),
+       .value = QStringLiteral("all"),
+       .onChanged = [](const QString &) {},
+       .options = {{state.bilingual(QStringLiteral("All statuses"), QStringLiteral("সব স্ট্যাটাস")),
+                    QStringLiteral("all")},
+                   {state.bilingual(QStringLiteral("Active"), QStringLiteral("সক্রিয়")),
+                    QStringLiteral("active")}}}};
+  fields.emptyTitle =
+      state.bilingual(QStringLiteral("No customers yet"), QStringLiteral("এখনও কোনো কাস্টমার নেই"));
+  fields.emptyMessage =
+      state.bilingual(QStringLiteral("Add your first customer to start building a directory."),
+                      QStringLiteral("তালিকা তৈরি শুরু করতে আপনার প্রথম কাস্টমার যোগ করুন।"));
   return fields;
 }
 
 QWidget *tableWithSelection(AppState &state) {
   AdminDataTableFields fields = sampleFields(state);
-  fields.selection = DataTableSelection{
-      .selected = {QStringLiteral("1"), QStringLiteral("3")},
-      .onChanged = [](const QSet<RowId> &) {},
-      .actions = [](const QList<Json> &) { return QList<QWidget *>{}; }};
+  fields.selection =
+      DataTableSelection{.selected = {QStringLiteral("1"), QStringLiteral("3")},
+                         .onChanged = [](const QSet<RowId> &) {},
+                         .actions = [](const QList<Json> &) { return QList<QWidget *>{}; }};
   auto *table = new AdminDataTable(state, fields);
   table->tapHeader(QStringLiteral("spent"));
   return table;

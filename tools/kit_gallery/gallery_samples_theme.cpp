@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,13 +54,13 @@ QWidget *themeSample(AppState &state) {
   auto *column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  column->addWidget(text(state.bilingual(QStringLiteral("Colour roles"),
-                                         QStringLiteral("রঙের ভূমিকা")),
-                         TextSize::titleMedium, 700, page));
+  column->addWidget(
+      text(state.bilingual(QStringLiteral("Colour roles"), QStringLiteral("রঙের ভূমিকা")),
+           TextSize::titleMedium, 700, page));
   const struct {
     const char *name;
     ColorRole role;
-  } roles[] = {{"page", ColorRole::pageBackground}, {"surface", ColorRole::surface},
+  } roles[] = {{"page", ColorRole::pageBackground},  {"surface", ColorRole::surface},
                {"on-surface", ColorRole::onSurface}, {"primary", ColorRole::primary},
                {"secondary", ColorRole::secondary},  {"error", ColorRole::error},
                {"divider", ColorRole::divider},      {"indicator", ColorRole::navigationIndicator},
@@ -78,9 +78,9 @@ QWidget *themeSample(AppState &state) {
   auto *tones = new QGridLayout;
   tones->setHorizontalSpacing(16);
   col = 0;
-  for (StatusTone tone : {StatusTone::neutral, StatusTone::primary, StatusTone::success,
-                          StatusTone::warning, StatusTone::danger, StatusTone::info,
-                          StatusTone::muted}) {
+  for (StatusTone tone :
+       {StatusTone::neutral, StatusTone::primary, StatusTone::success, StatusTone::warning,
+        StatusTone::danger, StatusTone::info, StatusTone::muted}) {
     tones->addWidget(new Swatch([tone] { return toneColor(tone); }, page), 0, col);
     auto *name = text(toneName(tone), 11, 600, page);
     setInk(name, tone);
@@ -88,45 +88,43 @@ QWidget *themeSample(AppState &state) {
   }
   column->addLayout(tones);
 
-  column->addWidget(text(state.bilingual(QStringLiteral("Headline at weight 900"),
-                                         QStringLiteral("শিরোনাম, ওজন ৯০০")),
-                         TextSize::headlineSmall, 900, page));
-  column->addWidget(text(state.bilingual(
-                             QStringLiteral("Body text in the default size, as every page uses it."),
-                             QStringLiteral("সাধারণ আকারের লেখা, যেমন প্রতিটি পাতায় থাকে।")),
-                         TextSize::bodyMedium, 400, page));
+  column->addWidget(text(
+      state.bilingual(QStringLiteral("Headline at weight 900"), QStringLiteral("শিরোনাম, ওজন ৯০০")),
+      TextSize::headlineSmall, 900, page));
+  column->addWidget(
+      text(state.bilingual(QStringLiteral("Body text in the default size, as every page uses it."),
+                           QStringLiteral("সাধারণ আকারের লেখা, যেমন প্রতিটি পাতায় থাকে।")),
+           TextSize::bodyMedium, 400, page));
   column->addWidget(text(state.bilingual(QStringLiteral("Secondary text and captions"),
                                          QStringLiteral("গৌণ লেখা ও ক্যাপশন")),
                          12, 500, page, ColorRole::secondaryText));
 
   auto *buttons = new QWidget(page);
   auto *flow = new FlowLayout(buttons, 8, 8);
-  auto *primary = new QPushButton(state.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")),
-                                  buttons);
+  auto *primary =
+      new QPushButton(state.bilingual(QStringLiteral("Save"), QStringLiteral("সংরক্ষণ")), buttons);
   setButtonKind(primary, ButtonKind::primary);
   flow->addWidget(primary);
-  flow->addWidget(new QPushButton(state.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
-                                  buttons));
-  auto *flat = new QPushButton(state.bilingual(QStringLiteral("Details"), QStringLiteral("বিস্তারিত")),
-                               buttons);
+  flow->addWidget(
+      new QPushButton(state.bilingual(QStringLiteral("Cancel"), QStringLiteral("বাতিল")), buttons));
+  auto *flat = new QPushButton(
+      state.bilingual(QStringLiteral("Details"), QStringLiteral("বিস্তারিত")), buttons);
   setButtonKind(flat, ButtonKind::text);
   flow->addWidget(flat);
-  auto *disabled = new QPushButton(state.bilingual(QStringLiteral("Disabled"),
-                                                   QStringLiteral("নিষ্ক্রিয়")),
-                                   buttons);
+  auto *disabled = new QPushButton(
+      state.bilingual(QStringLiteral("Disabled"), QStringLiteral("নিষ্ক্রিয়")), buttons);
   setButtonKind(disabled, ButtonKind::primary);
   disabled->setEnabled(false);
   flow->addWidget(disabled);
   column->addWidget(buttons);
 
   auto *field = new QLineEdit(page);
-  field->setPlaceholderText(state.bilingual(QStringLiteral("Customer name"),
-                                            QStringLiteral("গ্রাহকের নাম")));
+  field->setPlaceholderText(
+      state.bilingual(QStringLiteral("Customer name"), QStringLiteral("গ্রাহকের নাম")));
   field->setMaximumWidth(360);
   column->addWidget(field);
-  auto *filled = new QLineEdit(state.bilingual(QStringLiteral("Rahim Uddin"),
-                                               QStringLiteral("রহিম উদ্দিন")),
-                               page);
+  auto *filled = new QLineEdit(
+      state.bilingual(QStringLiteral("Rahim Uddin"), QStringLiteral("রহিম উদ্দিন")), page);
   filled->setMaximumWidth(360);
   column->addWidget(filled);
   return page;
@@ -165,16 +163,14 @@ QWidget *hoverTapSample(AppState &state) {
   auto *page = new QWidget;
   auto *row = new QHBoxLayout(page);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new Tile(state.bilingual(QStringLiteral("At rest"), QStringLiteral("স্থির")),
-                          0.95, page));
-  auto *hovered = new Tile(state.bilingual(QStringLiteral("Hovered 1.02"),
-                                           QStringLiteral("হোভার ১.০২")),
-                           0.95, page);
+  row->addWidget(
+      new Tile(state.bilingual(QStringLiteral("At rest"), QStringLiteral("স্থির")), 0.95, page));
+  auto *hovered = new Tile(
+      state.bilingual(QStringLiteral("Hovered 1.02"), QStringLiteral("হোভার ১.০২")), 0.95, page);
   hovered->setObjectName(QStringLiteral("tile-hovered"));
   row->addWidget(hovered);
-  auto *pressed = new Tile(state.bilingual(QStringLiteral("Pressed 0.95"),
-                                           QStringLiteral("চাপা ০.৯৫")),
-                           0.95, page);
+  auto *pressed = new Tile(
+      state.bilingual(QStringLiteral("Pressed 0.95"), QStringLiteral("চাপা ০.৯৫")), 0.95, page);
   pressed->setObjectName(QStringLiteral("tile-pressed"));
   row->addWidget(pressed);
   row->addStretch(1);
@@ -189,8 +185,8 @@ void pressTiles(QWidget *page) {
   if (auto *tile = page->findChild<QWidget *>(QStringLiteral("tile-pressed"))) {
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(tile, &enter);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tile, &press);
   }
 }
@@ -210,9 +206,8 @@ QWidget *staggerSample(AppState &state) {
 
 const bool registered = [] {
   registerGallerySample({.name = QStringLiteral("theme-roles"), .build = themeSample});
-  registerGallerySample({.name = QStringLiteral("theme-roles-large-text"),
-                         .build = themeSample,
-                         .textScale = 1.15});
+  registerGallerySample(
+      {.name = QStringLiteral("theme-roles-large-text"), .build = themeSample, .textScale = 1.15});
   registerGallerySample({.name = QStringLiteral("motion-hover-tap"),
                          .build = hoverTapSample,
                          .afterShow = pressTiles});

@@ -22,13 +22,10 @@ GalleryState::GalleryState(const QString &folder)
   auto database = std::make_unique<LocalDatabase>(_folder, preferencesFile);
   auto sync = std::make_unique<SyncEngine>(*database, *api, *_connectivity, *sessions);
   _state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr,
-                                      nullptr, std::move(sessions), std::move(sync),
-                                      *_preferences);
+                                      nullptr, std::move(sessions), std::move(sync), *_preferences);
 }
 
-GalleryState::~GalleryState() {
-  _state.reset();
-}
+GalleryState::~GalleryState() { _state.reset(); }
 
 void GalleryState::setThemeMode(ThemeMode mode) {
   if (_state->themeMode() != mode) QCoro::waitFor(_state->toggleTheme());

@@ -4,13 +4,13 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QPushButton>
-#include <QStyle>
+#include <QRadioButton>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -33,8 +33,8 @@ QString nameOf(const QWidget *widget, const QString &text) {
     }
   QString own = widget->objectName();
   if (own.isEmpty() || own.startsWith(QLatin1String("qt_")))
-    own = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") + text.left(40) +
-          QLatin1Char('"');
+    own = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
+          text.left(40) + QLatin1Char('"');
   path.append(own);
   return path.join(QStringLiteral(" › "));
 }
@@ -72,12 +72,14 @@ std::optional<QString> labelProblem(const QLabel *label) {
   if (!label->pixmap().isNull() || label->movie()) return std::nullopt;
   const QString text = plainOf(label).trimmed();
   if (text.isEmpty() || text.endsWith(kEllipsis)) return std::nullopt;
-  const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                    -label->margin());
+  const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                    -label->margin(), -label->margin());
   if (label->wordWrap()) {
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height() + 1)
-      return QStringLiteral("wrapped text needs %1 px of height, has %2").arg(needed).arg(label->height());
+      return QStringLiteral("wrapped text needs %1 px of height, has %2")
+          .arg(needed)
+          .arg(label->height());
     return std::nullopt;
   }
   const int needed = widestLine(label->fontMetrics(), text);
@@ -149,22 +151,25 @@ void overlaps(const QWidget *parent, QList<LayoutProblem> &problems) {
   QList<const QWidget *> placed;
   for (const QObject *child : parent->children()) {
     const auto *widget = qobject_cast<const QWidget *>(child);
-    if (widget && !widget->isWindow() && seen(widget) && managedBy(layout, widget)) placed.append(widget);
+    if (widget && !widget->isWindow() && seen(widget) && managedBy(layout, widget))
+      placed.append(widget);
   }
   for (qsizetype i = 0; i < placed.size(); ++i)
     for (qsizetype j = i + 1; j < placed.size(); ++j) {
       const QRect shared = placed[i]->geometry().intersected(placed[j]->geometry());
       if (shared.width() > 1 && shared.height() > 1)
-        problems.append({nameOf(placed[j], QString()),
-                         QStringLiteral("covers %1 by %2 × %3 px")
-                             .arg(nameOf(placed[i], QString())).arg(shared.width()).arg(shared.height())});
+        problems.append({nameOf(placed[j], QString()), QStringLiteral("covers %1 by %2 × %3 px")
+                                                           .arg(nameOf(placed[i], QString()))
+                                                           .arg(shared.width())
+                                                           .arg(shared.height())});
     }
 }
 
 // The shown entry against the room the style leaves beside the arrow.
 std::optional<QString> pickerProblem(const QComboBox *box) {
   const QString text = box->currentText();
-  if (text.trimmed().isEmpty() || text.endsWith(kEllipsis) || box->isEditable()) return std::nullopt;
+  if (text.trimmed().isEmpty() || text.endsWith(kEllipsis) || box->isEditable())
+    return std::nullopt;
   // A picker that draws its entry cut says so.
   if (box->property("shownText").toString().endsWith(kEllipsis)) return std::nullopt;
   QStyleOptionComboBox option;
@@ -173,8 +178,8 @@ std::optional<QString> pickerProblem(const QComboBox *box) {
   option.frame = box->hasFrame();
   option.currentText = text;
   option.iconSize = box->iconSize();
-  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                   QStyle::SC_ComboBoxEditField, box);
+  const QRect field =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
   int needed = box->fontMetrics().horizontalAdvance(text);
   if (!box->itemIcon(box->currentIndex()).isNull()) needed += box->iconSize().width() + 4;
   if (needed > field.width() + 1)
@@ -223,8 +228,12 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
       if (!inside.contains(box))
         problems.append({nameOf(widget, text),
                          QStringLiteral("lies outside the %1 × %2 window (at %3, %4, %5 × %6)")
-                             .arg(inside.width()).arg(inside.height())
-                             .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())});
+                             .arg(inside.width())
+                             .arg(inside.height())
+                             .arg(box.x())
+                             .arg(box.y())
+                             .arg(box.width())
+                             .arg(box.height())});
     }
   }
   return problems;

@@ -9,10 +9,10 @@
 
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
-#include "features/onboarding/onboarding_flow.h"
-#include "features/printing_ui/printing_setup_editor.h"
 #include "data/preferences.h"
 #include "features/modules/modules_catalogue.h"
+#include "features/onboarding/onboarding_flow.h"
+#include "features/printing_ui/printing_setup_editor.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -92,16 +92,21 @@ bool save(QWidget *widget, const QString &folder, const QString &name) {
   QList<LayoutProblem> problems = checkLayout(widget->window());
   if (const QSize asked = widget->window()->property("askedSize").toSize();
       asked.isValid() && widget->window()->size() != asked)
-    problems.prepend({widget->window()->objectName(),
-                      QStringLiteral("the window is %1 × %2, asked for %3 × %4: its least size is larger")
-                          .arg(widget->window()->width()).arg(widget->window()->height())
-                          .arg(asked.width()).arg(asked.height())});
+    problems.prepend(
+        {widget->window()->objectName(),
+         QStringLiteral("the window is %1 × %2, asked for %3 × %4: its least size is larger")
+             .arg(widget->window()->width())
+             .arg(widget->window()->height())
+             .arg(asked.width())
+             .arg(asked.height())});
   for (const LayoutProblem &problem : problems)
-    std::printf("LAYOUT %s: %s — %s\n", qPrintable(name), qPrintable(problem.widget), qPrintable(problem.what));
+    std::printf("LAYOUT %s: %s — %s\n", qPrintable(name), qPrintable(problem.widget),
+                qPrintable(problem.what));
   return ok && problems.isEmpty();
 }
 
-QCoro::Task<> runEditor(QWidget *context, AppState *state, std::shared_ptr<PrinterEditorValues> values,
+QCoro::Task<> runEditor(QWidget *context, AppState *state,
+                        std::shared_ptr<PrinterEditorValues> values,
                         PrinterEditorContext editorContext, bool *closed) {
   co_await showPrinterEditor(context, *state, std::move(values), std::move(editorContext));
   *closed = true;
@@ -115,7 +120,8 @@ void openBillsRail(QWidget *navigator) {
 }
 
 // The printer editor over the window: a new kitchen printer and a receipt printer's edit.
-int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out, const QString &tag) {
+int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out,
+                       const QString &tag) {
   int failures = 0;
   PrinterEditorContext context;
   context.stations = {detail::Station{1, QStringLiteral("Main kitchen"), true, QString()},
@@ -138,7 +144,8 @@ int savePrinterEditors(QWidget *navigator, AppState &state, const QString &out, 
     bool closed = false;
     QCoro::Task<> shown = runEditor(navigator, &state, values, context, &closed);
     settle(200);
-    if (!save(navigator, out, QStringLiteral("printer-editor-%1-%2").arg(QString::fromLatin1(editor.name), tag)))
+    if (!save(navigator, out,
+              QStringLiteral("printer-editor-%1-%2").arg(QString::fromLatin1(editor.name), tag)))
       ++failures;
     for (auto *sheet : navigator->window()->findChildren<PrinterEditorSheet *>()) sheet->dismiss();
     while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -165,7 +172,8 @@ int saveOnboarding(QWidget *navigator, AppState &state, const QString &out, cons
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   // Pictures of the settled screens: no entrance animation is caught half-way.
   qputenv("KORDAL_REDUCED_MOTION", "1");
   QApplication app(argc, argv);
@@ -198,13 +206,16 @@ int main(int argc, char **argv) {
   auto api = std::make_unique<ApiClient>(*sessions, server.origin());
   auto database = std::make_unique<LocalDatabase>(folder.path(), preferencesFile);
   auto sync = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
-  auto state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr,
-                                          nullptr, std::move(sessions), std::move(sync), preferences);
+  auto state =
+      std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr, nullptr,
+                                 std::move(sessions), std::move(sync), preferences);
   ThemeWatcher theme(app, *state);
 
-  if (!run(state->signIn(QString::fromLatin1(fake::kAdminEmail), QString::fromLatin1(fake::kDemoPassword)),
+  if (!run(state->signIn(QString::fromLatin1(fake::kAdminEmail),
+                         QString::fromLatin1(fake::kDemoPassword)),
            false)) {
-    std::fprintf(stderr, "sign-in failed: %s\n", qPrintable(state->lastError().value_or(QString())));
+    std::fprintf(stderr, "sign-in failed: %s\n",
+                 qPrintable(state->lastError().value_or(QString())));
     return 1;
   }
 
@@ -213,13 +224,15 @@ int main(int argc, char **argv) {
   navigator.show();
 
   int failures = 0;
-  const QList<QString> keys{QStringLiteral("dashboard"), QStringLiteral("orders"), QStringLiteral("pos"),
-                            QStringLiteral("alerts"), QStringLiteral("more")};
+  const QList<QString> keys{QStringLiteral("dashboard"), QStringLiteral("orders"),
+                            QStringLiteral("pos"), QStringLiteral("alerts"),
+                            QStringLiteral("more")};
   for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
     if (state->locale() != locale) run(state->toggleLocale());
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
       if (state->themeMode() != mode) run(state->toggleTheme());
-      const QString tag = locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+      const QString tag =
+          locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
       const struct {
         const char *name;
         QSize size;
@@ -229,25 +242,31 @@ int main(int argc, char **argv) {
         for (int page = 0; page < kShellPageCount; ++page) {
           if (std::string(layout.name) != "large" && page != kDashboardPage) continue;
           state->selectPage(page);
-          if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(QString::fromLatin1(layout.name), keys[page], tag)))
+          if (!save(&navigator, out,
+                    QStringLiteral("shell-%1-%2-%3")
+                        .arg(QString::fromLatin1(layout.name), keys[page], tag)))
             ++failures;
         }
       }
       // The smallest window the app allows, and the largest text size on it.
       for (const double scale : {1.0, 1.15}) {
         run(state->setTextScale(scale));
-        const QString size = scale > 1.0 ? QStringLiteral("minimum-large-text") : QStringLiteral("minimum");
+        const QString size =
+            scale > 1.0 ? QStringLiteral("minimum-large-text") : QStringLiteral("minimum");
         resizeWindow(&navigator, {960, 680});
         for (const int page : {kPosPage, kOrdersPage}) {
           state->selectPage(page);
           if (page == kPosPage) openBillsRail(&navigator);
-          if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(size, keys[page], tag))) ++failures;
+          if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(size, keys[page], tag)))
+            ++failures;
         }
         if (scale > 1.0) {
           resizeWindow(&navigator, {1360, 860});
           for (const int page : {kDashboardPage, kPosPage, kOrdersPage}) {
             state->selectPage(page);
-            if (!save(&navigator, out, QStringLiteral("shell-large-text-%1-%2").arg(keys[page], tag))) ++failures;
+            if (!save(&navigator, out,
+                      QStringLiteral("shell-large-text-%1-%2").arg(keys[page], tag)))
+              ++failures;
           }
         }
       }

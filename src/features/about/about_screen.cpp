@@ -58,18 +58,21 @@ AboutScreen::AboutScreen(AppState &state, AppConfig config, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
   using Selected = std::tuple<QString, bool, int, std::shared_ptr<const AuthSession>>;
-  followState(this, _state,
-              [](const AppState &s) {
-                return Selected{s.locale(), s.isOnline(), s.pendingCount(), s.sessionHandle()};
-              },
-              [this] { _build(); });
+  followState(
+      this, _state,
+      [](const AppState &s) {
+        return Selected{s.locale(), s.isOnline(), s.pendingCount(), s.sessionHandle()};
+      },
+      [this] { _build(); });
   _build();
 }
 
 QString AboutScreen::shareText() const {
   return _state.bilingual(
-             QStringLiteral("Kordal runs my whole restaurant — POS, orders, inventory, staff and reports, and it keeps billing even when the internet drops."),
-             QStringLiteral("আমার পুরো রেস্টুরেন্ট চলে কর্ডাল দিয়ে — POS, অর্ডার, ইনভেন্টরি, স্টাফ ও রিপোর্ট, আর ইন্টারনেট চলে গেলেও বিলিং চালু থাকে।")) +
+             QStringLiteral("Kordal runs my whole restaurant — POS, orders, inventory, staff and "
+                            "reports, and it keeps billing even when the internet drops."),
+             QStringLiteral("আমার পুরো রেস্টুরেন্ট চলে কর্ডাল দিয়ে — POS, অর্ডার, ইনভেন্টরি, স্টাফ ও "
+                            "রিপোর্ট, আর ইন্টারনেট চলে গেলেও বিলিং চালু থাকে।")) +
          QLatin1Char(' ') + _config.websiteUrl;
 }
 
@@ -93,7 +96,8 @@ void AboutScreen::_build() {
   auto *name = plain(QStringLiteral("Kordal"));
   name->setAlignment(Qt::AlignCenter);
   setKitFont(name, 30, 800);
-  auto *tagline = plain(b("Restaurant operations, built for Bangladesh", "বাংলাদেশের জন্য তৈরি রেস্টুরেন্ট অপারেশনস"));
+  auto *tagline = plain(
+      b("Restaurant operations, built for Bangladesh", "বাংলাদেশের জন্য তৈরি রেস্টুরেন্ট অপারেশনস"));
   tagline->setAlignment(Qt::AlignCenter);
   setInk(tagline, ColorRole::secondaryText);
   auto *chip = plain(b("Version", "সংস্করণ") + QLatin1Char(' ') + QString::fromLatin1(kAppVersion) +
@@ -111,14 +115,16 @@ void AboutScreen::_build() {
     _column->addWidget(w);
 
   _rows.clear();
-  const QString restaurant =
-      _state.dashboard() ? jsonText(jsonAt(jsonAt(*_state.dashboard(), "tenant"), "name")) : QString();
+  const QString restaurant = _state.dashboard()
+                                 ? jsonText(jsonAt(jsonAt(*_state.dashboard(), "tenant"), "name"))
+                                 : QString();
   if (!restaurant.isEmpty()) _rows.append({b("Restaurant", "রেস্টুরেন্ট"), restaurant});
   const auto &session = _state.sessionHandle();
   _rows.append({b("Signed in as", "সাইন ইন"),
                 session ? session->user.name : b("Not signed in", "সাইন ইন করা নেই")});
   _rows.append({b("Connection", "সংযোগ"),
-                _state.isOnline() ? b("Online", "অনলাইন") : b("Offline · using saved data", "অফলাইন · সেভ করা ডেটা")});
+                _state.isOnline() ? b("Online", "অনলাইন")
+                                  : b("Offline · using saved data", "অফলাইন · সেভ করা ডেটা")});
   _rows.append({b("Waiting to sync", "সিঙ্কের অপেক্ষায়"), QString::number(_state.pendingCount())});
   _rows.append({b("Server", "সার্ভার"), withoutHttps(_config.apiOrigin)});
   auto *deviceTitle = plain(b("This device", "এই ডিভাইস"));
@@ -151,7 +157,8 @@ void AboutScreen::_build() {
     link->setObjectName(QString::fromLatin1(key));
     setButtonKind(link, ButtonKind::text);
     const QString target = address;
-    connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });
+    connect(link, &QPushButton::clicked, this,
+            [target] { QDesktopServices::openUrl(QUrl(target)); });
     _column->addWidget(link);
   }
   auto *footer = plain(QStringLiteral("© ") + QString::number(QDate::currentDate().year()) +

@@ -109,18 +109,20 @@ public:
     auto *icon = new QLabel;
     _icons.append({icon, KitIcon::receipt, 56});
     layout->addWidget(icon);
-    QLabel *headline = text(QStringLiteral("Every part of your restaurant, in one dependable workspace."), 42, 800);
+    QLabel *headline = text(
+        QStringLiteral("Every part of your restaurant, in one dependable workspace."), 42, 800);
     headline->setObjectName(QStringLiteral("login-story-headline"));
-    QLabel *line = text(QStringLiteral("POS, orders, inventory, staff, attendance, riders, reservations and "
-                                       "reports—with offline billing built in."),
-                        TextSize::bodyLarge);
+    QLabel *line =
+        text(QStringLiteral("POS, orders, inventory, staff, attendance, riders, reservations and "
+                            "reports—with offline billing built in."),
+             TextSize::bodyLarge);
     layout->addWidget(headline);
     layout->addWidget(line);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(10);
     const std::pair<KitIcon, const char *> chipTexts[] = {{KitIcon::refresh, "Online sync"},
-                                                         {KitIcon::inventory, "Offline database"},
-                                                         {KitIcon::infoOutline, "Live alerts"}};
+                                                          {KitIcon::inventory, "Offline database"},
+                                                          {KitIcon::infoOutline, "Live alerts"}};
     QList<QLabel *> inked = {headline, line};
     for (const auto &[chipIcon, chipText] : chipTexts) {
       auto *chip = new QWidget;
@@ -155,7 +157,8 @@ protected:
   void changeEvent(QEvent *event) override {
     QWidget::changeEvent(event);
     // The icons are pictures: drawn again in the new theme's colour.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) _paintIcons();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+      _paintIcons();
   }
 
 private:
@@ -166,7 +169,8 @@ private:
   };
   void _paintIcons() {
     for (const Icon &i : std::as_const(_icons))
-      i.label->setPixmap(kitIconPixmap(i.icon, themeColor(ColorRole::pageBackground), i.size, devicePixelRatioF()));
+      i.label->setPixmap(kitIconPixmap(i.icon, themeColor(ColorRole::pageBackground), i.size,
+                                       devicePixelRatioF()));
   }
   QList<Icon> _icons;
 };
@@ -185,9 +189,9 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   logo->setFixedSize(48, 48);
   logo->setPixmap(roundedKordalLogo(48, 14, devicePixelRatioF(), themeColor(ColorRole::primary)));
   QLabel *product = text(QStringLiteral("Kordal"), 22, 900, false);
-  QLabel *tagline = text(s.bilingual(QStringLiteral("Restaurant operations"),
-                                     QStringLiteral("রেস্টুরেন্ট অপারেশনস")),
-                         TextSize::bodySmall);
+  QLabel *tagline = text(
+      s.bilingual(QStringLiteral("Restaurant operations"), QStringLiteral("রেস্টুরেন্ট অপারেশনস")),
+      TextSize::bodySmall);
   setInk(tagline, ColorRole::secondaryText);
   QLabel *heading = text(s.bilingual(QStringLiteral("Welcome back"), QStringLiteral("আবার স্বাগতম")),
                          TextSize::headlineSmall, 800);
@@ -203,7 +207,8 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   setInk(_googleMark, StatusTone::info);
   _googleText = text(QString(), TextSize::labelLarge, 600, false);
   _googleText->setObjectName(QStringLiteral("login-google-text"));
-  for (QLabel *label : {_googleMark, _googleText}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QLabel *label : {_googleMark, _googleText})
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto *googleRow = new QHBoxLayout(_google);
   googleRow->addStretch(1);
   googleRow->addWidget(_googleMark);
@@ -213,8 +218,10 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
 
   _identifier = new QLineEdit;
   _identifier->setObjectName(QStringLiteral("login-identifier"));
-  _identifier->setPlaceholderText(s.bilingual(QStringLiteral("Email or phone"), QStringLiteral("ইমেইল বা ফোন")));
-  _identifier->addAction(kitIcon(KitIcon::people, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _identifier->setPlaceholderText(
+      s.bilingual(QStringLiteral("Email or phone"), QStringLiteral("ইমেইল বা ফোন")));
+  _identifier->addAction(kitIcon(KitIcon::people, ColorRole::secondaryText),
+                         QLineEdit::LeadingPosition);
   _identifier->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
   _identifierError = text(QString(), TextSize::bodySmall, 600);
   _identifierError->setObjectName(QStringLiteral("login-identifier-error"));
@@ -222,8 +229,10 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
 
   _password = new QLineEdit;
   _password->setObjectName(QStringLiteral("login-password"));
-  _password->setPlaceholderText(s.bilingual(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
-  _password->addAction(kitIcon(KitIcon::lock, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _password->setPlaceholderText(
+      s.bilingual(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
+  _password->addAction(kitIcon(KitIcon::lock, ColorRole::secondaryText),
+                       QLineEdit::LeadingPosition);
   _eye = _password->addAction(eyeIcon(false), QLineEdit::TrailingPosition);
   _eye->setObjectName(QStringLiteral("login-password-toggle"));
   _passwordError = text(QString(), TextSize::bodySmall, 600);
@@ -238,48 +247,55 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   _signIn->setMinimumHeight(48);
   setButtonKind(_signIn, ButtonKind::primary);
 
-  _restaurantToggle = new QPushButton(s.bilingual(
-      QStringLiteral("Trouble signing in? Enter your Restaurant ID"),
-      QStringLiteral("সাইন ইনে সমস্যা? আপনার রেস্টুরেন্ট আইডি দিন")));
+  _restaurantToggle =
+      new QPushButton(s.bilingual(QStringLiteral("Trouble signing in? Enter your Restaurant ID"),
+                                  QStringLiteral("সাইন ইনে সমস্যা? আপনার রেস্টুরেন্ট আইডি দিন")));
   _restaurantToggle->setObjectName(QStringLiteral("login-restaurant-toggle"));
   setButtonKind(_restaurantToggle, ButtonKind::text);
   _restaurantSection = new QWidget;
   auto *restaurantLayout = new QVBoxLayout(_restaurantSection);
   restaurantLayout->setContentsMargins(0, 0, 0, 0);
-  restaurantLayout->addWidget(text(s.bilingual(QStringLiteral("Restaurant ID"),
-                                               QStringLiteral("রেস্টুরেন্ট আইডি")),
-                                   TextSize::bodyMedium, 600));
+  restaurantLayout->addWidget(
+      text(s.bilingual(QStringLiteral("Restaurant ID"), QStringLiteral("রেস্টুরেন্ট আইডি")),
+           TextSize::bodyMedium, 600));
   _restaurantId = new QLineEdit;
   _restaurantId->setObjectName(QStringLiteral("login-restaurant-id"));
   _restaurantId->setPlaceholderText(QStringLiteral("your-restaurant"));
-  _restaurantId->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _restaurantId->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText),
+                           QLineEdit::LeadingPosition);
   restaurantLayout->addWidget(_restaurantId);
   _restaurantSection->hide();
 
-  _demo = new QPushButton(s.bilingual(QStringLiteral("Try the demo restaurant"),
-                                      QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
+  _demo = new QPushButton(
+      s.bilingual(QStringLiteral("Try the demo restaurant"), QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
   _demo->setObjectName(QStringLiteral("login-demo"));
   _demo->setMinimumHeight(50);
-  QLabel *demoNote = text(s.bilingual(
-      QStringLiteral("Explore the whole app instantly, no signup. Ordering works; everything else is view-only."),
-      QStringLiteral("সাইন আপ ছাড়াই পুরো অ্যাপ ঘুরে দেখুন। অর্ডার করা যাবে, বাকি সব শুধু দেখার জন্য।")),
-                          TextSize::bodySmall);
+  QLabel *demoNote = text(
+      s.bilingual(
+          QStringLiteral("Explore the whole app instantly, no signup. Ordering works; everything "
+                         "else is view-only."),
+          QStringLiteral("সাইন আপ ছাড়াই পুরো অ্যাপ ঘুরে দেখুন। অর্ডার করা যাবে, বাকি সব শুধু দেখার জন্য।")),
+      TextSize::bodySmall);
   demoNote->setAlignment(Qt::AlignHCenter);
   setInk(demoNote, ColorRole::secondaryText);
 
-  QLabel *noAccount = text(s.bilingual(QStringLiteral("Don't have an account?"), QStringLiteral("অ্যাকাউন্ট নেই?")),
-                           TextSize::bodyMedium, 400, false);
-  auto *registerLink = new QPushButton(s.bilingual(QStringLiteral("Register"), QStringLiteral("রেজিস্টার করুন")));
+  QLabel *noAccount =
+      text(s.bilingual(QStringLiteral("Don't have an account?"), QStringLiteral("অ্যাকাউন্ট নেই?")),
+           TextSize::bodyMedium, 400, false);
+  auto *registerLink =
+      new QPushButton(s.bilingual(QStringLiteral("Register"), QStringLiteral("রেজিস্টার করুন")));
   registerLink->setObjectName(QStringLiteral("login-register"));
   setButtonKind(registerLink, ButtonKind::text);
 
   auto *offlineIcon = new QLabel;
-  offlineIcon->setPixmap(kitIconPixmap(KitIcon::infoOutline, themeColor(ColorRole::secondaryText), 16,
-                                       devicePixelRatioF()));
-  QLabel *offlineNote = text(s.bilingual(
-      QStringLiteral("After the first sync, billing and cached operations remain available offline."),
-      QStringLiteral("প্রথম সিঙ্কের পর বিলিং ও সেভ করা কাজ অফলাইনেও চলবে।")),
-                             TextSize::bodySmall);
+  offlineIcon->setPixmap(kitIconPixmap(KitIcon::infoOutline, themeColor(ColorRole::secondaryText),
+                                       16, devicePixelRatioF()));
+  QLabel *offlineNote =
+      text(s.bilingual(
+               QStringLiteral(
+                   "After the first sync, billing and cached operations remain available offline."),
+               QStringLiteral("প্রথম সিঙ্কের পর বিলিং ও সেভ করা কাজ অফলাইনেও চলবে।")),
+           TextSize::bodySmall);
   setInk(offlineNote, ColorRole::secondaryText);
 
   // Layout.
@@ -301,8 +317,8 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   column->addWidget(intro);
   column->addSpacing(8);
   column->addWidget(_google);
-  column->addWidget(captionDivider(s.bilingual(QStringLiteral("OR USE PASSWORD"),
-                                               QStringLiteral("অথবা পাসওয়ার্ড দিন"))));
+  column->addWidget(captionDivider(
+      s.bilingual(QStringLiteral("OR USE PASSWORD"), QStringLiteral("অথবা পাসওয়ার্ড দিন"))));
   column->addWidget(_identifier);
   column->addWidget(_identifierError);
   column->addWidget(_password);
@@ -381,19 +397,23 @@ void LoginScreen::_update() {
   const bool busy = s.busy();
   const auto showsBusy = [&](Pressed button) { return busy && _pressed == button; };
   _googleMark->setVisible(!showsBusy(Pressed::google));
-  _googleText->setText(showsBusy(Pressed::google) ? s.bilingual(QStringLiteral("Checking Google account…"),
-                                          QStringLiteral("Google অ্যাকাউন্ট যাচাই হচ্ছে…"))
-                            : s.bilingual(QStringLiteral("Continue with Google"),
-                                          QStringLiteral("Google দিয়ে চালিয়ে যান")));
+  _googleText->setText(showsBusy(Pressed::google)
+                           ? s.bilingual(QStringLiteral("Checking Google account…"),
+                                         QStringLiteral("Google অ্যাকাউন্ট যাচাই হচ্ছে…"))
+                           : s.bilingual(QStringLiteral("Continue with Google"),
+                                         QStringLiteral("Google দিয়ে চালিয়ে যান")));
   _google->setEnabled(!busy);
   _signIn->setEnabled(!busy);
-  const QString signingIn = s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"));
+  const QString signingIn =
+      s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"));
   _signIn->setText(showsBusy(Pressed::signIn)
                        ? signingIn
-                       : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) + QStringLiteral("  →"));
+                       : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) +
+                             QStringLiteral("  →"));
   _demo->setEnabled(!busy);
   _demo->setText(showsBusy(Pressed::demo) ? signingIn
-                                          : s.bilingual(QStringLiteral("Try the demo restaurant"), QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
+                                          : s.bilingual(QStringLiteral("Try the demo restaurant"),
+                                                        QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
   _error->setVisible(s.lastError().has_value());
   _error->setText(s.lastError().value_or(QString()));
   _password->setEchoMode(_obscure ? QLineEdit::Password : QLineEdit::Normal);
@@ -415,13 +435,15 @@ QCoro::Task<> LoginScreen::_submit() {
                                 ? state->bilingual(QStringLiteral("Enter your email or phone"),
                                                    QStringLiteral("আপনার ইমেইল বা ফোন লিখুন"))
                                 : QString());
-  _passwordError->setText(password.isEmpty() ? state->bilingual(QStringLiteral("Enter your password"),
-                                                                QStringLiteral("আপনার পাসওয়ার্ড লিখুন"))
-                                             : QString());
+  _passwordError->setText(password.isEmpty()
+                              ? state->bilingual(QStringLiteral("Enter your password"),
+                                                 QStringLiteral("আপনার পাসওয়ার্ড লিখুন"))
+                              : QString());
   _update();
   if (identifier.isEmpty() || password.isEmpty()) co_return;
   const QString tenant = _restaurantId->text().trimmed();
-  const std::optional<QString> tenantId = tenant.isEmpty() ? std::nullopt : std::optional<QString>(tenant);
+  const std::optional<QString> tenantId =
+      tenant.isEmpty() ? std::nullopt : std::optional<QString>(tenant);
   QPointer<LoginScreen> self(this);
   co_await state->signIn(identifier, password, tenantId);
   if (self && !state->restaurantChoices()->isEmpty()) self->_chooseRestaurant(false);
@@ -437,8 +459,10 @@ QCoro::Task<> LoginScreen::_googleLogin() {
   QPointer<LoginScreen> self(this);
   co_await state->signInWithGoogle(true);
   if (!self) co_return;
-  if (state->needsRestaurantName()) self->_askRestaurantName();
-  else if (!state->restaurantChoices()->isEmpty()) self->_chooseRestaurant(true);
+  if (state->needsRestaurantName())
+    self->_askRestaurantName();
+  else if (!state->restaurantChoices()->isEmpty())
+    self->_chooseRestaurant(true);
 }
 
 void LoginScreen::_chooseRestaurant(bool google) {
@@ -461,18 +485,19 @@ QCoro::Task<> LoginScreen::_pickRestaurant(bool google, QString tenantId) {
 
 void LoginScreen::_askRestaurantName() {
   AppState *state = &_state;
-  RestaurantNameDialog::open(this, _state, [state](QString name) {
-    return state->signInWithGoogle(false, name);
-  });
+  RestaurantNameDialog::open(
+      this, _state, [state](QString name) { return state->signInWithGoogle(false, name); });
 }
 
 void LoginScreen::_openRegister() {
   const QUrl address(AppConfig::current().registerUrl());
   if (QDesktopServices::openUrl(address)) return;
   QString shown = address.toString();
-  if (const qsizetype scheme = shown.indexOf(QStringLiteral("://")); scheme >= 0) shown = shown.mid(scheme + 3);
-  showSnack(this, _state.bilingual(QStringLiteral("Open ") + shown + QStringLiteral(" to sign up."),
-                                   QStringLiteral("সাইন আপ করতে ") + shown + QStringLiteral(" খুলুন।")));
+  if (const qsizetype scheme = shown.indexOf(QStringLiteral("://")); scheme >= 0)
+    shown = shown.mid(scheme + 3);
+  showSnack(this,
+            _state.bilingual(QStringLiteral("Open ") + shown + QStringLiteral(" to sign up."),
+                             QStringLiteral("সাইন আপ করতে ") + shown + QStringLiteral(" খুলুন।")));
 }
 
 } // namespace kordal

@@ -3,8 +3,8 @@
 #include "core/async.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +46,8 @@ public:
     texts->addWidget(sub);
     row->addLayout(texts, 1);
     auto *chevron = new QLabel;
-    chevron->setPixmap(kitIconPixmap(KitIcon::chevronRight, themeColor(ColorRole::secondaryText), 20,
-                                     devicePixelRatioF()));
+    chevron->setPixmap(kitIconPixmap(KitIcon::chevronRight, themeColor(ColorRole::secondaryText),
+                                     20, devicePixelRatioF()));
     row->addWidget(chevron);
     for (QLabel *label : {icon, name, sub, chevron})
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -82,20 +82,21 @@ protected:
 
 // ---------------------------------------------------------------------------- choice sheet
 
-RestaurantChoiceSheet::RestaurantChoiceSheet(AppState &appState, std::function<void(QString)> onPick)
+RestaurantChoiceSheet::RestaurantChoiceSheet(AppState &appState,
+                                             std::function<void(QString)> onPick)
     : _onPick(std::move(onPick)) {
   setObjectName(QStringLiteral("restaurant-choice-sheet"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 12, 20, 20);
   layout->setSpacing(10);
   layout->addWidget(new DragHandle, 0, Qt::AlignHCenter);
-  auto *title = new QLabel(appState.bilingual(QStringLiteral("Choose restaurant"),
-                                              QStringLiteral("রেস্টুরেন্ট বেছে নিন")));
+  auto *title = new QLabel(
+      appState.bilingual(QStringLiteral("Choose restaurant"), QStringLiteral("রেস্টুরেন্ট বেছে নিন")));
   setKitFont(title, TextSize::titleLarge, 800);
   layout->addWidget(title);
-  auto *line = new QLabel(appState.bilingual(
-      QStringLiteral("This account belongs to more than one restaurant."),
-      QStringLiteral("এই অ্যাকাউন্টটি একাধিক রেস্টুরেন্টে যুক্ত।")));
+  auto *line = new QLabel(
+      appState.bilingual(QStringLiteral("This account belongs to more than one restaurant."),
+                         QStringLiteral("এই অ্যাকাউন্টটি একাধিক রেস্টুরেন্টে যুক্ত।")));
   line->setWordWrap(true);
   setInk(line, ColorRole::secondaryText);
   layout->addWidget(line);
@@ -142,8 +143,8 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 18);
   layout->setSpacing(12);
-  auto *title = new QLabel(s.bilingual(QStringLiteral("Name your restaurant"),
-                                       QStringLiteral("রেস্টুরেন্টের নাম দিন")));
+  auto *title = new QLabel(
+      s.bilingual(QStringLiteral("Name your restaurant"), QStringLiteral("রেস্টুরেন্টের নাম দিন")));
   setKitFont(title, TextSize::titleLarge, 800);
   layout->addWidget(title);
 
@@ -153,22 +154,25 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
           ? s.bilingual(QStringLiteral("Add the restaurant name to create your private workspace."),
                         QStringLiteral("নিজের ওয়ার্কস্পেস তৈরি করতে রেস্টুরেন্টের নাম দিন।"))
           : email + s.bilingual(
-                        QStringLiteral(" is verified. Add the restaurant name to create your workspace."),
+                        QStringLiteral(
+                            " is verified. Add the restaurant name to create your workspace."),
                         QStringLiteral(" যাচাই হয়েছে। ওয়ার্কস্পেস তৈরি করতে রেস্টুরেন্টের নাম দিন।")));
   body->setObjectName(QStringLiteral("restaurant-name-message"));
   body->setTextFormat(Qt::PlainText);
   body->setWordWrap(true);
   layout->addWidget(body);
 
-  auto *label = new QLabel(s.bilingual(QStringLiteral("Restaurant name"), QStringLiteral("রেস্টুরেন্টের নাম")));
+  auto *label =
+      new QLabel(s.bilingual(QStringLiteral("Restaurant name"), QStringLiteral("রেস্টুরেন্টের নাম")));
   setKitFont(label, TextSize::bodyMedium, 600);
   layout->addWidget(label);
   _field = new QLineEdit;
   _field->setObjectName(QStringLiteral("restaurant-name-field"));
-  _field->setPlaceholderText(s.bilingual(QStringLiteral("e.g. Tripti Restaurant"),
-                                         QStringLiteral("যেমন তৃপ্তি রেস্টুরেন্ট")));
+  _field->setPlaceholderText(
+      s.bilingual(QStringLiteral("e.g. Tripti Restaurant"), QStringLiteral("যেমন তৃপ্তি রেস্টুরেন্ট")));
   _field->setMaxLength(maxLength);
-  _field->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _field->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText),
+                    QLineEdit::LeadingPosition);
   layout->addWidget(_field);
   auto *notes = new QHBoxLayout;
   _error = new QLabel;
@@ -190,8 +194,8 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   auto *cancel = new QPushButton(s.bilingual(UiText::cancel));
   cancel->setObjectName(QStringLiteral("restaurant-name-cancel"));
   setButtonKind(cancel, ButtonKind::text);
-  auto *create = new QPushButton(s.bilingual(QStringLiteral("Create restaurant"),
-                                             QStringLiteral("রেস্টুরেন্ট তৈরি করুন")));
+  auto *create = new QPushButton(
+      s.bilingual(QStringLiteral("Create restaurant"), QStringLiteral("রেস্টুরেন্ট তৈরি করুন")));
   create->setObjectName(QStringLiteral("restaurant-name-create"));
   setButtonKind(create, ButtonKind::primary);
   actions->addWidget(cancel);
@@ -205,7 +209,8 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   _updateCounter();
 }
 
-RestaurantNameDialog *RestaurantNameDialog::open(QWidget *context, AppState &appState, Create onCreate) {
+RestaurantNameDialog *RestaurantNameDialog::open(QWidget *context, AppState &appState,
+                                                 Create onCreate) {
   auto *dialog = new RestaurantNameDialog(appState, std::move(onCreate));
   auto *overlay = new Overlay(context, Overlay::Placement::Dialog);
   overlay->setObjectName(QStringLiteral("restaurant-name-layer"));
@@ -231,7 +236,8 @@ void RestaurantNameDialog::close() {
 }
 
 void RestaurantNameDialog::_updateCounter() {
-  _counter->setText(QString::number(_field->text().size()) + QLatin1Char('/') + QString::number(maxLength));
+  _counter->setText(QString::number(_field->text().size()) + QLatin1Char('/') +
+                    QString::number(maxLength));
 }
 
 void RestaurantNameDialog::_submit() {

@@ -60,8 +60,7 @@ QString DeskCalculator::toPrecision(double x, int precision) {
 
 QString DeskCalculator::formatResult(double x) {
   if (!std::isfinite(x) || x == 0) return QStringLiteral("0");
-  if (std::trunc(x) == x && std::fabs(x) < 1e15)
-    return QString::number(static_cast<qint64>(x));
+  if (std::trunc(x) == x && std::fabs(x) < 1e15) return QString::number(static_cast<qint64>(x));
   QString text = toPrecision(x, 12);
   if (text.contains(QLatin1Char('e'))) return text;
   if (text.contains(QLatin1Char('.'))) {
@@ -79,9 +78,7 @@ double DeskCalculator::parseDisplay(const QString &text) {
   return ok ? value : 0;
 }
 
-double DeskCalculator::currentValue() const {
-  return typing ? parseDisplay(display) : accumulator;
-}
+double DeskCalculator::currentValue() const { return typing ? parseDisplay(display) : accumulator; }
 
 void DeskCalculator::applyOperator(const QString &op, double operand) {
   double result = accumulator;

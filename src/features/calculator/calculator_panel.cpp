@@ -38,10 +38,9 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
   _value = new ElidedLabel(QString(), this);
   _value->setObjectName(QStringLiteral("calculator-value"));
   _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto *hint = new QLabel(
-      _state.bilingual(QStringLiteral("Numpad ready · Enter = · Esc closes"),
-                       QStringLiteral("নামপ্যাড চালু · Enter = · Esc বন্ধ")),
-      this);
+  auto *hint = new QLabel(_state.bilingual(QStringLiteral("Numpad ready · Enter = · Esc closes"),
+                                           QStringLiteral("নামপ্যাড চালু · Enter = · Esc বন্ধ")),
+                          this);
   hint->setTextFormat(Qt::PlainText);
   hint->setAlignment(Qt::AlignCenter);
   setKitFont(hint, TextSize::labelSmall - 1);
@@ -55,15 +54,15 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
     int row, column, span;
   };
   const QList<Key> keypad = {
-      {QStringLiteral("C"), 0, 0, 1},      {backspaceKey, 0, 1, 1},
-      {QStringLiteral("%"), 0, 2, 1},      {DeskCalculator::divide, 0, 3, 1},
-      {QStringLiteral("7"), 1, 0, 1},      {QStringLiteral("8"), 1, 1, 1},
-      {QStringLiteral("9"), 1, 2, 1},      {DeskCalculator::times, 1, 3, 1},
-      {QStringLiteral("4"), 2, 0, 1},      {QStringLiteral("5"), 2, 1, 1},
-      {QStringLiteral("6"), 2, 2, 1},      {DeskCalculator::minus, 2, 3, 1},
-      {QStringLiteral("1"), 3, 0, 1},      {QStringLiteral("2"), 3, 1, 1},
-      {QStringLiteral("3"), 3, 2, 1},      {DeskCalculator::plus, 3, 3, 1},
-      {QStringLiteral("0"), 4, 0, 2},      {QStringLiteral("."), 4, 2, 1},
+      {QStringLiteral("C"), 0, 0, 1}, {backspaceKey, 0, 1, 1},
+      {QStringLiteral("%"), 0, 2, 1}, {DeskCalculator::divide, 0, 3, 1},
+      {QStringLiteral("7"), 1, 0, 1}, {QStringLiteral("8"), 1, 1, 1},
+      {QStringLiteral("9"), 1, 2, 1}, {DeskCalculator::times, 1, 3, 1},
+      {QStringLiteral("4"), 2, 0, 1}, {QStringLiteral("5"), 2, 1, 1},
+      {QStringLiteral("6"), 2, 2, 1}, {DeskCalculator::minus, 2, 3, 1},
+      {QStringLiteral("1"), 3, 0, 1}, {QStringLiteral("2"), 3, 1, 1},
+      {QStringLiteral("3"), 3, 2, 1}, {DeskCalculator::plus, 3, 3, 1},
+      {QStringLiteral("0"), 4, 0, 2}, {QStringLiteral("."), 4, 2, 1},
       {QStringLiteral("="), 4, 3, 1},
   };
   for (const Key &key : keypad) {
@@ -199,11 +198,10 @@ CalculatorAnchor::CalculatorAnchor(AppState &state, QWidget *parent)
   setObjectName(QStringLiteral("calculator-anchor"));
   setIcon(kitIcon(KitIcon::payments, ColorRole::onSurface));
   setButtonKind(this, ButtonKind::icon);
-  setToolTip(_state.bilingual(QStringLiteral("Quick calculator"),
-                              QStringLiteral("কুইক ক্যালকুলেটর")));
+  setToolTip(_state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
   connect(&_state, &AppState::changed, this, [this] {
-    setToolTip(_state.bilingual(QStringLiteral("Quick calculator"),
-                                QStringLiteral("কুইক ক্যালকুলেটর")));
+    setToolTip(
+        _state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
   });
   connect(this, &QToolButton::clicked, this, &CalculatorAnchor::toggle);
 }

@@ -99,10 +99,9 @@ QList<KordalModule> buildCatalogue() {
              S::menuAndBranches, "menu-management", KitIcon::payments,
              "Promo codes with limits, minimums and date windows",
              "সীমা, ন্যূনতম অর্ডার ও মেয়াদসহ প্রোমো কোড");
-  m << entry("discount-campaigns", "Discount campaigns", "ডিসকাউন্ট ক্যাম্পেইন",
-             perm("settings.view"), "/api/tenant/discount-campaigns", K::list, S::menuAndBranches,
-             "menu-management", KitIcon::trendingUp,
-             "Scheduled percentage discounts by item or category",
+  m << entry("discount-campaigns", "Discount campaigns", "ডিসকাউন্ট ক্যাম্পেইন", perm("settings.view"),
+             "/api/tenant/discount-campaigns", K::list, S::menuAndBranches, "menu-management",
+             KitIcon::trendingUp, "Scheduled percentage discounts by item or category",
              "আইটেম বা ক্যাটাগরি অনুযায়ী সময়সূচিভিত্তিক ছাড়");
   m << entry("menu-board", "Menu display / TV", "মেনু ডিসপ্লে (টিভি)", perm("menu-items.view"),
              "/api/tenant/pos/menu", K::list, S::menuAndBranches, "menu-management", displayIcon,
@@ -115,8 +114,8 @@ QList<KordalModule> buildCatalogue() {
              S::menuAndBranches, "branch-management", KitIcon::inventory,
              "Floors and the tables on each", "তলা ও প্রতিটির টেবিল");
   m << entry("tables", "Tables", "টেবিল", perm("tables.view"), "/api/tenant/tables", K::list,
-             S::menuAndBranches, "branch-management", KitIcon::check,
-             "Floors, visual board and QR", "ফ্লোর, ভিজ্যুয়াল বোর্ড ও QR");
+             S::menuAndBranches, "branch-management", KitIcon::check, "Floors, visual board and QR",
+             "ফ্লোর, ভিজ্যুয়াল বোর্ড ও QR");
   m << entry("customers", "Customers", "কাস্টমার", perm("customers.view"), "/api/tenant/customers",
              K::list, S::guests, nullptr, KitIcon::people, "Directory, dues and loyalty",
              "তালিকা, বকেয়া ও লয়্যালটি");
@@ -132,14 +131,14 @@ QList<KordalModule> buildCatalogue() {
   m << entry("my-leave", "My leave", "আমার ছুটি", none, "/api/tenant/leaves/me", K::list, S::staff,
              nullptr, KitIcon::arrowBack, "Apply for leave and follow the decision",
              "ছুটির আবেদন ও সিদ্ধান্ত অনুসরণ");
-  KordalModule rider = entry("rider", "Rider desk", "রাইডার ডেস্ক", none,
-                             "/api/tenant/rider/orders?scope=active", K::rider, S::staff, nullptr,
-                             deliveryIcon, "My deliveries, pickup and delivery updates",
-                             "আমার ডেলিভারি, পিকআপ ও আপডেট");
+  KordalModule rider =
+      entry("rider", "Rider desk", "রাইডার ডেস্ক", none, "/api/tenant/rider/orders?scope=active",
+            K::rider, S::staff, nullptr, deliveryIcon, "My deliveries, pickup and delivery updates",
+            "আমার ডেলিভারি, পিকআপ ও আপডেট");
   rider.riderOnly = true;
   m << rider;
-  m << entry("employees", "Staff", "স্টাফ", perm("employees.view"), "/api/tenant/employees",
-             K::list, S::staff, "team", KitIcon::people, "People, roles, shifts and pay",
+  m << entry("employees", "Staff", "স্টাফ", perm("employees.view"), "/api/tenant/employees", K::list,
+             S::staff, "team", KitIcon::people, "People, roles, shifts and pay",
              "কর্মী, রোল, শিফট ও বেতন");
   m << entry("attendance-admin", "Attendance", "হাজিরা", perm("attendance.view"),
              "/api/tenant/attendance", K::list, S::staff, "team", KitIcon::check,

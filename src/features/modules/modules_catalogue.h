@@ -39,7 +39,15 @@ class AppState;
 enum class ModuleKind { list, attendance, rider, summary };
 
 // Sidebar sections, in sidebar order.
-enum class ModuleSection { operations, menuAndBranches, guests, staff, backOffice, marketing, system };
+enum class ModuleSection {
+  operations,
+  menuAndBranches,
+  guests,
+  staff,
+  backOffice,
+  marketing,
+  system
+};
 
 // The seven sections in sidebar order.
 const QList<ModuleSection> &allModuleSections();

@@ -54,10 +54,9 @@ DataCardContent dataCardContent(const Json &record) {
     }
   }
   DataCardContent card;
-  static const QStringList titleKeys = {QStringLiteral("name"), QStringLiteral("title"),
-                                        QStringLiteral("order_number"),
-                                        QStringLiteral("customerName"),
-                                        QStringLiteral("customer_name")};
+  static const QStringList titleKeys = {
+      QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("order_number"),
+      QStringLiteral("customerName"), QStringLiteral("customer_name")};
   int titleIndex = -1;
   for (int i = 0; i < kept.size() && titleIndex < 0; ++i)
     if (titleKeys.contains(kept[i].first)) titleIndex = i;

@@ -4,11 +4,11 @@
 #include "core/async.h"
 #include "features/modules/modules_detail_logic.h"
 #include "features/modules/modules_widgets.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
-#include "ui/ui_error_text.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,10 +74,11 @@ ModuleDetailScreen::ModuleDetailScreen(AppState &state, KordalModule module, QWi
   _refresh->setObjectName(QStringLiteral("module-refresh"));
   _refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
   setButtonKind(_refresh, ButtonKind::icon);
-  _offlineBanner = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
-                               _state.bilingual(QStringLiteral("Offline · showing the last saved restaurant snapshot"),
-                                                QStringLiteral("অফলাইন · সর্বশেষ সেভ করা রেস্টুরেন্ট ডেটা দেখানো হচ্ছে")),
-                               this);
+  _offlineBanner = noticeStrip(
+      kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+      _state.bilingual(QStringLiteral("Offline · showing the last saved restaurant snapshot"),
+                       QStringLiteral("অফলাইন · সর্বশেষ সেভ করা রেস্টুরেন্ট ডেটা দেখানো হচ্ছে")),
+      this);
   _offlineBanner->setObjectName(QStringLiteral("module-offline-banner"));
   _progress = new QProgressBar(this);
   _progress->setObjectName(QStringLiteral("module-progress"));
@@ -88,10 +89,9 @@ ModuleDetailScreen::ModuleDetailScreen(AppState &state, KordalModule module, QWi
     const auto &session = _state.sessionHandle();
     if (session && (session->can(QStringLiteral("menu-items.create")) ||
                     session->can(QStringLiteral("categories.create")))) {
-      _buildMenu = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(QStringLiteral("Build the menu"),
-                                                    QStringLiteral("মেনু তৈরি")),
-                                   this);
+      _buildMenu = new QPushButton(
+          kitIcon(KitIcon::add, ColorRole::onPrimary),
+          _state.bilingual(QStringLiteral("Build the menu"), QStringLiteral("মেনু তৈরি")), this);
       _buildMenu->setObjectName(QStringLiteral("module-build-menu"));
       setButtonKind(_buildMenu, ButtonKind::primary);
     }
@@ -237,14 +237,10 @@ QWidget *ModuleDetailScreen::_buildContent() {
                          QStringLiteral("অফলাইনে ব্যবহারের জন্য একবার ইন্টারনেটে সংযুক্ত করুন।")),
         this);
   switch (_module.kind) {
-  case ModuleKind::list:
-    return _buildList();
-  case ModuleKind::summary:
-    return _buildSummary();
-  case ModuleKind::attendance:
-    return _buildAttendance();
-  case ModuleKind::rider:
-    return _buildRider();
+  case ModuleKind::list: return _buildList();
+  case ModuleKind::summary: return _buildSummary();
+  case ModuleKind::attendance: return _buildAttendance();
+  case ModuleKind::rider: return _buildRider();
   }
   return _buildList();
 }
@@ -298,21 +294,21 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
 
   QList<QWidget *> items;
   if (checkedOut)
-    items << new HeroStatus(KitIcon::check,
-                            _state.bilingual(QStringLiteral("Shift complete"),
-                                             QStringLiteral("শিফট সম্পন্ন")),
-                            jsonText(checkIn) + QStringLiteral(" → ") + jsonText(checkOut));
+    items << new HeroStatus(
+        KitIcon::check,
+        _state.bilingual(QStringLiteral("Shift complete"), QStringLiteral("শিফট সম্পন্ন")),
+        jsonText(checkIn) + QStringLiteral(" → ") + jsonText(checkOut));
   else if (checkedIn)
-    items << new HeroStatus(KitIcon::refresh,
-                            _state.bilingual(QStringLiteral("Currently working"),
-                                             QStringLiteral("কাজ চলছে")),
-                            jsonText(checkIn));
+    items << new HeroStatus(
+        KitIcon::refresh,
+        _state.bilingual(QStringLiteral("Currently working"), QStringLiteral("কাজ চলছে")),
+        jsonText(checkIn));
   else
-    items << new HeroStatus(KitIcon::arrowBack,
-                            _state.bilingual(QStringLiteral("Ready to check in"),
-                                             QStringLiteral("চেক-ইনের জন্য প্রস্তুত")),
-                            _state.bilingual(QStringLiteral("Server time is used"),
-                                             QStringLiteral("সার্ভারের সময় ব্যবহার হবে")));
+    items << new HeroStatus(
+        KitIcon::arrowBack,
+        _state.bilingual(QStringLiteral("Ready to check in"), QStringLiteral("চেক-ইনের জন্য প্রস্তুত")),
+        _state.bilingual(QStringLiteral("Server time is used"),
+                         QStringLiteral("সার্ভারের সময় ব্যবহার হবে")));
 
   auto *action = new QPushButton(
       checkedIn ? _state.bilingual(QStringLiteral("Check out"), QStringLiteral("চেক আউট"))
@@ -322,13 +318,12 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
   setButtonKind(action, ButtonKind::primary);
   action->setEnabled(!_busy && !checkedOut);
   const QString verb = checkedIn ? QStringLiteral("check-out") : QStringLiteral("check-in");
-  connect(action, &QPushButton::clicked, this, [this, verb] {
-    fireAndForget(_markAttendance(verb), QStringLiteral("Attendance"));
-  });
+  connect(action, &QPushButton::clicked, this,
+          [this, verb] { fireAndForget(_markAttendance(verb), QStringLiteral("Attendance")); });
   items << action;
 
-  items << heading(_state.bilingual(QStringLiteral("Recent attendance"),
-                                    QStringLiteral("সাম্প্রতিক হাজিরা")));
+  items << heading(
+      _state.bilingual(QStringLiteral("Recent attendance"), QStringLiteral("সাম্প্রতিক হাজিরা")));
   const Json &recent = jsonAt(record, "recent");
   if (recent.is_array()) {
     int count = 0;
@@ -343,10 +338,11 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
 QWidget *ModuleDetailScreen::_buildRider() {
   const QList<Json> rows = moduleRows(*_data);
   if (rows.isEmpty())
-    return new MessageState(_module.icon,
-                            _state.bilingual(QStringLiteral("No active delivery assigned."),
-                                             QStringLiteral("কোনো active delivery assign করা নেই।")),
-                            this);
+    return new MessageState(
+        _module.icon,
+        _state.bilingual(QStringLiteral("No active delivery assigned."),
+                         QStringLiteral("কোনো active delivery assign করা নেই।")),
+        this);
   QList<QWidget *> cards;
   for (const Json &row : rows) {
     const Json &statusValue = jsonAt(row, "delivery_status");

@@ -37,7 +37,8 @@ public:
     setCursor(Qt::PointingHandCursor);
     auto *top = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(kitIconPixmap(_module.icon, themeColor(ColorRole::primary), 22, devicePixelRatioF()));
+    icon->setPixmap(
+        kitIconPixmap(_module.icon, themeColor(ColorRole::primary), 22, devicePixelRatioF()));
     auto *arrow = new QLabel(this);
     arrow->setPixmap(kitIconPixmap(KitIcon::chevronRight, themeColor(ColorRole::secondaryText), 18,
                                    devicePixelRatioF()));
@@ -81,9 +82,12 @@ ModulesScreen::ModulesScreen(AppState &state, QWidget *parent) : QWidget(parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
   using Selected = std::tuple<QString, std::shared_ptr<const AuthSession>, bool>;
-  followState(this, _state,
-              [](const AppState &s) { return Selected{s.locale(), s.sessionHandle(), s.isOnline()}; },
-              [this] { _build(); });
+  followState(
+      this, _state,
+      [](const AppState &s) {
+        return Selected{s.locale(), s.sessionHandle(), s.isOnline()};
+      },
+      [this] { _build(); });
   _build();
 }
 
@@ -99,11 +103,12 @@ void ModulesScreen::_build() {
   const int padding = static_cast<int>(pagePadding(this));
   _column->setContentsMargins(padding, 16, padding, 24);
   _column->setSpacing(12);
-  auto *title = new QLabel(_state.bilingual(QStringLiteral("All modules"), QStringLiteral("সব মডিউল")));
+  auto *title =
+      new QLabel(_state.bilingual(QStringLiteral("All modules"), QStringLiteral("সব মডিউল")));
   setKitFont(title, TextSize::headlineSmall, 700);
-  auto *subtitle = new QLabel(_state.bilingual(
-      QStringLiteral("Permission-aware native access matching the React API"),
-      QStringLiteral("React API ও permission অনুযায়ী native অ্যাক্সেস")));
+  auto *subtitle = new QLabel(
+      _state.bilingual(QStringLiteral("Permission-aware native access matching the React API"),
+                       QStringLiteral("React API ও permission অনুযায়ী native অ্যাক্সেস")));
   setInk(subtitle, ColorRole::secondaryText);
   auto *gridHost = new QWidget;
   _grid = new QGridLayout(gridHost);
@@ -114,10 +119,13 @@ void ModulesScreen::_build() {
     card->setFixedHeight(static_cast<int>(scaledSize(this, 170)));
     _cards << card;
   }
-  auto *info = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
-                           _state.bilingual(
-                               QStringLiteral("Module data is cached per restaurant. POS orders use the durable sync outbox; attendance and rider transitions require live validation."),
-                               QStringLiteral("মডিউলের ডেটা রেস্টুরেন্টভিত্তিক ক্যাশ থাকে। POS অর্ডার durable sync outbox ব্যবহার করে; attendance ও rider update live validation চায়।")));
+  auto *info = noticeStrip(
+      kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
+      _state.bilingual(
+          QStringLiteral("Module data is cached per restaurant. POS orders use the durable sync "
+                         "outbox; attendance and rider transitions require live validation."),
+          QStringLiteral("মডিউলের ডেটা রেস্টুরেন্টভিত্তিক ক্যাশ থাকে। POS অর্ডার durable sync outbox "
+                         "ব্যবহার করে; attendance ও rider update live validation চায়।")));
   _column->addWidget(title);
   _column->addWidget(subtitle);
   _column->addWidget(gridHost);

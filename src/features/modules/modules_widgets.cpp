@@ -87,8 +87,8 @@ void ModulesCardFrame::paintEvent(QPaintEvent *) {
 
 MessageState::MessageState(KitIcon icon, const QString &text, QWidget *parent) : QWidget(parent) {
   auto *iconLabel = new QLabel(this);
-  iconLabel->setPixmap(kitIconPixmap(icon, themeColor(ColorRole::secondaryText), 48,
-                                     devicePixelRatioF()));
+  iconLabel->setPixmap(
+      kitIconPixmap(icon, themeColor(ColorRole::secondaryText), 48, devicePixelRatioF()));
   iconLabel->setAlignment(Qt::AlignCenter);
   _text = modulesPlainLabel(text, 0, this);
   _text->setObjectName(QStringLiteral("module-message"));
@@ -137,8 +137,7 @@ DataCard::DataCard(const Json &record, QWidget *action, QWidget *parent)
   }
 }
 
-HeroStatus::HeroStatus(KitIcon icon, const QString &title, const QString &subtitle,
-                       QWidget *parent)
+HeroStatus::HeroStatus(KitIcon icon, const QString &title, const QString &subtitle, QWidget *parent)
     : ModulesCardFrame(parent, true), _title(title), _subtitle(subtitle) {
   setObjectName(QStringLiteral("attendance-hero"));
   auto *row = new QHBoxLayout;

@@ -104,9 +104,11 @@ NotificationTile::NotificationTile(AppState &appState, Json row, QWidget *parent
   setCursor(Qt::PointingHandCursor);
 
   const StatusTone tone = look.tone;
-  auto *icon = new IconSquare(look.icon, [tone] { return toneColor(tone); }, 42, 12, 0.13, 20, this);
+  auto *icon = new IconSquare(
+      look.icon, [tone] { return toneColor(tone); }, 42, 12, 0.13, 20, this);
   icon->setFixedSize(42, 42);
-  auto *title = plainLabel(notificationText(_row, "title").value_or(QStringLiteral("Kordal update")), this);
+  auto *title =
+      plainLabel(notificationText(_row, "title").value_or(QStringLiteral("Kordal update")), this);
   title->setObjectName(QStringLiteral("notification-title"));
   setKitFont(title, TextSize::bodyMedium, _unread ? 900 : 700);
   auto *message = plainLabel(notificationText(_row, "message").value_or(QString()), this);
@@ -230,15 +232,17 @@ QList<detail::NotificationTile *> NotificationsScreen::tiles() const {
 }
 
 void NotificationsScreen::rebuild() {
-  _title->setText(_state.bilingual(QStringLiteral("Notification inbox"),
-                                   QStringLiteral("নোটিফিকেশন ইনবক্স")));
-  _subtitle->setText(_state.bilingual(QStringLiteral("Orders, riders, stock, attendance and approvals"),
-                                      QStringLiteral("অর্ডার, রাইডার, স্টক, হাজিরা ও অনুমোদন")));
+  _title->setText(
+      _state.bilingual(QStringLiteral("Notification inbox"), QStringLiteral("নোটিফিকেশন ইনবক্স")));
+  _subtitle->setText(
+      _state.bilingual(QStringLiteral("Orders, riders, stock, attendance and approvals"),
+                       QStringLiteral("অর্ডার, রাইডার, স্টক, হাজিরা ও অনুমোদন")));
   qDeleteAll(_badgeHost->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
   if (const int unread = _state.unreadNotificationCount(); unread >= 1) {
-    auto *badge = new StatusBadge(QString::number(unread) + QLatin1Char(' ') +
-                                      _state.bilingual(QStringLiteral("new"), QStringLiteral("নতুন")),
-                                  StatusTone::primary, BadgeSize::md, false, _badgeHost);
+    auto *badge =
+        new StatusBadge(QString::number(unread) + QLatin1Char(' ') +
+                            _state.bilingual(QStringLiteral("new"), QStringLiteral("নতুন")),
+                        StatusTone::primary, BadgeSize::md, false, _badgeHost);
     badge->setObjectName(QStringLiteral("notifications-unread-badge"));
     _badgeHost->layout()->addWidget(badge);
   }

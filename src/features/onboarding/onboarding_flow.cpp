@@ -76,7 +76,8 @@ QWidget *note(KitIcon icon, QLabel **text, QWidget *parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   auto *mark = new QLabel(box);
-  mark->setPixmap(kitIconPixmap(icon, toneColor(StatusTone::success), 20, box->devicePixelRatioF()));
+  mark->setPixmap(
+      kitIconPixmap(icon, toneColor(StatusTone::success), 20, box->devicePixelRatioF()));
   row->addWidget(mark, 0, Qt::AlignTop);
   *text = new QLabel(box);
   (*text)->setTextFormat(Qt::PlainText);
@@ -116,8 +117,7 @@ void OnboardingChoice::paintEvent(QPaintEvent *) {
   p.setBrush(_selected ? withOpacity(accent(), 0.14) : QColor(Qt::transparent));
   p.drawRoundedRect(box, 14, 14);
   const QRectF iconBox(width() / 2.0 - 12, 20, 24, 24);
-  paintChoiceIcon(p, _icon, iconBox,
-                  _selected ? strong : themeColor(ColorRole::onSurface));
+  paintChoiceIcon(p, _icon, iconBox, _selected ? strong : themeColor(ColorRole::onSurface));
   QFont font = kitFont(TextSize::bodyMedium, _selected ? 900 : 600);
   p.setFont(font);
   p.setPen(themeColor(ColorRole::onSurface));
@@ -286,8 +286,10 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   frame->addWidget(scroll);
 
   // connections
-  connect(_english, &QAbstractButton::clicked, this, [this] { _chooseLocale(QStringLiteral("en")); });
-  connect(_bangla, &QAbstractButton::clicked, this, [this] { _chooseLocale(QStringLiteral("bn")); });
+  connect(_english, &QAbstractButton::clicked, this,
+          [this] { _chooseLocale(QStringLiteral("en")); });
+  connect(_bangla, &QAbstractButton::clicked, this,
+          [this] { _chooseLocale(QStringLiteral("bn")); });
   connect(_light, &QAbstractButton::clicked, this, [this] { _chooseDark(false); });
   connect(_dark, &QAbstractButton::clicked, this, [this] { _chooseDark(true); });
   connect(_download, &QPushButton::clicked, this,
@@ -296,11 +298,12 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
     if (_onDone) _onDone();
   });
   connect(_primary, &QPushButton::clicked, this, &OnboardingFlow::_next);
-  followState(this, state,
-              [](const AppState &s) {
-                return std::make_tuple(s.locale(), s.themeMode(), s.isOnline(), s.offlineSavedAt());
-              },
-              [this] { _update(); });
+  followState(
+      this, state,
+      [](const AppState &s) {
+        return std::make_tuple(s.locale(), s.themeMode(), s.isOnline(), s.offlineSavedAt());
+      },
+      [this] { _update(); });
 
   // first update
   _update();
@@ -376,14 +379,15 @@ void OnboardingFlow::_update() {
       QStringLiteral("আপনি এখন অফলাইনে আছেন। একবার সংযুক্ত হলে কর্ডাল নিজেই সব নামিয়ে নেবে — "
                      "ততক্ষণ পর্যন্তও কাজ চালিয়ে যেতে পারেন।")));
   _doneNote->setVisible(!offline && _done);
-  _doneText->setText(
-      s.bilingual(QStringLiteral("Saved on this device. Billing now works with or without internet."),
-                  QStringLiteral("এই ডিভাইসে সেভ হয়ে গেছে। এখন ইন্টারনেট থাকুক বা না থাকুক, বিলিং চলবে।")));
+  _doneText->setText(s.bilingual(
+      QStringLiteral("Saved on this device. Billing now works with or without internet."),
+      QStringLiteral("এই ডিভাইসে সেভ হয়ে গেছে। এখন ইন্টারনেট থাকুক বা না থাকুক, বিলিং চলবে।")));
   _download->setVisible(!offline && !_done);
   _download->setEnabled(!_busy);
-  _download->setText(_busy ? s.bilingual(QStringLiteral("Downloading…"), QStringLiteral("নামানো হচ্ছে…"))
-                           : s.bilingual(QStringLiteral("Download for offline"),
-                                         QStringLiteral("অফলাইনের জন্য নামান")));
+  _download->setText(
+      _busy ? s.bilingual(QStringLiteral("Downloading…"), QStringLiteral("নামানো হচ্ছে…"))
+            : s.bilingual(QStringLiteral("Download for offline"),
+                          QStringLiteral("অফলাইনের জন্য নামান")));
 
   _marks->setStep(_step);
   _skip->setText(s.bilingual(QStringLiteral("Skip"), QStringLiteral("বাদ দিন")));
@@ -396,7 +400,8 @@ void OnboardingFlow::_update() {
 void OnboardingFlow::paintEvent(QPaintEvent *) {
   // The page background dimmed with black at 54 %, drawn opaque.
   QPainter p(this);
-  p.fillRect(rect(), blendOver(QColor(0, 0, 0, int(255 * 0.54)), themeColor(ColorRole::pageBackground)));
+  p.fillRect(rect(),
+             blendOver(QColor(0, 0, 0, int(255 * 0.54)), themeColor(ColorRole::pageBackground)));
 }
 
 void OnboardingFlow::mousePressEvent(QMouseEvent *event) {

@@ -6,9 +6,9 @@
 #include "core/number_format.h"
 #include "features/orders/orders_list_logic.h"
 #include "features/orders/orders_parts.h"
+#include "features/orders/orders_texts.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
-#include "features/orders/orders_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QEvent>
@@ -73,8 +73,8 @@ QWidget *moneyRow(const QString &key, const QString &title, const QString &subti
 
 namespace detail {
 
-SectionCard::SectionCard(const AppState &, const QString &key, const QString &title, OrdersIcon icon,
-                         QColor tone, std::optional<int> count) {
+SectionCard::SectionCard(const AppState &, const QString &key, const QString &title,
+                         OrdersIcon icon, QColor tone, std::optional<int> count) {
   auto *card = new OrdersCard(16);
   card->setObjectName(key);
   _card = card;
@@ -116,7 +116,8 @@ struct SectionCard::LabelColumn {
   int width() const {
     int widest = 108;
     for (const QPointer<QLabel> &label : labels)
-      if (label) widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()) + 1);
+      if (label)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()) + 1);
     return widest;
   }
 };
@@ -213,10 +214,9 @@ public:
     summary->setObjectName(QStringLiteral("order-edit-summary"));
     summary->setWordWrap(true);
     text->addWidget(summary);
-    QLabel *meta = plainText(
-        entry.editorName.value_or(state.bilingual(OrdersText::unknownStaff)) +
-            QStringLiteral(" · ") + formatStamp(entry.createdAt),
-        this, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    QLabel *meta = plainText(entry.editorName.value_or(state.bilingual(OrdersText::unknownStaff)) +
+                                 QStringLiteral(" · ") + formatStamp(entry.createdAt),
+                             this, TextSize::bodySmall, 400, ColorRole::secondaryText);
     meta->setObjectName(QStringLiteral("order-edit-meta"));
     text->addWidget(meta);
     top->addLayout(text, 1);
@@ -237,8 +237,10 @@ public:
     QBoxLayout *pair = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout(snapshots))
                                   : static_cast<QBoxLayout *>(new QVBoxLayout(snapshots));
     pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(snapshotColumn(state, state.bilingual(OrdersText::before), entry.before, snapshots), 1);
-    pair->addWidget(snapshotColumn(state, state.bilingual(OrdersText::after), entry.after, snapshots), 1);
+    pair->addWidget(
+        snapshotColumn(state, state.bilingual(OrdersText::before), entry.before, snapshots), 1);
+    pair->addWidget(
+        snapshotColumn(state, state.bilingual(OrdersText::after), entry.after, snapshots), 1);
     snapshots->hide();
     connect(toggle, &QToolButton::toggled, snapshots, [toggle, snapshots](bool open) {
       snapshots->setVisible(open);
@@ -254,7 +256,8 @@ private:
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainText(heading.toUpper(), box, TextSize::labelSmall, 700, ColorRole::secondaryText));
+    column->addWidget(
+        plainText(heading.toUpper(), box, TextSize::labelSmall, 700, ColorRole::secondaryText));
     for (const auto &item : snapshot.items) {
       auto *line = new QHBoxLayout;
       const QString name = item.name.isEmpty() ? state.bilingual(OrdersText::item) : item.name;
@@ -285,8 +288,8 @@ QWidget *OrderDetailScreen::_itemsCard() {
                            _state.bilingual(OrdersText::orderItems), OrdersIcon::longReceipt,
                            themeColor(ColorRole::primary), int(items.size()));
   if (items.empty())
-    card.add(messageLine(_state.bilingual(UiText::noRecordsFound),
-                         QStringLiteral("order-items-empty")));
+    card.add(
+        messageLine(_state.bilingual(UiText::noRecordsFound), QStringLiteral("order-items-empty")));
   for (const Json &entry : items) {
     const Json &item = jsonMapRef(entry);
     auto *row = new QWidget;
@@ -296,15 +299,16 @@ QWidget *OrderDetailScreen::_itemsCard() {
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
     const Json name = jsonFirst(item, {"name", "menu_item_name", "menuItemName"});
-    QLabel *nameLabel = plainText(name.is_null() ? _state.bilingual(OrdersText::item) : jsonText(name), row,
-                                  TextSize::bodyMedium, 700);
+    QLabel *nameLabel =
+        plainText(name.is_null() ? _state.bilingual(OrdersText::item) : jsonText(name), row,
+                  TextSize::bodyMedium, 700);
     nameLabel->setObjectName(QStringLiteral("order-item-name"));
     left->addWidget(nameLabel);
     const Json &quantity = jsonAt(item, "quantity");
-    QLabel *qty = plainText((quantity.is_null() ? QStringLiteral("1") : jsonText(quantity)) +
-                                QStringLiteral(" × ") +
-                                formatMoney(jsonDouble(jsonFirst(item, {"unit_price", "unitPrice"}))),
-                            row, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    QLabel *qty = plainText(
+        (quantity.is_null() ? QStringLiteral("1") : jsonText(quantity)) + QStringLiteral(" × ") +
+            formatMoney(jsonDouble(jsonFirst(item, {"unit_price", "unitPrice"}))),
+        row, TextSize::bodySmall, 400, ColorRole::secondaryText);
     qty->setObjectName(QStringLiteral("order-item-quantity"));
     left->addWidget(qty);
     const Json &addons = jsonAt(item, "addons");
@@ -316,8 +320,8 @@ QWidget *OrderDetailScreen::_itemsCard() {
         parts << (addonName.is_null() ? QString() : jsonText(addonName)) + QStringLiteral(" (+") +
                      formatMoney(jsonDouble(jsonAt(addon, "price"))) + u')';
       }
-      QLabel *addonLabel = plainText(parts.join(QStringLiteral(", ")), row, TextSize::bodySmall, 400,
-                                     ColorRole::secondaryText);
+      QLabel *addonLabel = plainText(parts.join(QStringLiteral(", ")), row, TextSize::bodySmall,
+                                     400, ColorRole::secondaryText);
       addonLabel->setObjectName(QStringLiteral("order-item-addons"));
       addonLabel->setWordWrap(true);
       left->addWidget(addonLabel);
@@ -332,13 +336,16 @@ QWidget *OrderDetailScreen::_itemsCard() {
       left->addWidget(noteLabel);
     }
     line->addLayout(left, 1);
-    line->addWidget(plainText(formatMoney(jsonDouble(jsonAt(item, "total"))), row, TextSize::bodyMedium, 700),
-                    0, Qt::AlignTop);
+    line->addWidget(
+        plainText(formatMoney(jsonDouble(jsonAt(item, "total"))), row, TextSize::bodyMedium, 700),
+        0, Qt::AlignTop);
     card.add(row);
   }
   card.add(detail::dividerLine(nullptr));
 
-  auto value = [&](std::initializer_list<std::string_view> keys) { return jsonDouble(jsonFirst(order, keys)); };
+  auto value = [&](std::initializer_list<std::string_view> keys) {
+    return jsonDouble(jsonFirst(order, keys));
+  };
   auto off = [&](const QString &label, double amount) {
     if (amount > 0) card.add(detail::totalRow(label, u'-' + formatMoney(amount), false, green()));
   };
@@ -350,8 +357,8 @@ QWidget *OrderDetailScreen::_itemsCard() {
     if (jsonDouble(percent) > 0) label += QStringLiteral(" (") + percentText(percent) + u')';
     return label;
   };
-  card.add(detail::totalRow(_state.bilingual(OrdersText::subtotal), formatMoney(value({"subtotal"})), false,
-                            std::nullopt));
+  card.add(detail::totalRow(_state.bilingual(OrdersText::subtotal),
+                            formatMoney(value({"subtotal"})), false, std::nullopt));
   off(_state.bilingual(OrdersText::discount), value({"discount_amount", "discountAmount"}));
   off(_state.bilingual(OrdersText::scheduledDiscount),
       value({"scheduled_discount_amount", "scheduledDiscountAmount"}));
@@ -363,19 +370,23 @@ QWidget *OrderDetailScreen::_itemsCard() {
   if (!code.is_null() && !jsonText(code).trimmed().isEmpty())
     coupon += QStringLiteral(" (") + jsonText(code).trimmed() + u')';
   off(coupon, value({"coupon_discount", "couponDiscount"}));
-  off(_state.bilingual(OrdersText::loyaltyDiscount), value({"loyalty_discount", "loyaltyDiscount"}));
+  off(_state.bilingual(OrdersText::loyaltyDiscount),
+      value({"loyalty_discount", "loyaltyDiscount"}));
   plus(withPercent(_state.bilingual(OrdersText::serviceCharge),
                    {"service_charge_percentage", "serviceChargePercentage"}),
        value({"service_charge_amount", "serviceChargeAmount"}));
   plus(_state.bilingual(OrdersText::vat), value({"tax_amount", "taxAmount"}));
   plus(_state.bilingual(OrdersText::deliveryFee), value({"delivery_fee", "deliveryFee"}));
-  card.add(detail::totalRow(_state.bilingual(OrdersText::total), formatMoney(orderTotal(order)), true, std::nullopt));
+  card.add(detail::totalRow(_state.bilingual(OrdersText::total), formatMoney(orderTotal(order)),
+                            true, std::nullopt));
   const double paid = orderPaidAmount(order);
   const double due = orderDue(order);
   if (paid > 0 || due > 0) {
-    card.add(detail::totalRow(_state.bilingual(OrdersText::paid), formatMoney(paid), false, green()));
+    card.add(
+        detail::totalRow(_state.bilingual(OrdersText::paid), formatMoney(paid), false, green()));
     card.add(detail::totalRow(_state.bilingual(OrdersText::due), formatMoney(due), false,
-                              due > 0 ? std::optional<QColor>(themeColor(ColorRole::error)) : std::nullopt));
+                              due > 0 ? std::optional<QColor>(themeColor(ColorRole::error))
+                                      : std::nullopt));
   }
   return card.widget();
 }
@@ -389,16 +400,16 @@ QWidget *OrderDetailScreen::_editsCard() {
   if (!_editHistory && !_editHistoryUnavailable) {
     card.add(twoSkeletonRows());
   } else if (!_editHistory) {
-    card.add(messageLine(
-        _state.bilingual(OrdersText::theEditHistoryIsNot),
-        QStringLiteral("order-edits-unavailable")));
+    card.add(messageLine(_state.bilingual(OrdersText::theEditHistoryIsNot),
+                         QStringLiteral("order-edits-unavailable")));
   } else if (_editHistory->isEmpty()) {
     card.add(messageLine(_state.bilingual(OrdersText::thisOrderHasNotBeen),
                          QStringLiteral("order-edits-none")));
   } else {
     const bool side = isAtLeast(this, WindowSize::medium);
     for (qsizetype i = 0; i < _editHistory->size(); ++i)
-      card.add(new detail::OrderEditTile(_state, _editHistory->at(i), i + 1 == _editHistory->size(), side));
+      card.add(new detail::OrderEditTile(_state, _editHistory->at(i), i + 1 == _editHistory->size(),
+                                         side));
   }
   return card.widget();
 }
@@ -423,9 +434,9 @@ QWidget *OrderDetailScreen::_paymentsCard() {
                         formatStamp(t.createdAt), u'+' + formatMoney(t.amount), green()));
     }
   } else if (paid > 0) {
-    card.add(moneyRow(QStringLiteral("order-payment-with-order"), orderPaymentMethodName(_state, order),
-                      _state.bilingual(OrdersText::recordedWithTheOrderNo),
-                      u'+' + formatMoney(paid), green()));
+    card.add(moneyRow(
+        QStringLiteral("order-payment-with-order"), orderPaymentMethodName(_state, order),
+        _state.bilingual(OrdersText::recordedWithTheOrderNo), u'+' + formatMoney(paid), green()));
   } else {
     card.add(messageLine(_state.bilingual(OrdersText::noPaymentsRecordedYet),
                          QStringLiteral("order-payments-none")));

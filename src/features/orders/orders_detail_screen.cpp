@@ -7,19 +7,19 @@
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_list_logic.h"
 #include "features/orders/orders_parts.h"
+#include "features/orders/orders_texts.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "features/printing_ui/printing_ui_order_receipt.h"
 #include "ui/ui_confirm_dialog.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_skeleton.h"
-#include "features/orders/orders_texts.h"
 #include "ui/ui_texts.h"
-#include "ui/ui_error_text.h"
-#include "ui/ui_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,7 +121,8 @@ QString resendMessage(const AppState &state, const Json &answer) {
   }
   if (n < 1) {
     QString message = state.bilingual(OrdersText::nothingSentToAKitchen);
-    if (!reasons.isEmpty()) message += QStringLiteral(" (") + reasons.join(QStringLiteral("; ")) + u')';
+    if (!reasons.isEmpty())
+      message += QStringLiteral(" (") + reasons.join(QStringLiteral("; ")) + u')';
     return message;
   }
   return state.bilingual(QStringLiteral("Sent to ") + QString::number(n) +
@@ -133,10 +134,10 @@ QCoro::Task<> resendToKitchen(QPointer<QWidget> context, AppState &state, qint64
   const Messenger messenger = context ? messengerOf(context) : Messenger();
   QString message;
   try {
-    Json answer = co_await state.sendMutation(QStringLiteral("/api/tenant/orders/") +
-                                                  QString::number(orderId) +
-                                                  QStringLiteral("/print-kitchen"),
-                                              Json::object());
+    Json answer =
+        co_await state.sendMutation(QStringLiteral("/api/tenant/orders/") +
+                                        QString::number(orderId) + QStringLiteral("/print-kitchen"),
+                                    Json::object());
     message = resendMessage(state, answer);
   } catch (...) {
     message = errorText(std::current_exception());
@@ -211,9 +212,9 @@ QCoro::Task<> OrderDetailScreen::_loadEditHistory(int) {
   const QString id = QString::number(_orderId);
   std::optional<QList<OrderEditEntry>> list;
   try {
-    Json answer = co_await state.cachedRead(QStringLiteral("order-") + id + QStringLiteral("-edit-history"),
-                                            QStringLiteral("/api/tenant/orders/") + id +
-                                                QStringLiteral("/edit-history"));
+    Json answer = co_await state.cachedRead(
+        QStringLiteral("order-") + id + QStringLiteral("-edit-history"),
+        QStringLiteral("/api/tenant/orders/") + id + QStringLiteral("/edit-history"));
     if (!answer.is_null()) {
       list.emplace();
       for (const Json &row : orderListAnswer(answer)) list->append(OrderEditEntry::fromJson(row));
@@ -233,12 +234,13 @@ QCoro::Task<> OrderDetailScreen::_loadTransactions(int) {
   const QString id = QString::number(_orderId);
   std::optional<QList<PaymentTransaction>> list;
   try {
-    Json answer = co_await state.cachedRead(QStringLiteral("order-") + id + QStringLiteral("-transactions"),
-                                            QStringLiteral("/api/tenant/orders/") + id +
-                                                QStringLiteral("/transactions"));
+    Json answer = co_await state.cachedRead(
+        QStringLiteral("order-") + id + QStringLiteral("-transactions"),
+        QStringLiteral("/api/tenant/orders/") + id + QStringLiteral("/transactions"));
     if (!answer.is_null()) {
       list.emplace();
-      for (const Json &row : orderListAnswer(answer)) list->append(PaymentTransaction::fromJson(row));
+      for (const Json &row : orderListAnswer(answer))
+        list->append(PaymentTransaction::fromJson(row));
     }
   } catch (...) {
     list.reset();
@@ -305,11 +307,13 @@ void OrderDetailScreen::_rebuild() {
       header.actions << button;
     };
     if (!_queuedRow)
-      action(ordersIcon(OrdersIcon::kitchen, ColorRole::onSurface), OrdersText::sendToKitchenPrintersAgain,
-             QStringLiteral("order-print-kitchen"), &OrderDetailScreen::resend);
+      action(ordersIcon(OrdersIcon::kitchen, ColorRole::onSurface),
+             OrdersText::sendToKitchenPrintersAgain, QStringLiteral("order-print-kitchen"),
+             &OrderDetailScreen::resend);
     action(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface), OrdersText::receiptPreview,
            QStringLiteral("order-preview"), &OrderDetailScreen::preview);
-    action(kitIcon(KitIcon::printer, ColorRole::onSurface), OrdersText::printReceipt, QString(), &OrderDetailScreen::print);
+    action(kitIcon(KitIcon::printer, ColorRole::onSurface), OrdersText::printReceipt, QString(),
+           &OrderDetailScreen::print);
   }
   _column->addWidget(new PageHeader(std::move(header)));
 
@@ -363,15 +367,16 @@ QWidget *OrderDetailScreen::_headerCard() {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(16, 14, 16, 14);
   auto *top = new QHBoxLayout;
-  QLabel *number = plainText(QStringLiteral("#") + orderNumberText(order), card, TextSize::headlineSmall, 800);
+  QLabel *number =
+      plainText(QStringLiteral("#") + orderNumberText(order), card, TextSize::headlineSmall, 800);
   number->setObjectName(QStringLiteral("order-header-number"));
   top->addWidget(number);
   if (QWidget *queued = detail::queuedBadges(_state, order, card)) top->addWidget(queued);
   top->addStretch(1);
   column->addLayout(top);
-  QLabel *created = plainText(_state.bilingual(OrdersText::createdOn) + u' ' +
-                                  formatStamp(orderCreatedAt(order)),
-                              card, TextSize::bodyMedium, 400, ColorRole::secondaryText);
+  QLabel *created =
+      plainText(_state.bilingual(OrdersText::createdOn) + u' ' + formatStamp(orderCreatedAt(order)),
+                card, TextSize::bodyMedium, 400, ColorRole::secondaryText);
   created->setObjectName(QStringLiteral("order-header-created"));
   column->addWidget(created);
   auto *wrap = new QWidget(card);
@@ -384,9 +389,10 @@ QWidget *OrderDetailScreen::_headerCard() {
     flow->addWidget(orderBadge(_state, deliveryStatusLabel(*delivery), true, wrap));
   if (const qint64 edits = orderEditCount(order); edits > 0) {
     const QString n = QString::number(edits);
-    auto *badge = new StatusBadge(_state.bilingual(QStringLiteral("Edited ") + n + QStringLiteral(" time(s)"),
-                                                   n + QStringLiteral(" বার সম্পাদিত")),
-                                  StatusTone::danger, BadgeSize::sm, true, wrap);
+    auto *badge =
+        new StatusBadge(_state.bilingual(QStringLiteral("Edited ") + n + QStringLiteral(" time(s)"),
+                                         n + QStringLiteral(" বার সম্পাদিত")),
+                        StatusTone::danger, BadgeSize::sm, true, wrap);
     badge->setObjectName(QStringLiteral("order-edits-badge"));
     flow->addWidget(badge);
   }
@@ -400,7 +406,8 @@ QWidget *OrderDetailScreen::_customerCard() {
                            _state.bilingual(OrdersText::customerInformation), OrdersIcon::person,
                            themeColor(ColorRole::primary), std::nullopt);
   card.line(_state.bilingual(OrdersText::name), orderText(_state, orderCustomerName(order)));
-  if (const auto phone = orderCustomerPhone(order)) card.line(_state.bilingual(OrdersText::phone), *phone);
+  if (const auto phone = orderCustomerPhone(order))
+    card.line(_state.bilingual(OrdersText::phone), *phone);
   const Json &customer = jsonMapRef(jsonAt(order, "customer"));
   Json email = jsonAt(customer, "email");
   if (email.is_null()) email = jsonFirst(order, {"customer_email", "customerEmail"});
@@ -428,7 +435,8 @@ QWidget *OrderDetailScreen::_detailsCard() {
                            _state.bilingual(OrdersText::orderDetails), OrdersIcon::longReceipt,
                            themeColor(ColorRole::primary), std::nullopt);
   card.line(_state.bilingual(OrdersText::paymentMethod), orderPaymentMethodName(_state, order));
-  card.line(_state.bilingual(OrdersText::orderType), orderText(_state, orderTypeLabel(orderTypeOf(order))));
+  card.line(_state.bilingual(OrdersText::orderType),
+            orderText(_state, orderTypeLabel(orderTypeOf(order))));
   const Json &marketplace = jsonMapRef(jsonAt(order, "marketplace"));
   const Json &marketName = jsonAt(marketplace, "name");
   if (!marketName.is_null() && !jsonText(marketName).isEmpty())
@@ -436,7 +444,8 @@ QWidget *OrderDetailScreen::_detailsCard() {
   const Json marketId = jsonFirst(marketplace, {"order_id", "orderId"});
   if (!marketId.is_null() && !jsonText(marketId).isEmpty())
     card.line(_state.bilingual(OrdersText::marketplaceOrderId), jsonText(marketId));
-  if (const auto table = orderTableLabel(order)) card.line(_state.bilingual(OrdersText::table), *table);
+  if (const auto table = orderTableLabel(order))
+    card.line(_state.bilingual(OrdersText::table), *table);
   if (const auto notes = orderNotes(order)) card.line(_state.bilingual(OrdersText::notes), *notes);
   return card.widget();
 }
@@ -447,16 +456,17 @@ QWidget *OrderDetailScreen::_riderCard() {
                            _state.bilingual(OrdersText::deliveryRider), OrdersIcon::moped,
                            themeColor(ColorRole::primary), std::nullopt);
   if (deliveryStatusOf(order) == QStringLiteral("rejected"))
-    card.add(plainText(_state.bilingual(OrdersText::theRiderRejectedThisDelivery),
-                       nullptr, TextSize::bodyMedium, 600, ColorRole::error));
+    card.add(plainText(_state.bilingual(OrdersText::theRiderRejectedThisDelivery), nullptr,
+                       TextSize::bodyMedium, 600, ColorRole::error));
   const Json note = jsonFirst(order, {"delivery_note", "deliveryNote"});
   if (!note.is_null() && !jsonText(note).isEmpty())
-    card.add(plainText(jsonText(note), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText));
+    card.add(
+        plainText(jsonText(note), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText));
   if (const auto rider = orderRiderName(order))
     card.line(_state.bilingual(OrdersText::rider), *rider);
   else
-    card.add(plainText(_state.bilingual(OrdersText::noRiderAssigned), nullptr,
-                       TextSize::bodyMedium, 400, ColorRole::secondaryText));
+    card.add(plainText(_state.bilingual(OrdersText::noRiderAssigned), nullptr, TextSize::bodyMedium,
+                       400, ColorRole::secondaryText));
   return card.widget();
 }
 

@@ -55,8 +55,8 @@ void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
   case OrdersIcon::flag:
     p.drawLine(QPointF(5, 21), QPointF(5, 3));
     p.setBrush(color);
-    p.drawPolygon(QPolygonF({QPointF(5, 4), QPointF(19, 4), QPointF(15, 9), QPointF(19, 14),
-                             QPointF(5, 14)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 4), QPointF(19, 4), QPointF(15, 9), QPointF(19, 14), QPointF(5, 14)}));
     break;
   case OrdersIcon::kitchen:
     p.drawRoundedRect(QRectF(4, 9, 16, 12), 2, 2);
@@ -89,13 +89,15 @@ void drawOrdersIcon(QPainter &p, OrdersIcon icon, const QRectF &rect, const QCol
 } // namespace
 
 QIcon ordersIcon(OrdersIcon icon, ColorRole role) {
-  return paintedIcon([icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
-                     role);
+  return paintedIcon(
+      [icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
+      role);
 }
 
 QIcon ordersIcon(OrdersIcon icon, const QColor &color) {
-  return paintedIcon([icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
-                     color);
+  return paintedIcon(
+      [icon](QPainter &p, const QRectF &r, const QColor &c) { drawOrdersIcon(p, icon, r, c); },
+      color);
 }
 
 } // namespace kordal

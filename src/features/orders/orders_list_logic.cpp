@@ -41,8 +41,10 @@ QString orderText(const AppState &state, const OrderLabel &label) {
 QDateTime dateFilterStart(DateFilter filter, QDate today) {
   switch (filter) {
   case DateFilter::today: return utcMidnight(today);
-  case DateFilter::week: return utcMidnight(carriedDate(today.year(), today.month(), today.day() - 7));
-  case DateFilter::month: return utcMidnight(carriedDate(today.year(), today.month() - 1, today.day()));
+  case DateFilter::week:
+    return utcMidnight(carriedDate(today.year(), today.month(), today.day() - 7));
+  case DateFilter::month:
+    return utcMidnight(carriedDate(today.year(), today.month() - 1, today.day()));
   case DateFilter::all:
   case DateFilter::custom: break;
   }
@@ -178,9 +180,7 @@ QString ordersCsv(AppState &state, const Json &rows, const QString &summary,
   content.sheets.push_back(std::move(sheet));
   ReportCsvOptions options;
   options.filter = summary;
-  return reportCsv(content, dateLabel,
-                   state.bilingual(OrdersText::summary), title,
-                   options);
+  return reportCsv(content, dateLabel, state.bilingual(OrdersText::summary), title, options);
 }
 
 } // namespace kordal

@@ -43,8 +43,7 @@ QDateTime dateFilterStart(DateFilter filter, QDate today);
 // a missing or unparsable time; the chips have no upper bound; a custom range keeps instants
 // from 00:00 UTC of its first date through 23:59:59.999 UTC of its last.
 bool matchesDateFilter(const std::optional<QString> &createdAt, DateFilter filter,
-                       const std::optional<DateRange> &range,
-                       QDate today = QDate::currentDate());
+                       const std::optional<DateRange> &range, QDate today = QDate::currentDate());
 
 // The queued rows newest first, then the fetched orders, kept by the filters.
 Json visibleOrders(const Json &queuedOldestFirst, const Json &fetched, const OrdersFilters &filters,

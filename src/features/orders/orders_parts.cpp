@@ -4,8 +4,8 @@
 #include "data/api_client.h"
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_list_logic.h"
-#include "ui/ui_divider.h"
 #include "features/orders/orders_texts.h"
+#include "ui/ui_divider.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -45,8 +45,7 @@ QWidget *queuedBadges(const AppState &state, const Json &row, QWidget *parent) {
   column->setSpacing(2);
   const bool failed = orderOfflineFailed(row);
   auto *badge = new StatusBadge(
-      failed ? state.bilingual(OrdersText::syncFailed)
-             : state.bilingual(OrdersText::pendingSync),
+      failed ? state.bilingual(OrdersText::syncFailed) : state.bilingual(OrdersText::pendingSync),
       failed ? StatusTone::danger : StatusTone::warning, BadgeSize::sm, true, box);
   badge->setObjectName(QStringLiteral("order-queued-badge"));
   column->addWidget(badge, 0, Qt::AlignLeft);

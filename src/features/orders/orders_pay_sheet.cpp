@@ -2,18 +2,18 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
-#include "features/orders/orders_icons.h"
 #include "features/orders/model/orders_model.h"
+#include "features/orders/orders_icons.h"
 #include "features/orders/orders_parts.h"
+#include "features/orders/orders_texts.h"
 #include "features/pos/pos_payment_methods.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
-#include "ui/ui_theme.h"
-#include "features/orders/orders_texts.h"
-#include "ui/ui_texts.h"
-#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +62,8 @@ public:
     figures->addStretch(1);
     column->addLayout(figures);
 
-    column->addWidget(plainText(state.bilingual(OrdersText::amount) + QStringLiteral(" (৳) *"), this,
-                                TextSize::bodyMedium, 600));
+    column->addWidget(plainText(state.bilingual(OrdersText::amount) + QStringLiteral(" (৳) *"),
+                                this, TextSize::bodyMedium, 600));
     _amount = new QLineEdit(_draft->amountText, this);
     _amount->setObjectName(QStringLiteral("pay-amount"));
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -82,7 +82,8 @@ public:
     auto *half = new QPushButton(QStringLiteral("50%"), this);
     half->setObjectName(QStringLiteral("pay-half-due"));
     const double due = _draft->due;
-    connect(full, &QPushButton::clicked, this, [this, due] { _setAmount(detail::twoDecimals(due)); });
+    connect(full, &QPushButton::clicked, this,
+            [this, due] { _setAmount(detail::twoDecimals(due)); });
     connect(half, &QPushButton::clicked, this,
             [this, due] { _setAmount(detail::twoDecimals(roundCentsAway(due / 2))); });
     quick->addWidget(full);
@@ -94,7 +95,8 @@ public:
     column->addWidget(_methodsBox);
     _methodsBox->hide();
 
-    column->addWidget(plainText(state.bilingual(OrdersText::notes), this, TextSize::bodyMedium, 600));
+    column->addWidget(
+        plainText(state.bilingual(OrdersText::notes), this, TextSize::bodyMedium, 600));
     _note = new QPlainTextEdit(this);
     _note->setObjectName(QStringLiteral("pay-note"));
     _note->setPlaceholderText(state.bilingual(OrdersText::paymentNoteHint));
@@ -108,8 +110,8 @@ public:
       auto *icon = new QLabel(this);
       icon->setPixmap(kitIcon(KitIcon::wifiOff, toneColor(StatusTone::warning)).pixmap(18, 18));
       line->addWidget(icon);
-      QLabel *text = plainText(state.bilingual(OrdersText::offlineThePaymentIsSaved),
-                               this, TextSize::bodySmall, 500);
+      QLabel *text = plainText(state.bilingual(OrdersText::offlineThePaymentIsSaved), this,
+                               TextSize::bodySmall, 500);
       text->setObjectName(QStringLiteral("pay-offline-note"));
       text->setWordWrap(true);
       setInk(text, StatusTone::warning);
@@ -256,8 +258,10 @@ Json payableMethodRows(const Json &answer) {
     list = answer;
   } else {
     const Json &map = jsonMapRef(answer);
-    if (jsonAt(map, "data").is_array()) list = jsonAt(map, "data");
-    else if (jsonAt(map, "rows").is_array()) list = jsonAt(map, "rows");
+    if (jsonAt(map, "data").is_array())
+      list = jsonAt(map, "data");
+    else if (jsonAt(map, "rows").is_array())
+      list = jsonAt(map, "rows");
   }
   Json rows = Json::array();
   for (const Json &entry : jsonListRef(list)) {

@@ -9,18 +9,18 @@
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_parts.h"
 #include "features/orders/orders_pay_sheet.h"
+#include "features/orders/orders_texts.h"
 #include "features/printing/printing_label_print.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing/printing_settings.h"
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "features/printing_ui/printing_ui_order_receipt.h"
 #include "ui/ui_confirm_dialog.h"
-#include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
-#include "features/orders/orders_texts.h"
-#include "ui/ui_texts.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_texts.h"
 
 #include <QCoroTimer>
 #include <QToolButton>
@@ -32,7 +32,6 @@ namespace kordal {
 namespace detail {
 const OrderEditRoute &orderEditRoute();
 } // namespace detail
-
 
 namespace {
 
@@ -61,7 +60,8 @@ QCoro::Task<> deleteOrderNow(AppState &state, qint64 id, QString number, QPointe
   steps.successText = state.bilingual(UiText::deleteText) + QStringLiteral(" · #") + number;
   AppState *s = &state;
   std::function<QCoro::Task<>()> work = [s, id] { return sendDelete(*s, id); };
-  const ScreenActionOutcome outcome = co_await action.run(screen, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await action.run(screen, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -90,46 +90,46 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
   };
 
   QList<QWidget *> actions;
-  actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface),
-                             QStringLiteral("order-view-") + keyId, _state.bilingual(OrdersText::view),
-                             run(&OrdersScreen::_open, "Order open"));
+  actions << rowActionButton(
+      kitIcon(KitIcon::eye, ColorRole::onSurface), QStringLiteral("order-view-") + keyId,
+      _state.bilingual(OrdersText::view), run(&OrdersScreen::_open, "Order open"));
   actions << rowActionButton(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface),
                              QStringLiteral("order-preview-") + keyId,
-                             _state.bilingual(OrdersText::preview), run(&OrdersScreen::_preview, "Order preview"));
-  actions << rowActionButton(kitIcon(KitIcon::printer, ColorRole::onSurface),
-                             QStringLiteral("order-print-") + keyId, _state.bilingual(UiText::print),
-                             run(&OrdersScreen::_print, "Order print"));
-  actions << rowActionButton(ordersIcon(OrdersIcon::label, ColorRole::onSurface),
-                             QStringLiteral("order-labels-") + keyId, _state.bilingual(OrdersText::labels),
-                             run(&OrdersScreen::_labels, "Order labels"));
+                             _state.bilingual(OrdersText::preview),
+                             run(&OrdersScreen::_preview, "Order preview"));
+  actions << rowActionButton(
+      kitIcon(KitIcon::printer, ColorRole::onSurface), QStringLiteral("order-print-") + keyId,
+      _state.bilingual(UiText::print), run(&OrdersScreen::_print, "Order print"));
+  actions << rowActionButton(
+      ordersIcon(OrdersIcon::label, ColorRole::onSurface), QStringLiteral("order-labels-") + keyId,
+      _state.bilingual(OrdersText::labels), run(&OrdersScreen::_labels, "Order labels"));
 
   if (_can("orders.edit") && detail::orderEditRoute()) {
     if (!cancelled && !queued)
-      actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                                 QStringLiteral("order-edit-") + keyId,
-                                 editLock.value_or(_state.bilingual(OrdersText::editItems)),
-                                 editLock ? std::function<void()>{}
-                                          : run(&OrdersScreen::editOrderItems, "Order edit"));
+      actions << rowActionButton(
+          kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("order-edit-") + keyId,
+          editLock.value_or(_state.bilingual(OrdersText::editItems)),
+          editLock ? std::function<void()>{} : run(&OrdersScreen::editOrderItems, "Order edit"));
     else
       actions << emptyPlace();
   }
   if (_can("orders.edit") || _can("orders.manage")) {
     if (orderPaymentStatus(row) != QLatin1String("paid") && !cancelled)
-      actions << rowActionButton(ordersIcon(OrdersIcon::creditCard, toneColor(StatusTone::success)),
-                                 QStringLiteral("order-pay-") + keyId,
-                                 payLock.value_or(_state.bilingual(OrdersText::pay)),
-                                 payLock ? std::function<void()>{} : run(&OrdersScreen::_pay, "Order pay"),
-                                 toneColor(StatusTone::success));
+      actions << rowActionButton(
+          ordersIcon(OrdersIcon::creditCard, toneColor(StatusTone::success)),
+          QStringLiteral("order-pay-") + keyId, payLock.value_or(_state.bilingual(OrdersText::pay)),
+          payLock ? std::function<void()>{} : run(&OrdersScreen::_pay, "Order pay"),
+          toneColor(StatusTone::success));
     else
       actions << emptyPlace();
   }
   if (_can("orders.delete")) {
     if (!queued)
-      actions << rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                 QStringLiteral("order-delete-") + keyId,
-                                 deleteLock.value_or(_state.bilingual(UiText::deleteText)),
-                                 deleteLock ? std::function<void()>{} : run(&OrdersScreen::_delete, "Order delete"),
-                                 themeColor(ColorRole::error));
+      actions << rowActionButton(
+          kitIcon(KitIcon::bin, ColorRole::error), QStringLiteral("order-delete-") + keyId,
+          deleteLock.value_or(_state.bilingual(UiText::deleteText)),
+          deleteLock ? std::function<void()>{} : run(&OrdersScreen::_delete, "Order delete"),
+          themeColor(ColorRole::error));
     else
       actions << emptyPlace();
   }
@@ -160,9 +160,12 @@ QCoro::Task<Json> OrdersScreen::_loadPrintableOrder(Json row) {
 QCoro::Task<> OrdersScreen::_preview(Json row) {
   QPointer<OrdersScreen> self(this);
   // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
-  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_previewWork(row) : nothingToDo(); };
+  std::function<QCoro::Task<>()> work = [self, row] {
+    return self ? self->_previewWork(row) : nothingToDo();
+  };
   ScreenActionSteps steps;
-  const ScreenActionOutcome outcome = co_await _previewAction.run(this, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await _previewAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -176,9 +179,12 @@ QCoro::Task<> OrdersScreen::_previewWork(Json row) {
 QCoro::Task<> OrdersScreen::_print(Json row) {
   QPointer<OrdersScreen> self(this);
   // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
-  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_printWork(row) : nothingToDo(); };
+  std::function<QCoro::Task<>()> work = [self, row] {
+    return self ? self->_printWork(row) : nothingToDo();
+  };
   ScreenActionSteps steps;
-  const ScreenActionOutcome outcome = co_await _printAction.run(this, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await _printAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -187,7 +193,8 @@ QCoro::Task<> OrdersScreen::_printWork(Json row) {
   AppState &state = _state;
   Json order = co_await _loadPrintableOrder(row);
   if (self) {
-    const PrintResult result = co_await printOrderReceipt(QPointer<QWidget>(self.data()), state, order);
+    const PrintResult result =
+        co_await printOrderReceipt(QPointer<QWidget>(self.data()), state, order);
     Q_UNUSED(result);
   }
 }
@@ -195,9 +202,12 @@ QCoro::Task<> OrdersScreen::_printWork(Json row) {
 QCoro::Task<> OrdersScreen::_labels(Json row) {
   QPointer<OrdersScreen> self(this);
   // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
-  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_labelsWork(row) : nothingToDo(); };
+  std::function<QCoro::Task<>()> work = [self, row] {
+    return self ? self->_labelsWork(row) : nothingToDo();
+  };
   ScreenActionSteps steps;
-  const ScreenActionOutcome outcome = co_await _labelsAction.run(this, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await _labelsAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -246,8 +256,8 @@ QCoro::Task<> OrdersScreen::autoPrintAfterPayment(Json row) {
     }
     if (order && self) {
       if (orderIsPaidWithItems(*order)) {
-        const PrintResult result =
-            co_await printOrderReceipt(QPointer<QWidget>(self.data()), state, *order, true, settings);
+        const PrintResult result = co_await printOrderReceipt(QPointer<QWidget>(self.data()), state,
+                                                              *order, true, settings);
         Q_UNUSED(result);
       } else if (orderPaymentStatus(*order) == QLatin1String("paid")) {
         showSnackOn(messenger, offlineItemsMessage(state, true));
@@ -263,8 +273,11 @@ QCoro::Task<> OrdersScreen::editOrderItems(Json row) {
   QPointer<OrdersScreen> self(this);
   ScreenActionSteps steps;
   if (!_state.isOnline()) steps.guard = _state.bilingual(OrdersText::editingAnOrderRePrices);
-  std::function<QCoro::Task<>()> work = [self, row] { return self ? self->_editWork(row) : nothingToDo(); };
-  const ScreenActionOutcome outcome = co_await _editAction.run(this, std::move(work), std::move(steps));
+  std::function<QCoro::Task<>()> work = [self, row] {
+    return self ? self->_editWork(row) : nothingToDo();
+  };
+  const ScreenActionOutcome outcome =
+      co_await _editAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -292,8 +305,9 @@ QCoro::Task<> OrdersScreen::_delete(Json row) {
   };
   const bool confirmed = co_await showConfirmDialog(
       this, state, state.bilingual(OrdersText::areYouSure),
-      state.bilingual(QStringLiteral("Delete order #") + number + QStringLiteral("? This cannot be undone."),
-                      QStringLiteral("অর্ডার #") + number + QStringLiteral(" মুছবেন? এটি ফেরানো যাবে না।")),
+      state.bilingual(
+          QStringLiteral("Delete order #") + number + QStringLiteral("? This cannot be undone."),
+          QStringLiteral("অর্ডার #") + number + QStringLiteral(" মুছবেন? এটি ফেরানো যাবে না।")),
       state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
 }
@@ -304,8 +318,11 @@ QCoro::Task<> OrdersScreen::_export() {
   steps.busyChanged = [self](bool busy) {
     if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
   };
-  std::function<QCoro::Task<>()> work = [self] { return self ? self->_exportWork() : nothingToDo(); };
-  const ScreenActionOutcome outcome = co_await _exportAction.run(this, std::move(work), std::move(steps));
+  std::function<QCoro::Task<>()> work = [self] {
+    return self ? self->_exportWork() : nothingToDo();
+  };
+  const ScreenActionOutcome outcome =
+      co_await _exportAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 
@@ -318,9 +335,9 @@ QCoro::Task<> OrdersScreen::_exportWork() {
   // One turn of the event loop, so the disabled button is drawn before the file is written.
   co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   const QString text = ordersCsv(state, shown, filters, dates);
-  const QString fileName =
-      QStringLiteral("orders_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-      QStringLiteral(".csv");
+  const QString fileName = QStringLiteral("orders_") +
+                           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                           QStringLiteral(".csv");
   const QString path = co_await saveExport(fileName, text);
   if (!path.isEmpty())
     showSnackOn(messenger, state.bilingual(QStringLiteral("Saved to ") + path,

@@ -5,6 +5,8 @@
 #include "core/number_format.h"
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_parts.h"
+#include "features/orders/orders_texts.h"
+#include "ui/ui_clear_layout.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_flow_layout.h"
@@ -15,10 +17,8 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_spinner.h"
-#include "ui/ui_theme.h"
-#include "features/orders/orders_texts.h"
-#include "ui/ui_clear_layout.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -73,7 +73,8 @@ QWidget *numberCell(AppState &state, const Json &row, double size, int weight) {
 
 QWidget *dueLine(AppState &state, const Json &row, QWidget *parent) {
   if (orderPaymentStatus(row) != QLatin1String("partial")) return nullptr;
-  auto *due = new ElidedLabel(state.bilingual(OrdersText::due) + QStringLiteral(": ") + formatMoney(orderDue(row)), parent);
+  auto *due = new ElidedLabel(
+      state.bilingual(OrdersText::due) + QStringLiteral(": ") + formatMoney(orderDue(row)), parent);
   setKitFont(due, TextSize::bodySmall, 400);
   setInk(due, ColorRole::secondaryText);
   due->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -120,11 +121,15 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return cell;
   };
   number.value = [](const Json &row) { return Json(orderNumberText(row).toStdString()); };
-  number.match = [](const Json &row, const QString &query) { return orderNumberMatches(row, query); };
+  number.match = [](const Json &row, const QString &query) {
+    return orderNumberMatches(row, query);
+  };
   number.sortable = true;
   number.flex = 3;
   // Room for an order number of the usual length in its bold type, at the text size in force.
-  number.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 800)).horizontalAdvance(QStringLiteral("#ORD-00000")) + 12;
+  number.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 800))
+                        .horizontalAdvance(QStringLiteral("#ORD-00000")) +
+                    12;
   columns << number;
 
   AdminColumn customer;
@@ -141,8 +146,9 @@ QList<AdminColumn> orderColumns(AppState &state) {
   };
   customer.flex = 3;
   // Room for a first and last name of the usual length, at the text size in force.
-  customer.minWidth =
-      QFontMetrics(kitFont(TextSize::bodyMedium, 600)).horizontalAdvance(QStringLiteral("Tanvir Ahmed")) + 12;
+  customer.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 600))
+                          .horizontalAdvance(QStringLiteral("Tanvir Ahmed")) +
+                      12;
   columns << customer;
 
   AdminColumn type;
@@ -157,11 +163,13 @@ QList<AdminColumn> orderColumns(AppState &state) {
       QString text = orderText(*s, deliveryStatusLabel(*status));
       if (const auto rider = orderRiderName(row)) text += QStringLiteral(" · ") + *rider;
       const bool rejected = *status == QLatin1String("rejected");
-      ElidedLabel *line = cutLine(text, rejected ? 700 : 400, rejected ? ColorRole::error : ColorRole::secondaryText);
+      ElidedLabel *line = cutLine(text, rejected ? 700 : 400,
+                                  rejected ? ColorRole::error : ColorRole::secondaryText);
       line->setObjectName(QStringLiteral("order-delivery-line"));
       delivery = line;
     }
-    return stacked({orderBadge(*s, orderTypeLabel(orderTypeOf(row)), false), marketplace, delivery});
+    return stacked(
+        {orderBadge(*s, orderTypeLabel(orderTypeOf(row)), false), marketplace, delivery});
   };
   type.value = [s](const Json &row) {
     return Json(orderText(*s, orderTypeLabel(orderTypeOf(row))).toStdString());
@@ -206,7 +214,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
   total.numeric = true;
   total.flex = 4;
   // Room for a four-digit total with its paisa in the bold type, at the text size in force.
-  total.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 800)).horizontalAdvance(formatMoney(8888.88)) + 12;
+  total.minWidth =
+      QFontMetrics(kitFont(TextSize::bodyMedium, 800)).horizontalAdvance(formatMoney(8888.88)) + 12;
   columns << total;
 
   AdminColumn created;
@@ -214,8 +223,9 @@ QList<AdminColumn> orderColumns(AppState &state) {
   created.label = state.bilingual(OrdersText::created);
   created.cell = [](const Json &row) -> QWidget * {
     const auto at = orderCreatedAt(row);
-    return stacked({plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
-                    plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
+    return stacked(
+        {plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
+         plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
   };
   created.value = [](const Json &row) {
     const auto at = orderCreatedAt(row);
@@ -224,7 +234,9 @@ QList<AdminColumn> orderColumns(AppState &state) {
   created.sortable = true;
   created.flex = 5;
   // Room for the longest day and the clock line.
-  created.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 400)).horizontalAdvance(QStringLiteral("Sep 30, 2025")) + 12;
+  created.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 400))
+                         .horizontalAdvance(QStringLiteral("Sep 30, 2025")) +
+                     12;
   columns << created;
   return columns;
 }
@@ -261,9 +273,9 @@ OrdersScreen::OrdersScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   _slice = std::make_unique<StateSlice<Watched>>(
       this, state,
       [](const AppState &s) {
-        return Watched{s.locale(),        s.orders(),    s.queuedOrderMutations(),
+        return Watched{s.locale(),         s.orders(),       s.queuedOrderMutations(),
                        s.queuedPayments(), s.pendingCount(), s.refreshing(),
-                       s.lastError(),     s.isOnline(),  s.sessionHandle()};
+                       s.lastError(),      s.isOnline(),     s.sessionHandle()};
       },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
@@ -296,9 +308,12 @@ void OrdersScreen::setCustomRange(const DateRange &range) {
 }
 
 void OrdersScreen::pickFilter(const QString &key, const QString &value) {
-  if (key == QLatin1String("status")) _filters.status = value;
-  else if (key == QLatin1String("orderType")) _filters.type = value;
-  else if (key == QLatin1String("paymentStatus")) _filters.payment = value;
+  if (key == QLatin1String("status"))
+    _filters.status = value;
+  else if (key == QLatin1String("orderType"))
+    _filters.type = value;
+  else if (key == QLatin1String("paymentStatus"))
+    _filters.payment = value;
   _update();
 }
 
@@ -366,19 +381,26 @@ QWidget *OrdersScreen::_buildDateBar() {
   const struct {
     DateFilter filter;
     const char *key;
-  } chips[] = {{DateFilter::all, "all"}, {DateFilter::today, "today"},
-               {DateFilter::week, "week"}, {DateFilter::month, "month"}};
+  } chips[] = {{DateFilter::all, "all"},
+               {DateFilter::today, "today"},
+               {DateFilter::week, "week"},
+               {DateFilter::month, "month"}};
   for (const auto &chip : chips) {
     auto *button = new QPushButton(dateChipLabel(_state, chip.filter), bar);
     button->setObjectName(QStringLiteral("orders-date-") + QString::fromLatin1(chip.key));
     button->setCheckable(true);
     button->setChecked(_filters.date == chip.filter);
-    setButtonKind(button, _filters.date == chip.filter ? ButtonKind::primary : ButtonKind::outlined);
+    setButtonKind(button,
+                  _filters.date == chip.filter ? ButtonKind::primary : ButtonKind::outlined);
     const DateFilter filter = chip.filter;
     connect(button, &QPushButton::clicked, this, [self, filter] {
       if (!self) return;
-      QMetaObject::invokeMethod(self, [self, filter] { if (self) self->pickDateChip(filter); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          self,
+          [self, filter] {
+            if (self) self->pickDateChip(filter);
+          },
+          Qt::QueuedConnection);
     });
     row->addWidget(button);
   }
@@ -460,8 +482,9 @@ void OrdersScreen::_update() {
              {"rows", shown},
              {"loading", shown.empty() && refreshing},
              {"session", reinterpret_cast<std::uintptr_t>(session.get())},
-             {"filters", {_filters.status.toStdString(), _filters.type.toStdString(),
-                          _filters.payment.toStdString()}},
+             {"filters",
+              {_filters.status.toStdString(), _filters.type.toStdString(),
+               _filters.payment.toStdString()}},
              {"editRoute", bool(editRoute())}};
   if (table != _tableShown) {
     _tableShown = std::move(table);
@@ -471,8 +494,9 @@ void OrdersScreen::_update() {
 
   if (mayCreate && !_fab) {
     AppState *state = &_state;
-    _fab = new Fab(_state.bilingual(OrdersText::newOrderPos), KitIcon::add,
-                   [state] { state->selectPage(kPosPage); }, this);
+    _fab = new Fab(
+        _state.bilingual(OrdersText::newOrderPos), KitIcon::add,
+        [state] { state->selectPage(kPosPage); }, this);
     _fab->setObjectName(QStringLiteral("orders-fab"));
   } else if (!mayCreate && _fab) {
     _fab->deleteLater();
@@ -487,14 +511,15 @@ QWidget *OrdersScreen::_buildStrips() {
   column->setSpacing(12);
   AppState *state = &_state;
   if (const auto &error = _state.lastError()) {
-    auto *panel = new DataError(_state, *error, [state] { fireAndForget(state->refreshAll(), QStringLiteral("Orders retry")); });
+    auto *panel = new DataError(_state, *error, [state] {
+      fireAndForget(state->refreshAll(), QStringLiteral("Orders retry"));
+    });
     panel->setObjectName(QStringLiteral("orders-error"));
     column->addWidget(panel);
   }
   if (!_state.isOnline()) {
-    QWidget *strip = noticeStrip(
-        kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
-        _state.bilingual(OrdersText::offlineShowingTheLastSaved));
+    QWidget *strip = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
+                                 _state.bilingual(OrdersText::offlineShowingTheLastSaved));
     strip->setObjectName(QStringLiteral("orders-offline-strip"));
     column->addWidget(strip);
   }
@@ -547,18 +572,21 @@ void OrdersScreen::_setTableFields() {
   };
   QList<DataTableFilterOption> statuses;
   for (const char *v : {"pending", "confirmed", "preparing", "ready", "delivered", "cancelled"})
-    statuses.append({orderText(_state, orderStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+    statuses.append(
+        {orderText(_state, orderStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
   QList<DataTableFilterOption> types;
   for (const char *v : {"dine-in", "takeaway", "delivery"})
-    types.append({orderText(_state, orderTypeLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+    types.append(
+        {orderText(_state, orderTypeLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
   QList<DataTableFilterOption> payments;
   for (const char *v : {"unpaid", "partial", "paid", "refunded"})
-    payments.append({orderText(_state, paymentStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
+    payments.append(
+        {orderText(_state, paymentStatusLabel(QString::fromLatin1(v))), QString::fromLatin1(v)});
   fields.filters = {
       filter("status", _state.bilingual(OrdersText::allStatuses), _filters.status, statuses),
       filter("orderType", _state.bilingual(OrdersText::allTypes), _filters.type, types),
-      filter("paymentStatus", _state.bilingual(OrdersText::allPaymentStatuses),
-             _filters.payment, payments)};
+      filter("paymentStatus", _state.bilingual(OrdersText::allPaymentStatuses), _filters.payment,
+             payments)};
   fields.pageSize = 15;
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_orderCard(row, actions) : nullptr;
@@ -609,7 +637,8 @@ QWidget *OrdersScreen::_orderCard(const Json &row, const QList<QWidget *> &actio
   if (const auto market = orderMarketplaceText(row))
     flow->addWidget(plainText(QStringLiteral("· ") + *market, wrap, TextSize::bodySmall, 400,
                               ColorRole::secondaryText));
-  flow->addWidget(plainText(formatStamp(orderCreatedAt(row)), wrap, 12, 400, ColorRole::secondaryText));
+  flow->addWidget(
+      plainText(formatStamp(orderCreatedAt(row)), wrap, 12, 400, ColorRole::secondaryText));
   column->addWidget(wrap);
 
   if (!actions.isEmpty()) {
@@ -627,7 +656,8 @@ QCoro::Task<> OrdersScreen::_refresh() {
   ScreenActionSteps steps;
   if (!_state.isOnline()) steps.guard = _state.bilingual(OrdersText::offlineShowingTheLastList);
   std::function<QCoro::Task<>()> work = [state] { return refreshOrders(*state); };
-  const ScreenActionOutcome outcome = co_await _refreshAction.run(this, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await _refreshAction.run(this, std::move(work), std::move(steps));
   Q_UNUSED(outcome);
 }
 

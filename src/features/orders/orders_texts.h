@@ -28,12 +28,19 @@ inline constexpr BilingualText deliveryFee{"Delivery fee", "ডেলিভা�
 inline constexpr BilingualText paid{"Paid", "পরিশোধিত"};
 inline constexpr BilingualText due{"Due", "বাকি"};
 inline constexpr BilingualText editHistory{"Edit history", "সম্পাদনার ইতিহাস"};
-inline constexpr BilingualText theEditHistoryIsNot{"The edit history is not available offline. Connect once to see who changed this order.", "সম্পাদনার ইতিহাস অফলাইনে দেখা যায় না। কে অর্ডারটি বদলেছে দেখতে একবার ইন্টারনেটে যুক্ত হন।"};
-inline constexpr BilingualText thisOrderHasNotBeen{"This order has not been edited.", "এই অর্ডারটি সম্পাদনা করা হয়নি।"};
+inline constexpr BilingualText theEditHistoryIsNot{
+    "The edit history is not available offline. Connect once to see who changed this order.",
+    "সম্পাদনার ইতিহাস অফলাইনে দেখা যায় না। কে অর্ডারটি বদলেছে দেখতে একবার ইন্টারনেটে যুক্ত হন।"};
+inline constexpr BilingualText thisOrderHasNotBeen{"This order has not been edited.",
+                                                   "এই অর্ডারটি সম্পাদনা করা হয়নি।"};
 inline constexpr BilingualText paymentHistory{"Payment history", "পেমেন্ট হিস্ট্রি"};
-inline constexpr BilingualText paymentHistoryIsUnavailableOffline{"Payment history is unavailable offline.", "অফলাইনে পেমেন্ট হিস্ট্রি দেখা যায় না।"};
-inline constexpr BilingualText recordedWithTheOrderNo{"Recorded with the order — no itemised transaction", "অর্ডারের সাথেই রেকর্ড হয়েছে — আলাদা লেনদেন নেই"};
-inline constexpr BilingualText noPaymentsRecordedYet{"No payments recorded yet.", "এখনো কোনো পেমেন্ট রেকর্ড হয়নি।"};
+inline constexpr BilingualText paymentHistoryIsUnavailableOffline{
+    "Payment history is unavailable offline.", "অফলাইনে পেমেন্ট হিস্ট্রি দেখা যায় না।"};
+inline constexpr BilingualText recordedWithTheOrderNo{
+    "Recorded with the order — no itemised transaction",
+    "অর্ডারের সাথেই রেকর্ড হয়েছে — আলাদা লেনদেন নেই"};
+inline constexpr BilingualText noPaymentsRecordedYet{"No payments recorded yet.",
+                                                     "এখনো কোনো পেমেন্ট রেকর্ড হয়নি।"};
 inline constexpr BilingualText order{"Order", "অর্ডার"};
 inline constexpr BilingualText createdOn{"Created on", "তৈরি হয়েছে"};
 inline constexpr BilingualText customerInformation{"Customer information", "কাস্টমার তথ্য"};
@@ -47,7 +54,9 @@ inline constexpr BilingualText marketplace{"Marketplace", "মার্কেট
 inline constexpr BilingualText marketplaceOrderId{"Marketplace order ID", "মার্কেটপ্লেস অর্ডার আইডি"};
 inline constexpr BilingualText table{"Table", "টেবিল"};
 inline constexpr BilingualText deliveryRider{"Delivery rider", "ডেলিভারি রাইডার"};
-inline constexpr BilingualText theRiderRejectedThisDelivery{"The rider rejected this delivery — assign another rider.", "রাইডার এই ডেলিভারি প্রত্যাখ্যান করেছে — অন্য রাইডার নির্ধারণ করুন।"};
+inline constexpr BilingualText theRiderRejectedThisDelivery{
+    "The rider rejected this delivery — assign another rider.",
+    "রাইডার এই ডেলিভারি প্রত্যাখ্যান করেছে — অন্য রাইডার নির্ধারণ করুন।"};
 inline constexpr BilingualText rider{"Rider", "রাইডার"};
 inline constexpr BilingualText noRiderAssigned{"No rider assigned", "কোনো রাইডার নেই"};
 inline constexpr BilingualText allTime{"All Time", "সব সময়"};
@@ -62,19 +71,34 @@ inline constexpr BilingualText pendingSync{"Pending sync", "সিঙ্ক ব�
 inline constexpr BilingualText editedOrder{"Edited order", "সম্পাদিত অর্ডার"};
 inline constexpr BilingualText amount{"Amount", "পরিমাণ"};
 inline constexpr BilingualText fullDue{"Full due", "পুরো বাকি"};
-inline constexpr BilingualText paymentNoteHint{"e.g. bKash TrxID (optional)", "যেমন বিকাশ TrxID (ঐচ্ছিক)"};
-inline constexpr BilingualText offlineThePaymentIsSaved{"Offline — the payment is saved and will sync when back online.", "অফলাইন — পেমেন্ট সেভ হয়েছে, অনলাইনে এলে সিঙ্ক হবে।"};
-inline constexpr BilingualText enterAnAmountGreaterThan{"Enter an amount greater than 0", "০-এর বেশি পরিমাণ দিন"};
-inline constexpr BilingualText amountExceedsTheDue{"Amount exceeds the due", "পরিমাণ বাকির চেয়ে বেশি"};
+inline constexpr BilingualText paymentNoteHint{"e.g. bKash TrxID (optional)",
+                                               "যেমন বিকাশ TrxID (ঐচ্ছিক)"};
+inline constexpr BilingualText offlineThePaymentIsSaved{
+    "Offline — the payment is saved and will sync when back online.",
+    "অফলাইন — পেমেন্ট সেভ হয়েছে, অনলাইনে এলে সিঙ্ক হবে।"};
+inline constexpr BilingualText enterAnAmountGreaterThan{"Enter an amount greater than 0",
+                                                        "০-এর বেশি পরিমাণ দিন"};
+inline constexpr BilingualText amountExceedsTheDue{"Amount exceeds the due",
+                                                   "পরিমাণ বাকির চেয়ে বেশি"};
 inline constexpr BilingualText pay{"Pay", "পরিশোধ"};
-inline constexpr BilingualText recordAFullOrPartial{"Record a full or partial payment against this order.", "এই অর্ডারের সম্পূর্ণ বা আংশিক পেমেন্ট রেকর্ড করুন।"};
+inline constexpr BilingualText recordAFullOrPartial{
+    "Record a full or partial payment against this order.",
+    "এই অর্ডারের সম্পূর্ণ বা আংশিক পেমেন্ট রেকর্ড করুন।"};
 inline constexpr BilingualText record{"Record", "রেকর্ড"};
-inline constexpr BilingualText thePublicDemoCannotChange{"The public demo cannot change orders. Sign in to your own restaurant to record payments or delete an order.", "পাবলিক ডেমোতে অর্ডার পরিবর্তন করা যায় না। পেমেন্ট রেকর্ড বা অর্ডার মুছতে নিজের রেস্টুরেন্টে সাইন ইন করুন।"};
+inline constexpr BilingualText thePublicDemoCannotChange{
+    "The public demo cannot change orders. Sign in to your own restaurant to record payments or "
+    "delete an order.",
+    "পাবলিক ডেমোতে অর্ডার পরিবর্তন করা যায় না। পেমেন্ট রেকর্ড বা অর্ডার মুছতে নিজের রেস্টুরেন্টে সাইন ইন "
+    "করুন।"};
 inline constexpr BilingualText view{"View", "দেখুন"};
 inline constexpr BilingualText preview{"Preview", "প্রিভিউ"};
 inline constexpr BilingualText labels{"Labels", "লেবেল"};
 inline constexpr BilingualText editItems{"Edit items", "আইটেম সম্পাদনা"};
-inline constexpr BilingualText editingAnOrderRePrices{"Editing an order re-prices it on the server, so it needs a connection. This one cannot be saved offline.", "অর্ডার এডিট করলে সার্ভার নতুন করে বিল হিসাব করে, তাই ইন্টারনেট দরকার। এটি অফলাইনে সেভ করা যাবে না।"};
+inline constexpr BilingualText editingAnOrderRePrices{
+    "Editing an order re-prices it on the server, so it needs a connection. This one cannot be "
+    "saved offline.",
+    "অর্ডার এডিট করলে সার্ভার নতুন করে বিল হিসাব করে, তাই ইন্টারনেট দরকার। এটি অফলাইনে সেভ করা যাবে "
+    "না।"};
 inline constexpr BilingualText areYouSure{"Are you sure?", "আপনি কি নিশ্চিত?"};
 inline constexpr BilingualText orderNumberSign{"Order #", "অর্ডার #"};
 inline constexpr BilingualText customer{"Customer", "কাস্টমার"};
@@ -86,17 +110,29 @@ inline constexpr BilingualText orderWord{"order", "অর্ডার"};
 inline constexpr BilingualText ordersWord{"orders", "অর্ডার"};
 inline constexpr BilingualText exportCsv{"Export CSV", "CSV এক্সপোর্ট"};
 inline constexpr BilingualText newOrderPos{"New Order (POS)", "নতুন অর্ডার (পিওএস)"};
-inline constexpr BilingualText offlineShowingTheLastSaved{"Offline — showing the last saved order list. Payments you record now will sync automatically.", "অফলাইন — সর্বশেষ সেভ করা অর্ডার লিস্ট দেখানো হচ্ছে। এখন নেওয়া পেমেন্ট অটো সিঙ্ক হবে।"};
+inline constexpr BilingualText offlineShowingTheLastSaved{
+    "Offline — showing the last saved order list. Payments you record now will sync automatically.",
+    "অফলাইন — সর্বশেষ সেভ করা অর্ডার লিস্ট দেখানো হচ্ছে। এখন নেওয়া পেমেন্ট অটো সিঙ্ক হবে।"};
 inline constexpr BilingualText waitingToSync{"Waiting to sync", "সিঙ্কের অপেক্ষায়"};
-inline constexpr BilingualText searchByOrderOrCustomer{"Search by order # or customer", "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন"};
+inline constexpr BilingualText searchByOrderOrCustomer{"Search by order # or customer",
+                                                       "অর্ডার # বা কাস্টমার দিয়ে খুঁজুন"};
 inline constexpr BilingualText allStatuses{"All Statuses", "সব স্ট্যাটাস"};
 inline constexpr BilingualText allTypes{"All Types", "সব ধরন"};
 inline constexpr BilingualText allPaymentStatuses{"All payment statuses", "সব পেমেন্ট স্ট্যাটাস"};
 inline constexpr BilingualText noOrdersFound{"No orders found", "কোনো অর্ডার পাওয়া যায়নি"};
-inline constexpr BilingualText ordersPlacedThroughPosOr{"Orders placed through POS or the storefront will appear here.", "পিওএস বা স্টোরফ্রন্ট থেকে দেওয়া অর্ডার এখানে দেখা যাবে।"};
-inline constexpr BilingualText offlineShowingTheLastList{"Offline — showing the last saved order list.", "অফলাইন — সর্বশেষ সেভ করা অর্ডার তালিকা দেখানো হচ্ছে।"};
-inline constexpr BilingualText nothingSentToAKitchen{"Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → Kitchen) and the kitchen prints by itself (Settings → Kitchens).", "কোনো কিচেন প্রিন্টারে পাঠানো হয়নি। ডিশগুলোর কিচেন ঠিক আছে কিনা (মেনু → আইটেম → কিচেন) এবং কিচেন নিজে থেকে ছাপে কিনা (সেটিংস → কিচেন) দেখুন।"};
-inline constexpr BilingualText sendToKitchenPrintersAgain{"Send to kitchen printers again", "আবার কিচেন প্রিন্টারে পাঠান"};
+inline constexpr BilingualText ordersPlacedThroughPosOr{
+    "Orders placed through POS or the storefront will appear here.",
+    "পিওএস বা স্টোরফ্রন্ট থেকে দেওয়া অর্ডার এখানে দেখা যাবে।"};
+inline constexpr BilingualText offlineShowingTheLastList{
+    "Offline — showing the last saved order list.",
+    "অফলাইন — সর্বশেষ সেভ করা অর্ডার তালিকা দেখানো হচ্ছে।"};
+inline constexpr BilingualText nothingSentToAKitchen{
+    "Nothing sent to a kitchen printer. Check the dishes have a kitchen (Menu → item → Kitchen) "
+    "and the kitchen prints by itself (Settings → Kitchens).",
+    "কোনো কিচেন প্রিন্টারে পাঠানো হয়নি। ডিশগুলোর কিচেন ঠিক আছে কিনা (মেনু → আইটেম → কিচেন) এবং কিচেন "
+    "নিজে থেকে ছাপে কিনা (সেটিংস → কিচেন) দেখুন।"};
+inline constexpr BilingualText sendToKitchenPrintersAgain{"Send to kitchen printers again",
+                                                          "আবার কিচেন প্রিন্টারে পাঠান"};
 inline constexpr BilingualText receiptPreview{"Receipt preview", "রিসিটের প্রিভিউ"};
 inline constexpr BilingualText printReceipt{"Print receipt", "রিসিট প্রিন্ট"};
 

@@ -48,9 +48,11 @@ bool sameQuantities(const PosCart &a, const PosCart &b) {
 }
 
 QString paidOrCancelledText(const AppState &state, const QString &label) {
-  return state.bilingual(billText("Bill ") + label + billText(" was paid or cancelled meanwhile — it was left as it is."),
-                         billText("এর মধ্যে বিল ") + label +
-                             billText(" পরিশোধ বা বাতিল হয়ে গেছে — এটি যেমন ছিল তেমনই রাখা হয়েছে।"));
+  return state.bilingual(
+      billText("Bill ") + label +
+          billText(" was paid or cancelled meanwhile — it was left as it is."),
+      billText("এর মধ্যে বিল ") + label +
+          billText(" পরিশোধ বা বাতিল হয়ে গেছে — এটি যেমন ছিল তেমনই রাখা হয়েছে।"));
 }
 
 QString orderPath(qint64 id, const char *tail = "") {
@@ -101,7 +103,8 @@ QCoro::Task<> PosScreenState::_refreshBills() {
   }
   const QDateTime now = Clock::now();
   try {
-    const Json answer = co_await _appState->cachedRead(QStringLiteral("pos-open-bills"), openBillsPath(now));
+    const Json answer =
+        co_await _appState->cachedRead(QStringLiteral("pos-open-bills"), openBillsPath(now));
     if (!self || !mounted()) co_return;
     _bills = std::make_shared<const Json>(openBillRows(answer, now));
     _billsLoading = false;
@@ -178,15 +181,18 @@ std::pair<int, int> PosScreenState::loadBillIntoCart(const Json &order) {
           break;
         }
     }
-    if (onMenu) kept.add(line.key, line.quantity);
-    else ++dropped;
+    if (onMenu)
+      kept.add(line.key, line.quantity);
+    else
+      ++dropped;
   }
   if (kept.isEmpty()) return {0, dropped};
 
   _cart = kept;
   const QString type = jsonText(jsonFirst(order, {"order_type", "orderType"}));
-  _orderType = type == QLatin1String("takeaway") || type == QLatin1String("delivery") ? type
-                                                                                       : QStringLiteral("dine-in");
+  _orderType = type == QLatin1String("takeaway") || type == QLatin1String("delivery")
+                   ? type
+                   : QStringLiteral("dine-in");
   _tableId = idOf(jsonAt(order, "table"));
   _waiterId = idOf(jsonAt(order, "waiter"));
   _customerId = idOf(jsonAt(order, "customer"));
@@ -197,7 +203,8 @@ std::pair<int, int> PosScreenState::loadBillIntoCart(const Json &order) {
   const PosOrderDiscount discount = orderDiscount(order);
   _discountType = discount.type;
   _discount = discount.value > 0 ? numberText(discount.value) : QString();
-  const double service = jsonDouble(jsonFirst(order, {"service_charge_percentage", "serviceChargePercentage"}));
+  const double service =
+      jsonDouble(jsonFirst(order, {"service_charge_percentage", "serviceChargePercentage"}));
   _serviceCharge = service > 0 ? numberText(service) : QString();
   const Json &number = jsonFirst(order, {"order_number", "orderNumber"});
   const qint64 billId = jsonInt(jsonAt(order, "id"));
@@ -238,11 +245,13 @@ QCoro::Task<> PosScreenState::_newOrderFromBill() {
     options.destructive = false;
     options.confirmKey = QStringLiteral("pos-new-order-confirm");
     const bool confirmed = co_await showConfirmDialog(
-        _screen, state, state.bilingual(billText("Start a new order?"), billText("নতুন অর্ডার শুরু করবেন?")),
-        state.bilingual(billText("What you changed in bill #") + number +
-                            billText(" is not saved — the bill stays as it was, on the Unpaid list."),
-                        billText("বিল #") + number +
-                            billText("-এ যা বদলেছেন তা সেভ হবে না — বিলটি আগের মতোই আনপেইড তালিকায় থাকবে।")),
+        _screen, state,
+        state.bilingual(billText("Start a new order?"), billText("নতুন অর্ডার শুরু করবেন?")),
+        state.bilingual(
+            billText("What you changed in bill #") + number +
+                billText(" is not saved — the bill stays as it was, on the Unpaid list."),
+            billText("বিল #") + number +
+                billText("-এ যা বদলেছেন তা সেভ হবে না — বিলটি আগের মতোই আনপেইড তালিকায় থাকবে।")),
         state.bilingual(billText("New order"), billText("নতুন অর্ডার")), &nothing, options);
     if (!confirmed || !self || !mounted()) co_return;
   }
@@ -264,11 +273,13 @@ QCoro::Task<> PosScreenState::_cancelBill(Json row) {
   const Messenger messenger = _screen ? messengerOf(_screen) : Messenger();
   AppState &state = *_appState;
   const bool inCart = _bill && _bill->id == id;
-  QString message = state.bilingual(
-      billText("The order is voided and drops off the unpaid list. Nothing prints, and any stock it used is returned."),
-      billText("অর্ডারটি বাতিল হয়ে বকেয়া তালিকা থেকে সরে যাবে। কিছু প্রিন্ট হবে না, আর এতে ব্যবহৃত স্টক ফেরত যাবে।"));
+  QString message = state.bilingual(billText("The order is voided and drops off the unpaid list. "
+                                             "Nothing prints, and any stock it used is returned."),
+                                    billText("অর্ডারটি বাতিল হয়ে বকেয়া তালিকা থেকে সরে যাবে। কিছু "
+                                             "প্রিন্ট হবে না, আর এতে ব্যবহৃত স্টক ফেরত যাবে।"));
   if (inCart)
-    message += billText(" ") + state.bilingual(billText("It is in the cart, so the cart is cleared too."),
+    message +=
+        billText(" ") + state.bilingual(billText("It is in the cart, so the cart is cleared too."),
                                         billText("বিলটি কার্টে আছে, তাই কার্টও খালি হবে।"));
   QPointer<PosScreenState> self(this);
   ConfirmOptions options;
@@ -278,8 +289,11 @@ QCoro::Task<> PosScreenState::_cancelBill(Json row) {
     return self ? self->_cancelBillNow(id, label, messenger) : nothing();
   };
   const bool confirmed = co_await showConfirmDialog(
-      _screen, state, state.bilingual(billText("Cancel bill ") + label + billText("?"), billText("বিল ") + label + billText(" বাতিল করবেন?")),
-      message, state.bilingual(billText("Cancel bill"), billText("বিল বাতিল করুন")), action, options);
+      _screen, state,
+      state.bilingual(billText("Cancel bill ") + label + billText("?"),
+                      billText("বিল ") + label + billText(" বাতিল করবেন?")),
+      message, state.bilingual(billText("Cancel bill"), billText("বিল বাতিল করুন")), action,
+      options);
   Q_UNUSED(confirmed);
 }
 
@@ -303,7 +317,8 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
   }
   if (!self || !mounted()) co_return;
   if (failure) {
-    showSnackOn(messenger, state.bilingual(billText("Could not cancel the bill"), billText("বিলটি বাতিল করা যায়নি")) +
+    showSnackOn(messenger, state.bilingual(billText("Could not cancel the bill"),
+                                           billText("বিলটি বাতিল করা যায়নি")) +
                                billText(" · ") + *failure);
     co_return;
   }
@@ -311,9 +326,12 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
   for (const Json &bill : *_bills)
     if (jsonInt(jsonAt(bill, "id")) != id) rows.push_back(bill);
   _bills = std::make_shared<const Json>(std::move(rows));
-  if (_bill && _bill->id == id) _resetCart();
-  else _rebuild();
-  showSnackOn(messenger, state.bilingual(billText("Bill ") + label + billText(" cancelled"), billText("বিল ") + label + billText(" বাতিল হয়েছে")));
+  if (_bill && _bill->id == id)
+    _resetCart();
+  else
+    _rebuild();
+  showSnackOn(messenger, state.bilingual(billText("Bill ") + label + billText(" cancelled"),
+                                         billText("বিল ") + label + billText(" বাতিল হয়েছে")));
   fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(state.refreshAll(), QStringLiteral("POS refresh"));
 }
@@ -324,8 +342,10 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   if (!_bill || _busy || _cart.isEmpty()) co_return false;
   AppState &state = *_appState;
   if (!state.isOnline()) {
-    _toast(billText("You're offline — reconnect to finish this bill, or detach it to ring it up as a new order."),
-           billText("আপনি অফলাইনে — বিলটি শেষ করতে সংযোগে ফিরুন, নয়তো এটি ছাড়িয়ে নতুন অর্ডার হিসেবে করুন।"));
+    _toast(billText("You're offline — reconnect to finish this bill, or detach it to ring it up as "
+                    "a new order."),
+           billText(
+               "আপনি অফলাইনে — বিলটি শেষ করতে সংযোগে ফিরুন, নয়তো এটি ছাড়িয়ে নতুন অর্ডার হিসেবে করুন।"));
     co_return false;
   }
   QPointer<PosScreenState> self(this);
@@ -348,7 +368,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   const std::optional<qint64> tableId = _tableId;
 
   const OrderPayloadOptions options = _payloadOptions(outcome, customer);
-  const Json payload = buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
+  const Json payload =
+      buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
   const Json &payloadStatus = jsonAt(payload, "status");
   const QString status = payloadStatus.is_null() ? bill.status : jsonText(payloadStatus);
 
@@ -381,11 +402,13 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
       const Json &freshStatus = jsonAt(order, "status");
       currentStatus = freshStatus.is_null() ? QStringLiteral("pending") : jsonText(freshStatus);
       if (currentStatus == QLatin1String("cancelled"))
-        throw std::runtime_error(paidOrCancelledText(state, billText("#") + bill.number).toStdString());
+        throw std::runtime_error(
+            paidOrCancelledText(state, billText("#") + bill.number).toStdString());
       const Json &payment = jsonFirst(order, {"payment_status", "paymentStatus"});
       alreadyPaid = !payment.is_null() && jsonText(payment) == QLatin1String("paid");
     }
-    const Json reply = co_await state.sendMutation(orderPath(bill.id, "/items"), itemsBody, QStringLiteral("PUT"));
+    const Json reply =
+        co_await state.sendMutation(orderPath(bill.id, "/items"), itemsBody, QStringLiteral("PUT"));
     if (outcome.paid && !alreadyPaid) {
       Json body = Json::object();
       body["paymentMethodId"] = outcome.paymentMethodId && *outcome.paymentMethodId > 0
@@ -393,15 +416,15 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
                                     : Json();
       const std::optional<QString> notes = paymentNotes(true, outcome.provider, outcome.reference);
       body["paymentNotes"] = notes ? Json(notes->toStdString()) : Json();
-      const Json paidAnswer =
-          co_await state.sendMutation(orderPath(bill.id, "/mark-paid"), body, QStringLiteral("POST"), paidKey);
+      const Json paidAnswer = co_await state.sendMutation(orderPath(bill.id, "/mark-paid"), body,
+                                                          QStringLiteral("POST"), paidKey);
       Q_UNUSED(paidAnswer);
     }
     if (status != currentStatus) {
       Json body = Json::object();
       body["status"] = status.toStdString();
-      const Json statusAnswer = co_await state.sendMutation(orderPath(bill.id, "/update-status"), body,
-                                                            QStringLiteral("POST"), statusKey);
+      const Json statusAnswer = co_await state.sendMutation(
+          orderPath(bill.id, "/update-status"), body, QStringLiteral("POST"), statusKey);
       Q_UNUSED(statusAnswer);
     }
     if (!self || !mounted()) co_return true;
@@ -427,10 +450,11 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   receiptOptions.paid = outcome.paid;
   receiptOptions.marketplace = jsonTextOrNull(jsonAt(marketplace, "name"));
   receiptOptions.paymentMethod = methodName;
-  ReceiptData receipt =
-      receiptDataFromCart(keys, *items, bill.number, orderType, snapshot, table, waiterName, receiptOptions);
-  std::optional<ReceiptData> delta = kitchenDeltaReceipt(snapshot, fetched, bill.number, orderType,
-                                                         bill.status, tableId, waiterName, *items, tables());
+  ReceiptData receipt = receiptDataFromCart(keys, *items, bill.number, orderType, snapshot, table,
+                                            waiterName, receiptOptions);
+  std::optional<ReceiptData> delta =
+      kitchenDeltaReceipt(snapshot, fetched, bill.number, orderType, bill.status, tableId,
+                          waiterName, *items, tables());
   _lastReceipt = receipt;
   _busy = false;
   _resetCart();
@@ -471,7 +495,8 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
   const Json body = buildItemsUpdateBody(cart, edit->lines);
   std::optional<QString> failure;
   try {
-    const Json reply = co_await state.sendMutation(orderPath(edit->id, "/items"), body, QStringLiteral("PUT"));
+    const Json reply =
+        co_await state.sendMutation(orderPath(edit->id, "/items"), body, QStringLiteral("PUT"));
     Q_UNUSED(reply);
     if (!self || !mounted()) co_return;
     const std::optional<QString> waiterName = _waiterNameOf(Json()); // the signed-in user
@@ -479,7 +504,9 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
     std::optional<ReceiptData> delta =
         kitchenDeltaReceipt(cart, edit->cart, edit->orderNumber, edit->orderType, edit->status,
                             edit->tableId, waiterName, *items, tables());
-    if (delta) fireAndForget(printAfterSale(*delta, delta, true, true), QStringLiteral("POS print after edit"));
+    if (delta)
+      fireAndForget(printAfterSale(*delta, delta, true, true),
+                    QStringLiteral("POS print after edit"));
     Q_EMIT editSaved();
     if (navigator && page) navigator->popPage(page, QVariant(true));
   } catch (...) {

@@ -93,7 +93,8 @@ protected:
 
 private:
   QString _shown(const QStyleOptionComboBox &option) const {
-    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     int room = field.width() - 2;
     if (!option.currentIcon.isNull()) room -= option.iconSize.width() + 4;
     return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, room));
@@ -139,8 +140,8 @@ void fillPicker(QComboBox *box, const QString &none, const Json &rows,
     const Json &row = jsonMapRef(entry);
     const qint64 id = rowId(row);
     box->addItem(label(row), QVariant::fromValue(id));
-    box->setItemData(box->count() - 1,
-                     QString(keyPrefix + QLatin1Char('-') + QString::number(id)), Qt::UserRole + 1);
+    box->setItemData(box->count() - 1, QString(keyPrefix + QLatin1Char('-') + QString::number(id)),
+                     Qt::UserRole + 1);
   }
 }
 
@@ -328,8 +329,9 @@ void Cart::_build() {
   _detach->setObjectName(QStringLiteral("pos-bill-detach"));
   _detach->setIcon(posIcon(PosIcon::linkOff, ColorRole::onSurface));
   setButtonKind(_detach, ButtonKind::icon);
-  connect(_newOrder, &QPushButton::clicked, this,
-          [this] { fireAndForget(_state._newOrderFromBill(), QStringLiteral("POS new order from bill")); });
+  connect(_newOrder, &QPushButton::clicked, this, [this] {
+    fireAndForget(_state._newOrderFromBill(), QStringLiteral("POS new order from bill"));
+  });
   connect(_detach, &QToolButton::clicked, this, [this] { _state._detachBill(); });
   headerRow->addLayout(titles, 1);
   headerRow->addWidget(_count);
@@ -664,16 +666,17 @@ void Cart::_updateHeader() {
     setTextIfChanged(_subtitle, edit->customerName + u(" · ") + edit->typeLabel + u(" · ") +
                                     edit->paymentLabel);
   } else {
-    setTextIfChanged(_title, bill ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
-                                  : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
+    setTextIfChanged(_title, bill
+                                 ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
+                                 : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
   }
-  setTextIfChanged(_count, countWithNoun(_state.cartItemCount(), _appState.bilingual(u("item"), u("আইটেম")),
-                                         _appState.bilingual(u("items"), u("আইটেম"))));
+  setTextIfChanged(_count,
+                   countWithNoun(_state.cartItemCount(), _appState.bilingual(u("item"), u("আইটেম")),
+                                 _appState.bilingual(u("items"), u("আইটেম"))));
   _newOrder->setVisible(bill.has_value());
   _detach->setVisible(bill.has_value());
   setTextIfChanged(_newOrder, _appState.bilingual(u("New order"), u("নতুন অর্ডার")));
-  _detach->setToolTip(
-      _appState.bilingual(u("Stop updating this bill"), u("এই বিল আপডেট বন্ধ করুন")));
+  _detach->setToolTip(_appState.bilingual(u("Stop updating this bill"), u("এই বিল আপডেট বন্ধ করুন")));
   _newOrder->setEnabled(!_state.busy());
   _detach->setEnabled(!_state.busy());
 }
@@ -692,9 +695,10 @@ void Cart::_updateControls() {
     if (segment->isChecked() != selected || !buttonKind(segment)) {
       segment->setChecked(selected);
       setButtonKind(segment, selected ? ButtonKind::outlined : ButtonKind::text);
-      segment->setIcon(
-          posIcon(i == 0 ? PosIcon::restaurant : i == 1 ? PosIcon::shoppingBag : PosIcon::bicycle,
-                  selected ? ColorRole::primary : ColorRole::secondaryText));
+      segment->setIcon(posIcon(i == 0   ? PosIcon::restaurant
+                               : i == 1 ? PosIcon::shoppingBag
+                                        : PosIcon::bicycle,
+                               selected ? ColorRole::primary : ColorRole::secondaryText));
       repolish(segment);
     }
   }
@@ -710,10 +714,12 @@ void Cart::_updateControls() {
     _tablesFrom = menuFrom;
     fillPicker(
         _table, _appState.bilingual(u("No table"), u("কোনো টেবিল নেই")), tables,
-        [this](const Json &row) { return tableLabel(_appState, row); }, QStringLiteral("pos-table"));
+        [this](const Json &row) { return tableLabel(_appState, row); },
+        QStringLiteral("pos-table"));
     fillPicker(
         _waiter, _appState.bilingual(u("Unassigned"), u("নির্ধারিত নয়")), _state.waiters(),
-        [](const Json &row) { return jsonText(jsonAt(row, "name")); }, QStringLiteral("pos-waiter"));
+        [](const Json &row) { return jsonText(jsonAt(row, "name")); },
+        QStringLiteral("pos-waiter"));
     _table->setToolTip(_appState.bilingual(u("Table"), u("টেবিল")));
     _waiter->setToolTip(_appState.bilingual(u("Waiter"), u("ওয়েটার")));
   }
@@ -765,7 +771,8 @@ void Cart::_updateMarketplaces() {
       for (const Json &entry : *rows) {
         const Json &row = jsonMapRef(entry);
         const qint64 id = rowId(row);
-        auto *tile = new QPushButton(buttonText(jsonText(jsonAt(row, "name"))), _direct->parentWidget());
+        auto *tile =
+            new QPushButton(buttonText(jsonText(jsonAt(row, "name"))), _direct->parentWidget());
         tile->setObjectName(QStringLiteral("pos-marketplace-") + QString::number(id));
         tile->setCheckable(true);
         setKitFont(tile, 13, 600);
@@ -846,18 +853,18 @@ void Cart::_updateLines() {
       row->showVariations(entries, line.key.variationId);
     }
     row->variation->setVisible(pickVariation);
-    setTextIfChanged(row->price,
-                     posMoney(cartUnitPrice(item ? *item : empty, line.key.variationId,
-                                            line.key.addonKey)));
+    setTextIfChanged(row->price, posMoney(cartUnitPrice(item ? *item : empty, line.key.variationId,
+                                                        line.key.addonKey)));
     setTextIfChanged(row->quantity, QString::number(line.quantity));
     row->retext(_appState);
   }
   _empty->setVisible(lines.empty());
-  setTextIfChanged(_empty, _state.editing()
-                               ? _appState.bilingual(u("No items — add at least one from the menu."),
-                                                     u("কোনো আইটেম নেই — মেনু থেকে অন্তত একটি যোগ করুন।"))
-                               : _appState.bilingual(u("Tap a menu item to add it."),
-                                                     u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
+  setTextIfChanged(
+      _empty,
+      _state.editing()
+          ? _appState.bilingual(u("No items — add at least one from the menu."),
+                                u("কোনো আইটেম নেই — মেনু থেকে অন্তত একটি যোগ করুন।"))
+          : _appState.bilingual(u("Tap a menu item to add it."), u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
 }
 
 void Cart::_updateBottom() {
@@ -880,10 +887,10 @@ void Cart::_updateBottom() {
 
   const PosTotals totals = _state.currentTotals();
   const PosOrderEdit *edit = _state.edit();
-  const std::vector<PosTotalsRow> rows =
-      posTotalsRows(_appState, totals,
-                    edit ? edit->serviceChargePercentage : posServicePercentage(_state.serviceChargeText()),
-                    _state.currentVatPercentage());
+  const std::vector<PosTotalsRow> rows = posTotalsRows(
+      _appState, totals,
+      edit ? edit->serviceChargePercentage : posServicePercentage(_state.serviceChargeText()),
+      _state.currentVatPercentage());
   _totals->setRows(rows);
   // Typing a discount or a service charge adds its row; the room for it is kept while it is
   // absent, so the fields above the totals stay under the cursor.
@@ -894,9 +901,11 @@ void Cart::_updateBottom() {
                        [key](const PosTotalsRow &row) { return row.key == QLatin1String(key); }))
         ++reserved;
   if (const auto *subtotal = _totals->findChild<QLabel *>(QStringLiteral("pos-total-subtotal"))) {
-    const int line = std::max(subtotal->sizeHint().height(),
-                              _totals->findChild<QLabel *>(QStringLiteral("pos-total-subtotal-label"))
-                                  ->sizeHint().height());
+    const int line =
+        std::max(subtotal->sizeHint().height(),
+                 _totals->findChild<QLabel *>(QStringLiteral("pos-total-subtotal-label"))
+                     ->sizeHint()
+                     .height());
     const int height = reserved * (line + 6);
     if (_totalsRoom->height() != height || _totalsRoom->minimumHeight() != height)
       _totalsRoom->setFixedHeight(height);
@@ -904,9 +913,10 @@ void Cart::_updateBottom() {
   setTextIfChanged(_totalLabel, _appState.bilingual(u("Total"), u("মোট")));
   setTextIfChanged(_total, posMoney(totals.total));
   if (_previewNote)
-    setTextIfChanged(_previewNote,
-                     _appState.bilingual(u("A preview — the server re-prices the bill when you save."),
-                                         u("এটি প্রিভিউ — সেভ করলে সার্ভার নতুন করে বিল হিসাব করে।")));
+    setTextIfChanged(
+        _previewNote,
+        _appState.bilingual(u("A preview — the server re-prices the bill when you save."),
+                            u("এটি প্রিভিউ — সেভ করলে সার্ভার নতুন করে বিল হিসাব করে।")));
 
   _reprintRow->setVisible(_state.hasLastReceipt());
   setTextIfChanged(_reprint,
@@ -916,7 +926,7 @@ void Cart::_updateBottom() {
   const bool busy = _state.busy();
   setTextIfChanged(_submit, submitLabel(_appState, _state));
   const bool online = _appState.isOnline();
-  const PosIcon icon = edit           ? PosIcon::save
+  const PosIcon icon = edit            ? PosIcon::save
                        : _state.bill() ? (online ? PosIcon::cloudUpload : PosIcon::offlinePin)
                        : !online       ? PosIcon::offlinePin
                                        : PosIcon::cloudUpload;

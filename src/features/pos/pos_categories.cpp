@@ -66,8 +66,8 @@ void CategoryScroller::wheelEvent(QWheelEvent *event) {
     return;
   }
   const int now = bar->value();
-  const int target = std::clamp(static_cast<int>(std::lround(now + dy)), bar->minimum(),
-                                bar->maximum());
+  const int target =
+      std::clamp(static_cast<int>(std::lround(now + dy)), bar->minimum(), bar->maximum());
   if (target == now) {
     event->ignore(); // nothing to move: the page around may scroll
     return;
@@ -157,8 +157,7 @@ void ScrollEdge::paintEvent(QPaintEvent *) {
 
 // ---- strip
 
-Categories::Categories(AppState &appState, QWidget *parent)
-    : QWidget(parent), _appState(appState) {
+Categories::Categories(AppState &appState, QWidget *parent) : QWidget(parent), _appState(appState) {
   setObjectName(QStringLiteral("pos-category-strip"));
   setFixedHeight(kStripHeight);
 
@@ -224,8 +223,9 @@ std::vector<CategoryChip> Categories::chipsFor(const AppState &appState, const J
 }
 
 void Categories::setChips(std::vector<CategoryChip> chips) {
-  if (chips.empty()) chips.push_back({std::nullopt, _appState.bilingual(QStringLiteral("All"),
-                                                                         QStringLiteral("সব"))});
+  if (chips.empty())
+    chips.push_back(
+        {std::nullopt, _appState.bilingual(QStringLiteral("All"), QStringLiteral("সব"))});
   if (chips == _chips && !_chipButtons.isEmpty()) return;
   _chips = std::move(chips);
   // Reuse the buttons made before; make or drop only the difference.
@@ -301,8 +301,8 @@ void Categories::setLeadingVisible(bool visible) {
 }
 
 void Categories::_retext() {
-  _back->setToolTip(_appState.bilingual(QStringLiteral("Previous categories"),
-                                        QStringLiteral("আগের ক্যাটাগরি")));
+  _back->setToolTip(
+      _appState.bilingual(QStringLiteral("Previous categories"), QStringLiteral("আগের ক্যাটাগরি")));
   _forward->setToolTip(
       _appState.bilingual(QStringLiteral("More categories"), QStringLiteral("আরও ক্যাটাগরি")));
   QPalette palette = _divider->palette();
@@ -361,9 +361,9 @@ void Categories::_onMetrics() {
 void Categories::scrollByPage(int direction) {
   QScrollBar *bar = _scroller->horizontalScrollBar();
   const double now = bar->value();
-  const double target = std::clamp(now + direction * _scroller->viewport()->width() * 0.7,
-                                   static_cast<double>(bar->minimum()),
-                                   static_cast<double>(bar->maximum()));
+  const double target =
+      std::clamp(now + direction * _scroller->viewport()->width() * 0.7,
+                 static_cast<double>(bar->minimum()), static_cast<double>(bar->maximum()));
   _scrollAnimation->stop();
   const int ms = motionDuration(kEdgeScrollMs);
   if (ms == 0) {

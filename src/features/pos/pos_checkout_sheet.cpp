@@ -81,7 +81,8 @@ struct SwitchRow {
   QLabel *subtitle = nullptr;
 };
 
-SwitchRow switchRow(QWidget *parent, const QString &key, const QString &title, const QIcon &icon = {}) {
+SwitchRow switchRow(QWidget *parent, const QString &key, const QString &title,
+                    const QIcon &icon = {}) {
   SwitchRow made;
   made.row = new QWidget(parent);
   made.row->setObjectName(key + QStringLiteral("-row"));
@@ -110,8 +111,8 @@ SwitchRow switchRow(QWidget *parent, const QString &key, const QString &title, c
 
 class CheckoutBody : public QWidget {
 public:
-  CheckoutBody(AppState &state, PosTotals totals, Json methods, std::shared_ptr<CheckoutDraft> draft,
-               QWidget *parent = nullptr)
+  CheckoutBody(AppState &state, PosTotals totals, Json methods,
+               std::shared_ptr<CheckoutDraft> draft, QWidget *parent = nullptr)
       : QWidget(parent), _state(state), _totals(totals), _methods(std::move(methods)),
         _draft(std::move(draft)) {
     setObjectName(QStringLiteral("pos-checkout-body"));
@@ -120,8 +121,8 @@ public:
     column->setSpacing(14);
 
     // Methods.
-    column->addWidget(plainLabel(tr2(state, "Payment method", "পেমেন্ট পদ্ধতি"), this,
-                                 TextSize::bodyMedium, 600));
+    column->addWidget(
+        plainLabel(tr2(state, "Payment method", "পেমেন্ট পদ্ধতি"), this, TextSize::bodyMedium, 600));
     auto *tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("pos-pay-methods"));
     auto *flow = new FlowLayout(tiles, 8, 8);
@@ -176,8 +177,8 @@ public:
     };
     chip(QStringLiteral("pos-tender-exact"), tr2(state, "Exact", "সঠিক"), rounded);
     for (const double amount : quickTenderAmounts(_totals.total))
-      chip(QStringLiteral("pos-tender-") + QString::number(std::llround(amount)), formatMoney(amount),
-           amount);
+      chip(QStringLiteral("pos-tender-") + QString::number(std::llround(amount)),
+           formatMoney(amount), amount);
     cash->addWidget(chips);
     _change = new QWidget(_cash);
     _change->setObjectName(QStringLiteral("pos-change"));
@@ -199,10 +200,10 @@ public:
     auto *wallet = new QVBoxLayout(_wallet);
     wallet->setContentsMargins(0, 0, 0, 0);
     wallet->setSpacing(6);
-    wallet->addWidget(plainLabel(tr2(state, "Transaction / reference no.", "ট্রানজেকশন / রেফারেন্স নং") +
-                                     QStringLiteral(" (") + tr2(state, "optional", "ঐচ্ছিক") +
-                                     QStringLiteral(")"),
-                                 _wallet, TextSize::bodyMedium, 600));
+    wallet->addWidget(
+        plainLabel(tr2(state, "Transaction / reference no.", "ট্রানজেকশন / রেফারেন্স নং") +
+                       QStringLiteral(" (") + tr2(state, "optional", "ঐচ্ছিক") + QStringLiteral(")"),
+                   _wallet, TextSize::bodyMedium, 600));
     _reference = new QLineEdit(_wallet);
     _reference->setObjectName(QStringLiteral("pos-reference"));
     _reference->setPlaceholderText(tr2(state, "e.g. 8N7A1B2C3D", "যেমন 8N7A1B2C3D"));
@@ -210,10 +211,10 @@ public:
     connect(_reference, &QLineEdit::textChanged, this,
             [this](const QString &text) { _draft->reference = text.trimmed(); });
     wallet->addWidget(_reference);
-    QLabel *note = plainLabel(tr2(state,
-                                  "Record the payment taken in person. The reference is saved with the order.",
-                                  "সরাসরি নেওয়া পেমেন্ট রেকর্ড করুন। রেফারেন্সটি অর্ডারের সাথে সংরক্ষণ করা হয়।"),
-                              _wallet, TextSize::bodySmall);
+    QLabel *note = plainLabel(
+        tr2(state, "Record the payment taken in person. The reference is saved with the order.",
+            "সরাসরি নেওয়া পেমেন্ট রেকর্ড করুন। রেফারেন্সটি অর্ডারের সাথে সংরক্ষণ করা হয়।"),
+        _wallet, TextSize::bodySmall);
     setInk(note, ColorRole::secondaryText);
     wallet->addWidget(note);
     column->addWidget(_wallet);
@@ -226,7 +227,8 @@ public:
     _paid->setEnabled(!_draft->payFirst);
     paid.subtitle->setText(
         _draft->payFirst
-            ? tr2(state, "This outlet takes payment first — the kitchen gets the order once it is paid",
+            ? tr2(state,
+                  "This outlet takes payment first — the kitchen gets the order once it is paid",
                   "এই আউটলেটে আগে পেমেন্ট — পরিশোধের পরই অর্ডার কিচেনে যায়")
             : tr2(state, "Settle payment immediately", "এখনই পেমেন্ট নিষ্পত্তি করুন"));
     connect(_paid, &QCheckBox::toggled, this, [this](bool on) {
@@ -294,12 +296,11 @@ private:
   }
 
   void _updateKitchen() {
-    _kitchenSubtitle->setText(
-        _draft->sendToKitchen
-            ? tr2(_state, "Shows on the kitchen display until it is served",
-                  "পরিবেশন না হওয়া পর্যন্ত কিচেন ডিসপ্লেতে থাকবে")
-            : tr2(_state, "Closes the order right away — nothing to cook",
-                  "অর্ডারটি এখনই বন্ধ হবে — রান্নার কিছু নেই"));
+    _kitchenSubtitle->setText(_draft->sendToKitchen
+                                  ? tr2(_state, "Shows on the kitchen display until it is served",
+                                        "পরিবেশন না হওয়া পর্যন্ত কিচেন ডিসপ্লেতে থাকবে")
+                                  : tr2(_state, "Closes the order right away — nothing to cook",
+                                        "অর্ডারটি এখনই বন্ধ হবে — রান্নার কিছু নেই"));
   }
 
   AppState &_state;
@@ -324,7 +325,7 @@ private:
 FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
   AppState &state = *params.appState;
   Json methods = params.methods.is_array() && !params.methods.empty() ? params.methods
-                                                                       : builtInPaymentMethods();
+                                                                      : builtInPaymentMethods();
   auto draft = std::make_shared<CheckoutDraft>();
   const Json *preselected = nullptr;
   for (const Json &row : methods) {
@@ -352,7 +353,9 @@ FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
   sheet.guardMethod = QStringLiteral("POST");
   sheet.guardPath = QStringLiteral("/api/tenant/orders");
   auto onConfirm = params.onConfirm;
-  sheet.onSubmit = [draft, methods, onConfirm]() { return confirmCheckout(draft, methods, onConfirm); };
+  sheet.onSubmit = [draft, methods, onConfirm]() {
+    return confirmCheckout(draft, methods, onConfirm);
+  };
   return new FormSheet(std::move(sheet), parent);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,6 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -76,7 +76,8 @@ WrappedText wrap(const QString &text, const QFont &font, double width, int maxLi
 QRectF badgeRect(const QRectF &inner, const PosGridItem &item) {
   const QFontMetricsF metrics(kitFont(12, 800));
   const double height = 26;
-  const double width = std::max(height, metrics.horizontalAdvance(QString::number(item.quantity)) + 14);
+  const double width =
+      std::max(height, metrics.horizontalAdvance(QString::number(item.quantity)) + 14);
   return {inner.right() - width, inner.top(), width, height};
 }
 
@@ -93,7 +94,8 @@ void paintPlaceholder(QPainter &p, const QRectF &box) {
   p.fillPath(clip, withOpacity(accent, currentTheme().isDark() ? 0.16 : 0.12));
   const double side = 20.16;
   paintPosIcon(p, PosIcon::restaurant,
-               QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side), accent);
+               QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+               accent);
 }
 
 } // namespace
@@ -138,24 +140,15 @@ QVariant PosItemGridModel::data(const QModelIndex &index, int role) const {
   if (!item || index.column() != 0) return {};
   switch (role) {
   case Qt::DisplayRole:
-  case NameRole:
-    return item->name;
-  case KeyRole:
-    return tileKey(item->id);
-  case OptionsKeyRole:
-    return item->hasOptions ? optionsKey(item->id) : QString();
-  case IdRole:
-    return item->id;
-  case PriceRole:
-    return item->price;
-  case QuantityRole:
-    return item->quantity;
-  case HasOptionsRole:
-    return item->hasOptions;
-  case ImageUrlRole:
-    return item->imageUrl;
-  default:
-    return {};
+  case NameRole: return item->name;
+  case KeyRole: return tileKey(item->id);
+  case OptionsKeyRole: return item->hasOptions ? optionsKey(item->id) : QString();
+  case IdRole: return item->id;
+  case PriceRole: return item->price;
+  case QuantityRole: return item->quantity;
+  case HasOptionsRole: return item->hasOptions;
+  case ImageUrlRole: return item->imageUrl;
+  default: return {};
   }
 }
 
@@ -385,8 +378,10 @@ bool PosItemGrid::viewportEvent(QEvent *event) {
   if (event->type() == QEvent::ToolTip) {
     auto *help = static_cast<QHelpEvent *>(event);
     const QString tip = toolTipAt(help->pos());
-    if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), tip, viewport(), optionsMarkerRect(rowAt(help->pos())));
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, viewport(), optionsMarkerRect(rowAt(help->pos())));
     return true;
   }
   return QAbstractScrollArea::viewportEvent(event);
@@ -625,8 +620,8 @@ void PosItemGrid::paintEvent(QPaintEvent *event) {
     const double nameBottom = bottom.top() - 6;
     const int maxLines = std::clamp(
         static_cast<int>((nameBottom - nameTop) / QFontMetricsF(nameFont).lineSpacing()), 1, 4);
-    const WrappedText name = wrap(item->name.isEmpty() ? fallbackName : item->name, nameFont,
-                                  inner.width(), maxLines);
+    const WrappedText name =
+        wrap(item->name.isEmpty() ? fallbackName : item->name, nameFont, inner.width(), maxLines);
     p.setFont(nameFont);
     double y = nameBottom - name.height();
     for (const QString &line : name.lines) {

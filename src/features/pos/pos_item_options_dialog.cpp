@@ -102,8 +102,7 @@ protected:
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
   }
   void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onTap)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
       onTap();
   }
   void keyPressEvent(QKeyEvent *event) override {
@@ -150,9 +149,9 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
     sections->addWidget(_variationHeading);
     for (const Json &v : _variations) {
       const qint64 id = displayId(v);
-      auto *row = new ItemOptionRow(true, jsonText(jsonAt(v, "name")),
-                                    posMoney(jsonDouble(jsonFirst(v, {"finalPrice", "price"}))),
-                                    content);
+      auto *row =
+          new ItemOptionRow(true, jsonText(jsonAt(v, "name")),
+                            posMoney(jsonDouble(jsonFirst(v, {"finalPrice", "price"}))), content);
       row->setObjectName(QStringLiteral("pos-option-variation-") + QString::number(id));
       row->onTap = [this, id] { selectVariation(id); };
       sections->addWidget(row);
@@ -262,16 +261,17 @@ void ItemOptionsDialog::_refresh() {
         s.bilingual(QStringLiteral("Size / Variation"), QStringLiteral("সাইজ / ভেরিয়েশন")) +
         QStringLiteral(" *"));
   if (_addonHeading)
-    _addonHeading->setText(s.bilingual(QStringLiteral("Add-ons"), QStringLiteral("অ্যাডঅন")) +
-                           QStringLiteral(" (") +
-                           s.bilingual(QStringLiteral("optional"), QStringLiteral("ঐচ্ছিক")) +
-                           QStringLiteral(")"));
+    _addonHeading->setText(
+        s.bilingual(QStringLiteral("Add-ons"), QStringLiteral("অ্যাডঅন")) + QStringLiteral(" (") +
+        s.bilingual(QStringLiteral("optional"), QStringLiteral("ঐচ্ছিক")) + QStringLiteral(")"));
   for (const auto &[id, row] : _variationRows) row->setChosen(_variation == id);
   for (const auto &[id, row] : _addonRows) row->setChosen(_selectedAddons.contains(id));
 
   _less->setEnabled(_quantity > 1);
-  _less->setToolTip(s.bilingual(QStringLiteral("Decrease quantity"), QStringLiteral("পরিমাণ কমান")));
-  _more->setToolTip(s.bilingual(QStringLiteral("Increase quantity"), QStringLiteral("পরিমাণ বাড়ান")));
+  _less->setToolTip(
+      s.bilingual(QStringLiteral("Decrease quantity"), QStringLiteral("পরিমাণ কমান")));
+  _more->setToolTip(
+      s.bilingual(QStringLiteral("Increase quantity"), QStringLiteral("পরিমাণ বাড়ান")));
   _quantityLabel->setText(QString::number(_quantity));
   _add->setText(s.bilingual(QStringLiteral("Add to order"), QStringLiteral("অর্ডারে যোগ করুন")) +
                 QStringLiteral(" · ") + posMoney(unitPrice() * _quantity));
@@ -299,7 +299,7 @@ void ItemOptionsDialog::_close(std::optional<PosItemOptions> result) {
 }
 
 QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *context,
-                                                                ItemOptionsDialog *dialog) {
+                                                                 ItemOptionsDialog *dialog) {
   if (!dialog) co_return std::nullopt;
   if (!context) {
     delete dialog;
@@ -321,7 +321,7 @@ QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *contex
 }
 
 QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *context,
-                                                                AppState &appState, Json item) {
+                                                                 AppState &appState, Json item) {
   auto *dialog = new ItemOptionsDialog(appState, std::move(item));
   co_return co_await showItemOptionsDialog(context, dialog);
 }

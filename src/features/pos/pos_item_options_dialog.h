@@ -51,7 +51,7 @@ public:
 
 private:
   friend QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *,
-                                                                         ItemOptionsDialog *);
+                                                                          ItemOptionsDialog *);
 
   bool _canAdd() const;
   void _refresh();
@@ -82,10 +82,10 @@ private:
 
 // Opens the dialog (taking ownership) over the context's window.
 QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *context,
-                                                                ItemOptionsDialog *dialog);
+                                                                 ItemOptionsDialog *dialog);
 // The usual call: the options of one menu item.
 QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *context,
-                                                                AppState &appState, Json item);
+                                                                 AppState &appState, Json item);
 
 } // namespace detail
 } // namespace kordal

@@ -103,7 +103,9 @@ QString billDetailsText(const AppState &appState, const Json &row) {
   const QString table =
       (tableValue.is_object() ? jsonText(jsonAt(tableValue, "table_number")) : jsonText(tableValue))
           .trimmed();
-  if (!table.isEmpty()) parts << appState.bilingual(openBillsText("Table"), openBillsText("টেবিল")) + QLatin1Char(' ') + table;
+  if (!table.isEmpty())
+    parts << appState.bilingual(openBillsText("Table"), openBillsText("টেবিল")) + QLatin1Char(' ') +
+                 table;
   const QString customer = jsonText(jsonAt(jsonAt(row, "customer"), "name")).trimmed();
   if (!customer.isEmpty()) parts << customer;
   return parts.join(QStringLiteral(" · "));

@@ -56,7 +56,8 @@ const Json *fetchedLine(const PosFetchedLines &lines, const CartKey &key) {
 
 void moveFetchedLine(PosFetchedLines &lines, const CartKey &from, const CartKey &to) {
   if (from == to) return;
-  auto it = std::find_if(lines.begin(), lines.end(), [&](const auto &e) { return e.first == from; });
+  auto it =
+      std::find_if(lines.begin(), lines.end(), [&](const auto &e) { return e.first == from; });
   if (it == lines.end()) return;
   Json line = std::move(it->second);
   lines.erase(it);
@@ -69,9 +70,9 @@ PosOrderDiscount orderDiscount(const Json &order) {
   const double amount =
       std::max(0.0, looseDouble(jsonFirst(order, {"discount_amount", "discountAmount"})));
   if (!percentage) return {QStringLiteral("fixed"), amount};
-  const double base = std::max(
-      0.0, looseDouble(jsonAt(order, "subtotal")) -
-               looseDouble(jsonFirst(order, {"scheduled_discount_amount", "scheduledDiscountAmount"})));
+  const double base = std::max(0.0, looseDouble(jsonAt(order, "subtotal")) -
+                                        looseDouble(jsonFirst(order, {"scheduled_discount_amount",
+                                                                      "scheduledDiscountAmount"})));
   double percent = 0;
   // std::round takes halves away from zero.
   if (base != 0) percent = std::min(100.0, std::round(amount / base * 10000) / 100);
@@ -123,7 +124,8 @@ Json buildItemsUpdateBody(const PosCart &cart, const PosFetchedLines &lines,
   Json body = Json::object();
   if (options.discountAmount) {
     body["discountAmount"] = std::max(0.0, *options.discountAmount);
-    body["discountType"] = options.discountType == QLatin1String("percentage") ? "percentage" : "fixed";
+    body["discountType"] =
+        options.discountType == QLatin1String("percentage") ? "percentage" : "fixed";
   }
   if (options.serviceChargePercentage)
     body["serviceChargePercentage"] = std::max(0.0, *options.serviceChargePercentage);
@@ -159,9 +161,8 @@ PosCart addedQuantities(const PosCart &before, const PosCart &cart) {
 }
 
 std::optional<ReceiptData> kitchenDeltaReceipt(const PosCart &cart, const PosCart &before,
-                                               const QString &orderNumber,
-                                               const QString &orderType, const QString &status,
-                                               std::optional<qint64> tableId,
+                                               const QString &orderNumber, const QString &orderType,
+                                               const QString &status, std::optional<qint64> tableId,
                                                std::optional<QString> waiterName,
                                                const Json &menuItems, const Json &tables) {
   static const QStringList cooking{QStringLiteral("confirmed"), QStringLiteral("preparing"),

@@ -70,9 +70,8 @@ PosCart addedQuantities(const PosCart &before, const PosCart &cart);
 // The kitchen ticket of the dishes added to an order already in the kitchen ("confirmed",
 // "preparing", "ready", "served"); none otherwise or when nothing was added.
 std::optional<ReceiptData> kitchenDeltaReceipt(const PosCart &cart, const PosCart &before,
-                                               const QString &orderNumber,
-                                               const QString &orderType, const QString &status,
-                                               std::optional<qint64> tableId,
+                                               const QString &orderNumber, const QString &orderType,
+                                               const QString &status, std::optional<qint64> tableId,
                                                std::optional<QString> waiterName,
                                                const Json &menuItems, const Json &tables);
 

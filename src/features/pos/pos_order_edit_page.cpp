@@ -10,7 +10,8 @@
 
 namespace kordal {
 
-PosOrderEditPage::PosOrderEditPage(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWidget *parent)
+PosOrderEditPage::PosOrderEditPage(AppState &appState, std::shared_ptr<PosOrderEdit> edit,
+                                   QWidget *parent)
     : QWidget(parent), _edit(std::move(edit)) {
   setObjectName(QStringLiteral("pos-order-edit-page"));
   auto *column = new QVBoxLayout(this);

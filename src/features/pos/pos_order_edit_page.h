@@ -17,7 +17,8 @@ class PosScreen;
 class PosOrderEditPage : public QWidget {
   Q_OBJECT
 public:
-  PosOrderEditPage(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWidget *parent = nullptr);
+  PosOrderEditPage(AppState &appState, std::shared_ptr<PosOrderEdit> edit,
+                   QWidget *parent = nullptr);
   PosScreen *screen() const { return _screen; }
   const PosOrderEdit &edit() const { return *_edit; }
 

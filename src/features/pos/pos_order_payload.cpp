@@ -88,7 +88,8 @@ std::optional<int> parseGuestCount(const QString &text) {
   return int(std::min<qint64>(value, 500));
 }
 
-bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount, const QString &orderType) {
+bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount,
+                       const QString &orderType) {
   return orderType == QLatin1String("dine-in") && !guestCount &&
          jsonBool(jsonAt(posMenu, "requireGuestCount"));
 }

@@ -22,7 +22,8 @@ Json method(int id, const char *name, const char *type) {
 
 // Type, a space and name, lower case.
 QString methodText(const Json &row) {
-  return (jsonText(jsonAt(row, "type")) + QLatin1Char(' ') + jsonText(jsonAt(row, "name"))).toLower();
+  return (jsonText(jsonAt(row, "type")) + QLatin1Char(' ') + jsonText(jsonAt(row, "name")))
+      .toLower();
 }
 
 // Each drawing works in a 24 × 24 box with a 2-unit stroke, like the kit's icons.
@@ -55,7 +56,8 @@ void drawMethodOnGrid(QPainter &p, PaymentMethodIconKind kind, const QColor &col
   }
 }
 
-void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect, const QColor &color) {
+void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect,
+                    const QColor &color) {
   paintOnIconGrid(p, rect, [&](QPainter &grid) { drawMethodOnGrid(grid, kind, color); });
 }
 
@@ -117,11 +119,9 @@ PaymentMethodIconKind paymentMethodIconKind(const Json &row) {
 
 QIcon paymentMethodIcon(const Json &row, ColorRole role) {
   const PaymentMethodIconKind kind = paymentMethodIconKind(row);
-  return paintedIcon(
-      [kind](QPainter &painter, const QRectF &rect, const QColor &color) {
-        drawMethodIcon(painter, kind, rect, color);
-      },
-      role);
+  return paintedIcon([kind](QPainter &painter, const QRectF &rect,
+                            const QColor &color) { drawMethodIcon(painter, kind, rect, color); },
+                     role);
 }
 
 std::vector<double> quickTenderAmounts(double payable) {

@@ -53,7 +53,8 @@ OrderPayloadOptions PosScreenState::_payloadOptions(const PosPaymentOutcome &out
   options.marketplaceOrderId = _marketplaceOrderId;
   options.discountAmount = fieldNumber(_discount);
   options.discountType = _discountType;
-  if (!_serviceCharge.trimmed().isEmpty()) options.serviceChargePercentage = fieldNumber(_serviceCharge);
+  if (!_serviceCharge.trimmed().isEmpty())
+    options.serviceChargePercentage = fieldNumber(_serviceCharge);
   options.paymentMethodId = outcome.paymentMethodId;
   options.sendToKitchen = outcome.sendToKitchen;
   options.provider = outcome.provider;
@@ -92,8 +93,10 @@ void PosScreenState::_toast(const QString &en, const QString &bn) {
 }
 
 QCoro::Task<> PosScreenState::_submit() {
-  if (_edit) co_await saveEditedOrder();
-  else co_await openCheckout();
+  if (_edit)
+    co_await saveEditedOrder();
+  else
+    co_await openCheckout();
 }
 
 QCoro::Task<> PosScreenState::openCheckout() {
@@ -105,7 +108,8 @@ QCoro::Task<> PosScreenState::openCheckout() {
   }
   PosCheckoutParams params;
   params.sendToKitchenDefault = cartHasAutoPrintKitchen();
-  params.marketplaceDelivery = _orderType == QLatin1String("delivery") && _marketplaceId.has_value();
+  params.marketplaceDelivery =
+      _orderType == QLatin1String("delivery") && _marketplaceId.has_value();
   const PosJsonPtr menu = _appState->posMenu();
   params.methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
   QPointer<PosScreenState> self(this);
@@ -151,7 +155,8 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
   const QString orderType = _orderType;
 
   const OrderPayloadOptions options = _payloadOptions(outcome, customer);
-  const Json body = buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
+  const Json body =
+      buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
 
   AppState &state = *_appState;
   bool created = false;

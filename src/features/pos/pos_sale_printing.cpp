@@ -16,7 +16,8 @@ namespace {
 QCoro::Task<PrintResult> labelsSafely(AppState &state, ReceiptData data,
                                       std::optional<ConfiguredPrinter> printer) {
   try {
-    const PrintResult result = co_await printOrderLabels(state, std::move(data), std::move(printer));
+    const PrintResult result =
+        co_await printOrderLabels(state, std::move(data), std::move(printer));
     co_return result;
   } catch (...) {
     co_return PrintResult::failed;
@@ -74,8 +75,10 @@ QCoro::Task<> PosScreenState::printAfterSale(ReceiptData data, std::optional<Rec
     ticket = co_await ticketSafely(state, *added, true);
   }
   if (ticket && *ticket != PrintResult::done) {
-    if (self) self->_reportPrintResultOn(*ticket, host);
-    else if (host) showSnackOn(host, printResultMessage(state, *ticket));
+    if (self)
+      self->_reportPrintResultOn(*ticket, host);
+    else if (host)
+      showSnackOn(host, printResultMessage(state, *ticket));
   }
 
   std::optional<PrinterSettings> settings;
@@ -87,8 +90,10 @@ QCoro::Task<> PosScreenState::printAfterSale(ReceiptData data, std::optional<Rec
     const PrintResult receipt = co_await printReceiptSafely(state, data, settings);
     // Two identical failures are reported once.
     if (receipt != PrintResult::done && !(ticket && *ticket == receipt)) {
-      if (self) self->_reportPrintResultOn(receipt, host);
-      else if (host) showSnackOn(host, printResultMessage(state, receipt));
+      if (self)
+        self->_reportPrintResultOn(receipt, host);
+      else if (host)
+        showSnackOn(host, printResultMessage(state, receipt));
     }
   }
 
@@ -101,14 +106,17 @@ QCoro::Task<> PosScreenState::printAfterSale(ReceiptData data, std::optional<Rec
     }
     co_return;
   }
-  if (plan.labels == SalePrintPlan::Part::whole) co_await printItemLabels(data);
-  else if (plan.labels == SalePrintPlan::Part::added) co_await printItemLabels(*added);
+  if (plan.labels == SalePrintPlan::Part::whole)
+    co_await printItemLabels(data);
+  else if (plan.labels == SalePrintPlan::Part::added)
+    co_await printItemLabels(*added);
 }
 
 QCoro::Task<> PosScreenState::printItemLabels(ReceiptData data) {
   QPointer<PosScreenState> self(this);
   AppState &state = *_appState;
-  const std::optional<ConfiguredPrinter> printer = labelPrinter(state.preferences(), state.tenantKey());
+  const std::optional<ConfiguredPrinter> printer =
+      labelPrinter(state.preferences(), state.tenantKey());
   if (!printer || !printer->autoPrint) co_return;
   const PrintResult result = co_await labelsSafely(state, std::move(data), printer);
   if (!self || !mounted()) co_return;

@@ -27,7 +27,8 @@ std::optional<QString> numberOf(const Json &order) {
 ReceiptData receiptDataFromCart(const std::vector<CartKey> &keys, const Json &menuItems,
                                 std::optional<QString> orderNumber, const QString &orderType,
                                 const PosCart &cart, const Json &tableRow,
-                                std::optional<QString> waiterName, const SaleReceiptOptions &options) {
+                                std::optional<QString> waiterName,
+                                const SaleReceiptOptions &options) {
   ReceiptData data;
   for (const CartKey &key : keys) {
     const Json found = rowById(menuItems, key.menuItemId);
@@ -46,7 +47,8 @@ ReceiptData receiptDataFromCart(const std::vector<CartKey> &keys, const Json &me
     const Json &addons = jsonAt(item, "addons");
     if (addons.is_array()) {
       for (const Json &addon : addons)
-        if (addonIds.contains(jsonInt(jsonAt(addon, "id")))) line.addons.append(jsonText(jsonAt(addon, "name")));
+        if (addonIds.contains(jsonInt(jsonAt(addon, "id"))))
+          line.addons.append(jsonText(jsonAt(addon, "name")));
     }
     const qint64 kitchen = itemKitchenId(item);
     if (kitchen >= 1) line.kitchenId = kitchen;
@@ -106,13 +108,17 @@ SalePrintPlan salePrintPlan(bool kot, bool autoPrint, bool paid, bool hasAdded, 
   SalePrintPlan plan;
   const bool fullKot = kot && !cooked;
   const bool added = cooked && hasAdded;
-  if (fullKot) plan.ticket = Part::whole;
-  else if (kot && added) plan.ticket = Part::added;
+  if (fullKot)
+    plan.ticket = Part::whole;
+  else if (kot && added)
+    plan.ticket = Part::added;
   plan.loadSettings = paid || (!fullKot && !bill) || (!fullKot && !cooked) || (added && !kot);
   const bool autoOn = plan.loadSettings && autoPrint;
   plan.receipt = autoOn && (paid || (!fullKot && !bill));
-  if (fullKot || (autoOn && !cooked)) plan.labels = Part::whole;
-  else if (added && (kot || autoOn)) plan.labels = Part::added;
+  if (fullKot || (autoOn && !cooked))
+    plan.labels = Part::whole;
+  else if (added && (kot || autoOn))
+    plan.labels = Part::added;
   return plan;
 }
 

@@ -47,7 +47,8 @@ QLabel *iconLabel(PosIcon icon, int size, QWidget *parent) {
 
 QString joinEntries(const QList<PosKitchenEntry> &entries) {
   QString key;
-  for (const PosKitchenEntry &e : entries) key += QString::number(e.id) + QLatin1Char('=') + e.name + QLatin1Char('\n');
+  for (const PosKitchenEntry &e : entries)
+    key += QString::number(e.id) + QLatin1Char('=') + e.name + QLatin1Char('\n');
   return key;
 }
 
@@ -80,7 +81,8 @@ void LineLabel::setWhole(const QString &text) {
 
 QSize LineLabel::sizeHint() const {
   const QMargins m = contentsMargins();
-  return {fontMetrics().horizontalAdvance(_whole) + m.left() + m.right() + 1, QLabel::sizeHint().height()};
+  return {fontMetrics().horizontalAdvance(_whole) + m.left() + m.right() + 1,
+          QLabel::sizeHint().height()};
 }
 
 QSize LineLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
@@ -106,8 +108,8 @@ void LineLabel::_fit() {
 }
 
 PosHeader::PosHeader(AppState &appState, QWidget *parent)
-    : QWidget(parent), _appState(appState), _title(new LineLabel(this)), _status(new LineLabel(this)),
-      _search(new QLineEdit(this)), _printers(new QToolButton(this)) {
+    : QWidget(parent), _appState(appState), _title(new LineLabel(this)),
+      _status(new LineLabel(this)), _search(new QLineEdit(this)), _printers(new QToolButton(this)) {
   setObjectName(QStringLiteral("pos-header"));
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(16, 16, 16, 8);
@@ -139,9 +141,10 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
 
 void PosHeader::update() {
   _title->setWhole(_appState.bilingual(u("Point of sale"), u("পয়েন্ট অব সেল")));
-  _status->setWhole(_appState.isOnline()
-                        ? _appState.bilingual(u("Server pricing enabled"), u("সার্ভার প্রাইসিং চালু"))
-                        : _appState.bilingual(u("Offline menu & queue active"), u("অফলাইন মেনু ও কিউ চালু")));
+  _status->setWhole(
+      _appState.isOnline()
+          ? _appState.bilingual(u("Server pricing enabled"), u("সার্ভার প্রাইসিং চালু"))
+          : _appState.bilingual(u("Offline menu & queue active"), u("অফলাইন মেনু ও কিউ চালু")));
   const QString hint = _appState.bilingual(u("Search items"), u("আইটেম খুঁজুন"));
   if (_search->placeholderText() != hint) _search->setPlaceholderText(hint);
   _printers->setToolTip(_appState.bilingual(u("Printers"), u("প্রিন্টার")));
@@ -156,8 +159,8 @@ void PosHeader::resizeEvent(QResizeEvent *event) {
 int PosHeader::leastWidth() const {
   const QMargins m = layout()->contentsMargins();
   const int title = std::min(_title->sizeHint().width(), static_cast<int>(scaledSize(this, 72)));
-  return m.left() + m.right() + 2 * layout()->spacing() + title + static_cast<int>(scaledSize(this, 120)) +
-         _printers->sizeHint().width();
+  return m.left() + m.right() + 2 * layout()->spacing() + title +
+         static_cast<int>(scaledSize(this, 120)) + _printers->sizeHint().width();
 }
 
 void PosHeader::_fitSearch() {
@@ -166,7 +169,8 @@ void PosHeader::_fitSearch() {
   const int least = static_cast<int>(scaledSize(this, 120));
   const int room = width() - (leastWidth() - least);
   const int search = std::clamp(room, std::min(least, wanted), wanted);
-  if (_search->width() != search || _search->minimumWidth() != search) _search->setFixedWidth(search);
+  if (_search->width() != search || _search->minimumWidth() != search)
+    _search->setFixedWidth(search);
 }
 
 // ---- kitchen filter
@@ -178,9 +182,8 @@ KitchenFilter::KitchenFilter(AppState &appState, QWidget *parent)
   setMenu(_menu);
   setCursor(Qt::PointingHandCursor);
   setFixedHeight(40);
-  connect(_menu, &QMenu::triggered, this, [this](QAction *action) {
-    Q_EMIT picked(action->data().toLongLong());
-  });
+  connect(_menu, &QMenu::triggered, this,
+          [this](QAction *action) { Q_EMIT picked(action->data().toLongLong()); });
 }
 
 QString KitchenFilter::entryLabel(const AppState &appState, const PosKitchenEntry &entry) {
@@ -335,7 +338,9 @@ PosScreen::PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWi
   if (!_state->editing()) {
     _rail = new detail::UnpaidRail(appState, this);
     _rail->onToggle = [this](bool open) { _state->_toggleBills(open); };
-    _rail->onRefresh = [this] { fireAndForget(_state->_refreshBills(), QStringLiteral("POS bills")); };
+    _rail->onRefresh = [this] {
+      fireAndForget(_state->_refreshBills(), QStringLiteral("POS bills"));
+    };
     _rail->onPick = [this](const Json &row) {
       fireAndForget(_state->_pickBill(row), QStringLiteral("POS pick bill"));
     };
@@ -361,9 +366,8 @@ PosScreen::PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWi
   mainColumn->addWidget(_header);
   mainColumn->addWidget(_categories);
   mainColumn->addWidget(_body, 1);
-  _cart = new detail::Cart(*_state, [this] {
-    fireAndForget(_state->_submit(), QStringLiteral("POS submit"));
-  }, this);
+  _cart = new detail::Cart(
+      *_state, [this] { fireAndForget(_state->_submit(), QStringLiteral("POS submit")); }, this);
   _cartButton = new QPushButton(this);
   _cartButton->setObjectName(QStringLiteral("pos-cart-button"));
   _cartButton->setIcon(posIcon(PosIcon::shoppingBag, ColorRole::onPrimary));
@@ -387,7 +391,8 @@ PosScreen::PosScreen(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QWi
   connect(_kitchenFilter, &detail::KitchenFilter::picked, this,
           [this](qint64 value) { _state->_pickKitchen(value); });
   _categories->setOnSelect([this](std::optional<qint64> id) { _state->setCategory(id); });
-  _grid->setTapHandler([this](qint64 id) { fireAndForget(tapItem(id), QStringLiteral("POS tap")); });
+  _grid->setTapHandler(
+      [this](qint64 id) { fireAndForget(tapItem(id), QStringLiteral("POS tap")); });
   connect(_cartButton, &QPushButton::clicked, this, &PosScreen::showCart);
   connect(_state.get(), &PosScreenState::changed, this, &PosScreen::_rebuild);
   _slice = std::make_unique<StateSlice<Slice>>(
@@ -452,8 +457,8 @@ std::vector<int> PosScreen::_visibleRows(qint64 kitchen,
   for (int i = 0; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
     const qint64 itemKitchen = index.kitchens[at];
-    const bool kitchenOk = kitchen == 0 || (kitchen == -1 && mine.contains(itemKitchen)) ||
-                           itemKitchen == kitchen;
+    const bool kitchenOk =
+        kitchen == 0 || (kitchen == -1 && mine.contains(itemKitchen)) || itemKitchen == kitchen;
     if (!kitchenOk) continue;
     if (byCategory && index.categories[at] != category) continue;
     if (!query.isEmpty() && !index.lowerNames[at].contains(query)) continue;
@@ -644,7 +649,8 @@ void PosScreen::showCart() {
   palette.setColor(QPalette::Window, themeColor(ColorRole::divider));
   handle->setPalette(palette);
   frame->addWidget(handle, 0, Qt::AlignHCenter);
-  auto *cart = new detail::Cart(*_state, [this] { _submitFromSheet(); }, overlay->panel());
+  auto *cart = new detail::Cart(
+      *_state, [this] { _submitFromSheet(); }, overlay->panel());
   cart->setObjectName(QStringLiteral("pos-cart-sheet-panel"));
   cart->setFixedHeight(static_cast<int>(window()->height() * 0.78));
   frame->addWidget(cart);

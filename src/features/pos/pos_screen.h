@@ -10,8 +10,8 @@
 #include "core/json.h"
 #include "features/pos/pos_screen_state.h"
 
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 #include <QToolButton>
 #include <QWidget>

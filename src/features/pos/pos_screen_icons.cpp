@@ -133,9 +133,7 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(15, 16), QPointF(17.5, 16));
     p.drawLine(QPointF(4, 4), QPointF(20, 20));
     break;
-  case PosIcon::receipt:
-    paintKitIcon(p, KitIcon::receipt, QRectF(0, 0, 24, 24), color);
-    break;
+  case PosIcon::receipt: paintKitIcon(p, KitIcon::receipt, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::label: {
     QPainterPath tag;
     tag.moveTo(4, 7);
@@ -152,12 +150,8 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawRect(QRectF(8, 4, 8, 5));
     p.drawEllipse(QPointF(12, 14.5), 2.3, 2.3);
     break;
-  case PosIcon::add:
-    paintKitIcon(p, KitIcon::add, QRectF(0, 0, 24, 24), color);
-    break;
-  case PosIcon::remove:
-    paintKitIcon(p, KitIcon::remove, QRectF(0, 0, 24, 24), color);
-    break;
+  case PosIcon::add: paintKitIcon(p, KitIcon::add, QRectF(0, 0, 24, 24), color); break;
+  case PosIcon::remove: paintKitIcon(p, KitIcon::remove, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::addCircle:
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
@@ -170,15 +164,9 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
     p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
     break;
-  case PosIcon::check:
-    paintKitIcon(p, KitIcon::check, QRectF(0, 0, 24, 24), color);
-    break;
-  case PosIcon::search:
-    paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color);
-    break;
-  case PosIcon::refresh:
-    paintKitIcon(p, KitIcon::refresh, QRectF(0, 0, 24, 24), color);
-    break;
+  case PosIcon::check: paintKitIcon(p, KitIcon::check, QRectF(0, 0, 24, 24), color); break;
+  case PosIcon::search: paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color); break;
+  case PosIcon::refresh: paintKitIcon(p, KitIcon::refresh, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::block:
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawLine(QPointF(5.6, 5.6), QPointF(18.4, 18.4));

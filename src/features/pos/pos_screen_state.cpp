@@ -90,7 +90,8 @@ QList<PosKitchenEntry> posKitchenEntries(const Json &menuItems, const Json &menu
   std::optional<QSet<qint64>> restriction;
   if (menuKitchens.is_array()) {
     restriction.emplace();
-    for (const Json &row : kitchenRows(menuKitchens)) restriction->insert(kitchenRowId(jsonAt(row, "id")));
+    for (const Json &row : kitchenRows(menuKitchens))
+      restriction->insert(kitchenRowId(jsonAt(row, "id")));
   }
 
   QList<qint64> inUse;
@@ -102,8 +103,10 @@ QList<PosKitchenEntry> posKitchenEntries(const Json &menuItems, const Json &menu
       if (!inUse.contains(id)) inUse.append(id);
       QString name;
       const Json &direct = jsonFirst(item, {"kitchenName", "kitchen_name"});
-      if (!direct.is_null()) name = jsonText(direct).trimmed();
-      else name = jsonText(jsonAt(jsonMapRef(jsonAt(item, "kitchen")), "name")).trimmed();
+      if (!direct.is_null())
+        name = jsonText(direct).trimmed();
+      else
+        name = jsonText(jsonAt(jsonMapRef(jsonAt(item, "kitchen")), "name")).trimmed();
       if (!name.isEmpty() && itemNames[id].isEmpty()) itemNames[id] = name;
     }
   }
@@ -185,15 +188,16 @@ struct PosScreenState::KitchensRead {
   void finish() {
     done = true;
     for (std::coroutine_handle<> h : std::exchange(waiters, {})) {
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
   }
 };
 
 namespace {
 
-QCoro::Task<> runKitchensRead(AppState *appState, std::shared_ptr<PosScreenState::KitchensRead> read);
+QCoro::Task<> runKitchensRead(AppState *appState,
+                              std::shared_ptr<PosScreenState::KitchensRead> read);
 
 } // namespace
 
@@ -214,7 +218,8 @@ QCoro::Task<Json> PosScreenState::_kitchensOnce() {
 
 namespace {
 
-QCoro::Task<> runKitchensRead(AppState *appState, std::shared_ptr<PosScreenState::KitchensRead> read) {
+QCoro::Task<> runKitchensRead(AppState *appState,
+                              std::shared_ptr<PosScreenState::KitchensRead> read) {
   try {
     Json value = co_await appState->cachedRead(QStringLiteral("kitchens"),
                                                QStringLiteral("/api/tenant/kitchens"));
@@ -243,7 +248,8 @@ struct PosScreenState::EntriesKey {
 };
 
 // The kitchen print service's lists; empty when this build prints no kitchen tickets.
-static void readKitchenPrint(AppState &appState, QList<qint64> &ids, QList<KitchenOption> &options) {
+static void readKitchenPrint(AppState &appState, QList<qint64> &ids,
+                             QList<KitchenOption> &options) {
   if (auto *service = dynamic_cast<PrintingKitchenService *>(&appState.kitchenPrint())) {
     ids = service->kitchenIds();
     options = service->kitchens();
@@ -264,13 +270,13 @@ QList<PosKitchenEntry> PosScreenState::kitchenPrintOptions() const {
 
 PosScreenState::PosScreenState(AppState &appState, QObject *parent)
     : QObject(parent), _appState(&appState), _customers(emptyList()), _marketplaces(emptyList()),
-      _generation(appState.refreshGeneration()), _bills(emptyList()),
-      _fetchedKitchens(emptyList()), _kitchenPrintSnapshot(std::make_unique<KitchenPrintSnapshot>()),
-      _itemsMemo(emptyList()) {
+      _generation(appState.refreshGeneration()), _bills(emptyList()), _fetchedKitchens(emptyList()),
+      _kitchenPrintSnapshot(std::make_unique<KitchenPrintSnapshot>()), _itemsMemo(emptyList()) {
   readKitchenPrint(appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
 }
 
-PosScreenState::PosScreenState(AppState &appState, std::shared_ptr<PosOrderEdit> edit, QObject *parent)
+PosScreenState::PosScreenState(AppState &appState, std::shared_ptr<PosOrderEdit> edit,
+                               QObject *parent)
     : PosScreenState(appState, parent) {
   _edit = std::move(edit);
   if (_edit) _cart = _edit->cart;
@@ -292,8 +298,8 @@ void PosScreenState::start() {
   fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));
   KitchenPrintService &service = _appState->kitchenPrint();
   readKitchenPrint(*_appState, _kitchenPrintSnapshot->ids, _kitchenPrintSnapshot->options);
-  _kitchenConnection = connect(&service, &KitchenPrintService::changed, this,
-                               &PosScreenState::_onKitchenPrinting);
+  _kitchenConnection =
+      connect(&service, &KitchenPrintService::changed, this, &PosScreenState::_onKitchenPrinting);
   _appStateConnection = connect(_appState, &AppState::changed, this, &PosScreenState::_onAppState);
 }
 
@@ -654,7 +660,8 @@ QCoro::Task<> PosScreenState::_loadPrintRules() {
       if (!self || _disposed) co_return;
       QSet<qint64> ids;
       for (const Json &row : kitchenRows(answer)) {
-        const Json &autoPrint = row.contains("autoPrint") ? jsonAt(row, "autoPrint") : jsonAt(row, "auto_print");
+        const Json &autoPrint =
+            row.contains("autoPrint") ? jsonAt(row, "autoPrint") : jsonAt(row, "auto_print");
         const bool active = !row.contains("isActive") || jsonBool(jsonAt(row, "isActive"));
         if (jsonBool(autoPrint) && active) ids.insert(kitchenRowId(jsonAt(row, "id")));
       }
@@ -666,8 +673,8 @@ QCoro::Task<> PosScreenState::_loadPrintRules() {
   }
 
   try {
-    const Json answer =
-        co_await _appState->cachedRead(QStringLiteral("outlets"), QStringLiteral("/api/tenant/outlets"));
+    const Json answer = co_await _appState->cachedRead(QStringLiteral("outlets"),
+                                                       QStringLiteral("/api/tenant/outlets"));
     if (!self || _disposed) co_return;
     const Json outlets = jsonMap(answer);
     if (!jsonBool(jsonAt(outlets, "enabled"))) co_return;

@@ -11,10 +11,10 @@
 
 #include "core/json.h"
 #include "features/pos/model/pos_cart_model.h"
+#include "features/pos/model/pos_pricing.h"
 #include "features/pos/pos_checkout_sheet.h"
 #include "features/pos/pos_order_edit.h"
 #include "features/pos/pos_order_payload.h"
-#include "features/pos/model/pos_pricing.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_transport.h"
 
@@ -227,7 +227,8 @@ public:
   // Nothing for done; else printResultMessage on the given host, else the screen's.
   void _reportPrintResult(PrintResult result, QPointer<QWidget> host = {}, bool label = false);
   // The same on a message area captured earlier (shown even after the screen has gone).
-  void _reportPrintResultOn(PrintResult result, const QPointer<MessageArea> &host, bool label = false);
+  void _reportPrintResultOn(PrintResult result, const QPointer<MessageArea> &host,
+                            bool label = false);
 
   // ---- loaders (each swallows its errors)
   QCoro::Task<Json> _kitchensOnce();
@@ -251,7 +252,6 @@ Q_SIGNALS:
   void guestFocusRequested();
 
 private:
-
   void _rebuild() { Q_EMIT changed(); }
   // The named values of an order payload from the order fields and the checkout's outcome.
   OrderPayloadOptions _payloadOptions(const PosPaymentOutcome &outcome, const Json &customer) const;

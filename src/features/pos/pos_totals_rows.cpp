@@ -48,13 +48,11 @@ std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotal
   deduction("pos-total-scheduled", tr("Scheduled discount", "নির্ধারিত ছাড়"),
             totals.scheduledDiscount);
   deduction("pos-total-marketplace",
-            withPercent(tr("Marketplace discount", "মার্কেটপ্লেস ছাড়"),
-                        totals.marketplacePercentage),
+            withPercent(tr("Marketplace discount", "মার্কেটপ্লেস ছাড়"), totals.marketplacePercentage),
             totals.marketplaceDiscount);
   deduction("pos-total-coupon", tr("Coupon", "কুপন"), totals.couponDiscount);
   deduction("pos-total-loyalty", tr("Loyalty discount", "লয়্যালটি ছাড়"), totals.loyaltyDiscount);
-  addition("pos-total-service",
-           withPercent(tr("Service charge", "সার্ভিস চার্জ"), servicePercentage),
+  addition("pos-total-service", withPercent(tr("Service charge", "সার্ভিস চার্জ"), servicePercentage),
            totals.serviceCharge);
   addition("pos-total-vat", withPercent(tr("VAT", "ভ্যাট"), vatPercentage), totals.vat);
   addition("pos-total-delivery", tr("Delivery fee", "ডেলিভারি ফি"), totals.deliveryFee);

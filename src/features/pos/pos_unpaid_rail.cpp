@@ -8,8 +8,8 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -330,8 +330,7 @@ struct RowsSource {
   QDate today; // the time labels name today and yesterday
 
   bool operator==(const RowsSource &other) const {
-    const bool sameRows =
-        bills == other.bills || (bills && other.bills && *bills == *other.bills);
+    const bool sameRows = bills == other.bills || (bills && other.bills && *bills == *other.bills);
     return sameRows && pickingId == other.pickingId && inCartId == other.inCartId &&
            cancel == other.cancel && locale == other.locale && today == other.today;
   }
@@ -467,19 +466,18 @@ void UnpaidRail::update(const UnpaidRailFields &fields) {
                                          "payment or reprint."),
                                        u("গত ২ দিনের বকেয়া বিল। একটিতে ক্লিক করে পেমেন্ট নিন বা "
                                          "আবার প্রিন্ট করুন।")));
-  setTextIfChanged(parts.empty,
-                   fields.loading
-                       ? _appState.bilingual(UiText::loading)
-                       : _appState.bilingual(u("Nothing owing in the last 2 days"),
-                                             u("গত ২ দিনে কোনো বকেয়া নেই")));
+  setTextIfChanged(parts.empty, fields.loading
+                                    ? _appState.bilingual(UiText::loading)
+                                    : _appState.bilingual(u("Nothing owing in the last 2 days"),
+                                                          u("গত ২ দিনে কোনো বকেয়া নেই")));
   parts.empty->setVisible(count == 0);
   parts.scroll->setVisible(count > 0);
 
   // The rows are built while the panel is open, and again only when what they show changed.
   if (!fields.open) return;
-  RowsSource source{fields.bills,          fields.pickingId,
-                    fields.inCartId,       static_cast<bool>(onCancel),
-                    _appState.locale(),    Clock::now().toLocalTime().date()};
+  RowsSource source{fields.bills,       fields.pickingId,
+                    fields.inCartId,    static_cast<bool>(onCancel),
+                    _appState.locale(), Clock::now().toLocalTime().date()};
   if (parts.shown == source) return;
   parts.shown = source;
   _rebuildRows();

@@ -35,8 +35,9 @@ QCoro::Task<std::optional<DriverPage>> askPage(DriverQuery query, int width, int
   }
 }
 
-DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &settings, int copies,
-                          const std::optional<QByteArray> &logo, const QList<ReceiptQr> &codes, bool slip) {
+DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &settings,
+                          int copies, const std::optional<QByteArray> &logo,
+                          const QList<ReceiptQr> &codes, bool slip) {
   const double paper = paperWidthMm(settings);
   const double pageWidth = paper * kPointsPerMm;
   const double margin = receiptMarginMm(paper) * kPointsPerMm;
@@ -59,15 +60,16 @@ DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(format.width, format.height), QPageSize::Point),
-                                     QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin),
-                                     QPageLayout::Point));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(format.width, format.height), QPageSize::Point), QPageLayout::Portrait,
+        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
     QPainter painter(&writer);
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) writer.newPage();
       // The picture fitted into content × h without distortion, centred; the painter's origin
       // is the top-left corner inside the margins.
-      const double k = std::min(content / std::max(1, image.width()), h / std::max(1, image.height()));
+      const double k =
+          std::min(content / std::max(1, image.width()), h / std::max(1, image.height()));
       const double w = image.width() * k, ih = image.height() * k;
       painter.drawImage(QRectF((content - w) / 2, (h - ih) / 2, w, ih), image);
     }
@@ -79,15 +81,16 @@ DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &
 
 QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuery query,
                                                           std::optional<QByteArray> logo,
-                                                          QList<ReceiptQr> codes, QList<ReceiptRow> rows,
+                                                          QList<ReceiptQr> codes,
+                                                          QList<ReceiptRow> rows,
                                                           PrinterSettings settings, bool slip) {
   if (!query) co_return std::nullopt;
   const double paper = paperWidthMm(settings);
   const double margin = receiptMarginMm(paper);
   const int thermalDots = receiptDots(paper);
   PreparedReceipt prepared = prepareReceipt(rows, settings, logo, slip);
-  PaintedReceipt painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip, prepared.base,
-                                         prepared.printable, prepared.scale);
+  PaintedReceipt painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip,
+                                         prepared.base, prepared.printable, prepared.scale);
   const int width = pointsToTenthMm(paper * kPointsPerMm);
   int length = std::min(pointsToTenthMm(2 * margin * kPointsPerMm + painted.height + 1), 32767);
   std::optional<DriverPage> page = co_await askPage(query, width, length);
@@ -99,8 +102,9 @@ QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuer
   if (own != qMakePair(width, length)) {
     const std::optional<DriverPage> again = co_await askPage(query, own.first, own.second);
     if (again && *again != *page) {
-      std::optional<DriverFit> refit = fitDriverPage(*again, own.second, painted.breaks, thermalDots, margin,
-                                                     painted.height, prepared.printable);
+      std::optional<DriverFit> refit =
+          fitDriverPage(*again, own.second, painted.breaks, thermalDots, margin, painted.height,
+                        prepared.printable);
       if (refit) {
         page = again;
         fit = refit;
@@ -110,9 +114,10 @@ QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuer
   }
   if (fit->dots != prepared.dots) {
     prepared = prepareReceipt(rows, settings, logo, slip, fit->dots);
-    painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip, prepared.base, prepared.printable,
-                            prepared.scale);
-    fit = fitDriverPage(*page, length, painted.breaks, thermalDots, margin, painted.height, prepared.printable);
+    painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip, prepared.base,
+                            prepared.printable, prepared.scale);
+    fit = fitDriverPage(*page, length, painted.breaks, thermalDots, margin, painted.height,
+                        prepared.printable);
     if (!fit) co_return std::nullopt;
   }
   const QByteArray raster = renderStrips(painted, fit->dots, fit->scaleX, fit->scaleY);
@@ -121,8 +126,8 @@ QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuer
 
 QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterSettings settings,
                                                 std::optional<int> copies, DriverQuery driver,
-                                                std::optional<QByteArray> logo, QList<ReceiptQr> qrCodes,
-                                                bool slip) {
+                                                std::optional<QByteArray> logo,
+                                                QList<ReceiptQr> qrCodes, bool slip) {
   const int count = copies ? *copies : std::clamp(settings.printCopies, 1, 10);
   if (driver) {
     std::optional<DriverDocument> document;
@@ -149,7 +154,8 @@ std::optional<DriverPage> cupsPage(const QString &queue, int widthTenths, int le
     if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, widthTenths * 10, lengthTenths * 10,
                                CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
       int dpi = 203;
-      if (ipp_attribute_t *res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+      if (ipp_attribute_t *res =
+              cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
         int y = 0;
         ipp_res_t units{};
         const int x = ippGetResolution(res, 0, &y, &units);

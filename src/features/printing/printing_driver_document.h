@@ -22,10 +22,9 @@ using DriverQuery = std::function<QCoro::Task<std::optional<DriverPage>>(int, in
 using DriverDocument = std::pair<QByteArray, DriverPageFormat>;
 
 // The driver path: none when no page or no fit is found.
-QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuery query,
-                                                          std::optional<QByteArray> logo,
-                                                          QList<ReceiptQr> codes, QList<ReceiptRow> rows,
-                                                          PrinterSettings settings, bool slip);
+QCoro::Task<std::optional<DriverDocument>>
+driverDocument(int copies, DriverQuery query, std::optional<QByteArray> logo,
+               QList<ReceiptQr> codes, QList<ReceiptRow> rows, PrinterSettings settings, bool slip);
 
 // The driver path when a query is given, else (or when it gives none or fails) the plain pages.
 QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterSettings settings,

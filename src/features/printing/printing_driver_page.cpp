@@ -54,7 +54,8 @@ QString DriverFit::toString() const {
 std::optional<DriverFit> fitDriverPage(const DriverPage &page, int requestedTenthMm,
                                        const QList<double> &breaks, int dots, double marginMm,
                                        double contentHeight, double printableWidth) {
-  if (!page.isValid() || dots <= 0 || !(printableWidth > 0) || !(contentHeight > 0)) return std::nullopt;
+  if (!page.isValid() || dots <= 0 || !(printableWidth > 0) || !(contentHeight > 0))
+    return std::nullopt;
   DriverFit fit;
   fit.page = page;
   fit.pixelX = (page.dpiX + 599) / 600;
@@ -137,14 +138,17 @@ QByteArray buildDriverPdf(const DriverFit &fit, const QByteArray &raster, int co
   QByteArrayList kids;
   for (int k = 2 * sheetCount + 3; k <= 2 * sheetCount + 2 + pages; ++k)
     kids.append(QByteArray::number(k) + " 0 R");
-  object("<< /Type /Pages /Count " + QByteArray::number(pages) + " /Kids [" + kids.join(' ') + "] >>");
+  object("<< /Type /Pages /Count " + QByteArray::number(pages) + " /Kids [" + kids.join(' ') +
+         "] >>");
   const double px = 72.0 / fit.page.dpiX;
   const double py = 72.0 / fit.page.dpiY;
   for (const auto &[a, b] : fit.sheets) {
-    const QByteArray data = zlibStream(raster.mid(qsizetype(a) * stride, qsizetype(b - a) * stride));
-    object("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(fit.dots) + " /Height " +
-               QByteArray::number(b - a) +
-               " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode /Length " +
+    const QByteArray data =
+        zlibStream(raster.mid(qsizetype(a) * stride, qsizetype(b - a) * stride));
+    object("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(fit.dots) +
+               " /Height " + QByteArray::number(b - a) +
+               " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode "
+               "/Length " +
                QByteArray::number(data.size()) + " >>",
            &data);
     const double k = double(b - a) * fit.pixelY;
@@ -152,16 +156,17 @@ QByteArray buildDriverPdf(const DriverFit &fit, const QByteArray &raster, int co
     const double h = (k - 0.5) * py;
     const double x = (fit.page.offsetX + 0.25) * px;
     const double y = (fit.sheetLength + 0.05) * py - (fit.page.offsetY + k - 0.25) * py;
-    const QByteArray content = "q " + real(w) + " 0 0 " + real(h) + " " + real(x) + " " + real(y) +
-                               " cm /Im Do Q";
+    const QByteArray content =
+        "q " + real(w) + " 0 0 " + real(h) + " " + real(x) + " " + real(y) + " cm /Im Do Q";
     object("<< /Length " + QByteArray::number(content.size()) + " >>", &content);
   }
   const DriverPageFormat format = fit.pageFormat();
   for (int j = 0; j < pages; ++j) {
     const int i = j % sheetCount;
     object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + real(format.width) + " " +
-           real(format.height) + "] /Resources << /XObject << /Im " + QByteArray::number(3 + 2 * i) +
-           " 0 R >> >> /Contents " + QByteArray::number(4 + 2 * i) + " 0 R >>");
+           real(format.height) + "] /Resources << /XObject << /Im " +
+           QByteArray::number(3 + 2 * i) + " 0 R >> >> /Contents " + QByteArray::number(4 + 2 * i) +
+           " 0 R >>");
   }
   const qsizetype xref = pdf.size();
   pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f\r\n";

@@ -46,12 +46,11 @@ QByteArray packMonochrome(const uchar *rgba, qsizetype length, int width, int he
 }
 
 QByteArray packMonochrome(const QByteArray &rgba, int width, int height) {
-  return packMonochrome(reinterpret_cast<const uchar *>(rgba.constData()), rgba.size(), width, height);
+  return packMonochrome(reinterpret_cast<const uchar *>(rgba.constData()), rgba.size(), width,
+                        height);
 }
 
-QByteArray escFeed(int lines) {
-  return QByteArray("\x1b\x64", 2) + char(uchar(lines));
-}
+QByteArray escFeed(int lines) { return QByteArray("\x1b\x64", 2) + char(uchar(lines)); }
 
 QByteArray cashDrawerPulse() { return QByteArray("\x1b\x70\x00\x19\xfa\x1b\x70\x01\x19\xfa", 10); }
 
@@ -65,7 +64,8 @@ QByteArray escposRasterJob(const QByteArray &raster, int w, int copies, bool cut
   copy.append("\x1b\x40\x1b\x61\x00", 5);
   for (qsizetype r = 0; r < rows; r += 64) {
     const int band = int(std::min<qsizetype>(64, rows - r));
-    const char header[] = {'\x1d', '\x76', '\x30', '\x00', char(w % 256), char((w / 256) % 256),
+    const char header[] = {'\x1d',           '\x76',          '\x30',
+                           '\x00',           char(w % 256),   char((w / 256) % 256),
                            char(band % 256), char(band / 256)};
     copy.append(header, 8);
     copy.append(raster.constData() + r * w, qsizetype(band) * w);
@@ -100,7 +100,8 @@ QByteArray ditherLogo(const QByteArray &rgba, int width, int height) {
   for (qsizetype i = 0; i < count; ++i) {
     const uchar *p = src + i * 4;
     const double a = p[3];
-    const double l = ((299.0 * p[0] + 587.0 * p[1] + 114.0 * p[2]) / 1000.0 * a + 65025.0 - 255.0 * a) / 255.0;
+    const double l =
+        ((299.0 * p[0] + 587.0 * p[1] + 114.0 * p[2]) / 1000.0 * a + 65025.0 - 255.0 * a) / 255.0;
     const double stretched = std::clamp((l - 70.0) / 130.0 * 255.0, 0.0, 255.0);
     values[i] = static_cast<float>(stretched);
   }

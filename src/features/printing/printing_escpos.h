@@ -14,7 +14,8 @@ QByteArray packMonochrome(const uchar *rgba, qsizetype length, int width, int he
 
 // ESC @, ESC a 0, GS v 0 bands of at most 64 rows, then ESC d 2 + GS V 66 0 (cut) or ESC d 4;
 // repeated per copy, with the drawer pulse after the first copy's first 5 bytes.
-QByteArray escposRasterJob(const QByteArray &raster, int bytesPerRow, int copies, bool cut, bool drawer);
+QByteArray escposRasterJob(const QByteArray &raster, int bytesPerRow, int copies, bool cut,
+                           bool drawer);
 
 // ESC d n.
 QByteArray escFeed(int lines);

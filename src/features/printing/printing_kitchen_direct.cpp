@@ -21,8 +21,9 @@ QSet<qint64> autoPrintKitchenIds(const AppState &state) {
 
 QCoro::Task<PrintResult> printKitchenTicketsDirect(AppState &state, ReceiptData data, bool added) {
   const PrinterSettings settings = co_await loadPrinterSettings(state);
-  const QString paper = settings.paperSize.startsWith(QStringLiteral("58")) ? QStringLiteral("58mm")
-                                                                            : QStringLiteral("80mm");
+  const QString paper = settings.paperSize.startsWith(QStringLiteral("58"))
+                            ? QStringLiteral("58mm")
+                            : QStringLiteral("80mm");
   const std::optional<ResolvedReceiptPrinter> resolved =
       co_await resolveReceiptPrinter(state.preferences(), printTenantKey(state));
   if (!resolved) co_return PrintResult::noPrinter;
@@ -37,8 +38,8 @@ QCoro::Task<PrintResult> printKitchenTicketsDirect(AppState &state, ReceiptData 
   const QList<qint64> assigned = state.kitchenPrint().kitchenIds();
   const QSet<qint64> only(assigned.begin(), assigned.end());
   const KitchenTicketData ticket =
-      KitchenTicketData::fromReceipt(data, added, settings.kotFontSize, settings.kitchenItemsOnly, only,
-                                     autoPrintKitchenIds(state), settings.kotWaiterName);
+      KitchenTicketData::fromReceipt(data, added, settings.kotFontSize, settings.kitchenItemsOnly,
+                                     only, autoPrintKitchenIds(state), settings.kotWaiterName);
   if (ticket.lines.isEmpty()) co_return PrintResult::done;
   const bool bn = state.locale() == QLatin1String("bn");
   PrintResult result = co_await printKitchenTicket(printer, ticket, bn, 1);

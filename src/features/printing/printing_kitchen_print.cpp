@@ -41,8 +41,8 @@ PrinterSettings kitchenTicketSettings(const QString &paper, double fontSize, int
 
 QString kitchenTicketJobName(const KitchenTicketData &ticket) {
   if (ticket.test) return QStringLiteral("Kitchen test ") + ticket.station;
-  const QString name = QStringLiteral("KOT ") + ticket.orderNumber.value_or(QString()) + QStringLiteral(" ") +
-                       ticket.station;
+  const QString name = QStringLiteral("KOT ") + ticket.orderNumber.value_or(QString()) +
+                       QStringLiteral(" ") + ticket.station;
   return name.trimmed();
 }
 
@@ -59,7 +59,8 @@ QCoro::Task<std::optional<QString>> networkJob(QString host, qint64 port, QByteA
 
 } // namespace
 
-QCoro::Task<PrintResult> printKitchenTicket(ConfiguredPrinter printer, KitchenTicketData ticket, bool bn, int copies) {
+QCoro::Task<PrintResult> printKitchenTicket(ConfiguredPrinter printer, KitchenTicketData ticket,
+                                            bool bn, int copies) {
   const double size = kitchenTicketFontSize(printer.paperSize, ticket.fontSize, ticket.itemsOnly);
   const int count = std::clamp(copies, 1, 5);
   const PrinterSettings settings = kitchenTicketSettings(printer.paperSize, size, count);
@@ -84,7 +85,8 @@ QCoro::Task<PrintResult> printKitchenTicket(ConfiguredPrinter printer, KitchenTi
     PrintResult result = co_await RawPrinter::sendRaw(printer.url, bytes, jobName);
     co_return result;
   }
-  DriverDocument document = co_await buildDriverDocument(rows, settings, count, queueDriverQuery(printer.url));
+  DriverDocument document =
+      co_await buildDriverDocument(rows, settings, count, queueDriverQuery(printer.url));
   PrintResult result = co_await printPdfToQueue(printer.url, std::move(document.first), jobName);
   co_return result;
 }

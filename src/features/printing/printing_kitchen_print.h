@@ -20,7 +20,7 @@ QString kitchenTicketJobName(const KitchenTicketData &ticket);
 
 // Copies clamped to 1..5. A printer without a queue but with a network host gets the ESC/POS
 // bytes over TCP (the failure text kept in RawPrinter::lastError).
-QCoro::Task<PrintResult> printKitchenTicket(ConfiguredPrinter printer, KitchenTicketData ticket, bool bn,
-                                            int copies = 1);
+QCoro::Task<PrintResult> printKitchenTicket(ConfiguredPrinter printer, KitchenTicketData ticket,
+                                            bool bn, int copies = 1);
 
 } // namespace kordal

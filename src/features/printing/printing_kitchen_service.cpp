@@ -1,11 +1,11 @@
 #include "features/printing/printing_kitchen_service.h"
 
 #include "core/async.h"
+#include "data/error_text.h"
 #include "data/preferences.h"
 #include "features/printing/printing_kitchen_print.h"
 #include "features/printing/printing_kitchen_ticket.h"
 #include "features/printing/printing_transport.h"
-#include "data/error_text.h"
 
 #include <QHostInfo>
 #include <QPointer>
@@ -40,21 +40,19 @@ RequestOptions post(Json body) {
 // The reason a ticket printed here did not come out.
 QString failureReason(PrintResult result) {
   switch (result) {
-  case PrintResult::unsupported:
-    return QStringLiteral("this device cannot print to that printer");
-  case PrintResult::bluetoothOff:
-    return QStringLiteral("Bluetooth is off");
-  case PrintResult::noPrinter:
-    return QStringLiteral("no printer chosen");
-  default:
-    break;
+  case PrintResult::unsupported: return QStringLiteral("this device cannot print to that printer");
+  case PrintResult::bluetoothOff: return QStringLiteral("Bluetooth is off");
+  case PrintResult::noPrinter: return QStringLiteral("no printer chosen");
+  default: break;
   }
   const std::optional<QString> &error = RawPrinter::lastError();
   if (error && !error->isEmpty()) return *error;
   return QStringLiteral("the printer refused the job — is it on, with paper?");
 }
 
-QString hostPort(const QString &host, qint64 port) { return host + QLatin1Char(':') + QString::number(port); }
+QString hostPort(const QString &host, qint64 port) {
+  return host + QLatin1Char(':') + QString::number(port);
+}
 
 } // namespace
 
@@ -67,7 +65,6 @@ QString printErrorText(const std::exception &error) {
   // The socket's text already carries the system's message and code.
   if (dynamic_cast<const NetworkPrinterError *>(&error)) return errorText(error);
   return printErrorText(errorText(error));
-
 }
 
 QString jobOrderSuffix(const Json &job) {
@@ -314,7 +311,8 @@ QCoro::Task<std::chrono::milliseconds> PrintingKitchenService::_claim(int genera
   bool refused = false;
   bool cancelled = false;
   try {
-    Json received = co_await _api.requestJson(QStringLiteral("/api/tenant/print-jobs/claim"), options);
+    Json received =
+        co_await _api.requestJson(QStringLiteral("/api/tenant/print-jobs/claim"), options);
     answer = std::move(received);
   } catch (const ApiFailure &error) {
     cancelled = error.isCancelled();
@@ -356,7 +354,8 @@ void PrintingKitchenService::_applyHandshake(const Json &answer, const ClaimHead
   _setStations(stations.is_array() ? positiveIds(stations) : heads.kitchenOrder);
   if (jsonBool(jsonAt(answer, "unavailable"))) {
     _set(KitchenPrintState::unavailable);
-  } else if (heads.hasDesktopPrinter() && !capabilities.contains(QStringLiteral("desktop-printers"))) {
+  } else if (heads.hasDesktopPrinter() &&
+             !capabilities.contains(QStringLiteral("desktop-printers"))) {
     _set(KitchenPrintState::outdated);
   } else {
     _set(KitchenPrintState::listening);
@@ -367,7 +366,8 @@ QCoro::Task<> PrintingKitchenService::_ack(qint64 jobId, std::optional<QString> 
   Json body{{"ok", !error.has_value()}};
   if (error) body["error"] = error->toStdString();
   try {
-    const QString path = QStringLiteral("/api/tenant/print-jobs/") + QString::number(jobId) + QStringLiteral("/ack");
+    const QString path =
+        QStringLiteral("/api/tenant/print-jobs/") + QString::number(jobId) + QStringLiteral("/ack");
     const RequestOptions options = post(std::move(body));
     co_await _api.request(path, options);
   } catch (...) {
@@ -382,10 +382,13 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
   if (id <= 0) co_return;
   const qint64 kitchenId = jsonInt(jsonAt(job, "kitchen_id"));
   const Json &named = jsonAt(job, "kitchen");
-  const QString kitchen = named.is_null() ? QStringLiteral("kitchen ") + QString::number(kitchenId) : jsonText(named);
+  const QString kitchen =
+      named.is_null() ? QStringLiteral("kitchen ") + QString::number(kitchenId) : jsonText(named);
   std::optional<ConfiguredPrinter> printer;
-  if (heads.heads.byKitchen.contains(kitchenId)) printer = heads.heads.byKitchen.value(kitchenId);
-  else printer = heads.heads.minePrinter;
+  if (heads.heads.byKitchen.contains(kitchenId))
+    printer = heads.heads.byKitchen.value(kitchenId);
+  else
+    printer = heads.heads.minePrinter;
   if (!printer) {
     // Left for a PC that has this kitchen's printer.
     _note(kitchen + QStringLiteral(" skipped: no printer for it on this PC"));
@@ -408,8 +411,9 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
     QString reason;
     try {
       const KitchenTicketData data = KitchenTicketData::fromJson(ticket);
-      QCoro::Task<PrintResult> printing = _ticketPrinter ? _ticketPrinter(*printer, data, isBengali(), copies)
-                                                         : printKitchenTicket(*printer, data, isBengali(), copies);
+      QCoro::Task<PrintResult> printing =
+          _ticketPrinter ? _ticketPrinter(*printer, data, isBengali(), copies)
+                         : printKitchenTicket(*printer, data, isBengali(), copies);
       const PrintResult printed = co_await std::move(printing);
       result = printed;
     } catch (const std::exception &error) {
@@ -435,7 +439,8 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
   }
 
   // A network printer: the server's ESC/POS bytes go through unchanged.
-  const QByteArray encoded = QByteArray::fromStdString(jsonText(jsonAt(job, "escpos_base64")).toStdString());
+  const QByteArray encoded =
+      QByteArray::fromStdString(jsonText(jsonAt(job, "escpos_base64")).toStdString());
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
   const QByteArray bytes = decoded ? *decoded : QByteArray();
@@ -479,7 +484,8 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
   co_await _ack(id, none);
   if (!current()) co_return;
   ++_printedCount;
-  _note(QStringLiteral("Printed ") + kitchen + suffix + QStringLiteral(" on ") + hostPort(host, port));
+  _note(QStringLiteral("Printed ") + kitchen + suffix + QStringLiteral(" on ") +
+        hostPort(host, port));
 }
 
 QCoro::Task<Json> PrintingKitchenService::deviceRegistration() {
@@ -495,7 +501,8 @@ QCoro::Task<> PrintingKitchenService::_register(int generation) {
     Json body = co_await deviceRegistration();
     if (!self || _generation != generation) co_return;
     const RequestOptions options = post(std::move(body));
-    const Json answer = co_await _api.requestJson(QStringLiteral("/api/tenant/print-devices/register"), options);
+    const Json answer =
+        co_await _api.requestJson(QStringLiteral("/api/tenant/print-devices/register"), options);
     if (!self || _generation != generation) co_return;
     _registered = true;
     _kitchenIds = positiveIds(jsonAt(answer, "kitchenIds"));

@@ -62,9 +62,9 @@ struct ClaimHeads {
 
 // Every pause and limit of the claim loop.
 struct KitchenPrintTimings {
-  std::chrono::milliseconds listening{2000};    // an open claim counts as listening after this
-  std::chrono::milliseconds quickAnswer{2000};  // an empty answer sooner than this is quick
-  std::chrono::milliseconds quickPause{3000};   // the pause after a quick empty answer
+  std::chrono::milliseconds listening{2000};   // an open claim counts as listening after this
+  std::chrono::milliseconds quickAnswer{2000}; // an empty answer sooner than this is quick
+  std::chrono::milliseconds quickPause{3000};  // the pause after a quick empty answer
   std::chrono::milliseconds noPrinterPause{3000};
   std::chrono::milliseconds stoppedPause{3000}; // after a cycle that ended with an error
   std::chrono::milliseconds firstBackoff{3000}; // doubled after each failed claim …
@@ -78,8 +78,8 @@ class PrintingKitchenService final : public KitchenPrintService {
 public:
   using DeviceIdSource = std::function<QCoro::Task<QString>()>;
   // Prints a claimed ticket on a printer with a queue or device link (printKitchenTicket).
-  using TicketPrinter =
-      std::function<QCoro::Task<PrintResult>(ConfiguredPrinter, KitchenTicketData, bool bn, int copies)>;
+  using TicketPrinter = std::function<QCoro::Task<PrintResult>(ConfiguredPrinter, KitchenTicketData,
+                                                               bool bn, int copies)>;
 
   // No input or output here: the device id is read when first needed.
   PrintingKitchenService(ApiClient &api, Preferences &preferences, QObject *parent = nullptr);

@@ -127,7 +127,9 @@ QString kotTypeText(const std::optional<QString> &type, bool bn) {
   return code.toUpper().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-QString printKotKey(const QString &tenantId) { return QStringLiteral("kordal_print_kot_") + tenantId; }
+QString printKotKey(const QString &tenantId) {
+  return QStringLiteral("kordal_print_kot_") + tenantId;
+}
 
 QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
   using K = ReceiptRowKind;
@@ -164,7 +166,8 @@ QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
       if (!placed.isEmpty()) time = placed;
     }
     out << row(K::center, time);
-    if (waiter) out << row(K::center, pick(bn, "Waiter", "ওয়েটার") + QStringLiteral(": ") + *waiter);
+    if (waiter)
+      out << row(K::center, pick(bn, "Waiter", "ওয়েটার") + QStringLiteral(": ") + *waiter);
     out << row(K::divider);
     for (qsizetype i = 0; i < lines.size(); ++i) {
       if (i > 0) out << row(K::small);

@@ -42,7 +42,8 @@ QString stickerItemName(const ReceiptItem &item) {
 QList<LabelSticker> labelStickers(bool bn, const ReceiptData &data, bool perUnit,
                                   const QString &restaurantName) {
   QStringList headerParts;
-  for (const QString &part : {stickerTypeText(data.orderType, bn), stickerTableText(data.table, bn)})
+  for (const QString &part :
+       {stickerTypeText(data.orderType, bn), stickerTableText(data.table, bn)})
     if (!part.isEmpty()) headerParts.append(part);
   LabelSticker base;
   base.header = headerParts.join(QStringLiteral(" · "));
@@ -57,7 +58,8 @@ QList<LabelSticker> labelStickers(bool bn, const ReceiptData &data, bool perUnit
     QStringList parts;
     parts.append(item.variation.value_or(QString()).trimmed());
     for (const QString &addon : item.addons) parts.append(addon.trimmed());
-    if (!perUnit && item.quantity > 1) parts.append(QStringLiteral("×") + QString::number(item.quantity));
+    if (!perUnit && item.quantity > 1)
+      parts.append(QStringLiteral("×") + QString::number(item.quantity));
     parts.removeAll(QString());
     LabelSticker sticker = base;
     sticker.itemName = stickerItemName(item);

@@ -15,9 +15,9 @@ struct LabelSticker {
   QString time;    // "HH:mm"
   QString orderNo; // order number, else offline reference, else ""
   QString itemName;
-  QString detail;  // variation, add-ons and "×" quantity, " · " between
-  QString index;   // "2/5" when the order has two or more stickers
-  QString brand;   // restaurant name
+  QString detail; // variation, add-ons and "×" quantity, " · " between
+  QString index;  // "2/5" when the order has two or more stickers
+  QString brand;  // restaurant name
   bool operator==(const LabelSticker &) const = default;
 };
 

@@ -91,7 +91,8 @@ QByteArray paintSticker(const LabelSticker &sticker, const ConfiguredPrinter &pr
   const LabelBlock index{sticker.index, 7.8, false, 1, 0.34 * d, false};
   const LabelBlock brand{sticker.brand, 8, false, 1, d - 0.34 * d, true};
 
-  QImage image(int(std::ceil(width * dotsPerPoint)), int(std::ceil(height * dotsPerPoint)), QImage::Format_RGB32);
+  QImage image(int(std::ceil(width * dotsPerPoint)), int(std::ceil(height * dotsPerPoint)),
+               QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setPen(Qt::black);
@@ -135,16 +136,18 @@ std::pair<QByteArray, DriverPageFormat> labelDocument(const ConfiguredPrinter &p
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter(&writer);
     for (qsizetype i = 0; i < stickers.size(); ++i) {
       if (i > 0) writer.newPage();
       const QImage picture = QImage::fromData(
-          paintSticker(stickers[i], printer, size.width(), size.height(), kStickerDotsPerPoint), "PNG");
+          paintSticker(stickers[i], printer, size.width(), size.height(), kStickerDotsPerPoint),
+          "PNG");
       QSizeF fitted = QSizeF(picture.size()).scaled(size, Qt::KeepAspectRatio);
-      const QRectF target((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2,
-                          fitted.width(), fitted.height());
+      const QRectF target((size.width() - fitted.width()) / 2,
+                          (size.height() - fitted.height()) / 2, fitted.width(), fitted.height());
       painter.drawImage(target, picture);
     }
     painter.end();
@@ -153,13 +156,15 @@ std::pair<QByteArray, DriverPageFormat> labelDocument(const ConfiguredPrinter &p
 }
 
 QString labelJobName(const ReceiptData &data) {
-  const QString reference = data.orderNumber && !data.orderNumber->isEmpty() ? *data.orderNumber
-                                                                             : data.offlineRef.value_or(QString());
+  const QString reference = data.orderNumber && !data.orderNumber->isEmpty()
+                                ? *data.orderNumber
+                                : data.offlineRef.value_or(QString());
   const QString name = QStringLiteral("Labels ") + reference;
   return name.trimmed();
 }
 
-QCoro::Task<PrintResult> printOrderLabels(AppState &state, ReceiptData data, std::optional<ConfiguredPrinter> printer) {
+QCoro::Task<PrintResult> printOrderLabels(AppState &state, ReceiptData data,
+                                          std::optional<ConfiguredPrinter> printer) {
   if (!printer) printer = labelPrinter(state.preferences(), printTenantKey(state));
   if (!printer || printer->url.isEmpty()) co_return PrintResult::noPrinter;
   const RestaurantHeader header = co_await restaurantHeader(state);
@@ -167,8 +172,8 @@ QCoro::Task<PrintResult> printOrderLabels(AppState &state, ReceiptData data, std
   const QList<LabelSticker> stickers = labelStickers(bn, data, printer->perUnit, header.name);
   if (stickers.isEmpty()) co_return PrintResult::done;
   std::pair<QByteArray, DriverPageFormat> document = labelDocument(*printer, stickers);
-  PrintResult result =
-      co_await printPdfDirect(systemPrinterForUrl(printer->url), std::move(document.first), labelJobName(data));
+  PrintResult result = co_await printPdfDirect(systemPrinterForUrl(printer->url),
+                                               std::move(document.first), labelJobName(data));
   co_return result;
 }
 

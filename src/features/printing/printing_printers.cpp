@@ -67,7 +67,8 @@ ConfiguredPrinter::ConfiguredPrinter(QString url_, PrinterRole role_)
 
 ConfiguredPrinter ConfiguredPrinter::fromJson(const Json &value) {
   const Json &o = jsonMapRef(value);
-  const PrinterRole role = byName<PrinterRole>(jsonAt(o, "role"), kRoles).value_or(PrinterRole::receipt);
+  const PrinterRole role =
+      byName<PrinterRole>(jsonAt(o, "role"), kRoles).value_or(PrinterRole::receipt);
   ConfiguredPrinter p(jsonText(jsonAt(o, "url")), role);
   p.name = jsonText(jsonAt(o, "name"));
   p.driver = jsonText(jsonAt(o, "driver"));
@@ -119,16 +120,18 @@ bool ConfiguredPrinter::effectiveCut() const {
 
 bool looksThermal(const QString &text) {
   static const QRegularExpression pattern(
-      QStringLiteral("xprinter|\\bxp-?\\s?\\d|\\bpos-?\\s?(58|76|80)|\\b(58|76|80)\\s?mm\\b|thermal|"
-                     "receipt|\\btm-?[tmhlu]?\\d|rongta|\\brp-?\\d|gprinter|\\bgp-?\\d|sewoo|bixolon|"
-                     "\\bsrp-|star tsp|\\btsp\\d|zjiang|\\bhoin|sunmi|\\bcitizen ct-|\\bct-s\\d"),
+      QStringLiteral(
+          "xprinter|\\bxp-?\\s?\\d|\\bpos-?\\s?(58|76|80)|\\b(58|76|80)\\s?mm\\b|thermal|"
+          "receipt|\\btm-?[tmhlu]?\\d|rongta|\\brp-?\\d|gprinter|\\bgp-?\\d|sewoo|bixolon|"
+          "\\bsrp-|star tsp|\\btsp\\d|zjiang|\\bhoin|sunmi|\\bcitizen ct-|\\bct-s\\d"),
       QRegularExpression::CaseInsensitiveOption);
   return pattern.match(text).hasMatch();
 }
 
 PrintMode queueModeFor(const QString &queueName, const std::optional<QString> &driverName) {
-  return looksThermal(queueName) || looksThermal(driverName.value_or(QString())) ? PrintMode::escpos
-                                                                                  : PrintMode::driver;
+  return looksThermal(queueName) || looksThermal(driverName.value_or(QString()))
+             ? PrintMode::escpos
+             : PrintMode::driver;
 }
 
 PrintMode ConfiguredPrinter::effectiveMode() const {
@@ -164,13 +167,18 @@ QList<ConfiguredPrinter> parseConfiguredPrinters(const QString &text) {
   for (const Json &element : list) {
     if (!element.is_object()) continue;
     ConfiguredPrinter printer = ConfiguredPrinter::fromJson(element);
-    if (!printer.url.isEmpty() || printer.role == PrinterRole::kitchen) printers.append(std::move(printer));
+    if (!printer.url.isEmpty() || printer.role == PrinterRole::kitchen)
+      printers.append(std::move(printer));
   }
   return printers;
 }
 
-QString printersKey(const QString &tenantId) { return QStringLiteral("kordal_printers_") + tenantId; }
-QString legacyPrinterKey(const QString &tenantId) { return QStringLiteral("kordal_printer_") + tenantId; }
+QString printersKey(const QString &tenantId) {
+  return QStringLiteral("kordal_printers_") + tenantId;
+}
+QString legacyPrinterKey(const QString &tenantId) {
+  return QStringLiteral("kordal_printer_") + tenantId;
+}
 
 QList<ConfiguredPrinter> loadConfiguredPrinters(Preferences &preferences, const QString &tenantId) {
   const QString key = printersKey(tenantId);
@@ -215,7 +223,8 @@ KitchenHeads KitchenHeads::fromPrinters(const QList<ConfiguredPrinter> &printers
     if (printer.role != PrinterRole::kitchen || !printer.enabled) continue;
     if (printer.mine) {
       if (!heads.minePrinter) heads.minePrinter = printer;
-    } else if (printer.kitchenId && *printer.kitchenId > 0 && !heads.byKitchen.contains(*printer.kitchenId)) {
+    } else if (printer.kitchenId && *printer.kitchenId > 0 &&
+               !heads.byKitchen.contains(*printer.kitchenId)) {
       heads.byKitchen.insert(*printer.kitchenId, printer);
     }
   }

@@ -94,7 +94,8 @@ void saveConfiguredPrinters(Preferences &preferences, const QString &tenantId,
 inline QList<ConfiguredPrinter> loadPrinters(Preferences &p, const QString &tenant) {
   return loadConfiguredPrinters(p, tenant);
 }
-inline void savePrinters(Preferences &p, const QString &tenant, const QList<ConfiguredPrinter> &list) {
+inline void savePrinters(Preferences &p, const QString &tenant,
+                         const QList<ConfiguredPrinter> &list) {
   saveConfiguredPrinters(p, tenant, list);
 }
 
@@ -106,7 +107,9 @@ void setKotPrintingEnabled(Preferences &preferences, const QString &tenantId, bo
 // The first enabled printer of the role, in list order.
 std::optional<ConfiguredPrinter> firstEnabledPrinter(const QList<ConfiguredPrinter> &printers,
                                                      PrinterRole role);
-inline bool isReceiptRole(const ConfiguredPrinter &printer) { return printer.role == PrinterRole::receipt; }
+inline bool isReceiptRole(const ConfiguredPrinter &printer) {
+  return printer.role == PrinterRole::receipt;
+}
 
 // The kitchen printers of the list as the kitchen print service uses them.
 struct KitchenHeads {

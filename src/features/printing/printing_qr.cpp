@@ -61,8 +61,8 @@ struct Encoded {
 std::optional<Encoded> encode(const QByteArray &bytes, QrLevel level) {
   const auto qrLevel = static_cast<QRecLevel>(static_cast<int>(level));
   std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                        qrLevel),
+      QRcode_encodeData(int(bytes.size()),
+                        reinterpret_cast<const unsigned char *>(bytes.constData()), 0, qrLevel),
       &QRcode_free);
   if (!code) return std::nullopt;
   const int size = code->width;
@@ -151,7 +151,8 @@ int qrMaskPenalty(const QrMatrix &m) {
   for (int row = 0; row + 1 < n; ++row)
     for (int column = 0; column + 1 < n; ++column) {
       const bool c = m.dark(row, column);
-      if (c == m.dark(row, column + 1) && c == m.dark(row + 1, column) && c == m.dark(row + 1, column + 1))
+      if (c == m.dark(row, column + 1) && c == m.dark(row + 1, column) &&
+          c == m.dark(row + 1, column + 1))
         penalty += 3;
     }
   qint64 dark = 0;

@@ -116,7 +116,8 @@ ReceiptData ReceiptData::fromOrder(const Json &orderValue) {
     created = parseIsoDateTime(*text);
   data.createdAt = created ? *created : Clock::now();
 
-  data.orderType = textOf(first(order, "order_type", "orderType")).value_or(QStringLiteral("order"));
+  data.orderType =
+      textOf(first(order, "order_type", "orderType")).value_or(QStringLiteral("order"));
 
   const Json &customer = jsonMapRef(jsonAt(order, "customer"));
   data.customerName = textOf(jsonAt(customer, "name"));

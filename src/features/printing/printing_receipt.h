@@ -100,7 +100,8 @@ struct PrinterSettings {
   static PrinterSettings fromJson(const Json &row);
   // The answer of GET "/api/tenant/printer-settings" (a list, or an object with "data" or
   // "rows"): the row of the branch, else the first row, else the defaults.
-  static PrinterSettings fromRows(const Json &answer, std::optional<qint64> branchId = std::nullopt);
+  static PrinterSettings fromRows(const Json &answer,
+                                  std::optional<qint64> branchId = std::nullopt);
 };
 
 // A number, or a text that is a number once trimmed; rounded and clamped to 40..200; 80 otherwise.
@@ -117,12 +118,15 @@ Json printerSettingsRowFor(const Json &rows, std::optional<qint64> branchId);
 // with all branches selected, the first row plus the patch. A selected branch without a row of
 // its own gets a new row: the row shown (the first), without its "id", with the branch's
 // "branchId", plus the patch — never another branch's row.
-Json printerSettingsPatchBody(const Json &answer, std::optional<qint64> branchId, const Json &patch);
+Json printerSettingsPatchBody(const Json &answer, std::optional<qint64> branchId,
+                              const Json &patch);
 
 // The paper width in millimetres: the first run of digits and points in the paper text; 80
 // when there is none or it does not read as a number.
 double paperWidthMm(const QString &paperSize);
-inline double paperWidthMm(const PrinterSettings &settings) { return paperWidthMm(settings.paperSize); }
+inline double paperWidthMm(const PrinterSettings &settings) {
+  return paperWidthMm(settings.paperSize);
+}
 
 namespace ReceiptPrinter {
 // How long a print waits for an order re-read (its invoice link).

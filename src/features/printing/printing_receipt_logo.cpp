@@ -31,8 +31,9 @@ std::optional<QString> receiptLogoUri(const QString &source, const QString &apiO
     while (origin.endsWith(QLatin1Char('/'))) origin.chop(1);
     QString rest = source;
     while (rest.startsWith(QLatin1Char('/'))) rest.remove(0, 1);
-    const QString path = rest.startsWith(QStringLiteral("storage/")) ? QStringLiteral("/") + rest
-                                                                     : QStringLiteral("/storage/") + rest;
+    const QString path = rest.startsWith(QStringLiteral("storage/"))
+                             ? QStringLiteral("/") + rest
+                             : QStringLiteral("/storage/") + rest;
     const QUrl resolved = QUrl(origin).resolved(QUrl(path));
     if (!resolved.isValid()) return std::nullopt;
     return resolved.toString();
@@ -92,16 +93,19 @@ QCoro::Task<std::optional<QByteArray>> download(QString address) {
   QNetworkAccessManager manager;
   QNetworkRequest request{QUrl(address)};
   request.setTransferTimeout(int(limits.receive.count()));
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply *reply = manager.get(request);
   std::unique_ptr<QNetworkReply> owner(reply);
   // The connect limit: the request must be on its way in time (a redirect connects again).
   QTimer connectLimit;
   connectLimit.setSingleShot(true);
   QObject::connect(&connectLimit, &QTimer::timeout, reply, [reply] { reply->abort(); });
-  QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, [&connectLimit] { connectLimit.stop(); });
-  QObject::connect(reply, &QNetworkReply::redirected, &connectLimit,
-                   [&connectLimit, limits](const QUrl &) { connectLimit.start(int(limits.connect.count())); });
+  QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit,
+                   [&connectLimit] { connectLimit.stop(); });
+  QObject::connect(
+      reply, &QNetworkReply::redirected, &connectLimit,
+      [&connectLimit, limits](const QUrl &) { connectLimit.start(int(limits.connect.count())); });
   connectLimit.start(int(limits.connect.count()));
   bool tooBig = false;
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &tooBig] {
@@ -111,12 +115,13 @@ QCoro::Task<std::optional<QByteArray>> download(QString address) {
       reply->abort();
     }
   });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooBig](qint64 received, qint64) {
-    if (received > kReceiptLogoMaxBytes) {
-      tooBig = true;
-      reply->abort();
-    }
-  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, &tooBig](qint64 received, qint64) {
+                     if (received > kReceiptLogoMaxBytes) {
+                       tooBig = true;
+                       reply->abort();
+                     }
+                   });
   co_await qCoro(reply).waitForFinished();
   if (tooBig || reply->error() != QNetworkReply::NoError) co_return std::nullopt;
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -143,7 +148,8 @@ QString receiptLogoFolder() {
 void setReceiptLogoFolder(const QString &folder) { folderOverride() = folder; }
 
 QString receiptLogoCacheName(const QString &address) {
-  return QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
+  return QString::fromLatin1(
+      QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QCoro::Task<std::optional<QByteArray>> fetchReceiptLogo(QString source, QString apiOrigin) {
@@ -151,7 +157,8 @@ QCoro::Task<std::optional<QByteArray>> fetchReceiptLogo(QString source, QString 
   const std::optional<QString> address = receiptLogoUri(source, apiOrigin);
   if (!address) co_return std::nullopt;
   const QString folder = receiptLogoFolder();
-  const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(receiptLogoCacheName(*address));
+  const QString path =
+      folder.isEmpty() ? QString() : QDir(folder).filePath(receiptLogoCacheName(*address));
   if (!path.isEmpty()) {
     if (std::optional<QByteArray> cached = readCache(path)) co_return cached;
   }

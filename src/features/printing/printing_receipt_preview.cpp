@@ -14,10 +14,12 @@ ReceiptPreview::ReceiptPreview(AppState &state, ReceiptData data, QObject *paren
 void ReceiptPreview::startPicture() {
   if (_pictureState != PictureState::idle) return;
   _pictureState = PictureState::pending;
-  fireAndForget(makePicture(QPointer<ReceiptPreview>(this), &_state, _data), QStringLiteral("receipt preview"));
+  fireAndForget(makePicture(QPointer<ReceiptPreview>(this), &_state, _data),
+                QStringLiteral("receipt preview"));
 }
 
-QCoro::Task<> ReceiptPreview::makePicture(QPointer<ReceiptPreview> self, AppState *state, ReceiptData data) {
+QCoro::Task<> ReceiptPreview::makePicture(QPointer<ReceiptPreview> self, AppState *state,
+                                          ReceiptData data) {
   QByteArray png;
   QString error;
   try {

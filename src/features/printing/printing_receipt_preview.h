@@ -41,7 +41,8 @@ Q_SIGNALS:
   void printingChanged(bool printing);
 
 private:
-  static QCoro::Task<> makePicture(QPointer<ReceiptPreview> self, AppState *state, ReceiptData data);
+  static QCoro::Task<> makePicture(QPointer<ReceiptPreview> self, AppState *state,
+                                   ReceiptData data);
 
   AppState &_state;
   ReceiptData _data;

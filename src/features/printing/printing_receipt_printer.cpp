@@ -23,18 +23,24 @@ QString printResultMessage(const AppState &state, PrintResult result, bool label
     return state.bilingual(QStringLiteral("This kind of printing does not work on this device."),
                            QStringLiteral("এই ধরনের প্রিন্ট এই ডিভাইসে কাজ করে না।"));
   case PrintResult::noPrinter:
-    return label ? state.bilingual(QStringLiteral("No label printer set up. Add one in Printer setup."),
-                                   QStringLiteral("কোনো লেবেল প্রিন্টার সেট করা নেই। প্রিন্টার সেটআপে একটি যোগ করুন।"))
+    return label
+               ? state.bilingual(
+                     QStringLiteral("No label printer set up. Add one in Printer setup."),
+                     QStringLiteral("কোনো লেবেল প্রিন্টার সেট করা নেই। প্রিন্টার সেটআপে একটি যোগ করুন।"))
 #ifdef _WIN32
-                 : state.bilingual(QStringLiteral("No printer found. Add one in Windows Settings."),
-                                   QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। উইন্ডোজ সেটিংসে একটি যোগ করুন।"));
+               : state.bilingual(
+                     QStringLiteral("No printer found. Add one in Windows Settings."),
+                     QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। উইন্ডোজ সেটিংসে একটি যোগ করুন।"));
 #else
-                 : state.bilingual(QStringLiteral("No printer found. Add one in the system’s printer settings."),
-                                   QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। সিস্টেমের প্রিন্টার সেটিংসে একটি যোগ করুন।"));
+               : state.bilingual(
+                     QStringLiteral("No printer found. Add one in the system’s printer settings."),
+                     QStringLiteral(
+                         "কোনো প্রিন্টার পাওয়া যায়নি। সিস্টেমের প্রিন্টার সেটিংসে একটি যোগ করুন।"));
 #endif
   case PrintResult::failed:
-    return state.bilingual(QStringLiteral("Printing failed. Check the printer is on and has paper."),
-                           QStringLiteral("প্রিন্ট করা যায়নি। প্রিন্টার চালু আছে ও কাগজ আছে কিনা দেখুন।"));
+    return state.bilingual(
+        QStringLiteral("Printing failed. Check the printer is on and has paper."),
+        QStringLiteral("প্রিন্ট করা যায়নি। প্রিন্টার চালু আছে ও কাগজ আছে কিনা দেখুন।"));
   case PrintResult::bluetoothOff:
     return state.bilingual(QStringLiteral("Bluetooth is off. Turn it on, then try again."),
                            QStringLiteral("ব্লুটুথ বন্ধ। চালু করে আবার চেষ্টা করুন।"));
@@ -80,13 +86,16 @@ SystemPrinter systemPrinterForUrl(const QString &url) {
   return printer;
 }
 
-QCoro::Task<std::optional<SystemPrinter>> pickWindowsReceiptPrinter(Preferences &preferences, QString tenant) {
+QCoro::Task<std::optional<SystemPrinter>> pickWindowsReceiptPrinter(Preferences &preferences,
+                                                                    QString tenant) {
   const QList<ConfiguredPrinter> configured = loadConfiguredPrinters(preferences, tenant);
-  if (const std::optional<ConfiguredPrinter> enabled = firstEnabledPrinter(configured, PrinterRole::receipt))
+  if (const std::optional<ConfiguredPrinter> enabled =
+          firstEnabledPrinter(configured, PrinterRole::receipt))
     co_return systemPrinterForUrl(enabled->url);
   QSet<QString> taken;
   for (const ConfiguredPrinter &printer : configured) {
-    if (printer.role == PrinterRole::receipt) co_return std::nullopt; // switched off: never replaced
+    if (printer.role == PrinterRole::receipt)
+      co_return std::nullopt; // switched off: never replaced
     if (!printer.url.isEmpty()) taken.insert(printer.url);
   }
   const QList<SystemPrinter> listed = co_await listWindowsPrinters();
@@ -113,18 +122,21 @@ QCoro::Task<std::optional<SystemPrinter>> pickWindowsReceiptPrinter(Preferences 
 QCoro::Task<std::optional<ResolvedReceiptPrinter>> resolveReceiptPrinter(Preferences &preferences,
                                                                          QString tenant) {
   const QList<ConfiguredPrinter> configured = loadConfiguredPrinters(preferences, tenant);
-  if (const std::optional<ConfiguredPrinter> found = firstEnabledPrinter(configured, PrinterRole::receipt)) {
+  if (const std::optional<ConfiguredPrinter> found =
+          firstEnabledPrinter(configured, PrinterRole::receipt)) {
     ResolvedReceiptPrinter resolved;
     resolved.printer = systemPrinterForUrl(found->url);
     resolved.mode = co_await effectivePrintMode(*found);
     resolved.configured = *found;
     co_return resolved;
   }
-  const std::optional<SystemPrinter> picked = co_await pickWindowsReceiptPrinter(preferences, tenant);
+  const std::optional<SystemPrinter> picked =
+      co_await pickWindowsReceiptPrinter(preferences, tenant);
   if (!picked) co_return std::nullopt;
   ResolvedReceiptPrinter resolved;
   resolved.printer = *picked;
-  const bool thermal = looksThermal(picked->name) || looksThermal(picked->model.value_or(QString()));
+  const bool thermal =
+      looksThermal(picked->name) || looksThermal(picked->model.value_or(QString()));
   resolved.mode = thermal ? PrintMode::escpos : PrintMode::driver;
   if (resolved.mode == PrintMode::escpos) {
     const bool drops = co_await RawPrinter::dropsRaw(picked->url);
@@ -136,7 +148,8 @@ QCoro::Task<std::optional<ResolvedReceiptPrinter>> resolveReceiptPrinter(Prefere
 QCoro::Task<RestaurantHeader> restaurantHeader(AppState &state) {
   RestaurantHeader header;
   try {
-    const Json answer = co_await state.cachedRead(QStringLiteral("settings"), QStringLiteral("/api/tenant/settings/all"));
+    const Json answer = co_await state.cachedRead(QStringLiteral("settings"),
+                                                  QStringLiteral("/api/tenant/settings/all"));
     const Json &settings = jsonAt(answer, "settings");
     const Json &name = jsonAt(settings, "website_name");
     if (!name.is_null()) header.name = jsonText(name);
@@ -161,13 +174,16 @@ QCoro::Task<std::optional<QString>> rereadInvoiceLink(AppState &state, qint64 or
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> invoiceShareUrl(AppState &state, ReceiptData data, PrinterSettings settings) {
+QCoro::Task<std::optional<QString>> invoiceShareUrl(AppState &state, ReceiptData data,
+                                                    PrinterSettings settings) {
   if (data.invoiceShareUrl) co_return data.invoiceShareUrl;
   if (data.offlineRef || !settings.printInvoiceQr) co_return std::nullopt;
-  const std::optional<qint64> orderId = data.orderId ? data.orderId : state.orderIdByNumber(data.orderNumber);
+  const std::optional<qint64> orderId =
+      data.orderId ? data.orderId : state.orderIdByNumber(data.orderNumber);
   if (!orderId) co_return std::nullopt;
   const int limit = int(ReceiptPrinter::orderReadLimit.count());
-  std::optional<std::optional<QString>> link = co_await withTimeout(rereadInvoiceLink(state, *orderId), limit);
+  std::optional<std::optional<QString>> link =
+      co_await withTimeout(rereadInvoiceLink(state, *orderId), limit);
   if (!link) co_return std::nullopt;
   co_return *link;
 }
@@ -178,7 +194,8 @@ double posMenuVatPercentage(const AppState &state) {
   return jsonDouble(jsonAt(jsonAt(*menu, "vat"), "vatPercentage"));
 }
 
-QCoro::Task<ReceiptContent> receiptContent(AppState &state, ReceiptData data, std::optional<PrinterSettings> config) {
+QCoro::Task<ReceiptContent> receiptContent(AppState &state, ReceiptData data,
+                                           std::optional<PrinterSettings> config) {
   ReceiptContent content;
   if (config) {
     content.settings = *config;
@@ -196,12 +213,14 @@ QCoro::Task<ReceiptContent> receiptContent(AppState &state, ReceiptData data, st
 }
 
 QString receiptJobName(const ReceiptData &data) {
-  if (data.orderNumber && !data.orderNumber->isEmpty()) return QStringLiteral("Receipt ") + *data.orderNumber;
+  if (data.orderNumber && !data.orderNumber->isEmpty())
+    return QStringLiteral("Receipt ") + *data.orderNumber;
   return QStringLiteral("Receipt");
 }
 
 QByteArray renderEscPosReceipt(std::optional<int> copies, bool cut, const QList<ReceiptRow> &rows,
-                               const PrinterSettings &settings, bool drawer, const std::optional<QByteArray> &logo,
+                               const PrinterSettings &settings, bool drawer,
+                               const std::optional<QByteArray> &logo,
                                const QList<ReceiptQr> &qrCodes, bool slip) {
   return escposJob(copies, cut, rows, settings, drawer, logo, qrCodes, slip);
 }
@@ -214,8 +233,10 @@ QCoro::Task<> sendDrawerPulse(QString url) {
 
 } // namespace
 
-QCoro::Task<PrintResult> printReceipt(AppState &state, ReceiptData data, std::optional<PrinterSettings> config,
-                                      std::optional<int> copies, std::optional<ConfiguredPrinter> head) {
+QCoro::Task<PrintResult> printReceipt(AppState &state, ReceiptData data,
+                                      std::optional<PrinterSettings> config,
+                                      std::optional<int> copies,
+                                      std::optional<ConfiguredPrinter> head) {
   ResolvedReceiptPrinter target;
   if (head) {
     target.printer = systemPrinterForUrl(head->url);
@@ -236,24 +257,30 @@ QCoro::Task<PrintResult> printReceipt(AppState &state, ReceiptData data, std::op
   const QString url = target.printer.url;
 
   if (target.mode == PrintMode::escpos) {
-    const bool cut = target.configured ? target.configured->effectiveCut() : linkOf(url) != PrinterLink::bluetooth;
-    const QByteArray bytes =
-        renderEscPosReceipt(copies, cut, content.rows, content.settings, opens, content.logo, content.qrCodes, true);
+    const bool cut = target.configured ? target.configured->effectiveCut()
+                                       : linkOf(url) != PrinterLink::bluetooth;
+    const QByteArray bytes = renderEscPosReceipt(copies, cut, content.rows, content.settings, opens,
+                                                 content.logo, content.qrCodes, true);
     PrintResult result = co_await RawPrinter::sendRaw(url, bytes, jobName);
     co_return result;
   }
 
-  DriverDocument document = co_await buildDriverDocument(content.rows, content.settings, copies,
-                                                         queueDriverQuery(url), content.logo, content.qrCodes, true);
+  DriverDocument document =
+      co_await buildDriverDocument(content.rows, content.settings, copies, queueDriverQuery(url),
+                                   content.logo, content.qrCodes, true);
   PrintResult result = co_await printPdfDirect(target.printer, std::move(document.first), jobName);
-  if (opens && result == PrintResult::done) fireAndForget(sendDrawerPulse(url), QStringLiteral("cash drawer"));
+  if (opens && result == PrintResult::done)
+    fireAndForget(sendDrawerPulse(url), QStringLiteral("cash drawer"));
   co_return result;
 }
 
-QCoro::Task<PrintResult> printReceiptSafely(AppState &state, ReceiptData data, std::optional<PrinterSettings> config,
-                                            std::optional<int> copies, std::optional<ConfiguredPrinter> head) {
+QCoro::Task<PrintResult> printReceiptSafely(AppState &state, ReceiptData data,
+                                            std::optional<PrinterSettings> config,
+                                            std::optional<int> copies,
+                                            std::optional<ConfiguredPrinter> head) {
   try {
-    PrintResult result = co_await printReceipt(state, std::move(data), std::move(config), copies, std::move(head));
+    PrintResult result =
+        co_await printReceipt(state, std::move(data), std::move(config), copies, std::move(head));
     co_return result;
   } catch (...) {
     co_return PrintResult::failed;

@@ -46,7 +46,8 @@ struct ResolvedReceiptPrinter {
 
 // An enabled receipt printer of this PC, else a system printer picked for receipts; none when
 // a receipt printer of this PC is switched off.
-QCoro::Task<std::optional<SystemPrinter>> pickWindowsReceiptPrinter(Preferences &preferences, QString tenant);
+QCoro::Task<std::optional<SystemPrinter>> pickWindowsReceiptPrinter(Preferences &preferences,
+                                                                    QString tenant);
 QCoro::Task<std::optional<ResolvedReceiptPrinter>> resolveReceiptPrinter(Preferences &preferences,
                                                                          QString tenant);
 
@@ -59,7 +60,8 @@ QCoro::Task<RestaurantHeader> restaurantHeader(AppState &state);
 
 // The receipt's own link, else (online orders with the invoice QR on) the link of the order
 // re-read within ReceiptPrinter::orderReadLimit; none otherwise.
-QCoro::Task<std::optional<QString>> invoiceShareUrl(AppState &state, ReceiptData data, PrinterSettings settings);
+QCoro::Task<std::optional<QString>> invoiceShareUrl(AppState &state, ReceiptData data,
+                                                    PrinterSettings settings);
 
 // The VAT percentage of the cached POS menu ("vat" → "vatPercentage"); 0 without one.
 double posMenuVatPercentage(const AppState &state);

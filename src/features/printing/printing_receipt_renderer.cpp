@@ -41,7 +41,8 @@ QImage whiteImage(int width, int height) {
 QFont receiptFont(double size, bool bold) {
   QFont font;
   font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Noto Sans Bengali"),
-                    QStringLiteral("Nirmala UI"), QStringLiteral("Vrinda"), QStringLiteral("Shonar Bangla")});
+                    QStringLiteral("Nirmala UI"), QStringLiteral("Vrinda"),
+                    QStringLiteral("Shonar Bangla")});
   font.setPointSizeF(std::max(size, 0.1));
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -65,8 +66,9 @@ struct Block {
   }
 };
 
-Block paragraph(const QString &source, double width, double size, Qt::Alignment align = Qt::AlignLeft,
-                bool bold = false, int maxLines = 10, double lineHeight = 0) {
+Block paragraph(const QString &source, double width, double size,
+                Qt::Alignment align = Qt::AlignLeft, bool bold = false, int maxLines = 10,
+                double lineHeight = 0) {
   Block block;
   if (source.isEmpty()) return block;
   const QFont font = receiptFont(size, bold);
@@ -93,8 +95,10 @@ Block paragraph(const QString &source, double width, double size, Qt::Alignment 
       const double step = lineHeight > 0 ? lineHeight * size : line.height();
       const double w = line.naturalTextWidth();
       double x = 0;
-      if (align & Qt::AlignHCenter) x = (width - w) / 2;
-      else if (align & Qt::AlignRight) x = width - w;
+      if (align & Qt::AlignHCenter)
+        x = (width - w) / 2;
+      else if (align & Qt::AlignRight)
+        x = width - w;
       line.setPosition(QPointF(x, y + (step - line.height()) / 2));
       y += step;
       ++lines;
@@ -108,7 +112,9 @@ Block paragraph(const QString &source, double width, double size, Qt::Alignment 
       rest.replace(QChar::LineSeparator, QLatin1Char(' '));
       const QString elided =
           QFontMetricsF(font, &layoutDevice()).elidedText(rest, Qt::ElideRight, width);
-      text = kept + (elided == rest ? rest.left(std::max<qsizetype>(0, rest.size() - 1)) + QStringLiteral("…") : elided);
+      text = kept + (elided == rest
+                         ? rest.left(std::max<qsizetype>(0, rest.size() - 1)) + QStringLiteral("…")
+                         : elided);
       continue;
     }
     block.layout = layout;
@@ -132,12 +138,15 @@ double textWidth(const QString &text, double size, bool bold) {
   return widest + 1;
 }
 
-double fitWidth(const QString &text, double w, double maxShare, double minShare, double size, bool bold = false) {
+double fitWidth(const QString &text, double w, double maxShare, double minShare, double size,
+                bool bold = false) {
   if (text.isEmpty()) return minShare * w;
   return std::clamp(textWidth(text, size, bold), minShare * w, maxShare * w);
 }
 
-void bar(QPainter &p, double x, double y, double w, double h) { p.fillRect(QRectF(x, y, w, h), Qt::black); }
+void bar(QPainter &p, double x, double y, double w, double h) {
+  p.fillRect(QRectF(x, y, w, h), Qt::black);
+}
 
 double snap(double e, double k) { return std::round(e * k) / k; }
 
@@ -208,9 +217,9 @@ LaidRow layTable(const ReceiptRow &row, double W, double F, const std::optional<
     QList<Cell> cells;
     double tallest = 0;
     for (int j = 0; j < n; ++j) {
-      const Qt::Alignment align = j == nameColumn ? Qt::AlignLeft
+      const Qt::Alignment align = j == nameColumn                           ? Qt::AlignLeft
                                   : (j < nameColumn || j == nameColumn + 1) ? Qt::AlignHCenter
-                                                                             : Qt::AlignRight;
+                                                                            : Qt::AlignRight;
       const double width = std::max(1.0, edges[j + 1] - edges[j] - leftPad(j) - rightPad);
       Block b = paragraph(cell(r, j), width, f, align, r == 0, j == nameColumn ? 10 : 3, lh);
       tallest = std::max(tallest, b.height);
@@ -287,8 +296,8 @@ double receiptPrintableWidth(double paperMm) {
   return (paperMm - 2 * receiptMarginMm(paperMm)) * kPagePointsPerMm;
 }
 
-std::optional<LogoArt> makeLogoArt(const QByteArray &bytes, std::optional<double> limit, double printable,
-                                   double scale) {
+std::optional<LogoArt> makeLogoArt(const QByteArray &bytes, std::optional<double> limit,
+                                   double printable, double scale) {
   if (bytes.isEmpty()) return std::nullopt;
   QImage source = QImage::fromData(bytes);
   if (source.isNull() || source.width() < 1 || source.height() < 1) return std::nullopt;
@@ -307,7 +316,8 @@ std::optional<LogoArt> makeLogoArt(const QByteArray &bytes, std::optional<double
   source = QImage();
   const QByteArray rgba(reinterpret_cast<const char *>(drawn.constBits()), drawn.sizeInBytes());
   const QByteArray bw = ditherLogo(rgba, tw, th);
-  QImage image(reinterpret_cast<const uchar *>(bw.constData()), tw, th, tw * 4, QImage::Format_RGBA8888);
+  QImage image(reinterpret_cast<const uchar *>(bw.constData()), tw, th, tw * 4,
+               QImage::Format_RGBA8888);
   LogoArt art;
   art.image = image.copy();
   art.pixelScale = scale;
@@ -327,11 +337,11 @@ LaidRow layRow(const ReceiptRow &row, const std::optional<LogoArt> &art, double 
     return blockRow(paragraph(row.text, W, sized(1), Qt::AlignHCenter, false, 10, lh), 0);
   case K::small:
     return blockRow(paragraph(row.text, W, sized(0.8), Qt::AlignHCenter, false, 10, lh), 0);
-  case K::text:
-    return blockRow(paragraph(row.text, W, sized(1), Qt::AlignLeft, false, 10, lh), 0);
+  case K::text: return blockRow(paragraph(row.text, W, sized(1), Qt::AlignLeft, false, 10, lh), 0);
   case K::field: {
     const double s = sized(1);
-    if (row.right.isEmpty()) return blockRow(paragraph(row.text, W, s, Qt::AlignLeft, true, 10, lh), 0);
+    if (row.right.isEmpty())
+      return blockRow(paragraph(row.text, W, s, Qt::AlignLeft, true, 10, lh), 0);
     const double v = fitWidth(row.right, W, 0.7, 0.2, s);
     return twoBlocks(paragraph(row.text, W - v, s, Qt::AlignLeft, true, 10, lh), 0,
                      paragraph(row.right, v, s, Qt::AlignRight, false, 10, lh), W - v);
@@ -361,10 +371,13 @@ LaidRow layRow(const ReceiptRow &row, const std::optional<LogoArt> &art, double 
   }
   case K::dish:
     return twoBlocks(paragraph(row.text, 0.17 * W, 1.35 * F, Qt::AlignLeft, true, 10, lh), 0,
-                     paragraph(row.middle, 0.83 * W, 1.35 * F, Qt::AlignLeft, true, 6, lh), 0.17 * W);
+                     paragraph(row.middle, 0.83 * W, 1.35 * F, Qt::AlignLeft, true, 6, lh),
+                     0.17 * W);
   case K::detail:
   case K::detailBold:
-    return blockRow(paragraph(row.text, 0.83 * W, F, Qt::AlignLeft, row.kind == K::detailBold, 6, lh), 0.17 * W);
+    return blockRow(
+        paragraph(row.text, 0.83 * W, F, Qt::AlignLeft, row.kind == K::detailBold, 6, lh),
+        0.17 * W);
   case K::divider: {
     LaidRow out;
     if (slip) {
@@ -415,14 +428,13 @@ LaidRow layRow(const ReceiptRow &row, const std::optional<LogoArt> &art, double 
     };
     return out;
   }
-  case K::table:
-    return layTable(row, W, F, slip, lh);
+  case K::table: return layTable(row, W, F, slip, lh);
   }
   return emptyRow();
 }
 
-LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSlip> &slip, double W, double F,
-                   double k) {
+LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSlip> &slip, double W,
+                   double F, double k) {
   const int n = int(codes.size());
   if (n == 0) return emptyRow();
   const double u = slip ? slip->unit : 0;
@@ -444,7 +456,8 @@ LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSli
     if (entry.caption && !entry.caption->isEmpty()) {
       const double measured = std::min(c, textWidth(*entry.caption, captionSize, false));
       cell.width = std::max(q, measured);
-      cell.caption = paragraph(*entry.caption, cell.width, captionSize, Qt::AlignHCenter, false, 10, lh);
+      cell.caption =
+          paragraph(*entry.caption, cell.width, captionSize, Qt::AlignHCenter, false, 10, lh);
     }
     cells.append(std::move(cell));
   }
@@ -455,7 +468,8 @@ LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSli
     height = std::max(height, q + (cell.caption ? g + cell.caption->height : 0));
   }
   const double spacing =
-      cells.size() > 1 ? std::min(slip ? 24 * u : F, std::max(0.0, (W - sum) / (cells.size() - 1))) : 0;
+      cells.size() > 1 ? std::min(slip ? 24 * u : F, std::max(0.0, (W - sum) / (cells.size() - 1)))
+                       : 0;
   const double groupWidth = sum + spacing * (cells.size() - 1);
   LaidRow out;
   out.height = height;
@@ -471,21 +485,23 @@ LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSli
 }
 
 PreparedReceipt prepareReceipt(const QList<ReceiptRow> &rows, const PrinterSettings &settings,
-                               const std::optional<QByteArray> &logo, bool slip, std::optional<int> dots) {
+                               const std::optional<QByteArray> &logo, bool slip,
+                               std::optional<int> dots) {
   PreparedReceipt out;
   const double paper = paperWidthMm(settings);
   out.dots = dots ? *dots : receiptDots(paper);
   if (slip) out.slip = ReceiptSlip::fromSettings(settings);
   out.printable = receiptPrintableWidth(paper);
   out.scale = out.dots / out.printable;
-  const bool hasLogoRow =
-      std::any_of(rows.begin(), rows.end(), [](const ReceiptRow &r) { return r.kind == ReceiptRowKind::logo; });
+  const bool hasLogoRow = std::any_of(
+      rows.begin(), rows.end(), [](const ReceiptRow &r) { return r.kind == ReceiptRowKind::logo; });
   if (hasLogoRow && logo) {
     std::optional<double> limit;
     if (out.slip) limit = settings.logoSize * (out.slip->compact ? 0.9 : 1) * out.slip->unit;
     out.art = makeLogoArt(*logo, limit, out.printable, out.scale);
   }
-  out.base = out.slip ? std::clamp(settings.fontSize, 8.0, 28.0) * out.slip->unit : settings.fontSize;
+  out.base =
+      out.slip ? std::clamp(settings.fontSize, 8.0, 28.0) * out.slip->unit : settings.fontSize;
   for (const ReceiptRow &row : rows)
     if (row.kind != ReceiptRowKind::logo || out.art) out.rows.append(row);
   return out;
@@ -565,13 +581,15 @@ QByteArray pngOf(const QImage &image) {
 }
 } // namespace
 
-std::pair<QByteArray, double> receiptPng(const std::optional<QByteArray> &logo, const QList<ReceiptQr> &codes,
-                                         const QList<ReceiptRow> &rows, const PrinterSettings &settings,
-                                         bool slip) {
+std::pair<QByteArray, double> receiptPng(const std::optional<QByteArray> &logo,
+                                         const QList<ReceiptQr> &codes,
+                                         const QList<ReceiptRow> &rows,
+                                         const PrinterSettings &settings, bool slip) {
   const PreparedReceipt prepared = prepareReceipt(rows, settings, logo, slip);
   const PaintedReceipt painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip,
                                                prepared.base, prepared.printable, prepared.scale);
-  QImage image = whiteImage(prepared.dots, std::max(1, int(std::ceil(painted.height * prepared.scale))));
+  QImage image =
+      whiteImage(prepared.dots, std::max(1, int(std::ceil(painted.height * prepared.scale))));
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -592,7 +610,8 @@ std::pair<QByteArray, double> rowsPng(const QList<ReceiptRow> &rows, double prin
     placed.append({laid, y});
     y += laid.height + gap;
   }
-  QImage image = whiteImage(std::max(1, int(std::ceil(printable * scale))), std::max(1, int(std::ceil(y * scale))));
+  QImage image = whiteImage(std::max(1, int(std::ceil(printable * scale))),
+                            std::max(1, int(std::ceil(y * scale))));
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -604,8 +623,9 @@ std::pair<QByteArray, double> rowsPng(const QList<ReceiptRow> &rows, double prin
 }
 
 QByteArray escposJob(std::optional<int> copies, bool cut, const QList<ReceiptRow> &rows,
-                     const PrinterSettings &settings, bool drawer, const std::optional<QByteArray> &logo,
-                     const QList<ReceiptQr> &codes, bool slip) {
+                     const PrinterSettings &settings, bool drawer,
+                     const std::optional<QByteArray> &logo, const QList<ReceiptQr> &codes,
+                     bool slip) {
   const PreparedReceipt prepared = prepareReceipt(rows, settings, logo, slip);
   const PaintedReceipt painted = layoutReceipt(prepared.art, codes, prepared.rows, prepared.slip,
                                                prepared.base, prepared.printable, prepared.scale);

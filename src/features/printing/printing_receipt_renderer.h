@@ -75,10 +75,10 @@ struct PreparedReceipt {
 };
 
 // Rows are laid out with text lines at lineHeight × the font size (0: the font's own height).
-LaidRow layRow(const ReceiptRow &row, const std::optional<LogoArt> &art, double printable, double base,
-               const std::optional<ReceiptSlip> &slip, double lineHeight);
-LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSlip> &slip, double printable,
-                   double base, double pixelScale);
+LaidRow layRow(const ReceiptRow &row, const std::optional<LogoArt> &art, double printable,
+               double base, const std::optional<ReceiptSlip> &slip, double lineHeight);
+LaidRow layQrBlock(const QList<ReceiptQr> &codes, const std::optional<ReceiptSlip> &slip,
+                   double printable, double base, double pixelScale);
 
 PreparedReceipt prepareReceipt(const QList<ReceiptRow> &rows, const PrinterSettings &settings,
                                const std::optional<QByteArray> &logo, bool slip,
@@ -94,9 +94,10 @@ QByteArray renderStrips(const PaintedReceipt &receipt, int width, double scaleX,
                         const std::function<void(int, int)> &stripObserver = {});
 
 // The whole receipt as a PNG at the prepared dots and scale, with its height in points.
-std::pair<QByteArray, double> receiptPng(const std::optional<QByteArray> &logo, const QList<ReceiptQr> &codes,
-                                         const QList<ReceiptRow> &rows, const PrinterSettings &settings,
-                                         bool slip);
+std::pair<QByteArray, double> receiptPng(const std::optional<QByteArray> &logo,
+                                         const QList<ReceiptQr> &codes,
+                                         const QList<ReceiptRow> &rows,
+                                         const PrinterSettings &settings, bool slip);
 // Rows alone (no logo, slip or QR), stacked with gaps of 0.34 × base, as a PNG.
 std::pair<QByteArray, double> rowsPng(const QList<ReceiptRow> &rows, double printable, double base,
                                       double scale);

@@ -61,9 +61,9 @@ bool present(const std::optional<QString> &text) { return text && !text->isEmpty
 } // namespace
 
 QString receiptRowKindName(ReceiptRowKind kind) {
-  static const char *const names[] = {"title", "center",     "small", "divider", "kv",   "columns",
-                                      "total", "dish",       "detail", "detailBold", "logo", "rule",
-                                      "field", "text",       "table", "gap"};
+  static const char *const names[] = {"title", "center", "small",  "divider",    "kv",   "columns",
+                                      "total", "dish",   "detail", "detailBold", "logo", "rule",
+                                      "field", "text",   "table",  "gap"};
   return QString::fromLatin1(names[static_cast<int>(kind)]);
 }
 
@@ -142,7 +142,8 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   }
   if (settings.showAddress && address && !address->trimmed().isEmpty())
     out.line(address->trimmed(), K::small, {}, 0.8);
-  if (settings.headerText && *settings.headerText != title) out.line(*settings.headerText, K::center);
+  if (settings.headerText && *settings.headerText != title)
+    out.line(*settings.headerText, K::center);
   if (data.offlineRef) {
     out.line(pick(bn, "OFFLINE COPY", "অফলাইন কপি") + QStringLiteral(" · ") +
                  pick(bn, "Ref", "রেফ") + QLatin1Char(' ') + *data.offlineRef,
@@ -157,7 +158,8 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
              K::field, receiptStampText(data.createdAt));
   }
   if (data.deliveryDate)
-    out.line(pick(bn, "Delivery Date", "ডেলিভারির তারিখ"), K::field, receiptDayText(*data.deliveryDate));
+    out.line(pick(bn, "Delivery Date", "ডেলিভারির তারিখ"), K::field,
+             receiptDayText(*data.deliveryDate));
   out.line(pick(bn, "Type", "ধরন"), K::field, receiptTypeText(data.orderType, bn));
   if (present(data.marketplace))
     out.line(pick(bn, "Marketplace", "মার্কেটপ্লেস"), K::field, *data.marketplace);
@@ -170,7 +172,8 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   out.line(pick(bn, "Customer", "কাস্টমার") + QLatin1Char(':'), K::field);
   out.gap(4);
   const QString customer = data.customerName.value_or(QString()).trimmed();
-  out.line(customer.isEmpty() ? pick(bn, "Walk-in Customer", "ওয়াক-ইন কাস্টমার") : customer, K::text);
+  out.line(customer.isEmpty() ? pick(bn, "Walk-in Customer", "ওয়াক-ইন কাস্টমার") : customer,
+           K::text);
   if (present(data.customerPhone)) out.line(*data.customerPhone, K::text);
   divider();
 
@@ -181,8 +184,9 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
     table.kind = K::table;
     table.bordered = bordered;
     if (bordered) {
-      table.cells.append({QStringLiteral("#"), pick(bn, "Product", "পণ্য"), pick(bn, "Qty", "পরিমাণ"),
-                          pick(bn, "Unit Price", "একক মূল্য"), pick(bn, "Subtotal", "সাবটোটাল")});
+      table.cells.append({QStringLiteral("#"), pick(bn, "Product", "পণ্য"),
+                          pick(bn, "Qty", "পরিমাণ"), pick(bn, "Unit Price", "একক মূল্য"),
+                          pick(bn, "Subtotal", "সাবটোটাল")});
     } else {
       table.cells.append({pick(bn, "Item", "আইটেম"), pick(bn, "Quantity", "পরিমাণ"),
                           pick(bn, "Price", "মূল্য"), pick(bn, "Total", "মোট")});
@@ -258,10 +262,12 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   const double paidSoFar = data.paidAmount.value_or(0);
   if (!data.paid && paidSoFar > 0 && paidSoFar < total) {
     out.line(pick(bn, "Paid", "পরিশোধিত"), K::kv, receiptMoney(paidSoFar));
-    out.line(pick(bn, "Due", "বাকি"), K::total, receiptMoney(std::max(0.0, total - paidSoFar)), 0.94);
+    out.line(pick(bn, "Due", "বাকি"), K::total, receiptMoney(std::max(0.0, total - paidSoFar)),
+             0.94);
   }
   if (data.deliveryCharge)
-    out.line(pick(bn, "Delivery Charge", "ডেলিভারি চার্জ"), K::kv, receiptMoney(*data.deliveryCharge));
+    out.line(pick(bn, "Delivery Charge", "ডেলিভারি চার্জ"), K::kv,
+             receiptMoney(*data.deliveryCharge));
   if (data.customerPaid)
     out.line(pick(bn, "Customer Paid", "কাস্টমার দিয়েছেন"), K::kv, receiptMoney(*data.customerPaid));
   if (data.returnedAmount)
@@ -288,11 +294,11 @@ QList<ReceiptQr> receiptQrCodes(const PrinterSettings &settings, bool bn,
                                 const std::optional<QString> &invoiceShareUrl) {
   QList<ReceiptQr> codes;
   if (invoiceShareUrl && !invoiceShareUrl->trimmed().isEmpty()) {
-    codes.append(ReceiptQr{invoiceShareUrl->trimmed(),
-                           pick(bn, "Scan for your bill & to review us",
-                                "বিল দেখতে ও রিভিউ দিতে স্ক্যান করুন")});
+    codes.append(ReceiptQr{invoiceShareUrl->trimmed(), pick(bn, "Scan for your bill & to review us",
+                                                            "বিল দেখতে ও রিভিউ দিতে স্ক্যান করুন")});
   }
-  if (settings.printQrCode && settings.qrContent) codes.append(ReceiptQr{*settings.qrContent, std::nullopt});
+  if (settings.printQrCode && settings.qrContent)
+    codes.append(ReceiptQr{*settings.qrContent, std::nullopt});
   return codes;
 }
 

@@ -107,7 +107,8 @@ QCoro::Task<QList<SystemPrinter>> listWindowsPrinters() {
   if (!source) co_return QList<SystemPrinter>{};
   QFuture<QList<SystemPrinter>> future =
       runPrintCall<QList<SystemPrinter>>([source] { return listBlocking(source); });
-  std::optional<QList<SystemPrinter>> printers = co_await awaitPrintCall(future, printCallLimits().listing);
+  std::optional<QList<SystemPrinter>> printers =
+      co_await awaitPrintCall(future, printCallLimits().listing);
   co_return printers.value_or(QList<SystemPrinter>{});
 }
 
@@ -115,7 +116,8 @@ QCoro::Task<std::optional<QString>> systemPrinterModel(QString url) {
   if (!modelMap().contains(url)) {
     const QList<SystemPrinter> printers = co_await listWindowsPrinters();
     QHash<QString, QString> fresh;
-    for (const SystemPrinter &printer : printers) fresh.insert(printer.url, printer.model.value_or(QString()));
+    for (const SystemPrinter &printer : printers)
+      fresh.insert(printer.url, printer.model.value_or(QString()));
     modelMap() = std::move(fresh);
   }
   const auto it = modelMap().constFind(url);
@@ -126,8 +128,9 @@ QCoro::Task<std::optional<QString>> systemPrinterModel(QString url) {
 void forgetSystemPrinterModels() { modelMap().clear(); }
 
 bool isVirtualPrinter(const SystemPrinter &printer) {
-  static const QRegularExpression pattern(QStringLiteral("pdf|\\bxps\\b|onenote|\\bfax\\b|\\bsend ?to\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(
+      QStringLiteral("pdf|\\bxps\\b|onenote|\\bfax\\b|\\bsend ?to\\b"),
+      QRegularExpression::CaseInsensitiveOption);
   return pattern.match(printer.name).hasMatch() ||
          pattern.match(printer.model.value_or(QString())).hasMatch();
 }

@@ -84,7 +84,8 @@ template <typename T> QCoro::Task<T> awaitedPrintCall(QFuture<T> future) {
 // on by itself and its late answer is dropped). An exception of the call is raised here.
 template <typename T>
 QCoro::Task<std::optional<T>> awaitPrintCall(QFuture<T> future, std::chrono::milliseconds limit) {
-  std::optional<T> value = co_await withTimeout(detail::awaitedPrintCall<T>(std::move(future)), int(limit.count()));
+  std::optional<T> value =
+      co_await withTimeout(detail::awaitedPrintCall<T>(std::move(future)), int(limit.count()));
   co_return value;
 }
 

@@ -10,9 +10,9 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QPromise>
-#include <QTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -50,10 +50,12 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
                                    QString jobName, PrintQueueCalls::Format format) {
   try {
     std::unique_ptr<PrintQueueCalls> calls = factory ? factory() : platformPrintQueueCalls();
-    if (!calls) return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue), 0);
+    if (!calls)
+      return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue), 0);
     const QByteArray title = printJobTitle(jobName);
     if (!calls->open(queue.toUtf8()))
-      return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue), calls->lastError());
+      return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue),
+                                    calls->lastError());
     if (!calls->createJob(title, format))
       return RawPrinter::failedText(QStringLiteral("Starting the print job"), calls->lastError());
     if (!calls->startDocument(title, format)) {
@@ -95,15 +97,15 @@ QCoro::Task<std::optional<QString>> queueJob(QString queue, QByteArray bytes, QS
   if (format == PrintQueueCalls::Format::pdf && !factory && !systemQueuePrintsPdf())
     co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
   QFuture<std::optional<QString>> future = runPrintCall<std::optional<QString>>(
-      [factory = std::move(factory), queue, bytes = std::move(bytes), jobName = std::move(jobName), format] {
-        return runQueueJob(factory, queue, bytes, jobName, format);
-      });
+      [factory = std::move(factory), queue, bytes = std::move(bytes), jobName = std::move(jobName),
+       format] { return runQueueJob(factory, queue, bytes, jobName, format); });
   const std::chrono::milliseconds limit = printCallLimits().job;
   std::optional<std::optional<QString>> error = co_await awaitPrintCall(future, limit);
   if (!error) {
     const qint64 ms = limit.count();
     co_return QStringLiteral("The print system did not answer within ") +
-        (ms % 1000 == 0 ? QString::number(ms / 1000) + QStringLiteral(" s") : QString::number(ms) + QStringLiteral(" ms"));
+        (ms % 1000 == 0 ? QString::number(ms / 1000) + QStringLiteral(" s")
+                        : QString::number(ms) + QStringLiteral(" ms"));
   }
   co_return *error;
 }
@@ -154,12 +156,16 @@ QByteArray printJobTitle(const QString &jobName) {
   return bytes;
 }
 
-QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes, QString jobName) {
-  return queueJob(std::move(queue), std::move(bytes), std::move(jobName), PrintQueueCalls::Format::raw);
+QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes,
+                                                  QString jobName) {
+  return queueJob(std::move(queue), std::move(bytes), std::move(jobName),
+                  PrintQueueCalls::Format::raw);
 }
 
-QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName) {
-  return queueJob(std::move(queue), std::move(pdf), std::move(jobName), PrintQueueCalls::Format::pdf);
+QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf,
+                                                     QString jobName) {
+  return queueJob(std::move(queue), std::move(pdf), std::move(jobName),
+                  PrintQueueCalls::Format::pdf);
 }
 
 namespace RawPrinter {
@@ -175,7 +181,8 @@ QString failedText(const QString &step, int code) {
 
 QCoro::Task<PrintResult> sendRaw(QString queue, QByteArray bytes, QString jobName) {
   if (queue.trimmed().isEmpty()) co_return PrintResult::noPrinter;
-  std::optional<QString> error = co_await sendToPrinter(std::move(queue), std::move(bytes), std::move(jobName));
+  std::optional<QString> error =
+      co_await sendToPrinter(std::move(queue), std::move(bytes), std::move(jobName));
   lastErrorSlot() = error;
   co_return error ? PrintResult::failed : PrintResult::done;
 }
@@ -191,14 +198,15 @@ QCoro::Task<bool> dropsRaw(QString queue) {
   if (queue.trimmed().isEmpty()) co_return false;
   const qint64 now = Clock::nowMs();
   const auto cached = dropsCache().constFind(queue);
-  if (cached != dropsCache().constEnd() && now - cached->second < kDropsCacheMs) co_return cached->first;
+  if (cached != dropsCache().constEnd() && now - cached->second < kDropsCacheMs)
+    co_return cached->first;
   DriverVersionProbe probe;
   {
     QMutexLocker lock(&factoryMutex());
     probe = probeSlot();
   }
-  QFuture<bool> future =
-      runPrintCall<bool>([probe = std::move(probe), name = queue.toUtf8()] { return probeDropsRaw(probe, name); });
+  QFuture<bool> future = runPrintCall<bool>(
+      [probe = std::move(probe), name = queue.toUtf8()] { return probeDropsRaw(probe, name); });
   // No answer in time counts as not dropping, like any other failure of the probe.
   const std::optional<bool> answer = co_await awaitPrintCall(future, printCallLimits().probe);
   const bool drops = answer.value_or(false);
@@ -219,7 +227,8 @@ QCoro::Task<PrintResult> printPdfDirect(SystemPrinter printer, QByteArray pdf, Q
   RawPrinter::clearLastError();
   // Windows needs a PDF renderer the project does not have yet.
   if (!systemQueuePrintsPdf()) co_return PrintResult::unsupported;
-  std::optional<QString> error = co_await sendPdfToPrinter(printer.url, std::move(pdf), std::move(jobName));
+  std::optional<QString> error =
+      co_await sendPdfToPrinter(printer.url, std::move(pdf), std::move(jobName));
   co_return error ? PrintResult::failed : PrintResult::done;
 }
 
@@ -230,7 +239,8 @@ QCoro::Task<PrintResult> printPdfToQueue(QString url, QByteArray pdf, QString jo
   printer.name = url;
   printer.isDefault = false;
   printer.isAvailable = true;
-  PrintResult result = co_await printPdfDirect(std::move(printer), std::move(pdf), std::move(jobName));
+  PrintResult result =
+      co_await printPdfDirect(std::move(printer), std::move(pdf), std::move(jobName));
   co_return result;
 }
 
@@ -245,8 +255,8 @@ bool isBarePrinterHost(const QString &host) {
   if (host.isEmpty() || host.size() > 253) return false;
   QHostAddress address;
   if (address.setAddress(host)) return true;
-  static const QRegularExpression name(
-      QStringLiteral("^[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,62})(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,62}))*\\.?$"));
+  static const QRegularExpression name(QStringLiteral(
+      "^[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,62})(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,62}))*\\.?$"));
   return name.match(host).hasMatch();
 }
 
@@ -266,8 +276,7 @@ QString socketErrorText(const QTcpSocket &socket) {
   case QAbstractSocket::NetworkError: return osErrorText(ENETUNREACH);
   case QAbstractSocket::SocketAccessError: return osErrorText(EACCES);
   case QAbstractSocket::SocketResourceError: return osErrorText(EMFILE);
-  default:
-    return QStringLiteral("%1 (%2)").arg(socket.errorString()).arg(int(socket.error()));
+  default: return QStringLiteral("%1 (%2)").arg(socket.errorString()).arg(int(socket.error()));
   }
 }
 
@@ -293,11 +302,14 @@ QCoro::Task<SocketWait> waitForSocket(QTcpSocket *socket, bool written, int limi
     links << QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
                               [settle](qint64) { settle(SocketWait::happened); });
   else
-    links << QObject::connect(socket, &QTcpSocket::connected, socket, [settle] { settle(SocketWait::happened); });
+    links << QObject::connect(socket, &QTcpSocket::connected, socket,
+                              [settle] { settle(SocketWait::happened); });
   links << QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
                             [settle](QAbstractSocket::SocketError) { settle(SocketWait::failed); });
-  links << QObject::connect(socket, &QAbstractSocket::disconnected, socket, [settle] { settle(SocketWait::failed); });
-  links << QObject::connect(&timer, &QTimer::timeout, &timer, [settle] { settle(SocketWait::timedOut); });
+  links << QObject::connect(socket, &QAbstractSocket::disconnected, socket,
+                            [settle] { settle(SocketWait::failed); });
+  links << QObject::connect(&timer, &QTimer::timeout, &timer,
+                            [settle] { settle(SocketWait::timedOut); });
   timer.start(limitMs);
   if (!written && socket->state() == QAbstractSocket::ConnectedState) settle(SocketWait::happened);
   const SocketWait outcome = co_await future;
@@ -305,22 +317,24 @@ QCoro::Task<SocketWait> waitForSocket(QTcpSocket *socket, bool written, int limi
   co_return outcome;
 }
 
-
 } // namespace
 
 QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
                                    std::optional<NetworkPrinterLimits> limits) {
   if (!isBarePrinterHost(host))
-    throw NetworkPrinterError(QStringLiteral("Not a printer address: \"%1\"").arg(host).toStdString());
+    throw NetworkPrinterError(
+        QStringLiteral("Not a printer address: \"%1\"").arg(host).toStdString());
   if (!isPrinterPort(port))
     throw NetworkPrinterError(QStringLiteral("Not a printer port: %1").arg(port).toStdString());
   const NetworkPrinterLimits limit = limits.value_or(defaultNetworkPrinterLimits());
 
   auto socket = std::make_unique<QTcpSocket>();
   socket->connectToHost(host, quint16(port));
-  const SocketWait connected = co_await waitForSocket(socket.get(), false, int(limit.connect.count()));
+  const SocketWait connected =
+      co_await waitForSocket(socket.get(), false, int(limit.connect.count()));
   if (connected != SocketWait::happened) {
-    const QString text = connected == SocketWait::timedOut ? osErrorText(ETIMEDOUT) : socketErrorText(*socket);
+    const QString text =
+        connected == SocketWait::timedOut ? osErrorText(ETIMEDOUT) : socketErrorText(*socket);
     socket->abort();
     throw NetworkPrinterError(text.toStdString());
   }
@@ -333,7 +347,8 @@ QCoro::Task<> sendToNetworkPrinter(QString host, qint64 port, QByteArray bytes,
   }
   while (socket->bytesToWrite() > 0) {
     const qint64 before = socket->bytesToWrite();
-    const SocketWait progressed = co_await waitForSocket(socket.get(), true, int(limit.stall.count()));
+    const SocketWait progressed =
+        co_await waitForSocket(socket.get(), true, int(limit.stall.count()));
     if (progressed != SocketWait::happened) {
       const QString text =
           progressed == SocketWait::failed

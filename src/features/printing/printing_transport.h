@@ -40,7 +40,8 @@ QByteArray printJobTitle(const QString &jobName);
 // chosen" for a blank name, without touching the print system).
 QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes, QString jobName);
 // A finished PDF on a queue, without scaling and without forcing a medium. Not on Windows yet.
-QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName);
+QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf,
+                                                     QString jobName);
 
 namespace RawPrinter {
 // The error text of the last raw job (none after a successful one).

@@ -9,8 +9,8 @@
 #include "ui/ui_theme.h"
 
 #include <QCoroFuture>
-#include <QFuture>
 #include <QEvent>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -34,7 +34,8 @@ public:
   QSize sizeHint() const override {
     const QSize content = widget() ? widget()->sizeHint() : QSize();
     const int frame = 2 * frameWidth();
-    return {content.width() + frame + verticalScrollBar()->sizeHint().width(), content.height() + frame};
+    return {content.width() + frame + verticalScrollBar()->sizeHint().width(),
+            content.height() + frame};
   }
   QSize minimumSizeHint() const override { return {0, 0}; }
 
@@ -47,7 +48,8 @@ protected:
 
 constexpr double kPictureScale = 36.0 / 17.0; // 36 image pixels take 17 logical pixels
 
-QCoro::Task<> runPrint(QPointer<ReceiptPreviewDialog> dialog, Messenger messenger, AppState *state) {
+QCoro::Task<> runPrint(QPointer<ReceiptPreviewDialog> dialog, Messenger messenger,
+                       AppState *state) {
   const PrintResult result = co_await dialog->preview()->print();
   if (!dialog) co_return; // closed while printing: nothing is shown
   dialog->printButton()->setEnabled(true);
@@ -57,11 +59,12 @@ QCoro::Task<> runPrint(QPointer<ReceiptPreviewDialog> dialog, Messenger messenge
 
 } // namespace
 
-ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data, std::optional<QString> notice,
-                                           QWidget *parent)
+ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
+                                           std::optional<QString> notice, QWidget *parent)
     : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-preview"));
-  auto *title = new QLabel(state.bilingual(QStringLiteral("Receipt preview"), QStringLiteral("রিসিটের প্রিভিউ")));
+  auto *title = new QLabel(
+      state.bilingual(QStringLiteral("Receipt preview"), QStringLiteral("রিসিটের প্রিভিউ")));
   setKitFont(title, TextSize::titleMedium, 800);
   auto *closeIcon = new QToolButton;
   closeIcon->setText(QStringLiteral("✕"));
@@ -106,9 +109,11 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data, st
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(_stack);
   _stack->installEventFilter(scroll);
-  auto *closeButton = new QPushButton(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  auto *closeButton =
+      new QPushButton(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
   setButtonKind(closeButton, ButtonKind::text);
-  _print = new QPushButton(QStringLiteral("🖨 ") + state.bilingual(QStringLiteral("Print"), QStringLiteral("প্রিন্ট")));
+  _print = new QPushButton(QStringLiteral("🖨 ") +
+                           state.bilingual(QStringLiteral("Print"), QStringLiteral("প্রিন্ট")));
   _print->setObjectName(QStringLiteral("receipt-preview-print"));
   setButtonKind(_print, ButtonKind::primary);
 
@@ -164,13 +169,16 @@ void ReceiptPreviewDialog::_startPrint() {
   if (_preview->printing()) return;
   const Messenger messenger = messengerOf(this);
   _print->setEnabled(false);
-  fireAndForget(runPrint(QPointer<ReceiptPreviewDialog>(this), messenger, &_state), QStringLiteral("preview print"));
+  fireAndForget(runPrint(QPointer<ReceiptPreviewDialog>(this), messenger, &_state),
+                QStringLiteral("preview print"));
 }
 
-Overlay *showReceiptPreview(QWidget *context, AppState &state, ReceiptData data, std::optional<QString> notice) {
+Overlay *showReceiptPreview(QWidget *context, AppState &state, ReceiptData data,
+                            std::optional<QString> notice) {
   auto *overlay = new Overlay(context, Overlay::Placement::Dialog);
   overlay->setMaximumPanelWidth(420);
-  auto *dialog = new ReceiptPreviewDialog(state, std::move(data), std::move(notice), overlay->panel());
+  auto *dialog =
+      new ReceiptPreviewDialog(state, std::move(data), std::move(notice), overlay->panel());
   auto *panelLayout = new QVBoxLayout(overlay->panel());
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(dialog);

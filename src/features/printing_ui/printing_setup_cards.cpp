@@ -92,8 +92,9 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
                          QWidget *parent)
     : SetupCardFrame(parent) {
   _greyed = !printer.enabled;
-  auto *icon = iconLabel(printerIcon(printer),
-                         _greyed ? themeColor(ColorRole::secondaryText) : themeColor(ColorRole::primary), 28);
+  auto *icon = iconLabel(
+      printerIcon(printer),
+      _greyed ? themeColor(ColorRole::secondaryText) : themeColor(ColorRole::primary), 28);
   _title = plainLabel(printerCardTitle(state, printer));
   _title->setObjectName(QStringLiteral("printer-card-title"));
   _title->setWordWrap(true);
@@ -104,24 +105,28 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
   _detail->setWordWrap(true);
   setKitFont(_detail, TextSize::bodySmall);
   setInk(_detail, ColorRole::secondaryText);
-  _chip = plainLabel(printer.enabled ? cardText(state, "Enabled", "চালু") : cardText(state, "Disabled", "বন্ধ"));
+  _chip = plainLabel(printer.enabled ? cardText(state, "Enabled", "চালু")
+                                     : cardText(state, "Disabled", "বন্ধ"));
   _chip->setObjectName(QStringLiteral("printer-card-chip"));
   setKitFont(_chip, TextSize::labelSmall, 700);
   setInk(_chip, printer.enabled ? StatusTone::success : StatusTone::muted);
 
-  _toggle = new QPushButton(printer.enabled ? cardText(state, "Disable", "বন্ধ করুন") : cardText(state, "Enable", "চালু করুন"));
+  _toggle = new QPushButton(printer.enabled ? cardText(state, "Disable", "বন্ধ করুন")
+                                            : cardText(state, "Enable", "চালু করুন"));
   _toggle->setObjectName(QStringLiteral("printer-toggle"));
   auto *edit = new QPushButton(cardText(state, "Edit", "সম্পাদনা"));
   edit->setObjectName(QStringLiteral("printer-edit"));
   _test = new QPushButton(testing ? cardText(state, "Printing…", "ছাপা হচ্ছে…")
-                          : printer.role == PrinterRole::label ? cardText(state, "Print test label", "টেস্ট লেবেল ছাপুন")
-                                                               : cardText(state, "Print test", "টেস্ট প্রিন্ট"));
+                          : printer.role == PrinterRole::label
+                              ? cardText(state, "Print test label", "টেস্ট লেবেল ছাপুন")
+                              : cardText(state, "Print test", "টেস্ট প্রিন্ট"));
   _test->setObjectName(QStringLiteral("printer-test"));
   _test->setEnabled(!testing);
   auto *remove = new QPushButton(cardText(state, "Remove", "সরান"));
   remove->setObjectName(QStringLiteral("printer-remove"));
   setInk(remove, StatusTone::danger);
-  for (QPushButton *button : {_toggle, edit, _test, remove}) setButtonKind(button, ButtonKind::text);
+  for (QPushButton *button : {_toggle, edit, _test, remove})
+    setButtonKind(button, ButtonKind::text);
   connect(_toggle, &QPushButton::clicked, this, [onToggle] { onToggle(); });
   connect(edit, &QPushButton::clicked, this, [onEdit] { onEdit(); });
   connect(_test, &QPushButton::clicked, this, [onTest] { onTest(); });
@@ -159,7 +164,8 @@ AddCard::AddCard(AppState &state, std::function<void()> onTap, std::optional<QSt
   setFixedHeight(118);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  auto *icon = iconLabel(kitchenIcon ? KitIcon::storefront : KitIcon::add, themeColor(ColorRole::primary), 30);
+  auto *icon = iconLabel(kitchenIcon ? KitIcon::storefront : KitIcon::add,
+                         themeColor(ColorRole::primary), 30);
   _caption = plainLabel(caption ? *caption : cardText(state, "Add printer", "প্রিন্টার যোগ করুন"));
   _caption->setAlignment(Qt::AlignCenter);
   setKitFont(_caption, TextSize::labelLarge, 700);
@@ -182,7 +188,8 @@ void AddCard::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void AddCard::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+      event->key() == Qt::Key_Enter)
     click();
   else
     SetupCardFrame::keyPressEvent(event);
@@ -247,7 +254,7 @@ KitchenStatusCard::KitchenStatusCard(AppState &state,
 void KitchenStatusCard::refresh() {
   _view = kitchenStatusView(_state, kitchenStatusInputOf(_state.kitchenPrint()), _kitchenName);
   setTone(_view.tone);
-  static const KitIcon icons[] = {KitIcon::infoOutline, KitIcon::storefront, KitIcon::refresh,
+  static const KitIcon icons[] = {KitIcon::infoOutline, KitIcon::storefront,   KitIcon::refresh,
                                   KitIcon::check,       KitIcon::warningAmber, KitIcon::lock,
                                   KitIcon::trendingUp,  KitIcon::errorOutline};
   const QColor color = toneColor(statusToneOf(_view.tone));
@@ -261,8 +268,9 @@ void KitchenStatusCard::refresh() {
   }
   int index = 0;
   for (const KitchenStatusLine &line : _view.lines) {
-    QLabel *label = setupNote(line.text, line.tone == SetupTone::muted ? std::nullopt
-                                                                      : std::optional<SetupTone>(line.tone));
+    QLabel *label =
+        setupNote(line.text, line.tone == SetupTone::muted ? std::nullopt
+                                                           : std::optional<SetupTone>(line.tone));
     label->setObjectName(QStringLiteral("kitchen-print-status-line-") + QString::number(index++));
     _lines->addWidget(label);
   }
@@ -286,8 +294,10 @@ LogoSizeSlider::LogoSizeSlider(AppState &state, QWidget *parent) : QWidget(paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(row);
   layout->addWidget(_slider);
-  layout->addWidget(setupNote(cardText(state,
-      "How tall the logo prints on the bill — 80 is the standard size. The same setting as the web panel’s Logo size.",
+  layout->addWidget(setupNote(cardText(
+      state,
+      "How tall the logo prints on the bill — 80 is the standard size. The same setting as the web "
+      "panel’s Logo size.",
       "বিলে লোগো কত উঁচু ছাপা হবে — ৮০ হলো সাধারণ সাইজ। ওয়েব প্যানেলের লোগোর সাইজের একই সেটিং।")));
   connect(_slider, &QSlider::sliderMoved, this, &LogoSizeSlider::_moved);
   connect(_slider, &QSlider::sliderReleased, this, &LogoSizeSlider::_released);
@@ -308,7 +318,9 @@ void LogoSizeSlider::setValue(double value, std::function<void(double)> onChange
   _show();
 }
 
-double LogoSizeSlider::shownValue() const { return std::clamp(_dragValue.value_or(_stored), 40.0, 200.0); }
+double LogoSizeSlider::shownValue() const {
+  return std::clamp(_dragValue.value_or(_stored), 40.0, 200.0);
+}
 
 void LogoSizeSlider::_moved(int position) {
   _dragValue = 40.0 + 4.0 * position;
@@ -335,7 +347,8 @@ void LogoSizeSlider::_show() {
   }
 }
 
-KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state) {
   _slider = new QSlider(Qt::Horizontal);
   _slider->setObjectName(QStringLiteral("kot-font-size"));
   _slider->setRange(10, 32); // 22 divisions of 1 px
@@ -356,9 +369,12 @@ KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent) : QWidget
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(row);
   layout->addWidget(_slider);
-  layout->addWidget(setupNote(cardText(state,
-      "How big the dishes print on the kitchen ticket, 10–32 px — Default is the standard size. The same setting as the web panel’s KOT font size.",
-      "কিচেন টিকেটে খাবারের নাম কত বড় ছাপা হবে, ১০–৩২ px — ডিফল্ট হলো সাধারণ সাইজ। ওয়েব প্যানেলের KOT ফন্ট সাইজের একই সেটিং।")));
+  layout->addWidget(
+      setupNote(cardText(state,
+                         "How big the dishes print on the kitchen ticket, 10–32 px — Default is "
+                         "the standard size. The same setting as the web panel’s KOT font size.",
+                         "কিচেন টিকেটে খাবারের নাম কত বড় ছাপা হবে, ১০–৩২ px — ডিফল্ট হলো সাধারণ "
+                         "সাইজ। ওয়েব প্যানেলের KOT ফন্ট সাইজের একই সেটিং।")));
   connect(_slider, &QSlider::sliderMoved, this, &KotFontSizeSlider::_moved);
   connect(_slider, &QSlider::sliderReleased, this, &KotFontSizeSlider::_released);
   connect(_slider, &QSlider::valueChanged, this, [this](int position) {
@@ -370,7 +386,8 @@ KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent) : QWidget
   _show();
 }
 
-void KotFontSizeSlider::setValue(std::optional<int> value, std::function<void(std::optional<int>)> onChanged) {
+void KotFontSizeSlider::setValue(std::optional<int> value,
+                                 std::function<void(std::optional<int>)> onChanged) {
   const bool live = bool(onChanged);
   if (live && !_live) {
     _dragValue.reset();
@@ -382,7 +399,9 @@ void KotFontSizeSlider::setValue(std::optional<int> value, std::function<void(st
   _show();
 }
 
-std::optional<int> KotFontSizeSlider::shownSize() const { return kotShownSize(_useDefault, _dragValue, _stored); }
+std::optional<int> KotFontSizeSlider::shownSize() const {
+  return kotShownSize(_useDefault, _dragValue, _stored);
+}
 
 void KotFontSizeSlider::_moved(int position) {
   _dragValue = position;
@@ -411,7 +430,8 @@ void KotFontSizeSlider::_chooseDefault() {
 void KotFontSizeSlider::_show() {
   const std::optional<int> size = shownSize();
   const int thumb = kotThumb(size);
-  _value->setText(size ? QString::number(*size) + QStringLiteral(" px") : cardText(_state, "Default", "ডিফল্ট"));
+  _value->setText(size ? QString::number(*size) + QStringLiteral(" px")
+                       : cardText(_state, "Default", "ডিফল্ট"));
   _slider->setToolTip(QString::number(thumb) + QStringLiteral(" px"));
   _slider->setEnabled(_live);
   _default->setVisible(size.has_value() && _live);
@@ -424,31 +444,38 @@ void KotFontSizeSlider::_show() {
 
 // ---------------------------------------------------------------------------- summary
 
-SettingsSummary::SettingsSummary(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+SettingsSummary::SettingsSummary(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-settings"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 14);
   layout->setSpacing(10);
   layout->addWidget(setupLine(cardText(state, "Paper width", "কাগজের প্রস্থ"), &_paper));
   layout->addWidget(setupLine(cardText(state, "Copies", "কপি সংখ্যা"), &_copies));
-  layout->addWidget(setupLine(cardText(state, "Auto print after checkout", "চেকআউটের পর অটো প্রিন্ট"), &_autoPrint));
+  layout->addWidget(setupLine(cardText(state, "Auto print after checkout", "চেকআউটের পর অটো প্রিন্ট"),
+                              &_autoPrint));
   layout->addWidget(setupLine(cardText(state, "QR code", "কিউআর কোড"), &_qr));
   _border = setupSwitch(cardText(state, "Bordered item table", "বর্ডারসহ আইটেম টেবিল"),
                         QStringLiteral("receipt-print-border"), false);
   layout->addWidget(_border);
-  layout->addWidget(setupNote(cardText(state,
-      "Rules the items into a boxed table with a serial number and unit price — the same switch as the web panel’s Bill layout.",
-      "আইটেমগুলো সিরিয়াল নম্বর ও একক মূল্যসহ বর্ডার দেওয়া টেবিলে ছাপে — ওয়েব প্যানেলের বিল লেআউটের একই সুইচ।")));
+  layout->addWidget(
+      setupNote(cardText(state,
+                         "Rules the items into a boxed table with a serial number and unit price — "
+                         "the same switch as the web panel’s Bill layout.",
+                         "আইটেমগুলো সিরিয়াল নম্বর ও একক মূল্যসহ বর্ডার দেওয়া টেবিলে ছাপে — ওয়েব "
+                         "প্যানেলের বিল লেআউটের একই সুইচ।")));
   _logo = new LogoSizeSlider(state);
   layout->addWidget(_logo);
-  _waiter = setupSwitch(cardText(state, "Waiter name on KOT", "KOT-এ ওয়েটারের নাম"), QStringLiteral("kot-waiter-name"), false);
+  _waiter = setupSwitch(cardText(state, "Waiter name on KOT", "KOT-এ ওয়েটারের নাম"),
+                        QStringLiteral("kot-waiter-name"), false);
   layout->addWidget(_waiter);
-  layout->addWidget(setupNote(cardText(state, "Prints the order’s waiter on the kitchen ticket, when the order has one.",
-                                 "অর্ডারে ওয়েটার থাকলে কিচেন টিকেটে তার নাম ছাপে।")));
+  layout->addWidget(setupNote(
+      cardText(state, "Prints the order’s waiter on the kitchen ticket, when the order has one.",
+               "অর্ডারে ওয়েটার থাকলে কিচেন টিকেটে তার নাম ছাপে।")));
   _kot = new KotFontSizeSlider(state);
   layout->addWidget(_kot);
   layout->addWidget(setupNote(cardText(state, "Change these in the web panel: Settings → Printer.",
-                                 "এগুলো বদলাতে ওয়েব প্যানেলে যান: সেটিংস → প্রিন্টার।")));
+                                       "এগুলো বদলাতে ওয়েব প্যানেলে যান: সেটিংস → প্রিন্টার।")));
   connect(_border, &QCheckBox::toggled, this, [this](bool on) {
     if (const auto handler = _handlers.border) handler(on);
   });
@@ -459,7 +486,9 @@ SettingsSummary::SettingsSummary(AppState &state, QWidget *parent) : QWidget(par
 
 void SettingsSummary::setSettings(const PrinterSettings &settings, Handlers handlers) {
   _handlers = std::move(handlers);
-  const auto onOff = [this](bool on) { return on ? cardText(_state, "On", "চালু") : cardText(_state, "Off", "বন্ধ"); };
+  const auto onOff = [this](bool on) {
+    return on ? cardText(_state, "On", "চালু") : cardText(_state, "Off", "বন্ধ");
+  };
   _paper->setText(settings.paperSize);
   _copies->setText(QString::number(std::clamp(settings.printCopies, 1, 10)));
   _autoPrint->setText(onOff(settings.autoPrint));
@@ -520,8 +549,10 @@ QWidget *setupOffset(const QString &label, double value, std::function<void(doub
   shown->setFixedWidth(62);
   setKitFont(shown, TextSize::bodyMedium, 700);
   for (QPushButton *b : {minus, plus}) setButtonKind(b, ButtonKind::icon);
-  QObject::connect(minus, &QPushButton::clicked, row, [onChanged, value] { onChanged(steppedOffset(value, -0.5)); });
-  QObject::connect(plus, &QPushButton::clicked, row, [onChanged, value] { onChanged(steppedOffset(value, 0.5)); });
+  QObject::connect(minus, &QPushButton::clicked, row,
+                   [onChanged, value] { onChanged(steppedOffset(value, -0.5)); });
+  QObject::connect(plus, &QPushButton::clicked, row,
+                   [onChanged, value] { onChanged(steppedOffset(value, 0.5)); });
   layout->addWidget(name, 1);
   layout->addWidget(minus);
   layout->addWidget(shown);

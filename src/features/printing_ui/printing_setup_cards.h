@@ -68,8 +68,9 @@ private:
 class AddCard : public SetupCardFrame {
   Q_OBJECT
 public:
-  AddCard(AppState &state, std::function<void()> onTap, std::optional<QString> caption = std::nullopt,
-          bool kitchenIcon = false, QWidget *parent = nullptr);
+  AddCard(AppState &state, std::function<void()> onTap,
+          std::optional<QString> caption = std::nullopt, bool kitchenIcon = false,
+          QWidget *parent = nullptr);
   QString caption() const;
   void click();
 
@@ -209,8 +210,10 @@ QWidget *setupField(const QString &label, QWidget *control, QWidget *parent = nu
 QWidget *setupOffset(const QString &label, double value, std::function<void(double)> onChanged,
                      const QString &key, QWidget *parent = nullptr);
 // A switch with a title and an optional subtitle.
-QCheckBox *setupSwitch(const QString &title, const QString &key, bool value, QWidget *parent = nullptr);
+QCheckBox *setupSwitch(const QString &title, const QString &key, bool value,
+                       QWidget *parent = nullptr);
 // A muted (or toned) small wrapped note.
-QLabel *setupNote(const QString &text, std::optional<SetupTone> tone = std::nullopt, QWidget *parent = nullptr);
+QLabel *setupNote(const QString &text, std::optional<SetupTone> tone = std::nullopt,
+                  QWidget *parent = nullptr);
 
 } // namespace kordal

@@ -55,7 +55,8 @@ public:
   void dismiss() { _close(false); }
 
 private:
-  friend QCoro::Task<bool> showPrinterEditor(QWidget *, AppState &, std::shared_ptr<PrinterEditorValues>,
+  friend QCoro::Task<bool> showPrinterEditor(QWidget *, AppState &,
+                                             std::shared_ptr<PrinterEditorValues>,
                                              PrinterEditorContext);
   void _rebuild();
   void _close(bool saved);
@@ -83,7 +84,7 @@ QCoro::Task<bool> showPrinterEditor(QWidget *context, AppState &state,
 
 // The Windows printers offered to add, one row each, in a bottom sheet; the tapped printer, or
 // none when the sheet is dismissed.
-QCoro::Task<std::optional<SystemPrinter>> showWindowsPrinterPicker(QWidget *context, AppState &state,
-                                                                   QList<SystemPrinter> candidates);
+QCoro::Task<std::optional<SystemPrinter>>
+showWindowsPrinterPicker(QWidget *context, AppState &state, QList<SystemPrinter> candidates);
 
 } // namespace kordal

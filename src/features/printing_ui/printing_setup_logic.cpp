@@ -23,7 +23,8 @@ QString joined(const QStringList &parts) {
 QString linkText(const AppState &s, PrinterLink link) {
   switch (link) {
   case PrinterLink::usb: return QStringLiteral("USB OTG");
-  case PrinterLink::bluetooth: return s.bilingual(QStringLiteral("Bluetooth"), QStringLiteral("ব্লুটুথ"));
+  case PrinterLink::bluetooth:
+    return s.bilingual(QStringLiteral("Bluetooth"), QStringLiteral("ব্লুটুথ"));
   case PrinterLink::system: break;
   }
   return s.bilingual(QStringLiteral("this computer"), QStringLiteral("এই কম্পিউটার"));
@@ -53,7 +54,8 @@ detail::Station detail::Station::fromJson(const Json &map) {
   const Json &name = jsonAt(map, "name");
   s.name = name.is_null() ? QString() : jsonText(name);
   const Json &autoPrint = jsonAt(map, "autoPrint");
-  s.autoPrint = jsonBool(jsonMapRef(map).contains("autoPrint") ? autoPrint : jsonAt(map, "auto_print"));
+  s.autoPrint =
+      jsonBool(jsonMapRef(map).contains("autoPrint") ? autoPrint : jsonAt(map, "auto_print"));
   const Json &host = jsonMapRef(map).contains("printerHost") ? jsonAt(map, "printerHost")
                                                              : jsonAt(map, "printer_host");
   s.printerHost = jsonText(host).trimmed();
@@ -79,7 +81,8 @@ std::optional<detail::Station> stationById(const QList<detail::Station> &station
   return std::nullopt;
 }
 
-QList<detail::Station> withStationAutoPrint(QList<detail::Station> stations, qint64 id, bool value) {
+QList<detail::Station> withStationAutoPrint(QList<detail::Station> stations, qint64 id,
+                                            bool value) {
   for (detail::Station &station : stations)
     if (station.id == id) station.autoPrint = value;
   return stations;
@@ -103,10 +106,11 @@ QList<SystemPrinter> addCandidates(const QList<SystemPrinter> &windowsPrinters,
   return candidates;
 }
 
-ConfiguredPrinter newPrinterFor(const SystemPrinter &picked, const QList<ConfiguredPrinter> &printers) {
-  const bool hasReceipt = std::any_of(printers.begin(), printers.end(), [](const ConfiguredPrinter &p) {
-    return p.role == PrinterRole::receipt;
-  });
+ConfiguredPrinter newPrinterFor(const SystemPrinter &picked,
+                                const QList<ConfiguredPrinter> &printers) {
+  const bool hasReceipt =
+      std::any_of(printers.begin(), printers.end(),
+                  [](const ConfiguredPrinter &p) { return p.role == PrinterRole::receipt; });
   ConfiguredPrinter printer(picked.url, hasReceipt ? PrinterRole::label : PrinterRole::receipt);
   printer.driver = picked.model.value_or(QString());
   return printer;
@@ -115,7 +119,8 @@ ConfiguredPrinter newPrinterFor(const SystemPrinter &picked, const QList<Configu
 QString pickerSubtitle(const AppState &s, const SystemPrinter &printer) {
   QStringList parts;
   if (printer.isDefault) parts << s.bilingual(QStringLiteral("Default"), QStringLiteral("ডিফল্ট"));
-  if (!printer.isAvailable) parts << s.bilingual(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
+  if (!printer.isAvailable)
+    parts << s.bilingual(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
   parts << (printer.location ? *printer.location : printer.model.value_or(QString()));
   return joined(parts);
 }
@@ -146,7 +151,8 @@ double steppedOffset(double value, double delta) { return std::clamp(value + del
 
 EditorProblem editorProblem(const ConfiguredPrinter &edited, bool onThisComputer) {
   if (edited.role != PrinterRole::kitchen) return EditorProblem::none;
-  if (!edited.mine && (!edited.kitchenId || *edited.kitchenId < 1)) return EditorProblem::pickKitchen;
+  if (!edited.mine && (!edited.kitchenId || *edited.kitchenId < 1))
+    return EditorProblem::pickKitchen;
   if (onThisComputer && edited.url.isEmpty()) return EditorProblem::pickPrinter;
   return EditorProblem::none;
 }
@@ -198,7 +204,8 @@ Json printBorderPatch(bool value) { return Json{{"invoiceBorder", value}, {"prin
 Json kotWaiterNamePatch(bool value) { return Json{{"kotWaiterName", value}}; }
 
 Json logoSizePatch(double value) {
-  const double n = std::isfinite(value) ? std::round(std::clamp(std::round(value), 40.0, 200.0)) : 80.0;
+  const double n =
+      std::isfinite(value) ? std::round(std::clamp(std::round(value), 40.0, 200.0)) : 80.0;
   return Json{{"logoSize", static_cast<qint64>(n)}};
 }
 
@@ -224,7 +231,8 @@ int kotThumb(std::optional<int> size) { return std::clamp(size.value_or(15), 10,
 
 QString roleText(const AppState &s, PrinterRole role) {
   switch (role) {
-  case PrinterRole::label: return s.bilingual(QStringLiteral("Item labels"), QStringLiteral("আইটেম লেবেল"));
+  case PrinterRole::label:
+    return s.bilingual(QStringLiteral("Item labels"), QStringLiteral("আইটেম লেবেল"));
   case PrinterRole::kitchen: return s.bilingual(QStringLiteral("Kitchen"), QStringLiteral("কিচেন"));
   case PrinterRole::receipt: break;
   }
@@ -245,18 +253,21 @@ QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
     if (printer.mine)
       parts << s.bilingual(QStringLiteral("My kitchens"), QStringLiteral("আমার কিচেন"));
     else
-      parts << (station ? station->name : s.bilingual(QStringLiteral("no station"), QStringLiteral("স্টেশন নেই")));
+      parts << (station ? station->name
+                        : s.bilingual(QStringLiteral("no station"), QStringLiteral("স্টেশন নেই")));
     if (!printer.url.isEmpty()) {
       parts << linkText(s, link) << printer.paperSize;
       if (link == PrinterLink::system) parts << modeText(s, basePrintMode(printer));
     } else if (!printer.host.isEmpty()) {
       parts << printer.host + QLatin1Char(':') + QString::number(printer.port);
     } else {
-      parts << s.bilingual(QStringLiteral("address from panel"), QStringLiteral("ঠিকানা প্যানেল থেকে"));
+      parts << s.bilingual(QStringLiteral("address from panel"),
+                           QStringLiteral("ঠিকানা প্যানেল থেকে"));
     }
     if (!printer.mine && station)
       parts << (station->autoPrint ? s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"))
-                                   : s.bilingual(QStringLiteral("auto print off"), QStringLiteral("অটো প্রিন্ট বন্ধ")));
+                                   : s.bilingual(QStringLiteral("auto print off"),
+                                                 QStringLiteral("অটো প্রিন্ট বন্ধ")));
     return joined(parts);
   }
   parts << roleText(s, printer.role);
@@ -266,8 +277,8 @@ QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
     parts << modeText(s, basePrintMode(printer));
   if (printer.rotate180) parts << QStringLiteral("180°");
   if (printer.offsetXMm != 0 || printer.offsetYMm != 0)
-    parts << dartDoubleText(printer.offsetXMm) + QLatin1Char('/') + dartDoubleText(printer.offsetYMm) +
-                 QStringLiteral(" mm");
+    parts << dartDoubleText(printer.offsetXMm) + QLatin1Char('/') +
+                 dartDoubleText(printer.offsetYMm) + QStringLiteral(" mm");
   if (printer.role == PrinterRole::label && printer.autoPrint)
     parts << s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"));
   return joined(parts);
@@ -276,12 +287,18 @@ QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
 QString printKotSubtitle(const AppState &s, bool value, std::optional<bool> autoPrint) {
   if (value)
     return s.bilingual(
-        QStringLiteral("An order placed here prints its KOT (kitchen order ticket) on this PC’s printer. With auto print on, its invoice prints too once it is paid — right after the KOT when paid at checkout."),
-        QStringLiteral("এখানে অর্ডার দিলে সেটির KOT (কিচেন অর্ডার টিকিট) এই পিসির প্রিন্টারে ছাপা হবে। অটো প্রিন্ট চালু থাকলে পেমেন্ট হলেই ইনভয়েসও ছাপা হবে — চেকআউটে পেমেন্ট হলে KOT-এর ঠিক পরে।"));
+        QStringLiteral("An order placed here prints its KOT (kitchen order ticket) on this PC’s "
+                       "printer. With auto print on, its invoice prints too once it is paid — "
+                       "right after the KOT when paid at checkout."),
+        QStringLiteral(
+            "এখানে অর্ডার দিলে সেটির KOT (কিচেন অর্ডার টিকিট) এই পিসির প্রিন্টারে ছাপা হবে। অটো প্রিন্ট "
+            "চালু থাকলে পেমেন্ট হলেই ইনভয়েসও ছাপা হবে — চেকআউটে পেমেন্ট হলে KOT-এর ঠিক পরে।"));
   if (autoPrint == false)
     return s.bilingual(
-        QStringLiteral("Off: an order placed here prints the regular invoice — once “Auto print after checkout” is on in the web panel (Settings → Printer)."),
-        QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে — ওয়েব প্যানেলে (সেটিংস → প্রিন্টার) “অটো প্রিন্ট” চালু থাকলে।"));
+        QStringLiteral("Off: an order placed here prints the regular invoice — once “Auto print "
+                       "after checkout” is on in the web panel (Settings → Printer)."),
+        QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে — ওয়েব প্যানেলে (সেটিংস → "
+                       "প্রিন্টার) “অটো প্রিন্ট” চালু থাকলে।"));
   return s.bilingual(QStringLiteral("Off: an order placed here prints the regular invoice."),
                      QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে।"));
 }
@@ -301,47 +318,63 @@ KitchenStatusInput kitchenStatusInputOf(const KitchenPrintService &service) {
   return in;
 }
 
-KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
-                                    const std::function<std::optional<QString>(qint64)> &kitchenName) {
+KitchenStatusView
+kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
+                  const std::function<std::optional<QString>(qint64)> &kitchenName) {
   KitchenStatusView v;
   const auto b = [&s](const char *en, const char *bn) {
     return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
   };
   switch (in.state) {
   case KitchenPrintState::stopped:
-    v = {KitchenStatusIcon::pause, SetupTone::muted, b("Kitchen printing is off", "কিচেন প্রিন্টিং বন্ধ"),
-         b("It starts when you are signed in.", "লগইন করলে চালু হবে।"), {}};
+    v = {KitchenStatusIcon::pause,
+         SetupTone::muted,
+         b("Kitchen printing is off", "কিচেন প্রিন্টিং বন্ধ"),
+         b("It starts when you are signed in.", "লগইন করলে চালু হবে।"),
+         {}};
     break;
   case KitchenPrintState::noPrinter:
-    v = {KitchenStatusIcon::kitchen, SetupTone::muted,
+    v = {KitchenStatusIcon::kitchen,
+         SetupTone::muted,
          b("No kitchen printer on this device", "এই ডিভাইসে কোনো কিচেন প্রিন্টার নেই"),
          b("Add a kitchen printer below and this device prints its kitchen’s orders by itself.",
            "নিচে কিচেন প্রিন্টার যোগ করুন — এই ডিভাইস তার কিচেনের অর্ডার নিজে থেকেই ছাপবে।"),
          {}};
     break;
   case KitchenPrintState::connecting:
-    v = {KitchenStatusIcon::sync, SetupTone::muted, b("Connecting to Kordal…", "কর্ডাল-এর সাথে যুক্ত হচ্ছে…"),
-         std::nullopt, {}};
-    break;
-  case KitchenPrintState::listening:
-    v = {KitchenStatusIcon::check, SetupTone::success,
-         b("Ready — kitchen tickets print here by themselves", "প্রস্তুত — কিচেন টিকিট এখানে নিজে থেকেই ছাপা হবে"),
-         in.printedCount == 0
-             ? b("Waiting for orders. The moment one reaches a kitchen set up here, its ticket prints.",
-                 "অর্ডারের অপেক্ষায়। এখানে সেটআপ করা কিচেনে অর্ডার পৌঁছালেই টিকিট ছাপা হবে।")
-             : s.bilingual(QString::number(in.printedCount) +
-                               QStringLiteral(" printed since sign-in. Waiting for the next order."),
-                           QStringLiteral("লগইনের পর ") + QString::number(in.printedCount) +
-                               QStringLiteral("টি ছাপা হয়েছে। পরের অর্ডারের অপেক্ষায়।")),
+    v = {KitchenStatusIcon::sync,
+         SetupTone::muted,
+         b("Connecting to Kordal…", "কর্ডাল-এর সাথে যুক্ত হচ্ছে…"),
+         std::nullopt,
          {}};
     break;
+  case KitchenPrintState::listening:
+    v = {
+        KitchenStatusIcon::check,
+        SetupTone::success,
+        b("Ready — kitchen tickets print here by themselves",
+          "প্রস্তুত — কিচেন টিকিট এখানে নিজে থেকেই ছাপা হবে"),
+        in.printedCount == 0
+            ? b("Waiting for orders. The moment one reaches a kitchen set up here, its ticket "
+                "prints.",
+                "অর্ডারের অপেক্ষায়। এখানে সেটআপ করা কিচেনে অর্ডার পৌঁছালেই টিকিট ছাপা হবে।")
+            : s.bilingual(QString::number(in.printedCount) +
+                              QStringLiteral(" printed since sign-in. Waiting for the next order."),
+                          QStringLiteral("লগইনের পর ") + QString::number(in.printedCount) +
+                              QStringLiteral("টি ছাপা হয়েছে। পরের অর্ডারের অপেক্ষায়।")),
+        {}};
+    break;
   case KitchenPrintState::offline:
-    v = {KitchenStatusIcon::cloudOff, SetupTone::warning,
-         b("Can’t reach Kordal — retrying by itself", "কর্ডাল-এর সাথে যোগাযোগ হচ্ছে না — নিজে থেকেই আবার চেষ্টা করছে"),
-         in.detail, {}};
+    v = {KitchenStatusIcon::cloudOff,
+         SetupTone::warning,
+         b("Can’t reach Kordal — retrying by itself",
+           "কর্ডাল-এর সাথে যোগাযোগ হচ্ছে না — নিজে থেকেই আবার চেষ্টা করছে"),
+         in.detail,
+         {}};
     break;
   case KitchenPrintState::forbidden:
-    v = {KitchenStatusIcon::lock, SetupTone::danger,
+    v = {KitchenStatusIcon::lock,
+         SetupTone::danger,
          b("This account can’t take kitchen tickets", "এই অ্যাকাউন্ট কিচেন টিকিট নিতে পারে না"),
          b("Sign in with an account that has Orders → View, or give this role that permission. (",
            "অর্ডার → দেখা অনুমতি আছে এমন অ্যাকাউন্টে লগইন করুন, বা এই রোলকে অনুমতিটি দিন। (") +
@@ -349,17 +382,23 @@ KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput 
          {}};
     break;
   case KitchenPrintState::outdated:
-    v = {KitchenStatusIcon::update, SetupTone::danger,
+    v = {KitchenStatusIcon::update,
+         SetupTone::danger,
          b("The Kordal server needs updating", "কর্ডাল সার্ভার আপডেট করা দরকার"),
-         b("A kitchen printer connected to this device needs the latest Kordal API. Until the server is updated, its tickets will not come here.",
-           "এই ডিভাইসে যুক্ত কিচেন প্রিন্টারের জন্য সর্বশেষ কর্ডাল এপিআই দরকার। সার্ভার আপডেট না হওয়া পর্যন্ত এখানে টিকিট আসবে না।"),
+         b("A kitchen printer connected to this device needs the latest Kordal API. Until the "
+           "server is updated, its tickets will not come here.",
+           "এই ডিভাইসে যুক্ত কিচেন প্রিন্টারের জন্য সর্বশেষ কর্ডাল এপিআই দরকার। সার্ভার আপডেট না হওয়া "
+           "পর্যন্ত এখানে টিকিট আসবে না।"),
          {}};
     break;
   case KitchenPrintState::unavailable:
-    v = {KitchenStatusIcon::error, SetupTone::danger,
+    v = {KitchenStatusIcon::error,
+         SetupTone::danger,
          b("The kitchen print queue isn’t ready on the server", "সার্ভারে কিচেন প্রিন্ট কিউ চালু নেই"),
-         b("The server’s database update for kitchen printers has not been run for this restaurant. Ask whoever deploys Kordal to run the migrations.",
-           "এই রেস্টুরেন্টের জন্য সার্ভারে কিচেন প্রিন্টারের ডাটাবেস আপডেট চালানো হয়নি। যিনি কর্ডাল ডিপ্লয় করেন তাঁকে মাইগ্রেশন চালাতে বলুন।"),
+         b("The server’s database update for kitchen printers has not been run for this "
+           "restaurant. Ask whoever deploys Kordal to run the migrations.",
+           "এই রেস্টুরেন্টের জন্য সার্ভারে কিচেন প্রিন্টারের ডাটাবেস আপডেট চালানো হয়নি। যিনি কর্ডাল ডিপ্লয় "
+           "করেন তাঁকে মাইগ্রেশন চালাতে বলুন।"),
          {}};
     break;
   }
@@ -376,13 +415,15 @@ KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput 
     for (qint64 id : in.stations)
       if (in.hasMine || in.localKitchenIds.contains(id)) printsFor << id;
     if (!printsFor.isEmpty())
-      v.lines << KitchenStatusLine{b("Prints for", "যেগুলোর জন্য ছাপে") + QStringLiteral(": ") + names(printsFor),
+      v.lines << KitchenStatusLine{b("Prints for", "যেগুলোর জন্য ছাপে") + QStringLiteral(": ") +
+                                       names(printsFor),
                                    SetupTone::muted};
     if (in.hasMine && in.stations.isEmpty())
-      v.lines << KitchenStatusLine{
-          b("“My kitchens” prints nothing for this account: it is not assigned to any kitchen (Staff → edit → Kitchens).",
-            "“আমার কিচেন” এই অ্যাকাউন্টের জন্য কিছু ছাপবে না: এটিকে কোনো কিচেন দেওয়া নেই (স্টাফ → এডিট → কিচেন)।"),
-          SetupTone::danger};
+      v.lines << KitchenStatusLine{b("“My kitchens” prints nothing for this account: it is not "
+                                     "assigned to any kitchen (Staff → edit → Kitchens).",
+                                     "“আমার কিচেন” এই অ্যাকাউন্টের জন্য কিছু ছাপবে না: এটিকে কোনো "
+                                     "কিচেন দেওয়া নেই (স্টাফ → এডিট → কিচেন)।"),
+                                   SetupTone::danger};
     if (!in.hasMine) {
       QList<qint64> notHere;
       for (qint64 id : in.localKitchenIds)
@@ -397,19 +438,24 @@ KitchenStatusView kitchenStatusView(const AppState &s, const KitchenStatusInput 
     // One state on the card: a kitchen that does not print here outweighs "Ready".
     SetupTone worst = SetupTone::success;
     for (const KitchenStatusLine &line : std::as_const(v.lines))
-      if (line.tone == SetupTone::danger || (line.tone == SetupTone::warning && worst != SetupTone::danger))
+      if (line.tone == SetupTone::danger ||
+          (line.tone == SetupTone::warning && worst != SetupTone::danger))
         worst = line.tone;
     if (worst != SetupTone::success) {
       v.tone = worst;
       v.icon = worst == SetupTone::danger ? KitchenStatusIcon::error : KitchenStatusIcon::cloudOff;
-      v.title = printsFor.isEmpty()
-                    ? b("Kitchen tickets don’t print here right now", "এখন এখানে কিচেন টিকিট ছাপা হচ্ছে না")
-                    : b("Some kitchens don’t print here right now", "কিছু কিচেনের টিকিট এখন এখানে ছাপা হচ্ছে না");
+      v.title = printsFor.isEmpty() ? b("Kitchen tickets don’t print here right now",
+                                        "এখন এখানে কিচেন টিকিট ছাপা হচ্ছে না")
+                                    : b("Some kitchens don’t print here right now",
+                                        "কিছু কিচেনের টিকিট এখন এখানে ছাপা হচ্ছে না");
     }
   }
   if (in.lastMessage) {
     QString text = b("Last", "সর্বশেষ") + QStringLiteral(": ") + *in.lastMessage;
-    if (in.lastMessageAt) text += QStringLiteral(" · ") + QLocale(QLocale::English, QLocale::UnitedStates).toString(in.lastMessageAt->time(), QStringLiteral("h:mm:ss AP"));
+    if (in.lastMessageAt)
+      text += QStringLiteral(" · ") +
+              QLocale(QLocale::English, QLocale::UnitedStates)
+                  .toString(in.lastMessageAt->time(), QStringLiteral("h:mm:ss AP"));
     v.lines << KitchenStatusLine{text, in.lastFailed ? SetupTone::danger : SetupTone::muted};
   }
   return v;

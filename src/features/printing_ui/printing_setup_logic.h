@@ -52,7 +52,8 @@ QString printerTestKey(const ConfiguredPrinter &printer);
 QList<SystemPrinter> addCandidates(const QList<SystemPrinter> &windowsPrinters,
                                    const QList<ConfiguredPrinter> &printers);
 // The new printer for a picked Windows printer: labels beside any receipt printer.
-ConfiguredPrinter newPrinterFor(const SystemPrinter &picked, const QList<ConfiguredPrinter> &printers);
+ConfiguredPrinter newPrinterFor(const SystemPrinter &picked,
+                                const QList<ConfiguredPrinter> &printers);
 // "Default", "Offline" and the location (else the model) joined with " · ".
 QString pickerSubtitle(const AppState &state, const SystemPrinter &printer);
 
@@ -132,8 +133,9 @@ struct KitchenStatusView {
   QList<KitchenStatusLine> lines;
 };
 KitchenStatusInput kitchenStatusInputOf(const KitchenPrintService &service);
-KitchenStatusView kitchenStatusView(const AppState &state, const KitchenStatusInput &input,
-                                    const std::function<std::optional<QString>(qint64)> &kitchenName);
+KitchenStatusView
+kitchenStatusView(const AppState &state, const KitchenStatusInput &input,
+                  const std::function<std::optional<QString>(qint64)> &kitchenName);
 
 // The session may "settings.view" / "settings.edit" (false when signed out).
 bool canViewSettings(const AppState &state);

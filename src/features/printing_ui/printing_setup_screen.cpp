@@ -44,7 +44,9 @@ QString demoLockText(const AppState &s) {
 
 // ---------------------------------------------------------------------------- grid
 
-PrinterGridLayout::PrinterGridLayout(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+PrinterGridLayout::PrinterGridLayout(QWidget *parent) : QLayout(parent) {
+  setContentsMargins(0, 0, 0, 0);
+}
 
 PrinterGridLayout::~PrinterGridLayout() {
   while (QLayoutItem *item = takeAt(0)) delete item;
@@ -66,7 +68,9 @@ QSize PrinterGridLayout::sizeHint() const { return {360, heightForWidth(360)}; }
 
 QSize PrinterGridLayout::minimumSize() const { return {0, 0}; }
 
-int PrinterGridLayout::heightForWidth(int width) const { return _arrange(QRect(0, 0, width, 0), false); }
+int PrinterGridLayout::heightForWidth(int width) const {
+  return _arrange(QRect(0, 0, width, 0), false);
+}
 
 void PrinterGridLayout::setGeometry(const QRect &rect) {
   QLayout::setGeometry(rect);
@@ -86,7 +90,8 @@ int PrinterGridLayout::_arrange(const QRect &rect, bool apply) const {
     int rowHeight = 0;
     for (int i = start; i < end; ++i) {
       QLayoutItem *item = _items[i];
-      const int h = item->hasHeightForWidth() ? item->heightForWidth(int(width)) : item->sizeHint().height();
+      const int h =
+          item->hasHeightForWidth() ? item->heightForWidth(int(width)) : item->sizeHint().height();
       rowHeight = std::max(rowHeight, h);
     }
     if (apply) {
@@ -102,7 +107,8 @@ int PrinterGridLayout::_arrange(const QRect &rect, bool apply) const {
 
 // ---------------------------------------------------------------------------- screen
 
-PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("printer-setup-screen"));
 
   auto *refresh = new QToolButton;
@@ -128,13 +134,20 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent) : QWidg
   column->setSpacing(14);
   column->addWidget(new PageHeader(std::move(header)));
 #ifdef _WIN32
-  auto *intro = new QLabel(setupText(state,
-      "Receipts, cup stickers and kitchen tickets. Windows already knows each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
-      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার উইন্ডোজ নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+  auto *intro = new QLabel(setupText(
+      state,
+      "Receipts, cup stickers and kitchen tickets. Windows already knows each printer’s port and "
+      "driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
+      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার উইন্ডোজ নিজেই জানে — শুধু "
+      "বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
 #else
-  auto *intro = new QLabel(setupText(state,
-      "Receipts, cup stickers and kitchen tickets. The system’s printer settings already know each printer’s port and driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
-      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার সিস্টেমের প্রিন্টার সেটিংস নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+  auto *intro = new QLabel(setupText(
+      state,
+      "Receipts, cup stickers and kitchen tickets. The system’s printer settings already know each "
+      "printer’s port and driver — say what each one is for. A kitchen printer prints its "
+      "kitchen’s orders by itself.",
+      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার সিস্টেমের প্রিন্টার সেটিংস "
+      "নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
 #endif
   intro->setObjectName(QStringLiteral("printer-setup-intro"));
   intro->setTextFormat(Qt::PlainText);
@@ -211,9 +224,9 @@ std::optional<ConfiguredPrinter> PrinterSetupScreen::_printerById(quint64 id) co
 void PrinterSetupScreen::_rebuild() {
   clearLayout(_kotSlot);
   if (_printKot) {
-    auto *card = new PrintKotCard(_state, *_printKot,
-                                  _settings ? std::optional<bool>(_settings->autoPrint) : std::nullopt,
-                                  [this](bool on) { _setPrintKot(on); });
+    auto *card = new PrintKotCard(
+        _state, *_printKot, _settings ? std::optional<bool>(_settings->autoPrint) : std::nullopt,
+        [this](bool on) { _setPrintKot(on); });
     _kotSlot->addWidget(card);
   }
   _rebuildPrinters();
@@ -238,7 +251,9 @@ void PrinterSetupScreen::_rebuildPrinters() {
     const quint64 id = entry.id;
     const ConfiguredPrinter &printer = entry.printer;
     auto *card = new PrinterCard(
-        _state, printer, printer.role == PrinterRole::kitchen ? stationById(_stations, printer.kitchenId) : std::nullopt,
+        _state, printer,
+        printer.role == PrinterRole::kitchen ? stationById(_stations, printer.kitchenId)
+                                             : std::nullopt,
         _testing == printerTestKey(printer), [this, id] { _toggle(id); },
         [this, id] {
           if (const auto p = _printerById(id)) _run(_edit(id, *p), "Printer edit");
@@ -250,8 +265,9 @@ void PrinterSetupScreen::_rebuildPrinters() {
   auto *add = new AddCard(_state, [this] { _run(_add(), "Printer add"); });
   add->setObjectName(QStringLiteral("printer-add"));
   grid->addWidget(add);
-  auto *addKitchen = new AddCard(_state, [this] { _run(_addKitchenPrinter(), "Printer add"); },
-                                 setupText(_state, "Add kitchen printer", "কিচেন প্রিন্টার যোগ করুন"), true);
+  auto *addKitchen = new AddCard(
+      _state, [this] { _run(_addKitchenPrinter(), "Printer add"); },
+      setupText(_state, "Add kitchen printer", "কিচেন প্রিন্টার যোগ করুন"), true);
   addKitchen->setObjectName(QStringLiteral("printer-add-kitchen"));
   grid->addWidget(addKitchen);
   _printerSlot->addWidget(_grid);
@@ -268,9 +284,15 @@ void PrinterSetupScreen::_rebuildSettings() {
   const bool live = canEditSettings(_state) && !_saving && !demoRefuses;
   SettingsSummary::Handlers handlers;
   if (live) {
-    handlers.border = [this](bool v) { _run(_saveSettings(printBorderPatch(v)), "Printer settings"); };
-    handlers.logoSize = [this](double v) { _run(_saveSettings(logoSizePatch(v)), "Printer settings"); };
-    handlers.waiterName = [this](bool v) { _run(_saveSettings(kotWaiterNamePatch(v)), "Printer settings"); };
+    handlers.border = [this](bool v) {
+      _run(_saveSettings(printBorderPatch(v)), "Printer settings");
+    };
+    handlers.logoSize = [this](double v) {
+      _run(_saveSettings(logoSizePatch(v)), "Printer settings");
+    };
+    handlers.waiterName = [this](bool v) {
+      _run(_saveSettings(kotWaiterNamePatch(v)), "Printer settings");
+    };
     handlers.kotFontSize = [this](std::optional<int> v) {
       _run(_saveSettings(kotFontSizePatch(v ? Json(*v) : Json(nullptr))), "Printer settings");
     };
@@ -310,7 +332,8 @@ QCoro::Task<QList<detail::Station>> PrinterSetupScreen::_loadStations() {
   AppState *state = &_state;
   if (canViewSettings(*state)) {
     try {
-      const Json answer = co_await state->cachedRead(QStringLiteral("kitchens"), QStringLiteral("/api/tenant/kitchens"));
+      const Json answer = co_await state->cachedRead(QStringLiteral("kitchens"),
+                                                     QStringLiteral("/api/tenant/kitchens"));
       QList<detail::Station> stations = stationsFromAnswer(answer);
       if (!stations.isEmpty()) co_return stations;
     } catch (...) {
@@ -334,20 +357,23 @@ QCoro::Task<QList<detail::Station>> PrinterSetupScreen::_loadStations() {
 QCoro::Task<> PrinterSetupScreen::_add() {
   QPointer<PrinterSetupScreen> self(this);
   const QList<ConfiguredPrinter> current = printers().value_or(QList<ConfiguredPrinter>{});
-  const QList<SystemPrinter> candidates = addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
+  const QList<SystemPrinter> candidates =
+      addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
   if (candidates.isEmpty()) {
 #ifdef _WIN32
     showSnack(this, setupText(_state, "Every printer Windows knows about is already added.",
-                       "উইন্ডোজে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+                              "উইন্ডোজে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
 #else
-    showSnack(this, setupText(_state, "Every printer in the system’s printer settings is already added.",
-                       "সিস্টেমের প্রিন্টার সেটিংসে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+    showSnack(this,
+              setupText(_state, "Every printer in the system’s printer settings is already added.",
+                        "সিস্টেমের প্রিন্টার সেটিংসে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
 #endif
     co_return;
   }
   std::optional<SystemPrinter> picked = co_await showWindowsPrinterPicker(this, _state, candidates);
   if (!self || !picked) co_return;
-  ConfiguredPrinter printer = newPrinterFor(*picked, printers().value_or(QList<ConfiguredPrinter>{}));
+  ConfiguredPrinter printer =
+      newPrinterFor(*picked, printers().value_or(QList<ConfiguredPrinter>{}));
   co_await _edit(std::nullopt, printer);
 }
 
@@ -363,8 +389,9 @@ QCoro::Task<> PrinterSetupScreen::_edit(std::optional<quint64> id, ConfiguredPri
   auto values = std::make_shared<PrinterEditorValues>();
   values->edited = ConfiguredPrinter::fromJson(printer.toJson());
   values->rolesShown = !printer.url.isEmpty();
-  values->onThisComputer = !values->edited.url.isEmpty() ||
-                           (isNew && values->edited.role == PrinterRole::kitchen && values->edited.host.isEmpty());
+  values->onThisComputer =
+      !values->edited.url.isEmpty() ||
+      (isNew && values->edited.role == PrinterRole::kitchen && values->edited.host.isEmpty());
   PrinterEditorContext context;
   context.stations = _stations;
   context.windowsPrinters = _windowsPrinters.value_or(QList<SystemPrinter>{});
@@ -381,7 +408,8 @@ QCoro::Task<> PrinterSetupScreen::_edit(std::optional<quint64> id, ConfiguredPri
   if (reloading) {
     QList<ListedPrinter> stored;
     std::optional<quint64> same;
-    for (const ConfiguredPrinter &entry : loadConfiguredPrinters(state->preferences(), printTenantKey(*state))) {
+    for (const ConfiguredPrinter &entry :
+         loadConfiguredPrinters(state->preferences(), printTenantKey(*state))) {
       stored << ListedPrinter{_nextId++, entry};
       if (!isNew && !same && entry == printer) same = stored.last().id;
     }
@@ -399,10 +427,12 @@ QCoro::Task<> PrinterSetupScreen::_edit(std::optional<quint64> id, ConfiguredPri
   const bool choice = *values->autoChoice;
   const bool changed = co_await _setKitchenAutoPrint(*station, choice);
   if (!self || !changed) co_return;
-  showSnack(this, choice ? state->bilingual(station->name + QStringLiteral(" now prints its orders by itself"),
-                                            station->name + QStringLiteral(" এখন নিজে থেকেই অর্ডার ছাপবে"))
-                         : state->bilingual(station->name + QStringLiteral(" no longer prints by itself"),
-                                            station->name + QStringLiteral(" আর নিজে থেকে ছাপবে না")));
+  showSnack(
+      this,
+      choice ? state->bilingual(station->name + QStringLiteral(" now prints its orders by itself"),
+                                station->name + QStringLiteral(" এখন নিজে থেকেই অর্ডার ছাপবে"))
+             : state->bilingual(station->name + QStringLiteral(" no longer prints by itself"),
+                                station->name + QStringLiteral(" আর নিজে থেকে ছাপবে না")));
 }
 
 void PrinterSetupScreen::_toggle(quint64 id) {
@@ -422,9 +452,11 @@ void PrinterSetupScreen::_remove(quint64 id) {
 
 bool PrinterSetupScreen::_savePrinters() {
   try {
-    saveConfiguredPrinters(_state.preferences(), printTenantKey(_state), printers().value_or(QList<ConfiguredPrinter>{}));
+    saveConfiguredPrinters(_state.preferences(), printTenantKey(_state),
+                           printers().value_or(QList<ConfiguredPrinter>{}));
   } catch (const std::exception &error) {
-    showSnack(this, _state.bilingual(QStringLiteral("Could not save the printers: "), QStringLiteral("প্রিন্টার সেভ করা যায়নি: ")) +
+    showSnack(this, _state.bilingual(QStringLiteral("Could not save the printers: "),
+                                     QStringLiteral("প্রিন্টার সেভ করা যায়নি: ")) +
                         QString::fromUtf8(error.what()));
     return false;
   }
@@ -471,10 +503,13 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
       kitchenId = printer.kitchenId.value_or(0);
     }
     if (kitchenId <= 0) {
-      showSnack(this, printer.mine ? setupText(*state, "You are not assigned to any kitchen. Assign one under Staff → edit → Kitchens.",
-                                        "আপনাকে কোনো কিচেন দেওয়া নেই। স্টাফ → এডিট → কিচেন থেকে দিন।")
-                                   : setupText(*state, "Pick which kitchen this printer serves first.",
-                                        "আগে ঠিক করুন এই প্রিন্টার কোন কিচেনের।"));
+      showSnack(this, printer.mine
+                          ? setupText(*state,
+                                      "You are not assigned to any kitchen. Assign one under Staff "
+                                      "→ edit → Kitchens.",
+                                      "আপনাকে কোনো কিচেন দেওয়া নেই। স্টাফ → এডিট → কিচেন থেকে দিন।")
+                          : setupText(*state, "Pick which kitchen this printer serves first.",
+                                      "আগে ঠিক করুন এই প্রিন্টার কোন কিচেনের।"));
       co_return;
     }
     _testing = printerTestKey(printer);
@@ -485,7 +520,7 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
     _rebuildPrinters();
     showSnack(this, message ? *message
                             : setupText(*state, "Test slip queued — it prints in a moment",
-                                 "টেস্ট স্লিপ পাঠানো হয়েছে — একটু পরেই ছাপবে"));
+                                        "টেস্ট স্লিপ পাঠানো হয়েছে — একটু পরেই ছাপবে"));
     co_return;
   }
   _testing = printer.url;
@@ -499,7 +534,8 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
       // A test slip is not a sale: the cash drawer stays shut.
       ConfiguredPrinter slipPrinter = printer;
       slipPrinter.drawer = CashDrawer::off;
-      result = co_await printReceiptSafely(*state, printerTestReceipt(), std::nullopt, 1, slipPrinter);
+      result =
+          co_await printReceiptSafely(*state, printerTestReceipt(), std::nullopt, 1, slipPrinter);
     }
   } catch (...) {
     result = PrintResult::failed;
@@ -537,7 +573,8 @@ QCoro::Task<> PrinterSetupScreen::_saveSettings(Json change) {
   try {
     const Json answer = co_await state->cachedRead(kPrinterSettingsCacheKey, kPrinterSettingsPath);
     const Json body = printerSettingsPatchBody(answer, selectedBranchNumber(*state), change);
-    const Json saved = co_await state->sendMutation(kPrinterSettingsPath, body, QStringLiteral("PUT"));
+    const Json saved =
+        co_await state->sendMutation(kPrinterSettingsPath, body, QStringLiteral("PUT"));
     Q_UNUSED(saved);
     PrinterSettings settings = co_await loadPrinterSettings(*state);
     if (self) _settings = settings;

@@ -6,8 +6,8 @@
 
 namespace kordal {
 
-QCoro::Task<PrintResult> printOrderReceipt(QPointer<QWidget> context, AppState &state, Json order, bool autoPrint,
-                                           std::optional<PrinterSettings> config) {
+QCoro::Task<PrintResult> printOrderReceipt(QPointer<QWidget> context, AppState &state, Json order,
+                                           bool autoPrint, std::optional<PrinterSettings> config) {
   const Messenger messenger = context ? messengerOf(context) : Messenger();
   const ReceiptData data = ReceiptData::fromOrder(order);
   const PrintResult result = co_await printReceiptSafely(state, data, std::move(config));
@@ -16,7 +16,8 @@ QCoro::Task<PrintResult> printOrderReceipt(QPointer<QWidget> context, AppState &
     co_await waitForReceiptPreview(context, state, data, printResultMessage(state, result));
     co_return result;
   }
-  if (!(autoPrint && result == PrintResult::done)) showSnackOn(messenger, printResultMessage(state, result));
+  if (!(autoPrint && result == PrintResult::done))
+    showSnackOn(messenger, printResultMessage(state, result));
   co_return result;
 }
 

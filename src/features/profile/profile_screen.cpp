@@ -3,11 +3,11 @@
 #include "core/async.h"
 #include "features/orders/model/orders_model.h"
 #include "features/settings/settings_form_kit.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
-#include "ui/ui_error_text.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -91,15 +91,15 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
                   QStringLiteral("আপনার নাম ও যোগাযোগের তথ্য হালনাগাদ করুন")),
       KitIcon::people,
       {badgeHolder,
-       new SettingsField(s.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), _name, true,
-                         std::nullopt,
-                         s.bilingual(QStringLiteral("Your full name"), QStringLiteral("আপনার পূর্ণ নাম"))),
+       new SettingsField(
+           s.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), _name, true, std::nullopt,
+           s.bilingual(QStringLiteral("Your full name"), QStringLiteral("আপনার পূর্ণ নাম"))),
        new SettingsField(s.bilingual(QStringLiteral("Email"), QStringLiteral("ইমেইল")), _email),
        new SettingsField(s.bilingual(QStringLiteral("Phone"), QStringLiteral("ফোন")), _phone),
-       new SettingsField(s.bilingual(QStringLiteral("Address"), QStringLiteral("ঠিকানা")), _address,
-                         false, std::nullopt,
-                         s.bilingual(QStringLiteral("Street, area, city"),
-                                     QStringLiteral("রাস্তা, এলাকা, শহর"))),
+       new SettingsField(
+           s.bilingual(QStringLiteral("Address"), QStringLiteral("ঠিকানা")), _address, false,
+           std::nullopt,
+           s.bilingual(QStringLiteral("Street, area, city"), QStringLiteral("রাস্তা, এলাকা, শহর"))),
        saveRow});
 
   auto *passwordButtons = new QWidget;
@@ -110,16 +110,17 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
   passwordLayout->addWidget(_updatePassword);
   auto *passwordCard = new SettingsCard(
       s.bilingual(QStringLiteral("Change password"), QStringLiteral("পাসওয়ার্ড পরিবর্তন")),
-      s.bilingual(QStringLiteral("Use a long, unique password to keep your account secure"),
-                  QStringLiteral("আপনার অ্যাকাউন্ট সুরক্ষিত রাখতে একটি দীর্ঘ ও অনন্য পাসওয়ার্ড ব্যবহার করুন")),
+      s.bilingual(
+          QStringLiteral("Use a long, unique password to keep your account secure"),
+          QStringLiteral("আপনার অ্যাকাউন্ট সুরক্ষিত রাখতে একটি দীর্ঘ ও অনন্য পাসওয়ার্ড ব্যবহার করুন")),
       KitIcon::lock,
-      {new SettingsField(s.bilingual(QStringLiteral("Current password"),
-                                     QStringLiteral("বর্তমান পাসওয়ার্ড")),
-                         _currentPassword),
-       new SettingsField(s.bilingual(QStringLiteral("New password"), QStringLiteral("নতুন পাসওয়ার্ড")),
-                         _newPassword, false, std::nullopt,
-                         s.bilingual(QStringLiteral("At least 8 characters"),
-                                     QStringLiteral("কমপক্ষে ৮ অক্ষর"))),
+      {new SettingsField(
+           s.bilingual(QStringLiteral("Current password"), QStringLiteral("বর্তমান পাসওয়ার্ড")),
+           _currentPassword),
+       new SettingsField(
+           s.bilingual(QStringLiteral("New password"), QStringLiteral("নতুন পাসওয়ার্ড")),
+           _newPassword, false, std::nullopt,
+           s.bilingual(QStringLiteral("At least 8 characters"), QStringLiteral("কমপক্ষে ৮ অক্ষর"))),
        new SettingsField(s.bilingual(QStringLiteral("Confirm new password"),
                                      QStringLiteral("নতুন পাসওয়ার্ড নিশ্চিত করুন")),
                          _confirmPassword),
@@ -136,12 +137,10 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
   layout->addWidget(_scaffold);
 
   // Connections.
-  connect(_save, &QPushButton::clicked, this, [this] {
-    fireAndForget(_saveProfile(), QStringLiteral("Profile"));
-  });
-  connect(_updatePassword, &QPushButton::clicked, this, [this] {
-    fireAndForget(_savePassword(), QStringLiteral("Profile"));
-  });
+  connect(_save, &QPushButton::clicked, this,
+          [this] { fireAndForget(_saveProfile(), QStringLiteral("Profile")); });
+  connect(_updatePassword, &QPushButton::clicked, this,
+          [this] { fireAndForget(_savePassword(), QStringLiteral("Profile")); });
   connect(_showPasswordsButton, &QPushButton::clicked, this, [this] {
     _showPasswords = !_showPasswords;
     _update();
@@ -179,11 +178,12 @@ void ProfileScreen::_update() {
   _skeleton->setVisible(_loading);
   _cards->setVisible(!_loading);
 
-  for (QWidget *field : std::initializer_list<QWidget *>{_name, _email, _phone, _address, _currentPassword,
-                                                         _newPassword, _confirmPassword})
+  for (QWidget *field : std::initializer_list<QWidget *>{
+           _name, _email, _phone, _address, _currentPassword, _newPassword, _confirmPassword})
     field->setEnabled(!lock);
   const QLineEdit::EchoMode echo = _showPasswords ? QLineEdit::Normal : QLineEdit::Password;
-  for (QLineEdit *edit : {_currentPassword, _newPassword, _confirmPassword}) edit->setEchoMode(echo);
+  for (QLineEdit *edit : {_currentPassword, _newPassword, _confirmPassword})
+    edit->setEchoMode(echo);
 
   const QString saving = s.bilingual(UiText::saving);
   _save->setText(_savingProfile ? saving : s.bilingual(UiText::save));
@@ -194,10 +194,10 @@ void ProfileScreen::_update() {
                                                          QStringLiteral("পাসওয়ার্ড হালনাগাদ করুন")));
   _updatePassword->setEnabled(!lock && !_savingPassword);
   _updatePassword->setToolTip(lock.value_or(QString()));
-  _showPasswordsButton->setText(_showPasswords ? s.bilingual(QStringLiteral("Hide passwords"),
-                                                             QStringLiteral("পাসওয়ার্ড লুকান"))
-                                               : s.bilingual(QStringLiteral("Show passwords"),
-                                                             QStringLiteral("পাসওয়ার্ড দেখান")));
+  _showPasswordsButton->setText(
+      _showPasswords
+          ? s.bilingual(QStringLiteral("Hide passwords"), QStringLiteral("পাসওয়ার্ড লুকান"))
+          : s.bilingual(QStringLiteral("Show passwords"), QStringLiteral("পাসওয়ার্ড দেখান")));
 }
 
 QCoro::Task<> ProfileScreen::_load() {
@@ -231,7 +231,8 @@ QCoro::Task<> ProfileScreen::_saveProfile() {
   AppState &s = _state;
   const QString name = _name->text().trimmed();
   if (name.isEmpty()) {
-    showSnackOn(messenger, s.bilingual(QStringLiteral("Name is required"), QStringLiteral("নাম আবশ্যক")));
+    showSnackOn(messenger,
+                s.bilingual(QStringLiteral("Name is required"), QStringLiteral("নাম আবশ্যক")));
     co_return;
   }
   QPointer<ProfileScreen> self(this);

@@ -6,8 +6,8 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,8 +76,7 @@ QString SettingsScaffold::offlineText(const AppState &appState) {
 }
 
 QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
-  return saving ? appState.bilingual(UiText::saving)
-                : appState.bilingual(UiText::save);
+  return saving ? appState.bilingual(UiText::saving) : appState.bilingual(UiText::save);
 }
 
 void SettingsScaffold::showEvent(QShowEvent *event) {
@@ -177,7 +176,8 @@ SettingsCard::SettingsCard(const QString &title, const std::optional<QString> &s
   _layout->setSpacing(14);
   auto *head = new QHBoxLayout;
   head->setSpacing(12);
-  head->addWidget(new IconSquare(icon, [] { return themeColor(ColorRole::primary); }, 36, 10, 0.12, 20),
+  head->addWidget(new IconSquare(
+                      icon, [] { return themeColor(ColorRole::primary); }, 36, 10, 0.12, 20),
                   0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(2);
@@ -290,8 +290,10 @@ void TwoColumnCards::_arrange(bool two) {
   left->addStretch(1);
   right->addStretch(1);
   row->addLayout(left, 1);
-  if (two) row->addLayout(right, 1);
-  else delete right;
+  if (two)
+    row->addLayout(right, 1);
+  else
+    delete right;
 }
 
 QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards) {

@@ -4,8 +4,8 @@
 #include "core/async.h"
 #include "data/app_config.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_theme.h"
 #include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,20 +102,19 @@ void UpdateBanner::_update() {
   const bool failed = _updater->stage() == UpdateStage::failed;
   const bool running = _updater->installing();
 
-  _icon->setPixmap(kitIconPixmap(failed ? KitIcon::errorOutline : KitIcon::refresh,
-                                 failed ? themeColor(ColorRole::error)
-                                        : toneColor(StatusTone::warning),
-                                 20, devicePixelRatioF()));
+  _icon->setPixmap(
+      kitIconPixmap(failed ? KitIcon::errorOutline : KitIcon::refresh,
+                    failed ? themeColor(ColorRole::error) : toneColor(StatusTone::warning), 20,
+                    devicePixelRatioF()));
   QString text;
   if (failed) {
     text = _updater->error().value_or(
         _state.bilingual(QStringLiteral("The update could not be installed."),
                          QStringLiteral("আপডেট ইনস্টল করা যায়নি।")));
   } else {
-    text = _state.bilingual(QStringLiteral("Kordal ") + release.version +
-                                QStringLiteral(" is available"),
-                            QStringLiteral("Kordal ") + release.version +
-                                QStringLiteral(" সংস্করণ এসেছে"));
+    text = _state.bilingual(
+        QStringLiteral("Kordal ") + release.version + QStringLiteral(" is available"),
+        QStringLiteral("Kordal ") + release.version + QStringLiteral(" সংস্করণ এসেছে"));
     const QString notes = release.notes.trimmed();
     if (!notes.isEmpty()) text += QStringLiteral(" · ") + notes;
   }

@@ -2,8 +2,8 @@
 // Usage: kordal_outbox_writer <folder> [--max-file-bytes N]
 // With a file size limit the rows are large, and the first refused write ends the program
 // with exit code 3 after printing "error: " and the message.
-#include "support/task_wait.h"
 #include "data/local_database.h"
+#include "support/task_wait.h"
 
 #include <QCoreApplication>
 #include <QStringList>

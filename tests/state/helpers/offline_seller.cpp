@@ -94,8 +94,11 @@ int main(int argc, char **argv) {
   }
   for (const OfflineMutation &payment : *state.queuedPayments()) ++paid[payment.path];
 
-  const Json item{{"menuItemId", 104}, {"menuVariationId", nullptr}, {"addons", Json::array()},
-                  {"quantity", 1}, {"notes", nullptr}};
+  const Json item{{"menuItemId", 104},
+                  {"menuVariationId", nullptr},
+                  {"addons", Json::array()},
+                  {"quantity", 1},
+                  {"notes", nullptr}};
   for (int n = 0; n < count; ++n) {
     if (!sold.count(n)) {
       nextMillisecond();

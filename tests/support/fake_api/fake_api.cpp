@@ -153,13 +153,13 @@ template <typename Fn> int forEachConnection(int localPort, int peerPort, Fn fn)
   auto consider = [&](int fd) {
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) return;
-    sockaddr_storage local {};
+    sockaddr_storage local{};
     socklen_t localLen = sizeof(local);
     if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLen) != 0) return;
     if (portOf(local) != localPort || local.ss_family != AF_INET ||
         reinterpret_cast<const sockaddr_in &>(local).sin_addr.s_addr != htonl(INADDR_LOOPBACK))
       return;
-    sockaddr_storage peer {};
+    sockaddr_storage peer{};
     socklen_t peerLen = sizeof(peer);
     if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0) return; // listener
     if (peerPort >= 0 && portOf(peer) != peerPort) return;
@@ -169,7 +169,8 @@ template <typename Fn> int forEachConnection(int localPort, int peerPort, Fn fn)
   if (DIR *dir = opendir("/proc/self/fd")) {
     std::vector<int> fds;
     while (dirent *entry = readdir(dir)) {
-      if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') fds.push_back(std::atoi(entry->d_name));
+      if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+        fds.push_back(std::atoi(entry->d_name));
     }
     closedir(dir);
     for (int fd : fds) consider(fd);
@@ -205,7 +206,7 @@ bool peerClosed(int fd) {
   (void)fd;
   return false;
 #else
-  pollfd p {fd, static_cast<short>(POLLIN | POLLRDHUP), 0};
+  pollfd p{fd, static_cast<short>(POLLIN | POLLRDHUP), 0};
   if (poll(&p, 1, 0) <= 0) return false;
   if (p.revents & (POLLHUP | POLLERR | POLLRDHUP)) return true;
   char c;
@@ -218,8 +219,8 @@ Reply replyFromFault(const Fault &fault) {
   reply.status = fault.status;
   reply.body = fault.body;
   const Json parsed = Json::parse(fault.body, nullptr, false);
-  reply.contentType = !fault.body.empty() && !parsed.is_discarded() ? "application/json"
-                                                                    : "text/plain";
+  reply.contentType =
+      !fault.body.empty() && !parsed.is_discarded() ? "application/json" : "text/plain";
   if (!fault.contentType.empty()) reply.contentType = fault.contentType;
   return reply;
 }
@@ -493,21 +494,19 @@ struct FakeApi::Impl {
       case Fault::Kind::Delay:
         if (waitOrStop(std::max(fault->delayMs, 1))) return drop(req);
         break;
-      case Fault::Kind::Status:
-        return send(res, replyFromFault(*fault));
-      case Fault::Kind::Drop:
-        return drop(req);
+      case Fault::Kind::Status: return send(res, replyFromFault(*fault));
+      case Fault::Kind::Drop: return drop(req);
       case Fault::Kind::Hang:
         if (!hold(req, fault->delayMs)) drop(req);
         return;
       case Fault::Kind::DropAfterApply:
-      case Fault::Kind::AnswerAfterApply:
-        break;
+      case Fault::Kind::AnswerAfterApply: break;
       }
     }
     const std::optional<Reply> reply = apply(std::move(record), connectionSocket(req));
     if (!reply || (fault && fault->kind == Fault::Kind::DropAfterApply)) return drop(req);
-    if (fault && fault->kind == Fault::Kind::AnswerAfterApply) return send(res, replyFromFault(*fault));
+    if (fault && fault->kind == Fault::Kind::AnswerAfterApply)
+      return send(res, replyFromFault(*fault));
     send(res, *reply);
   }
 };
@@ -586,9 +585,7 @@ void FakeApi::stop() {
     d->stopping = true;
   }
   d->stopSignal.notify_all();
-  {
-    std::lock_guard lock(d->storeMutex);
-  }
+  { std::lock_guard lock(d->storeMutex); }
   d->storeChanged.notify_all(); // held long polls end
   d->server->stop();
   // Idle keep-alive connections would hold the workers until their time-out.
@@ -624,8 +621,7 @@ void FakeApi::longPollRoute(const std::string &method, const std::string &patter
   d->routes.back().hold = std::move(hold);
 }
 
-void FakeApi::tenantRoute(const std::string &method, const std::string &pattern,
-                          Handler handler) {
+void FakeApi::tenantRoute(const std::string &method, const std::string &pattern, Handler handler) {
   route(method, pattern,
         [handler = std::move(handler)](const RecordedRequest &request, Json &store) {
           if (std::optional<Reply> refusal = tenantRefusal(request, store)) return *refusal;
@@ -687,7 +683,7 @@ Json FakeApi::storeCopy() const {
 std::string apiTimestamp() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc {};
+  std::tm utc{};
 #ifdef _WIN32
   gmtime_s(&utc, &seconds);
 #else
@@ -711,11 +707,13 @@ Json pagedRows(const RecordedRequest &request, const Json &rows, int defaultPerP
   page = std::max(page, 1);
   const int total = static_cast<int>(list.size());
   Json data = Json::array();
-  for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) data.push_back(list[i]);
+  for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+    data.push_back(list[i]);
   const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-  return Json{{"data", std::move(data)},
-              {"meta", {{"currentPage", page}, {"perPage", perPage}, {"total", total},
-                        {"lastPage", lastPage}}}};
+  return Json{
+      {"data", std::move(data)},
+      {"meta",
+       {{"currentPage", page}, {"perPage", perPage}, {"total", total}, {"lastPage", lastPage}}}};
 }
 
 } // namespace kordal::fake

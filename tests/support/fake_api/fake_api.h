@@ -32,12 +32,12 @@
 namespace kordal::fake {
 
 struct RecordedRequest {
-  std::string method;                          // "GET", "POST", ...
-  std::string path;                            // without the query
-  std::string query;                           // raw query text, without "?"
+  std::string method;                              // "GET", "POST", ...
+  std::string path;                                // without the query
+  std::string query;                               // raw query text, without "?"
   std::multimap<std::string, std::string> headers; // names lower-cased
   std::string body;
-  std::map<std::string, std::string> params;   // "{name}" segments of the matched route
+  std::map<std::string, std::string> params; // "{name}" segments of the matched route
 
   // First value of a header (name in any case); empty when absent.
   std::string header(const std::string &name) const;
@@ -52,7 +52,7 @@ struct RecordedRequest {
 // What a route answers.
 struct Reply {
   int status = 200;
-  std::string body;                            // usually JSON text
+  std::string body; // usually JSON text
   std::string contentType = "application/json";
   static Reply json(const Json &value, int status = 200);
   static Reply error(int status, const std::string &message); // {"message": ...}
@@ -61,19 +61,19 @@ struct Reply {
 // A scripted misbehaviour for requests whose method and path match.
 struct Fault {
   enum class Kind {
-    Delay,          // wait delayMs, then answer normally (a long poll that answers late)
-    Status,         // answer status/body without running the route
-    Drop,           // close the connection without an answer, route not run
-    DropAfterApply, // run the route (the change is applied), then close without an answer
-    Hang,           // hold the connection for delayMs (0: until stop), then close; no answer
+    Delay,            // wait delayMs, then answer normally (a long poll that answers late)
+    Status,           // answer status/body without running the route
+    Drop,             // close the connection without an answer, route not run
+    DropAfterApply,   // run the route (the change is applied), then close without an answer
+    Hang,             // hold the connection for delayMs (0: until stop), then close; no answer
     AnswerAfterApply, // run the route (the change is applied), then answer status/body
   };
   Kind kind = Kind::Status;
-  int delayMs = 0;                             // Hang with 0 or less: until the server stops
+  int delayMs = 0; // Hang with 0 or less: until the server stops
   int status = 500;
-  std::string body;                            // Status: sent as JSON when it parses, else as text
-  std::string contentType;                     // sent instead of the guess above when not empty
-  int times = -1;                              // how many requests it hits; -1 for every one
+  std::string body;        // Status: sent as JSON when it parses, else as text
+  std::string contentType; // sent instead of the guess above when not empty
+  int times = -1;          // how many requests it hits; -1 for every one
 
   static Fault delay(int ms, int times = -1);
   static Fault answer(int status, std::string body = {}, int times = -1);
@@ -114,7 +114,7 @@ public:
   void stop();
   bool running() const;
   int port() const;
-  QString origin() const;                      // "http://127.0.0.1:<port>"
+  QString origin() const; // "http://127.0.0.1:<port>"
 
   // Routes: pattern is a path where "{id}" matches one segment (digits or text) and a
   // trailing "*" matches the rest. Later routes with the same method and pattern replace earlier

@@ -11,7 +11,6 @@ namespace kordal::fake::detail {
 
 namespace {
 
-
 Json *userByEmail(Json &store, const std::string &email) {
   if (!store["users"].is_array()) return nullptr;
   for (Json &user : store["users"]) {
@@ -32,7 +31,8 @@ const Json *tenantById(const Json &store, const std::string &idOrSubdomain) {
 Json issueSession(Json &store, const Json &user, const Json &tenant) {
   if (!store["tokens"].is_object()) store["tokens"] = Json::object();
   const std::string token = newToken("fake-g-");
-  store["tokens"][token] = {{"userId", user.value("id", Json())}, {"tenantId", tenant.value("id", Json())}};
+  store["tokens"][token] = {{"userId", user.value("id", Json())},
+                            {"tenantId", tenant.value("id", Json())}};
   return Json{{"role", user.value("role", "tenant")},
               {"token", token},
               {"tenantId", tenant.value("id", Json())},
@@ -49,8 +49,10 @@ Json issueSession(Json &store, const Json &user, const Json &tenant) {
 std::string slug(const std::string &name) {
   std::string out;
   for (unsigned char c : name) {
-    if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
-    else if (!out.empty() && out.back() != '-') out += '-';
+    if (std::isalnum(c))
+      out += static_cast<char>(std::tolower(c));
+    else if (!out.empty() && out.back() != '-')
+      out += '-';
   }
   while (!out.empty() && out.back() == '-') out.pop_back();
   return out.empty() ? "restaurant" : out;
@@ -63,12 +65,9 @@ std::string trimmed(const std::string &text) {
 }
 
 Json profileOf(const Json &user) {
-  return Json{{"id", user.value("id", Json())},
-              {"name", user.value("name", Json())},
-              {"email", user.value("email", Json())},
-              {"phone", user.value("phone", Json())},
-              {"address", user.value("address", Json())},
-              {"type", user.value("type", Json())}};
+  return Json{{"id", user.value("id", Json())},           {"name", user.value("name", Json())},
+              {"email", user.value("email", Json())},     {"phone", user.value("phone", Json())},
+              {"address", user.value("address", Json())}, {"type", user.value("type", Json())}};
 }
 
 Json *signedInRow(const RecordedRequest &request, Json &store) {
@@ -166,20 +165,20 @@ void installAuthRoutes(FakeApi &api) {
     return Reply::json(profileOf(*user));
   });
 
-  api.tenantRoute("POST", "/api/tenant/profile/password",
-                  [](const RecordedRequest &request, Json &store) {
-                    Json *user = signedInRow(request, store);
-                    if (!user) return Reply::error(401, "Unauthenticated.");
-                    const Json body = request.json();
-                    const Json current = body.is_object() ? body.value("currentPassword", Json()) : Json();
-                    const Json next = body.is_object() ? body.value("newPassword", Json()) : Json();
-                    if (!current.is_string() || user->value("password", Json()) != current)
-                      return Reply::error(422, "The current password is incorrect.");
-                    if (!next.is_string() || next.get<std::string>().size() < 8)
-                      return Reply::error(422, "The new password must be at least 8 characters.");
-                    (*user)["password"] = next;
-                    return Reply::json(Json{{"message", "Password updated."}});
-                  });
+  api.tenantRoute(
+      "POST", "/api/tenant/profile/password", [](const RecordedRequest &request, Json &store) {
+        Json *user = signedInRow(request, store);
+        if (!user) return Reply::error(401, "Unauthenticated.");
+        const Json body = request.json();
+        const Json current = body.is_object() ? body.value("currentPassword", Json()) : Json();
+        const Json next = body.is_object() ? body.value("newPassword", Json()) : Json();
+        if (!current.is_string() || user->value("password", Json()) != current)
+          return Reply::error(422, "The current password is incorrect.");
+        if (!next.is_string() || next.get<std::string>().size() < 8)
+          return Reply::error(422, "The new password must be at least 8 characters.");
+        (*user)["password"] = next;
+        return Reply::json(Json{{"message", "Password updated."}});
+      });
 }
 
 } // namespace kordal::fake::detail

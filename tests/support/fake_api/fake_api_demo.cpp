@@ -279,8 +279,10 @@ Json FakeApi::demoData() {
   Json *delivery = detail::rowById(store["orders"], 1003);
   (*delivery)["rider_id"] = 4;
   (*delivery)["rider"] = {{"id", 4}, {"name", "Jamal Mia"}};
-  detail::recordPayment(store, 1003, Json{{"amount", 500}, {"paymentMethodId", 3}, {"note", "BKASH · Ref 8N7A1B2C3D"}},
-                        "2025-06-01T12:50:00.000000Z");
+  detail::recordPayment(
+      store, 1003,
+      Json{{"amount", 500}, {"paymentMethodId", 3}, {"note", "BKASH · Ref 8N7A1B2C3D"}},
+      "2025-06-01T12:50:00.000000Z");
   return store;
 }
 

@@ -51,8 +51,8 @@ int main(int argc, char **argv) {
   }
   std::printf("Fake tenant API on %s\n", api.origin().toStdString().c_str());
   std::printf("Sign in with %s / %s (or %s, %s, %s)\n", kordal::fake::kAdminEmail,
-              kordal::fake::kDemoPassword, kordal::fake::kCashierEmail,
-              kordal::fake::kManagerEmail, kordal::fake::kRiderEmail);
+              kordal::fake::kDemoPassword, kordal::fake::kCashierEmail, kordal::fake::kManagerEmail,
+              kordal::fake::kRiderEmail);
   std::fflush(stdout);
 
   std::signal(SIGINT, onSignal);

@@ -16,19 +16,20 @@ Json *orderOf(const RecordedRequest &request, Json &store) {
 } // namespace
 
 void installOrderPageRoutes(FakeApi &api) {
-  api.tenantRoute("DELETE", "/api/tenant/orders/{id}", [](const RecordedRequest &request, Json &store) {
-    Json *order = orderOf(request, store);
-    if (!order) return Reply::error(404, "Order not found.");
-    Json &orders = store["orders"];
-    const long long id = integer(order->value("id", Json()));
-    for (auto it = orders.begin(); it != orders.end(); ++it) {
-      if (integer(it->value("id", Json())) == id) {
-        orders.erase(it);
-        break;
-      }
-    }
-    return Reply::json(Json{{"message", "Order deleted."}});
-  });
+  api.tenantRoute("DELETE", "/api/tenant/orders/{id}",
+                  [](const RecordedRequest &request, Json &store) {
+                    Json *order = orderOf(request, store);
+                    if (!order) return Reply::error(404, "Order not found.");
+                    Json &orders = store["orders"];
+                    const long long id = integer(order->value("id", Json()));
+                    for (auto it = orders.begin(); it != orders.end(); ++it) {
+                      if (integer(it->value("id", Json())) == id) {
+                        orders.erase(it);
+                        break;
+                      }
+                    }
+                    return Reply::json(Json{{"message", "Order deleted."}});
+                  });
 
   // {"data": [...]}: the stored transactions with their method's name.
   api.tenantRoute("GET", "/api/tenant/orders/{id}/transactions",

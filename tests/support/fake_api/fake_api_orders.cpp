@@ -231,9 +231,9 @@ std::variant<Json, Reply> createOrder(Json &store, const Json &body,
   const std::string discountType =
       body.value("discountType", Json()) == "percentage" ? "percentage" : "fixed";
   const double discountInput = floorZero(number(body.value("discountAmount", Json())));
-  const double discount =
-      roundMoney(discountType == "percentage" ? afterScheduled * std::min(discountInput, 100.0) / 100.0
-                                              : std::min(discountInput, afterScheduled));
+  const double discount = roundMoney(discountType == "percentage"
+                                         ? afterScheduled * std::min(discountInput, 100.0) / 100.0
+                                         : std::min(discountInput, afterScheduled));
   const double afterManual = roundMoney(floorZero(afterScheduled - discount));
   const Json *marketplace = nullptr;
   if (orderType == "delivery" && !body.value("marketplaceId", Json()).is_null()) {
@@ -296,8 +296,10 @@ std::variant<Json, Reply> createOrder(Json &store, const Json &body,
   Json order{
       {"id", id},
       // "orderNumberOffset" in the store numbers orders unlike their ids.
-      {"order_number", "ORD-" + std::to_string(id + integer(store.value("orderNumberOffset", Json(0))))},
-      {"status", body.value("status", Json()).is_string() ? body.value("status", Json()) : Json("pending")},
+      {"order_number",
+       "ORD-" + std::to_string(id + integer(store.value("orderNumberOffset", Json(0))))},
+      {"status",
+       body.value("status", Json()).is_string() ? body.value("status", Json()) : Json("pending")},
       {"order_type", orderType},
       {"payment_status", paid ? "paid" : "unpaid"},
       {"branch_id", branch ? branch->value("id", Json()) : Json()},
@@ -380,12 +382,13 @@ std::variant<Json, Reply> recordPayment(Json &store, long long orderId, const Js
   }
   (*order)["updated_at"] = createdAt;
   if (!(*order)["transactions"].is_array()) (*order)["transactions"] = Json::array();
-  (*order)["transactions"].push_back({{"id", nextId(store, "transaction")},
-                                      {"amount", roundMoney(amount)},
-                                      {"payment_method_id", method ? method->value("id", Json()) : Json()},
-                                      {"payment_method", nameRef(method)},
-                                      {"note", body.value("note", Json())},
-                                      {"created_at", createdAt}});
+  (*order)["transactions"].push_back(
+      {{"id", nextId(store, "transaction")},
+       {"amount", roundMoney(amount)},
+       {"payment_method_id", method ? method->value("id", Json()) : Json()},
+       {"payment_method", nameRef(method)},
+       {"note", body.value("note", Json())},
+       {"created_at", createdAt}});
   return *order;
 }
 
@@ -398,8 +401,8 @@ void installOrderRoutes(FakeApi &api) {
       std::size_t start = 0;
       while (!raw.empty() && start <= raw.size()) {
         const std::size_t comma = raw.find(',', start);
-        values.insert(raw.substr(start, comma == std::string::npos ? std::string::npos
-                                                                   : comma - start));
+        values.insert(
+            raw.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
@@ -421,9 +424,8 @@ void installOrderRoutes(FakeApi &api) {
     auto dayOf = [&field](const Json &order) {
       const std::string stamp = field(order, "created_at", "createdAt", "");
       const bool dated = stamp.size() >= 10 && stamp[4] == '-' && stamp[7] == '-' &&
-                         std::all_of(stamp.begin(), stamp.begin() + 10, [](char c) {
-                           return c == '-' || (c >= '0' && c <= '9');
-                         });
+                         std::all_of(stamp.begin(), stamp.begin() + 10,
+                                     [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
       return dated ? stamp.substr(0, 10) : std::string();
     };
     Json rows = Json::array();
@@ -432,7 +434,8 @@ void installOrderRoutes(FakeApi &api) {
       const Json &order = *it;
       if (!order.is_object()) continue;
       if (!branch.empty() && text(order.value("branch_id", Json())) != branch) continue;
-      if (!payment.empty() && !payment.count(field(order, "payment_status", "paymentStatus", "unpaid")))
+      if (!payment.empty() &&
+          !payment.count(field(order, "payment_status", "paymentStatus", "unpaid")))
         continue;
       const std::string orderStatus = field(order, "status", "status", "");
       if (!status.empty() && !status.count(orderStatus)) continue;
@@ -446,7 +449,8 @@ void installOrderRoutes(FakeApi &api) {
   });
 
   api.tenantRoute("POST", "/api/tenant/orders", [](const RecordedRequest &request, Json &store) {
-    auto result = createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
+    auto result =
+        createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
     if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
     // "otherTillOrders": that many orders of another till are made right after this one, so
     // the list the client reads next has a newer order than its own.
@@ -465,25 +469,25 @@ void installOrderRoutes(FakeApi &api) {
     return Reply::json(Json{{"enabled", false}, {"outlets", Json::array()}});
   });
 
-  api.tenantRoute("GET", "/api/tenant/orders/{id}", [](const RecordedRequest &request, Json &store) {
-    const std::string id = request.param("id");
-    const Json *order = id.find_first_not_of("0123456789") == std::string::npos
-                            ? rowById(store["orders"], integer(Json(id)))
-                            : nullptr;
-    if (!order) return Reply::error(404, "Order not found.");
-    return Reply::json(*order);
-  });
-
-  api.tenantRoute("POST", "/api/tenant/orders/{id}/pay",
+  api.tenantRoute("GET", "/api/tenant/orders/{id}",
                   [](const RecordedRequest &request, Json &store) {
                     const std::string id = request.param("id");
-                    if (id.find_first_not_of("0123456789") != std::string::npos)
-                      return Reply::error(404, "Order not found.");
-                    auto result =
-                        recordPayment(store, integer(Json(id)), request.json(), orderTimestamp());
-                    if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
-                    return Reply::json(std::get<Json>(result));
+                    const Json *order = id.find_first_not_of("0123456789") == std::string::npos
+                                            ? rowById(store["orders"], integer(Json(id)))
+                                            : nullptr;
+                    if (!order) return Reply::error(404, "Order not found.");
+                    return Reply::json(*order);
                   });
+
+  api.tenantRoute(
+      "POST", "/api/tenant/orders/{id}/pay", [](const RecordedRequest &request, Json &store) {
+        const std::string id = request.param("id");
+        if (id.find_first_not_of("0123456789") != std::string::npos)
+          return Reply::error(404, "Order not found.");
+        auto result = recordPayment(store, integer(Json(id)), request.json(), orderTimestamp());
+        if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
+        return Reply::json(std::get<Json>(result));
+      });
 }
 
 } // namespace kordal::fake::detail

@@ -9,15 +9,14 @@
 
 namespace kordal::fake {
 
+using detail::idText;
 using detail::integer;
+using detail::lowered;
 using detail::number;
 using detail::roundMoney;
 using detail::rowById;
-using detail::idText;
-using detail::lowered;
 
 namespace {
-
 
 // A member by reference (value() copies); null when absent.
 const Json &member(const Json &object, const char *key) {
@@ -125,7 +124,7 @@ Json ordersOfBranch(const RecordedRequest &request, const Json &store) {
 }
 
 std::string dayBefore(const std::string &isoDay) {
-  std::tm day {};
+  std::tm day{};
   day.tm_year = std::stoi(isoDay.substr(0, 4)) - 1900;
   day.tm_mon = std::stoi(isoDay.substr(5, 2)) - 1;
   day.tm_mday = std::stoi(isoDay.substr(8, 2)) - 1;
@@ -173,8 +172,10 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
     salesByDay.push_back({{"date", day}, {"total", roundMoney(sum.first)}, {"count", sum.second}});
   Json orderTypes = Json::array();
   for (const auto &[type, sum] : byType)
-    orderTypes.push_back({{"orderType", type}, {"total", roundMoney(sum.first)}, {"count", sum.second}});
-  std::vector<std::pair<std::string, std::pair<long long, double>>> ranked(items.begin(), items.end());
+    orderTypes.push_back(
+        {{"orderType", type}, {"total", roundMoney(sum.first)}, {"count", sum.second}});
+  std::vector<std::pair<std::string, std::pair<long long, double>>> ranked(items.begin(),
+                                                                           items.end());
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto &a, const auto &b) { return a.second.first > b.second.first; });
   Json topItems = Json::array();
@@ -290,12 +291,12 @@ Json FakeApi::sessionFor(const std::string &identifier, const std::string &tenan
 void FakeApi::installDefaultRoutes() {
   route("POST", "/api/auth/login", [](const RecordedRequest &request, Json &store) {
     const Json body = request.json();
-    if (!body.is_object()) return Reply::error(422, "The identifier and password fields are required.");
-    const std::string identifier = body.value("identifier", Json()).is_string()
-                                       ? body.value("identifier", std::string())
-                                       : body.value("email", Json()).is_string()
-                                             ? body.value("email", std::string())
-                                             : std::string();
+    if (!body.is_object())
+      return Reply::error(422, "The identifier and password fields are required.");
+    const std::string identifier =
+        body.value("identifier", Json()).is_string() ? body.value("identifier", std::string())
+        : body.value("email", Json()).is_string()    ? body.value("email", std::string())
+                                                     : std::string();
     const std::string password =
         body.value("password", Json()).is_string() ? body.value("password", std::string()) : "";
     if (identifier.empty() || password.empty())
@@ -363,7 +364,8 @@ void FakeApi::installDefaultRoutes() {
     const Json user = signedInUser(request, store);
     Json rows = Json::array();
     for (const Json &row : store.value("attendance", Json::array())) {
-      if (integer(row.value("userId", Json())) == integer(user.value("id", Json()))) rows.push_back(row);
+      if (integer(row.value("userId", Json())) == integer(user.value("id", Json())))
+        rows.push_back(row);
     }
     return Reply::json(Json{{"data", rows}});
   });
@@ -388,13 +390,14 @@ void FakeApi::installDefaultRoutes() {
     for (auto it = all.rbegin(); it != all.rend(); ++it) rows.push_back(*it);
     return Reply::json(pagedRows(request, rows));
   });
-  tenantRoute("POST", "/api/tenant/notifications/{id}/read",
-              [](const RecordedRequest &request, Json &store) {
-                Json *row = rowById(store["notifications"], integer(Json(request.param("id"))));
-                if (!row) return Reply::error(404, "Notification not found.");
-                (*row)["isRead"] = true;
-                return Reply::json(Json{{"message", "Notification marked as read."}, {"data", *row}});
-              });
+  tenantRoute(
+      "POST", "/api/tenant/notifications/{id}/read",
+      [](const RecordedRequest &request, Json &store) {
+        Json *row = rowById(store["notifications"], integer(Json(request.param("id"))));
+        if (!row) return Reply::error(404, "Notification not found.");
+        (*row)["isRead"] = true;
+        return Reply::json(Json{{"message", "Notification marked as read."}, {"data", *row}});
+      });
 
   detail::installOrderRoutes(*this);
   detail::installAuthRoutes(*this);

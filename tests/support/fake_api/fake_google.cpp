@@ -15,8 +15,8 @@ std::string formValue(const RecordedRequest &request, const std::string &name) {
 }
 
 std::string s256(const std::string &verifier) {
-  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(verifier),
-                                                     QCryptographicHash::Sha256);
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256);
   return digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
       .toStdString();
 }

@@ -223,8 +223,7 @@ QString humanize(const QString &text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     spaced.append(c == u'-' || c == u'_' ? QChar(u' ') : c);
-    if (isAsciiLower(c) && i + 1 < text.size() && isAsciiUpper(text.at(i + 1)))
-      spaced.append(u' ');
+    if (isAsciiLower(c) && i + 1 < text.size() && isAsciiUpper(text.at(i + 1))) spaced.append(u' ');
   }
   for (qsizetype i = 0; i < spaced.size(); ++i) {
     const QChar c = spaced.at(i);
@@ -365,9 +364,12 @@ bool scanAfterYear(IsoScanner s, IsoFields &f) {
     f.zoned = true;
   } else {
     int sign = 0;
-    if (s.take(u'+')) sign = 1;
-    else if (s.take(u'-')) sign = -1;
-    else return false;
+    if (s.take(u'+'))
+      sign = 1;
+    else if (s.take(u'-'))
+      sign = -1;
+    else
+      return false;
     int hours = 0;
     int minutes = 0;
     if (!s.twoDigits(hours)) return false;

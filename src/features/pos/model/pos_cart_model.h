@@ -89,7 +89,7 @@ namespace detail {
 
 // What the item options dialog gives back.
 struct PosItemOptions {
-  Json variation{}; // the chosen variation's map; null when the item has none
+  Json variation{};               // the chosen variation's map; null when the item has none
   std::vector<qint64> addonIds{}; // ascending
   int quantity = 1;
 };

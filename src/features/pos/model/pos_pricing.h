@@ -12,7 +12,7 @@
 namespace kordal {
 
 struct PosCartLine {
-  double unitPrice = 0;  // one unit with its variation and add-ons, already in cents
+  double unitPrice = 0; // one unit with its variation and add-ons, already in cents
   int quantity = 0;
   double scheduledDiscountPercentage = 0;
 };
