@@ -12,13 +12,22 @@ function(kordal_pch_owner name)
   endif()
   add_library(${name} OBJECT ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADER})
+  # Named by its file name, not its path: CMake writes the name into the header it compiles, and
+  # an absolute path there would make each checkout build a header of its own, which every file
+  # that uses it would then miss in the compiler cache.
+  get_filename_component(_dir ${ARG_HEADER} DIRECTORY)
+  get_filename_component(_file ${ARG_HEADER} NAME)
+  target_include_directories(${name} PRIVATE ${_dir})
+  target_precompile_headers(${name} PRIVATE "\"${_file}\"")
+  set_property(TARGET ${name} PROPERTY KORDAL_PCH_DIR ${_dir})
 endfunction()
 
 # kordal_use_pch(<target> <owner>): <target> compiles with the header of <owner>. The owner must
 # have the same -fPIC and -g kind; macros that its headers never test may differ.
 function(kordal_use_pch target owner)
   target_precompile_headers(${target} REUSE_FROM ${owner})
+  get_property(_dir TARGET ${owner} PROPERTY KORDAL_PCH_DIR)
+  target_include_directories(${target} PRIVATE ${_dir})
 endfunction()
 
 # kordal_library(<name> DIR <folder> [EXCLUDE <regex>] [PUBLIC_LIBS ...] [WIDGETS])
