@@ -513,7 +513,9 @@ TEST_F(ApiClientTest, MultipartFormCarriesTheFileAndTheFields) {
   CapturePeer peer;
   ApiClient client(*_sessions, peer.origin());
   signIn(R"({"role":"manager","token":"tok-1","tenantId":"demo"})");
-  const QByteArray bytes("\x89PNG\r\n\x1a\n\0\x01binary", 17);
+  const QByteArray bytes("\x89PNG\r\n\x1a\n\0\x01"
+                         "binary",
+                         16);
   RequestOptions options;
   options.method = QStringLiteral("POST");
   options.form = MultipartForm();
