@@ -334,7 +334,7 @@ QCoro::Task<> AppState::dispose() {
   co_await _sync->close();
   co_await _background.idle();
   co_await _notifications->dispose();
-  co_await _database->close();
+  co_await _database->shutDown();
   disconnect(this, &AppState::changed, nullptr, nullptr);
 }
 
@@ -395,6 +395,9 @@ bool AppState::isNetworkFailure(const std::exception_ptr &error) {
 }
 
 QCoro::Task<Json> AppState::cachedRead(QString cacheKey, QString path) {
+  // Screens start these: dispose cancels the request and waits for the read to end.
+  if (_disposed) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
+  const RunningTasks::Run run = _background.enter();
   // Named locals: g++ 12 mishandles owning lambdas written inside a co_await expression.
   std::function<QCoro::Task<Json>()> online = [this, cacheKey, path] {
     return cachedOnline(cacheKey, path);
@@ -408,7 +411,7 @@ QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {
   // The answer belongs to the tenant, branch and user it was asked for.
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("module-") + cacheKey);
-  ApiResponse response = co_await _api->request(path);
+  ApiResponse response = co_await _api->request(path, backgroundRead());
   co_await _database->writeCache(tenant, key, response.body);
   co_return std::move(response.body);
 }
@@ -661,8 +664,8 @@ QCoro::Task<> AppState::syncChangedTask() {
 }
 
 QCoro::Task<Json> AppState::refreshOrderDetails(qint64 orderId) {
-  Json order =
-      co_await _api->requestJson(QStringLiteral("/api/tenant/orders/") + QString::number(orderId));
+  Json order = co_await _api->requestJson(
+      QStringLiteral("/api/tenant/orders/") + QString::number(orderId), backgroundRead());
   co_await putOrderDetails(order);
   co_return order;
 }

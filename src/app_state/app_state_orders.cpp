@@ -604,6 +604,8 @@ QCoro::Task<> AppState::rememberOrderDetails(Json order, Json payload) {
 }
 
 QCoro::Task<Json> AppState::orderDetails(qint64 orderId) {
+  if (_disposed) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
+  const RunningTasks::Run run = _background.enter();
   std::function<QCoro::Task<Json>()> online = [this, orderId] {
     return refreshOrderDetails(orderId);
   };

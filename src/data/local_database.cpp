@@ -175,6 +175,7 @@ QString LocalDatabase::filePath() const {
 }
 
 QCoro::Task<> LocalDatabase::database() {
+  if (_shutDown) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
   if (!_opening) {
     const QString folder = folderPath();
     const QString path = filePath();
@@ -489,7 +490,13 @@ QCoro::Task<> LocalDatabase::close() {
   co_await awaitJob(std::move(closing));
 }
 
+QCoro::Task<> LocalDatabase::shutDown() {
+  _shutDown = true;
+  co_await close();
+}
+
 QCoro::Task<QStringList> LocalDatabase::moveAside() {
+  if (_shutDown) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
   _opening.reset();
   auto closing = _worker->submit([](DbConnection &c) {
     c.checkpoint();

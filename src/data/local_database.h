@@ -110,7 +110,12 @@ public:
   QCoro::Task<> rememberServerOrderId(QString tenantId, QString localId, qint64 serverId);
   QCoro::Task<std::optional<qint64>> serverOrderIdFor(QString tenantId, QString localId);
 
+  // Closes the connection; the next operation opens it again.
   QCoro::Task<> close();
+  // Closes the connection for good: every later operation fails without touching the worker,
+  // so a task still running when the owner winds down cannot reopen the file or resume into
+  // a database that has gone.
+  QCoro::Task<> shutDown();
   // Closes the database and renames its files and the preferences file to
   // path + ".broken-" + a stamp; gives the new paths.
   QCoro::Task<QStringList> moveAside();
@@ -123,6 +128,7 @@ private:
   QString _preferencesFile;
   std::unique_ptr<DbWorker> _worker;
   std::shared_ptr<PendingOpening> _opening;
+  bool _shutDown = false;
 };
 
 } // namespace kordal

@@ -535,6 +535,22 @@ TEST_F(LocalDatabaseTest, CloseThenTheNextOperationOpensAgain) {
   EXPECT_EQ(runSync(_db->readCache(tenant, QStringLiteral("k"))), Json(1));
 }
 
+// The owner winds down while work still arrives: nothing asked for after shutDown reaches the
+// worker or opens the file again, so nothing is left to resume into a database that has gone.
+TEST_F(LocalDatabaseTest, ShutDownRefusesLaterWorkAndNeverReopens) {
+  runSync(_db->writeCache(tenant, QStringLiteral("k"), Json(1)));
+  QCoro::Task<> closing = _db->shutDown();
+  EXPECT_THROW(runSync(_db->writeCache(tenant, QStringLiteral("k"), Json(2))), LocalDatabaseError);
+  runSync(std::move(closing));
+  EXPECT_THROW(runSync(_db->readCache(tenant, QStringLiteral("k"))), LocalDatabaseError);
+  EXPECT_THROW(runSync(_db->enqueue(Json::object(), QStringLiteral("/x"), tenant)),
+               LocalDatabaseError);
+  EXPECT_THROW(runSync(_db->moveAside()), LocalDatabaseError);
+  runSync(_db->shutDown());
+  _db = std::make_unique<LocalDatabase>(_dir.path());
+  EXPECT_EQ(runSync(_db->readCache(tenant, QStringLiteral("k"))), Json(1));
+}
+
 TEST_F(LocalDatabaseTest, AFileThatIsNotSqliteGivesAnErrorAndIsLeftAlone) {
   const QByteArray junk = QByteArray("this is a spreadsheet, not a database\n").repeated(200);
   {

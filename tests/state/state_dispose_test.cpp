@@ -49,8 +49,19 @@ protected:
 struct HungWork {
   const char *name;
   std::string path;
-  QCoro::Task<> (AppState::*start)();
+  QCoro::Task<> (*start)(AppState &);
 };
+
+template <QCoro::Task<> (AppState::*work)()> QCoro::Task<> run(AppState &state) {
+  co_await (state.*work)();
+}
+
+// Reads that screens start and forget when they close.
+QCoro::Task<> moduleRead(AppState &state) {
+  co_await state.cachedRead(QStringLiteral("customers"), QStringLiteral("/api/tenant/customers"));
+}
+
+QCoro::Task<> orderDetailsRead(AppState &state) { co_await state.orderDetails(1002); }
 
 void PrintTo(const HungWork &work, std::ostream *out) { *out << work.name; }
 
@@ -60,7 +71,7 @@ TEST_P(HungWorkTest, EndsWithDispose) {
   const HungWork &work = GetParam();
   server.addFault("GET", work.path, fake::Fault::hang(0));
   auto ended = std::make_shared<bool>(false);
-  QCoro::Task<> running = noteEnd((state.get()->*work.start)(), ended);
+  QCoro::Task<> running = noteEnd(work.start(*state), ended);
   ASSERT_TRUE(waitUntil([&] { return requestCount("GET", work.path) == 1; }));
   ASSERT_FALSE(*ended);
 
@@ -73,11 +84,27 @@ TEST_P(HungWorkTest, EndsWithDispose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Background, HungWorkTest,
-    ::testing::Values(HungWork{"OrdersPoll", kOrdersPath, &AppState::pollOrders},
-                      HungWork{"FullRefresh", "/api/tenant/dashboard", &AppState::refreshAll},
+    ::testing::Values(HungWork{"OrdersPoll", kOrdersPath, &run<&AppState::pollOrders>},
+                      HungWork{"FullRefresh", "/api/tenant/dashboard", &run<&AppState::refreshAll>},
                       HungWork{"NotificationsPoll", "/api/tenant/notifications",
-                               &AppState::pollNotifications}),
+                               &run<&AppState::pollNotifications>},
+                      HungWork{"ModuleRead", "/api/tenant/customers", &moduleRead},
+                      HungWork{"OrderDetails", "/api/tenant/orders/1002", &orderDetailsRead}),
     [](const ::testing::TestParamInfo<HungWork> &info) { return std::string(info.param.name); });
+
+// A screen that starts a read after the state wound down gets an error, and the closed
+// database is not opened again behind the owner's back.
+TEST_F(DisposeTest, AReadAfterDisposeFailsWithoutReopeningTheDatabase) {
+  EXPECT_TRUE(disposeEnds());
+  server.clearRequests();
+  EXPECT_THROW(await(state->cachedRead(QStringLiteral("customers"),
+                                       QStringLiteral("/api/tenant/customers"))),
+               LocalDatabaseError);
+  EXPECT_THROW(await(state->orderDetails(1002)), LocalDatabaseError);
+  EXPECT_THROW(await(db->writeCache(state->tenantKey(), QStringLiteral("k"), Json(1))),
+               LocalDatabaseError);
+  EXPECT_EQ(server.requests().size(), 0u);
+}
 
 TEST_F(DisposeTest, QueuedSaleInFlightStaysQueuedUnderItsKey) {
   server.addFault("POST", kOrdersPath, fake::Fault::drop());
