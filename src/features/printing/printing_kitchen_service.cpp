@@ -222,14 +222,15 @@ void PrintingKitchenService::_set(KitchenPrintState state, std::optional<QString
 
 void PrintingKitchenService::_publishLocal(const ClaimHeads &heads) {
   const bool mine = heads.heads.minePrinter.has_value();
-  if (_localKitchenIds == heads.kitchenOrder && _hasMine == mine) return;
+  // std::ranges::equal: Qt 6.4's QList == passes a null pointer to memcmp for two empty lists.
+  if (std::ranges::equal(_localKitchenIds, heads.kitchenOrder) && _hasMine == mine) return;
   _localKitchenIds = heads.kitchenOrder;
   _hasMine = mine;
   Q_EMIT changed();
 }
 
 void PrintingKitchenService::_setStations(QList<qint64> stations) {
-  if (_stations == stations) return;
+  if (std::ranges::equal(_stations, stations)) return;
   _stations = std::move(stations);
   Q_EMIT changed();
 }
