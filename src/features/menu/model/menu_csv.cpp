@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace kordal {
@@ -49,11 +50,16 @@ int firstHeading(const QStringList &headings, const QStringList &aliases) {
   return -1;
 }
 
-QString menuCsvCellOf(const QStringList &row, const QHash<QString, int> &columns,
-                      const QString &field) {
-  const int index = columns.value(field, -1);
+// The trimmed cell at the column; "" for a column that is absent, negative or past the row.
+QString menuCsvCellOf(const QStringList &row, int index) {
   if (index < 0 || index >= row.size()) return {};
   return row[index].trimmed();
+}
+
+bool menuCsvBlank(const QString &text) {
+  for (const QChar c : text)
+    if (!c.isSpace()) return false;
+  return true;
 }
 
 // The data rows and their columns: the matched header's, else the defaults with every row data.
@@ -85,21 +91,32 @@ QList<QStringList> readMenuCsvRows(const QString &text) {
   QStringList row;
   QString cell;
   bool quoted = false;
-  for (qsizetype i = 0; i < rest.size(); ++i) {
-    const QChar c = rest[i];
+  const qsizetype size = rest.size();
+  for (qsizetype i = 0; i < size; ++i) {
     if (quoted) {
-      if (c == u'"') {
-        if (i + 1 < rest.size() && rest[i + 1] == u'"') {
-          cell += u'"';
-          ++i;
-        } else {
-          quoted = false;
-        }
+      // Everything up to the next double quote belongs to the cell.
+      qsizetype end = i;
+      while (end < size && rest[end] != u'"') ++end;
+      cell += rest.sliced(i, end - i);
+      if (end + 1 < size && rest[end + 1] == u'"') {
+        cell += u'"';
+        i = end + 1;
       } else {
-        cell += c;
+        quoted = false;
+        i = end;
       }
       continue;
     }
+    qsizetype end = i;
+    while (end < size) {
+      const QChar c = rest[end];
+      if (c == u'"' || c == u',' || c == u'\n' || c == u'\r') break;
+      ++end;
+    }
+    cell += rest.sliced(i, end - i);
+    i = end;
+    if (i == size) break;
+    const QChar c = rest[i];
     if (c == u'"') {
       quoted = true;
     } else if (c == u',') {
@@ -110,8 +127,6 @@ QList<QStringList> readMenuCsvRows(const QString &text) {
       cell.clear();
       rows << row;
       row.clear();
-    } else if (c != u'\r') {
-      cell += c;
     }
   }
   row << cell;
@@ -119,14 +134,7 @@ QList<QStringList> readMenuCsvRows(const QString &text) {
   QList<QStringList> kept;
   kept.reserve(rows.size());
   for (QStringList &r : rows) {
-    bool blank = true;
-    for (const QString &value : r) {
-      if (!value.trimmed().isEmpty()) {
-        blank = false;
-        break;
-      }
-    }
-    if (!blank) kept << std::move(r);
+    if (!std::all_of(r.cbegin(), r.cend(), menuCsvBlank)) kept << std::move(r);
   }
   return kept;
 }
@@ -172,22 +180,24 @@ CsvParseResult<MenuItemCsvRow> parseMenuItemCsv(const QString &text) {
                                                  {QStringLiteral("category"), 2},
                                                  {QStringLiteral("description"), 3},
                                                  {QStringLiteral("code"), 4}});
-  const QString name = QStringLiteral("name"), price = QStringLiteral("price"),
-                category = QStringLiteral("category"), description = QStringLiteral("description"),
-                code = QStringLiteral("code");
+  const int name = columns.value(QStringLiteral("name"), -1);
+  const int price = columns.value(QStringLiteral("price"), -1);
+  const int category = columns.value(QStringLiteral("category"), -1);
+  const int description = columns.value(QStringLiteral("description"), -1);
+  const int code = columns.value(QStringLiteral("code"), -1);
   result.rows.reserve(rows.size());
   for (qsizetype i = header ? 1 : 0, data = 0; i < rows.size(); ++i, ++data) {
     const QStringList &row = rows[i];
     MenuItemCsvRow item;
-    item.name = menuCsvCellOf(row, columns, name);
+    item.name = menuCsvCellOf(row, name);
     if (item.name.isEmpty()) {
       result.skipped << int(data + 1 + (header ? 1 : 0));
       continue;
     }
-    item.price = normalisePrice(menuCsvCellOf(row, columns, price));
-    item.category = menuCsvCellOf(row, columns, category);
-    item.description = menuCsvCellOf(row, columns, description);
-    item.code = cutText(menuCsvCellOf(row, columns, code), kCodeLimit);
+    item.price = normalisePrice(menuCsvCellOf(row, price));
+    item.category = menuCsvCellOf(row, category);
+    item.description = menuCsvCellOf(row, description);
+    item.code = cutText(menuCsvCellOf(row, code), kCodeLimit);
     result.rows << std::move(item);
   }
   result.headerDetected = header;
@@ -201,12 +211,13 @@ CsvParseResult<CategoryCsvRow> parseCategoryCsv(const QString &text) {
   const auto [columns, header] =
       menuCsvColumns(rows, matchCategoryCsvHeader,
                      {{QStringLiteral("name"), 0}, {QStringLiteral("description"), 1}});
-  const QString name = QStringLiteral("name"), description = QStringLiteral("description");
+  const int name = columns.value(QStringLiteral("name"), -1);
+  const int description = columns.value(QStringLiteral("description"), -1);
   QSet<QString> taken;
   for (qsizetype i = header ? 1 : 0, data = 0; i < rows.size(); ++i, ++data) {
     const QStringList &row = rows[i];
     CategoryCsvRow category;
-    category.name = menuCsvCellOf(row, columns, name);
+    category.name = menuCsvCellOf(row, name);
     const QString key = category.name.toLower();
     if (category.name.isEmpty() || taken.contains(key)) {
       result.skipped << int(data + 1 + (header ? 1 : 0));
@@ -214,8 +225,7 @@ CsvParseResult<CategoryCsvRow> parseCategoryCsv(const QString &text) {
     }
     taken.insert(key);
     category.name = cutText(category.name, kCategoryNameLimit);
-    category.description =
-        cutText(menuCsvCellOf(row, columns, description), kCategoryDescriptionLimit);
+    category.description = cutText(menuCsvCellOf(row, description), kCategoryDescriptionLimit);
     result.rows << std::move(category);
   }
   result.headerDetected = header;
