@@ -164,6 +164,12 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(7, 15), QPointF(17, 15));
     break;
   case KitIcon::remove: p.drawLine(QPointF(5, 12), QPointF(19, 12)); break;
+  case KitIcon::imageOutline:
+    p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+    p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);
+    p.drawPolyline(QPolygonF(
+        {QPointF(3, 17), QPointF(9, 11.5), QPointF(13, 15.5), QPointF(16, 13), QPointF(21, 17.5)}));
+    break;
   }
 }
 

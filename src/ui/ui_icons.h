@@ -42,6 +42,7 @@ enum class KitIcon {
   wifiOff,
   dateRange,
   remove,
+  imageOutline,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

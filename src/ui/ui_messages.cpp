@@ -187,21 +187,33 @@ MessageArea *MessageArea::of(QWidget *widget) {
   return new MessageArea(widget->window());
 }
 
-void MessageArea::showMessage(const QString &text) {
-  _queue.enqueue(text);
+void MessageArea::showMessage(const QString &text, std::optional<int> displayMs) {
+  _queue.enqueue({text, displayMs});
   if (_current.isNull()) _showNext();
 }
 
 QString MessageArea::currentText() const { return _current.isNull() ? QString() : _current; }
 
-QStringList MessageArea::queuedTexts() const { return QStringList(_queue.begin(), _queue.end()); }
+QStringList MessageArea::queuedTexts() const {
+  QStringList texts;
+  for (const auto &[text, ms] : _queue) texts << text;
+  return texts;
+}
 
-void MessageArea::setDisplayTime(int ms) { _timer->setInterval(ms); }
+void MessageArea::setDisplayTime(int ms) {
+  _displayMs = ms;
+  if (!_currentOwnTime) _timer->setInterval(ms);
+}
+
+int MessageArea::currentDisplayTime() const { return _timer->interval(); }
 
 void MessageArea::_showNext() {
   if (_queue.isEmpty()) return;
-  _current = _queue.dequeue();
+  const auto [text, displayMs] = _queue.dequeue();
+  _current = text;
   if (_current.isNull()) _current = QLatin1String("");
+  _currentOwnTime = displayMs.has_value();
+  _timer->setInterval(displayMs.value_or(_displayMs));
   _label->setText(_current);
   _place();
   show();
@@ -239,8 +251,8 @@ void showSnack(QWidget *screen, const QString &text) {
   if (MessageArea *area = MessageArea::of(screen)) area->showMessage(text);
 }
 
-void showSnackOn(const Messenger &messenger, const QString &text) {
-  if (messenger) messenger->showMessage(text);
+void showSnackOn(const Messenger &messenger, const QString &text, std::optional<int> displayMs) {
+  if (messenger) messenger->showMessage(text, displayMs);
 }
 
 QString genericErrorText(const AppState &appState) {

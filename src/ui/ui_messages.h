@@ -36,13 +36,17 @@ public:
   // The area of the widget's window when there is one.
   static MessageArea *find(const QWidget *widget);
 
-  void showMessage(const QString &text);
+  // Queues a bar; displayMs is its own display time, the area's when none is given.
+  void showMessage(const QString &text, std::optional<int> displayMs = std::nullopt);
 
   // The text of the bar being shown; empty when none is.
   QString currentText() const;
   // Texts waiting behind the current bar, oldest first.
   QStringList queuedTexts() const;
+  // The display time of bars shown without their own.
   void setDisplayTime(int ms);
+  // The display time of the bar being shown.
+  int currentDisplayTime() const;
 
 Q_SIGNALS:
   void messageShown(const QString &text);
@@ -58,8 +62,10 @@ private:
   QPointer<QWidget> _window;
   QLabel *_label = nullptr;
   QTimer *_timer = nullptr;
-  QQueue<QString> _queue;
+  QQueue<QPair<QString, std::optional<int>>> _queue;
   QString _current;
+  int _displayMs = defaultDisplayMs;
+  bool _currentOwnTime = false;
 };
 
 // A message-bar host captured before an asynchronous step.
@@ -70,8 +76,10 @@ Messenger messengerOf(QWidget *screen);
 
 // Shows a bar through the screen's window.
 void showSnack(QWidget *screen, const QString &text);
-// Shows a bar on a host captured earlier; nothing when that window has gone.
-void showSnackOn(const Messenger &messenger, const QString &text);
+// Shows a bar on a host captured earlier; nothing when that window has gone. displayMs: the
+// bar's own display time instead of the area's.
+void showSnackOn(const Messenger &messenger, const QString &text,
+                 std::optional<int> displayMs = std::nullopt);
 // "Something went wrong" in the state's language.
 QString genericErrorText(const AppState &appState);
 // The head, " · " and the detail (also when the detail is empty).

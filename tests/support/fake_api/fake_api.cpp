@@ -482,6 +482,8 @@ struct FakeApi::Impl {
       if (!isPseudoHeader(name)) record.headers.emplace(lowered(name), value);
     }
     record.body = req.body;
+    for (const auto &[name, part] : req.files)
+      record.formParts.push_back({part.name, part.filename, part.content_type, part.content});
     {
       std::lock_guard lock(logMutex);
       log.push_back(record);

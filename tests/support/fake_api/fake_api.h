@@ -31,12 +31,21 @@
 
 namespace kordal::fake {
 
+// One part of a multipart/form-data body.
+struct FormPart {
+  std::string name;
+  std::string fileName; // empty for a plain field
+  std::string contentType;
+  std::string content;
+};
+
 struct RecordedRequest {
   std::string method;                              // "GET", "POST", ...
   std::string path;                                // without the query
   std::string query;                               // raw query text, without "?"
   std::multimap<std::string, std::string> headers; // names lower-cased
   std::string body;
+  std::vector<FormPart> formParts; // of a multipart/form-data body (which is not kept in body)
   std::map<std::string, std::string> params; // "{name}" segments of the matched route
 
   // First value of a header (name in any case); empty when absent.

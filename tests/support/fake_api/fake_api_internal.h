@@ -49,5 +49,7 @@ void installOrderPageRoutes(FakeApi &api);
 void installBillRoutes(FakeApi &api);
 // Kitchen print devices: registration, the long-poll claim of print jobs and their acks.
 void installPrintJobRoutes(FakeApi &api);
+// Menu writes: add-ons, categories, menu items and their parts, variations, media uploads.
+void installMenuRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -1,0 +1,333 @@
+#include "features/menu/menu_writes.h"
+
+#include "app_state/app_state.h"
+#include "data/api_client.h"
+#include "data/error_text.h"
+#include "features/menu/menu_texts.h"
+
+namespace kordal {
+
+namespace {
+
+const QString kCategories = QStringLiteral("/api/tenant/categories");
+const QString kMenuItems = QStringLiteral("/api/tenant/menu-items");
+const QString kAddons = QStringLiteral("/api/tenant/addons");
+const QString kVariations = QStringLiteral("/api/tenant/menu-variations");
+
+QString menuIdPath(const QString &collection, qint64 id) {
+  return collection + u'/' + QString::number(id);
+}
+
+QCoro::Task<> menuSend(AppState *state, QString path, std::optional<Json> body, QString method) {
+  co_await state->sendMutation(std::move(path), std::move(body), std::move(method));
+}
+
+QCoro::Task<Json> menuSendForAnswer(AppState *state, QString path, std::optional<Json> body,
+                                    QString method) {
+  Json answer = co_await state->sendMutation(std::move(path), std::move(body), std::move(method));
+  co_return answer;
+}
+
+QCoro::Task<qint64> menuSaveItem(AppState *state, Json payload, std::optional<qint64> id) {
+  if (id) {
+    co_await state->sendMutation(menuIdPath(kMenuItems, *id), std::move(payload),
+                                 QStringLiteral("PUT"));
+    const qint64 given = *id;
+    co_return given;
+  }
+  const Json answer = co_await state->sendMutation(kMenuItems, std::move(payload));
+  const qint64 created = jsonInt(jsonAt(answer, "id"));
+  co_return created;
+}
+
+QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> previous,
+                                 QList<VariationForm> current) {
+  QSet<qint64> kept;
+  for (const VariationForm &variation : current)
+    if (variation.id) kept.insert(*variation.id);
+  qint64 position = 0;
+  for (const VariationForm &variation : current) {
+    if (variation.name.trimmed().isEmpty()) continue;
+    Json body = variationBody(itemId, variation, position++);
+    if (variation.id) {
+      co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::move(body),
+                                   QStringLiteral("PUT"));
+    } else {
+      co_await state->sendMutation(kVariations, std::move(body));
+    }
+  }
+  for (const VariationForm &variation : previous) {
+    if (!variation.id || kept.contains(*variation.id)) continue;
+    co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::nullopt,
+                                 QStringLiteral("DELETE"));
+  }
+}
+
+QCoro::Task<QList<ComboItemForm>> menuLoadComboItems(AppState *state, qint64 itemId) {
+  QList<ComboItemForm> lines;
+  try {
+    const Json answer =
+        co_await state->cachedRead(QStringLiteral("menu-combo-items-") + QString::number(itemId),
+                                   menuIdPath(kMenuItems, itemId) + QStringLiteral("/combo-items"));
+    for (const Json &row : jsonRows(answer)) lines << ComboItemForm::fromRow(row);
+  } catch (...) {
+    lines.clear();
+  }
+  co_return lines;
+}
+
+QCoro::Task<QList<VariationForm>> menuLoadVariations(AppState *state, qint64 itemId) {
+  QList<VariationForm> variations;
+  try {
+    const Json answer =
+        co_await state->cachedRead(QStringLiteral("menu-variations-") + QString::number(itemId),
+                                   menuIdPath(kMenuItems, itemId) + QStringLiteral("/variations"));
+    variations = variationsFromRows(answer);
+  } catch (...) {
+    variations.clear();
+  }
+  co_return variations;
+}
+
+// A failed request of a bulk create: the draft shows error, the first message is kept; true
+// when the batch stops here (the draft then counts as neither created nor failed).
+bool menuBulkFailure(const std::exception_ptr &error, MenuDraft &draft, BulkResult &result) {
+  draft.status = DraftStatus::error;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiFailure &failure) {
+    if (!result.firstError) result.firstError = failure.message();
+    if (failureStopsBatch(failure.isNetwork(), failure.statusCode())) {
+      result.stopMessage = failure.message();
+      return true;
+    }
+  } catch (...) {
+    if (!result.firstError) result.firstError = errorText(std::current_exception());
+  }
+  ++result.failed;
+  return false;
+}
+
+void menuProgress(const std::function<void()> &onProgress) {
+  if (onProgress) onProgress();
+}
+
+QCoro::Task<BulkResult> menuCreateCategories(AppState *state, Json categories,
+                                             QList<MenuDraft> *drafts,
+                                             std::function<void()> onProgress) {
+  BulkResult result;
+  QSet<QString> slugs = slugSet(categories);
+  QSet<QString> names;
+  for (const QString &name : categoryIdsByName(categories).keys()) names.insert(name);
+  qint64 sortOrder = nextSortOrder(categories);
+  for (MenuDraft &draft : *drafts) {
+    if (!draft.selected) continue;
+    const QString key = draft.name.trimmed().toLower();
+    if (key.isEmpty() || names.contains(key)) {
+      draft.status = DraftStatus::skipped;
+      result.skipped << draft.name + QStringLiteral(" — ") +
+                            state->bilingual(MenuText::alreadyExists);
+      menuProgress(onProgress);
+      continue;
+    }
+    names.insert(key);
+    draft.status = DraftStatus::creating;
+    menuProgress(onProgress);
+    const QString description = draft.description.trimmed();
+    Json body{{"name", draft.name.trimmed().toStdString()},
+              {"slug", uniqueSlug(draft.name, slugs).toStdString()},
+              {"description", description.isEmpty() ? Json() : Json(description.toStdString())},
+              {"isActive", true},
+              {"sortOrder", sortOrder}};
+    std::exception_ptr error;
+    try {
+      co_await state->sendMutation(kCategories, std::move(body));
+      draft.status = DraftStatus::done;
+      ++sortOrder;
+      ++result.created;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error && menuBulkFailure(error, draft, result)) {
+      menuProgress(onProgress);
+      break;
+    }
+    menuProgress(onProgress);
+  }
+  co_return result;
+}
+
+QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json items,
+                                        QList<MenuDraft> *drafts,
+                                        std::function<void()> onProgress) {
+  BulkResult result;
+  QList<MenuDraft *> chosen;
+  for (MenuDraft &draft : *drafts)
+    if (draft.selected) chosen << &draft;
+  QSet<QString> itemSlugs = slugSet(items);
+  QSet<QString> categorySlugs = slugSet(categories);
+  QHash<QString, qint64> ids = categoryIdsByName(categories);
+  qint64 categorySortOrder = nextSortOrder(categories);
+  qint64 itemSortOrder = nextSortOrder(items);
+
+  // Missing categories, one per trimmed, lower-cased name, under its first spelling.
+  QStringList missing;
+  QSet<QString> missingKeys;
+  for (const MenuDraft *draft : chosen) {
+    const QString name = draft->category.trimmed();
+    const QString key = name.toLower();
+    if (name.isEmpty() || ids.contains(key) || missingKeys.contains(key)) continue;
+    missingKeys.insert(key);
+    missing << name;
+  }
+  for (const QString &name : missing) {
+    Json body{{"name", name.toStdString()},
+              {"slug", uniqueSlug(name, categorySlugs).toStdString()},
+              {"description", nullptr},
+              {"isActive", true},
+              {"sortOrder", categorySortOrder}};
+    try {
+      const Json answer = co_await state->sendMutation(kCategories, std::move(body));
+      ++result.categoriesCreated;
+      ids.insert(name.toLower(), jsonInt(jsonAt(answer, "id")));
+      ++categorySortOrder;
+    } catch (const ApiFailure &failure) {
+      if (!result.firstError) result.firstError = failure.message();
+      if (failureStopsBatch(failure.isNetwork(), failure.statusCode())) {
+        result.stopMessage = failure.message();
+        co_return result;
+      }
+    }
+  }
+
+  for (MenuDraft *draft : chosen) {
+    const qint64 categoryId = ids.value(draft->category.trimmed().toLower(), 0);
+    if (categoryId == 0) {
+      draft->status = DraftStatus::skipped;
+      result.skipped << draft->name + QStringLiteral(" — ") +
+                            state->bilingual(MenuText::noCategory);
+      menuProgress(onProgress);
+      continue;
+    }
+    draft->status = DraftStatus::creating;
+    menuProgress(onProgress);
+    Json body =
+        draftItemPayload(categoryId, draft->code, draft->description, draft->name, draft->price,
+                         uniqueSlug(draft->name.trimmed(), itemSlugs), itemSortOrder);
+    std::exception_ptr error;
+    try {
+      co_await state->sendMutation(kMenuItems, std::move(body));
+      draft->status = DraftStatus::done;
+      ++itemSortOrder;
+      ++result.created;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error && menuBulkFailure(error, *draft, result)) {
+      menuProgress(onProgress);
+      break;
+    }
+    menuProgress(onProgress);
+  }
+  co_return result;
+}
+
+} // namespace
+
+MenuWriter::MenuWriter(AppState &appState, Json categories, Json items)
+    : _state(&appState), _categories(jsonRows(std::move(categories))),
+      _items(jsonRows(std::move(items))) {}
+
+std::optional<QString> MenuWriter::blockReason(const QString &permission, const QString &method,
+                                               const QString &path) const {
+  const auto &session = _state->sessionHandle();
+  if (session && session->demo && !AppState::demoAllows(method, path))
+    return _state->bilingual(MenuText::demoCannotChangeMenu);
+  if (session && session->can(permission)) return std::nullopt;
+  return _state->bilingual(MenuText::noPermission).arg(permission);
+}
+
+QCoro::Task<> MenuWriter::saveAddon(Json payload, std::optional<qint64> id) const {
+  if (id)
+    return menuSend(_state, menuIdPath(kAddons, *id), std::move(payload), QStringLiteral("PUT"));
+  return menuSend(_state, kAddons, std::move(payload), QStringLiteral("POST"));
+}
+
+QCoro::Task<> MenuWriter::deleteAddon(qint64 id) const {
+  return menuSend(_state, menuIdPath(kAddons, id), std::nullopt, QStringLiteral("DELETE"));
+}
+
+QCoro::Task<> MenuWriter::saveCategory(Json payload, std::optional<qint64> id) const {
+  if (id)
+    return menuSend(_state, menuIdPath(kCategories, *id), std::move(payload),
+                    QStringLiteral("PUT"));
+  return menuSend(_state, kCategories, std::move(payload), QStringLiteral("POST"));
+}
+
+QCoro::Task<Json> MenuWriter::deleteCategory(qint64 id, QString moveTo) const {
+  return menuSendForAnswer(_state, deleteCategoryPath(id, moveTo), std::nullopt,
+                           QStringLiteral("DELETE"));
+}
+
+QCoro::Task<qint64> MenuWriter::saveItem(Json payload, std::optional<qint64> id) const {
+  return menuSaveItem(_state, std::move(payload), id);
+}
+
+QCoro::Task<> MenuWriter::deleteItem(qint64 id) const {
+  return menuSend(_state, menuIdPath(kMenuItems, id), std::nullopt, QStringLiteral("DELETE"));
+}
+
+QCoro::Task<Json> MenuWriter::bulkDeleteItems(QList<qint64> ids) const {
+  Json list = Json::array();
+  for (qint64 id : ids) list.push_back(id);
+  return menuSendForAnswer(_state, kMenuItems + QStringLiteral("/bulk-delete"), Json{{"ids", list}},
+                           QStringLiteral("POST"));
+}
+
+QCoro::Task<> MenuWriter::setBranchAvailability(qint64 itemId, Json branchRows,
+                                                QSet<qint64> unavailable) const {
+  return menuSend(_state, menuIdPath(kMenuItems, itemId) + QStringLiteral("/branch-availability"),
+                  branchAvailabilityBody(jsonRows(branchRows), unavailable), QStringLiteral("PUT"));
+}
+
+QCoro::Task<> MenuWriter::saveComboItems(qint64 itemId, QList<ComboItemForm> lines) const {
+  return menuSend(_state, menuIdPath(kMenuItems, itemId) + QStringLiteral("/combo-items"),
+                  comboItemsBody(lines), QStringLiteral("PUT"));
+}
+
+QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> previous,
+                                         QList<VariationForm> current) const {
+  return menuSyncVariations(_state, itemId, std::move(previous), std::move(current));
+}
+
+QCoro::Task<QList<ComboItemForm>> MenuWriter::loadComboItems(qint64 itemId) const {
+  return menuLoadComboItems(_state, itemId);
+}
+
+QCoro::Task<QList<VariationForm>> MenuWriter::loadVariations(qint64 itemId) const {
+  return menuLoadVariations(_state, itemId);
+}
+
+QCoro::Task<BulkResult> MenuWriter::createCategories(QList<MenuDraft> &drafts,
+                                                     std::function<void()> onProgress) const {
+  return menuCreateCategories(_state, _categories, &drafts, std::move(onProgress));
+}
+
+QCoro::Task<BulkResult> MenuWriter::createItems(QList<MenuDraft> &drafts,
+                                                std::function<void()> onProgress) const {
+  return menuCreateItems(_state, _categories, _items, &drafts, std::move(onProgress));
+}
+
+QCoro::Task<Json> uploadMenuImage(AppState &appState, QByteArray bytes, QString collection,
+                                  QString fileName) {
+  MultipartForm form;
+  form.fileBytes = std::move(bytes);
+  form.contentType = contentTypeForFileName(fileName);
+  form.fileName = std::move(fileName);
+  form.fields << qMakePair(QStringLiteral("collection"), std::move(collection));
+  Json answer =
+      co_await appState.sendMutation(QStringLiteral("/api/tenant/media"), std::move(form));
+  co_return answer;
+}
+
+} // namespace kordal
