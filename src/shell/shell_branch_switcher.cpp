@@ -152,10 +152,14 @@ QCoro::Task<> BranchSwitcher::_pick() {
   }
   QObject::connect(overlay, &Overlay::dismissRequested, overlay,
                    [choice]() mutable { choice.settle(std::nullopt); });
+  // A dialog that goes with its window ends the pick instead of leaving it waiting.
+  QObject::connect(overlay, &QObject::destroyed,
+                   [choice]() mutable { choice.settle(std::nullopt); });
+  QPointer<Overlay> shown(overlay);
   overlay->open(first);
 
   const std::optional<QString> picked = co_await choice.wait();
-  overlay->deleteLater();
+  if (shown) shown->deleteLater();
   if (!picked || !self) co_return;
   co_await state->selectBranch(*picked);
 }

@@ -567,9 +567,12 @@ TEST_F(OrdersPrintActionsTest, AnOrderWhoseItemsAreNotHereIsNeitherShownNorPrint
   const Json row = rowOf(1002);
   const QString refusal = QStringLiteral(
       "Offline — this order’s items are not saved on this device. Print it once back online.");
-  for (auto action : {&OrdersScreen::_preview, &OrdersScreen::_print, &OrdersScreen::_labels}) {
+  using Action = QCoro::Task<> (OrdersScreen::*)(Json);
+  OrdersScreen *const target = screen;
+  for (const Action action :
+       {&OrdersScreen::_preview, &OrdersScreen::_print, &OrdersScreen::_labels}) {
     messages.clear();
-    await((screen->*action)(row));
+    await((target->*action)(row));
     EXPECT_TRUE(sawMessage(refusal));
   }
   settleEvents(10);

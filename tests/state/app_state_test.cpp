@@ -260,6 +260,9 @@ TEST_F(StateTest, LogoutGoesOnWhenTheServerCannotBeReached) {
   await(state->logout());
   EXPECT_FALSE(state->session().has_value());
   EXPECT_EQ(server.requestsTo("POST", "/api/tenant/print-devices/unregister").size(), 1u);
+  // The send given up on ends once its connection closes, while its client still exists.
+  server.stop();
+  settleEvents(20);
 }
 
 TEST_F(StateTest, DisposeEndsNotifications) {

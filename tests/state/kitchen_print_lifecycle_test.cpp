@@ -147,6 +147,9 @@ TEST_F(KitchenPrintTest, UnregisterIgnoresFailuresAndSlowServers) {
   kitchen->setUnregisterLimit(std::chrono::milliseconds(30));
   EXPECT_NO_THROW(await(kitchen->unregisterDevice()));
   EXPECT_FALSE(kitchen->registered());
+  // The send given up on ends once its connection closes, while its client still exists.
+  server.stop();
+  settleEvents(20);
 }
 
 TEST_F(KitchenPrintTest, WakeNowNeedsATenant) {
