@@ -49,5 +49,7 @@ void installOrderPageRoutes(FakeApi &api);
 void installBillRoutes(FakeApi &api);
 // Kitchen print devices: registration, the long-poll claim of print jobs and their acks.
 void installPrintJobRoutes(FakeApi &api);
+// The display boards' lists: the kitchen's active orders and the orders ready to collect.
+void installBoardRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -406,6 +406,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installOrderPageRoutes(*this);
   detail::installPrintJobRoutes(*this);
   detail::installBillRoutes(*this);
+  detail::installBoardRoutes(*this);
 }
 
 namespace detail {
