@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(KdsBoardTest, AFailedFirstReadEndsLoadingWithItsError) {
-  server.addFault("GET", kKdsPath, fake::Fault::answer(500, R"({"message":"Kitchen list down"})", 1));
+  server.addFault("GET", kKdsPath,
+                  fake::Fault::answer(500, R"({"message":"Kitchen list down"})", 1));
   auto board = makeBoard();
   EXPECT_TRUE(board->loading());
   await(board->refresh());

@@ -190,8 +190,9 @@ TEST_F(KdsScreenTest, AnAdvanceMovesTheTicketAndSaysSo) {
   openKds();
   ASSERT_TRUE(loaded(kds->board()));
   ticket(1004)->advanceButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return messages.contains(QStringLiteral("Started preparing · #1004")); }))
-      << messages.join(u'|').toStdString();
+  ASSERT_TRUE(waitUntil([&] {
+    return messages.contains(QStringLiteral("Started preparing · #1004"));
+  })) << messages.join(u'|').toStdString();
   ASSERT_NE(ticket(1004), nullptr);
   EXPECT_EQ(ticket(1004)->advanceButton()->text(), QStringLiteral("Mark ready"));
   EXPECT_EQ(server.requestsTo("POST", "/api/tenant/orders/1004/update-status").at(0).json(),
@@ -214,12 +215,14 @@ TEST_F(KdsScreenTest, ASecondAdvanceStaysDisabledUntilItsOwnAnswer) {
   ticket(1004)->advanceButton()->click();
   EXPECT_EQ(kds->advancingId(), 1004);
   EXPECT_TRUE(ticket(1002)->advanceButton()->isEnabled()) << "only one advance is tracked";
-  ASSERT_TRUE(waitUntil([&] { return messages.contains(QStringLiteral("Started preparing · #1002")); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return messages.contains(QStringLiteral("Started preparing · #1002")); }));
   EXPECT_EQ(kds->advancingId(), 1004);
   ASSERT_NE(ticket(1004), nullptr);
   EXPECT_FALSE(ticket(1004)->advanceButton()->isEnabled())
       << "the first answer must not re-enable the ticket whose request runs";
-  ASSERT_TRUE(waitUntil([&] { return messages.contains(QStringLiteral("Started preparing · #1004")); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return messages.contains(QStringLiteral("Started preparing · #1004")); }));
   EXPECT_EQ(kds->advancingId(), std::nullopt);
   EXPECT_TRUE(ticket(1004)->advanceButton()->isEnabled());
 }
@@ -250,11 +253,13 @@ TEST_F(KdsScreenTest, TheCustomerBoardChimesOnceForNewReadyOrders) {
   ASSERT_TRUE(loaded(cds->preparingBoard()));
   EXPECT_EQ(sound.count(), 0);
   answer(kScreenKdsPath, Json::parse(R"([{"id": 5, "status": "preparing"},
-                                   {"id": 6, "status": "preparing"}])"), 1);
+                                   {"id": 6, "status": "preparing"}])"),
+         1);
   await(cds->preparingBoard()->refresh(true));
   EXPECT_EQ(sound.count(), 0) << "preparing orders never chime";
   answer(kCdsPath, Json::parse(R"([{"id": 1, "status": "ready"}, {"id": 7, "status": "ready"},
-                                   {"id": 8, "status": "ready"}])"), 1);
+                                   {"id": 8, "status": "ready"}])"),
+         1);
   await(cds->readyBoard()->refresh(true));
   EXPECT_EQ(sound.count(), 1) << "two new ready orders, one chime";
   EXPECT_EQ(cds->findChild<QWidget *>(QStringLiteral("cds-empty")), nullptr);
