@@ -38,10 +38,9 @@ void ticketInk(QWidget *label, QColor color) {
   label->setPalette(palette);
 }
 
-QLabel *ticketLabel(const QString &text, double pixels, int weight, QWidget *parent = nullptr) {
-  auto *label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+// One line of outside text, cut with "…" (no wrapping, so a ticket's height is cheap to ask).
+KitLabel *ticketLabel(const QString &text, double pixels, int weight, QWidget *parent = nullptr) {
+  auto *label = new KitLabel(text, TextRole::body, parent);
   setKitFont(label, pixels, weight);
   return label;
 }
@@ -158,8 +157,9 @@ KdsTicket::KdsTicket(AppState &appState, Json order, QDateTime now, bool highlig
   left->addWidget(token, 0, Qt::AlignLeft);
   left->addWidget(orderLine);
   _timerIcon = new QLabel;
-  _timer = ticketLabel(QString(), 20, 700);
-  _timer->setWordWrap(false);
+  _timer = new QLabel;
+  _timer->setTextFormat(Qt::PlainText);
+  setKitFont(_timer, 20, 700);
   _timer->setObjectName(QStringLiteral("kds-timer-") + id);
   auto *header = new QHBoxLayout;
   header->setSpacing(Spacing::sm);
@@ -191,9 +191,7 @@ KdsTicket::KdsTicket(AppState &appState, Json order, QDateTime now, bool highlig
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(ticketLabel(appState.bilingual(*label) + QStringLiteral(": "), 13, 700));
-    auto *text = ticketLabel(*value, 13, 400);
-    text->setWordWrap(false);
-    row->addWidget(text);
+    row->addWidget(ticketLabel(*value, 13, 400));
     info->layout()->addWidget(pair);
   }
   if (info) column->addWidget(info);
