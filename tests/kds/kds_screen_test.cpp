@@ -59,8 +59,12 @@ protected:
     cds->show();
     return cds;
   }
+  // The read ended and the widgets it added are shown (a layout shows them on the next turn).
   bool loaded(DisplayBoard *board, int generation = 1) {
-    return waitUntil([&] { return board->generation() >= generation && !board->busy(); });
+    const bool ended =
+        waitUntil([&] { return board->generation() >= generation && !board->busy(); });
+    settleEvents(3);
+    return ended;
   }
   KdsTicket *ticket(qint64 id) {
     for (KdsTicket *t : kds->tickets())
@@ -162,7 +166,7 @@ TEST_F(KdsScreenTest, TheErrorPanelShowsOnlyWithoutTickets) {
   server.addFault("GET", kScreenKdsPath, fake::Fault::answer(500, R"({"message":"Down"})", 1));
   await(kds->board()->refresh(true));
   EXPECT_EQ(kds->board()->error(), QStringLiteral("Down"));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settleEvents(3);
   EXPECT_EQ(shown(kds, QStringLiteral("kds-error")), nullptr);
   EXPECT_EQ(kds->tickets().size(), 3) << "the last tickets stay";
 }
