@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-inter fonts-noto-core fonts-noto-color-emoji
   gnome-keyring dbus dbus-x11 libsecret-tools
+  libcanberra-dev sound-theme-freedesktop
 )
 
 missing=()

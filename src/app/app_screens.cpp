@@ -3,6 +3,8 @@
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
 #include "features/calculator/calculator_panel.h"
+#include "features/kds/kds_cds_screen.h"
+#include "features/kds/kds_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -44,6 +46,11 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("profile"),
                        [](AppState &state) -> QWidget * { return new ProfileScreen(state); });
   registerModuleScreen(QStringLiteral("printer-settings"), &PrinterSetupScreen::route);
+  // Display boards.
+  registerModuleScreen(QStringLiteral("kds"),
+                       [](AppState &state) -> QWidget * { return new KdsScreen(state); });
+  registerModuleScreen(QStringLiteral("cds"),
+                       [](AppState &state) -> QWidget * { return new CdsScreen(state); });
 }
 
 RootScreens appRootScreens() {

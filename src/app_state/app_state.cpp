@@ -343,7 +343,8 @@ QCoro::Task<> AppState::dispose() {
 bool AppState::isBranchScopedKey(const QString &key) {
   static const QStringList keys = {QStringLiteral("dashboard"), QStringLiteral("orders"),
                                    QStringLiteral("customers"), QStringLiteral("module-customers"),
-                                   QStringLiteral("pos-menu")};
+                                   QStringLiteral("pos-menu"),  QStringLiteral("module-kds"),
+                                   QStringLiteral("module-cds")};
   return keys.contains(key) || key.startsWith(QLatin1String("module-report-"));
 }
 

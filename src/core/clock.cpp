@@ -41,4 +41,9 @@ void Clock::setOverrideUs(std::function<qint64()> s) {
   sourceUs() = std::move(s);
 }
 
+QDateTime wallClockAsUtc() {
+  const QDateTime local = Clock::now().toLocalTime();
+  return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
 } // namespace kordal

@@ -21,4 +21,9 @@ public:
   static void setOverrideUs(std::function<qint64()> source);
 };
 
+// The local wall clock of Clock::now() labelled UTC: its UTC fields are the local date and
+// time (whole milliseconds). The display boards' clocks and ticket ages use it, since the
+// server's order stamps carry the restaurant's wall clock labelled "Z".
+QDateTime wallClockAsUtc();
+
 } // namespace kordal

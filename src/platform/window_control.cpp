@@ -88,6 +88,12 @@ void WindowControl::leaveFullScreen() {
   if (_window) _window->setWindowStates(_window->windowStates() & ~Qt::WindowFullScreen);
 }
 
+void WindowControl::setFullScreen(bool on) {
+  if (!_window) return;
+  const Qt::WindowStates states = _window->windowStates();
+  _window->setWindowStates(on ? states | Qt::WindowFullScreen : states & ~Qt::WindowFullScreen);
+}
+
 void WindowControl::unmaximize() {
   if (_window) _window->setWindowStates(_window->windowStates() & ~Qt::WindowMaximized);
 }

@@ -42,6 +42,8 @@ public:
   // Hidden or minimised.
   bool isHidden() const;
   void leaveFullScreen();
+  // Puts the window into full screen or takes it out; nothing without a window.
+  void setFullScreen(bool on);
   void unmaximize();
   void restore();
   void minimize();

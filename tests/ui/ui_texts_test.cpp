@@ -1,5 +1,6 @@
 // The text tables: one English text has one Bengali rendering across the kit table and every
 // feature table.
+#include "features/kds/kds_texts.h"
 #include "features/menu/menu_texts.h"
 #include "features/orders/orders_texts.h"
 #include "ui/ui_texts.h"
@@ -23,7 +24,10 @@ struct NamedTable {
 
 // Every text table of the program; a new `<feature>_texts.h` adds its table here.
 std::vector<NamedTable> allTables() {
-  return {{"ui", uiTextEntries()}, {"orders", ordersTextEntries()}, {"menu", menuTextEntries()}};
+  return {{"ui", uiTextEntries()},
+          {"orders", ordersTextEntries()},
+          {"menu", menuTextEntries()},
+          {"kds", kdsTextEntries()}};
 }
 
 // "English: table 'bn' | table 'bn'" for each English text with more than one Bengali text.

@@ -10,6 +10,8 @@
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
 #include "data/preferences.h"
+#include "features/kds/kds_cds_screen.h"
+#include "features/kds/kds_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
@@ -169,6 +171,44 @@ int saveOnboarding(QWidget *navigator, AppState &state, const QString &out, cons
   return failures;
 }
 
+// Pushes a page, pictures it and closes it again.
+bool savePage(Navigator &navigator, QWidget *page, const QString &out, const QString &name,
+              const std::function<void()> &prepare = {}) {
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &closed);
+  settle(300);
+  if (prepare) prepare();
+  const bool ok = save(&navigator, out, name);
+  navigator.pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return ok;
+}
+
+// The display boards beyond their module pictures: the kitchen board offline and by station,
+// the customer board on a narrow window.
+int saveBoards(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+               const QString &out, const QString &tag) {
+  int failures = 0;
+  auto *station = new KdsScreen(state);
+  if (!savePage(navigator, station, out, QStringLiteral("kds-station-%1").arg(tag),
+                [station] { station->setStation(2); }))
+    ++failures;
+  connectivity.setOnline(false);
+  settle(100);
+  if (!savePage(navigator, new KdsScreen(state), out, QStringLiteral("kds-offline-%1").arg(tag)))
+    ++failures;
+  connectivity.setOnline(true);
+  settle(100);
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new CdsScreen(state), out, QStringLiteral("cds-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -290,6 +330,7 @@ int main(int argc, char **argv) {
         navigator.pop();
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
+      failures += saveBoards(navigator, *state, connectivity, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;
@@ -306,5 +347,30 @@ int main(int argc, char **argv) {
   }
   run(state->logout());
   settle(100);
+  // The kitchen board of a user who may not see orders: the rider without "orders.view".
+  server.withStore([](Json &store) {
+    for (Json &user : store["users"])
+      if (user.value("email", "") == fake::kRiderEmail) user["permissions"] = Json::array();
+  });
+  if (run(state->signIn(QString::fromLatin1(fake::kRiderEmail),
+                        QString::fromLatin1(fake::kDemoPassword)),
+          false)) {
+    for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
+      if (state->locale() != locale) run(state->toggleLocale());
+      for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        if (state->themeMode() != mode) run(state->toggleTheme());
+        const QString tag =
+            locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        if (!savePage(navigator, new KdsScreen(*state), out,
+                      QStringLiteral("kds-locked-%1").arg(tag)))
+          ++failures;
+      }
+    }
+    run(state->logout());
+    settle(100);
+  } else {
+    std::printf("FAILED kds-locked: the rider could not sign in\n");
+    ++failures;
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -51,5 +51,7 @@ void installBillRoutes(FakeApi &api);
 void installPrintJobRoutes(FakeApi &api);
 // Menu writes: add-ons, categories, menu items and their parts, variations, media uploads.
 void installMenuRoutes(FakeApi &api);
+// The display boards' lists: the kitchen's active orders and the orders ready to collect.
+void installBoardRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -407,6 +407,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installPrintJobRoutes(*this);
   detail::installBillRoutes(*this);
   detail::installMenuRoutes(*this);
+  detail::installBoardRoutes(*this);
 }
 
 namespace detail {

@@ -1,0 +1,562 @@
+#include "features/kds/kds_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "data/error_text.h"
+#include "data/kitchen_print_service.h"
+#include "features/kds/kds_display_board.h"
+#include "features/kds/kds_texts.h"
+#include "features/kds/kds_ticket.h"
+#include "features/printing_ui/printing_setup_screen.h"
+#include "platform/alert_sound.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_flow_layout.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_skeleton.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace kordal {
+
+namespace {
+
+constexpr int kHighlightMs = 2400;
+
+QCoro::Task<> kdsPushPage(QPointer<QWidget> context, QWidget *page) {
+  Navigator *navigator = context ? Navigator::of(context) : nullptr;
+  if (!navigator) {
+    delete page;
+    co_return;
+  }
+  co_await navigator->push(page);
+}
+
+// The header bar's faint bottom rule.
+class KdsHeaderBar : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), themeColor(ColorRole::divider));
+  }
+};
+
+} // namespace
+
+KdsScreen::KdsScreen(AppState &appState, QWidget *parent, int intervalMs)
+    : QWidget(parent), _appState(appState), _fullscreen(this) {
+  setObjectName(QStringLiteral("kds-screen"));
+  _now = wallClockAsUtc();
+  _locked = !canViewBoard(appState);
+  _board = new DisplayBoard(appState, QStringLiteral("kds"),
+                            QStringLiteral("/api/tenant/kds/orders"), intervalMs, this);
+  auto *page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  _clock = new QTimer(this);
+  _clock->setInterval(1000);
+  if (_locked) {
+    page->addWidget(new BoardLocked(appState.bilingual(KdsText::kitchenDisplay),
+                                    appState.bilingual(KdsText::noOrdersView), this));
+    return;
+  }
+  _content = new QWidget;
+  _content->setObjectName(QStringLiteral("kds-board"));
+  auto *column = new QVBoxLayout(_content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  page->addWidget(_content);
+  _buildHeader(column);
+  _offline = new BoardOfflineStrip(appState, std::nullopt, false, 1.0, _content);
+  column->addWidget(_offline);
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("kds-body"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  _bodyContent = new QWidget;
+  _body = new QVBoxLayout(_bodyContent);
+  scroll->setWidget(_bodyContent);
+  column->addWidget(scroll, 1);
+
+  connect(_board, &DisplayBoard::changed, this, &KdsScreen::_onBoard);
+  connect(_clock, &QTimer::timeout, this, &KdsScreen::_tick);
+  connect(&appState.kitchenPrint(), &KitchenPrintService::changed, this,
+          &KdsScreen::_updatePrinters);
+  connect(&appState, &AppState::changed, this, &KdsScreen::_updateOffline);
+  _clock->start();
+  _applyScale();
+  _rebuildTickets();
+  _updateHeader();
+  _updateOffline();
+  _updatePrinters();
+  _loadOptions();
+  fireAndForget(_loadKitchens(), QStringLiteral("KDS kitchens"));
+  _board->start();
+}
+
+KdsScreen::~KdsScreen() {
+  _clock->stop();
+  disconnect(_board, nullptr, this, nullptr);
+  _board->dispose();
+  _fullscreen.leaveFullscreen();
+}
+
+// ---------------------------------------------------------------------------- header
+
+void KdsScreen::_buildHeader(QVBoxLayout *page) {
+  AppState &s = _appState;
+  auto *bar = new KdsHeaderBar;
+  bar->setObjectName(QStringLiteral("kds-header"));
+  auto *flow = new FlowLayout(bar, Spacing::lg, Spacing::sm);
+  flow->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+
+  auto *left = new QWidget;
+  auto *leftRow = new QHBoxLayout(left);
+  leftRow->setContentsMargins(0, 0, 0, 0);
+  leftRow->setSpacing(Spacing::md);
+  auto *back = new BoardButton(QStringLiteral("kds-back"));
+  back->setLook(kitIcon(KitIcon::arrowBack, ColorRole::onSurface), s.bilingual(KdsText::back),
+                false);
+  back->setVisible(false);
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (Navigator *n = Navigator::of(this)) n->popPage(this);
+  });
+  leftRow->addWidget(back);
+  auto *icon = new QLabel;
+  icon->setPixmap(boardIcon(BoardIcon::kitchen, ColorRole::primary).pixmap(28, 28));
+  leftRow->addWidget(icon);
+  auto *titles = new QVBoxLayout;
+  titles->setSpacing(0);
+  auto *title = new QLabel(s.bilingual(KdsText::kitchenDisplay));
+  title->setTextFormat(Qt::PlainText);
+  setKitFont(title, 20, 800);
+  titles->addWidget(title);
+  _statusLine = new QLabel;
+  _statusLine->setObjectName(QStringLiteral("kds-status-line"));
+  _statusLine->setTextFormat(Qt::PlainText);
+  setTextRole(_statusLine, TextRole::caption);
+  setInk(_statusLine, ColorRole::secondaryText);
+  titles->addWidget(_statusLine);
+  leftRow->addLayout(titles);
+  flow->addWidget(left);
+
+  auto *controls = new QWidget;
+  auto *row = new QHBoxLayout(controls);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(Spacing::xs);
+  _station = new QComboBox;
+  _station->setObjectName(QStringLiteral("kds-station"));
+  _station->setVisible(false);
+  connect(_station, &QComboBox::activated, this, [this](int index) {
+    const QVariant value = _station->itemData(index);
+    setStation(value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt);
+  });
+  row->addWidget(_station);
+  _interval = new QComboBox;
+  _interval->setObjectName(QStringLiteral("kds-interval"));
+  for (int ms : kBoardIntervals) _interval->addItem(boardIntervalLabel(ms), ms);
+  connect(_interval, &QComboBox::activated, this, [this](int index) {
+    const int ms = _interval->itemData(index).toInt();
+    _board->setInterval(ms);
+    saveBoardOption(_appState.preferences(), QStringLiteral("kds-interval"), qint64(ms));
+  });
+  row->addWidget(_interval);
+  _pause = new BoardButton(QStringLiteral("kds-pause"));
+  connect(_pause, &QToolButton::clicked, this, [this] { _board->setPaused(!_board->paused()); });
+  _refresh = new BoardButton(QStringLiteral("kds-refresh"));
+  connect(_refresh, &QToolButton::clicked, this,
+          [this] { fireAndForget(_board->refresh(true), QStringLiteral("KDS refresh")); });
+  _sound = new BoardButton(QStringLiteral("kds-sound"));
+  connect(_sound, &QToolButton::clicked, this, &KdsScreen::_toggleSound);
+  _large = new BoardButton(QStringLiteral("kds-large-font"));
+  connect(_large, &QToolButton::clicked, this, &KdsScreen::_toggleLargeText);
+  _printers = new BoardButton(QStringLiteral("kds-printers"));
+  _printers->setLook(kitIcon(KitIcon::printer, ColorRole::onSurface),
+                     s.bilingual(KdsText::kitchenPrinters), false);
+  connect(_printers, &QToolButton::clicked, this, &KdsScreen::_openPrinters);
+  _fullscreenButton = new BoardButton(QStringLiteral("kds-fullscreen"));
+  connect(_fullscreenButton, &QToolButton::clicked, this, [this] {
+    _fullscreen.toggleFullscreen();
+    _updateHeader();
+  });
+  for (QWidget *w : {static_cast<QWidget *>(_pause), static_cast<QWidget *>(_refresh),
+                     static_cast<QWidget *>(_sound), static_cast<QWidget *>(_large),
+                     static_cast<QWidget *>(_printers), static_cast<QWidget *>(_fullscreenButton)})
+    row->addWidget(w);
+  flow->addWidget(controls);
+  page->addWidget(bar);
+}
+
+void KdsScreen::_updateHeader() {
+  if (_locked) return;
+  AppState &s = _appState;
+  if (QWidget *back = findChild<QWidget *>(QStringLiteral("kds-back"))) {
+    Navigator *navigator = Navigator::of(this);
+    back->setVisible(navigator && navigator->pages().contains(this));
+  }
+  QString state;
+  if (_board->paused())
+    state = s.bilingual(KdsText::paused);
+  else if (!_board->savedAt())
+    state = s.bilingual(KdsText::live);
+  else
+    state = boardTime(*_board->savedAt());
+  const QString line = QString::number(stationOrders().size()) + u' ' +
+                       s.bilingual(KdsText::activeOrders) + QStringLiteral(" · ") + state;
+  if (_statusLine->text() != line) _statusLine->setText(line);
+  _interval->setCurrentIndex(_interval->findData(boardIntervalShown(_board->intervalMs())));
+  const QColor ink = themeColor(ColorRole::onSurface);
+  _pause->setLook(
+      boardIcon(_board->paused() ? BoardIcon::play : BoardIcon::pause, ink),
+      s.bilingual(_board->paused() ? KdsText::resumeAutoRefresh : KdsText::pauseAutoRefresh),
+      _board->paused());
+  _refresh->setLook(kitIcon(KitIcon::refresh, ink), s.bilingual(KdsText::refreshNow), false);
+  _refresh->setEnabled(!_board->refreshing());
+  _sound->setLook(boardIcon(_soundOn ? BoardIcon::bellRing : BoardIcon::bellOff, ink),
+                  s.bilingual(_soundOn ? KdsText::soundOn : KdsText::soundOff), _soundOn);
+  _large->setLook(boardIcon(BoardIcon::textSize, ink), s.bilingual(KdsText::largeText), _largeText);
+  const bool full = _fullscreen.isFullscreen();
+  _fullscreenButton->setLook(
+      boardIcon(full ? BoardIcon::fullscreenExit : BoardIcon::fullscreen, ink),
+      s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen), full);
+}
+
+void KdsScreen::_updateOffline() {
+  if (_locked || !_offline) return;
+  _offline->setVisible(!_appState.isOnline());
+  _offline->setSavedAt(_board->savedAt());
+}
+
+void KdsScreen::_updatePrinters() {
+  if (_locked) return;
+  const KitchenPrintService &service = _appState.kitchenPrint();
+  const KitchenPrintState state = service.state();
+  const bool warn = service.lastFailed() || state == KitchenPrintState::offline ||
+                    state == KitchenPrintState::forbidden || state == KitchenPrintState::outdated ||
+                    state == KitchenPrintState::unavailable;
+  _printers->setDot(warn);
+}
+
+void KdsScreen::_openPrinters() {
+  fireAndForget(kdsPushPage(QPointer<QWidget>(this), PrinterSetupScreen::route(_appState)),
+                QStringLiteral("KDS printers"));
+}
+
+// ---------------------------------------------------------------------------- options
+
+void KdsScreen::_loadOptions() {
+  Preferences &preferences = _appState.preferences();
+  const int interval =
+      readBoardInterval(preferences, QStringLiteral("kds-interval"), _board->intervalMs());
+  _soundOn = readBoardFlag(preferences, QStringLiteral("kds-sound"), true);
+  _largeText = readBoardFlag(preferences, QStringLiteral("kds-large-font"), false);
+  _applyScale();
+  _updateHeader();
+  _board->setInterval(interval);
+}
+
+QCoro::Task<> KdsScreen::_loadKitchens() {
+  QPointer<KdsScreen> self(this);
+  AppState &state = _appState;
+  Json body;
+  try {
+    body = co_await state.cachedRead(QStringLiteral("kitchens"),
+                                     QStringLiteral("/api/tenant/kitchens"));
+  } catch (...) {
+    co_return;
+  }
+  if (!self) co_return;
+  _kitchens = jsonRows(std::move(body));
+  _station->clear();
+  _station->addItem(state.bilingual(KdsText::allStations), QVariant());
+  for (const Json &kitchen : _kitchens) {
+    const qint64 id = displayId(kitchen);
+    const Json &name = jsonAt(kitchen, "name");
+    _station->addItem(name.is_null() ? QStringLiteral("#") + QString::number(id) : jsonText(name),
+                      id);
+  }
+  _station->setVisible(!_kitchens.empty());
+  const int index = _stationId ? _station->findData(*_stationId) : 0;
+  _station->setCurrentIndex(std::max(0, index));
+}
+
+void KdsScreen::_toggleSound() {
+  _soundOn = !_soundOn;
+  _updateHeader();
+  saveBoardOption(_appState.preferences(), QStringLiteral("kds-sound"), _soundOn);
+  if (_soundOn) playAlertSound();
+}
+
+void KdsScreen::_toggleLargeText() {
+  _largeText = !_largeText;
+  saveBoardOption(_appState.preferences(), QStringLiteral("kds-large-font"), _largeText);
+  _applyScale();
+  _updateHeader();
+}
+
+void KdsScreen::setStation(std::optional<qint64> stationId) {
+  if (stationId == _stationId) return;
+  _stationId = stationId;
+  if (_station) {
+    const int index = stationId ? _station->findData(*stationId) : 0;
+    if (index >= 0) _station->setCurrentIndex(index);
+  }
+  _rebuildTickets();
+  _updateHeader();
+}
+
+// ---------------------------------------------------------------------------- board
+
+Json KdsScreen::stationOrders() const {
+  return kordal::stationOrders(_board->orders(), _stationId);
+}
+
+void KdsScreen::_onBoard() {
+  _updateHeader();
+  _updateOffline();
+  if (_board->generation() == _boardGeneration) return;
+  _boardGeneration = _board->generation();
+  if (_board->loading()) {
+    _rebuildTickets();
+    return;
+  }
+  const QList<qint64> fresh = _watch.diff(boardOrderIds(_board->orders()));
+  if (!fresh.isEmpty()) {
+    if (_soundOn) playAlertSound();
+    for (qint64 id : fresh) _highlighted.insert(id);
+    // The screen owns the timer: it goes with the screen.
+    QTimer::singleShot(kHighlightMs, this, [this, fresh] { _setHighlight(fresh, false); });
+  }
+  _rebuildTickets();
+}
+
+void KdsScreen::_setHighlight(const QList<qint64> &ids, bool on) {
+  for (qint64 id : ids) {
+    if (on)
+      _highlighted.insert(id);
+    else
+      _highlighted.remove(id);
+  }
+  for (KdsTicket *ticket : _tickets)
+    if (ids.contains(ticket->orderId()))
+      ticket->setHighlighted(_highlighted.contains(ticket->orderId()));
+}
+
+void KdsScreen::_tick() {
+  _now = wallClockAsUtc();
+  for (KdsTicket *ticket : _tickets) ticket->setNow(_now);
+}
+
+// ---------------------------------------------------------------------------- body
+
+void KdsScreen::_rebuildTickets() {
+  if (_locked) return;
+  ++_builds;
+  _tickets.clear();
+  _columnBoxes.clear();
+  _columns = nullptr;
+  clearLayout(_body);
+  AppState &s = _appState;
+  const int pad = int(pagePadding(windowSizeOf(this), 1.0) * _scale);
+  _body->setContentsMargins(pad, pad, pad, pad);
+  const Json orders = stationOrders();
+  if (_board->error() && _board->orders().empty()) {
+    QPointer<DisplayBoard> board(_board);
+    auto *error = new DataError(s, _board->error(), [board] {
+      if (board) fireAndForget(board->refresh(false), QStringLiteral("KDS retry"));
+    });
+    error->setObjectName(QStringLiteral("kds-error"));
+    _body->addWidget(error);
+    _body->addStretch(1);
+    return;
+  }
+  if (_board->loading() && _board->orders().empty()) {
+    auto *skeleton =
+        new SkeletonGrid(isAtLeast(this, WindowSize::expanded) ? 2 : 1, 4, 220 * _scale, 12);
+    skeleton->setObjectName(QStringLiteral("kds-skeleton"));
+    _body->addWidget(skeleton);
+    _body->addStretch(1);
+    return;
+  }
+  if (orders.empty()) {
+    auto *empty = new QWidget;
+    auto *column = new QVBoxLayout(empty);
+    auto *icon = new QLabel;
+    icon->setPixmap(boardIcon(BoardIcon::kitchen, ColorRole::secondaryText)
+                        .pixmap(int(48 * _scale), int(48 * _scale)));
+    icon->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(s.bilingual(KdsText::noActiveOrders));
+    title->setObjectName(QStringLiteral("kds-empty"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    setKitFont(title, 18, 800);
+    auto *hint = new QLabel(s.bilingual(KdsText::newTicketsAppear));
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    setInk(hint, ColorRole::secondaryText);
+    column->addStretch(1);
+    column->addWidget(icon);
+    column->addWidget(title);
+    column->addWidget(hint);
+    column->addStretch(1);
+    _body->addWidget(empty, 1);
+    return;
+  }
+  _columns = new QBoxLayout(QBoxLayout::LeftToRight);
+  _columns->setSpacing(pad);
+  const int gap = int(12 * _scale);
+  const double scale = _scale;
+  QPointer<KdsScreen> self(this);
+  for (KdsColumn column : kKdsColumns) {
+    const Json list = kdsColumnOrders(orders, column);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("kds-column-box-") + kdsColumnId(column));
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(gap);
+    auto *heading = new QHBoxLayout;
+    auto *name = new QLabel(
+        s.bilingual(column == KdsColumn::fresh ? KdsText::newOrders : KdsText::preparingColumn));
+    name->setObjectName(QStringLiteral("kds-column-") + kdsColumnId(column));
+    name->setTextFormat(Qt::PlainText);
+    setKitFont(name, 18, 800);
+    if (column == KdsColumn::preparing) {
+      setInk(name, ColorRole::primary);
+    } else {
+      QPalette palette = name->palette();
+      palette.setColor(QPalette::WindowText, s.themeMode() == ThemeMode::Dark
+                                                 ? themeColor(ColorRole::onSurface)
+                                                 : QColor(BoardColor::darkGreen));
+      name->setPalette(palette);
+    }
+    heading->addWidget(name);
+    auto *count = new StatusBadge(QString::number(list.size()), StatusTone::neutral, BadgeSize::sm);
+    count->setObjectName(QStringLiteral("kds-column-count-") + kdsColumnId(column));
+    heading->addWidget(count);
+    heading->addStretch(1);
+    boxLayout->addLayout(heading);
+    if (list.empty()) {
+      auto *nothing = new QLabel(s.bilingual(KdsText::nothingHere));
+      nothing->setTextFormat(Qt::PlainText);
+      nothing->setAlignment(Qt::AlignCenter);
+      setInk(nothing, ColorRole::secondaryText);
+      boxLayout->addWidget(nothing);
+    } else {
+      auto *tiles = new QWidget;
+      auto *grid = new BoardTileLayout(
+          [scale](int width) { return kdsTicketsPerRow(width, scale); }, gap, tiles);
+      for (const Json &order : list) {
+        const qint64 id = displayId(order);
+        auto *ticket = new KdsTicket(
+            s, order, _now, _highlighted.contains(id), _advancingId == id, _advanceBlock(id),
+            [self](const Json &o, const QString &status) {
+              if (self) fireAndForget(self->_advance(o, status), QStringLiteral("KDS advance"));
+            },
+            scale);
+        grid->addWidget(ticket);
+        _tickets << ticket;
+      }
+      boxLayout->addWidget(tiles);
+    }
+    boxLayout->addStretch(1);
+    _columns->addWidget(box, 1);
+    _columnBoxes << box;
+  }
+  _body->addLayout(_columns);
+  _body->addStretch(1);
+  _arrangeColumns();
+}
+
+void KdsScreen::_arrangeColumns() {
+  if (!_columns) return;
+  const bool side = windowSizeForWidth(width()) >= WindowSize::expanded;
+  const auto direction = side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (_columns->direction() != direction) _columns->setDirection(direction);
+}
+
+void KdsScreen::_applyScale() {
+  if (!_content) return;
+  const double previous = _scale;
+  _scale = applyBoardTextScale(_content, _appState, _largeText ? 1.18 : 1.0, &_appliedFactor);
+  if (previous != _scale) _rebuildTickets();
+}
+
+void KdsScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (!_shownOnce) {
+    _shownOnce = true;
+    _fullscreen.initFullscreen();
+  }
+  _applyScale();
+  _updateHeader();
+}
+
+void KdsScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  _applyScale();
+  _arrangeColumns();
+}
+
+// ---------------------------------------------------------------------------- advance
+
+std::optional<QString> KdsScreen::_advanceBlock(qint64 orderId) const {
+  const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(orderId) +
+                       QStringLiteral("/update-status");
+  if (!_appState.demoMayWrite(QStringLiteral("POST"), path))
+    return _appState.bilingual(KdsText::demoCannotChange);
+  const std::optional<AuthSession> session = _appState.session();
+  if (!session || !session->can(QStringLiteral("orders.edit")))
+    return _appState.bilingual(KdsText::noOrdersEdit);
+  return std::nullopt;
+}
+
+QCoro::Task<> KdsScreen::_advance(Json order, QString status) {
+  QPointer<KdsScreen> self(this);
+  AppState &state = _appState;
+  QPointer<DisplayBoard> board(_board);
+  const qint64 id = displayId(order);
+  const Messenger messenger = messengerOf(this);
+  const std::optional<qint64> before = _advancingId;
+  _advancingId = id;
+  for (KdsTicket *ticket : _tickets) {
+    if (ticket->orderId() == id) ticket->setBusy(true);
+    if (before && ticket->orderId() == *before) ticket->setBusy(false);
+  }
+  const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(id) +
+                       QStringLiteral("/update-status");
+  try {
+    Json body = Json::object();
+    body["status"] = status.toStdString();
+    co_await state.sendMutation(path, std::move(body));
+    if (board) co_await board->refresh(true);
+    const BilingualText &head =
+        status == QLatin1String("ready") ? KdsText::orderReady : KdsText::startedPreparing;
+    showSnackOn(messenger, state.bilingual(head) + QStringLiteral(" · #") +
+                               QString::number(boardOrderNumber(order)));
+  } catch (...) {
+    showSnackOn(messenger, errorText(std::current_exception()));
+  }
+  if (!self) co_return;
+  // A second advance may have started meanwhile: only this advance's own id is cleared.
+  if (_advancingId != id) co_return;
+  _advancingId.reset();
+  for (KdsTicket *ticket : _tickets)
+    if (ticket->orderId() == id) ticket->setBusy(false);
+}
+
+} // namespace kordal

@@ -1,0 +1,121 @@
+#pragma once
+// The kitchen display: the branch's active orders as tickets in "New orders" and
+// "Preparing", by station, with ages, a chime and a highlight for new orders, and one button
+// per ticket that starts or finishes it. The 1 s clock moves the ages in place; tickets are
+// built again only when the board reports or the station changes.
+
+#include "core/json.h"
+#include "features/kds/kds_board_parts.h"
+#include "features/kds/model/kds_model.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+namespace kordal {
+
+class AppState;
+class DisplayBoard;
+class KdsTicket;
+
+class KdsScreen : public QWidget {
+  Q_OBJECT
+public:
+  // intervalMs: the board's starting interval (10 000 in the app).
+  explicit KdsScreen(AppState &appState, QWidget *parent = nullptr, int intervalMs = 10000);
+  ~KdsScreen() override;
+
+  DisplayBoard *board() const { return _board; }
+  BoardFullscreen &fullscreen() { return _fullscreen; }
+  QTimer *clock() const { return _clock; }
+  const QDateTime &now() const { return _now; }
+  bool soundOn() const { return _soundOn; }
+  bool largeText() const { return _largeText; }
+  const std::optional<qint64> &stationId() const { return _stationId; }
+  const Json &kitchens() const { return _kitchens; }
+  const std::optional<qint64> &advancingId() const { return _advancingId; }
+  const QSet<qint64> &highlighted() const { return _highlighted; }
+  // How often the tickets were built.
+  int builds() const { return _builds; }
+  // The tickets shown, in column order.
+  QList<KdsTicket *> tickets() const { return _tickets; }
+
+  // The board's orders as the selected station sees them.
+  Json stationOrders() const;
+  // Why an advance of the order is refused; none when it may run.
+  std::optional<QString> _advanceBlock(qint64 orderId) const;
+  // Moves the order to the status; one advance is tracked at a time.
+  QCoro::Task<> _advance(Json order, QString status);
+  void setStation(std::optional<qint64> stationId);
+  // The 1 s tick.
+  void _tick();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void _buildHeader(QVBoxLayout *page);
+  void _onBoard();
+  void _rebuildTickets();
+  void _updateHeader();
+  void _updateOffline();
+  void _updatePrinters();
+  void _applyScale();
+  void _arrangeColumns();
+  void _setHighlight(const QList<qint64> &ids, bool on);
+  void _toggleSound();
+  void _toggleLargeText();
+  void _openPrinters();
+  void _loadOptions();
+  QCoro::Task<> _loadKitchens();
+
+  AppState &_appState;
+  BoardFullscreen _fullscreen;
+  DisplayBoard *_board = nullptr;
+  NewOrderWatch _watch;
+  QTimer *_clock = nullptr;
+  QDateTime _now;
+  bool _soundOn = true;
+  bool _largeText = false;
+  std::optional<qint64> _stationId;
+  Json _kitchens = Json::array();
+  std::optional<qint64> _advancingId;
+  QSet<qint64> _highlighted;
+  bool _locked = false;
+  bool _shownOnce = false;
+  int _builds = 0;
+  int _boardGeneration = -1;
+  double _scale = 1.0;
+  double _appliedFactor = 0;
+
+  QWidget *_content = nullptr;
+  QLabel *_statusLine = nullptr;
+  QComboBox *_station = nullptr;
+  QComboBox *_interval = nullptr;
+  BoardButton *_pause = nullptr;
+  BoardButton *_refresh = nullptr;
+  BoardButton *_sound = nullptr;
+  BoardButton *_large = nullptr;
+  BoardButton *_printers = nullptr;
+  BoardButton *_fullscreenButton = nullptr;
+  BoardOfflineStrip *_offline = nullptr;
+  QVBoxLayout *_body = nullptr;
+  QWidget *_bodyContent = nullptr;
+  QBoxLayout *_columns = nullptr;
+  QList<QWidget *> _columnBoxes;
+  QList<KdsTicket *> _tickets;
+};
+
+} // namespace kordal
