@@ -1,6 +1,7 @@
 // The text tables: one English text has one Bengali rendering across the kit table and every
 // feature table.
 #include "features/orders/orders_texts.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
@@ -22,7 +23,12 @@ struct NamedTable {
 
 // Every text table of the program; a new `<feature>_texts.h` adds its table here.
 std::vector<NamedTable> allTables() {
-  return {{"ui", uiTextEntries()}, {"orders", ordersTextEntries()}};
+  return {
+      {"ui", uiTextEntries()},
+      {"orders", ordersTextEntries()},
+      // pos and printing
+      {"pos", posTextEntries()},
+  };
 }
 
 // "English: table 'bn' | table 'bn'" for each English text with more than one Bengali text.

@@ -1,4 +1,5 @@
 #include "features/pos/pos_guest_count.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "ui/ui_theme.h"
@@ -164,7 +165,7 @@ bool PosGuestCountField::missing() const {
 QString PosGuestCountField::labelText() const { return _label->text(); }
 
 void PosGuestCountField::retext() {
-  QString label = _appState.bilingual(QStringLiteral("Guests"), QStringLiteral("অতিথি সংখ্যা"));
+  QString label = _appState.bilingual(PosText::guests);
   if (_required) label += QStringLiteral(" *");
   if (_label->text() != label) _label->setText(label);
   _refresh();

@@ -5,6 +5,7 @@
 #include "data/api_client.h"
 #include "features/pos/model/pos_cart_model.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_network_image.h"
 #include "ui/ui_responsive.h"
@@ -397,7 +398,7 @@ QRect PosItemGrid::optionsMarkerRect(int row) const {
 QString PosItemGrid::toolTipAt(QPoint point) const {
   const QRect marker = optionsMarkerRect(rowAt(point));
   if (marker.isEmpty() || !marker.contains(point)) return {};
-  return _appState.bilingual(QStringLiteral("Options"), QStringLiteral("অপশন"));
+  return _appState.bilingual(PosText::options);
 }
 
 void PosItemGrid::leaveEvent(QEvent *event) {

@@ -1,4 +1,5 @@
 #include "features/pos/pos_item_options_dialog.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "ui/ui_overlay.h"
@@ -254,27 +255,21 @@ bool ItemOptionsDialog::_canAdd() const { return _variations.empty() || _variati
 
 void ItemOptionsDialog::_refresh() {
   const AppState &s = _appState;
-  _subtitle->setText(s.bilingual(QStringLiteral("Choose options, then add to the order"),
-                                 QStringLiteral("অপশন বাছুন, তারপর অর্ডারে যোগ করুন")));
+  _subtitle->setText(s.bilingual(PosText::chooseOptionsThenAdd));
   if (_variationHeading)
-    _variationHeading->setText(
-        s.bilingual(QStringLiteral("Size / Variation"), QStringLiteral("সাইজ / ভেরিয়েশন")) +
-        QStringLiteral(" *"));
+    _variationHeading->setText(s.bilingual(PosText::sizeVariation) + QStringLiteral(" *"));
   if (_addonHeading)
-    _addonHeading->setText(
-        s.bilingual(QStringLiteral("Add-ons"), QStringLiteral("অ্যাডঅন")) + QStringLiteral(" (") +
-        s.bilingual(QStringLiteral("optional"), QStringLiteral("ঐচ্ছিক")) + QStringLiteral(")"));
+    _addonHeading->setText(s.bilingual(PosText::addOns) + QStringLiteral(" (") +
+                           s.bilingual(PosText::optional) + QStringLiteral(")"));
   for (const auto &[id, row] : _variationRows) row->setChosen(_variation == id);
   for (const auto &[id, row] : _addonRows) row->setChosen(_selectedAddons.contains(id));
 
   _less->setEnabled(_quantity > 1);
-  _less->setToolTip(
-      s.bilingual(QStringLiteral("Decrease quantity"), QStringLiteral("পরিমাণ কমান")));
-  _more->setToolTip(
-      s.bilingual(QStringLiteral("Increase quantity"), QStringLiteral("পরিমাণ বাড়ান")));
+  _less->setToolTip(s.bilingual(PosText::decreaseQuantity));
+  _more->setToolTip(s.bilingual(PosText::increaseQuantity));
   _quantityLabel->setText(QString::number(_quantity));
-  _add->setText(s.bilingual(QStringLiteral("Add to order"), QStringLiteral("অর্ডারে যোগ করুন")) +
-                QStringLiteral(" · ") + posMoney(unitPrice() * _quantity));
+  _add->setText(s.bilingual(PosText::addToOrder) + QStringLiteral(" · ") +
+                posMoney(unitPrice() * _quantity));
   _add->setEnabled(_canAdd());
 }
 
