@@ -2,6 +2,8 @@
 // feature table.
 #include "features/orders/orders_texts.h"
 #include "features/pos/pos_texts.h"
+#include "features/printing/printing_texts.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
@@ -28,6 +30,8 @@ std::vector<NamedTable> allTables() {
       {"orders", ordersTextEntries()},
       // pos and printing
       {"pos", posTextEntries()},
+      {"printing", printingTextEntries()},
+      {"print", printTextEntries()},
   };
 }
 
