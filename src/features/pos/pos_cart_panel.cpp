@@ -179,10 +179,10 @@ class CartLineRow : public QWidget {
 public:
   CartLineRow(AppState &appState, QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 6, 4, 6);
+    row->setContentsMargins(Spacing::xs, 6, Spacing::xs, 6);
     row->setSpacing(6);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(Spacing::xxs);
     title = new QLabel(this);
     title->setTextFormat(Qt::PlainText);
     setKitFont(title, 14, 700);
@@ -191,7 +191,7 @@ public:
     price = mutedLabel(12, this);
     variation = new QComboBox(this);
     variation->setFrame(false);
-    setKitFont(variation, 12);
+    setTextRole(variation, TextRole::caption);
     variation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     variation->hide();
     texts->addWidget(title);
@@ -303,8 +303,8 @@ void Cart::_build() {
   // Header.
   auto *header = new QWidget(this);
   auto *headerRow = new QHBoxLayout(header);
-  headerRow->setContentsMargins(14, 12, 10, 10);
-  headerRow->setSpacing(8);
+  headerRow->setContentsMargins(14, Spacing::md, 10, 10);
+  headerRow->setSpacing(Spacing::sm);
   _title = new QLabel(header);
   _title->setObjectName(QStringLiteral("pos-cart-title"));
   _title->setTextFormat(Qt::PlainText);
@@ -314,7 +314,7 @@ void Cart::_build() {
   _subtitle->setWordWrap(true);
   _subtitle->setVisible(_state.editing());
   auto *titles = new QVBoxLayout;
-  titles->setSpacing(2);
+  titles->setSpacing(Spacing::xxs);
   titles->addWidget(_title);
   titles->addWidget(_subtitle);
   _count = mutedLabel(13, header);
@@ -346,8 +346,8 @@ void Cart::_build() {
   auto *types = new QWidget(_controls);
   types->setObjectName(QStringLiteral("pos-type-picker"));
   auto *typeRow = new QHBoxLayout(types);
-  typeRow->setContentsMargins(4, 4, 4, 4);
-  typeRow->setSpacing(4);
+  typeRow->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
+  typeRow->setSpacing(Spacing::xs);
   const std::pair<const char *, PosIcon> typeList[] = {{"dine-in", PosIcon::restaurant},
                                                        {"takeaway", PosIcon::shoppingBag},
                                                        {"delivery", PosIcon::bicycle}};
@@ -369,13 +369,13 @@ void Cart::_build() {
 
   _dineIn = new QWidget(_controls);
   auto *dineIn = new QVBoxLayout(_dineIn);
-  dineIn->setContentsMargins(0, 0, 0, 8);
+  dineIn->setContentsMargins(0, 0, 0, Spacing::sm);
   dineIn->setSpacing(6);
   _tableEmpty = mutedLabel(13, _dineIn);
   _tableEmpty->setObjectName(QStringLiteral("pos-table-empty"));
   dineIn->addWidget(_tableEmpty);
   auto *dineRow = new QHBoxLayout;
-  dineRow->setSpacing(8);
+  dineRow->setSpacing(Spacing::sm);
   _table = new CutPicker(_dineIn);
   _table->setObjectName(QStringLiteral("pos-table"));
   _table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -403,7 +403,7 @@ void Cart::_build() {
   _marketplace = new QWidget(_controls);
   _marketplace->setObjectName(QStringLiteral("pos-marketplace"));
   auto *market = new QVBoxLayout(_marketplace);
-  market->setContentsMargins(0, 0, 0, 8);
+  market->setContentsMargins(0, 0, 0, Spacing::sm);
   market->setSpacing(6);
   _marketplaceCaption = mutedLabel(11, _marketplace);
   market->addWidget(_marketplaceCaption);
@@ -419,8 +419,8 @@ void Cart::_build() {
   market->addWidget(tiles);
   _orderIdBlock = new QWidget(_marketplace);
   auto *orderId = new QVBoxLayout(_orderIdBlock);
-  orderId->setContentsMargins(0, 2, 0, 0);
-  orderId->setSpacing(4);
+  orderId->setContentsMargins(0, Spacing::xxs, 0, 0);
+  orderId->setSpacing(Spacing::xs);
   _orderIdLabel = mutedLabel(12, _orderIdBlock);
   _orderId = new QLineEdit(_orderIdBlock);
   _orderId->setObjectName(QStringLiteral("pos-marketplace-order-id"));
@@ -440,7 +440,7 @@ void Cart::_build() {
   _customer->setObjectName(QStringLiteral("pos-customer"));
   _customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   controls->addWidget(_customer);
-  controls->addSpacing(8);
+  controls->addSpacing(Spacing::sm);
   connect(_customer, &QComboBox::currentIndexChanged, this,
           [this](int index) { _state.setCustomer(chosenId(_customer, index)); });
   keepPopupInWindow(_customer);
@@ -449,7 +449,7 @@ void Cart::_build() {
   // Fixed area of a tall panel.
   _fixedArea = new QWidget(this);
   _fixedLayout = new QVBoxLayout(_fixedArea);
-  _fixedLayout->setContentsMargins(12, 10, 12, 2);
+  _fixedLayout->setContentsMargins(Spacing::md, 10, Spacing::md, Spacing::xxs);
   column->addWidget(_fixedArea);
   _fixedDivider = divider(this);
   column->addWidget(_fixedDivider);
@@ -463,11 +463,11 @@ void Cart::_build() {
   auto *content = new QWidget;
   content->setAutoFillBackground(false);
   _scrollLayout = new QVBoxLayout(content);
-  _scrollLayout->setContentsMargins(8, 4, 8, 8);
+  _scrollLayout->setContentsMargins(Spacing::sm, Spacing::xs, Spacing::sm, Spacing::sm);
   _scrollLayout->setSpacing(0);
   _controlsSlot = new QWidget(content);
   _controlsSlotLayout = new QVBoxLayout(_controlsSlot);
-  _controlsSlotLayout->setContentsMargins(4, 6, 4, 0);
+  _controlsSlotLayout->setContentsMargins(Spacing::xs, 6, Spacing::xs, 0);
   _controlsSlotLayout->setSpacing(0);
   _scrollLayout->addWidget(_controlsSlot);
   _linesBox = new QWidget(content);
@@ -490,14 +490,14 @@ void Cart::_build() {
   // Bottom block.
   auto *bottom = new QWidget(this);
   auto *bottomColumn = new QVBoxLayout(bottom);
-  bottomColumn->setContentsMargins(14, 10, 14, 12);
+  bottomColumn->setContentsMargins(14, 10, 14, Spacing::md);
   bottomColumn->setSpacing(0);
   _discountRow = new QWidget(bottom);
   auto *discountRow = new QHBoxLayout(_discountRow);
   discountRow->setContentsMargins(0, 0, 0, 10);
   discountRow->setSpacing(0);
   auto *discountColumn = new QVBoxLayout;
-  discountColumn->setSpacing(4);
+  discountColumn->setSpacing(Spacing::xs);
   _discountLabel = mutedLabel(12, _discountRow);
   _discount = new QLineEdit(_discountRow);
   _discount->setObjectName(QStringLiteral("pos-discount"));
@@ -514,9 +514,9 @@ void Cart::_build() {
   discountRow->addWidget(_fixed, 0, Qt::AlignBottom);
   discountRow->addSpacing(6);
   discountRow->addWidget(_percentage, 0, Qt::AlignBottom);
-  discountRow->addSpacing(8);
+  discountRow->addSpacing(Spacing::sm);
   auto *serviceColumn = new QVBoxLayout;
-  serviceColumn->setSpacing(4);
+  serviceColumn->setSpacing(Spacing::xs);
   _serviceLabel = mutedLabel(12, _discountRow);
   _service = new QLineEdit(_discountRow);
   _service->setObjectName(QStringLiteral("pos-service-charge"));
@@ -563,8 +563,8 @@ void Cart::_build() {
 
   _reprintRow = new QWidget(bottom);
   auto *reprintRow = new QHBoxLayout(_reprintRow);
-  reprintRow->setContentsMargins(0, 0, 0, 8);
-  reprintRow->setSpacing(8);
+  reprintRow->setContentsMargins(0, 0, 0, Spacing::sm);
+  reprintRow->setSpacing(Spacing::sm);
   _reprint = new QPushButton(_reprintRow);
   _reprint->setObjectName(QStringLiteral("pos-reprint"));
   _reprint->setIcon(posIcon(PosIcon::receipt, ColorRole::onSurface));

@@ -169,7 +169,7 @@ Categories::Categories(AppState &appState, QWidget *parent) : QWidget(parent), _
   // The leading control stands 16 from the left edge, then 10 of space and a divider.
   _leadingHost = new QWidget(this);
   _leadingLayout = new QHBoxLayout(_leadingHost);
-  _leadingLayout->setContentsMargins(16, 0, 0, 0);
+  _leadingLayout->setContentsMargins(Spacing::lg, 0, 0, 0);
   _leadingLayout->setSpacing(0);
   _leadingLayout->addSpacing(10);
   _divider = new QWidget(_leadingHost);

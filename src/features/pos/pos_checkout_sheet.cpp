@@ -92,7 +92,7 @@ SwitchRow switchRow(QWidget *parent, const QString &key, const QString &title,
     line->addWidget(mark, 0, Qt::AlignTop);
   }
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(Spacing::xxs);
   texts->addWidget(plainLabel(title, made.row, TextSize::bodyMedium, 600));
   made.subtitle = plainLabel(QString(), made.row, TextSize::bodySmall);
   made.subtitle->setObjectName(key + QStringLiteral("-subtitle"));
@@ -146,7 +146,7 @@ public:
     _cash->setObjectName(QStringLiteral("pos-cash-block"));
     auto *cash = new QVBoxLayout(_cash);
     cash->setContentsMargins(0, 0, 0, 0);
-    cash->setSpacing(8);
+    cash->setSpacing(Spacing::sm);
     cash->addWidget(
         plainLabel(state.bilingual(PosText::amountTendered), _cash, TextSize::bodyMedium, 600));
     const double rounded = std::ceil(_totals.total);
@@ -180,7 +180,7 @@ public:
     _change = new QWidget(_cash);
     _change->setObjectName(QStringLiteral("pos-change"));
     auto *changeLine = new QHBoxLayout(_change);
-    changeLine->setContentsMargins(12, 8, 12, 8);
+    changeLine->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
     _changeLabel = plainLabel(QString(), _change, TextSize::bodyMedium, 600);
     _changeLabel->setObjectName(QStringLiteral("pos-change-label"));
     _changeAmount = plainLabel(QString(), _change, TextSize::bodyLarge, 800);

@@ -76,7 +76,7 @@ public:
     setKitFont(priceLabel, TextSize::bodyMedium, 600);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 8, 12, 8);
+    row->setContentsMargins(10, Spacing::sm, Spacing::md, Spacing::sm);
     row->setSpacing(10);
     row->addWidget(_mark, 0, Qt::AlignVCenter);
     row->addWidget(_name, 1, Qt::AlignVCenter);
@@ -143,7 +143,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   auto *content = new QWidget;
   auto *sections = new QVBoxLayout(content);
   sections->setContentsMargins(0, 0, 0, 0);
-  sections->setSpacing(8);
+  sections->setSpacing(Spacing::sm);
   if (!_variations.empty()) {
     _variationHeading = optionLabel({}, content);
     setKitFont(_variationHeading, TextSize::titleMedium, 600);
@@ -160,7 +160,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
     }
   }
   if (!_addons.empty()) {
-    if (!_variations.empty()) sections->addSpacing(12);
+    if (!_variations.empty()) sections->addSpacing(Spacing::md);
     _addonHeading = optionLabel({}, content);
     setKitFont(_addonHeading, TextSize::titleMedium, 600);
     sections->addWidget(_addonHeading);
@@ -197,7 +197,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
 
   // Layout.
   auto *actions = new QHBoxLayout;
-  actions->setSpacing(8);
+  actions->setSpacing(Spacing::sm);
   actions->addWidget(_less);
   actions->addWidget(_quantityLabel);
   actions->addWidget(_more);
@@ -206,10 +206,10 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(kMargin, kMargin, kMargin, 20);
-  column->setSpacing(12);
+  column->setSpacing(Spacing::md);
   column->addWidget(title);
   column->addWidget(_subtitle);
-  column->addSpacing(4);
+  column->addSpacing(Spacing::xs);
   column->addWidget(scroll, 1);
   column->addLayout(actions);
 

@@ -113,14 +113,14 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
       _status(new LineLabel(this)), _search(new QLineEdit(this)), _printers(new QToolButton(this)) {
   setObjectName(QStringLiteral("pos-header"));
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 16, 16, 8);
-  row->setSpacing(12);
+  row->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::sm);
+  row->setSpacing(Spacing::md);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(Spacing::xxs);
   _title->setObjectName(QStringLiteral("pos-title"));
   setKitFont(_title, TextSize::titleLarge, 900);
   _status->setObjectName(QStringLiteral("pos-status"));
-  setKitFont(_status, 12);
+  setTextRole(_status, TextRole::caption);
   setInk(_status, ColorRole::secondaryText);
   texts->addWidget(_title);
   texts->addWidget(_status);
@@ -245,7 +245,7 @@ void KitchenFilter::paintEvent(QPaintEvent *) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(active ? primary : themeColor(ColorRole::divider), 1));
   p.setBrush(active ? withOpacity(primary, 0.14) : themeColor(ColorRole::surface));
-  p.drawRoundedRect(box, 12, 12);
+  p.drawRoundedRect(box, Radius::md, Radius::md);
   const QColor ink = themeColor(ColorRole::onSurface);
   paintPosIcon(p, PosIcon::kitchen, QRectF(12, (height() - 17) / 2.0, 17, 17),
                active ? primary : ink);
@@ -632,7 +632,7 @@ void PosScreen::showCart() {
   auto *overlay = new Overlay(this, Overlay::Placement::BottomSheet);
   overlay->setObjectName(QStringLiteral("pos-cart-sheet"));
   auto *frame = new QVBoxLayout(overlay->panel());
-  frame->setContentsMargins(0, 8, 0, 0);
+  frame->setContentsMargins(0, Spacing::sm, 0, 0);
   frame->setSpacing(6);
   auto *handle = new QWidget(overlay->panel());
   handle->setObjectName(QStringLiteral("pos-cart-sheet-handle"));

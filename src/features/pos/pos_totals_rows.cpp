@@ -63,7 +63,7 @@ std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotal
 
 PosTotalsView::PosTotalsView(QWidget *parent) : QWidget(parent), _grid(new QGridLayout(this)) {
   _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setHorizontalSpacing(12);
+  _grid->setHorizontalSpacing(Spacing::md);
   _grid->setVerticalSpacing(6);
   _grid->setColumnStretch(0, 1);
 }
@@ -75,7 +75,7 @@ void PosTotalsView::setRows(const std::vector<PosTotalsRow> &rows) {
     auto *label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    setKitFont(label, 14);
+    setTextRole(label, TextRole::body);
     auto *amount = new QLabel(this);
     amount->setTextFormat(Qt::PlainText);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -375,7 +375,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
   column->setSpacing(0);
 
   auto *header = new QHBoxLayout;
-  header->setSpacing(8);
+  header->setSpacing(Spacing::sm);
   parts.icon = new QLabel(parts.panel);
   parts.icon->setPixmap(
       posIcon(PosIcon::receipt, ColorRole::primary).pixmap(QSize(20, 20), devicePixelRatioF()));
@@ -408,7 +408,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
     if (onToggle) onToggle(false);
   });
 
-  column->addSpacing(4);
+  column->addSpacing(Spacing::xs);
   parts.subtitle = plainLabel(12, 400, parts.panel);
   parts.subtitle->setObjectName(QStringLiteral("pos-bills-subtitle"));
   parts.subtitle->setWordWrap(true);
@@ -502,12 +502,12 @@ void UnpaidRail::_rebuildRows() {
 
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(10, 8, cancel ? 4 : 10, 8);
-    line->setSpacing(2);
+    line->setSpacing(Spacing::xxs);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(Spacing::xs);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(Spacing::sm);
     QLabel *number = plainLabel(14, 800, row);
     number->setObjectName(key + QStringLiteral("-number"));
     number->setText(billLabel(bill));
@@ -523,10 +523,10 @@ void UnpaidRail::_rebuildRows() {
         billTimeLabel(_appState, jsonFirst(bill, {"created_at", "createdAt"}), now);
     if (!details.isEmpty() || !time.isEmpty()) {
       auto *middle = new QHBoxLayout;
-      middle->setSpacing(8);
+      middle->setSpacing(Spacing::sm);
       auto *detailsLabel = new ClampedLabel(4, row);
       detailsLabel->setObjectName(key + QStringLiteral("-details"));
-      setKitFont(detailsLabel, 12);
+      setTextRole(detailsLabel, TextRole::caption);
       setInk(detailsLabel, ColorRole::secondaryText);
       detailsLabel->setText(details);
       QLabel *timeLabel = plainLabel(11, 400, row);

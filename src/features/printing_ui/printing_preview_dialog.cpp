@@ -74,7 +74,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   _notice = new QLabel;
   _notice->setTextFormat(Qt::PlainText);
   _notice->setWordWrap(true);
-  setKitFont(_notice, 12);
+  setTextRole(_notice, TextRole::caption);
   if (notice) {
     _notice->setText(*notice);
     setInk(_notice, StatusTone::danger);
@@ -97,7 +97,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   _image = new QLabel;
   _image->setObjectName(QStringLiteral("receipt-preview-image"));
   _image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  _image->setContentsMargins(12, 14, 12, 14);
+  _image->setContentsMargins(Spacing::md, 14, Spacing::md, 14);
   _stack = new QStackedWidget;
   _stack->addWidget(busyBox);
   _stack->addWidget(_error);
@@ -120,16 +120,16 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(closeButton);
-  buttons->addSpacing(8);
+  buttons->addSpacing(Spacing::sm);
   buttons->addWidget(_print);
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
   layout->setSpacing(0);
   layout->addLayout(header);
   layout->addWidget(_notice);
   layout->addSpacing(10);
   layout->addWidget(scroll, 1);
-  layout->addSpacing(16);
+  layout->addSpacing(Spacing::lg);
   layout->addLayout(buttons);
 
   _preview = new ReceiptPreview(state, std::move(data), this);

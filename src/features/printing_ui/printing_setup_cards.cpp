@@ -130,23 +130,23 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
   connect(remove, &QPushButton::clicked, this, [onRemove] { onRemove(); });
 
   auto *head = new QHBoxLayout;
-  head->setSpacing(12);
+  head->setSpacing(Spacing::md);
   head->addWidget(icon, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(4);
+  texts->setSpacing(Spacing::xs);
   texts->addWidget(_title);
   texts->addWidget(_detail);
   head->addLayout(texts, 1);
   head->addWidget(_chip, 0, Qt::AlignTop);
   auto *buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  buttons->setSpacing(Spacing::xs);
   buttons->addWidget(_toggle);
   buttons->addWidget(edit);
   buttons->addWidget(_test);
   buttons->addStretch(1);
   buttons->addWidget(remove);
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 14, 12, 10);
+  layout->setContentsMargins(Spacing::lg, 14, Spacing::md, 10);
   layout->setSpacing(10);
   layout->addLayout(head);
   layout->addStretch(1);
@@ -208,8 +208,8 @@ PrintKotCard::PrintKotCard(AppState &state, bool value, std::optional<bool> auto
   texts->addWidget(_switch);
   texts->addWidget(_subtitle);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
 }
@@ -233,15 +233,15 @@ KitchenStatusCard::KitchenStatusCard(AppState &state,
   setKitFont(_detail, TextSize::bodySmall);
   setInk(_detail, ColorRole::secondaryText);
   _lines = new QVBoxLayout;
-  _lines->setSpacing(4);
+  _lines->setSpacing(Spacing::xs);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(4);
+  texts->setSpacing(Spacing::xs);
   texts->addWidget(_title);
   texts->addWidget(_detail);
   texts->addLayout(_lines);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(_icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
   connect(&state.kitchenPrint(), &KitchenPrintService::changed, this, &KitchenStatusCard::refresh);
@@ -436,7 +436,7 @@ SettingsSummary::SettingsSummary(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-settings"));
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 14, 16, 14);
+  layout->setContentsMargins(Spacing::lg, 14, Spacing::lg, 14);
   layout->setSpacing(10);
   layout->addWidget(setupLine(state.bilingual(PrintingText::paperWidth), &_paper));
   layout->addWidget(setupLine(state.bilingual(PrintingText::copies), &_copies));

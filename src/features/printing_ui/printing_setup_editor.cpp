@@ -105,13 +105,13 @@ PrinterEditorSheet::PrinterEditorSheet(AppState &state, std::shared_ptr<PrinterE
   });
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(side, 6, side, 12);
-  bar->setSpacing(12);
+  bar->setSpacing(Spacing::md);
   bar->addWidget(_cancel);
   bar->addWidget(_message, 1);
   bar->addWidget(_save);
 
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 8, 0, 0);
+  layout->setContentsMargins(0, Spacing::sm, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(handle, 0, Qt::AlignHCenter);
   layout->addWidget(scroll, 1);
@@ -480,8 +480,8 @@ showWindowsPrinterPicker(QWidget *context, AppState &state, QList<SystemPrinter>
   auto *sheet = new QWidget;
   sheet->setObjectName(QStringLiteral("printer-picker"));
   auto *layout = new QVBoxLayout(sheet);
-  layout->setContentsMargins(16, 8, 16, 16);
-  layout->setSpacing(4);
+  layout->setContentsMargins(Spacing::lg, Spacing::sm, Spacing::lg, Spacing::lg);
+  layout->setSpacing(Spacing::xs);
   auto *handle = new QFrame;
   handle->setFixedSize(40, 4);
   handle->setFrameShape(QFrame::HLine);
