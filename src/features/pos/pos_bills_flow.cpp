@@ -13,6 +13,7 @@
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_texts.h"
 #include "ui/ui_confirm_dialog.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 
@@ -148,7 +149,7 @@ QCoro::Task<> PosScreenState::_pickBill(Json row) {
     else if (kept == 0)
       _toast(PosText::nothingToLoadNone);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return;
   if (failure && _screen) showSnack(_screen, *failure);
@@ -291,7 +292,7 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
     const Json answer = co_await state.sendMutation(orderPath(id, "/update-status"), body);
     Q_UNUSED(answer);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return;
   if (failure) {
@@ -403,7 +404,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
     if (!self || !mounted()) co_return true;
     total = jsonDouble(jsonAt(reply, "total"));
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return !failure;
   if (failure) {
@@ -482,7 +483,7 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
     Q_EMIT editSaved();
     if (navigator && page) navigator->popPage(page, QVariant(true));
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!failure || !self || !mounted()) co_return;
   _busy = false;

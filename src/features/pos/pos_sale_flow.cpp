@@ -7,6 +7,7 @@
 #include "features/pos/pos_payment_methods.h"
 #include "features/pos/pos_sale_receipt.h"
 #include "features/pos/pos_texts.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 
 namespace kordal {
@@ -165,7 +166,7 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
   try {
     created = co_await state.createOrder(body);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return created;
   _busy = false;

@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "data/api_client.h"
 #include "features/printing_ui/printing_ui_texts.h"
+#include "ui/ui_error_text.h"
 
 #include <QLocale>
 
@@ -431,11 +432,8 @@ QCoro::Task<std::optional<QString>> requestKitchenTestPrint(AppState &state, qin
                          QStringLiteral("/test-print");
     ApiResponse answer = co_await s->api().request(path, options);
     Q_UNUSED(answer);
-  } catch (const ApiFailure &failure) {
-    const QString message = failure.message();
-    co_return message;
   } catch (...) {
-    const QString message = exceptionText(std::current_exception());
+    const QString message = errorText(std::current_exception());
     co_return message;
   }
   co_await s->kitchenPrint().wakeNow();

@@ -13,6 +13,7 @@
 #include "features/printing_ui/printing_ui_texts.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_clear_layout.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -432,8 +433,7 @@ bool PrinterSetupScreen::_savePrinters() {
     saveConfiguredPrinters(_state.preferences(), printTenantKey(_state),
                            printers().value_or(QList<ConfiguredPrinter>{}));
   } catch (const std::exception &error) {
-    showSnack(this,
-              _state.bilingual(PrintingText::couldNotSaveThe) + QString::fromUtf8(error.what()));
+    showSnack(this, _state.bilingual(PrintingText::couldNotSaveThe) + errorText(error));
     return false;
   }
   _state.kitchenPrint().printersChanged();
@@ -452,7 +452,7 @@ QCoro::Task<bool> PrinterSetupScreen::_setKitchenAutoPrint(detail::Station stati
     const Json answer = co_await state->sendMutation(path, body, QStringLiteral("PUT"));
     Q_UNUSED(answer);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return !failure;
   if (failure) {
@@ -525,8 +525,7 @@ void PrinterSetupScreen::_setPrintKot(bool value) {
     // The switch goes back to the stored choice it showed, never one that was not kept.
     _printKot = shown;
     _rebuild();
-    showSnack(this, _state.bilingual(PrintingText::couldNotSavePrintKot) +
-                        QString::fromUtf8(error.what()));
+    showSnack(this, _state.bilingual(PrintingText::couldNotSavePrintKot) + errorText(error));
   }
 }
 
@@ -547,7 +546,7 @@ QCoro::Task<> PrinterSetupScreen::_saveSettings(Json change) {
     PrinterSettings settings = co_await loadPrinterSettings(*state);
     if (self) _settings = settings;
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return;
   if (failure) showSnack(this, *failure);
