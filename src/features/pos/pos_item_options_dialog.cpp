@@ -137,7 +137,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   setKitFont(title, TextSize::titleLarge, 700);
   _subtitle = optionLabel({}, this);
   _subtitle->setWordWrap(true);
-  setKitFont(_subtitle, TextSize::bodySmall);
+  setTextRole(_subtitle, TextRole::caption);
   setInk(_subtitle, ColorRole::secondaryText);
 
   auto *content = new QWidget;

@@ -66,7 +66,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
     : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-preview"));
   auto *title = new QLabel(state.bilingual(PrintingText::receiptPreview));
-  setKitFont(title, TextSize::titleMedium, 800);
+  setTextRole(title, TextRole::section);
   auto *closeIcon = new QToolButton;
   closeIcon->setText(QStringLiteral("✕"));
   closeIcon->setToolTip(state.bilingual(PrintingText::closePreview));

@@ -100,7 +100,7 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
   _detail = plainLabel(printerCardDetail(state, printer, station));
   _detail->setObjectName(QStringLiteral("printer-card-detail"));
   _detail->setWordWrap(true);
-  setKitFont(_detail, TextSize::bodySmall);
+  setTextRole(_detail, TextRole::caption);
   setInk(_detail, ColorRole::secondaryText);
   _chip = plainLabel(printer.enabled ? state.bilingual(PrintingText::enabled)
                                      : state.bilingual(PrintingText::disabled));
@@ -230,7 +230,7 @@ KitchenStatusCard::KitchenStatusCard(AppState &state,
   _detail = plainLabel(QString());
   _detail->setObjectName(QStringLiteral("kitchen-print-status-detail"));
   _detail->setWordWrap(true);
-  setKitFont(_detail, TextSize::bodySmall);
+  setTextRole(_detail, TextRole::caption);
   setInk(_detail, ColorRole::secondaryText);
   _lines = new QVBoxLayout;
   _lines->setSpacing(Spacing::xs);
@@ -550,7 +550,7 @@ QCheckBox *setupSwitch(const QString &title, const QString &key, bool value, QWi
 QLabel *setupNote(const QString &text, std::optional<SetupTone> tone, QWidget *parent) {
   QLabel *note = plainLabel(text, parent);
   note->setWordWrap(true);
-  setKitFont(note, TextSize::bodySmall);
+  setTextRole(note, TextRole::caption);
   if (tone)
     setInk(note, statusToneOf(*tone));
   else

@@ -93,7 +93,7 @@ PrinterEditorSheet::PrinterEditorSheet(AppState &state, std::shared_ptr<PrinterE
   _message->setObjectName(QStringLiteral("printer-editor-message"));
   _message->setWordWrap(true);
   _message->setMaximumHeight(_message->fontMetrics().lineSpacing() * 2 + 4);
-  setKitFont(_message, TextSize::bodySmall);
+  setTextRole(_message, TextRole::caption);
   setInk(_message, ColorRole::secondaryText);
   _save = new QPushButton(state.bilingual(PrintingText::savePrinter));
   _save->setObjectName(QStringLiteral("printer-editor-save"));

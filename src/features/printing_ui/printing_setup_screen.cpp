@@ -156,7 +156,7 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent)
   settingsLayout->setContentsMargins(0, 10, 0, 0);
   auto *heading = new QLabel(state.bilingual(PrintingText::receiptSettings));
   heading->setTextFormat(Qt::PlainText);
-  setKitFont(heading, TextSize::titleMedium, 800);
+  setTextRole(heading, TextRole::section);
   settingsLayout->addWidget(heading);
   _settingsSkeleton = new SkeletonList(3);
   settingsLayout->addWidget(_settingsSkeleton);
