@@ -146,9 +146,9 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(4, 20), QPointF(20, 20));
     break;
   case KitIcon::printer:
-    p.drawRect(QRectF(7, 3, 10, 5));
-    p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
-    p.drawRect(QRectF(7, 14, 10, 7));
+    p.drawRect(QRectF(7, 3.5, 10, 5));
+    p.drawRoundedRect(QRectF(3.5, 8.5, 17, 8), 2, 2);
+    p.drawRect(QRectF(7, 13.5, 10, 7));
     break;
   case KitIcon::wifiOff:
     p.drawArc(QRectF(2, 6, 20, 16), 30 * 16, 120 * 16);

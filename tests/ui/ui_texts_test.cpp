@@ -3,6 +3,9 @@
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_texts.h"
 #include "features/orders/orders_texts.h"
+#include "features/pos/pos_texts.h"
+#include "features/printing/printing_texts.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
@@ -24,10 +27,16 @@ struct NamedTable {
 
 // Every text table of the program; a new `<feature>_texts.h` adds its table here.
 std::vector<NamedTable> allTables() {
-  return {{"ui", uiTextEntries()},
-          {"orders", ordersTextEntries()},
-          {"menu", menuTextEntries()},
-          {"kds", kdsTextEntries()}};
+  return {
+      {"ui", uiTextEntries()},
+      {"orders", ordersTextEntries()},
+      {"menu", menuTextEntries()},
+      {"kds", kdsTextEntries()},
+      // pos and printing
+      {"pos", posTextEntries()},
+      {"printing", printingTextEntries()},
+      {"print", printTextEntries()},
+  };
 }
 
 // "English: table 'bn' | table 'bn'" for each English text with more than one Bengali text.

@@ -11,7 +11,9 @@
 #include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_sale_receipt.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_confirm_dialog.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 
@@ -48,11 +50,7 @@ bool sameQuantities(const PosCart &a, const PosCart &b) {
 }
 
 QString paidOrCancelledText(const AppState &state, const QString &label) {
-  return state.bilingual(
-      billText("Bill ") + label +
-          billText(" was paid or cancelled meanwhile — it was left as it is."),
-      billText("এর মধ্যে বিল ") + label +
-          billText(" পরিশোধ বা বাতিল হয়ে গেছে — এটি যেমন ছিল তেমনই রাখা হয়েছে।"));
+  return state.bilingual(PosText::billWasPaidOrCancelled).arg(label);
 }
 
 QString orderPath(qint64 id, const char *tail = "") {
@@ -130,12 +128,11 @@ void PosScreenState::_toggleBills(bool open) {
 QCoro::Task<> PosScreenState::_pickBill(Json row) {
   if (_edit || _pickingBillId) co_return;
   if (!_appState->isOnline()) {
-    _toast(billText("Reconnect to pick up a bill — it lives on the server"),
-           billText("বিল আনতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
+    _toast(PosText::reconnectToPickUp);
     co_return;
   }
   if (menuItems()->empty()) {
-    _toast(billText("The menu is still loading"), billText("মেনু এখনো লোড হচ্ছে"));
+    _toast(PosText::theMenuIsStill);
     co_return;
   }
   QPointer<PosScreenState> self(this);
@@ -148,13 +145,11 @@ QCoro::Task<> PosScreenState::_pickBill(Json row) {
     if (!self || !mounted()) co_return;
     const auto [kept, dropped] = loadBillIntoCart(order);
     if (kept > 0 && dropped > 0)
-      _toast(billText("Bill loaded — some lines are no longer on the menu and were left out"),
-             billText("বিলটি এসেছে — কিছু আইটেম আর মেনুতে নেই বলে বাদ পড়েছে"));
+      _toast(PosText::billLoadedSomeLines);
     else if (kept == 0)
-      _toast(billText("Nothing to load — none of this order's dishes are on the menu any more"),
-             billText("লোড করার কিছু নেই — এই অর্ডারের কোনো খাবারই মেনুতে আর নেই"));
+      _toast(PosText::nothingToLoadNone);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return;
   if (failure && _screen) showSnack(_screen, *failure);
@@ -225,8 +220,7 @@ void PosScreenState::_detachBill() {
   _billLines.clear();
   _carried = PosCarried{};
   _rebuild();
-  _toast(billText("No longer updating the bill — finishing creates a new order"),
-         billText("বিলটি আর আপডেট হবে না — শেষ করলে নতুন অর্ডার হবে"));
+  _toast(PosText::noLongerUpdatingThe);
 }
 
 namespace {
@@ -241,18 +235,13 @@ QCoro::Task<> PosScreenState::_newOrderFromBill() {
     const QString number = _bill->number;
     AppState &state = *_appState;
     ConfirmOptions options;
-    options.cancelLabel = state.bilingual(billText("Keep editing"), billText("এডিট চালিয়ে যান"));
+    options.cancelLabel = state.bilingual(PosText::keepEditing);
     options.destructive = false;
     options.confirmKey = QStringLiteral("pos-new-order-confirm");
-    const bool confirmed = co_await showConfirmDialog(
-        _screen, state,
-        state.bilingual(billText("Start a new order?"), billText("নতুন অর্ডার শুরু করবেন?")),
-        state.bilingual(
-            billText("What you changed in bill #") + number +
-                billText(" is not saved — the bill stays as it was, on the Unpaid list."),
-            billText("বিল #") + number +
-                billText("-এ যা বদলেছেন তা সেভ হবে না — বিলটি আগের মতোই আনপেইড তালিকায় থাকবে।")),
-        state.bilingual(billText("New order"), billText("নতুন অর্ডার")), &nothing, options);
+    const bool confirmed =
+        co_await showConfirmDialog(_screen, state, state.bilingual(PosText::startANewOrder),
+                                   state.bilingual(PosText::whatYouChangedInBill).arg(number),
+                                   state.bilingual(PosText::newOrder), &nothing, options);
     if (!confirmed || !self || !mounted()) co_return;
   }
   _resetCart();
@@ -263,8 +252,7 @@ QCoro::Task<> PosScreenState::_newOrderFromBill() {
 QCoro::Task<> PosScreenState::_cancelBill(Json row) {
   if (_edit) co_return;
   if (!_appState->isOnline()) {
-    _toast(billText("Reconnect to cancel a bill — it lives on the server"),
-           billText("বিল বাতিল করতে ইন্টারনেট দরকার — এটি সার্ভারে রাখা"));
+    _toast(PosText::reconnectToCancelA);
     co_return;
   }
   if (!_screen) co_return;
@@ -273,27 +261,18 @@ QCoro::Task<> PosScreenState::_cancelBill(Json row) {
   const Messenger messenger = _screen ? messengerOf(_screen) : Messenger();
   AppState &state = *_appState;
   const bool inCart = _bill && _bill->id == id;
-  QString message = state.bilingual(billText("The order is voided and drops off the unpaid list. "
-                                             "Nothing prints, and any stock it used is returned."),
-                                    billText("অর্ডারটি বাতিল হয়ে বকেয়া তালিকা থেকে সরে যাবে। কিছু "
-                                             "প্রিন্ট হবে না, আর এতে ব্যবহৃত স্টক ফেরত যাবে।"));
-  if (inCart)
-    message +=
-        billText(" ") + state.bilingual(billText("It is in the cart, so the cart is cleared too."),
-                                        billText("বিলটি কার্টে আছে, তাই কার্টও খালি হবে।"));
+  QString message = state.bilingual(PosText::theOrderIsVoided);
+  if (inCart) message += billText(" ") + state.bilingual(PosText::itIsInTheCart);
   QPointer<PosScreenState> self(this);
   ConfirmOptions options;
-  options.cancelLabel = state.bilingual(billText("Keep bill"), billText("বিল রাখুন"));
+  options.cancelLabel = state.bilingual(PosText::keepBill);
   options.icon = posIcon(PosIcon::block, ColorRole::error);
   ConfirmDialog::Action action = [self, id, label, messenger] {
     return self ? self->_cancelBillNow(id, label, messenger) : nothing();
   };
   const bool confirmed = co_await showConfirmDialog(
-      _screen, state,
-      state.bilingual(billText("Cancel bill ") + label + billText("?"),
-                      billText("বিল ") + label + billText(" বাতিল করবেন?")),
-      message, state.bilingual(billText("Cancel bill"), billText("বিল বাতিল করুন")), action,
-      options);
+      _screen, state, state.bilingual(PosText::cancelBillQuestion).arg(label), message,
+      state.bilingual(PosText::cancelBill), action, options);
   Q_UNUSED(confirmed);
 }
 
@@ -313,13 +292,12 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
     const Json answer = co_await state.sendMutation(orderPath(id, "/update-status"), body);
     Q_UNUSED(answer);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return;
   if (failure) {
-    showSnackOn(messenger, state.bilingual(billText("Could not cancel the bill"),
-                                           billText("বিলটি বাতিল করা যায়নি")) +
-                               billText(" · ") + *failure);
+    showSnackOn(messenger,
+                state.bilingual(PosText::couldNotCancelThe) + billText(" · ") + *failure);
     co_return;
   }
   Json rows = Json::array();
@@ -330,8 +308,7 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
     _resetCart();
   else
     _rebuild();
-  showSnackOn(messenger, state.bilingual(billText("Bill ") + label + billText(" cancelled"),
-                                         billText("বিল ") + label + billText(" বাতিল হয়েছে")));
+  showSnackOn(messenger, state.bilingual(PosText::billCancelled).arg(label));
   fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(state.refreshAll(), QStringLiteral("POS refresh"));
 }
@@ -342,10 +319,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   if (!_bill || _busy || _cart.isEmpty()) co_return false;
   AppState &state = *_appState;
   if (!state.isOnline()) {
-    _toast(billText("You're offline — reconnect to finish this bill, or detach it to ring it up as "
-                    "a new order."),
-           billText(
-               "আপনি অফলাইনে — বিলটি শেষ করতে সংযোগে ফিরুন, নয়তো এটি ছাড়িয়ে নতুন অর্ডার হিসেবে করুন।"));
+    _toast(PosText::youreOfflineReconnectTo);
     co_return false;
   }
   QPointer<PosScreenState> self(this);
@@ -430,7 +404,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
     if (!self || !mounted()) co_return true;
     total = jsonDouble(jsonAt(reply, "total"));
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return !failure;
   if (failure) {
@@ -461,8 +435,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   fireAndForget(printAfterSale(receipt, delta, true, bill.status != QLatin1String("pending")),
                 QStringLiteral("POS print after bill"));
   if (outcome.paid) {
-    QString en = billText("Payment received · #") + bill.number;
-    QString bn = billText("পেমেন্ট গ্রহণ করা হয়েছে · #") + bill.number;
+    QString en = PosText::paymentReceivedNumber.english().arg(bill.number);
+    QString bn = PosText::paymentReceivedNumber.bengali().arg(bill.number);
     if (total > 0) {
       en += billText(" · ") + posMoney(total);
       bn += billText(" · ") + posMoney(total);
@@ -483,8 +457,7 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
   QPointer<QWidget> page = pageOf(navigator, _screen);
   AppState &state = *_appState;
   if (_cart.isEmpty()) {
-    showSnackOn(messenger, state.bilingual(billText("An order needs at least one item."),
-                                           billText("অর্ডারে অন্তত একটি আইটেম থাকতে হবে।")));
+    showSnackOn(messenger, state.bilingual(PosText::anOrderNeedsAt));
     co_return;
   }
   QPointer<PosScreenState> self(this);
@@ -510,7 +483,7 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
     Q_EMIT editSaved();
     if (navigator && page) navigator->popPage(page, QVariant(true));
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!failure || !self || !mounted()) co_return;
   _busy = false;

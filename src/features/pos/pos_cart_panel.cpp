@@ -6,6 +6,7 @@
 #include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_screen_state.h"
+#include "features/pos/pos_texts.h"
 #include "features/pos/pos_totals_rows.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
@@ -178,10 +179,10 @@ class CartLineRow : public QWidget {
 public:
   CartLineRow(AppState &appState, QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 6, 4, 6);
+    row->setContentsMargins(Spacing::xs, 6, Spacing::xs, 6);
     row->setSpacing(6);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(Spacing::xxs);
     title = new QLabel(this);
     title->setTextFormat(Qt::PlainText);
     setKitFont(title, 14, 700);
@@ -190,7 +191,7 @@ public:
     price = mutedLabel(12, this);
     variation = new QComboBox(this);
     variation->setFrame(false);
-    setKitFont(variation, 12);
+    setTextRole(variation, TextRole::caption);
     variation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     variation->hide();
     texts->addWidget(title);
@@ -213,9 +214,9 @@ public:
     retext(appState);
   }
   void retext(const AppState &appState) {
-    minus->setToolTip(appState.bilingual(u("Decrease quantity"), u("পরিমাণ কমান")));
-    plus->setToolTip(appState.bilingual(u("Increase quantity"), u("পরিমাণ বাড়ান")));
-    const QString hint = appState.bilingual(u("Size / Variation"), u("সাইজ / ভেরিয়েশন"));
+    minus->setToolTip(appState.bilingual(PosText::decreaseQuantity));
+    plus->setToolTip(appState.bilingual(PosText::increaseQuantity));
+    const QString hint = appState.bilingual(PosText::sizeVariation);
     if (variation->placeholderText() != hint) variation->setPlaceholderText(hint);
   }
   void setKeyIndex(int index) {
@@ -268,23 +269,20 @@ Cart::~Cart() = default;
 QString Cart::tableLabel(const AppState &appState, const Json &row) {
   const QString name = jsonText(jsonAt(row, "name")).trimmed();
   if (!name.isEmpty()) return name;
-  const QString label = appState.bilingual(u("Table"), u("টেবিল")) + QLatin1Char(' ') +
-                        jsonText(jsonAt(row, "tableNumber"));
+  const QString label =
+      appState.bilingual(PosText::table) + QLatin1Char(' ') + jsonText(jsonAt(row, "tableNumber"));
   return label.trimmed();
 }
 
 QString Cart::submitLabel(const AppState &appState, const PosScreenState &state) {
-  if (state.editing()) return appState.bilingual(u("Save changes"), u("পরিবর্তন সংরক্ষণ করুন"));
-  if (state.bill())
-    return appState.bilingual(u("Finish bill #") + state.bill()->number,
-                              u("বিল #") + state.bill()->number + u(" শেষ করুন"));
-  if (!appState.isOnline())
-    return appState.bilingual(u("Save order offline"), u("অফলাইনে অর্ডার সেভ করুন"));
+  if (state.editing()) return appState.bilingual(PosText::saveChanges);
+  if (state.bill()) return appState.bilingual(PosText::finishBill).arg(state.bill()->number);
+  if (!appState.isOnline()) return appState.bilingual(PosText::saveOrderOffline);
   if (state.orderType() == QLatin1String("dine-in"))
-    return appState.bilingual(u("Create dine-in order"), u("ডাইন-ইন অর্ডার করুন"));
+    return appState.bilingual(PosText::createDineInOrder);
   if (state.orderType() == QLatin1String("delivery"))
-    return appState.bilingual(u("Create delivery order"), u("ডেলিভারি অর্ডার করুন"));
-  return appState.bilingual(u("Create takeaway order"), u("টেকঅ্যাওয়ে অর্ডার করুন"));
+    return appState.bilingual(PosText::createDeliveryOrder);
+  return appState.bilingual(PosText::createTakeawayOrder);
 }
 
 QPushButton *Cart::_typeButton(const QString &value, const QString &label) {
@@ -305,8 +303,8 @@ void Cart::_build() {
   // Header.
   auto *header = new QWidget(this);
   auto *headerRow = new QHBoxLayout(header);
-  headerRow->setContentsMargins(14, 12, 10, 10);
-  headerRow->setSpacing(8);
+  headerRow->setContentsMargins(14, Spacing::md, 10, 10);
+  headerRow->setSpacing(Spacing::sm);
   _title = new QLabel(header);
   _title->setObjectName(QStringLiteral("pos-cart-title"));
   _title->setTextFormat(Qt::PlainText);
@@ -316,7 +314,7 @@ void Cart::_build() {
   _subtitle->setWordWrap(true);
   _subtitle->setVisible(_state.editing());
   auto *titles = new QVBoxLayout;
-  titles->setSpacing(2);
+  titles->setSpacing(Spacing::xxs);
   titles->addWidget(_title);
   titles->addWidget(_subtitle);
   _count = mutedLabel(13, header);
@@ -348,8 +346,8 @@ void Cart::_build() {
   auto *types = new QWidget(_controls);
   types->setObjectName(QStringLiteral("pos-type-picker"));
   auto *typeRow = new QHBoxLayout(types);
-  typeRow->setContentsMargins(4, 4, 4, 4);
-  typeRow->setSpacing(4);
+  typeRow->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
+  typeRow->setSpacing(Spacing::xs);
   const std::pair<const char *, PosIcon> typeList[] = {{"dine-in", PosIcon::restaurant},
                                                        {"takeaway", PosIcon::shoppingBag},
                                                        {"delivery", PosIcon::bicycle}};
@@ -371,13 +369,13 @@ void Cart::_build() {
 
   _dineIn = new QWidget(_controls);
   auto *dineIn = new QVBoxLayout(_dineIn);
-  dineIn->setContentsMargins(0, 0, 0, 8);
+  dineIn->setContentsMargins(0, 0, 0, Spacing::sm);
   dineIn->setSpacing(6);
   _tableEmpty = mutedLabel(13, _dineIn);
   _tableEmpty->setObjectName(QStringLiteral("pos-table-empty"));
   dineIn->addWidget(_tableEmpty);
   auto *dineRow = new QHBoxLayout;
-  dineRow->setSpacing(8);
+  dineRow->setSpacing(Spacing::sm);
   _table = new CutPicker(_dineIn);
   _table->setObjectName(QStringLiteral("pos-table"));
   _table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -405,7 +403,7 @@ void Cart::_build() {
   _marketplace = new QWidget(_controls);
   _marketplace->setObjectName(QStringLiteral("pos-marketplace"));
   auto *market = new QVBoxLayout(_marketplace);
-  market->setContentsMargins(0, 0, 0, 8);
+  market->setContentsMargins(0, 0, 0, Spacing::sm);
   market->setSpacing(6);
   _marketplaceCaption = mutedLabel(11, _marketplace);
   market->addWidget(_marketplaceCaption);
@@ -421,8 +419,8 @@ void Cart::_build() {
   market->addWidget(tiles);
   _orderIdBlock = new QWidget(_marketplace);
   auto *orderId = new QVBoxLayout(_orderIdBlock);
-  orderId->setContentsMargins(0, 2, 0, 0);
-  orderId->setSpacing(4);
+  orderId->setContentsMargins(0, Spacing::xxs, 0, 0);
+  orderId->setSpacing(Spacing::xs);
   _orderIdLabel = mutedLabel(12, _orderIdBlock);
   _orderId = new QLineEdit(_orderIdBlock);
   _orderId->setObjectName(QStringLiteral("pos-marketplace-order-id"));
@@ -442,7 +440,7 @@ void Cart::_build() {
   _customer->setObjectName(QStringLiteral("pos-customer"));
   _customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   controls->addWidget(_customer);
-  controls->addSpacing(8);
+  controls->addSpacing(Spacing::sm);
   connect(_customer, &QComboBox::currentIndexChanged, this,
           [this](int index) { _state.setCustomer(chosenId(_customer, index)); });
   keepPopupInWindow(_customer);
@@ -451,7 +449,7 @@ void Cart::_build() {
   // Fixed area of a tall panel.
   _fixedArea = new QWidget(this);
   _fixedLayout = new QVBoxLayout(_fixedArea);
-  _fixedLayout->setContentsMargins(12, 10, 12, 2);
+  _fixedLayout->setContentsMargins(Spacing::md, 10, Spacing::md, Spacing::xxs);
   column->addWidget(_fixedArea);
   _fixedDivider = divider(this);
   column->addWidget(_fixedDivider);
@@ -465,11 +463,11 @@ void Cart::_build() {
   auto *content = new QWidget;
   content->setAutoFillBackground(false);
   _scrollLayout = new QVBoxLayout(content);
-  _scrollLayout->setContentsMargins(8, 4, 8, 8);
+  _scrollLayout->setContentsMargins(Spacing::sm, Spacing::xs, Spacing::sm, Spacing::sm);
   _scrollLayout->setSpacing(0);
   _controlsSlot = new QWidget(content);
   _controlsSlotLayout = new QVBoxLayout(_controlsSlot);
-  _controlsSlotLayout->setContentsMargins(4, 6, 4, 0);
+  _controlsSlotLayout->setContentsMargins(Spacing::xs, 6, Spacing::xs, 0);
   _controlsSlotLayout->setSpacing(0);
   _scrollLayout->addWidget(_controlsSlot);
   _linesBox = new QWidget(content);
@@ -492,14 +490,14 @@ void Cart::_build() {
   // Bottom block.
   auto *bottom = new QWidget(this);
   auto *bottomColumn = new QVBoxLayout(bottom);
-  bottomColumn->setContentsMargins(14, 10, 14, 12);
+  bottomColumn->setContentsMargins(14, 10, 14, Spacing::md);
   bottomColumn->setSpacing(0);
   _discountRow = new QWidget(bottom);
   auto *discountRow = new QHBoxLayout(_discountRow);
   discountRow->setContentsMargins(0, 0, 0, 10);
   discountRow->setSpacing(0);
   auto *discountColumn = new QVBoxLayout;
-  discountColumn->setSpacing(4);
+  discountColumn->setSpacing(Spacing::xs);
   _discountLabel = mutedLabel(12, _discountRow);
   _discount = new QLineEdit(_discountRow);
   _discount->setObjectName(QStringLiteral("pos-discount"));
@@ -516,9 +514,9 @@ void Cart::_build() {
   discountRow->addWidget(_fixed, 0, Qt::AlignBottom);
   discountRow->addSpacing(6);
   discountRow->addWidget(_percentage, 0, Qt::AlignBottom);
-  discountRow->addSpacing(8);
+  discountRow->addSpacing(Spacing::sm);
   auto *serviceColumn = new QVBoxLayout;
-  serviceColumn->setSpacing(4);
+  serviceColumn->setSpacing(Spacing::xs);
   _serviceLabel = mutedLabel(12, _discountRow);
   _service = new QLineEdit(_discountRow);
   _service->setObjectName(QStringLiteral("pos-service-charge"));
@@ -565,8 +563,8 @@ void Cart::_build() {
 
   _reprintRow = new QWidget(bottom);
   auto *reprintRow = new QHBoxLayout(_reprintRow);
-  reprintRow->setContentsMargins(0, 0, 0, 8);
-  reprintRow->setSpacing(8);
+  reprintRow->setContentsMargins(0, 0, 0, Spacing::sm);
+  reprintRow->setSpacing(Spacing::sm);
   _reprint = new QPushButton(_reprintRow);
   _reprint->setObjectName(QStringLiteral("pos-reprint"));
   _reprint->setIcon(posIcon(PosIcon::receipt, ColorRole::onSurface));
@@ -661,36 +659,32 @@ void Cart::update() {
 void Cart::_updateHeader() {
   const std::optional<PosBill> &bill = _state.bill();
   if (const PosOrderEdit *edit = _state.edit()) {
-    setTextIfChanged(_title,
-                     _appState.bilingual(u("Order"), u("অর্ডার")) + u(" #") + edit->orderNumber);
+    setTextIfChanged(_title, _appState.bilingual(PosText::order) + u(" #") + edit->orderNumber);
     setTextIfChanged(_subtitle, edit->customerName + u(" · ") + edit->typeLabel + u(" · ") +
                                     edit->paymentLabel);
   } else {
-    setTextIfChanged(_title, bill
-                                 ? _appState.bilingual(u("Bill"), u("বিল")) + u(" #") + bill->number
-                                 : _appState.bilingual(u("Current order"), u("বর্তমান অর্ডার")));
+    setTextIfChanged(_title, bill ? _appState.bilingual(PosText::bill) + u(" #") + bill->number
+                                  : _appState.bilingual(PosText::currentOrder));
   }
-  setTextIfChanged(_count,
-                   countWithNoun(_state.cartItemCount(), _appState.bilingual(u("item"), u("আইটেম")),
-                                 _appState.bilingual(u("items"), u("আইটেম"))));
+  setTextIfChanged(_count, countWithNoun(_state.cartItemCount(), _appState.bilingual(PosText::item),
+                                         _appState.bilingual(PosText::items)));
   _newOrder->setVisible(bill.has_value());
   _detach->setVisible(bill.has_value());
-  setTextIfChanged(_newOrder, _appState.bilingual(u("New order"), u("নতুন অর্ডার")));
-  _detach->setToolTip(_appState.bilingual(u("Stop updating this bill"), u("এই বিল আপডেট বন্ধ করুন")));
+  setTextIfChanged(_newOrder, _appState.bilingual(PosText::newOrder));
+  _detach->setToolTip(_appState.bilingual(PosText::stopUpdatingThisBill));
   _newOrder->setEnabled(!_state.busy());
   _detach->setEnabled(!_state.busy());
 }
 
 void Cart::_updateControls() {
   const QString &type = _state.orderType();
-  const std::pair<const char *, const char *> labels[] = {
-      {"Dine-in", "ডাইন-ইন"}, {"Takeaway", "টেকঅ্যাওয়ে"}, {"Delivery", "ডেলিভারি"}};
+  const BilingualText *const labels[] = {&PosText::dineIn, &PosText::takeaway, &PosText::delivery};
   const QString shownType = (type == QLatin1String("dine-in") || type == QLatin1String("delivery"))
                                 ? type
                                 : QStringLiteral("takeaway");
   for (std::size_t i = 0; i < _types.size(); ++i) {
     QPushButton *segment = _types[i].second;
-    setTextIfChanged(segment, _appState.bilingual(u(labels[i].first), u(labels[i].second)));
+    setTextIfChanged(segment, _appState.bilingual(*labels[i]));
     const bool selected = _types[i].first == shownType;
     if (segment->isChecked() != selected || !buttonKind(segment)) {
       segment->setChecked(selected);
@@ -713,17 +707,17 @@ void Cart::_updateControls() {
   if (_tablesFrom != menuFrom) {
     _tablesFrom = menuFrom;
     fillPicker(
-        _table, _appState.bilingual(u("No table"), u("কোনো টেবিল নেই")), tables,
+        _table, _appState.bilingual(PosText::noTable), tables,
         [this](const Json &row) { return tableLabel(_appState, row); },
         QStringLiteral("pos-table"));
     fillPicker(
-        _waiter, _appState.bilingual(u("Unassigned"), u("নির্ধারিত নয়")), _state.waiters(),
+        _waiter, _appState.bilingual(PosText::unassigned), _state.waiters(),
         [](const Json &row) { return jsonText(jsonAt(row, "name")); },
         QStringLiteral("pos-waiter"));
-    _table->setToolTip(_appState.bilingual(u("Table"), u("টেবিল")));
-    _waiter->setToolTip(_appState.bilingual(u("Waiter"), u("ওয়েটার")));
+    _table->setToolTip(_appState.bilingual(PosText::table));
+    _waiter->setToolTip(_appState.bilingual(PosText::waiter));
   }
-  setTextIfChanged(_tableEmpty, _appState.bilingual(u("No table"), u("কোনো টেবিল নেই")));
+  setTextIfChanged(_tableEmpty, _appState.bilingual(PosText::noTable));
   _tableEmpty->setVisible(!hasTables);
   _table->setVisible(hasTables);
   showChosen(_table, _state.tableId());
@@ -742,14 +736,13 @@ void Cart::_updateControls() {
   if (_customersFrom != customersFrom) {
     _customersFrom = customersFrom;
     fillPicker(
-        _customer, _appState.bilingual(u("Walk-in customer"), u("ওয়াক-ইন কাস্টমার")),
-        customers ? *customers : Json(),
+        _customer, _appState.bilingual(PosText::walkInCustomer), customers ? *customers : Json(),
         [](const Json &row) {
           const QString name = jsonText(jsonAt(row, "name"));
           return name.trimmed().isEmpty() ? jsonText(jsonAt(row, "phoneNumber")) : name;
         },
         QStringLiteral("pos-customer"));
-    _customer->setToolTip(_appState.bilingual(u("Customer"), u("কাস্টমার")));
+    _customer->setToolTip(_appState.bilingual(PosText::customer));
   }
   _customer->setVisible(hasCustomers);
   showChosen(_customer, _state.customerId());
@@ -781,16 +774,11 @@ void Cart::_updateMarketplaces() {
         _marketplaceTiles.emplace_back(id, tile);
       }
     }
-    setTextIfChanged(_marketplaceCaption, _appState.bilingual(u("Marketplace"), u("মার্কেটপ্লেস")));
-    setTextIfChanged(_direct, _appState.bilingual(u("Direct"), u("সরাসরি")));
-    setTextIfChanged(_orderIdLabel, _appState.bilingual(u("Marketplace order ID (optional)"),
-                                                        u("মার্কেটপ্লেস অর্ডার আইডি (ঐচ্ছিক)")));
-    _orderId->setPlaceholderText(_appState.bilingual(u("e.g. FP-48392"), u("যেমন FP-48392")));
-    setTextIfChanged(_orderIdNote,
-                     _appState.bilingual(u("Marketplace orders start unpaid and can be settled "
-                                           "from Orders."),
-                                         u("মার্কেটপ্লেস অর্ডার শুরুতে অপরিশোধিত থাকবে; অর্ডার "
-                                           "তালিকা থেকে পেমেন্ট করা যাবে।")));
+    setTextIfChanged(_marketplaceCaption, _appState.bilingual(PosText::marketplace));
+    setTextIfChanged(_direct, _appState.bilingual(PosText::direct));
+    setTextIfChanged(_orderIdLabel, _appState.bilingual(PosText::marketplaceOrderIdOptional));
+    _orderId->setPlaceholderText(_appState.bilingual(PosText::marketplaceOrderIdHint));
+    setTextIfChanged(_orderIdNote, _appState.bilingual(PosText::marketplaceOrdersStartUnpaid));
   }
   const std::optional<qint64> chosen = _state.marketplaceId();
   auto style = [](QPushButton *tile, bool selected) {
@@ -859,17 +847,13 @@ void Cart::_updateLines() {
     row->retext(_appState);
   }
   _empty->setVisible(lines.empty());
-  setTextIfChanged(
-      _empty,
-      _state.editing()
-          ? _appState.bilingual(u("No items — add at least one from the menu."),
-                                u("কোনো আইটেম নেই — মেনু থেকে অন্তত একটি যোগ করুন।"))
-          : _appState.bilingual(u("Tap a menu item to add it."), u("মেনু আইটেম ট্যাপ করে যোগ করুন।")));
+  setTextIfChanged(_empty, _state.editing() ? _appState.bilingual(PosText::noItemsAddAtLeastOne)
+                                            : _appState.bilingual(PosText::tapAMenuItem));
 }
 
 void Cart::_updateBottom() {
-  setTextIfChanged(_discountLabel, _appState.bilingual(u("Discount"), u("ছাড়")));
-  setTextIfChanged(_serviceLabel, _appState.bilingual(u("Service %"), u("সার্ভিস %")));
+  setTextIfChanged(_discountLabel, _appState.bilingual(PosText::discount));
+  setTextIfChanged(_serviceLabel, _appState.bilingual(PosText::servicePercent));
   mirrorText(_discount, _state.discountText());
   mirrorText(_service, _state.serviceChargeText());
   const double defaultService = _state.defaultServiceCharge();
@@ -910,18 +894,13 @@ void Cart::_updateBottom() {
     if (_totalsRoom->height() != height || _totalsRoom->minimumHeight() != height)
       _totalsRoom->setFixedHeight(height);
   }
-  setTextIfChanged(_totalLabel, _appState.bilingual(u("Total"), u("মোট")));
+  setTextIfChanged(_totalLabel, _appState.bilingual(PosText::total));
   setTextIfChanged(_total, posMoney(totals.total));
-  if (_previewNote)
-    setTextIfChanged(
-        _previewNote,
-        _appState.bilingual(u("A preview — the server re-prices the bill when you save."),
-                            u("এটি প্রিভিউ — সেভ করলে সার্ভার নতুন করে বিল হিসাব করে।")));
+  if (_previewNote) setTextIfChanged(_previewNote, _appState.bilingual(PosText::aPreviewTheServer));
 
   _reprintRow->setVisible(_state.hasLastReceipt());
-  setTextIfChanged(_reprint,
-                   _appState.bilingual(u("Print last receipt"), u("শেষ রিসিট প্রিন্ট করুন")));
-  setTextIfChanged(_labels, _appState.bilingual(u("Labels"), u("লেবেল")));
+  setTextIfChanged(_reprint, _appState.bilingual(PosText::printLastReceipt));
+  setTextIfChanged(_labels, _appState.bilingual(PosText::labels));
 
   const bool busy = _state.busy();
   setTextIfChanged(_submit, submitLabel(_appState, _state));

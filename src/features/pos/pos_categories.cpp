@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_responsive.h"
@@ -168,7 +169,7 @@ Categories::Categories(AppState &appState, QWidget *parent) : QWidget(parent), _
   // The leading control stands 16 from the left edge, then 10 of space and a divider.
   _leadingHost = new QWidget(this);
   _leadingLayout = new QHBoxLayout(_leadingHost);
-  _leadingLayout->setContentsMargins(16, 0, 0, 0);
+  _leadingLayout->setContentsMargins(Spacing::lg, 0, 0, 0);
   _leadingLayout->setSpacing(0);
   _leadingLayout->addSpacing(10);
   _divider = new QWidget(_leadingHost);
@@ -209,7 +210,7 @@ Categories::Categories(AppState &appState, QWidget *parent) : QWidget(parent), _
 std::vector<CategoryChip> Categories::chipsFor(const AppState &appState, const Json &posMenu,
                                                const std::optional<QSet<qint64>> &visibleIds) {
   std::vector<CategoryChip> chips;
-  chips.push_back({std::nullopt, appState.bilingual(QStringLiteral("All"), QStringLiteral("সব"))});
+  chips.push_back({std::nullopt, appState.bilingual(PosText::all)});
   const Json &categories = jsonAt(posMenu, "categories");
   if (!categories.is_array()) return chips;
   for (const Json &entry : categories) {
@@ -223,9 +224,7 @@ std::vector<CategoryChip> Categories::chipsFor(const AppState &appState, const J
 }
 
 void Categories::setChips(std::vector<CategoryChip> chips) {
-  if (chips.empty())
-    chips.push_back(
-        {std::nullopt, _appState.bilingual(QStringLiteral("All"), QStringLiteral("সব"))});
+  if (chips.empty()) chips.push_back({std::nullopt, _appState.bilingual(PosText::all)});
   if (chips == _chips && !_chipButtons.isEmpty()) return;
   _chips = std::move(chips);
   // Reuse the buttons made before; make or drop only the difference.
@@ -301,10 +300,8 @@ void Categories::setLeadingVisible(bool visible) {
 }
 
 void Categories::_retext() {
-  _back->setToolTip(
-      _appState.bilingual(QStringLiteral("Previous categories"), QStringLiteral("আগের ক্যাটাগরি")));
-  _forward->setToolTip(
-      _appState.bilingual(QStringLiteral("More categories"), QStringLiteral("আরও ক্যাটাগরি")));
+  _back->setToolTip(_appState.bilingual(PosText::previousCategories));
+  _forward->setToolTip(_appState.bilingual(PosText::moreCategories));
   QPalette palette = _divider->palette();
   palette.setColor(QPalette::Window, themeColor(ColorRole::divider));
   _divider->setPalette(palette);

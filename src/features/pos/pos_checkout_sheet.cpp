@@ -4,6 +4,7 @@
 #include "features/orders/model/orders_model.h"
 #include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_payment_methods.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_sheet.h"
@@ -33,10 +34,6 @@ struct CheckoutDraft {
   QString reference;
   double tendered = 0;
 };
-
-QString tr2(const AppState &state, const char *en, const char *bn) {
-  return state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 QLabel *plainLabel(const QString &text, QWidget *parent, double size = TextSize::bodyMedium,
                    int weight = 400) {
@@ -95,7 +92,7 @@ SwitchRow switchRow(QWidget *parent, const QString &key, const QString &title,
     line->addWidget(mark, 0, Qt::AlignTop);
   }
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(Spacing::xxs);
   texts->addWidget(plainLabel(title, made.row, TextSize::bodyMedium, 600));
   made.subtitle = plainLabel(QString(), made.row, TextSize::bodySmall);
   made.subtitle->setObjectName(key + QStringLiteral("-subtitle"));
@@ -122,7 +119,7 @@ public:
 
     // Methods.
     column->addWidget(
-        plainLabel(tr2(state, "Payment method", "পেমেন্ট পদ্ধতি"), this, TextSize::bodyMedium, 600));
+        plainLabel(state.bilingual(PosText::paymentMethod), this, TextSize::bodyMedium, 600));
     auto *tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("pos-pay-methods"));
     auto *flow = new FlowLayout(tiles, 8, 8);
@@ -149,9 +146,9 @@ public:
     _cash->setObjectName(QStringLiteral("pos-cash-block"));
     auto *cash = new QVBoxLayout(_cash);
     cash->setContentsMargins(0, 0, 0, 0);
-    cash->setSpacing(8);
-    cash->addWidget(plainLabel(tr2(state, "Amount tendered", "প্রদত্ত পরিমাণ"), _cash,
-                               TextSize::bodyMedium, 600));
+    cash->setSpacing(Spacing::sm);
+    cash->addWidget(
+        plainLabel(state.bilingual(PosText::amountTendered), _cash, TextSize::bodyMedium, 600));
     const double rounded = std::ceil(_totals.total);
     _tendered = new QLineEdit(_cash);
     _tendered->setObjectName(QStringLiteral("pos-tendered"));
@@ -175,7 +172,7 @@ public:
               [this, amount] { _tendered->setText(QString::number(amount, 'f', 0)); });
       chipFlow->addWidget(button);
     };
-    chip(QStringLiteral("pos-tender-exact"), tr2(state, "Exact", "সঠিক"), rounded);
+    chip(QStringLiteral("pos-tender-exact"), state.bilingual(PosText::exact), rounded);
     for (const double amount : quickTenderAmounts(_totals.total))
       chip(QStringLiteral("pos-tender-") + QString::number(std::llround(amount)),
            formatMoney(amount), amount);
@@ -183,7 +180,7 @@ public:
     _change = new QWidget(_cash);
     _change->setObjectName(QStringLiteral("pos-change"));
     auto *changeLine = new QHBoxLayout(_change);
-    changeLine->setContentsMargins(12, 8, 12, 8);
+    changeLine->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
     _changeLabel = plainLabel(QString(), _change, TextSize::bodyMedium, 600);
     _changeLabel->setObjectName(QStringLiteral("pos-change-label"));
     _changeAmount = plainLabel(QString(), _change, TextSize::bodyLarge, 800);
@@ -200,37 +197,31 @@ public:
     auto *wallet = new QVBoxLayout(_wallet);
     wallet->setContentsMargins(0, 0, 0, 0);
     wallet->setSpacing(6);
-    wallet->addWidget(
-        plainLabel(tr2(state, "Transaction / reference no.", "ট্রানজেকশন / রেফারেন্স নং") +
-                       QStringLiteral(" (") + tr2(state, "optional", "ঐচ্ছিক") + QStringLiteral(")"),
-                   _wallet, TextSize::bodyMedium, 600));
+    wallet->addWidget(plainLabel(state.bilingual(PosText::transactionReferenceNo) +
+                                     QStringLiteral(" (") + state.bilingual(PosText::optional) +
+                                     QStringLiteral(")"),
+                                 _wallet, TextSize::bodyMedium, 600));
     _reference = new QLineEdit(_wallet);
     _reference->setObjectName(QStringLiteral("pos-reference"));
-    _reference->setPlaceholderText(tr2(state, "e.g. 8N7A1B2C3D", "যেমন 8N7A1B2C3D"));
+    _reference->setPlaceholderText(state.bilingual(PosText::referenceHint));
     _reference->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     connect(_reference, &QLineEdit::textChanged, this,
             [this](const QString &text) { _draft->reference = text.trimmed(); });
     wallet->addWidget(_reference);
-    QLabel *note = plainLabel(
-        tr2(state, "Record the payment taken in person. The reference is saved with the order.",
-            "সরাসরি নেওয়া পেমেন্ট রেকর্ড করুন। রেফারেন্সটি অর্ডারের সাথে সংরক্ষণ করা হয়।"),
-        _wallet, TextSize::bodySmall);
+    QLabel *note =
+        plainLabel(state.bilingual(PosText::recordThePaymentTaken), _wallet, TextSize::bodySmall);
     setInk(note, ColorRole::secondaryText);
     wallet->addWidget(note);
     column->addWidget(_wallet);
 
     // The two questions.
-    SwitchRow paid = switchRow(this, QStringLiteral("pos-mark-paid"),
-                               tr2(state, "Mark as paid", "পরিশোধিত চিহ্নিত করুন"));
+    SwitchRow paid =
+        switchRow(this, QStringLiteral("pos-mark-paid"), state.bilingual(PosText::markAsPaid));
     _paid = paid.box;
     _paid->setChecked(_draft->paid);
     _paid->setEnabled(!_draft->payFirst);
-    paid.subtitle->setText(
-        _draft->payFirst
-            ? tr2(state,
-                  "This outlet takes payment first — the kitchen gets the order once it is paid",
-                  "এই আউটলেটে আগে পেমেন্ট — পরিশোধের পরই অর্ডার কিচেনে যায়")
-            : tr2(state, "Settle payment immediately", "এখনই পেমেন্ট নিষ্পত্তি করুন"));
+    paid.subtitle->setText(_draft->payFirst ? state.bilingual(PosText::thisOutletTakesPayment)
+                                            : state.bilingual(PosText::settlePaymentImmediately));
     connect(_paid, &QCheckBox::toggled, this, [this](bool on) {
       if (_draft->payFirst) return;
       _draft->paid = on;
@@ -238,7 +229,7 @@ public:
     column->addWidget(paid.row);
 
     SwitchRow kitchen = switchRow(this, QStringLiteral("pos-send-to-kitchen"),
-                                  tr2(state, "Send to kitchen", "কিচেনে পাঠান"),
+                                  state.bilingual(PosText::sendToKitchen),
                                   kitIcon(KitIcon::storefront, ColorRole::secondaryText));
     _kitchen = kitchen.box;
     _kitchenSubtitle = kitchen.subtitle;
@@ -267,7 +258,7 @@ private:
       const bool selected = tileId == id;
       tile->setChecked(selected);
       setButtonKind(tile, selected ? ButtonKind::primary : ButtonKind::outlined);
-      tile->setAccessibleDescription(selected ? tr2(_state, "Selected", "নির্বাচিত") : QString());
+      tile->setAccessibleDescription(selected ? _state.bilingual(PosText::selected) : QString());
       repolish(tile);
     }
     const Json row = methodRow(_methods, id);
@@ -280,13 +271,13 @@ private:
     const double total = _totals.total;
     const double tendered = _draft->tendered;
     if (tendered > 0 && tendered < total) {
-      _changeLabel->setText(tr2(_state, "Short by", "কম আছে"));
+      _changeLabel->setText(_state.bilingual(PosText::shortBy));
       _changeAmount->setText(formatMoney(total - tendered));
       setInk(_changeLabel, StatusTone::warning);
       setInk(_changeAmount, StatusTone::warning);
       _change->setProperty("tone", QStringLiteral("warning"));
     } else {
-      _changeLabel->setText(tr2(_state, "Change due", "ফেরত"));
+      _changeLabel->setText(_state.bilingual(PosText::changeDue));
       _changeAmount->setText(formatMoney(std::max(0.0, tendered - total)));
       setInk(_changeLabel, StatusTone::success);
       setInk(_changeAmount, StatusTone::success);
@@ -297,10 +288,8 @@ private:
 
   void _updateKitchen() {
     _kitchenSubtitle->setText(_draft->sendToKitchen
-                                  ? tr2(_state, "Shows on the kitchen display until it is served",
-                                        "পরিবেশন না হওয়া পর্যন্ত কিচেন ডিসপ্লেতে থাকবে")
-                                  : tr2(_state, "Closes the order right away — nothing to cook",
-                                        "অর্ডারটি এখনই বন্ধ হবে — রান্নার কিছু নেই"));
+                                  ? _state.bilingual(PosText::showsOnTheKitchen)
+                                  : _state.bilingual(PosText::closesTheOrderRight));
   }
 
   AppState &_state;
@@ -343,13 +332,13 @@ FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
 
   FormSheet::Params sheet;
   sheet.appState = &state;
-  sheet.title = tr2(state, "Checkout", "চেকআউট");
+  sheet.title = state.bilingual(PosText::checkout);
   sheet.subtitle = QString::number(params.totals.itemCount) + QStringLiteral(" ") +
-                   tr2(state, "item(s)", "টি আইটেম") + QStringLiteral(" · ") +
-                   tr2(state, "Payable", "প্রদেয়") + QStringLiteral(" ") +
+                   state.bilingual(PosText::itemOrItems) + QStringLiteral(" · ") +
+                   state.bilingual(PosText::payable) + QStringLiteral(" ") +
                    formatMoney(params.totals.total);
   sheet.body = new CheckoutBody(state, params.totals, methods, draft);
-  sheet.submitLabel = tr2(state, "Confirm", "নিশ্চিত করুন");
+  sheet.submitLabel = state.bilingual(PosText::confirm);
   sheet.guardMethod = QStringLiteral("POST");
   sheet.guardPath = QStringLiteral("/api/tenant/orders");
   auto onConfirm = params.onConfirm;

@@ -1,4 +1,5 @@
 #include "features/pos/pos_guest_count.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "ui/ui_theme.h"
@@ -35,7 +36,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(themeColor(ColorRole::error), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
   }
 };
 
@@ -114,7 +115,7 @@ PosGuestCountField::PosGuestCountField(AppState &appState, bool required, QWidge
       _errorLabel(new QLabel(this)) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  column->setSpacing(Spacing::xs);
   setKitFont(_label, 12, 600);
   setInk(_label, ColorRole::secondaryText);
   _label->setTextFormat(Qt::PlainText);
@@ -126,7 +127,7 @@ PosGuestCountField::PosGuestCountField(AppState &appState, bool required, QWidge
   column->addWidget(_edit);
   _errorLabel->setTextFormat(Qt::PlainText);
   _errorLabel->setWordWrap(true);
-  setKitFont(_errorLabel, 12);
+  setTextRole(_errorLabel, TextRole::caption);
   setInk(_errorLabel, ColorRole::error);
   column->addWidget(_errorLabel);
   connect(_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -164,7 +165,7 @@ bool PosGuestCountField::missing() const {
 QString PosGuestCountField::labelText() const { return _label->text(); }
 
 void PosGuestCountField::retext() {
-  QString label = _appState.bilingual(QStringLiteral("Guests"), QStringLiteral("অতিথি সংখ্যা"));
+  QString label = _appState.bilingual(PosText::guests);
   if (_required) label += QStringLiteral(" *");
   if (_label->text() != label) _label->setText(label);
   _refresh();

@@ -5,6 +5,7 @@
 #include "data/api_client.h"
 #include "features/pos/model/pos_cart_model.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_network_image.h"
 #include "ui/ui_responsive.h"
@@ -35,7 +36,7 @@ constexpr double kPressScale = 0.95;
 constexpr int kBadgeMs = 160;
 constexpr double kThumb = 48;
 constexpr double kInner = 13;
-constexpr double kRadius = 16;
+constexpr double kRadius = Radius::lg;
 
 QString tileKey(qint64 id) { return QStringLiteral("pos-item-") + QString::number(id); }
 QString optionsKey(qint64 id) { return QStringLiteral("pos-options-") + QString::number(id); }
@@ -89,7 +90,7 @@ QRectF markerRect(const QRectF &badge) {
 
 void paintPlaceholder(QPainter &p, const QRectF &box) {
   QPainterPath clip;
-  clip.addRoundedRect(box, 12, 12);
+  clip.addRoundedRect(box, Radius::md, Radius::md);
   const QColor accent = themeColor(ColorRole::primary);
   p.fillPath(clip, withOpacity(accent, currentTheme().isDark() ? 0.16 : 0.12));
   const double side = 20.16;
@@ -397,7 +398,7 @@ QRect PosItemGrid::optionsMarkerRect(int row) const {
 QString PosItemGrid::toolTipAt(QPoint point) const {
   const QRect marker = optionsMarkerRect(rowAt(point));
   if (marker.isEmpty() || !marker.contains(point)) return {};
-  return _appState.bilingual(QStringLiteral("Options"), QStringLiteral("অপশন"));
+  return _appState.bilingual(PosText::options);
 }
 
 void PosItemGrid::leaveEvent(QEvent *event) {
@@ -563,14 +564,14 @@ void PosItemGrid::paintEvent(QPaintEvent *event) {
       const NetworkImageCache::Lookup image = _images->request(item->imageUrl, thumbSize);
       if (image.status == NetworkImageCache::Status::ready) {
         QPainterPath clip;
-        clip.addRoundedRect(thumb, 12, 12);
+        clip.addRoundedRect(thumb, Radius::md, Radius::md);
         p.save();
         p.setClipPath(clip);
         p.drawPixmap(thumb, image.pixmap, QRectF(image.pixmap.rect()));
         p.restore();
       } else if (image.status == NetworkImageCache::Status::loading) {
         QPainterPath block;
-        block.addRoundedRect(thumb, 12, 12);
+        block.addRoundedRect(thumb, Radius::md, Radius::md);
         p.fillPath(block, skeletonBaseColor(mode));
       } else {
         placeholder = true;

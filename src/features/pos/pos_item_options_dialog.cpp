@@ -1,4 +1,5 @@
 #include "features/pos/pos_item_options_dialog.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "ui/ui_overlay.h"
@@ -75,7 +76,7 @@ public:
     setKitFont(priceLabel, TextSize::bodyMedium, 600);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 8, 12, 8);
+    row->setContentsMargins(10, Spacing::sm, Spacing::md, Spacing::sm);
     row->setSpacing(10);
     row->addWidget(_mark, 0, Qt::AlignVCenter);
     row->addWidget(_name, 1, Qt::AlignVCenter);
@@ -136,13 +137,13 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
   setKitFont(title, TextSize::titleLarge, 700);
   _subtitle = optionLabel({}, this);
   _subtitle->setWordWrap(true);
-  setKitFont(_subtitle, TextSize::bodySmall);
+  setTextRole(_subtitle, TextRole::caption);
   setInk(_subtitle, ColorRole::secondaryText);
 
   auto *content = new QWidget;
   auto *sections = new QVBoxLayout(content);
   sections->setContentsMargins(0, 0, 0, 0);
-  sections->setSpacing(8);
+  sections->setSpacing(Spacing::sm);
   if (!_variations.empty()) {
     _variationHeading = optionLabel({}, content);
     setKitFont(_variationHeading, TextSize::titleMedium, 600);
@@ -159,7 +160,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
     }
   }
   if (!_addons.empty()) {
-    if (!_variations.empty()) sections->addSpacing(12);
+    if (!_variations.empty()) sections->addSpacing(Spacing::md);
     _addonHeading = optionLabel({}, content);
     setKitFont(_addonHeading, TextSize::titleMedium, 600);
     sections->addWidget(_addonHeading);
@@ -196,7 +197,7 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
 
   // Layout.
   auto *actions = new QHBoxLayout;
-  actions->setSpacing(8);
+  actions->setSpacing(Spacing::sm);
   actions->addWidget(_less);
   actions->addWidget(_quantityLabel);
   actions->addWidget(_more);
@@ -205,10 +206,10 @@ ItemOptionsDialog::ItemOptionsDialog(AppState &appState, Json item, QWidget *par
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(kMargin, kMargin, kMargin, 20);
-  column->setSpacing(12);
+  column->setSpacing(Spacing::md);
   column->addWidget(title);
   column->addWidget(_subtitle);
-  column->addSpacing(4);
+  column->addSpacing(Spacing::xs);
   column->addWidget(scroll, 1);
   column->addLayout(actions);
 
@@ -254,27 +255,21 @@ bool ItemOptionsDialog::_canAdd() const { return _variations.empty() || _variati
 
 void ItemOptionsDialog::_refresh() {
   const AppState &s = _appState;
-  _subtitle->setText(s.bilingual(QStringLiteral("Choose options, then add to the order"),
-                                 QStringLiteral("অপশন বাছুন, তারপর অর্ডারে যোগ করুন")));
+  _subtitle->setText(s.bilingual(PosText::chooseOptionsThenAdd));
   if (_variationHeading)
-    _variationHeading->setText(
-        s.bilingual(QStringLiteral("Size / Variation"), QStringLiteral("সাইজ / ভেরিয়েশন")) +
-        QStringLiteral(" *"));
+    _variationHeading->setText(s.bilingual(PosText::sizeVariation) + QStringLiteral(" *"));
   if (_addonHeading)
-    _addonHeading->setText(
-        s.bilingual(QStringLiteral("Add-ons"), QStringLiteral("অ্যাডঅন")) + QStringLiteral(" (") +
-        s.bilingual(QStringLiteral("optional"), QStringLiteral("ঐচ্ছিক")) + QStringLiteral(")"));
+    _addonHeading->setText(s.bilingual(PosText::addOns) + QStringLiteral(" (") +
+                           s.bilingual(PosText::optional) + QStringLiteral(")"));
   for (const auto &[id, row] : _variationRows) row->setChosen(_variation == id);
   for (const auto &[id, row] : _addonRows) row->setChosen(_selectedAddons.contains(id));
 
   _less->setEnabled(_quantity > 1);
-  _less->setToolTip(
-      s.bilingual(QStringLiteral("Decrease quantity"), QStringLiteral("পরিমাণ কমান")));
-  _more->setToolTip(
-      s.bilingual(QStringLiteral("Increase quantity"), QStringLiteral("পরিমাণ বাড়ান")));
+  _less->setToolTip(s.bilingual(PosText::decreaseQuantity));
+  _more->setToolTip(s.bilingual(PosText::increaseQuantity));
   _quantityLabel->setText(QString::number(_quantity));
-  _add->setText(s.bilingual(QStringLiteral("Add to order"), QStringLiteral("অর্ডারে যোগ করুন")) +
-                QStringLiteral(" · ") + posMoney(unitPrice() * _quantity));
+  _add->setText(s.bilingual(PosText::addToOrder) + QStringLiteral(" · ") +
+                posMoney(unitPrice() * _quantity));
   _add->setEnabled(_canAdd());
 }
 

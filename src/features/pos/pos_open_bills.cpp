@@ -1,4 +1,5 @@
 #include "features/pos/pos_open_bills.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "features/orders/model/orders_model.h"
@@ -11,8 +12,6 @@
 namespace kordal {
 
 namespace {
-
-QString openBillsText(const char *text) { return QString::fromUtf8(text); }
 
 constexpr qint64 kOpenWindowMs = 48LL * 60 * 60 * 1000;
 
@@ -90,8 +89,7 @@ QString billTimeLabel(const AppState &appState, const Json &stamp, const QDateTi
   const QString clock = usEnglish().toString(time->time(), QStringLiteral("hh:mm AP"));
   const QDate today = now.toLocalTime().date();
   if (day == today) return clock;
-  if (day == today.addDays(-1))
-    return appState.bilingual(openBillsText("Yesterday "), openBillsText("গতকাল ")) + clock;
+  if (day == today.addDays(-1)) return appState.bilingual(PosText::yesterdayPrefix) + clock;
   return usEnglish().toString(day, QStringLiteral("MMM d, ")) + clock;
 }
 
@@ -103,9 +101,7 @@ QString billDetailsText(const AppState &appState, const Json &row) {
   const QString table =
       (tableValue.is_object() ? jsonText(jsonAt(tableValue, "table_number")) : jsonText(tableValue))
           .trimmed();
-  if (!table.isEmpty())
-    parts << appState.bilingual(openBillsText("Table"), openBillsText("টেবিল")) + QLatin1Char(' ') +
-                 table;
+  if (!table.isEmpty()) parts << appState.bilingual(PosText::table) + QLatin1Char(' ') + table;
   const QString customer = jsonText(jsonAt(jsonAt(row, "customer"), "name")).trimmed();
   if (!customer.isEmpty()) parts << customer;
   return parts.join(QStringLiteral(" · "));

@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "features/pos/pos_screen.h"
+#include "features/pos/pos_texts.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 
@@ -19,8 +20,7 @@ PosOrderEditPage::PosOrderEditPage(AppState &appState, std::shared_ptr<PosOrderE
   column->setSpacing(0);
   QPointer<PosOrderEditPage> self(this);
   PageHeader::Fields header;
-  header.title = appState.bilingual(QStringLiteral("Edit Order"), QStringLiteral("অর্ডার এডিট")) +
-                 QStringLiteral(" #") + _edit->orderNumber;
+  header.title = appState.bilingual(PosText::editOrder) + QStringLiteral(" #") + _edit->orderNumber;
   header.onBack = [self] {
     if (!self) return;
     if (Navigator *navigator = Navigator::of(self)) navigator->popPage(self);

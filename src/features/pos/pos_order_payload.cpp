@@ -1,4 +1,5 @@
 #include "features/pos/pos_order_payload.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 
@@ -95,9 +96,7 @@ bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount,
 }
 
 QString guestCountRequiredText(const AppState &appState) {
-  return appState.bilingual(
-      QStringLiteral("Enter how many guests are at the table before placing this order."),
-      QStringLiteral("অর্ডার দেওয়ার আগে টেবিলে কতজন অতিথি আছেন তা লিখুন।"));
+  return appState.bilingual(PosText::enterHowManyGuests);
 }
 
 } // namespace kordal

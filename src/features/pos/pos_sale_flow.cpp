@@ -6,6 +6,8 @@
 #include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_payment_methods.h"
 #include "features/pos/pos_sale_receipt.h"
+#include "features/pos/pos_texts.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 
 namespace kordal {
@@ -164,7 +166,7 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
   try {
     created = co_await state.createOrder(body);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self || !mounted()) co_return created;
   _busy = false;
@@ -200,12 +202,11 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
     fireAndForget(printAfterSale(receipt), QStringLiteral("POS print after sale"));
     // A sale queued after a lost connection is announced as saved offline, not as made.
     if (offlineRef || !state.isOnline())
-      _toast(QStringLiteral("Saved offline—will sync automatically"),
-             QStringLiteral("অফলাইনে সেভ হয়েছে—স্বয়ংক্রিয়ভাবে সিঙ্ক হবে"));
+      _toast(PosText::savedOfflineWillSync);
     else if (outcome.paid)
-      _toast(QStringLiteral("Payment received"), QStringLiteral("পেমেন্ট গ্রহণ করা হয়েছে"));
+      _toast(PosText::paymentReceived);
     else
-      _toast(QStringLiteral("Order created"), QStringLiteral("অর্ডার তৈরি হয়েছে"));
+      _toast(PosText::orderCreated);
     co_return true;
   }
 

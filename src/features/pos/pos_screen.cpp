@@ -9,6 +9,7 @@
 #include "features/pos/pos_item_grid.h"
 #include "features/pos/pos_item_options_dialog.h"
 #include "features/pos/pos_screen_icons.h"
+#include "features/pos/pos_texts.h"
 #include "features/pos/pos_unpaid_rail.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "ui/ui_button_text.h"
@@ -112,14 +113,14 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
       _status(new LineLabel(this)), _search(new QLineEdit(this)), _printers(new QToolButton(this)) {
   setObjectName(QStringLiteral("pos-header"));
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 16, 16, 8);
-  row->setSpacing(12);
+  row->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::sm);
+  row->setSpacing(Spacing::md);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(2);
+  texts->setSpacing(Spacing::xxs);
   _title->setObjectName(QStringLiteral("pos-title"));
   setKitFont(_title, TextSize::titleLarge, 900);
   _status->setObjectName(QStringLiteral("pos-status"));
-  setKitFont(_status, 12);
+  setTextRole(_status, TextRole::caption);
   setInk(_status, ColorRole::secondaryText);
   texts->addWidget(_title);
   texts->addWidget(_status);
@@ -140,14 +141,12 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
 }
 
 void PosHeader::update() {
-  _title->setWhole(_appState.bilingual(u("Point of sale"), u("পয়েন্ট অব সেল")));
-  _status->setWhole(
-      _appState.isOnline()
-          ? _appState.bilingual(u("Server pricing enabled"), u("সার্ভার প্রাইসিং চালু"))
-          : _appState.bilingual(u("Offline menu & queue active"), u("অফলাইন মেনু ও কিউ চালু")));
-  const QString hint = _appState.bilingual(u("Search items"), u("আইটেম খুঁজুন"));
+  _title->setWhole(_appState.bilingual(PosText::pointOfSale));
+  _status->setWhole(_appState.isOnline() ? _appState.bilingual(PosText::serverPricingEnabled)
+                                         : _appState.bilingual(PosText::offlineMenuQueueActive));
+  const QString hint = _appState.bilingual(PosText::searchItems);
   if (_search->placeholderText() != hint) _search->setPlaceholderText(hint);
-  _printers->setToolTip(_appState.bilingual(u("Printers"), u("প্রিন্টার")));
+  _printers->setToolTip(_appState.bilingual(PosText::printers));
   _fitSearch();
 }
 
@@ -188,7 +187,7 @@ KitchenFilter::KitchenFilter(AppState &appState, QWidget *parent)
 
 QString KitchenFilter::entryLabel(const AppState &appState, const PosKitchenEntry &entry) {
   if (!entry.name.isEmpty()) return entry.name;
-  return appState.bilingual(u("Kitchen "), u("কিচেন ")) + QString::number(entry.id);
+  return appState.bilingual(PosText::kitchenPrefix) + QString::number(entry.id);
 }
 
 void KitchenFilter::setEntries(const QList<PosKitchenEntry> &entries, bool offerMine,
@@ -210,8 +209,8 @@ void KitchenFilter::_fill() {
     QString label;
   };
   QList<Choice> choices;
-  choices.push_back({0, _appState.bilingual(u("All kitchens"), u("সব কিচেন"))});
-  if (_offerMine) choices.push_back({-1, _appState.bilingual(u("My kitchens"), u("আমার কিচেন"))});
+  choices.push_back({0, _appState.bilingual(PosText::allKitchens)});
+  if (_offerMine) choices.push_back({-1, _appState.bilingual(PosText::myKitchens)});
   for (const PosKitchenEntry &entry : _entries)
     choices.push_back({entry.id, entryLabel(_appState, entry)});
   const auto current = std::find_if(choices.begin(), choices.end(),
@@ -225,7 +224,7 @@ void KitchenFilter::_fill() {
     action->setCheckable(true);
     action->setChecked(choice.value == shown);
   }
-  setToolTip(_appState.bilingual(u("Filter by kitchen"), u("কিচেন অনুযায়ী দেখুন")));
+  setToolTip(_appState.bilingual(PosText::filterByKitchen));
   setProperty("active", shown != 0);
   updateGeometry();
   QWidget::update();
@@ -246,7 +245,7 @@ void KitchenFilter::paintEvent(QPaintEvent *) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(active ? primary : themeColor(ColorRole::divider), 1));
   p.setBrush(active ? withOpacity(primary, 0.14) : themeColor(ColorRole::surface));
-  p.drawRoundedRect(box, 12, 12);
+  p.drawRoundedRect(box, Radius::md, Radius::md);
   const QColor ink = themeColor(ColorRole::onSurface);
   paintPosIcon(p, PosIcon::kitchen, QRectF(12, (height() - 17) / 2.0, 17, 17),
                active ? primary : ink);
@@ -278,12 +277,8 @@ NoMatch::NoMatch(AppState &appState, QWidget *parent)
 }
 
 void NoMatch::update(bool kitchenFilterShown) {
-  const QString text =
-      kitchenFilterShown
-          ? _appState.bilingual(u("No dishes match. Try another kitchen, category or search."),
-                                u("কোনো খাবার মেলেনি। অন্য কিচেন, ক্যাটাগরি বা সার্চ দিয়ে দেখুন।"))
-          : _appState.bilingual(u("No dishes match. Try another category or search."),
-                                u("কোনো খাবার মেলেনি। অন্য ক্যাটাগরি বা সার্চ দিয়ে দেখুন।"));
+  const QString text = kitchenFilterShown ? _appState.bilingual(PosText::noDishesMatchTry)
+                                          : _appState.bilingual(PosText::noDishesMatchTryAnother);
   if (_text->text() != text) _text->setText(text);
 }
 
@@ -313,11 +308,9 @@ OfflineEmpty::OfflineEmpty(AppState &appState, QWidget *parent)
 }
 
 void OfflineEmpty::update() {
-  const QString text =
-      _appState.bilingual(u("Sync the device once while online to download the POS menu."),
-                          u("পিওএস মেনু ডাউনলোড করতে অনলাইনে একবার ডিভাইস সিঙ্ক করুন।"));
+  const QString text = _appState.bilingual(PosText::syncTheDeviceOnce);
   if (_text->text() != text) _text->setText(text);
-  const QString label = _appState.bilingual(u("Sync offline data"), u("অফলাইন ডেটা সিঙ্ক"));
+  const QString label = _appState.bilingual(PosText::syncOfflineData);
   if (_sync->text() != label) _sync->setText(label);
   _sync->setEnabled(_appState.isOnline());
 }
@@ -639,7 +632,7 @@ void PosScreen::showCart() {
   auto *overlay = new Overlay(this, Overlay::Placement::BottomSheet);
   overlay->setObjectName(QStringLiteral("pos-cart-sheet"));
   auto *frame = new QVBoxLayout(overlay->panel());
-  frame->setContentsMargins(0, 8, 0, 0);
+  frame->setContentsMargins(0, Spacing::sm, 0, 0);
   frame->setSpacing(6);
   auto *handle = new QWidget(overlay->panel());
   handle->setObjectName(QStringLiteral("pos-cart-sheet-handle"));

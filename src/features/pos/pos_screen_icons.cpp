@@ -79,11 +79,7 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(6, 19.5), QPointF(5.9, 15.5));
     p.drawLine(QPointF(5.9, 15.5), QPointF(9.8, 15.8));
     break;
-  case PosIcon::print:
-    p.drawRect(QRectF(7, 3.5, 10, 5));
-    p.drawRoundedRect(QRectF(3.5, 8.5, 17, 8), 2, 2);
-    p.drawRect(QRectF(7, 13.5, 10, 7));
-    break;
+  case PosIcon::print: paintKitIcon(p, KitIcon::printer, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::kitchen:
     p.drawRoundedRect(QRectF(6, 3, 12, 18), 2, 2);
     p.drawLine(QPointF(6, 9.5), QPointF(18, 9.5));
@@ -105,8 +101,7 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(8.5, 12), QPointF(14.5, 18));
     break;
   case PosIcon::chevronRight:
-    p.drawLine(QPointF(9.5, 6), QPointF(15.5, 12));
-    p.drawLine(QPointF(15.5, 12), QPointF(9.5, 18));
+    paintKitIcon(p, KitIcon::chevronRight, QRectF(0, 0, 24, 24), color);
     break;
   case PosIcon::shoppingBag:
     p.drawRoundedRect(QRectF(4.5, 7.5, 15, 13), 2, 2);

@@ -9,6 +9,7 @@
 // Lists read from the server are shared immutable values replaced as a whole, so identity
 // (pointer) comparison tells whether something changed.
 
+#include "core/bilingual_text.h"
 #include "core/json.h"
 #include "features/pos/model/pos_cart_model.h"
 #include "features/pos/model/pos_pricing.h"
@@ -224,6 +225,7 @@ public:
   void _showGuestCountRequired();
   // A non-persistent message bar on the screen's window.
   void _toast(const QString &en, const QString &bn);
+  void _toast(const BilingualText &text) { _toast(text.english(), text.bengali()); }
   // Nothing for done; else printResultMessage on the given host, else the screen's.
   void _reportPrintResult(PrintResult result, QPointer<QWidget> host = {}, bool label = false);
   // The same on a message area captured earlier (shown even after the screen has gone).

@@ -1,4 +1,5 @@
 #include "features/pos/pos_totals_rows.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "core/number_format.h"
@@ -31,11 +32,8 @@ double posServicePercentage(const QString &text) {
 
 std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotals &totals,
                                         double servicePercentage, double vatPercentage) {
-  auto tr = [&](const char *en, const char *bn) {
-    return appState.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-  };
   std::vector<PosTotalsRow> rows;
-  rows.push_back({QStringLiteral("pos-total-subtotal"), tr("Subtotal", "সাবটোটাল"),
+  rows.push_back({QStringLiteral("pos-total-subtotal"), appState.bilingual(PosText::subtotal),
                   posMoney(totals.subtotal), false});
   auto deduction = [&](const char *key, const QString &label, double amount) {
     if (amount > 0)
@@ -44,24 +42,28 @@ std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotal
   auto addition = [&](const char *key, const QString &label, double amount) {
     if (amount > 0) rows.push_back({QString::fromLatin1(key), label, posMoney(amount), false});
   };
-  deduction("pos-total-discount", tr("Discount", "ছাড়"), totals.discount);
-  deduction("pos-total-scheduled", tr("Scheduled discount", "নির্ধারিত ছাড়"),
+  deduction("pos-total-discount", appState.bilingual(PosText::discount), totals.discount);
+  deduction("pos-total-scheduled", appState.bilingual(PosText::scheduledDiscount),
             totals.scheduledDiscount);
-  deduction("pos-total-marketplace",
-            withPercent(tr("Marketplace discount", "মার্কেটপ্লেস ছাড়"), totals.marketplacePercentage),
-            totals.marketplaceDiscount);
-  deduction("pos-total-coupon", tr("Coupon", "কুপন"), totals.couponDiscount);
-  deduction("pos-total-loyalty", tr("Loyalty discount", "লয়্যালটি ছাড়"), totals.loyaltyDiscount);
-  addition("pos-total-service", withPercent(tr("Service charge", "সার্ভিস চার্জ"), servicePercentage),
+  deduction(
+      "pos-total-marketplace",
+      withPercent(appState.bilingual(PosText::marketplaceDiscount), totals.marketplacePercentage),
+      totals.marketplaceDiscount);
+  deduction("pos-total-coupon", appState.bilingual(PosText::coupon), totals.couponDiscount);
+  deduction("pos-total-loyalty", appState.bilingual(PosText::loyaltyDiscount),
+            totals.loyaltyDiscount);
+  addition("pos-total-service",
+           withPercent(appState.bilingual(PosText::serviceCharge), servicePercentage),
            totals.serviceCharge);
-  addition("pos-total-vat", withPercent(tr("VAT", "ভ্যাট"), vatPercentage), totals.vat);
-  addition("pos-total-delivery", tr("Delivery fee", "ডেলিভারি ফি"), totals.deliveryFee);
+  addition("pos-total-vat", withPercent(appState.bilingual(PosText::vat), vatPercentage),
+           totals.vat);
+  addition("pos-total-delivery", appState.bilingual(PosText::deliveryFee), totals.deliveryFee);
   return rows;
 }
 
 PosTotalsView::PosTotalsView(QWidget *parent) : QWidget(parent), _grid(new QGridLayout(this)) {
   _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setHorizontalSpacing(12);
+  _grid->setHorizontalSpacing(Spacing::md);
   _grid->setVerticalSpacing(6);
   _grid->setColumnStretch(0, 1);
 }
@@ -73,7 +75,7 @@ void PosTotalsView::setRows(const std::vector<PosTotalsRow> &rows) {
     auto *label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    setKitFont(label, 14);
+    setTextRole(label, TextRole::body);
     auto *amount = new QLabel(this);
     amount->setTextFormat(Qt::PlainText);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

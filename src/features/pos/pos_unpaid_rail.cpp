@@ -1,4 +1,5 @@
 #include "features/pos/pos_unpaid_rail.h"
+#include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
 #include "core/clock.h"
@@ -29,8 +30,6 @@ namespace kordal::detail {
 
 namespace {
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-
 void setTextIfChanged(QLabel *label, const QString &text) {
   if (label->text() != text) label->setText(text);
 }
@@ -46,9 +45,7 @@ int rowCount(const std::shared_ptr<const Json> &bills) {
   return bills && bills->is_array() ? static_cast<int>(bills->size()) : 0;
 }
 
-QString railTitle(const AppState &appState) {
-  return appState.bilingual(u("Unpaid bills"), u("বকেয়া বিল"));
-}
+QString railTitle(const AppState &appState) { return appState.bilingual(PosText::unpaidBills); }
 
 // The surface with the divider line on its right edge.
 void paintRailBackground(QWidget *widget) {
@@ -378,7 +375,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
   column->setSpacing(0);
 
   auto *header = new QHBoxLayout;
-  header->setSpacing(8);
+  header->setSpacing(Spacing::sm);
   parts.icon = new QLabel(parts.panel);
   parts.icon->setPixmap(
       posIcon(PosIcon::receipt, ColorRole::primary).pixmap(QSize(20, 20), devicePixelRatioF()));
@@ -411,7 +408,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
     if (onToggle) onToggle(false);
   });
 
-  column->addSpacing(4);
+  column->addSpacing(Spacing::xs);
   parts.subtitle = plainLabel(12, 400, parts.panel);
   parts.subtitle->setObjectName(QStringLiteral("pos-bills-subtitle"));
   parts.subtitle->setWordWrap(true);
@@ -460,16 +457,10 @@ void UnpaidRail::update(const UnpaidRailFields &fields) {
   parts.count->setCount(count);
   parts.refresh->setToolTip(_appState.bilingual(UiText::refresh));
   parts.refresh->setEnabled(!fields.loading);
-  parts.close->setToolTip(_appState.bilingual(u("Minimise"), u("ছোট করুন")));
-  setTextIfChanged(parts.subtitle,
-                   _appState.bilingual(u("Still owing, from the last 2 days. Pick one up to take "
-                                         "payment or reprint."),
-                                       u("গত ২ দিনের বকেয়া বিল। একটিতে ক্লিক করে পেমেন্ট নিন বা "
-                                         "আবার প্রিন্ট করুন।")));
-  setTextIfChanged(parts.empty, fields.loading
-                                    ? _appState.bilingual(UiText::loading)
-                                    : _appState.bilingual(u("Nothing owing in the last 2 days"),
-                                                          u("গত ২ দিনে কোনো বকেয়া নেই")));
+  parts.close->setToolTip(_appState.bilingual(PosText::minimise));
+  setTextIfChanged(parts.subtitle, _appState.bilingual(PosText::stillOwingFromThe));
+  setTextIfChanged(parts.empty, fields.loading ? _appState.bilingual(UiText::loading)
+                                               : _appState.bilingual(PosText::nothingOwingInThe));
   parts.empty->setVisible(count == 0);
   parts.scroll->setVisible(count > 0);
 
@@ -511,12 +502,12 @@ void UnpaidRail::_rebuildRows() {
 
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(10, 8, cancel ? 4 : 10, 8);
-    line->setSpacing(2);
+    line->setSpacing(Spacing::xxs);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(Spacing::xs);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(Spacing::sm);
     QLabel *number = plainLabel(14, 800, row);
     number->setObjectName(key + QStringLiteral("-number"));
     number->setText(billLabel(bill));
@@ -532,10 +523,10 @@ void UnpaidRail::_rebuildRows() {
         billTimeLabel(_appState, jsonFirst(bill, {"created_at", "createdAt"}), now);
     if (!details.isEmpty() || !time.isEmpty()) {
       auto *middle = new QHBoxLayout;
-      middle->setSpacing(8);
+      middle->setSpacing(Spacing::sm);
       auto *detailsLabel = new ClampedLabel(4, row);
       detailsLabel->setObjectName(key + QStringLiteral("-details"));
-      setKitFont(detailsLabel, 12);
+      setTextRole(detailsLabel, TextRole::caption);
       setInk(detailsLabel, ColorRole::secondaryText);
       detailsLabel->setText(details);
       QLabel *timeLabel = plainLabel(11, 400, row);
@@ -551,7 +542,7 @@ void UnpaidRail::_rebuildRows() {
       QLabel *mark = plainLabel(12, 700, row);
       mark->setObjectName(QStringLiteral("pos-bill-in-cart"));
       setInk(mark, ColorRole::primary);
-      mark->setText(_appState.bilingual(u("In the cart"), u("কার্টে আছে")));
+      mark->setText(_appState.bilingual(PosText::inTheCart));
       texts->addWidget(mark);
     } else if (_fields.pickingId == id) {
       auto *spinner = new Spinner(14, 2, row);
@@ -566,7 +557,7 @@ void UnpaidRail::_rebuildRows() {
       cancelButton->setIcon(posIcon(PosIcon::block, ColorRole::secondaryText));
       cancelButton->setIconSize(QSize(18, 18));
       cancelButton->setAutoRaise(true);
-      cancelButton->setToolTip(_appState.bilingual(u("Cancel bill"), u("বিল বাতিল করুন")));
+      cancelButton->setToolTip(_appState.bilingual(PosText::cancelBill));
       cancelButton->setEnabled(!picking);
       line->addWidget(cancelButton, 0, Qt::AlignVCenter);
       connect(cancelButton, &QToolButton::clicked, this, [this, row] {

@@ -1,5 +1,6 @@
 #include "features/printing/printing_kitchen_print.h"
 
+#include "data/error_text.h"
 #include "features/printing/printing_driver_document.h"
 #include "features/printing/printing_receipt_printer.h"
 
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<QString>> networkJob(QString host, qint64 port, QByteA
   try {
     co_await sendToNetworkPrinter(host, port, bytes);
   } catch (const std::exception &error) {
-    co_return QString::fromUtf8(error.what());
+    co_return errorText(error);
   }
   co_return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "features/orders/model/orders_model.h"
+#include "features/printing/printing_texts.h"
 
 #include <QLocale>
 
@@ -16,9 +17,7 @@ std::optional<QString> trimmedText(const Json &value) {
   return text;
 }
 
-QString pick(bool bn, const char *en, const char *bnText) {
-  return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en);
-}
+QString pick(bool bn, const BilingualText &text) { return bn ? text.bengali() : text.english(); }
 
 QString stampOf(const QDateTime &time) {
   return QLocale(QLocale::English, QLocale::UnitedStates)
@@ -120,9 +119,9 @@ QString kotPlacedText(const std::optional<QString> &placedAt) {
 QString kotTypeText(const std::optional<QString> &type, bool bn) {
   QString code = type.value_or(QString()).toLower();
   code.replace(QLatin1Char('-'), QLatin1Char('_'));
-  if (code == u"dine_in" || code == u"dinein") return pick(bn, "DINE-IN", "ডাইন-ইন");
-  if (code == u"takeaway" || code == u"take_away") return pick(bn, "TAKEAWAY", "টেকঅ্যাওয়ে");
-  if (code == u"delivery") return pick(bn, "DELIVERY", "ডেলিভারি");
+  if (code == u"dine_in" || code == u"dinein") return pick(bn, PrintText::dineInCaps);
+  if (code == u"takeaway" || code == u"take_away") return pick(bn, PrintText::takeawayCaps);
+  if (code == u"delivery") return pick(bn, PrintText::deliveryCaps);
   if (code.isEmpty()) return QString();
   return code.toUpper().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
@@ -137,17 +136,16 @@ QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
   const QString printed = stampOf(Clock::now());
 
   if (test) {
-    out << row(K::title, pick(bn, "TEST PRINT", "টেস্ট প্রিন্ট")) << row(K::center, station)
+    out << row(K::title, pick(bn, PrintText::testPrint)) << row(K::center, station)
         << row(K::divider);
-    out << row(K::kv, pick(bn, "Printed", "প্রিন্ট"), printed) << row(K::divider);
+    out << row(K::kv, pick(bn, PrintText::printed), printed) << row(K::divider);
     out << row(K::center, QStringLiteral("বাংলা টেস্ট — চিকেন বিরিয়ানি"));
-    out << row(K::small, pick(bn, "This station's orders will print here by themselves.",
-                              "এই কিচেনের অর্ডার এখানে নিজে থেকেই ছাপা হবে।"));
+    out << row(K::small, pick(bn, PrintText::thisStationsOrdersWill));
     return out;
   }
 
-  if (reprint) out << row(K::title, pick(bn, "** REPRINT **", "** রিপ্রিন্ট **"));
-  if (added) out << row(K::title, pick(bn, "*** ADDED ITEMS ***", "*** যোগ করা আইটেম ***"));
+  if (reprint) out << row(K::title, pick(bn, PrintText::reprint));
+  if (added) out << row(K::title, pick(bn, PrintText::addedItems));
 
   auto lineExtras = [&](const KitchenTicketLine &line) {
     for (const QString &addon : line.addons) out << row(K::detail, QStringLiteral("+ ") + addon);
@@ -166,8 +164,7 @@ QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
       if (!placed.isEmpty()) time = placed;
     }
     out << row(K::center, time);
-    if (waiter)
-      out << row(K::center, pick(bn, "Waiter", "ওয়েটার") + QStringLiteral(": ") + *waiter);
+    if (waiter) out << row(K::center, pick(bn, PrintText::waiter) + QStringLiteral(": ") + *waiter);
     out << row(K::divider);
     for (qsizetype i = 0; i < lines.size(); ++i) {
       if (i > 0) out << row(K::small);
@@ -180,16 +177,16 @@ QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
 
   out << row(K::title, station) << row(K::divider);
   if (orderNumber)
-    out << row(K::total, pick(bn, "ORDER", "অর্ডার"), QLatin1Char('#') + *orderNumber);
-  auto kv = [&](const char *en, const char *bnText, const QString &value) {
-    if (!value.isEmpty()) out << row(K::kv, pick(bn, en, bnText), value);
+    out << row(K::total, pick(bn, PrintText::orderCaps), QLatin1Char('#') + *orderNumber);
+  auto kv = [&](const BilingualText &label, const QString &value) {
+    if (!value.isEmpty()) out << row(K::kv, pick(bn, label), value);
   };
-  kv("Type", "ধরন", kotTypeText(orderType, bn));
-  kv("Table", "টেবিল", table.value_or(QString()));
-  kv("Token", "টোকেন", token.value_or(QString()));
-  kv("Waiter", "ওয়েটার", waiter.value_or(QString()));
-  kv("Outlet", "আউটলেট", outlet.value_or(QString()));
-  kv("Placed", "সময়", kotPlacedText(placedAt));
+  kv(PrintText::type, kotTypeText(orderType, bn));
+  kv(PrintText::table, table.value_or(QString()));
+  kv(PrintText::token, token.value_or(QString()));
+  kv(PrintText::waiter, waiter.value_or(QString()));
+  kv(PrintText::outlet, outlet.value_or(QString()));
+  kv(PrintText::placed, kotPlacedText(placedAt));
   out << row(K::divider);
   for (const KitchenTicketLine &line : lines) {
     out << row(K::dish, QString::number(line.quantity) + QLatin1Char('x'), {}, nameOf(line));
@@ -197,10 +194,10 @@ QList<ReceiptRow> KitchenTicketData::rows(bool bn) const {
   }
   out << row(K::divider);
   if (note) {
-    out << row(K::detailBold, pick(bn, "** ORDER NOTE", "** অর্ডার নোট")) << row(K::detail, *note)
+    out << row(K::detailBold, pick(bn, PrintText::orderNote)) << row(K::detail, *note)
         << row(K::divider);
   }
-  out << row(K::small, pick(bn, "Printed", "প্রিন্ট") + QLatin1Char(' ') + printed);
+  out << row(K::small, pick(bn, PrintText::printed) + QLatin1Char(' ') + printed);
   return out;
 }
 

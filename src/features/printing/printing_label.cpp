@@ -1,4 +1,5 @@
 #include "features/printing/printing_label.h"
+#include "features/printing/printing_texts.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -6,8 +7,8 @@
 namespace kordal {
 
 namespace {
-QString labelText(bool bn, const char *en, const char *bnText) {
-  return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en);
+QString labelText(bool bn, const BilingualText &text) {
+  return bn ? text.bengali() : text.english();
 }
 } // namespace
 
@@ -15,17 +16,17 @@ QString stickerTypeText(const QString &type, bool bn) {
   const QString trimmed = type.trimmed();
   QString code = trimmed.toLower();
   code.replace(QLatin1Char('_'), QLatin1Char('-'));
-  if (code == u"dine-in") return labelText(bn, "Dine-in", "ডাইন-ইন");
-  if (code == u"takeaway") return labelText(bn, "Takeaway", "টেকঅ্যাওয়ে");
-  if (code == u"delivery") return labelText(bn, "Delivery", "ডেলিভারি");
-  if (code == u"pickup") return labelText(bn, "Pickup", "পিকআপ");
+  if (code == u"dine-in") return labelText(bn, PrintText::dineIn);
+  if (code == u"takeaway") return labelText(bn, PrintText::takeaway);
+  if (code == u"delivery") return labelText(bn, PrintText::delivery);
+  if (code == u"pickup") return labelText(bn, PrintText::pickup);
   return trimmed;
 }
 
 QString stickerTableText(const std::optional<QString> &table, bool bn) {
   const QString text = table.value_or(QString()).trimmed();
   if (text.isEmpty()) return text;
-  if (text.front().isDigit()) return labelText(bn, "Table", "টেবিল") + QLatin1Char(' ') + text;
+  if (text.front().isDigit()) return labelText(bn, PrintText::table) + QLatin1Char(' ') + text;
   return text;
 }
 

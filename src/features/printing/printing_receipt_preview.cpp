@@ -1,6 +1,7 @@
 #include "features/printing/printing_receipt_preview.h"
 
 #include "core/async.h"
+#include "data/error_text.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing/printing_receipt_renderer.h"
 
@@ -28,7 +29,7 @@ QCoro::Task<> ReceiptPreview::makePicture(QPointer<ReceiptPreview> self, AppStat
     png = receiptPng(content.logo, codes, content.rows, content.settings, true).first;
     if (png.isEmpty()) error = QStringLiteral("The receipt could not be drawn");
   } catch (const std::exception &failure) {
-    error = QString::fromUtf8(failure.what());
+    error = errorText(failure);
   } catch (...) {
     error = QStringLiteral("The receipt could not be drawn");
   }

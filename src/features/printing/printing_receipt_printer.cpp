@@ -7,6 +7,7 @@
 #include "features/printing/printing_receipt_logo.h"
 #include "features/printing/printing_receipt_renderer.h"
 #include "features/printing/printing_settings.h"
+#include "features/printing/printing_texts.h"
 
 #include <QSet>
 
@@ -15,35 +16,18 @@ namespace kordal {
 QString printResultMessage(const AppState &state, PrintResult result, bool label) {
   switch (result) {
   case PrintResult::done:
-    return label ? state.bilingual(QStringLiteral("Labels sent to the printer"),
-                                   QStringLiteral("লেবেল প্রিন্টারে পাঠানো হয়েছে"))
-                 : state.bilingual(QStringLiteral("Receipt sent to the printer"),
-                                   QStringLiteral("রিসিট প্রিন্টারে পাঠানো হয়েছে"));
-  case PrintResult::unsupported:
-    return state.bilingual(QStringLiteral("This kind of printing does not work on this device."),
-                           QStringLiteral("এই ধরনের প্রিন্ট এই ডিভাইসে কাজ করে না।"));
+    return label ? state.bilingual(PrintText::labelsSentToThe)
+                 : state.bilingual(PrintText::receiptSentToThe);
+  case PrintResult::unsupported: return state.bilingual(PrintText::thisKindOfPrinting);
   case PrintResult::noPrinter:
-    return label
-               ? state.bilingual(
-                     QStringLiteral("No label printer set up. Add one in Printer setup."),
-                     QStringLiteral("কোনো লেবেল প্রিন্টার সেট করা নেই। প্রিন্টার সেটআপে একটি যোগ করুন।"))
+    return label ? state.bilingual(PrintText::noLabelPrinterSet)
 #ifdef _WIN32
-               : state.bilingual(
-                     QStringLiteral("No printer found. Add one in Windows Settings."),
-                     QStringLiteral("কোনো প্রিন্টার পাওয়া যায়নি। উইন্ডোজ সেটিংসে একটি যোগ করুন।"));
+                 : state.bilingual(PrintText::noPrinterFoundAdd);
 #else
-               : state.bilingual(
-                     QStringLiteral("No printer found. Add one in the system’s printer settings."),
-                     QStringLiteral(
-                         "কোনো প্রিন্টার পাওয়া যায়নি। সিস্টেমের প্রিন্টার সেটিংসে একটি যোগ করুন।"));
+                 : state.bilingual(PrintText::noPrinterFoundAddOne);
 #endif
-  case PrintResult::failed:
-    return state.bilingual(
-        QStringLiteral("Printing failed. Check the printer is on and has paper."),
-        QStringLiteral("প্রিন্ট করা যায়নি। প্রিন্টার চালু আছে ও কাগজ আছে কিনা দেখুন।"));
-  case PrintResult::bluetoothOff:
-    return state.bilingual(QStringLiteral("Bluetooth is off. Turn it on, then try again."),
-                           QStringLiteral("ব্লুটুথ বন্ধ। চালু করে আবার চেষ্টা করুন।"));
+  case PrintResult::failed: return state.bilingual(PrintText::printingFailedCheckThe);
+  case PrintResult::bluetoothOff: return state.bilingual(PrintText::bluetoothIsOffTurn);
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "features/printing/printing_receipt_rows.h"
 
 #include "features/orders/model/orders_model.h"
+#include "features/printing/printing_texts.h"
 
 #include <QLocale>
 
@@ -16,9 +17,7 @@ const QLocale &usLocale() {
   return locale;
 }
 
-QString pick(bool bn, const char *en, const char *bnText) {
-  return bn ? QString::fromUtf8(bnText) : QString::fromUtf8(en);
-}
+QString pick(bool bn, const BilingualText &text) { return bn ? text.bengali() : text.english(); }
 
 // Thousands grouping of a text of digits.
 QString grouped(const QString &digits) {
@@ -95,9 +94,9 @@ QString receiptRateText(double rate) {
 }
 
 QString receiptTypeText(const QString &type, bool bn) {
-  if (type == u"dine-in") return pick(bn, "Dine In", "ডাইন ইন");
-  if (type == u"takeaway") return pick(bn, "Takeaway", "টেকঅ্যাওয়ে");
-  if (type == u"delivery") return pick(bn, "Delivery", "ডেলিভারি");
+  if (type == u"dine-in") return pick(bn, PrintText::dineInReceipt);
+  if (type == u"takeaway") return pick(bn, PrintText::takeaway);
+  if (type == u"delivery") return pick(bn, PrintText::delivery);
   QString spaced = type;
   spaced.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
   QStringList words;
@@ -145,35 +144,32 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   if (settings.headerText && *settings.headerText != title)
     out.line(*settings.headerText, K::center);
   if (data.offlineRef) {
-    out.line(pick(bn, "OFFLINE COPY", "অফলাইন কপি") + QStringLiteral(" · ") +
-                 pick(bn, "Ref", "রেফ") + QLatin1Char(' ') + *data.offlineRef,
+    out.line(pick(bn, PrintText::offlineCopy) + QStringLiteral(" · ") + pick(bn, PrintText::ref) +
+                 QLatin1Char(' ') + *data.offlineRef,
              K::center);
   }
   divider();
 
-  if (data.orderNumber) out.line(pick(bn, "Order #", "অর্ডার #"), K::field, *data.orderNumber);
+  if (data.orderNumber) out.line(pick(bn, PrintText::orderNumberSign), K::field, *data.orderNumber);
   if (settings.includeOrderTime) {
-    out.line(data.deliveryDate ? pick(bn, "Invoice Date", "ইনভয়েসের তারিখ")
-                               : pick(bn, "Created on", "তৈরি হয়েছে"),
+    out.line(data.deliveryDate ? pick(bn, PrintText::invoiceDate) : pick(bn, PrintText::createdOn),
              K::field, receiptStampText(data.createdAt));
   }
   if (data.deliveryDate)
-    out.line(pick(bn, "Delivery Date", "ডেলিভারির তারিখ"), K::field,
-             receiptDayText(*data.deliveryDate));
-  out.line(pick(bn, "Type", "ধরন"), K::field, receiptTypeText(data.orderType, bn));
+    out.line(pick(bn, PrintText::deliveryDate), K::field, receiptDayText(*data.deliveryDate));
+  out.line(pick(bn, PrintText::type), K::field, receiptTypeText(data.orderType, bn));
   if (present(data.marketplace))
-    out.line(pick(bn, "Marketplace", "মার্কেটপ্লেস"), K::field, *data.marketplace);
+    out.line(pick(bn, PrintText::marketplace), K::field, *data.marketplace);
   if (settings.includeTableNumber && present(data.table))
-    out.line(pick(bn, "Table", "টেবিল"), K::field, *data.table);
+    out.line(pick(bn, PrintText::table), K::field, *data.table);
   if (settings.includeWaiterName && present(data.waiterName))
-    out.line(pick(bn, "Waiter", "ওয়েটার"), K::field, *data.waiterName);
+    out.line(pick(bn, PrintText::waiter), K::field, *data.waiterName);
 
   out.gap(g);
-  out.line(pick(bn, "Customer", "কাস্টমার") + QLatin1Char(':'), K::field);
+  out.line(pick(bn, PrintText::customer) + QLatin1Char(':'), K::field);
   out.gap(4);
   const QString customer = data.customerName.value_or(QString()).trimmed();
-  out.line(customer.isEmpty() ? pick(bn, "Walk-in Customer", "ওয়াক-ইন কাস্টমার") : customer,
-           K::text);
+  out.line(customer.isEmpty() ? pick(bn, PrintText::walkInCustomer) : customer, K::text);
   if (present(data.customerPhone)) out.line(*data.customerPhone, K::text);
   divider();
 
@@ -184,12 +180,12 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
     table.kind = K::table;
     table.bordered = bordered;
     if (bordered) {
-      table.cells.append({QStringLiteral("#"), pick(bn, "Product", "পণ্য"),
-                          pick(bn, "Qty", "পরিমাণ"), pick(bn, "Unit Price", "একক মূল্য"),
-                          pick(bn, "Subtotal", "সাবটোটাল")});
+      table.cells.append({QStringLiteral("#"), pick(bn, PrintText::product),
+                          pick(bn, PrintText::qty), pick(bn, PrintText::unitPrice),
+                          pick(bn, PrintText::subtotal)});
     } else {
-      table.cells.append({pick(bn, "Item", "আইটেম"), pick(bn, "Quantity", "পরিমাণ"),
-                          pick(bn, "Price", "মূল্য"), pick(bn, "Total", "মোট")});
+      table.cells.append({pick(bn, PrintText::item), pick(bn, PrintText::quantity),
+                          pick(bn, PrintText::price), pick(bn, PrintText::total)});
     }
     int position = 0;
     for (const ReceiptItem &item : data.items) {
@@ -212,41 +208,41 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   else
     divider();
 
-  out.line(pick(bn, "Subtotal", "সাবটোটাল"), K::kv, receiptMoney(data.subtotal()));
+  out.line(pick(bn, PrintText::subtotal), K::kv, receiptMoney(data.subtotal()));
   auto minus = [](double amount) -> QString { return QLatin1Char('-') + receiptMoney(amount); };
-  if (data.discount > 0) out.line(pick(bn, "Discount", "ছাড়"), K::kv, minus(data.discount));
+  if (data.discount > 0) out.line(pick(bn, PrintText::discount), K::kv, minus(data.discount));
   if (data.scheduledDiscount > 0)
-    out.line(pick(bn, "Scheduled discount", "নির্ধারিত ছাড়"), K::kv, minus(data.scheduledDiscount));
+    out.line(pick(bn, PrintText::scheduledDiscount), K::kv, minus(data.scheduledDiscount));
   if (data.marketplaceDiscount > 0) {
-    QString label = pick(bn, "Marketplace discount", "মার্কেটপ্লেস ছাড়");
+    QString label = pick(bn, PrintText::marketplaceDiscount);
     if (data.marketplaceDiscountPercentage > 0)
       label += QStringLiteral(" (") + receiptRateText(data.marketplaceDiscountPercentage) +
                QStringLiteral("%)");
     out.line(label, K::kv, minus(data.marketplaceDiscount));
   }
   if (data.couponDiscount > 0) {
-    QString label = pick(bn, "Coupon", "কুপন");
+    QString label = pick(bn, PrintText::coupon);
     const QString code = data.couponCode.value_or(QString()).trimmed();
     if (!code.isEmpty()) label += QStringLiteral(" (") + code + QLatin1Char(')');
     out.line(label, K::kv, minus(data.couponDiscount));
   }
   if (data.loyaltyDiscount > 0)
-    out.line(pick(bn, "Loyalty discount", "লয়্যালটি ছাড়"), K::kv, minus(data.loyaltyDiscount));
+    out.line(pick(bn, PrintText::loyaltyDiscount), K::kv, minus(data.loyaltyDiscount));
   if (data.serviceCharge > 0) {
-    QString label = pick(bn, "Service Charge", "সার্ভিস চার্জ");
+    QString label = pick(bn, PrintText::serviceCharge);
     if (data.serviceChargePercentage > 0)
       label += QStringLiteral(" (") + receiptRateText(data.serviceChargePercentage) +
                QStringLiteral("%)");
     out.line(label, K::kv, receiptMoney(data.serviceCharge));
   }
   if (data.tax > 0) {
-    QString label = pick(bn, "Tax", "ট্যাক্স");
+    QString label = pick(bn, PrintText::tax);
     if (vatPercentage > 0)
       label += QStringLiteral(" (") + receiptRateText(vatPercentage) + QStringLiteral("%)");
     out.line(label, K::kv, receiptMoney(data.tax));
   }
   if (data.deliveryFee > 0)
-    out.line(pick(bn, "Delivery fee", "ডেলিভারি ফি"), K::kv, receiptMoney(data.deliveryFee));
+    out.line(pick(bn, PrintText::deliveryFee), K::kv, receiptMoney(data.deliveryFee));
 
   out.gap(4);
   {
@@ -257,35 +253,31 @@ QList<ReceiptRow> buildReceiptRows(const std::optional<QString> &address, bool b
   }
   out.gap(8);
   const double total = data.total();
-  out.line(pick(bn, "TOTAL", "মোট"), K::total, receiptMoney(total), 1.15);
+  out.line(pick(bn, PrintText::totalCaps), K::total, receiptMoney(total), 1.15);
 
   const double paidSoFar = data.paidAmount.value_or(0);
   if (!data.paid && paidSoFar > 0 && paidSoFar < total) {
-    out.line(pick(bn, "Paid", "পরিশোধিত"), K::kv, receiptMoney(paidSoFar));
-    out.line(pick(bn, "Due", "বাকি"), K::total, receiptMoney(std::max(0.0, total - paidSoFar)),
+    out.line(pick(bn, PrintText::paid), K::kv, receiptMoney(paidSoFar));
+    out.line(pick(bn, PrintText::due), K::total, receiptMoney(std::max(0.0, total - paidSoFar)),
              0.94);
   }
   if (data.deliveryCharge)
-    out.line(pick(bn, "Delivery Charge", "ডেলিভারি চার্জ"), K::kv,
-             receiptMoney(*data.deliveryCharge));
+    out.line(pick(bn, PrintText::deliveryCharge), K::kv, receiptMoney(*data.deliveryCharge));
   if (data.customerPaid)
-    out.line(pick(bn, "Customer Paid", "কাস্টমার দিয়েছেন"), K::kv, receiptMoney(*data.customerPaid));
+    out.line(pick(bn, PrintText::customerPaid), K::kv, receiptMoney(*data.customerPaid));
   if (data.returnedAmount)
-    out.line(pick(bn, "Returned", "ফেরত দেওয়া হয়েছে"), K::kv, receiptMoney(*data.returnedAmount));
+    out.line(pick(bn, PrintText::returned), K::kv, receiptMoney(*data.returnedAmount));
 
   out.gap(g);
   if (present(data.paymentMethod)) {
-    out.line(pick(bn, "Payment Method", "পেমেন্ট পদ্ধতি"), K::field, *data.paymentMethod);
+    out.line(pick(bn, PrintText::paymentMethod), K::field, *data.paymentMethod);
     divider();
   }
   out.gap(12 - g);
-  out.line(settings.footerText ? *settings.footerText
-                               : pick(bn, "Thank you for your order!", "আপনার অর্ডারের জন্য ধন্যবাদ!"),
+  out.line(settings.footerText ? *settings.footerText : pick(bn, PrintText::thankYouForYour),
            K::center);
   if (data.offlineRef) {
-    out.line(pick(bn, "Saved on this device — syncs automatically.",
-                  "এই ডিভাইসে সেভ হয়েছে — স্বয়ংক্রিয়ভাবে সিঙ্ক হবে।"),
-             K::small, {}, 0.8);
+    out.line(pick(bn, PrintText::savedOnThisDevice), K::small, {}, 0.8);
   }
   return out.rows;
 }
@@ -294,8 +286,7 @@ QList<ReceiptQr> receiptQrCodes(const PrinterSettings &settings, bool bn,
                                 const std::optional<QString> &invoiceShareUrl) {
   QList<ReceiptQr> codes;
   if (invoiceShareUrl && !invoiceShareUrl->trimmed().isEmpty()) {
-    codes.append(ReceiptQr{invoiceShareUrl->trimmed(), pick(bn, "Scan for your bill & to review us",
-                                                            "বিল দেখতে ও রিভিউ দিতে স্ক্যান করুন")});
+    codes.append(ReceiptQr{invoiceShareUrl->trimmed(), pick(bn, PrintText::scanForYourBill)});
   }
   if (settings.printQrCode && settings.qrContent)
     codes.append(ReceiptQr{*settings.qrContent, std::nullopt});

@@ -1,6 +1,7 @@
 #include "features/printing/printing_transport.h"
 
 #include "core/clock.h"
+#include "data/error_text.h"
 #include "features/printing/printing_system_printers.h"
 
 #include <QCoroFuture>
@@ -84,7 +85,7 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
     }
     return std::nullopt;
   } catch (const std::exception &error) {
-    return QString::fromUtf8(error.what());
+    return errorText(error);
   } catch (...) {
     return QStringLiteral("Printing failed");
   }

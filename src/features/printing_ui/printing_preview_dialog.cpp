@@ -4,8 +4,10 @@
 #include "core/async.h"
 #include "features/printing/printing_receipt_preview.h"
 #include "features/printing/printing_receipt_printer.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
+#include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QCoroFuture>
@@ -63,24 +65,21 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
                                            std::optional<QString> notice, QWidget *parent)
     : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-preview"));
-  auto *title = new QLabel(
-      state.bilingual(QStringLiteral("Receipt preview"), QStringLiteral("রিসিটের প্রিভিউ")));
-  setKitFont(title, TextSize::titleMedium, 800);
+  auto *title = new QLabel(state.bilingual(PrintingText::receiptPreview));
+  setTextRole(title, TextRole::section);
   auto *closeIcon = new QToolButton;
   closeIcon->setText(QStringLiteral("✕"));
-  closeIcon->setToolTip(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  closeIcon->setToolTip(state.bilingual(PrintingText::closePreview));
   setButtonKind(closeIcon, ButtonKind::icon);
   _notice = new QLabel;
   _notice->setTextFormat(Qt::PlainText);
   _notice->setWordWrap(true);
-  setKitFont(_notice, 12);
+  setTextRole(_notice, TextRole::caption);
   if (notice) {
     _notice->setText(*notice);
     setInk(_notice, StatusTone::danger);
   } else {
-    _notice->setText(state.bilingual(
-        QStringLiteral("Exactly what the printer is sent, from the restaurant’s printer settings."),
-        QStringLiteral("প্রিন্টারে ঠিক যা পাঠানো হয় — রেস্টুরেন্টের প্রিন্টার সেটিংস অনুযায়ী।")));
+    _notice->setText(state.bilingual(PrintingText::exactlyWhatThePrinter));
     setInk(_notice, ColorRole::secondaryText);
   }
   auto *busy = new QProgressBar;
@@ -98,7 +97,7 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   _image = new QLabel;
   _image->setObjectName(QStringLiteral("receipt-preview-image"));
   _image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  _image->setContentsMargins(12, 14, 12, 14);
+  _image->setContentsMargins(Spacing::md, 14, Spacing::md, 14);
   _stack = new QStackedWidget;
   _stack->addWidget(busyBox);
   _stack->addWidget(_error);
@@ -109,11 +108,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(_stack);
   _stack->installEventFilter(scroll);
-  auto *closeButton =
-      new QPushButton(state.bilingual(QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+  auto *closeButton = new QPushButton(state.bilingual(PrintingText::closePreview));
   setButtonKind(closeButton, ButtonKind::text);
-  _print = new QPushButton(QStringLiteral("🖨 ") +
-                           state.bilingual(QStringLiteral("Print"), QStringLiteral("প্রিন্ট")));
+  _print = new QPushButton(QStringLiteral("🖨 ") + state.bilingual(UiText::print));
   _print->setObjectName(QStringLiteral("receipt-preview-print"));
   setButtonKind(_print, ButtonKind::primary);
 
@@ -123,16 +120,16 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppState &state, ReceiptData data,
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(closeButton);
-  buttons->addSpacing(8);
+  buttons->addSpacing(Spacing::sm);
   buttons->addWidget(_print);
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
   layout->setSpacing(0);
   layout->addLayout(header);
   layout->addWidget(_notice);
   layout->addSpacing(10);
   layout->addWidget(scroll, 1);
-  layout->addSpacing(16);
+  layout->addSpacing(Spacing::lg);
   layout->addLayout(buttons);
 
   _preview = new ReceiptPreview(state, std::move(data), this);

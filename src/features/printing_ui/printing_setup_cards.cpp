@@ -1,6 +1,7 @@
 #include "features/printing_ui/printing_setup_cards.h"
 
 #include "app_state/app_state.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_theme.h"
 
@@ -35,10 +36,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
-}
-
-QString cardText(const AppState &s, const char *en, const char *bn) {
-  return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
 }
 
 KitIcon printerIcon(const ConfiguredPrinter &printer) {
@@ -103,26 +100,26 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
   _detail = plainLabel(printerCardDetail(state, printer, station));
   _detail->setObjectName(QStringLiteral("printer-card-detail"));
   _detail->setWordWrap(true);
-  setKitFont(_detail, TextSize::bodySmall);
+  setTextRole(_detail, TextRole::caption);
   setInk(_detail, ColorRole::secondaryText);
-  _chip = plainLabel(printer.enabled ? cardText(state, "Enabled", "চালু")
-                                     : cardText(state, "Disabled", "বন্ধ"));
+  _chip = plainLabel(printer.enabled ? state.bilingual(PrintingText::enabled)
+                                     : state.bilingual(PrintingText::disabled));
   _chip->setObjectName(QStringLiteral("printer-card-chip"));
   setKitFont(_chip, TextSize::labelSmall, 700);
   setInk(_chip, printer.enabled ? StatusTone::success : StatusTone::muted);
 
-  _toggle = new QPushButton(printer.enabled ? cardText(state, "Disable", "বন্ধ করুন")
-                                            : cardText(state, "Enable", "চালু করুন"));
+  _toggle = new QPushButton(printer.enabled ? state.bilingual(PrintingText::disable)
+                                            : state.bilingual(PrintingText::enable));
   _toggle->setObjectName(QStringLiteral("printer-toggle"));
-  auto *edit = new QPushButton(cardText(state, "Edit", "সম্পাদনা"));
+  auto *edit = new QPushButton(state.bilingual(PrintingText::editPrinter));
   edit->setObjectName(QStringLiteral("printer-edit"));
-  _test = new QPushButton(testing ? cardText(state, "Printing…", "ছাপা হচ্ছে…")
+  _test = new QPushButton(testing ? state.bilingual(PrintingText::printingProgress)
                           : printer.role == PrinterRole::label
-                              ? cardText(state, "Print test label", "টেস্ট লেবেল ছাপুন")
-                              : cardText(state, "Print test", "টেস্ট প্রিন্ট"));
+                              ? state.bilingual(PrintingText::printTestLabel)
+                              : state.bilingual(PrintingText::printTest));
   _test->setObjectName(QStringLiteral("printer-test"));
   _test->setEnabled(!testing);
-  auto *remove = new QPushButton(cardText(state, "Remove", "সরান"));
+  auto *remove = new QPushButton(state.bilingual(PrintingText::remove));
   remove->setObjectName(QStringLiteral("printer-remove"));
   setInk(remove, StatusTone::danger);
   for (QPushButton *button : {_toggle, edit, _test, remove})
@@ -133,23 +130,23 @@ PrinterCard::PrinterCard(AppState &state, const ConfiguredPrinter &printer,
   connect(remove, &QPushButton::clicked, this, [onRemove] { onRemove(); });
 
   auto *head = new QHBoxLayout;
-  head->setSpacing(12);
+  head->setSpacing(Spacing::md);
   head->addWidget(icon, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(4);
+  texts->setSpacing(Spacing::xs);
   texts->addWidget(_title);
   texts->addWidget(_detail);
   head->addLayout(texts, 1);
   head->addWidget(_chip, 0, Qt::AlignTop);
   auto *buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  buttons->setSpacing(Spacing::xs);
   buttons->addWidget(_toggle);
   buttons->addWidget(edit);
   buttons->addWidget(_test);
   buttons->addStretch(1);
   buttons->addWidget(remove);
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 14, 12, 10);
+  layout->setContentsMargins(Spacing::lg, 14, Spacing::md, 10);
   layout->setSpacing(10);
   layout->addLayout(head);
   layout->addStretch(1);
@@ -166,7 +163,7 @@ AddCard::AddCard(AppState &state, std::function<void()> onTap, std::optional<QSt
   setFocusPolicy(Qt::StrongFocus);
   auto *icon = iconLabel(kitchenIcon ? KitIcon::storefront : KitIcon::add,
                          themeColor(ColorRole::primary), 30);
-  _caption = plainLabel(caption ? *caption : cardText(state, "Add printer", "প্রিন্টার যোগ করুন"));
+  _caption = plainLabel(caption ? *caption : state.bilingual(PrintingText::addPrinter));
   _caption->setAlignment(Qt::AlignCenter);
   setKitFont(_caption, TextSize::labelLarge, 700);
   auto *layout = new QVBoxLayout(this);
@@ -201,7 +198,7 @@ PrintKotCard::PrintKotCard(AppState &state, bool value, std::optional<bool> auto
                            std::function<void(bool)> onChanged, QWidget *parent)
     : SetupCardFrame(parent) {
   auto *icon = iconLabel(KitIcon::receipt, themeColor(ColorRole::primary), 24);
-  _switch = new QCheckBox(cardText(state, "Print KOT on this PC", "এই পিসিতে KOT প্রিন্ট"));
+  _switch = new QCheckBox(state.bilingual(PrintingText::printKotOnThisPc));
   _switch->setObjectName(QStringLiteral("print-kot-switch"));
   _switch->setChecked(value);
   setKitFont(_switch, TextSize::bodyLarge, 700);
@@ -211,8 +208,8 @@ PrintKotCard::PrintKotCard(AppState &state, bool value, std::optional<bool> auto
   texts->addWidget(_switch);
   texts->addWidget(_subtitle);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
 }
@@ -233,18 +230,18 @@ KitchenStatusCard::KitchenStatusCard(AppState &state,
   _detail = plainLabel(QString());
   _detail->setObjectName(QStringLiteral("kitchen-print-status-detail"));
   _detail->setWordWrap(true);
-  setKitFont(_detail, TextSize::bodySmall);
+  setTextRole(_detail, TextRole::caption);
   setInk(_detail, ColorRole::secondaryText);
   _lines = new QVBoxLayout;
-  _lines->setSpacing(4);
+  _lines->setSpacing(Spacing::xs);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(4);
+  texts->setSpacing(Spacing::xs);
   texts->addWidget(_title);
   texts->addWidget(_detail);
   texts->addLayout(_lines);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(_icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
   connect(&state.kitchenPrint(), &KitchenPrintService::changed, this, &KitchenStatusCard::refresh);
@@ -286,7 +283,7 @@ LogoSizeSlider::LogoSizeSlider(AppState &state, QWidget *parent) : QWidget(paren
   _value = plainLabel(QString());
   _value->setObjectName(QStringLiteral("receipt-logo-size-value"));
   setKitFont(_value, TextSize::bodyMedium, 800);
-  auto *label = plainLabel(cardText(state, "Logo size", "লোগোর সাইজ"));
+  auto *label = plainLabel(state.bilingual(PrintingText::logoSize));
   auto *row = new QHBoxLayout;
   row->addWidget(label, 1);
   row->addWidget(_value);
@@ -294,11 +291,7 @@ LogoSizeSlider::LogoSizeSlider(AppState &state, QWidget *parent) : QWidget(paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(row);
   layout->addWidget(_slider);
-  layout->addWidget(setupNote(cardText(
-      state,
-      "How tall the logo prints on the bill — 80 is the standard size. The same setting as the web "
-      "panel’s Logo size.",
-      "বিলে লোগো কত উঁচু ছাপা হবে — ৮০ হলো সাধারণ সাইজ। ওয়েব প্যানেলের লোগোর সাইজের একই সেটিং।")));
+  layout->addWidget(setupNote(state.bilingual(PrintingText::howTallTheLogo)));
   connect(_slider, &QSlider::sliderMoved, this, &LogoSizeSlider::_moved);
   connect(_slider, &QSlider::sliderReleased, this, &LogoSizeSlider::_released);
   connect(_slider, &QSlider::valueChanged, this, [this](int position) {
@@ -356,10 +349,10 @@ KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent)
   _value = plainLabel(QString());
   _value->setObjectName(QStringLiteral("kot-font-size-value"));
   setKitFont(_value, TextSize::bodyMedium, 800);
-  _default = new QPushButton(cardText(state, "Default", "ডিফল্ট"));
+  _default = new QPushButton(state.bilingual(PrintingText::defaultText));
   _default->setObjectName(QStringLiteral("kot-font-size-default"));
   setButtonKind(_default, ButtonKind::text);
-  auto *label = plainLabel(cardText(state, "KOT font size", "KOT ফন্ট সাইজ"));
+  auto *label = plainLabel(state.bilingual(PrintingText::kotFontSize));
   setInk(label, ColorRole::secondaryText);
   auto *row = new QHBoxLayout;
   row->addWidget(label, 1);
@@ -369,12 +362,7 @@ KotFontSizeSlider::KotFontSizeSlider(AppState &state, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(row);
   layout->addWidget(_slider);
-  layout->addWidget(
-      setupNote(cardText(state,
-                         "How big the dishes print on the kitchen ticket, 10–32 px — Default is "
-                         "the standard size. The same setting as the web panel’s KOT font size.",
-                         "কিচেন টিকেটে খাবারের নাম কত বড় ছাপা হবে, ১০–৩২ px — ডিফল্ট হলো সাধারণ "
-                         "সাইজ। ওয়েব প্যানেলের KOT ফন্ট সাইজের একই সেটিং।")));
+  layout->addWidget(setupNote(state.bilingual(PrintingText::howBigTheDishes)));
   connect(_slider, &QSlider::sliderMoved, this, &KotFontSizeSlider::_moved);
   connect(_slider, &QSlider::sliderReleased, this, &KotFontSizeSlider::_released);
   connect(_slider, &QSlider::valueChanged, this, [this](int position) {
@@ -431,7 +419,7 @@ void KotFontSizeSlider::_show() {
   const std::optional<int> size = shownSize();
   const int thumb = kotThumb(size);
   _value->setText(size ? QString::number(*size) + QStringLiteral(" px")
-                       : cardText(_state, "Default", "ডিফল্ট"));
+                       : _state.bilingual(PrintingText::defaultText));
   _slider->setToolTip(QString::number(thumb) + QStringLiteral(" px"));
   _slider->setEnabled(_live);
   _default->setVisible(size.has_value() && _live);
@@ -448,34 +436,25 @@ SettingsSummary::SettingsSummary(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("receipt-settings"));
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 14, 16, 14);
+  layout->setContentsMargins(Spacing::lg, 14, Spacing::lg, 14);
   layout->setSpacing(10);
-  layout->addWidget(setupLine(cardText(state, "Paper width", "কাগজের প্রস্থ"), &_paper));
-  layout->addWidget(setupLine(cardText(state, "Copies", "কপি সংখ্যা"), &_copies));
-  layout->addWidget(setupLine(cardText(state, "Auto print after checkout", "চেকআউটের পর অটো প্রিন্ট"),
-                              &_autoPrint));
-  layout->addWidget(setupLine(cardText(state, "QR code", "কিউআর কোড"), &_qr));
-  _border = setupSwitch(cardText(state, "Bordered item table", "বর্ডারসহ আইটেম টেবিল"),
+  layout->addWidget(setupLine(state.bilingual(PrintingText::paperWidth), &_paper));
+  layout->addWidget(setupLine(state.bilingual(PrintingText::copies), &_copies));
+  layout->addWidget(setupLine(state.bilingual(PrintingText::autoPrintAfterCheckout), &_autoPrint));
+  layout->addWidget(setupLine(state.bilingual(PrintingText::qrCode), &_qr));
+  _border = setupSwitch(state.bilingual(PrintingText::borderedItemTable),
                         QStringLiteral("receipt-print-border"), false);
   layout->addWidget(_border);
-  layout->addWidget(
-      setupNote(cardText(state,
-                         "Rules the items into a boxed table with a serial number and unit price — "
-                         "the same switch as the web panel’s Bill layout.",
-                         "আইটেমগুলো সিরিয়াল নম্বর ও একক মূল্যসহ বর্ডার দেওয়া টেবিলে ছাপে — ওয়েব "
-                         "প্যানেলের বিল লেআউটের একই সুইচ।")));
+  layout->addWidget(setupNote(state.bilingual(PrintingText::rulesTheItemsInto)));
   _logo = new LogoSizeSlider(state);
   layout->addWidget(_logo);
-  _waiter = setupSwitch(cardText(state, "Waiter name on KOT", "KOT-এ ওয়েটারের নাম"),
+  _waiter = setupSwitch(state.bilingual(PrintingText::waiterNameOnKot),
                         QStringLiteral("kot-waiter-name"), false);
   layout->addWidget(_waiter);
-  layout->addWidget(setupNote(
-      cardText(state, "Prints the order’s waiter on the kitchen ticket, when the order has one.",
-               "অর্ডারে ওয়েটার থাকলে কিচেন টিকেটে তার নাম ছাপে।")));
+  layout->addWidget(setupNote(state.bilingual(PrintingText::printsTheOrdersWaiter)));
   _kot = new KotFontSizeSlider(state);
   layout->addWidget(_kot);
-  layout->addWidget(setupNote(cardText(state, "Change these in the web panel: Settings → Printer.",
-                                       "এগুলো বদলাতে ওয়েব প্যানেলে যান: সেটিংস → প্রিন্টার।")));
+  layout->addWidget(setupNote(state.bilingual(PrintingText::changeTheseInThe)));
   connect(_border, &QCheckBox::toggled, this, [this](bool on) {
     if (const auto handler = _handlers.border) handler(on);
   });
@@ -487,7 +466,7 @@ SettingsSummary::SettingsSummary(AppState &state, QWidget *parent)
 void SettingsSummary::setSettings(const PrinterSettings &settings, Handlers handlers) {
   _handlers = std::move(handlers);
   const auto onOff = [this](bool on) {
-    return on ? cardText(_state, "On", "চালু") : cardText(_state, "Off", "বন্ধ");
+    return on ? _state.bilingual(PrintingText::onText) : _state.bilingual(PrintingText::offText);
   };
   _paper->setText(settings.paperSize);
   _copies->setText(QString::number(std::clamp(settings.printCopies, 1, 10)));
@@ -571,7 +550,7 @@ QCheckBox *setupSwitch(const QString &title, const QString &key, bool value, QWi
 QLabel *setupNote(const QString &text, std::optional<SetupTone> tone, QWidget *parent) {
   QLabel *note = plainLabel(text, parent);
   note->setWordWrap(true);
-  setKitFont(note, TextSize::bodySmall);
+  setTextRole(note, TextRole::caption);
   if (tone)
     setInk(note, statusToneOf(*tone));
   else

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "features/printing/printing_receipt_printer.h"
 #include "features/printing_ui/printing_setup_cards.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_flow_layout.h"
@@ -25,10 +26,6 @@
 namespace kordal {
 
 namespace {
-
-QString bi(const AppState &s, const char *en, const char *bn) {
-  return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
 
 // A row of choice chips.
 class ChipRow : public QWidget {
@@ -96,9 +93,9 @@ PrinterEditorSheet::PrinterEditorSheet(AppState &state, std::shared_ptr<PrinterE
   _message->setObjectName(QStringLiteral("printer-editor-message"));
   _message->setWordWrap(true);
   _message->setMaximumHeight(_message->fontMetrics().lineSpacing() * 2 + 4);
-  setKitFont(_message, TextSize::bodySmall);
+  setTextRole(_message, TextRole::caption);
   setInk(_message, ColorRole::secondaryText);
-  _save = new QPushButton(bi(state, "Save", "সেভ করুন"));
+  _save = new QPushButton(state.bilingual(PrintingText::savePrinter));
   _save->setObjectName(QStringLiteral("printer-editor-save"));
   setButtonKind(_save, ButtonKind::primary);
   connect(_cancel, &QPushButton::clicked, this, [this] { _close(false); });
@@ -108,13 +105,13 @@ PrinterEditorSheet::PrinterEditorSheet(AppState &state, std::shared_ptr<PrinterE
   });
   auto *bar = new QHBoxLayout;
   bar->setContentsMargins(side, 6, side, 12);
-  bar->setSpacing(12);
+  bar->setSpacing(Spacing::md);
   bar->addWidget(_cancel);
   bar->addWidget(_message, 1);
   bar->addWidget(_save);
 
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 8, 0, 0);
+  layout->setContentsMargins(0, Spacing::sm, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(handle, 0, Qt::AlignHCenter);
   layout->addWidget(scroll, 1);
@@ -152,7 +149,7 @@ void PrinterEditorSheet::_rebuild() {
   const auto again = [this] { _rebuild(); };
 
   _title->setText(!e.url.isEmpty() ? (e.name.isEmpty() ? e.url : e.name)
-                                   : bi(s, "Kitchen printer", "কিচেন প্রিন্টার"));
+                                   : s.bilingual(PrintingText::kitchenPrinter));
   const auto field = [this](const QString &label, QWidget *control) {
     _fields->addWidget(setupField(label, control));
   };
@@ -170,7 +167,7 @@ void PrinterEditorSheet::_rebuild() {
                    setPrinterRole(_values->edited, role);
                    again();
                  });
-    field(bi(s, "What it prints", "কী প্রিন্ট করে"), chips);
+    field(s.bilingual(PrintingText::whatItPrints), chips);
   }
 
   if (kitchen) {
@@ -179,12 +176,7 @@ void PrinterEditorSheet::_rebuild() {
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (_context.stations.isEmpty())
-      boxLayout->addWidget(
-          setupNote(bi(s,
-                       "No kitchen stations to pick here — add them under Settings → Kitchens, or "
-                       "print the kitchens of whoever signs in.",
-                       "এখানে বাছাই করার মতো কিচেন নেই — সেটিংস → কিচেন থেকে যোগ করুন, অথবা যিনি "
-                       "লগইন করবেন তাঁর কিচেন ছাপুন।")));
+      boxLayout->addWidget(setupNote(s.bilingual(PrintingText::noKitchenStationsTo)));
     auto *chips = new ChipRow;
     for (const detail::Station &station : _context.stations) {
       const qint64 id = station.id;
@@ -195,8 +187,8 @@ void PrinterEditorSheet::_rebuild() {
                    again();
                  });
     }
-    chips->add(bi(s, "My kitchens (by login)", "আমার কিচেন (লগইন অনুযায়ী)"),
-               QStringLiteral("printer-station-mine"), e.mine, [this, again] {
+    chips->add(s.bilingual(PrintingText::myKitchensByLogin), QStringLiteral("printer-station-mine"),
+               e.mine, [this, again] {
                  _values->edited.mine = true;
                  _values->edited.kitchenId.reset();
                  _values->autoChoice.reset();
@@ -207,24 +199,14 @@ void PrinterEditorSheet::_rebuild() {
       QStringList names;
       for (qint64 id : _context.kitchenIds)
         if (const auto station = stationById(_context.stations, id)) names << station->name;
-      QLabel *note = setupNote(
-          names.isEmpty()
-              ? bi(s,
-                   "Prints the kitchens assigned to whoever signs in here (Staff → edit a chef → "
-                   "Kitchens). You are not assigned to any kitchen, so nothing prints for you "
-                   "here.",
-                   "এখানে যিনি লগইন করবেন তাঁর কিচেনগুলো ছাপবে (স্টাফ → শেফ এডিট → কিচেন)। আপনাকে "
-                   "কোনো কিচেন দেওয়া নেই, তাই এখানে আপনার জন্য কিছু ছাপবে না।")
-              : s.bilingual(QStringLiteral("Prints for ") + names.join(QStringLiteral(", ")) +
-                                QStringLiteral(" — the kitchens assigned to you. Their tickets "
-                                               "come to this device only."),
-                            names.join(QStringLiteral(", ")) +
-                                QStringLiteral("-এর জন্য ছাপবে — আপনাকে দেওয়া কিচেন। এগুলোর টিকিট শুধু "
-                                               "এই ডিভাইসে আসবে।")));
+      QLabel *note =
+          setupNote(names.isEmpty() ? s.bilingual(PrintingText::printsTheKitchensAssigned)
+                                    : s.bilingual(PrintingText::printsForYourKitchens)
+                                          .arg(names.join(QStringLiteral(", "))));
       note->setObjectName(QStringLiteral("printer-mine-note"));
       boxLayout->addWidget(note);
     }
-    field(bi(s, "Which kitchen", "কোন কিচেন"), box);
+    field(s.bilingual(PrintingText::whichKitchen), box);
 
     // 3. The kitchen's own auto print.
     if (!e.mine) {
@@ -234,42 +216,23 @@ void PrinterEditorSheet::_rebuild() {
           auto *autoLayout = new QVBoxLayout(autoBox);
           autoLayout->setContentsMargins(0, 0, 0, 14);
           QCheckBox *toggle =
-              setupSwitch(bi(s, "Print this kitchen’s orders automatically",
-                             "এই কিচেনের অর্ডার নিজে থেকেই ছাপুন"),
+              setupSwitch(s.bilingual(PrintingText::printThisKitchensOrders),
                           QStringLiteral("printer-kitchen-auto"), _autoFor(*station));
           connect(toggle, &QCheckBox::toggled, this, [this, again](bool on) {
             _values->autoChoice = on;
             again();
           });
           autoLayout->addWidget(toggle);
-          autoLayout->addWidget(setupNote(
-              s.bilingual(QStringLiteral("The moment an order reaches ") + station->name +
-                              QStringLiteral(", its items print here — nobody has to press "
-                                             "anything. Applies to every till."),
-                          QStringLiteral("অর্ডার ") + station->name +
-                              QStringLiteral("-এ পৌঁছানোর সঙ্গে সঙ্গে সেটির আইটেম এখানে ছাপা হবে — "
-                                             "কাউকে কিছু চাপতে হবে না। সব টিলে প্রযোজ্য।"))));
+          autoLayout->addWidget(
+              setupNote(s.bilingual(PrintingText::theMomentAnOrderReaches).arg(station->name)));
           _fields->addWidget(autoBox);
         } else {
           QLabel *note =
               station->autoPrint
-                  ? setupNote(
-                        s.bilingual(
-                            station->name +
-                                QStringLiteral(
-                                    " prints its orders by itself — they will come out here."),
-                            station->name +
-                                QStringLiteral(" নিজে থেকেই অর্ডার ছাপে — এখানে ছাপা হবে।")),
-                        SetupTone::success)
-                  : setupNote(
-                        s.bilingual(
-                            QStringLiteral("Auto print is off for ") + station->name +
-                                QStringLiteral(", so its orders will not print here yet. Ask the "
-                                               "owner to switch it on in Settings → Kitchens."),
-                            station->name +
-                                QStringLiteral("-এর অটো প্রিন্ট বন্ধ, তাই এখনো এখানে অর্ডার ছাপা হবে "
-                                               "না। মালিককে সেটিংস → কিচেন থেকে চালু করতে বলুন।")),
-                        SetupTone::danger);
+                  ? setupNote(s.bilingual(PrintingText::kitchenPrintsByItself).arg(station->name),
+                              SetupTone::success)
+                  : setupNote(s.bilingual(PrintingText::autoPrintIsOffFor).arg(station->name),
+                              SetupTone::danger);
           note->setObjectName(QStringLiteral("printer-kitchen-auto-note"));
           note->setContentsMargins(0, 0, 0, 14);
           _fields->addWidget(note);
@@ -279,17 +242,17 @@ void PrinterEditorSheet::_rebuild() {
 
     // 4. Connection.
     auto *connection = new ChipRow;
-    connection->add(bi(s, "To this computer", "এই কম্পিউটারে"),
+    connection->add(s.bilingual(PrintingText::toThisComputer),
                     QStringLiteral("printer-connection-computer"), v.onThisComputer, [this, again] {
                       _values->onThisComputer = true;
                       again();
                     });
-    connection->add(bi(s, "Network (IP address)", "নেটওয়ার্ক (আইপি ঠিকানা)"),
+    connection->add(s.bilingual(PrintingText::networkIpAddress),
                     QStringLiteral("printer-connection-network"), !v.onThisComputer, [this, again] {
                       _values->onThisComputer = false;
                       again();
                     });
-    field(bi(s, "How it is connected", "কীভাবে যুক্ত"), connection);
+    field(s.bilingual(PrintingText::howItIsConnected), connection);
   }
 
   const auto paperChips = [&](const QStringList &sizes) {
@@ -308,30 +271,21 @@ void PrinterEditorSheet::_rebuild() {
     boxLayout->setContentsMargins(0, 0, 0, 0);
     auto *chips = new ChipRow;
     const PrintMode mode = e.effectiveMode();
-    chips->add(bi(s, "Thermal printer (ESC/POS)", "থার্মাল প্রিন্টার (ESC/POS)"),
+    chips->add(s.bilingual(PrintingText::thermalPrinterEscPos),
                QStringLiteral("printer-mode-escpos"), mode == PrintMode::escpos, [this, again] {
                  _values->edited.mode = PrintMode::escpos;
                  again();
                });
-    chips->add(bi(s, "Windows driver", "উইন্ডোজ ড্রাইভার"), QStringLiteral("printer-mode-driver"),
+    chips->add(s.bilingual(PrintingText::windowsDriver), QStringLiteral("printer-mode-driver"),
                mode == PrintMode::driver, [this, again] {
                  _values->edited.mode = PrintMode::driver;
                  again();
                });
     boxLayout->addWidget(chips);
-    boxLayout->addWidget(setupNote(
-        mode == PrintMode::escpos
-            ? bi(s,
-                 "Sends the slip straight to the printer at exactly its print width, with the cut. "
-                 "Use this for Xprinter, Rongta, Epson TM and other POS receipt printers.",
-                 "স্লিপটি সরাসরি প্রিন্টারের মাপমতো পাঠায়, কাটসহ। এক্সপ্রিন্টার, রংটা, এপসন টিএম ও "
-                 "অন্যান্য পিওএস রিসিট প্রিন্টারের জন্য এটি ব্যবহার করুন।")
-            : bi(s,
-                 "Lets the printer’s Windows driver lay the page out — for ordinary office "
-                 "printers. If a thermal printer prints shifted or cut off, switch to ESC/POS.",
-                 "প্রিন্টারের উইন্ডোজ ড্রাইভার পাতা সাজায় — সাধারণ অফিস প্রিন্টারের জন্য। থার্মাল প্রিন্টারে "
-                 "লেখা সরে বা কেটে গেলে ESC/POS বেছে নিন।")));
-    field(bi(s, "How it prints", "কীভাবে ছাপবে"), box);
+    boxLayout->addWidget(setupNote(mode == PrintMode::escpos
+                                       ? s.bilingual(PrintingText::sendsTheSlipStraight)
+                                       : s.bilingual(PrintingText::letsThePrintersWindows)));
+    field(s.bilingual(PrintingText::howItPrints), box);
   };
 
   if (kitchen && v.onThisComputer) {
@@ -349,23 +303,17 @@ void PrinterEditorSheet::_rebuild() {
                      again();
                    });
       }
-      field(bi(s, "Printer", "প্রিন্টার"), chips);
+      field(s.bilingual(PrintingText::printer), chips);
     } else {
 #ifdef _WIN32
-      QLabel *note = setupNote(bi(
-          s, "Windows shows no printers. Install the kitchen printer’s driver, then press Refresh.",
-          "উইন্ডোজে কোনো প্রিন্টার নেই। কিচেন প্রিন্টারের ড্রাইভার ইনস্টল করে রিফ্রেশ চাপুন।"));
+      QLabel *note = setupNote(s.bilingual(PrintingText::windowsShowsNoPrinters));
 #else
-      QLabel *note = setupNote(bi(s,
-                                  "The system’s printer settings show no printers. Add the kitchen "
-                                  "printer there, then press Refresh.",
-                                  "সিস্টেমের প্রিন্টার সেটিংসে কোনো প্রিন্টার নেই। সেখানে কিচেন "
-                                  "প্রিন্টারটি যোগ করে রিফ্রেশ চাপুন।"));
+      QLabel *note = setupNote(s.bilingual(PrintingText::theSystemsPrinterSettings));
 #endif
       note->setObjectName(QStringLiteral("printer-queue-none"));
-      field(bi(s, "Printer", "প্রিন্টার"), note);
+      field(s.bilingual(PrintingText::printer), note);
     }
-    field(bi(s, "Roll width", "রোলের প্রস্থ"),
+    field(s.bilingual(PrintingText::rollWidth),
           paperChips({QStringLiteral("58mm"), QStringLiteral("80mm")}));
     modeField();
   }
@@ -392,36 +340,26 @@ void PrinterEditorSheet::_rebuild() {
     row->addWidget(host, 1);
     row->addWidget(port);
     boxLayout->addLayout(row);
-    boxLayout->addWidget(setupNote(
-        bi(s,
-           "Leave this empty to use the address set in the panel under Settings → Kitchens, which "
-           "is where the layout and roll width come from too. Fill it in only when this machine "
-           "reaches the printer at a different address.",
-           "খালি রাখলে প্যানেলের সেটিংস → কিচেনে দেওয়া ঠিকানা ব্যবহার হবে; টিকিটের সাজ ও রোলের প্রস্থও "
-           "সেখান থেকেই আসে। এই মেশিন থেকে প্রিন্টারের ঠিকানা আলাদা হলে তবেই এখানে লিখুন।")));
-    field(bi(s, "Printer address (optional)", "প্রিন্টারের ঠিকানা (ঐচ্ছিক)"), box);
+    boxLayout->addWidget(setupNote(s.bilingual(PrintingText::leaveThisEmptyTo)));
+    field(s.bilingual(PrintingText::printerAddressOptional), box);
   }
 
   if (!kitchen) {
     // 9. Paper size (then the print mode of a receipt printer).
-    field(bi(s, "Paper size", "কাগজের মাপ"), paperChips(paperSizesFor(e.role)));
+    field(s.bilingual(PrintingText::paperSize), paperChips(paperSizesFor(e.role)));
     if (e.role == PrinterRole::receipt) modeField();
   }
 
   if (e.role != PrinterRole::label) {
     // 10. Paper cut.
-    QCheckBox *cut = setupSwitch(bi(s, "Cut paper after printing", "প্রিন্টের পর কাগজ কাটুন"),
+    QCheckBox *cut = setupSwitch(s.bilingual(PrintingText::cutPaperAfterPrinting),
                                  QStringLiteral("printer-cut"), e.effectiveCut());
     connect(cut, &QCheckBox::toggled, this, [this, again](bool on) {
       _values->edited.cut = on;
       again();
     });
     _fields->addWidget(cut);
-    QLabel *note = setupNote(bi(s,
-                                "Off for a printer with a tear bar and no cutter. Printed through "
-                                "the Windows driver, the driver’s own cut setting decides.",
-                                "কাটার নেই (টিয়ার বার) এমন প্রিন্টারে বন্ধ রাখুন। Windows ড্রাইভার দিয়ে "
-                                "ছাপলে ড্রাইভারের নিজের কাট সেটিং কাজ করে।"));
+    QLabel *note = setupNote(s.bilingual(PrintingText::offForAPrinter));
     note->setContentsMargins(0, 0, 0, 14);
     _fields->addWidget(note);
   }
@@ -434,9 +372,9 @@ void PrinterEditorSheet::_rebuild() {
     auto *chips = new ChipRow;
     const CashDrawer drawer = e.drawer.value_or(defaultCashDrawer(e.url));
     const std::pair<CashDrawer, QString> choices[] = {
-        {CashDrawer::paid, bi(s, "Every paid bill", "প্রতিটি পেইড বিলে")},
-        {CashDrawer::cash, bi(s, "Cash bills only", "শুধু ক্যাশ বিলে")},
-        {CashDrawer::off, bi(s, "Off", "বন্ধ")}};
+        {CashDrawer::paid, s.bilingual(PrintingText::everyPaidBill)},
+        {CashDrawer::cash, s.bilingual(PrintingText::cashBillsOnly)},
+        {CashDrawer::off, s.bilingual(PrintingText::offText)}};
     for (const auto &[choice, text] : choices) {
       const CashDrawer picked = choice;
       chips->add(text, QStringLiteral("printer-drawer-") + cashDrawerName(choice), drawer == choice,
@@ -446,38 +384,31 @@ void PrinterEditorSheet::_rebuild() {
                  });
     }
     boxLayout->addWidget(chips);
-    boxLayout->addWidget(
-        setupNote(bi(s,
-                     "Opens the drawer plugged into this printer’s drawer (DK) port when a paid "
-                     "bill prints. Printed through the Windows driver and still shut? Switch the "
-                     "drawer on in the driver’s settings.",
-                     "বিল পেইড হয়ে প্রিন্ট হলে এই প্রিন্টারের ড্রয়ার (DK) পোর্টে লাগানো ক্যাশ ড্রয়ার খুলবে। "
-                     "Windows ড্রাইভার দিয়ে ছাপলে না খুললে ড্রাইভারের সেটিংসে ড্রয়ার চালু করুন।")));
-    field(bi(s, "Cash drawer", "ক্যাশ ড্রয়ার"), box);
+    boxLayout->addWidget(setupNote(s.bilingual(PrintingText::opensTheDrawerPlugged)));
+    field(s.bilingual(PrintingText::cashDrawer), box);
   }
 
   if (e.role == PrinterRole::label) {
     // 12. Rotation, 13. offsets, 14. automatic labels.
-    QCheckBox *rotate = setupSwitch(bi(s, "Rotate 180°", "১৮০° ঘুরিয়ে ছাপুন"),
+    QCheckBox *rotate = setupSwitch(s.bilingual(PrintingText::rotate180),
                                     QStringLiteral("printer-rotate"), e.rotate180);
     connect(rotate, &QCheckBox::toggled, this, [this, again](bool on) {
       _values->edited.rotate180 = on;
       again();
     });
     _fields->addWidget(rotate);
-    QLabel *rotateNote =
-        setupNote(bi(s, "For stock that feeds in upside down", "কাগজ উল্টো করে ঢুকলে এটি চালু করুন"));
+    QLabel *rotateNote = setupNote(s.bilingual(PrintingText::forStockThatFeeds));
     rotateNote->setContentsMargins(0, 0, 0, 14);
     _fields->addWidget(rotateNote);
     _fields->addWidget(setupOffset(
-        bi(s, "Lateral offset", "পাশের অবস্থান"), e.offsetXMm,
+        s.bilingual(PrintingText::lateralOffset), e.offsetXMm,
         [this, again](double value) {
           _values->edited.offsetXMm = value;
           again();
         },
         QStringLiteral("printer-offset-x")));
     _fields->addWidget(setupOffset(
-        bi(s, "Longitudinal offset", "লম্বালম্বি অবস্থান"), e.offsetYMm,
+        s.bilingual(PrintingText::longitudinalOffset), e.offsetYMm,
         [this, again](double value) {
           _values->edited.offsetYMm = value;
           again();
@@ -486,36 +417,33 @@ void PrinterEditorSheet::_rebuild() {
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     _fields->addWidget(divider);
-    QCheckBox *autoLabels =
-        setupSwitch(bi(s, "Print labels automatically", "অর্ডার হলেই লেবেল ছাপুন"),
-                    QStringLiteral("printer-auto-labels"), e.autoPrint);
+    QCheckBox *autoLabels = setupSwitch(s.bilingual(PrintingText::printLabelsAutomatically),
+                                        QStringLiteral("printer-auto-labels"), e.autoPrint);
     connect(autoLabels, &QCheckBox::toggled, this, [this, again](bool on) {
       _values->edited.autoPrint = on;
       again();
     });
     _fields->addWidget(autoLabels);
-    QLabel *autoNote = setupNote(bi(s, "Stickers come out as soon as an order is rung up",
-                                    "অর্ডার নেওয়ার সঙ্গে সঙ্গে স্টিকার বেরিয়ে আসবে"));
+    QLabel *autoNote = setupNote(s.bilingual(PrintingText::stickersComeOutAs));
     autoNote->setContentsMargins(0, 0, 0, 14);
     _fields->addWidget(autoNote);
     auto *box = new QWidget;
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     auto *chips = new ChipRow;
-    chips->add(bi(s, "One per cup", "প্রতি কাপে একটি"), QStringLiteral("printer-per-unit"),
-               e.perUnit, [this, again] {
+    chips->add(s.bilingual(PrintingText::onePerCup), QStringLiteral("printer-per-unit"), e.perUnit,
+               [this, again] {
                  _values->edited.perUnit = true;
                  again();
                });
-    chips->add(bi(s, "One per line", "প্রতি লাইনে একটি"), QStringLiteral("printer-per-line"),
+    chips->add(s.bilingual(PrintingText::onePerLine), QStringLiteral("printer-per-line"),
                !e.perUnit, [this, again] {
                  _values->edited.perUnit = false;
                  again();
                });
     boxLayout->addWidget(chips);
-    boxLayout->addWidget(setupNote(bi(s, "Three milk teas print three stickers, one for each cup.",
-                                      "তিনটি মিল্ক টি হলে তিনটি স্টিকার ছাপা হবে, প্রতি কাপে একটি।")));
-    field(bi(s, "How many", "কতগুলো"), box);
+    boxLayout->addWidget(setupNote(s.bilingual(PrintingText::threeMilkTeasPrint)));
+    field(s.bilingual(PrintingText::howMany), box);
   }
 
   const EditorProblem problem = editorProblem(e, v.onThisComputer);
@@ -552,8 +480,8 @@ showWindowsPrinterPicker(QWidget *context, AppState &state, QList<SystemPrinter>
   auto *sheet = new QWidget;
   sheet->setObjectName(QStringLiteral("printer-picker"));
   auto *layout = new QVBoxLayout(sheet);
-  layout->setContentsMargins(16, 8, 16, 16);
-  layout->setSpacing(4);
+  layout->setContentsMargins(Spacing::lg, Spacing::sm, Spacing::lg, Spacing::lg);
+  layout->setSpacing(Spacing::xs);
   auto *handle = new QFrame;
   handle->setFixedSize(40, 4);
   handle->setFrameShape(QFrame::HLine);

@@ -3,6 +3,8 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "data/api_client.h"
+#include "features/printing_ui/printing_ui_texts.h"
+#include "ui/ui_error_text.h"
 
 #include <QLocale>
 
@@ -23,16 +25,15 @@ QString joined(const QStringList &parts) {
 QString linkText(const AppState &s, PrinterLink link) {
   switch (link) {
   case PrinterLink::usb: return QStringLiteral("USB OTG");
-  case PrinterLink::bluetooth:
-    return s.bilingual(QStringLiteral("Bluetooth"), QStringLiteral("ব্লুটুথ"));
+  case PrinterLink::bluetooth: return s.bilingual(PrintingText::bluetooth);
   case PrinterLink::system: break;
   }
-  return s.bilingual(QStringLiteral("this computer"), QStringLiteral("এই কম্পিউটার"));
+  return s.bilingual(PrintingText::thisComputer);
 }
 
 QString modeText(const AppState &s, PrintMode mode) {
   if (mode == PrintMode::escpos) return QStringLiteral("ESC/POS");
-  return s.bilingual(QStringLiteral("Windows driver"), QStringLiteral("উইন্ডোজ ড্রাইভার"));
+  return s.bilingual(PrintingText::windowsDriver);
 }
 
 // A number, or a text that is one once trimmed; none otherwise.
@@ -118,9 +119,8 @@ ConfiguredPrinter newPrinterFor(const SystemPrinter &picked,
 
 QString pickerSubtitle(const AppState &s, const SystemPrinter &printer) {
   QStringList parts;
-  if (printer.isDefault) parts << s.bilingual(QStringLiteral("Default"), QStringLiteral("ডিফল্ট"));
-  if (!printer.isAvailable)
-    parts << s.bilingual(QStringLiteral("Offline"), QStringLiteral("অফলাইন"));
+  if (printer.isDefault) parts << s.bilingual(PrintingText::defaultText);
+  if (!printer.isAvailable) parts << s.bilingual(PrintingText::offline);
   parts << (printer.location ? *printer.location : printer.model.value_or(QString()));
   return joined(parts);
 }
@@ -159,11 +159,8 @@ EditorProblem editorProblem(const ConfiguredPrinter &edited, bool onThisComputer
 
 QString editorProblemText(const AppState &s, EditorProblem problem) {
   switch (problem) {
-  case EditorProblem::pickKitchen:
-    return s.bilingual(QStringLiteral("Pick which kitchen it prints for."),
-                       QStringLiteral("কোন কিচেনের জন্য ছাপবে তা বেছে নিন।"));
-  case EditorProblem::pickPrinter:
-    return s.bilingual(QStringLiteral("Pick the printer."), QStringLiteral("প্রিন্টার বেছে নিন।"));
+  case EditorProblem::pickKitchen: return s.bilingual(PrintingText::pickWhichKitchenIt);
+  case EditorProblem::pickPrinter: return s.bilingual(PrintingText::pickThePrinter);
   case EditorProblem::none: break;
   }
   return {};
@@ -231,17 +228,16 @@ int kotThumb(std::optional<int> size) { return std::clamp(size.value_or(15), 10,
 
 QString roleText(const AppState &s, PrinterRole role) {
   switch (role) {
-  case PrinterRole::label:
-    return s.bilingual(QStringLiteral("Item labels"), QStringLiteral("আইটেম লেবেল"));
-  case PrinterRole::kitchen: return s.bilingual(QStringLiteral("Kitchen"), QStringLiteral("কিচেন"));
+  case PrinterRole::label: return s.bilingual(PrintingText::itemLabels);
+  case PrinterRole::kitchen: return s.bilingual(PrintingText::kitchen);
   case PrinterRole::receipt: break;
   }
-  return s.bilingual(QStringLiteral("Receipt"), QStringLiteral("রিসিট"));
+  return s.bilingual(PrintingText::receipt);
 }
 
 QString printerCardTitle(const AppState &s, const ConfiguredPrinter &printer) {
   if (printer.role == PrinterRole::kitchen && printer.url.isEmpty())
-    return s.bilingual(QStringLiteral("Kitchen printer"), QStringLiteral("কিচেন প্রিন্টার"));
+    return s.bilingual(PrintingText::kitchenPrinter);
   return printer.name.isEmpty() ? printer.url : printer.name;
 }
 
@@ -251,23 +247,20 @@ QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
   const PrinterLink link = printer.link();
   if (printer.role == PrinterRole::kitchen) {
     if (printer.mine)
-      parts << s.bilingual(QStringLiteral("My kitchens"), QStringLiteral("আমার কিচেন"));
+      parts << s.bilingual(PrintingText::myKitchens);
     else
-      parts << (station ? station->name
-                        : s.bilingual(QStringLiteral("no station"), QStringLiteral("স্টেশন নেই")));
+      parts << (station ? station->name : s.bilingual(PrintingText::noStation));
     if (!printer.url.isEmpty()) {
       parts << linkText(s, link) << printer.paperSize;
       if (link == PrinterLink::system) parts << modeText(s, basePrintMode(printer));
     } else if (!printer.host.isEmpty()) {
       parts << printer.host + QLatin1Char(':') + QString::number(printer.port);
     } else {
-      parts << s.bilingual(QStringLiteral("address from panel"),
-                           QStringLiteral("ঠিকানা প্যানেল থেকে"));
+      parts << s.bilingual(PrintingText::addressFromPanel);
     }
     if (!printer.mine && station)
-      parts << (station->autoPrint ? s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"))
-                                   : s.bilingual(QStringLiteral("auto print off"),
-                                                 QStringLiteral("অটো প্রিন্ট বন্ধ")));
+      parts << (station->autoPrint ? s.bilingual(PrintingText::autoText)
+                                   : s.bilingual(PrintingText::autoPrintOff));
     return joined(parts);
   }
   parts << roleText(s, printer.role);
@@ -280,27 +273,14 @@ QString printerCardDetail(const AppState &s, const ConfiguredPrinter &printer,
     parts << dartDoubleText(printer.offsetXMm) + QLatin1Char('/') +
                  dartDoubleText(printer.offsetYMm) + QStringLiteral(" mm");
   if (printer.role == PrinterRole::label && printer.autoPrint)
-    parts << s.bilingual(QStringLiteral("auto"), QStringLiteral("অটো"));
+    parts << s.bilingual(PrintingText::autoText);
   return joined(parts);
 }
 
 QString printKotSubtitle(const AppState &s, bool value, std::optional<bool> autoPrint) {
-  if (value)
-    return s.bilingual(
-        QStringLiteral("An order placed here prints its KOT (kitchen order ticket) on this PC’s "
-                       "printer. With auto print on, its invoice prints too once it is paid — "
-                       "right after the KOT when paid at checkout."),
-        QStringLiteral(
-            "এখানে অর্ডার দিলে সেটির KOT (কিচেন অর্ডার টিকিট) এই পিসির প্রিন্টারে ছাপা হবে। অটো প্রিন্ট "
-            "চালু থাকলে পেমেন্ট হলেই ইনভয়েসও ছাপা হবে — চেকআউটে পেমেন্ট হলে KOT-এর ঠিক পরে।"));
-  if (autoPrint == false)
-    return s.bilingual(
-        QStringLiteral("Off: an order placed here prints the regular invoice — once “Auto print "
-                       "after checkout” is on in the web panel (Settings → Printer)."),
-        QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে — ওয়েব প্যানেলে (সেটিংস → "
-                       "প্রিন্টার) “অটো প্রিন্ট” চালু থাকলে।"));
-  return s.bilingual(QStringLiteral("Off: an order placed here prints the regular invoice."),
-                     QStringLiteral("বন্ধ: এখানে অর্ডার দিলে সাধারণ ইনভয়েস ছাপা হবে।"));
+  if (value) return s.bilingual(PrintingText::anOrderPlacedHere);
+  if (autoPrint == false) return s.bilingual(PrintingText::offAnOrderPlaced);
+  return s.bilingual(PrintingText::offAnOrderPlacedHere);
 }
 
 KitchenStatusInput kitchenStatusInputOf(const KitchenPrintService &service) {
@@ -322,83 +302,62 @@ KitchenStatusView
 kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
                   const std::function<std::optional<QString>(qint64)> &kitchenName) {
   KitchenStatusView v;
-  const auto b = [&s](const char *en, const char *bn) {
-    return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-  };
   switch (in.state) {
   case KitchenPrintState::stopped:
     v = {KitchenStatusIcon::pause,
          SetupTone::muted,
-         b("Kitchen printing is off", "কিচেন প্রিন্টিং বন্ধ"),
-         b("It starts when you are signed in.", "লগইন করলে চালু হবে।"),
+         s.bilingual(PrintingText::kitchenPrintingIsOff),
+         s.bilingual(PrintingText::itStartsWhenYou),
          {}};
     break;
   case KitchenPrintState::noPrinter:
     v = {KitchenStatusIcon::kitchen,
          SetupTone::muted,
-         b("No kitchen printer on this device", "এই ডিভাইসে কোনো কিচেন প্রিন্টার নেই"),
-         b("Add a kitchen printer below and this device prints its kitchen’s orders by itself.",
-           "নিচে কিচেন প্রিন্টার যোগ করুন — এই ডিভাইস তার কিচেনের অর্ডার নিজে থেকেই ছাপবে।"),
+         s.bilingual(PrintingText::noKitchenPrinterOn),
+         s.bilingual(PrintingText::addAKitchenPrinter),
          {}};
     break;
   case KitchenPrintState::connecting:
     v = {KitchenStatusIcon::sync,
          SetupTone::muted,
-         b("Connecting to Kordal…", "কর্ডাল-এর সাথে যুক্ত হচ্ছে…"),
+         s.bilingual(PrintingText::connectingToKordal),
          std::nullopt,
          {}};
     break;
   case KitchenPrintState::listening:
-    v = {
-        KitchenStatusIcon::check,
-        SetupTone::success,
-        b("Ready — kitchen tickets print here by themselves",
-          "প্রস্তুত — কিচেন টিকিট এখানে নিজে থেকেই ছাপা হবে"),
-        in.printedCount == 0
-            ? b("Waiting for orders. The moment one reaches a kitchen set up here, its ticket "
-                "prints.",
-                "অর্ডারের অপেক্ষায়। এখানে সেটআপ করা কিচেনে অর্ডার পৌঁছালেই টিকিট ছাপা হবে।")
-            : s.bilingual(QString::number(in.printedCount) +
-                              QStringLiteral(" printed since sign-in. Waiting for the next order."),
-                          QStringLiteral("লগইনের পর ") + QString::number(in.printedCount) +
-                              QStringLiteral("টি ছাপা হয়েছে। পরের অর্ডারের অপেক্ষায়।")),
-        {}};
+    v = {KitchenStatusIcon::check,
+         SetupTone::success,
+         s.bilingual(PrintingText::readyKitchenTicketsPrint),
+         in.printedCount == 0 ? s.bilingual(PrintingText::waitingForOrdersThe)
+                              : s.bilingual(PrintingText::printedSinceSignIn).arg(in.printedCount),
+         {}};
     break;
   case KitchenPrintState::offline:
     v = {KitchenStatusIcon::cloudOff,
          SetupTone::warning,
-         b("Can’t reach Kordal — retrying by itself",
-           "কর্ডাল-এর সাথে যোগাযোগ হচ্ছে না — নিজে থেকেই আবার চেষ্টা করছে"),
+         s.bilingual(PrintingText::cantReachKordalRetrying),
          in.detail,
          {}};
     break;
   case KitchenPrintState::forbidden:
     v = {KitchenStatusIcon::lock,
          SetupTone::danger,
-         b("This account can’t take kitchen tickets", "এই অ্যাকাউন্ট কিচেন টিকিট নিতে পারে না"),
-         b("Sign in with an account that has Orders → View, or give this role that permission. (",
-           "অর্ডার → দেখা অনুমতি আছে এমন অ্যাকাউন্টে লগইন করুন, বা এই রোলকে অনুমতিটি দিন। (") +
-             in.detail.value_or(QString()) + QLatin1Char(')'),
+         s.bilingual(PrintingText::thisAccountCantTake),
+         s.bilingual(PrintingText::signInWithAn) + in.detail.value_or(QString()) + QLatin1Char(')'),
          {}};
     break;
   case KitchenPrintState::outdated:
     v = {KitchenStatusIcon::update,
          SetupTone::danger,
-         b("The Kordal server needs updating", "কর্ডাল সার্ভার আপডেট করা দরকার"),
-         b("A kitchen printer connected to this device needs the latest Kordal API. Until the "
-           "server is updated, its tickets will not come here.",
-           "এই ডিভাইসে যুক্ত কিচেন প্রিন্টারের জন্য সর্বশেষ কর্ডাল এপিআই দরকার। সার্ভার আপডেট না হওয়া "
-           "পর্যন্ত এখানে টিকিট আসবে না।"),
+         s.bilingual(PrintingText::theKordalServerNeeds),
+         s.bilingual(PrintingText::aKitchenPrinterConnected),
          {}};
     break;
   case KitchenPrintState::unavailable:
     v = {KitchenStatusIcon::error,
          SetupTone::danger,
-         b("The kitchen print queue isn’t ready on the server", "সার্ভারে কিচেন প্রিন্ট কিউ চালু নেই"),
-         b("The server’s database update for kitchen printers has not been run for this "
-           "restaurant. Ask whoever deploys Kordal to run the migrations.",
-           "এই রেস্টুরেন্টের জন্য সার্ভারে কিচেন প্রিন্টারের ডাটাবেস আপডেট চালানো হয়নি। যিনি কর্ডাল ডিপ্লয় "
-           "করেন তাঁকে মাইগ্রেশন চালাতে বলুন।"),
+         s.bilingual(PrintingText::theKitchenPrintQueue),
+         s.bilingual(PrintingText::theServersDatabaseUpdate),
          {}};
     break;
   }
@@ -415,25 +374,20 @@ kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
     for (qint64 id : in.stations)
       if (in.hasMine || in.localKitchenIds.contains(id)) printsFor << id;
     if (!printsFor.isEmpty())
-      v.lines << KitchenStatusLine{b("Prints for", "যেগুলোর জন্য ছাপে") + QStringLiteral(": ") +
+      v.lines << KitchenStatusLine{s.bilingual(PrintingText::printsFor) + QStringLiteral(": ") +
                                        names(printsFor),
                                    SetupTone::muted};
     if (in.hasMine && in.stations.isEmpty())
-      v.lines << KitchenStatusLine{b("“My kitchens” prints nothing for this account: it is not "
-                                     "assigned to any kitchen (Staff → edit → Kitchens).",
-                                     "“আমার কিচেন” এই অ্যাকাউন্টের জন্য কিছু ছাপবে না: এটিকে কোনো "
-                                     "কিচেন দেওয়া নেই (স্টাফ → এডিট → কিচেন)।"),
+      v.lines << KitchenStatusLine{s.bilingual(PrintingText::myKitchensPrintsNothing),
                                    SetupTone::danger};
     if (!in.hasMine) {
       QList<qint64> notHere;
       for (qint64 id : in.localKitchenIds)
         if (!in.stations.contains(id)) notHere << id;
       if (!notHere.isEmpty())
-        v.lines << KitchenStatusLine{
-            b("Not printing here right now: ", "এখন এখানে ছাপছে না: ") + names(notHere) +
-                b(" — a chef’s device is printing it, or this account is not assigned to it.",
-                  " — কোনো শেফের ডিভাইসে ছাপছে, অথবা এই অ্যাকাউন্টকে সেটি দেওয়া নেই।"),
-            SetupTone::warning};
+        v.lines << KitchenStatusLine{s.bilingual(PrintingText::notPrintingHereRight) +
+                                         names(notHere) + s.bilingual(PrintingText::aChefsDeviceIs),
+                                     SetupTone::warning};
     }
     // One state on the card: a kitchen that does not print here outweighs "Ready".
     SetupTone worst = SetupTone::success;
@@ -444,14 +398,12 @@ kitchenStatusView(const AppState &s, const KitchenStatusInput &in,
     if (worst != SetupTone::success) {
       v.tone = worst;
       v.icon = worst == SetupTone::danger ? KitchenStatusIcon::error : KitchenStatusIcon::cloudOff;
-      v.title = printsFor.isEmpty() ? b("Kitchen tickets don’t print here right now",
-                                        "এখন এখানে কিচেন টিকিট ছাপা হচ্ছে না")
-                                    : b("Some kitchens don’t print here right now",
-                                        "কিছু কিচেনের টিকিট এখন এখানে ছাপা হচ্ছে না");
+      v.title = printsFor.isEmpty() ? s.bilingual(PrintingText::kitchenTicketsDontPrint)
+                                    : s.bilingual(PrintingText::someKitchensDontPrint);
     }
   }
   if (in.lastMessage) {
-    QString text = b("Last", "সর্বশেষ") + QStringLiteral(": ") + *in.lastMessage;
+    QString text = s.bilingual(PrintingText::last) + QStringLiteral(": ") + *in.lastMessage;
     if (in.lastMessageAt)
       text += QStringLiteral(" · ") +
               QLocale(QLocale::English, QLocale::UnitedStates)
@@ -480,11 +432,8 @@ QCoro::Task<std::optional<QString>> requestKitchenTestPrint(AppState &state, qin
                          QStringLiteral("/test-print");
     ApiResponse answer = co_await s->api().request(path, options);
     Q_UNUSED(answer);
-  } catch (const ApiFailure &failure) {
-    const QString message = failure.message();
-    co_return message;
   } catch (...) {
-    const QString message = exceptionText(std::current_exception());
+    const QString message = errorText(std::current_exception());
     co_return message;
   }
   co_await s->kitchenPrint().wakeNow();

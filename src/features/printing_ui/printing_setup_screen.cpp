@@ -10,8 +10,10 @@
 #include "features/printing/printing_settings.h"
 #include "features/printing_ui/printing_setup_cards.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/printing_ui/printing_ui_texts.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_clear_layout.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -31,14 +33,7 @@ namespace kordal {
 
 namespace {
 
-QString setupText(const AppState &s, const char *en, const char *bn) {
-  return s.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-}
-
-QString demoLockText(const AppState &s) {
-  return s.bilingual(QStringLiteral("Have a look around — saving is switched off in the demo."),
-                     QStringLiteral("ঘুরে দেখুন — ডেমোতে সংরক্ষণ করা যায় না।"));
-}
+QString demoLockText(const AppState &s) { return s.bilingual(PrintingText::haveALookAround); }
 
 } // namespace
 
@@ -114,11 +109,11 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent)
   auto *refresh = new QToolButton;
   refresh->setObjectName(QStringLiteral("printer-setup-refresh"));
   refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
-  refresh->setToolTip(setupText(state, "Refresh list", "তালিকা রিফ্রেশ"));
+  refresh->setToolTip(state.bilingual(PrintingText::refreshList));
   setButtonKind(refresh, ButtonKind::icon);
   connect(refresh, &QToolButton::clicked, this, [this] { _run(load(), "Printers load"); });
   PageHeader::Fields header;
-  header.title = setupText(state, "Printers", "প্রিন্টার");
+  header.title = state.bilingual(PrintingText::printers);
   header.actions = {refresh};
   header.icon = KitIcon::receipt;
   QPointer<PrinterSetupScreen> self(this);
@@ -134,20 +129,9 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent)
   column->setSpacing(14);
   column->addWidget(new PageHeader(std::move(header)));
 #ifdef _WIN32
-  auto *intro = new QLabel(setupText(
-      state,
-      "Receipts, cup stickers and kitchen tickets. Windows already knows each printer’s port and "
-      "driver — say what each one is for. A kitchen printer prints its kitchen’s orders by itself.",
-      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার উইন্ডোজ নিজেই জানে — শুধু "
-      "বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+  auto *intro = new QLabel(state.bilingual(PrintingText::receiptsCupStickersAnd));
 #else
-  auto *intro = new QLabel(setupText(
-      state,
-      "Receipts, cup stickers and kitchen tickets. The system’s printer settings already know each "
-      "printer’s port and driver — say what each one is for. A kitchen printer prints its "
-      "kitchen’s orders by itself.",
-      "রিসিট, কাপের স্টিকার আর কিচেন টিকিট। প্রতিটি প্রিন্টারের পোর্ট ও ড্রাইভার সিস্টেমের প্রিন্টার সেটিংস "
-      "নিজেই জানে — শুধু বলে দিন কোনটি কী ছাপবে। কিচেন প্রিন্টার তার কিচেনের অর্ডার নিজে থেকেই ছাপে।"));
+  auto *intro = new QLabel(state.bilingual(PrintingText::receiptsCupStickersAndKitchen));
 #endif
   intro->setObjectName(QStringLiteral("printer-setup-intro"));
   intro->setTextFormat(Qt::PlainText);
@@ -170,9 +154,9 @@ PrinterSetupScreen::PrinterSetupScreen(AppState &state, QWidget *parent)
   _settingsSection->setObjectName(QStringLiteral("receipt-settings-section"));
   auto *settingsLayout = new QVBoxLayout(_settingsSection);
   settingsLayout->setContentsMargins(0, 10, 0, 0);
-  auto *heading = new QLabel(setupText(state, "Receipt settings", "রিসিট সেটিংস"));
+  auto *heading = new QLabel(state.bilingual(PrintingText::receiptSettings));
   heading->setTextFormat(Qt::PlainText);
-  setKitFont(heading, TextSize::titleMedium, 800);
+  setTextRole(heading, TextRole::section);
   settingsLayout->addWidget(heading);
   _settingsSkeleton = new SkeletonList(3);
   settingsLayout->addWidget(_settingsSkeleton);
@@ -267,7 +251,7 @@ void PrinterSetupScreen::_rebuildPrinters() {
   grid->addWidget(add);
   auto *addKitchen = new AddCard(
       _state, [this] { _run(_addKitchenPrinter(), "Printer add"); },
-      setupText(_state, "Add kitchen printer", "কিচেন প্রিন্টার যোগ করুন"), true);
+      _state.bilingual(PrintingText::addKitchenPrinter), true);
   addKitchen->setObjectName(QStringLiteral("printer-add-kitchen"));
   grid->addWidget(addKitchen);
   _printerSlot->addWidget(_grid);
@@ -361,12 +345,9 @@ QCoro::Task<> PrinterSetupScreen::_add() {
       addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
   if (candidates.isEmpty()) {
 #ifdef _WIN32
-    showSnack(this, setupText(_state, "Every printer Windows knows about is already added.",
-                              "উইন্ডোজে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+    showSnack(this, _state.bilingual(PrintingText::everyPrinterWindowsKnows));
 #else
-    showSnack(this,
-              setupText(_state, "Every printer in the system’s printer settings is already added.",
-                        "সিস্টেমের প্রিন্টার সেটিংসে থাকা সব প্রিন্টার ইতিমধ্যে যোগ করা হয়েছে।"));
+    showSnack(this, _state.bilingual(PrintingText::everyPrinterInThe));
 #endif
     co_return;
   }
@@ -427,12 +408,9 @@ QCoro::Task<> PrinterSetupScreen::_edit(std::optional<quint64> id, ConfiguredPri
   const bool choice = *values->autoChoice;
   const bool changed = co_await _setKitchenAutoPrint(*station, choice);
   if (!self || !changed) co_return;
-  showSnack(
-      this,
-      choice ? state->bilingual(station->name + QStringLiteral(" now prints its orders by itself"),
-                                station->name + QStringLiteral(" এখন নিজে থেকেই অর্ডার ছাপবে"))
-             : state->bilingual(station->name + QStringLiteral(" no longer prints by itself"),
-                                station->name + QStringLiteral(" আর নিজে থেকে ছাপবে না")));
+  showSnack(this, choice
+                      ? state->bilingual(PrintingText::nowPrintsByItself).arg(station->name)
+                      : state->bilingual(PrintingText::noLongerPrintsByItself).arg(station->name));
 }
 
 void PrinterSetupScreen::_toggle(quint64 id) {
@@ -455,9 +433,7 @@ bool PrinterSetupScreen::_savePrinters() {
     saveConfiguredPrinters(_state.preferences(), printTenantKey(_state),
                            printers().value_or(QList<ConfiguredPrinter>{}));
   } catch (const std::exception &error) {
-    showSnack(this, _state.bilingual(QStringLiteral("Could not save the printers: "),
-                                     QStringLiteral("প্রিন্টার সেভ করা যায়নি: ")) +
-                        QString::fromUtf8(error.what()));
+    showSnack(this, _state.bilingual(PrintingText::couldNotSaveThe) + errorText(error));
     return false;
   }
   _state.kitchenPrint().printersChanged();
@@ -476,7 +452,7 @@ QCoro::Task<bool> PrinterSetupScreen::_setKitchenAutoPrint(detail::Station stati
     const Json answer = co_await state->sendMutation(path, body, QStringLiteral("PUT"));
     Q_UNUSED(answer);
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return !failure;
   if (failure) {
@@ -503,13 +479,8 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
       kitchenId = printer.kitchenId.value_or(0);
     }
     if (kitchenId <= 0) {
-      showSnack(this, printer.mine
-                          ? setupText(*state,
-                                      "You are not assigned to any kitchen. Assign one under Staff "
-                                      "→ edit → Kitchens.",
-                                      "আপনাকে কোনো কিচেন দেওয়া নেই। স্টাফ → এডিট → কিচেন থেকে দিন।")
-                          : setupText(*state, "Pick which kitchen this printer serves first.",
-                                      "আগে ঠিক করুন এই প্রিন্টার কোন কিচেনের।"));
+      showSnack(this, printer.mine ? state->bilingual(PrintingText::youAreNotAssignedTo)
+                                   : state->bilingual(PrintingText::pickWhichKitchenThisPrinter));
       co_return;
     }
     _testing = printerTestKey(printer);
@@ -518,9 +489,7 @@ QCoro::Task<> PrinterSetupScreen::_test(quint64 id) {
     if (!self) co_return;
     _testing.reset();
     _rebuildPrinters();
-    showSnack(this, message ? *message
-                            : setupText(*state, "Test slip queued — it prints in a moment",
-                                        "টেস্ট স্লিপ পাঠানো হয়েছে — একটু পরেই ছাপবে"));
+    showSnack(this, message ? *message : state->bilingual(PrintingText::testSlipQueued));
     co_return;
   }
   _testing = printer.url;
@@ -556,9 +525,7 @@ void PrinterSetupScreen::_setPrintKot(bool value) {
     // The switch goes back to the stored choice it showed, never one that was not kept.
     _printKot = shown;
     _rebuild();
-    showSnack(this, _state.bilingual(QStringLiteral("Could not save \"Print KOT on this PC\": "),
-                                     QStringLiteral("\"এই পিসিতে KOT প্রিন্ট\" সেভ করা যায়নি: ")) +
-                        QString::fromUtf8(error.what()));
+    showSnack(this, _state.bilingual(PrintingText::couldNotSavePrintKot) + errorText(error));
   }
 }
 
@@ -579,7 +546,7 @@ QCoro::Task<> PrinterSetupScreen::_saveSettings(Json change) {
     PrinterSettings settings = co_await loadPrinterSettings(*state);
     if (self) _settings = settings;
   } catch (...) {
-    failure = exceptionText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return;
   if (failure) showSnack(this, *failure);
