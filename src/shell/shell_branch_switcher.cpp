@@ -4,6 +4,7 @@
 #include "app_state/state_slice.h"
 #include "core/async.h"
 #include "shell/shell_icons.h"
+#include "shell/shell_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_overlay.h"
@@ -127,18 +128,14 @@ QCoro::Task<> BranchSwitcher::_pick() {
   auto *column = new QVBoxLayout(overlay->panel());
   column->setContentsMargins(20, 20, 20, 16);
   column->setSpacing(4);
-  auto *title = new QLabel(
-      state->bilingual(QStringLiteral("Filter by branch"), QStringLiteral("শাখা অনুযায়ী ফিল্টার")),
-      overlay->panel());
+  auto *title = new QLabel(state->bilingual(ShellText::filterByBranch), overlay->panel());
   title->setTextFormat(Qt::PlainText);
   setKitFont(title, TextSize::titleMedium, 800);
   column->addWidget(title);
   column->addSpacing(8);
 
   Completion<std::optional<QString>> choice;
-  QList<BranchOption> options{
-      {QStringLiteral("all"),
-       state->bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"))}};
+  QList<BranchOption> options{{QStringLiteral("all"), state->bilingual(ShellText::allBranches)}};
   options.append(_branches);
   QWidget *first = nullptr;
   for (const BranchOption &option : options) {

@@ -3,6 +3,8 @@
 // (medium and compact), the navigation rail (medium), the bottom navigation bar (compact), and
 // their buttons: language, theme, text size, alerts, full screen and the app menu.
 
+#include "core/bilingual_text.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -27,11 +29,10 @@ namespace detail {
 class BranchSwitcher;
 class RefreshButton;
 
-// The three text sizes offered: value, English and Bengali label.
+// The three text sizes offered: value and label.
 struct TextSizeChoice {
   double value;
-  QString en;
-  QString bn;
+  BilingualText text;
 };
 const QList<TextSizeChoice> &textSizeChoices();
 
