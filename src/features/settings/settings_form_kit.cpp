@@ -1,5 +1,6 @@
 #include "features/settings/settings_form_kit.h"
 
+#include "features/settings/settings_texts.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -70,9 +71,7 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
 }
 
 QString SettingsScaffold::offlineText(const AppState &appState) {
-  return appState.bilingual(
-      QStringLiteral("Offline — showing the last saved settings. Saving needs a connection."),
-      QStringLiteral("অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"));
+  return appState.bilingual(SettingsText::offlineShowingTheLastSettings);
 }
 
 QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
