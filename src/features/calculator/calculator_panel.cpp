@@ -1,6 +1,7 @@
 #include "features/calculator/calculator_panel.h"
 
 #include "app_state/app_state.h"
+#include "features/calculator/calculator_texts.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
@@ -38,9 +39,7 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
   _value = new ElidedLabel(QString(), this);
   _value->setObjectName(QStringLiteral("calculator-value"));
   _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto *hint = new QLabel(_state.bilingual(QStringLiteral("Numpad ready · Enter = · Esc closes"),
-                                           QStringLiteral("নামপ্যাড চালু · Enter = · Esc বন্ধ")),
-                          this);
+  auto *hint = new QLabel(_state.bilingual(CalculatorText::numpadReadyEnterEsc), this);
   hint->setTextFormat(Qt::PlainText);
   hint->setAlignment(Qt::AlignCenter);
   setKitFont(hint, TextSize::labelSmall - 1);
@@ -123,8 +122,7 @@ void CalculatorPanel::_update() {
   _expression->setText(_calculator.expression.isEmpty() ? QStringLiteral(" ")
                                                         : _calculator.expression);
   if (_calculator.error) {
-    _value->setText(_state.bilingual(QStringLiteral("Cannot divide by zero"),
-                                     QStringLiteral("শূন্য দিয়ে ভাগ করা যায় না")));
+    _value->setText(_state.bilingual(CalculatorText::cannotDivideByZero));
     setKitFont(_value, TextSize::bodyLarge, 600);
     setInk(_value, ColorRole::error);
   } else {
@@ -198,11 +196,9 @@ CalculatorAnchor::CalculatorAnchor(AppState &state, QWidget *parent)
   setObjectName(QStringLiteral("calculator-anchor"));
   setIcon(kitIcon(KitIcon::payments, ColorRole::onSurface));
   setButtonKind(this, ButtonKind::icon);
-  setToolTip(_state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
-  connect(&_state, &AppState::changed, this, [this] {
-    setToolTip(
-        _state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
-  });
+  setToolTip(_state.bilingual(CalculatorText::quickCalculator));
+  connect(&_state, &AppState::changed, this,
+          [this] { setToolTip(_state.bilingual(CalculatorText::quickCalculator)); });
   connect(this, &QToolButton::clicked, this, &CalculatorAnchor::toggle);
 }
 
