@@ -1,6 +1,18 @@
 // The text tables: one English text has one Bengali rendering across the kit table and every
 // feature table.
+#include "app/app_texts.h"
+#include "app_state/state_texts.h"
+#include "features/about/about_texts.h"
+#include "features/auth/auth_texts.h"
+#include "features/calculator/calculator_texts.h"
+#include "features/modules/modules_texts.h"
+#include "features/notifications/notifications_texts.h"
+#include "features/onboarding/onboarding_texts.h"
 #include "features/orders/orders_texts.h"
+#include "features/profile/profile_texts.h"
+#include "features/settings/settings_texts.h"
+#include "features/update/update_texts.h"
+#include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
@@ -22,7 +34,23 @@ struct NamedTable {
 
 // Every text table of the program; a new `<feature>_texts.h` adds its table here.
 std::vector<NamedTable> allTables() {
-  return {{"ui", uiTextEntries()}, {"orders", ordersTextEntries()}};
+  return {
+      // shell, app and the small features
+      {"shell", shellTextEntries()},
+      {"app", appTextEntries()},
+      {"state", stateTextEntries()},
+      {"auth", authTextEntries()},
+      {"onboarding", onboardingTextEntries()},
+      {"profile", profileTextEntries()},
+      {"settings", settingsTextEntries()},
+      {"notifications", notificationsTextEntries()},
+      {"update", updateTextEntries()},
+      {"modules", modulesTextEntries()},
+      {"about", aboutTextEntries()},
+      {"calculator", calculatorTextEntries()},
+      {"ui", uiTextEntries()},
+      {"orders", ordersTextEntries()},
+  };
 }
 
 // "English: table 'bn' | table 'bn'" for each English text with more than one Bengali text.
