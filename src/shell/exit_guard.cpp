@@ -56,7 +56,7 @@ public:
     message->setObjectName(QStringLiteral("exit-dialog-message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    setKitFont(message, TextSize::bodyMedium);
+    setTextRole(message, TextRole::body);
 
     auto *stay = new QPushButton(state.bilingual(ShellText::stay), this);
     stay->setObjectName(QStringLiteral("exit-stay"));
@@ -74,17 +74,17 @@ public:
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    actions->setSpacing(Spacing::sm);
     actions->addStretch(1);
     actions->addWidget(stay);
     actions->addWidget(minimize);
     actions->addWidget(_close);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
+    column->setSpacing(Spacing::lg);
     column->addLayout(titleRow);
     column->addWidget(message);
-    column->addSpacing(4);
+    column->addSpacing(Spacing::xs);
     column->addLayout(actions);
 
     connect(stay, &QPushButton::clicked, this, [this] { choose(ExitChoice::stay); });

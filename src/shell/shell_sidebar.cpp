@@ -136,7 +136,7 @@ protected:
     if (_look.selected || _hovered) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(_look.selected ? primary : ink, _look.selected ? 0.13 : 0.07));
-      p.drawRoundedRect(r, 12, 12);
+      p.drawRoundedRect(r, Radius::md, Radius::md);
     }
     if (_look.selected) {
       p.setPen(Qt::NoPen);
@@ -466,7 +466,7 @@ void DesktopSidebar::_rebuildBrand() {
     logo->setToolTip(shownName);
     auto *column = new QVBoxLayout(_brand);
     column->setContentsMargins(8, 12, 8, 10);
-    column->setSpacing(8);
+    column->setSpacing(Spacing::sm);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addWidget(toggle, 0, Qt::AlignHCenter);
     return;
@@ -476,7 +476,7 @@ void DesktopSidebar::_rebuildBrand() {
   row->setSpacing(10);
   row->addWidget(logo);
   auto *names = new QVBoxLayout;
-  names->setSpacing(2);
+  names->setSpacing(Spacing::xxs);
   if (loading) {
     auto *bar = new Skeleton(132, 13, 8);
     bar->setObjectName(QStringLiteral("sidebar-name-loading"));
@@ -520,7 +520,7 @@ void DesktopSidebar::_rebuildAccount() {
     avatar->setToolTip(name);
     auto *column = new QVBoxLayout(_account);
     column->setContentsMargins(8, 10, 8, 12);
-    column->setSpacing(8);
+    column->setSpacing(Spacing::sm);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     column->addWidget(logout, 0, Qt::AlignHCenter);
     return;
@@ -705,7 +705,7 @@ void DesktopSidebar::_rebuildBody() {
   auto *column = new QVBoxLayout(list);
   const int start = _collapsed ? 8 : 10;
   column->setContentsMargins(start, 6, _collapsed ? 8 : 10, 10);
-  column->setSpacing(2);
+  column->setSpacing(Spacing::xxs);
 
   const QString trimmed = _query.trimmed();
   if (!_collapsed && !trimmed.isEmpty()) {
@@ -722,7 +722,7 @@ void DesktopSidebar::_rebuildBody() {
       none->setTextFormat(Qt::PlainText);
       setKitFont(none, 12, 500);
       setInk(none, ColorRole::secondaryText);
-      none->setContentsMargins(12, 12, 12, 12);
+      none->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
       none->setWordWrap(true);
       column->addWidget(none);
     }

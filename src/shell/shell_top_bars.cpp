@@ -15,6 +15,7 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
 #include <QBoxLayout>
@@ -229,7 +230,7 @@ DesktopTopBar::DesktopTopBar(AppState &appState, QWidget *parent)
   _alerts->setIcon(shellIcon(ShellIcon::bell, ColorRole::onSurface));
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 0, 8, 0);
+  row->setContentsMargins(Spacing::lg, 0, Spacing::sm, 0);
   row->setSpacing(6);
   row->addWidget(_title, 1);
   row->addWidget(_refresh);
@@ -278,7 +279,7 @@ void DesktopTopBar::paintEvent(QPaintEvent *) { paintBottomBorder(this); }
 
 MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
     : QWidget(parent), _appState(appState), _logo(new QLabel(this)),
-      _name(new ElidedLabel(QString(), this)), _subtitle(new QLabel(this)),
+      _name(new KitLabel(QString(), TextRole::section, this)), _subtitle(new QLabel(this)),
       _branch(new BranchSwitcher(appState, this)),
       _language(iconButton(this, QStringLiteral("language-button"))),
       _theme(iconButton(this, QStringLiteral("theme-button"))),
@@ -287,7 +288,6 @@ MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
   _logo->setFixedSize(36, 36);
   _logo->setPixmap(kordalLogo(36, devicePixelRatioF()));
   _name->setObjectName(QStringLiteral("mobile-top-bar-name"));
-  setKitFont(_name, TextSize::titleMedium, 800);
   _subtitle->setTextFormat(Qt::PlainText);
   setKitFont(_subtitle, TextSize::bodySmall, 500);
   setInk(_subtitle, ColorRole::secondaryText);
@@ -303,7 +303,7 @@ MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
   names->addStretch();
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 0, 8, 0);
+  row->setContentsMargins(Spacing::lg, 0, Spacing::sm, 0);
   row->setSpacing(6);
   row->addWidget(_logo);
   row->addSpacing(10);

@@ -22,6 +22,7 @@ namespace kordal {
 class AppState;
 class BadgeToolButton;
 class ElidedLabel;
+class KitLabel;
 class NavDestination;
 
 namespace detail {
@@ -131,7 +132,7 @@ protected:
 private:
   AppState &_appState;
   QLabel *_logo;
-  ElidedLabel *_name;
+  KitLabel *_name;
   QLabel *_subtitle;
   BranchSwitcher *_branch;
   QToolButton *_language;
