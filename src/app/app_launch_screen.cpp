@@ -206,7 +206,7 @@ LaunchScreen::LaunchScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   auto *content = new QWidget;
   content->setMaximumWidth(520);
   auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
+  column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
   column->setSpacing(0);
   column->addWidget(_logo, 0, Qt::AlignHCenter);
   column->addSpacing(22);
