@@ -43,7 +43,7 @@ public:
   ErrorBox() {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setMargin(12);
+    setMargin(Spacing::md);
     setInk(this, ColorRole::error);
   }
 
@@ -52,7 +52,7 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 12, 12);
+    path.addRoundedRect(QRectF(rect()), Radius::md, Radius::md);
     painter.fillPath(path, withOpacity(themeColor(ColorRole::error), 0.08));
     painter.end();
     QLabel::paintEvent(event);
@@ -81,7 +81,7 @@ QIcon eyeIcon(bool struck) {
 QWidget *captionDivider(const QString &caption) {
   auto *row = new QWidget;
   auto *layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 4, 0, 4);
+  layout->setContentsMargins(0, Spacing::xs, 0, Spacing::xs);
   const auto line = [] {
     auto *frame = new QFrame;
     frame->setFrameShape(QFrame::HLine);
@@ -279,9 +279,9 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   auto *form = new QWidget;
   form->setMaximumWidth(430);
   auto *column = new QVBoxLayout(form);
-  column->setSpacing(12);
+  column->setSpacing(Spacing::md);
   auto *brand = new QHBoxLayout;
-  brand->setSpacing(12);
+  brand->setSpacing(Spacing::md);
   brand->addWidget(logo);
   auto *brandTexts = new QVBoxLayout;
   brandTexts->setSpacing(0);
@@ -289,10 +289,10 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   brandTexts->addWidget(tagline);
   brand->addLayout(brandTexts, 1);
   column->addLayout(brand);
-  column->addSpacing(12);
+  column->addSpacing(Spacing::md);
   column->addWidget(heading);
   column->addWidget(intro);
-  column->addSpacing(8);
+  column->addSpacing(Spacing::sm);
   column->addWidget(_google);
   column->addWidget(captionDivider(s.bilingual(AuthText::orUsePassword)));
   column->addWidget(_identifier);

@@ -29,19 +29,19 @@ public:
     setFlat(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
-    row->setSpacing(12);
+    row->setSpacing(Spacing::md);
     auto *icon = new QLabel;
     icon->setPixmap(kitIconPixmap(KitIcon::storefront, themeColor(ColorRole::primary), 22,
                                   devicePixelRatioF()));
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(Spacing::xxs);
     auto *name = new QLabel(choice.name);
     name->setTextFormat(Qt::PlainText);
     setKitFont(name, TextSize::bodyLarge, 700);
     auto *sub = new QLabel(choice.subdomain.value_or(choice.tenantId));
     sub->setTextFormat(Qt::PlainText);
-    setKitFont(sub, TextSize::bodySmall);
+    setTextRole(sub, TextRole::caption);
     setInk(sub, ColorRole::secondaryText);
     texts->addWidget(name);
     texts->addWidget(sub);
@@ -59,7 +59,7 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
     painter.fillPath(path, withOpacity(themeColor(ColorRole::primary), underMouse() ? 0.10 : 0.04));
   }
 };
@@ -140,7 +140,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   AppState &s = _state;
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 18);
-  layout->setSpacing(12);
+  layout->setSpacing(Spacing::md);
   auto *title = new QLabel(s.bilingual(AuthText::nameYourRestaurant));
   setKitFont(title, TextSize::titleLarge, 800);
   layout->addWidget(title);
@@ -171,7 +171,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   setInk(_error, ColorRole::error);
   _error->hide();
   _counter = new QLabel;
-  setKitFont(_counter, TextSize::bodySmall);
+  setTextRole(_counter, TextRole::caption);
   setInk(_counter, ColorRole::secondaryText);
   notes->addWidget(_error, 1);
   notes->addStretch();
