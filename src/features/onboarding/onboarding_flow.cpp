@@ -83,7 +83,7 @@ QWidget *note(KitIcon icon, QLabel **text, QWidget *parent) {
   *text = new QLabel(box);
   (*text)->setTextFormat(Qt::PlainText);
   (*text)->setWordWrap(true);
-  setKitFont(*text, TextSize::bodyMedium);
+  setTextRole(*text, TextRole::body);
   row->addWidget(*text, 1, Qt::AlignTop);
   return box;
 }
@@ -238,7 +238,7 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   _content->addWidget(syncStep);
 
   auto *header = new QHBoxLayout;
-  header->setSpacing(12);
+  header->setSpacing(Spacing::md);
   header->addWidget(_logo, 0, Qt::AlignVCenter);
   header->addWidget(_title, 1, Qt::AlignVCenter);
   auto *footer = new QHBoxLayout;
@@ -246,13 +246,13 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   footer->addWidget(_marks, 0, Qt::AlignVCenter);
   footer->addStretch(1);
   footer->addWidget(_skip);
-  footer->addSpacing(8);
+  footer->addSpacing(Spacing::sm);
   footer->addWidget(_primary);
   auto *column = new QVBoxLayout(_card);
   column->setContentsMargins(24, 24, 24, 18);
   column->setSpacing(0);
   column->addLayout(header);
-  column->addSpacing(8);
+  column->addSpacing(Spacing::sm);
   column->addWidget(_text);
   column->addSpacing(22);
   column->addWidget(_content);
@@ -261,7 +261,7 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
 
   auto *centre = new QWidget;
   auto *centring = new QVBoxLayout(centre);
-  centring->setContentsMargins(24, 24, 24, 24);
+  centring->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
   // A row of stretches centres the card: an aligned item would get its height for the width of
   // its size hint, not for the width it is given, and wrapped texts would lose their last line.
   _card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
