@@ -137,8 +137,8 @@ NotificationTile::NotificationTile(AppState &appState, Json row, QWidget *parent
   texts->addWidget(message);
   if (time) texts->addWidget(time);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
 }
@@ -196,7 +196,7 @@ NotificationsScreen::NotificationsScreen(AppState &appState, QWidget *parent)
   _badgeHost = new QWidget(_content);
 
   auto *headerTexts = new QVBoxLayout;
-  headerTexts->setSpacing(4);
+  headerTexts->setSpacing(Spacing::xs);
   headerTexts->addWidget(_title);
   headerTexts->addWidget(_subtitle);
   auto *header = new QHBoxLayout;
@@ -207,7 +207,7 @@ NotificationsScreen::NotificationsScreen(AppState &appState, QWidget *parent)
   _body = new QVBoxLayout;
   auto *column = new QVBoxLayout(_content);
   column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(16);
+  column->setSpacing(Spacing::lg);
   column->addLayout(header);
   column->addLayout(_body);
   column->addStretch(1);
