@@ -53,8 +53,8 @@ UpdateBanner::UpdateBanner(AppState &state, std::unique_ptr<Updater> updater, bo
 
   // Layout.
   auto *row = new QHBoxLayout;
-  row->setContentsMargins(16, 8, 8, 8);
-  row->setSpacing(12);
+  row->setContentsMargins(Spacing::lg, Spacing::sm, Spacing::sm, Spacing::sm);
+  row->setSpacing(Spacing::md);
   row->addWidget(_icon);
   row->addWidget(_text, 1);
   row->addWidget(_action);
