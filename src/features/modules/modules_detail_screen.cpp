@@ -42,7 +42,7 @@ QScrollArea *scrollingColumn(const QList<QWidget *> &items, QWidget *parent) {
   area->setFrameShape(QFrame::NoFrame);
   auto *column = new QWidget(area);
   auto *layout = new QVBoxLayout(column);
-  layout->setContentsMargins(16, 12, 16, 16);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::lg);
   layout->setSpacing(10);
   for (QWidget *item : items) layout->addWidget(item);
   layout->addStretch(1);

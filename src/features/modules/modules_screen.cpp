@@ -49,7 +49,7 @@ public:
     auto *title = detail::modulesPlainLabel(moduleTitle(_module, _state), 1, this);
     setKitFont(title, TextSize::titleMedium, 700);
     auto *description = detail::modulesPlainLabel(moduleDescription(_module, _state), 3, this);
-    setKitFont(description, TextSize::bodySmall);
+    setTextRole(description, TextRole::caption);
     setInk(description, ColorRole::secondaryText);
     body()->addLayout(top);
     body()->addStretch(1);
@@ -103,7 +103,7 @@ void ModulesScreen::_build() {
   _cards.clear();
   const int padding = static_cast<int>(pagePadding(this));
   _column->setContentsMargins(padding, 16, padding, 24);
-  _column->setSpacing(12);
+  _column->setSpacing(Spacing::md);
   auto *title = new QLabel(_state.bilingual(ModulesText::allModules));
   setKitFont(title, TextSize::headlineSmall, 700);
   auto *subtitle = new QLabel(_state.bilingual(ModulesText::permissionAwareNativeAccess));
@@ -111,7 +111,7 @@ void ModulesScreen::_build() {
   auto *gridHost = new QWidget;
   _grid = new QGridLayout(gridHost);
   _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setSpacing(12);
+  _grid->setSpacing(Spacing::md);
   for (const KordalModule &module : visibleModules(_state)) {
     auto *card = new ModuleCard(_state, module, gridHost);
     card->setFixedHeight(static_cast<int>(scaledSize(this, 170)));
