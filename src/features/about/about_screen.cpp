@@ -81,7 +81,7 @@ void AboutScreen::share() {
 void AboutScreen::_build() {
   clearLayout(_column);
 
-  _column->setContentsMargins(24, 16, 24, 24);
+  _column->setContentsMargins(Spacing::xl, Spacing::lg, Spacing::xl, Spacing::xl);
   _column->setSpacing(10);
   auto *title = plain(_state.bilingual(AboutText::aboutKordal));
   title->setObjectName(QStringLiteral("about-title"));
