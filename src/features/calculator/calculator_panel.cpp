@@ -5,6 +5,7 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -31,10 +32,9 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
   setFocusPolicy(Qt::StrongFocus);
 
   // Children.
-  _expression = new ElidedLabel(QString(), this);
+  _expression = new KitLabel(QString(), TextRole::caption, this);
   _expression->setObjectName(QStringLiteral("calculator-expression"));
   _expression->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setKitFont(_expression, TextSize::bodySmall);
   setInk(_expression, ColorRole::secondaryText);
   _value = new ElidedLabel(QString(), this);
   _value->setObjectName(QStringLiteral("calculator-value"));
@@ -87,7 +87,7 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 12);
-  layout->setSpacing(8);
+  layout->setSpacing(Spacing::sm);
   layout->addWidget(_expression);
   layout->addWidget(_value);
   layout->addLayout(keys);
@@ -186,7 +186,7 @@ void CalculatorPanel::paintEvent(QPaintEvent *) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(themeColor(ColorRole::divider), 1.0));
   p.setBrush(themeColor(ColorRole::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
 }
 
 } // namespace detail
@@ -218,7 +218,7 @@ void CalculatorAnchor::toggle() {
   // The press that closes the drop-down outside must not reach this button and reopen it.
   dropDown->setAttribute(Qt::WA_NoMouseReplay);
   auto *layout = new QVBoxLayout(dropDown);
-  layout->setContentsMargins(12, 0, 12, 16); // room for the shadow
+  layout->setContentsMargins(Spacing::md, 0, Spacing::md, Spacing::lg); // room for the shadow
   auto *panel = new detail::CalculatorPanel(_state, dropDown);
   auto *shadow = new QGraphicsDropShadowEffect(panel);
   shadow->setBlurRadius(24);
