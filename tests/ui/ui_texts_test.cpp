@@ -8,11 +8,12 @@
 #include "features/modules/modules_texts.h"
 #include "features/notifications/notifications_texts.h"
 #include "features/onboarding/onboarding_texts.h"
-#include "features/orders/orders_texts.h"
 #include "features/profile/profile_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
+
+#include "features/orders/orders_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
