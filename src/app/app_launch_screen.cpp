@@ -1,5 +1,6 @@
 #include "app/app_launch_screen.h"
 
+#include "app/app_texts.h"
 #include "app_state/app_state.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
@@ -136,20 +137,16 @@ StartupProblem::StartupProblem(AppState &state, QWidget *parent) : QWidget(paren
 void StartupProblem::refresh() {
   const AppState &s = _state;
   StartupLog &log = s.startupLog();
-  _title->setText(s.bilingual(QStringLiteral("Kordal could not start"),
-                              QStringLiteral("Kordal চালু করা যায়নি")));
+  _title->setText(s.bilingual(AppText::kordalCouldNotStart));
   _reason->setText(s.startupError().value_or(QString()));
   const std::optional<QString> file = log.filePath();
   _logLine->setVisible(file.has_value());
-  if (file)
-    _logLine->setText(s.bilingual(QStringLiteral("Startup log"), QStringLiteral("স্টার্টআপ লগ")) +
-                      QStringLiteral(": ") + *file);
+  if (file) _logLine->setText(s.bilingual(AppText::startupLog) + QStringLiteral(": ") + *file);
   _retry->setText(s.bilingual(UiText::retry));
-  _copyButton->setText(s.bilingual(QStringLiteral("Copy details"), QStringLiteral("বিস্তারিত কপি")));
-  _openLog->setText(
-      s.bilingual(QStringLiteral("Open log folder"), QStringLiteral("লগ ফোল্ডার খুলুন")));
+  _copyButton->setText(s.bilingual(AppText::copyDetails));
+  _openLog->setText(s.bilingual(AppText::openLogFolder));
   _openLog->setVisible(log.folderPath().has_value());
-  _fresh->setText(s.bilingual(QStringLiteral("Start fresh"), QStringLiteral("নতুন করে শুরু")));
+  _fresh->setText(s.bilingual(AppText::startFresh));
 }
 
 QString StartupProblem::detailsText() const {
@@ -164,8 +161,7 @@ QString StartupProblem::detailsText() const {
 
 void StartupProblem::_copy() {
   if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(detailsText());
-  showSnack(this, _state.bilingual(QStringLiteral("Copied — paste it to Kordal support"),
-                                   QStringLiteral("কপি হয়েছে — Kordal সাপোর্টকে পাঠান")));
+  showSnack(this, _state.bilingual(AppText::copiedPasteItTo));
 }
 
 void StartupProblem::_openLogFolder() {
@@ -177,19 +173,9 @@ QCoro::Task<> StartupProblem::_startFresh() {
   auto *dialog = new ConfirmDialog({
       .appState = &s,
       .onConfirm = {},
-      .title = s.bilingual(QStringLiteral("Start fresh on this PC?"),
-                           QStringLiteral("এই পিসিতে নতুন করে শুরু করবেন?")),
-      .message = s.bilingual(
-          QStringLiteral("This PC’s local data (the offline copy and its settings) is set aside "
-                         "and Kordal starts again — like a new install. Nothing is deleted: the "
-                         "old files are kept beside the new ones, renamed, so any sale that had "
-                         "not synced yet can still be recovered. Close every other Kordal window "
-                         "first."),
-          QStringLiteral("এই পিসির লোকাল ডেটা (অফলাইন কপি ও সেটিংস) সরিয়ে রেখে Kordal আবার শুরু "
-                         "হবে — নতুন ইনস্টলের মতো। কিছুই মুছে যাবে না: পুরনো ফাইলগুলো নাম বদলে "
-                         "পাশেই রাখা থাকবে, তাই সিঙ্ক না হওয়া বিক্রি পরেও উদ্ধার করা যাবে। আগে "
-                         "Kordal-এর অন্য সব উইন্ডো বন্ধ করুন।")),
-      .confirmLabel = s.bilingual(QStringLiteral("Start fresh"), QStringLiteral("নতুন করে শুরু")),
+      .title = s.bilingual(AppText::startFreshOnThis),
+      .message = s.bilingual(AppText::thisPcsLocalData),
+      .confirmLabel = s.bilingual(AppText::startFresh),
       .cancelLabel = s.bilingual(UiText::cancel),
       .destructive = false,
       .icon = {},
@@ -220,7 +206,7 @@ LaunchScreen::LaunchScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   auto *content = new QWidget;
   content->setMaximumWidth(520);
   auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
+  column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
   column->setSpacing(0);
   column->addWidget(_logo, 0, Qt::AlignHCenter);
   column->addSpacing(22);

@@ -1,5 +1,6 @@
 #include "app_state/app_state.h"
 
+#include "app_state/state_texts.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "data/error_text.h"
@@ -248,12 +249,7 @@ SignOutError::SignOutError(const QString &message)
 
 QCoro::Task<> AppState::logout() {
   const std::optional<QString> storeError = co_await _signOut();
-  if (storeError)
-    throw SignOutError(
-        bilingual(
-            QStringLiteral("The stored sign-in could not be removed from this PC's secure store: "),
-            QStringLiteral("সংরক্ষিত সাইন-ইন এই পিসির সিকিউর স্টোর থেকে মোছা যায়নি: ")) +
-        *storeError);
+  if (storeError) throw SignOutError(bilingual(StateText::theStoredSignIn) + *storeError);
 }
 
 QCoro::Task<std::optional<QString>> AppState::_signOut() {
@@ -468,33 +464,11 @@ QCoro::Task<> AppState::refreshOrderDetailsQuietly(qint64 orderId) {
 
 QString AppState::offlineRefusalText(const QString &path) const {
   if (path.contains(QLatin1String("/attendance/")))
-    return bilingual(
-        QStringLiteral("Attendance is stamped by the server clock, so a check-in saved here "
-                       "would record the wrong time on the payroll — this one needs an internet "
-                       "connection."),
-        QStringLiteral("হাজিরার সময় সার্ভারের ঘড়ি থেকে নেওয়া হয়, এখানে সেভ করলে পেরোলে ভুল "
-                       "সময় উঠবে — এটির জন্য ইন্টারনেট সংযোগ দরকার।"));
+    return bilingual(StateText::attendanceIsStampedBy);
   if (path.contains(QLatin1String("/delivery-status")))
-    return bilingual(
-        QStringLiteral("Each delivery step is stamped by the server clock, so one saved here "
-                       "would land out of order in the delivery history — this one needs an "
-                       "internet connection."),
-        QStringLiteral("ডেলিভারির প্রতিটি ধাপ সার্ভারের ঘড়িতে রেকর্ড হয়, এখানে সেভ করলে "
-                       "ডেলিভারি হিস্ট্রি এলোমেলো হয়ে যাবে — এটির জন্য ইন্টারনেট সংযোগ দরকার।"));
-  if (path.endsWith(QLatin1String("/items")))
-    return bilingual(
-        QStringLiteral("Editing an order re-prices the whole bill against the live menu, so one "
-                       "saved here would be re-priced at another day’s prices — this one needs "
-                       "an internet connection."),
-        QStringLiteral("অর্ডার এডিট করলে সার্ভার চালু মেনু ধরে পুরো বিল নতুন করে হিসাব করে, এখানে "
-                       "সেভ করলে পরে অন্য দিনের দামে বিল হয়ে যাবে — এটির জন্য ইন্টারনেট সংযোগ "
-                       "দরকার।"));
-  return bilingual(
-      QStringLiteral("This change is written straight to the server and is not saved on this "
-                     "device, so it needs an internet connection. Sales and payments are the "
-                     "ones that keep working offline."),
-      QStringLiteral("এই পরিবর্তন সরাসরি সার্ভারে লেখা হয়, এই ডিভাইসে সেভ হয় না — তাই "
-                     "ইন্টারনেট সংযোগ দরকার। বিক্রি আর পেমেন্ট অফলাইনেও চলতে থাকে।"));
+    return bilingual(StateText::eachDeliveryStepIs);
+  if (path.endsWith(QLatin1String("/items"))) return bilingual(StateText::editingAnOrderRePrices);
+  return bilingual(StateText::thisChangeIsWritten);
 }
 
 bool AppState::demoMayWrite(const QString &method, const QString &path) const {

@@ -453,7 +453,7 @@ private:
   std::chrono::milliseconds _refreshWaitStep{100};
 
   // ---- start-up fields
-  QCoro::Task<> step(QString en, QString bn, StartupAction action, int seconds = 10);
+  QCoro::Task<> step(BilingualText label, StartupAction action, int seconds = 10);
   QCoro::Task<> loadPreferences();
   void applyPreferences();
   class StartupLog *_startupLog = nullptr;

@@ -1,6 +1,7 @@
 #include "app_state/app_state_notifications.h"
 #include "app_state/app_state.h"
 
+#include "app_state/state_texts.h"
 #include "core/async.h"
 
 #include <QPointer>
@@ -88,12 +89,9 @@ QCoro::Task<> AppState::refreshNotifications() {
 
   QPointer<AppState> self(this);
   for (const Json &row : pick.toShow) {
-    const QString title =
-        notificationText(row, "title")
-            .value_or(bilingual(QStringLiteral("Kordal"), QStringLiteral("কর্ডাল")));
-    const QString body = notificationText(row, "message")
-                             .value_or(bilingual(QStringLiteral("New restaurant update"),
-                                                 QStringLiteral("নতুন আপডেট এসেছে")));
+    const QString title = notificationText(row, "title").value_or(bilingual(StateText::kordal));
+    const QString body =
+        notificationText(row, "message").value_or(bilingual(StateText::newRestaurantUpdate));
     const QString identifier =
         QStringLiteral("notification-") + QString::number(jsonInt(jsonAt(row, "id")));
     // A toast that cannot be shown does not keep the list from being stored.
@@ -105,8 +103,7 @@ QCoro::Task<> AppState::refreshNotifications() {
   }
   if (pick.overflow > 0) {
     const QString count = QString::number(pick.overflow);
-    const QString title =
-        bilingual(QStringLiteral("Kordal alerts"), QStringLiteral("কর্ডাল নোটিফিকেশন"));
+    const QString title = bilingual(StateText::kordalAlerts);
     const QString body =
         bilingual(QStringLiteral("+") + count + QStringLiteral(" more alerts"),
                   QStringLiteral("আরও ") + count + QStringLiteral("টি নতুন নোটিফিকেশন"));

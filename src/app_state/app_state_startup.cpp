@@ -3,6 +3,7 @@
 
 #include "app_state/app_state.h"
 
+#include "app_state/state_texts.h"
 #include "core/async.h"
 #include "core/startup_log.h"
 #include "data/error_text.h"
@@ -95,10 +96,11 @@ QCoro::Task<> AppState::runStartupStep(int seconds, StartupAction action, QStrin
             QString::number(stopwatch.elapsed()) + QStringLiteral(" ms)"));
 }
 
-QCoro::Task<> AppState::step(QString en, QString bn, StartupAction action, int seconds) {
-  _startupStep = StartupStep{bn, en};
+QCoro::Task<> AppState::step(BilingualText label, StartupAction action, int seconds) {
+  _startupStep = StartupStep{label.bengali(), label.english()};
   notifyChanged();
-  co_await runStartupStep(seconds, std::move(action), en, startupLog(), _startupSecond);
+  co_await runStartupStep(seconds, std::move(action), label.english(), startupLog(),
+                          _startupSecond);
 }
 
 QCoro::Task<> AppState::loadPreferences() {
@@ -141,8 +143,7 @@ QCoro::Task<> AppState::bootstrap() {
   try {
     const StartupAction open =
         _databaseOpener ? _databaseOpener : StartupAction([this] { return _database->database(); });
-    co_await step(QStringLiteral("Opening the local database"),
-                  QStringLiteral("লোকাল ডেটাবেস খোলা হচ্ছে"), open, 20);
+    co_await step(StateText::openingTheLocalDatabase, open, 20);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -154,8 +155,7 @@ QCoro::Task<> AppState::bootstrap() {
   // 2. This PC's settings: nor without them.
   try {
     const StartupAction read = [this] { return loadPreferences(); };
-    co_await step(QStringLiteral("Reading this PC’s settings"),
-                  QStringLiteral("এই পিসির সেটিংস পড়া হচ্ছে"), read);
+    co_await step(StateText::readingThisPcsSettings, read);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -171,7 +171,7 @@ QCoro::Task<> AppState::bootstrap() {
     const StartupAction read = [store = _sessionStore.get(), branch] {
       return readBranchInto(store, branch);
     };
-    co_await step(QStringLiteral("Reading the branch"), QStringLiteral("ব্রাঞ্চ পড়া হচ্ছে"), read, 5);
+    co_await step(StateText::readingTheBranch, read, 5);
   } catch (...) {
   }
   _branchId = *branch ? **branch : std::nullopt;
@@ -181,8 +181,7 @@ QCoro::Task<> AppState::bootstrap() {
   try {
     const StartupAction restore = [store = _sessionStore.get(), preferences = _preferences,
                                    restored] { return restoreInto(store, preferences, restored); };
-    co_await step(QStringLiteral("Restoring the sign-in"),
-                  QStringLiteral("সাইন-ইন ফিরিয়ে আনা হচ্ছে"), restore);
+    co_await step(StateText::restoringTheSignIn, restore);
   } catch (...) {
   }
   if (*restored && **restored)
@@ -197,15 +196,14 @@ QCoro::Task<> AppState::bootstrap() {
   // 5 and 6. Firebase and notifications: their failures are logged and ignored.
   try {
     const StartupAction start = [firebase = _firebase.get()] { return startFirebase(firebase); };
-    co_await step(QStringLiteral("Starting Firebase"), QStringLiteral("Firebase চালু হচ্ছে"), start);
+    co_await step(StateText::startingFirebase, start);
   } catch (...) {
   }
   try {
     const StartupAction start = [notifications = _notifications.get()] {
       return notifications->initialize();
     };
-    co_await step(QStringLiteral("Starting notifications"), QStringLiteral("নোটিফিকেশন চালু হচ্ছে"),
-                  start);
+    co_await step(StateText::startingNotifications, start);
   } catch (...) {
   }
 

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "platform/window_control.h"
+#include "shell/shell_texts.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
@@ -47,8 +48,7 @@ public:
     setObjectName(QStringLiteral("exit-dialog"));
     auto *badge = new QLabel(this);
     badge->setPixmap(powerIcon(themeColor(ColorRole::primary), 26, devicePixelRatioF()));
-    auto *title = new QLabel(
-        state.bilingual(QStringLiteral("Close Kordal?"), QStringLiteral("কর্ডাল বন্ধ করবেন?")), this);
+    auto *title = new QLabel(state.bilingual(ShellText::closeKordal), this);
     title->setObjectName(QStringLiteral("exit-dialog-title"));
     title->setTextFormat(Qt::PlainText);
     setKitFont(title, TextSize::titleLarge, 700);
@@ -56,18 +56,15 @@ public:
     message->setObjectName(QStringLiteral("exit-dialog-message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    setKitFont(message, TextSize::bodyMedium);
+    setTextRole(message, TextRole::body);
 
-    auto *stay =
-        new QPushButton(state.bilingual(QStringLiteral("Stay"), QStringLiteral("থাক")), this);
+    auto *stay = new QPushButton(state.bilingual(ShellText::stay), this);
     stay->setObjectName(QStringLiteral("exit-stay"));
     setButtonKind(stay, ButtonKind::text);
-    auto *minimize = new QPushButton(
-        state.bilingual(QStringLiteral("Minimize instead"), QStringLiteral("বরং মিনিমাইজ")), this);
+    auto *minimize = new QPushButton(state.bilingual(ShellText::minimizeInstead), this);
     minimize->setObjectName(QStringLiteral("exit-minimize"));
     setButtonKind(minimize, ButtonKind::text);
-    _close = new QPushButton(
-        state.bilingual(QStringLiteral("Close app"), QStringLiteral("বন্ধ করুন")), this);
+    _close = new QPushButton(state.bilingual(ShellText::closeApp), this);
     _close->setObjectName(QStringLiteral("exit-close"));
     setButtonKind(_close, ButtonKind::primary);
     for (QPushButton *button : {stay, minimize, _close}) button->setAutoDefault(false);
@@ -77,17 +74,17 @@ public:
     titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    actions->setSpacing(Spacing::sm);
     actions->addStretch(1);
     actions->addWidget(stay);
     actions->addWidget(minimize);
     actions->addWidget(_close);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
+    column->setSpacing(Spacing::lg);
     column->addLayout(titleRow);
     column->addWidget(message);
-    column->addSpacing(4);
+    column->addSpacing(Spacing::xs);
     column->addLayout(actions);
 
     connect(stay, &QPushButton::clicked, this, [this] { choose(ExitChoice::stay); });
@@ -136,8 +133,7 @@ QString exitDialogText(const AppState &state, int pending, int failed) {
   if (pending < 1) {
     // Rows that failed for good are not "synced": they wait for someone to look at them.
     if (failed > 0) return QString::number(failed) + QStringLiteral(" queued change needs review");
-    return state.bilingual(QStringLiteral("Everything is synced. You can close safely."),
-                           QStringLiteral("সবকিছু সিঙ্ক হয়ে গেছে। নিশ্চিন্তে বন্ধ করতে পারেন।"));
+    return state.bilingual(ShellText::everythingIsSyncedYou);
   }
   const QString n = QString::number(pending);
   const QString english =

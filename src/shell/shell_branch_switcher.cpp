@@ -4,6 +4,7 @@
 #include "app_state/state_slice.h"
 #include "core/async.h"
 #include "shell/shell_icons.h"
+#include "shell/shell_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_overlay.h"
@@ -44,7 +45,7 @@ protected:
     if (underMouse()) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(ink, 0.07));
-      p.drawRoundedRect(QRectF(rect()), 12, 12);
+      p.drawRoundedRect(QRectF(rect()), Radius::md, Radius::md);
     }
     const QRectF icon(12, (height() - 22) / 2.0, 22, 22);
     paintShellIcon(p, _current ? ShellIcon::checkCircle : ShellIcon::circle, icon,
@@ -126,19 +127,15 @@ QCoro::Task<> BranchSwitcher::_pick() {
   _dialog = overlay;
   auto *column = new QVBoxLayout(overlay->panel());
   column->setContentsMargins(20, 20, 20, 16);
-  column->setSpacing(4);
-  auto *title = new QLabel(
-      state->bilingual(QStringLiteral("Filter by branch"), QStringLiteral("শাখা অনুযায়ী ফিল্টার")),
-      overlay->panel());
+  column->setSpacing(Spacing::xs);
+  auto *title = new QLabel(state->bilingual(ShellText::filterByBranch), overlay->panel());
   title->setTextFormat(Qt::PlainText);
-  setKitFont(title, TextSize::titleMedium, 800);
+  setTextRole(title, TextRole::section);
   column->addWidget(title);
-  column->addSpacing(8);
+  column->addSpacing(Spacing::sm);
 
   Completion<std::optional<QString>> choice;
-  QList<BranchOption> options{
-      {QStringLiteral("all"),
-       state->bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"))}};
+  QList<BranchOption> options{{QStringLiteral("all"), state->bilingual(ShellText::allBranches)}};
   options.append(_branches);
   QWidget *first = nullptr;
   for (const BranchOption &option : options) {

@@ -1,5 +1,7 @@
 #include "shell/shell_nav_model.h"
 
+#include "shell/shell_texts.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -125,7 +127,7 @@ QList<NavHit> searchNav(const QString &rawQuery, const QString &locale,
     NavHit hit;
     hit.label = bn ? report.titleBn : report.title;
     hit.score = score;
-    hit.section = bn ? QStringLiteral("রিপোর্ট") : QStringLiteral("Reports");
+    hit.section = bn ? ShellText::reports.bengali() : ShellText::reports.english();
     hit.key = QStringLiteral("report-") + report.id;
     hit.kind = NavHitKind::report;
     hit.targetId = report.id;
@@ -138,7 +140,7 @@ QList<NavHit> searchNav(const QString &rawQuery, const QString &locale,
     NavHit hit;
     hit.label = bn ? entry.titleBn : entry.title;
     hit.score = score;
-    hit.section = bn ? QStringLiteral("সেটিংস") : QStringLiteral("Settings");
+    hit.section = bn ? ShellText::settings.bengali() : ShellText::settings.english();
     hit.key = QStringLiteral("settings-") + entry.id;
     hit.kind = NavHitKind::settings;
     hit.targetId = entry.id;

@@ -1,6 +1,7 @@
 #include "shell/shell_pages.h"
 
 #include "app_state/app_state.h"
+#include "shell/shell_texts.h"
 
 #include <QRegularExpression>
 
@@ -8,11 +9,9 @@ namespace kordal {
 
 QList<QString> pageLabels(const AppState &state) {
   return {
-      state.bilingual(QStringLiteral("Dashboard"), QStringLiteral("ড্যাশবোর্ড")),
-      state.bilingual(QStringLiteral("Orders"), QStringLiteral("অর্ডার")),
-      state.bilingual(QStringLiteral("POS"), QStringLiteral("পিওএস")),
-      state.bilingual(QStringLiteral("Alerts"), QStringLiteral("নোটিফিকেশন")),
-      state.bilingual(QStringLiteral("More"), QStringLiteral("আরও")),
+      state.bilingual(ShellText::dashboard), state.bilingual(ShellText::orders),
+      state.bilingual(ShellText::pos),       state.bilingual(ShellText::alerts),
+      state.bilingual(ShellText::more),
   };
 }
 

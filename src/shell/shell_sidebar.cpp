@@ -7,6 +7,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
+#include "shell/shell_texts.h"
 #include "shell/shell_top_bars.h"
 #include "shell/shell_widgets.h"
 #include "ui/ui_logo.h"
@@ -135,7 +136,7 @@ protected:
     if (_look.selected || _hovered) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(_look.selected ? primary : ink, _look.selected ? 0.13 : 0.07));
-      p.drawRoundedRect(r, 12, 12);
+      p.drawRoundedRect(r, Radius::md, Radius::md);
     }
     if (_look.selected) {
       p.setPen(Qt::NoPen);
@@ -384,8 +385,7 @@ void DesktopSidebar::paintEvent(QPaintEvent *) {
 }
 
 void DesktopSidebar::refresh() {
-  _search->setPlaceholderText(
-      _appState.bilingual(QStringLiteral("Search menu…"), QStringLiteral("মেনু খুঁজুন…")));
+  _search->setPlaceholderText(_appState.bilingual(ShellText::searchMenu));
   _clear->setToolTip(_appState.bilingual(UiText::clear));
   _search->setVisible(!_collapsed);
   _rebuildBrand();
@@ -457,19 +457,16 @@ void DesktopSidebar::_rebuildBrand() {
   logo->setObjectName(QStringLiteral("sidebar-logo"));
   logo->setFixedSize(logoSize, logoSize);
   logo->setPixmap(kordalLogo(logoSize, devicePixelRatioF()));
-  auto *toggle =
-      smallIconButton(_brand, QStringLiteral("sidebar-collapse"),
-                      _collapsed ? ShellIcon::menu : ShellIcon::menuOpen,
-                      _collapsed ? _appState.bilingual(QStringLiteral("Expand sidebar"),
-                                                       QStringLiteral("সাইডবার বড় করুন"))
-                                 : _appState.bilingual(QStringLiteral("Collapse sidebar"),
-                                                       QStringLiteral("সাইডবার ছোট করুন")));
+  auto *toggle = smallIconButton(_brand, QStringLiteral("sidebar-collapse"),
+                                 _collapsed ? ShellIcon::menu : ShellIcon::menuOpen,
+                                 _collapsed ? _appState.bilingual(ShellText::expandSidebar)
+                                            : _appState.bilingual(ShellText::collapseSidebar));
   connect(toggle, &QToolButton::clicked, this, &DesktopSidebar::_toggleCollapsed);
   if (_collapsed) {
     logo->setToolTip(shownName);
     auto *column = new QVBoxLayout(_brand);
     column->setContentsMargins(8, 12, 8, 10);
-    column->setSpacing(8);
+    column->setSpacing(Spacing::sm);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addWidget(toggle, 0, Qt::AlignHCenter);
     return;
@@ -479,7 +476,7 @@ void DesktopSidebar::_rebuildBrand() {
   row->setSpacing(10);
   row->addWidget(logo);
   auto *names = new QVBoxLayout;
-  names->setSpacing(2);
+  names->setSpacing(Spacing::xxs);
   if (loading) {
     auto *bar = new Skeleton(132, 13, 8);
     bar->setObjectName(QStringLiteral("sidebar-name-loading"));
@@ -493,9 +490,7 @@ void DesktopSidebar::_rebuildBrand() {
     label->setToolTip(shownName);
     names->addWidget(label);
   }
-  auto *subtitle = new QLabel(_appState.bilingual(QStringLiteral("Restaurant Hub · Kordal"),
-                                                  QStringLiteral("রেস্টুরেন্ট হাব · কর্ডাল")),
-                              _brand);
+  auto *subtitle = new QLabel(_appState.bilingual(ShellText::restaurantHubKordal), _brand);
   subtitle->setTextFormat(Qt::PlainText);
   setKitFont(subtitle, 11, 500);
   setInk(subtitle, ColorRole::secondaryText);
@@ -515,9 +510,8 @@ void DesktopSidebar::_rebuildAccount() {
   if (role.isEmpty()) role = QStringLiteral("staff");
   auto *avatar = new Avatar(accountInitials(name), _account);
   avatar->setObjectName(QStringLiteral("sidebar-avatar"));
-  auto *logout =
-      smallIconButton(_account, QStringLiteral("sidebar-logout"), ShellIcon::logout,
-                      _appState.bilingual(QStringLiteral("Log out"), QStringLiteral("লগ আউট")));
+  auto *logout = smallIconButton(_account, QStringLiteral("sidebar-logout"), ShellIcon::logout,
+                                 _appState.bilingual(ShellText::logOut));
   AppState *state = &_appState;
   connect(logout, &QToolButton::clicked, this, [state, logout] {
     fireAndForget(logOut(state, messengerOf(logout)), QStringLiteral("Log out"));
@@ -526,7 +520,7 @@ void DesktopSidebar::_rebuildAccount() {
     avatar->setToolTip(name);
     auto *column = new QVBoxLayout(_account);
     column->setContentsMargins(8, 10, 8, 12);
-    column->setSpacing(8);
+    column->setSpacing(Spacing::sm);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     column->addWidget(logout, 0, Qt::AlignHCenter);
     return;
@@ -711,7 +705,7 @@ void DesktopSidebar::_rebuildBody() {
   auto *column = new QVBoxLayout(list);
   const int start = _collapsed ? 8 : 10;
   column->setContentsMargins(start, 6, _collapsed ? 8 : 10, 10);
-  column->setSpacing(2);
+  column->setSpacing(Spacing::xxs);
 
   const QString trimmed = _query.trimmed();
   if (!_collapsed && !trimmed.isEmpty()) {
@@ -723,14 +717,12 @@ void DesktopSidebar::_rebuildBody() {
     _hits = searchNav(_query, _appState.locale(), pages, navModulesOf(_appState),
                       navReportsOf(_appState), navSettingsOf(_appState));
     if (_hits.isEmpty()) {
-      auto *none = new QLabel(_appState.bilingual(QStringLiteral("Nothing matches that."),
-                                                  QStringLiteral("এমন কিছু পাওয়া যায়নি।")),
-                              list);
+      auto *none = new QLabel(_appState.bilingual(ShellText::nothingMatchesThat), list);
       none->setObjectName(QStringLiteral("nav-search-empty"));
       none->setTextFormat(Qt::PlainText);
       setKitFont(none, 12, 500);
       setInk(none, ColorRole::secondaryText);
-      none->setContentsMargins(12, 12, 12, 12);
+      none->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
       none->setWordWrap(true);
       column->addWidget(none);
     }
@@ -751,9 +743,7 @@ void DesktopSidebar::_rebuildBody() {
     _hits.clear();
     list->setObjectName(QStringLiteral("sidebar-nav"));
     if (!_collapsed)
-      column->addWidget(sectionLabel(
-          _appState.bilingual(QStringLiteral("WORKSPACE"), QStringLiteral("ওয়ার্কস্পেস")), false,
-          list));
+      column->addWidget(sectionLabel(_appState.bilingual(ShellText::workspace), false, list));
     _pageItems(list, column);
     for (const NavRow &row :
          sidebarRows(navModulesOf(_appState), navReportsOf(_appState), _appState.locale())) {

@@ -1,6 +1,7 @@
 #include "shell/shell_status_texts.h"
 
 #include "app_state/app_state.h"
+#include "shell/shell_texts.h"
 
 #include <QLocale>
 
@@ -18,7 +19,7 @@ QList<BranchOption> branchOptions(const Json &answer) {
 
 QString branchSwitcherLabel(const AppState &state, const QList<BranchOption> &options) {
   const std::optional<QString> &branch = state.branchId();
-  if (!branch) return state.bilingual(QStringLiteral("All branches"), QStringLiteral("সব শাখা"));
+  if (!branch) return state.bilingual(ShellText::allBranches);
   for (const BranchOption &option : options)
     if (option.value == *branch) return option.label.isEmpty() ? *branch : option.label;
   return *branch;
@@ -33,17 +34,12 @@ bool storedBranchIsGone(const std::optional<QString> &branchId,
 }
 
 QString refreshOutcomeText(const AppState &state, bool result) {
-  if (result)
-    return state.bilingual(QStringLiteral("Refreshed — everything is up to date"),
-                           QStringLiteral("রিফ্রেশ হয়েছে — সব তথ্য হালনাগাদ"));
+  if (result) return state.bilingual(ShellText::refreshedEverythingIsUp);
   if (state.isOnline()) {
     if (state.lastError()) return *state.lastError();
-    return state.bilingual(
-        QStringLiteral("Could not reach the server — showing what this PC saved"),
-        QStringLiteral("সার্ভারে পৌঁছানো যায়নি — এই পিসিতে সেভ থাকা তথ্য দেখানো হচ্ছে"));
+    return state.bilingual(ShellText::couldNotReachThe);
   }
-  return state.bilingual(QStringLiteral("Offline — showing what this PC saved"),
-                         QStringLiteral("অফলাইন — এই পিসিতে সেভ থাকা তথ্য দেখানো হচ্ছে"));
+  return state.bilingual(ShellText::offlineShowingWhatThis);
 }
 
 QString syncSavedAtText(const QDateTime &savedAt) {
@@ -53,14 +49,11 @@ QString syncSavedAtText(const QDateTime &savedAt) {
 
 QString syncStripText(const AppState &state, bool online, const std::optional<QDateTime> &savedAt,
                       int pendingCount) {
-  const QString status =
-      online ? state.bilingual(QStringLiteral("Connected"), QStringLiteral("অনলাইন"))
-             : state.bilingual(QStringLiteral("Offline billing ready"),
-                               QStringLiteral("অফলাইন বিলিং প্রস্তুত"));
-  const QString saved =
-      savedAt ? state.bilingual(QStringLiteral("Last sync"), QStringLiteral("শেষ সিঙ্ক")) +
-                    QStringLiteral(": ") + syncSavedAtText(*savedAt)
-              : state.bilingual(QStringLiteral("Not synced yet"), QStringLiteral("এখনো সিঙ্ক হয়নি"));
+  const QString status = online ? state.bilingual(ShellText::connected)
+                                : state.bilingual(ShellText::offlineBillingReady);
+  const QString saved = savedAt ? state.bilingual(ShellText::lastSync) + QStringLiteral(": ") +
+                                      syncSavedAtText(*savedAt)
+                                : state.bilingual(ShellText::notSyncedYet);
   QString queue;
   if (pendingCount >= 1 && state.syncNeedsSignIn())
     queue = QStringLiteral(" · ") + signInAgainText(state, pendingCount);

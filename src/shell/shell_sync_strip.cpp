@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "shell/shell_icons.h"
 #include "shell/shell_status_texts.h"
+#include "shell/shell_texts.h"
 #include "shell/shell_widgets.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_motion.h"
@@ -62,8 +63,7 @@ RefreshButton::RefreshButton(AppState &appState, QWidget *parent)
 bool RefreshButton::spinning() const { return _appState.manualRefreshing(); }
 
 void RefreshButton::_update() {
-  setToolTip(
-      _appState.bilingual(QStringLiteral("Refresh everything"), QStringLiteral("সব রিফ্রেশ করুন")));
+  setToolTip(_appState.bilingual(ShellText::refreshEverything));
   const bool running = _appState.manualRefreshing();
   setIcon(running ? QIcon() : shellIcon(ShellIcon::refresh, ColorRole::onSurface));
   _spinner->setVisible(running);
@@ -132,7 +132,7 @@ void SyncStrip::_update() {
                                    19, devicePixelRatioF()));
 
   const bool syncing = _appState.isSyncing();
-  _sync->setText(_appState.bilingual(QStringLiteral("Sync"), QStringLiteral("সিঙ্ক")));
+  _sync->setText(_appState.bilingual(ShellText::sync));
   _sync->setIcon(syncing ? QIcon() : shellIcon(ShellIcon::sync, ColorRole::primary));
   _sync->setEnabled(!syncing);
   _sync->setMinimumHeight(_short ? 32 : 40);

@@ -10,10 +10,12 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "shell/shell_sync_strip.h"
+#include "shell/shell_texts.h"
 #include "shell/shell_widgets.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
 #include <QBoxLayout>
@@ -43,9 +45,8 @@ void updateThemeButton(QToolButton *button, const AppState &state, bool withTool
   button->setIcon(
       shellIcon(dark ? ShellIcon::lightMode : ShellIcon::darkMode, ColorRole::onSurface));
   if (withTooltip)
-    button->setToolTip(
-        dark ? state.bilingual(QStringLiteral("Light theme"), QStringLiteral("লাইট থিম"))
-             : state.bilingual(QStringLiteral("Dark theme"), QStringLiteral("ডার্ক থিম")));
+    button->setToolTip(dark ? state.bilingual(ShellText::lightTheme)
+                            : state.bilingual(ShellText::darkTheme));
 }
 
 QCoro::Task<> pushAbout(QPointer<QWidget> context, AppState *state) {
@@ -80,9 +81,9 @@ std::optional<QString> restaurantNameOf(const AppState &appState) {
 
 const QList<TextSizeChoice> &textSizeChoices() {
   static const QList<TextSizeChoice> choices{
-      {0.85, QStringLiteral("Small"), QStringLiteral("ছোট")},
-      {1.0, QStringLiteral("Regular"), QStringLiteral("সাধারণ")},
-      {1.15, QStringLiteral("Large"), QStringLiteral("বড়")},
+      {0.85, ShellText::textSmall},
+      {1.0, ShellText::textRegular},
+      {1.15, ShellText::textLarge},
   };
   return choices;
 }
@@ -98,17 +99,14 @@ TextSizeButton::TextSizeButton(AppState &appState, QWidget *parent)
   refresh();
 }
 
-void TextSizeButton::refresh() {
-  setToolTip(_appState.bilingual(QStringLiteral("Text size"), QStringLiteral("লেখার আকার")));
-}
+void TextSizeButton::refresh() { setToolTip(_appState.bilingual(ShellText::textSize)); }
 
 void TextSizeButton::openMenu() {
   if (_menu) _menu->deleteLater();
   _menu = new QMenu(this);
   _menu->setObjectName(QStringLiteral("text-size-menu"));
-  const bool bn = _appState.locale() == QLatin1String("bn");
   for (const TextSizeChoice &choice : textSizeChoices()) {
-    QAction *action = _menu->addAction(bn ? choice.bn : choice.en);
+    QAction *action = _menu->addAction(_appState.bilingual(choice.text));
     action->setObjectName(QStringLiteral("text-size-") + QString::number(choice.value));
     QFont font = kitFont(14 * choice.value);
     font.setPixelSize(std::max(1, int(std::lround(14 * choice.value * currentTextScaleFactor()))));
@@ -136,9 +134,7 @@ AppMenu::AppMenu(AppState &appState, QWidget *parent) : QToolButton(parent), _ap
   refresh();
 }
 
-void AppMenu::refresh() {
-  setToolTip(_appState.bilingual(QStringLiteral("More"), QStringLiteral("আরও")));
-}
+void AppMenu::refresh() { setToolTip(_appState.bilingual(ShellText::more)); }
 
 void AppMenu::openMenu() {
   if (_menu) _menu->deleteLater();
@@ -147,17 +143,16 @@ void AppMenu::openMenu() {
   struct Entry {
     const char *value;
     ShellIcon icon;
-    QString en;
-    QString bn;
+    BilingualText text;
   };
   const Entry entries[] = {
-      {"about", ShellIcon::info, QStringLiteral("About Kordal"), QStringLiteral("কর্ডাল সম্পর্কে")},
-      {"minimize", ShellIcon::minimize, QStringLiteral("Minimize"), QStringLiteral("মিনিমাইজ")},
-      {"exit", ShellIcon::power, QStringLiteral("Exit"), QStringLiteral("বন্ধ করুন")},
+      {"about", ShellIcon::info, ShellText::aboutKordal},
+      {"minimize", ShellIcon::minimize, ShellText::minimize},
+      {"exit", ShellIcon::power, ShellText::exitApp},
   };
   for (const Entry &entry : entries) {
     QAction *action = _menu->addAction(shellIcon(entry.icon, ColorRole::onSurface),
-                                       _appState.bilingual(entry.en, entry.bn));
+                                       _appState.bilingual(entry.text));
     const QString value = QString::fromLatin1(entry.value);
     action->setObjectName(QStringLiteral("app-menu-") + value);
     connect(action, &QAction::triggered, this, [this, value] { choose(value); });
@@ -212,10 +207,8 @@ void FullscreenButton::_toggle() {
 void FullscreenButton::refresh() {
   setIcon(shellIcon(_fullscreen ? ShellIcon::fullscreenExit : ShellIcon::fullscreen,
                     ColorRole::onSurface));
-  setToolTip(_fullscreen
-                 ? _appState.bilingual(QStringLiteral("Exit fullscreen"),
-                                       QStringLiteral("ফুলস্ক্রিন থেকে বেরোন"))
-                 : _appState.bilingual(QStringLiteral("Fullscreen"), QStringLiteral("ফুলস্ক্রিন")));
+  setToolTip(_fullscreen ? _appState.bilingual(ShellText::exitFullscreen)
+                         : _appState.bilingual(ShellText::fullscreen));
 }
 
 // ---------------------------------------------------------------------------- desktop bar
@@ -237,7 +230,7 @@ DesktopTopBar::DesktopTopBar(AppState &appState, QWidget *parent)
   _alerts->setIcon(shellIcon(ShellIcon::bell, ColorRole::onSurface));
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 0, 8, 0);
+  row->setContentsMargins(Spacing::lg, 0, Spacing::sm, 0);
   row->setSpacing(6);
   row->addWidget(_title, 1);
   row->addWidget(_refresh);
@@ -274,7 +267,7 @@ void DesktopTopBar::refresh(const QString &title, double height, double startPad
   _language->setText(_appState.locale() == QLatin1String("en") ? QStringLiteral("EN / বাংলা")
                                                                : QStringLiteral("বাংলা / EN"));
   updateThemeButton(_theme, _appState, true);
-  _alerts->setToolTip(_appState.bilingual(QStringLiteral("Alerts"), QStringLiteral("নোটিফিকেশন")));
+  _alerts->setToolTip(_appState.bilingual(ShellText::alerts));
   _textSize->refresh();
   _menu->refresh();
   _fullscreen->refresh();
@@ -286,7 +279,7 @@ void DesktopTopBar::paintEvent(QPaintEvent *) { paintBottomBorder(this); }
 
 MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
     : QWidget(parent), _appState(appState), _logo(new QLabel(this)),
-      _name(new ElidedLabel(QString(), this)), _subtitle(new QLabel(this)),
+      _name(new KitLabel(QString(), TextRole::section, this)), _subtitle(new QLabel(this)),
       _branch(new BranchSwitcher(appState, this)),
       _language(iconButton(this, QStringLiteral("language-button"))),
       _theme(iconButton(this, QStringLiteral("theme-button"))),
@@ -295,7 +288,6 @@ MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
   _logo->setFixedSize(36, 36);
   _logo->setPixmap(kordalLogo(36, devicePixelRatioF()));
   _name->setObjectName(QStringLiteral("mobile-top-bar-name"));
-  setKitFont(_name, TextSize::titleMedium, 800);
   _subtitle->setTextFormat(Qt::PlainText);
   setKitFont(_subtitle, TextSize::bodySmall, 500);
   setInk(_subtitle, ColorRole::secondaryText);
@@ -311,7 +303,7 @@ MobileTopBar::MobileTopBar(AppState &appState, QWidget *parent)
   names->addStretch();
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 0, 8, 0);
+  row->setContentsMargins(Spacing::lg, 0, Spacing::sm, 0);
   row->setSpacing(6);
   row->addWidget(_logo);
   row->addSpacing(10);
@@ -334,8 +326,7 @@ QString MobileTopBar::restaurantName() const { return _name->text(); }
 void MobileTopBar::refresh(double height) {
   setFixedHeight(static_cast<int>(std::lround(height)));
   _name->setText(restaurantNameOf(_appState).value_or(QStringLiteral("Kordal")));
-  _subtitle->setText(
-      _appState.bilingual(QStringLiteral("Restaurant Hub"), QStringLiteral("রেস্টুরেন্ট হাব")));
+  _subtitle->setText(_appState.bilingual(ShellText::restaurantHub));
   _language->setText(_appState.locale() == QLatin1String("en") ? QStringLiteral("বাং")
                                                                : QStringLiteral("EN"));
   updateThemeButton(_theme, _appState, false);

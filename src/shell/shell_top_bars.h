@@ -3,6 +3,8 @@
 // (medium and compact), the navigation rail (medium), the bottom navigation bar (compact), and
 // their buttons: language, theme, text size, alerts, full screen and the app menu.
 
+#include "core/bilingual_text.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -20,6 +22,7 @@ namespace kordal {
 class AppState;
 class BadgeToolButton;
 class ElidedLabel;
+class KitLabel;
 class NavDestination;
 
 namespace detail {
@@ -27,11 +30,10 @@ namespace detail {
 class BranchSwitcher;
 class RefreshButton;
 
-// The three text sizes offered: value, English and Bengali label.
+// The three text sizes offered: value and label.
 struct TextSizeChoice {
   double value;
-  QString en;
-  QString bn;
+  BilingualText text;
 };
 const QList<TextSizeChoice> &textSizeChoices();
 
@@ -130,7 +132,7 @@ protected:
 private:
   AppState &_appState;
   QLabel *_logo;
-  ElidedLabel *_name;
+  KitLabel *_name;
   QLabel *_subtitle;
   BranchSwitcher *_branch;
   QToolButton *_language;

@@ -113,7 +113,7 @@ void NavDestination::paintEvent(QPaintEvent *) {
   if (_selected || _hovered) {
     p.setPen(Qt::NoPen);
     p.setBrush(_selected ? themeColor(ColorRole::navigationIndicator) : withOpacity(ink, 0.07));
-    p.drawRoundedRect(pill, 16, 16);
+    p.drawRoundedRect(pill, Radius::lg, Radius::lg);
   }
   const QRectF iconRect(pill.center().x() - 12, pill.center().y() - 12, 24, 24);
   paintShellIcon(p, _selected ? selectedPageIcon(_icon) : _icon, iconRect, ink);

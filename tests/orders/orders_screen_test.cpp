@@ -455,6 +455,42 @@ TEST_F(OrdersPayTest, AQueuedOrderShowsTheOfflineNoteAndQueuesToItsLocalPath) {
   EXPECT_EQ(requestCount("POST", "/api/tenant/orders/0/pay"), 0u);
 }
 
+// The row's pay action opens one sheet at a time; once that sheet closes, it opens again.
+TEST_F(OrdersPayTest, TheRowsPayOpensOneSheetAtATime) {
+  await(state->refreshOrders());
+  open();
+  const Json row{{"id", 1002}, {"order_number", "1002"}, {"total", 100}};
+  auto sheets = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int shown = 0;
+    for (QPushButton *b : window.findChildren<QPushButton *>(QStringLiteral("form-sheet-cancel")))
+      shown += b->isVisible() ? 1 : 0;
+    return shown;
+  };
+  QCoro::Task<> first = screen->_pay(row);
+  ASSERT_TRUE(waitUntil([&] { return sheets() == 1; }));
+  QCoro::Task<> second = screen->_pay(row);
+  EXPECT_TRUE(waitUntil([&] { return second.isReady(); }, 2000)); // refused at once
+  settleEvents(5);
+  EXPECT_EQ(sheets(), 1);
+  auto cancelAll = [&] {
+    for (QPushButton *b : window.findChildren<QPushButton *>(QStringLiteral("form-sheet-cancel")))
+      if (b->isVisible()) b->click();
+  };
+  cancelAll();
+  settleEvents(5);
+  cancelAll();
+  await(std::move(first));
+  await(std::move(second));
+  ASSERT_TRUE(waitUntil([&] { return sheets() == 0; }));
+
+  QCoro::Task<> again = screen->_pay(row);
+  ASSERT_TRUE(waitUntil([&] { return sheets() == 1; }));
+  cancelAll();
+  await(std::move(again));
+  EXPECT_EQ(requestCount("POST", "/api/tenant/orders/1002/pay"), 0u);
+}
+
 class OrdersAutoPrintTest : public OrdersScreenTest {
 protected:
   void SetUp() override {

@@ -1,11 +1,23 @@
 // The text tables: one English text has one Bengali rendering across the kit table and every
 // feature table.
+#include "app/app_texts.h"
+#include "app_state/state_texts.h"
+#include "features/about/about_texts.h"
+#include "features/auth/auth_texts.h"
+#include "features/calculator/calculator_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_texts.h"
+#include "features/modules/modules_texts.h"
+#include "features/notifications/notifications_texts.h"
+#include "features/onboarding/onboarding_texts.h"
 #include "features/orders/orders_texts.h"
 #include "features/pos/pos_texts.h"
 #include "features/printing/printing_texts.h"
 #include "features/printing_ui/printing_ui_texts.h"
+#include "features/profile/profile_texts.h"
+#include "features/settings/settings_texts.h"
+#include "features/update/update_texts.h"
+#include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
 
 #include <QString>
@@ -28,6 +40,19 @@ struct NamedTable {
 // Every text table of the program; a new `<feature>_texts.h` adds its table here.
 std::vector<NamedTable> allTables() {
   return {
+      // shell, app and the small features
+      {"shell", shellTextEntries()},
+      {"app", appTextEntries()},
+      {"state", stateTextEntries()},
+      {"auth", authTextEntries()},
+      {"onboarding", onboardingTextEntries()},
+      {"profile", profileTextEntries()},
+      {"settings", settingsTextEntries()},
+      {"notifications", notificationsTextEntries()},
+      {"update", updateTextEntries()},
+      {"modules", modulesTextEntries()},
+      {"about", aboutTextEntries()},
+      {"calculator", calculatorTextEntries()},
       {"ui", uiTextEntries()},
       {"orders", ordersTextEntries()},
       {"menu", menuTextEntries()},

@@ -4,6 +4,7 @@
 #include "app_state/state_slice.h"
 #include "data/app_config.h"
 #include "data/updater.h"
+#include "features/about/about_texts.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_theme.h"
 
@@ -68,43 +69,35 @@ AboutScreen::AboutScreen(AppState &state, AppConfig config, QWidget *parent)
 }
 
 QString AboutScreen::shareText() const {
-  return _state.bilingual(
-             QStringLiteral("Kordal runs my whole restaurant — POS, orders, inventory, staff and "
-                            "reports, and it keeps billing even when the internet drops."),
-             QStringLiteral("আমার পুরো রেস্টুরেন্ট চলে কর্ডাল দিয়ে — POS, অর্ডার, ইনভেন্টরি, স্টাফ ও "
-                            "রিপোর্ট, আর ইন্টারনেট চলে গেলেও বিলিং চালু থাকে।")) +
-         QLatin1Char(' ') + _config.websiteUrl;
+  return _state.bilingual(AboutText::kordalRunsMyWhole) + QLatin1Char(' ') + _config.websiteUrl;
 }
 
 void AboutScreen::share() {
   // No share sheet on this platform: the text goes to the clipboard.
   QGuiApplication::clipboard()->setText(shareText());
-  showSnack(this, _state.bilingual(QStringLiteral("Copied — paste it anywhere"),
-                                   QStringLiteral("কপি হয়েছে — যেকোনো জায়গায় পেস্ট করুন")));
+  showSnack(this, _state.bilingual(AboutText::copiedPasteItAnywhere));
 }
 
 void AboutScreen::_build() {
   clearLayout(_column);
-  const auto b = [this](const char *en, const char *bn) {
-    return _state.bilingual(QString::fromUtf8(en), QString::fromUtf8(bn));
-  };
-  _column->setContentsMargins(24, 16, 24, 24);
+
+  _column->setContentsMargins(Spacing::xl, Spacing::lg, Spacing::xl, Spacing::xl);
   _column->setSpacing(10);
-  auto *title = plain(b("About Kordal", "কর্ডাল সম্পর্কে"));
+  auto *title = plain(_state.bilingual(AboutText::aboutKordal));
   title->setObjectName(QStringLiteral("about-title"));
   setKitFont(title, TextSize::titleLarge, 700);
   auto *name = plain(QStringLiteral("Kordal"));
   name->setAlignment(Qt::AlignCenter);
   setKitFont(name, 30, 800);
-  auto *tagline = plain(
-      b("Restaurant operations, built for Bangladesh", "বাংলাদেশের জন্য তৈরি রেস্টুরেন্ট অপারেশনস"));
+  auto *tagline = plain(_state.bilingual(AboutText::restaurantOperationsBuiltFor));
   tagline->setAlignment(Qt::AlignCenter);
   setInk(tagline, ColorRole::secondaryText);
-  auto *chip = plain(b("Version", "সংস্করণ") + QLatin1Char(' ') + QString::fromLatin1(kAppVersion) +
-                     QStringLiteral(" · ") + aboutPlatformLabel());
+  auto *chip =
+      plain(_state.bilingual(AboutText::version) + QLatin1Char(' ') +
+            QString::fromLatin1(kAppVersion) + QStringLiteral(" · ") + aboutPlatformLabel());
   chip->setObjectName(QStringLiteral("about-version"));
   chip->setAlignment(Qt::AlignCenter);
-  auto *shareButton = new QPushButton(b("Share Kordal", "কর্ডাল শেয়ার করুন"));
+  auto *shareButton = new QPushButton(_state.bilingual(AboutText::shareKordal));
   shareButton->setObjectName(QStringLiteral("about-share"));
   shareButton->setFixedHeight(50);
   setButtonKind(shareButton, ButtonKind::primary);
@@ -118,16 +111,17 @@ void AboutScreen::_build() {
   const QString restaurant = _state.dashboard()
                                  ? jsonText(jsonAt(jsonAt(*_state.dashboard(), "tenant"), "name"))
                                  : QString();
-  if (!restaurant.isEmpty()) _rows.append({b("Restaurant", "রেস্টুরেন্ট"), restaurant});
+  if (!restaurant.isEmpty()) _rows.append({_state.bilingual(AboutText::restaurant), restaurant});
   const auto &session = _state.sessionHandle();
-  _rows.append({b("Signed in as", "সাইন ইন"),
-                session ? session->user.name : b("Not signed in", "সাইন ইন করা নেই")});
-  _rows.append({b("Connection", "সংযোগ"),
-                _state.isOnline() ? b("Online", "অনলাইন")
-                                  : b("Offline · using saved data", "অফলাইন · সেভ করা ডেটা")});
-  _rows.append({b("Waiting to sync", "সিঙ্কের অপেক্ষায়"), QString::number(_state.pendingCount())});
-  _rows.append({b("Server", "সার্ভার"), withoutHttps(_config.apiOrigin)});
-  auto *deviceTitle = plain(b("This device", "এই ডিভাইস"));
+  _rows.append({_state.bilingual(AboutText::signedInAs),
+                session ? session->user.name : _state.bilingual(AboutText::notSignedIn)});
+  _rows.append({_state.bilingual(AboutText::connection),
+                _state.isOnline() ? _state.bilingual(AboutText::online)
+                                  : _state.bilingual(AboutText::offlineUsingSavedData)});
+  _rows.append(
+      {_state.bilingual(AboutText::waitingToSync), QString::number(_state.pendingCount())});
+  _rows.append({_state.bilingual(AboutText::server), withoutHttps(_config.apiOrigin)});
+  auto *deviceTitle = plain(_state.bilingual(AboutText::thisDevice));
   setKitFont(deviceTitle, TextSize::bodySmall, 700);
   _column->addWidget(deviceTitle);
   for (const auto &[label, value] : _rows) {
@@ -142,7 +136,7 @@ void AboutScreen::_build() {
     _column->addWidget(row);
   }
 
-  auto *linksTitle = plain(b("Links", "লিংক"));
+  auto *linksTitle = plain(_state.bilingual(AboutText::links));
   setKitFont(linksTitle, TextSize::bodySmall, 700);
   _column->addWidget(linksTitle);
   struct Link {
@@ -150,8 +144,9 @@ void AboutScreen::_build() {
     QString label;
     QString address;
   };
-  const Link links[] = {{"about-website", b("Website", "ওয়েবসাইট"), _config.websiteUrl},
-                        {"about-web-panel", b("Web panel", "ওয়েব প্যানেল"), _config.webPanelUrl}};
+  const Link links[] = {
+      {"about-website", _state.bilingual(AboutText::website), _config.websiteUrl},
+      {"about-web-panel", _state.bilingual(AboutText::webPanel), _config.webPanelUrl}};
   for (const auto &[key, label, address] : links) {
     auto *link = new QPushButton(label + QStringLiteral("  ·  ") + withoutHttps(address));
     link->setObjectName(QString::fromLatin1(key));

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "data/app_config.h"
 #include "features/auth/auth_restaurant_sheets.h"
+#include "features/auth/auth_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_messages.h"
@@ -42,7 +43,7 @@ public:
   ErrorBox() {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setMargin(12);
+    setMargin(Spacing::md);
     setInk(this, ColorRole::error);
   }
 
@@ -51,7 +52,7 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 12, 12);
+    path.addRoundedRect(QRectF(rect()), Radius::md, Radius::md);
     painter.fillPath(path, withOpacity(themeColor(ColorRole::error), 0.08));
     painter.end();
     QLabel::paintEvent(event);
@@ -80,7 +81,7 @@ QIcon eyeIcon(bool struck) {
 QWidget *captionDivider(const QString &caption) {
   auto *row = new QWidget;
   auto *layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 4, 0, 4);
+  layout->setContentsMargins(0, Spacing::xs, 0, Spacing::xs);
   const auto line = [] {
     auto *frame = new QFrame;
     frame->setFrameShape(QFrame::HLine);
@@ -189,15 +190,10 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   logo->setFixedSize(48, 48);
   logo->setPixmap(roundedKordalLogo(48, 14, devicePixelRatioF(), themeColor(ColorRole::primary)));
   QLabel *product = text(QStringLiteral("Kordal"), 22, 900, false);
-  QLabel *tagline = text(
-      s.bilingual(QStringLiteral("Restaurant operations"), QStringLiteral("রেস্টুরেন্ট অপারেশনস")),
-      TextSize::bodySmall);
+  QLabel *tagline = text(s.bilingual(AuthText::restaurantOperations), TextSize::bodySmall);
   setInk(tagline, ColorRole::secondaryText);
-  QLabel *heading = text(s.bilingual(QStringLiteral("Welcome back"), QStringLiteral("আবার স্বাগতম")),
-                         TextSize::headlineSmall, 800);
-  QLabel *intro = text(s.bilingual(
-      QStringLiteral("Owner, staff, waiter, chef and rider accounts use the same secure login."),
-      QStringLiteral("মালিক, স্টাফ, ওয়েটার, শেফ ও রাইডার — সবাই একই নিরাপদ লগইন ব্যবহার করেন।")));
+  QLabel *heading = text(s.bilingual(AuthText::welcomeBack), TextSize::headlineSmall, 800);
+  QLabel *intro = text(s.bilingual(AuthText::ownerStaffWaiterChef));
   setInk(intro, ColorRole::secondaryText);
 
   _google = new QPushButton;
@@ -218,8 +214,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
 
   _identifier = new QLineEdit;
   _identifier->setObjectName(QStringLiteral("login-identifier"));
-  _identifier->setPlaceholderText(
-      s.bilingual(QStringLiteral("Email or phone"), QStringLiteral("ইমেইল বা ফোন")));
+  _identifier->setPlaceholderText(s.bilingual(AuthText::emailOrPhone));
   _identifier->addAction(kitIcon(KitIcon::people, ColorRole::secondaryText),
                          QLineEdit::LeadingPosition);
   _identifier->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
@@ -229,8 +224,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
 
   _password = new QLineEdit;
   _password->setObjectName(QStringLiteral("login-password"));
-  _password->setPlaceholderText(
-      s.bilingual(QStringLiteral("Password"), QStringLiteral("পাসওয়ার্ড")));
+  _password->setPlaceholderText(s.bilingual(AuthText::password));
   _password->addAction(kitIcon(KitIcon::lock, ColorRole::secondaryText),
                        QLineEdit::LeadingPosition);
   _eye = _password->addAction(eyeIcon(false), QLineEdit::TrailingPosition);
@@ -247,17 +241,13 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   _signIn->setMinimumHeight(48);
   setButtonKind(_signIn, ButtonKind::primary);
 
-  _restaurantToggle =
-      new QPushButton(s.bilingual(QStringLiteral("Trouble signing in? Enter your Restaurant ID"),
-                                  QStringLiteral("সাইন ইনে সমস্যা? আপনার রেস্টুরেন্ট আইডি দিন")));
+  _restaurantToggle = new QPushButton(s.bilingual(AuthText::troubleSigningInEnter));
   _restaurantToggle->setObjectName(QStringLiteral("login-restaurant-toggle"));
   setButtonKind(_restaurantToggle, ButtonKind::text);
   _restaurantSection = new QWidget;
   auto *restaurantLayout = new QVBoxLayout(_restaurantSection);
   restaurantLayout->setContentsMargins(0, 0, 0, 0);
-  restaurantLayout->addWidget(
-      text(s.bilingual(QStringLiteral("Restaurant ID"), QStringLiteral("রেস্টুরেন্ট আইডি")),
-           TextSize::bodyMedium, 600));
+  restaurantLayout->addWidget(text(s.bilingual(AuthText::restaurantId), TextSize::bodyMedium, 600));
   _restaurantId = new QLineEdit;
   _restaurantId->setObjectName(QStringLiteral("login-restaurant-id"));
   _restaurantId->setPlaceholderText(QStringLiteral("your-restaurant"));
@@ -266,45 +256,32 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   restaurantLayout->addWidget(_restaurantId);
   _restaurantSection->hide();
 
-  _demo = new QPushButton(
-      s.bilingual(QStringLiteral("Try the demo restaurant"), QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
+  _demo = new QPushButton(s.bilingual(AuthText::tryTheDemoRestaurant));
   _demo->setObjectName(QStringLiteral("login-demo"));
   _demo->setMinimumHeight(50);
-  QLabel *demoNote = text(
-      s.bilingual(
-          QStringLiteral("Explore the whole app instantly, no signup. Ordering works; everything "
-                         "else is view-only."),
-          QStringLiteral("সাইন আপ ছাড়াই পুরো অ্যাপ ঘুরে দেখুন। অর্ডার করা যাবে, বাকি সব শুধু দেখার জন্য।")),
-      TextSize::bodySmall);
+  QLabel *demoNote = text(s.bilingual(AuthText::exploreTheWholeApp), TextSize::bodySmall);
   demoNote->setAlignment(Qt::AlignHCenter);
   setInk(demoNote, ColorRole::secondaryText);
 
   QLabel *noAccount =
-      text(s.bilingual(QStringLiteral("Don't have an account?"), QStringLiteral("অ্যাকাউন্ট নেই?")),
-           TextSize::bodyMedium, 400, false);
-  auto *registerLink =
-      new QPushButton(s.bilingual(QStringLiteral("Register"), QStringLiteral("রেজিস্টার করুন")));
+      text(s.bilingual(AuthText::dontHaveAnAccount), TextSize::bodyMedium, 400, false);
+  auto *registerLink = new QPushButton(s.bilingual(AuthText::registerText));
   registerLink->setObjectName(QStringLiteral("login-register"));
   setButtonKind(registerLink, ButtonKind::text);
 
   auto *offlineIcon = new QLabel;
   offlineIcon->setPixmap(kitIconPixmap(KitIcon::infoOutline, themeColor(ColorRole::secondaryText),
                                        16, devicePixelRatioF()));
-  QLabel *offlineNote =
-      text(s.bilingual(
-               QStringLiteral(
-                   "After the first sync, billing and cached operations remain available offline."),
-               QStringLiteral("প্রথম সিঙ্কের পর বিলিং ও সেভ করা কাজ অফলাইনেও চলবে।")),
-           TextSize::bodySmall);
+  QLabel *offlineNote = text(s.bilingual(AuthText::afterTheFirstSync), TextSize::bodySmall);
   setInk(offlineNote, ColorRole::secondaryText);
 
   // Layout.
   auto *form = new QWidget;
   form->setMaximumWidth(430);
   auto *column = new QVBoxLayout(form);
-  column->setSpacing(12);
+  column->setSpacing(Spacing::md);
   auto *brand = new QHBoxLayout;
-  brand->setSpacing(12);
+  brand->setSpacing(Spacing::md);
   brand->addWidget(logo);
   auto *brandTexts = new QVBoxLayout;
   brandTexts->setSpacing(0);
@@ -312,13 +289,12 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   brandTexts->addWidget(tagline);
   brand->addLayout(brandTexts, 1);
   column->addLayout(brand);
-  column->addSpacing(12);
+  column->addSpacing(Spacing::md);
   column->addWidget(heading);
   column->addWidget(intro);
-  column->addSpacing(8);
+  column->addSpacing(Spacing::sm);
   column->addWidget(_google);
-  column->addWidget(captionDivider(
-      s.bilingual(QStringLiteral("OR USE PASSWORD"), QStringLiteral("অথবা পাসওয়ার্ড দিন"))));
+  column->addWidget(captionDivider(s.bilingual(AuthText::orUsePassword)));
   column->addWidget(_identifier);
   column->addWidget(_identifierError);
   column->addWidget(_password);
@@ -397,23 +373,17 @@ void LoginScreen::_update() {
   const bool busy = s.busy();
   const auto showsBusy = [&](Pressed button) { return busy && _pressed == button; };
   _googleMark->setVisible(!showsBusy(Pressed::google));
-  _googleText->setText(showsBusy(Pressed::google)
-                           ? s.bilingual(QStringLiteral("Checking Google account…"),
-                                         QStringLiteral("Google অ্যাকাউন্ট যাচাই হচ্ছে…"))
-                           : s.bilingual(QStringLiteral("Continue with Google"),
-                                         QStringLiteral("Google দিয়ে চালিয়ে যান")));
+  _googleText->setText(showsBusy(Pressed::google) ? s.bilingual(AuthText::checkingGoogleAccount)
+                                                  : s.bilingual(AuthText::continueWithGoogle));
   _google->setEnabled(!busy);
   _signIn->setEnabled(!busy);
-  const QString signingIn =
-      s.bilingual(QStringLiteral("Signing in…"), QStringLiteral("সাইন ইন হচ্ছে…"));
+  const QString signingIn = s.bilingual(AuthText::signingIn);
   _signIn->setText(showsBusy(Pressed::signIn)
                        ? signingIn
-                       : s.bilingual(QStringLiteral("Sign in"), QStringLiteral("সাইন ইন")) +
-                             QStringLiteral("  →"));
+                       : s.bilingual(AuthText::signIn) + QStringLiteral("  →"));
   _demo->setEnabled(!busy);
   _demo->setText(showsBusy(Pressed::demo) ? signingIn
-                                          : s.bilingual(QStringLiteral("Try the demo restaurant"),
-                                                        QStringLiteral("ডেমো রেস্টুরেন্ট দেখুন")));
+                                          : s.bilingual(AuthText::tryTheDemoRestaurant));
   _error->setVisible(s.lastError().has_value());
   _error->setText(s.lastError().value_or(QString()));
   _password->setEchoMode(_obscure ? QLineEdit::Password : QLineEdit::Normal);
@@ -431,14 +401,10 @@ QCoro::Task<> LoginScreen::_submit() {
   AppState *state = &_state;
   const QString identifier = _identifier->text().trimmed();
   const QString password = _password->text();
-  _identifierError->setText(identifier.isEmpty()
-                                ? state->bilingual(QStringLiteral("Enter your email or phone"),
-                                                   QStringLiteral("আপনার ইমেইল বা ফোন লিখুন"))
-                                : QString());
-  _passwordError->setText(password.isEmpty()
-                              ? state->bilingual(QStringLiteral("Enter your password"),
-                                                 QStringLiteral("আপনার পাসওয়ার্ড লিখুন"))
-                              : QString());
+  _identifierError->setText(identifier.isEmpty() ? state->bilingual(AuthText::enterYourEmailOr)
+                                                 : QString());
+  _passwordError->setText(password.isEmpty() ? state->bilingual(AuthText::enterYourPassword)
+                                             : QString());
   _update();
   if (identifier.isEmpty() || password.isEmpty()) co_return;
   const QString tenant = _restaurantId->text().trimmed();

@@ -1,6 +1,7 @@
 #include "features/auth/auth_restaurant_sheets.h"
 
 #include "core/async.h"
+#include "features/auth/auth_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_texts.h"
@@ -28,19 +29,19 @@ public:
     setFlat(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
-    row->setSpacing(12);
+    row->setSpacing(Spacing::md);
     auto *icon = new QLabel;
     icon->setPixmap(kitIconPixmap(KitIcon::storefront, themeColor(ColorRole::primary), 22,
                                   devicePixelRatioF()));
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(Spacing::xxs);
     auto *name = new QLabel(choice.name);
     name->setTextFormat(Qt::PlainText);
     setKitFont(name, TextSize::bodyLarge, 700);
     auto *sub = new QLabel(choice.subdomain.value_or(choice.tenantId));
     sub->setTextFormat(Qt::PlainText);
-    setKitFont(sub, TextSize::bodySmall);
+    setTextRole(sub, TextRole::caption);
     setInk(sub, ColorRole::secondaryText);
     texts->addWidget(name);
     texts->addWidget(sub);
@@ -58,7 +59,7 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
     painter.fillPath(path, withOpacity(themeColor(ColorRole::primary), underMouse() ? 0.10 : 0.04));
   }
 };
@@ -90,13 +91,10 @@ RestaurantChoiceSheet::RestaurantChoiceSheet(AppState &appState,
   layout->setContentsMargins(20, 12, 20, 20);
   layout->setSpacing(10);
   layout->addWidget(new DragHandle, 0, Qt::AlignHCenter);
-  auto *title = new QLabel(
-      appState.bilingual(QStringLiteral("Choose restaurant"), QStringLiteral("রেস্টুরেন্ট বেছে নিন")));
+  auto *title = new QLabel(appState.bilingual(AuthText::chooseRestaurant));
   setKitFont(title, TextSize::titleLarge, 800);
   layout->addWidget(title);
-  auto *line = new QLabel(
-      appState.bilingual(QStringLiteral("This account belongs to more than one restaurant."),
-                         QStringLiteral("এই অ্যাকাউন্টটি একাধিক রেস্টুরেন্টে যুক্ত।")));
+  auto *line = new QLabel(appState.bilingual(AuthText::thisAccountBelongsTo));
   line->setWordWrap(true);
   setInk(line, ColorRole::secondaryText);
   layout->addWidget(line);
@@ -142,34 +140,25 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   AppState &s = _state;
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 18);
-  layout->setSpacing(12);
-  auto *title = new QLabel(
-      s.bilingual(QStringLiteral("Name your restaurant"), QStringLiteral("রেস্টুরেন্টের নাম দিন")));
+  layout->setSpacing(Spacing::md);
+  auto *title = new QLabel(s.bilingual(AuthText::nameYourRestaurant));
   setKitFont(title, TextSize::titleLarge, 800);
   layout->addWidget(title);
 
   const QString email = jsonText(jsonAt(*s.signInProfile(), "email")).trimmed();
-  auto *body = new QLabel(
-      email.isEmpty()
-          ? s.bilingual(QStringLiteral("Add the restaurant name to create your private workspace."),
-                        QStringLiteral("নিজের ওয়ার্কস্পেস তৈরি করতে রেস্টুরেন্টের নাম দিন।"))
-          : email + s.bilingual(
-                        QStringLiteral(
-                            " is verified. Add the restaurant name to create your workspace."),
-                        QStringLiteral(" যাচাই হয়েছে। ওয়ার্কস্পেস তৈরি করতে রেস্টুরেন্টের নাম দিন।")));
+  auto *body = new QLabel(email.isEmpty() ? s.bilingual(AuthText::addTheRestaurantName)
+                                          : email + s.bilingual(AuthText::afterEmailIsVerified));
   body->setObjectName(QStringLiteral("restaurant-name-message"));
   body->setTextFormat(Qt::PlainText);
   body->setWordWrap(true);
   layout->addWidget(body);
 
-  auto *label =
-      new QLabel(s.bilingual(QStringLiteral("Restaurant name"), QStringLiteral("রেস্টুরেন্টের নাম")));
+  auto *label = new QLabel(s.bilingual(AuthText::restaurantName));
   setKitFont(label, TextSize::bodyMedium, 600);
   layout->addWidget(label);
   _field = new QLineEdit;
   _field->setObjectName(QStringLiteral("restaurant-name-field"));
-  _field->setPlaceholderText(
-      s.bilingual(QStringLiteral("e.g. Tripti Restaurant"), QStringLiteral("যেমন তৃপ্তি রেস্টুরেন্ট")));
+  _field->setPlaceholderText(s.bilingual(AuthText::restaurantNameHint));
   _field->setMaxLength(maxLength);
   _field->addAction(kitIcon(KitIcon::storefront, ColorRole::secondaryText),
                     QLineEdit::LeadingPosition);
@@ -182,7 +171,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   setInk(_error, ColorRole::error);
   _error->hide();
   _counter = new QLabel;
-  setKitFont(_counter, TextSize::bodySmall);
+  setTextRole(_counter, TextRole::caption);
   setInk(_counter, ColorRole::secondaryText);
   notes->addWidget(_error, 1);
   notes->addStretch();
@@ -194,8 +183,7 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
   auto *cancel = new QPushButton(s.bilingual(UiText::cancel));
   cancel->setObjectName(QStringLiteral("restaurant-name-cancel"));
   setButtonKind(cancel, ButtonKind::text);
-  auto *create = new QPushButton(
-      s.bilingual(QStringLiteral("Create restaurant"), QStringLiteral("রেস্টুরেন্ট তৈরি করুন")));
+  auto *create = new QPushButton(s.bilingual(AuthText::createRestaurant));
   create->setObjectName(QStringLiteral("restaurant-name-create"));
   setButtonKind(create, ButtonKind::primary);
   actions->addWidget(cancel);
@@ -243,8 +231,7 @@ void RestaurantNameDialog::_updateCounter() {
 void RestaurantNameDialog::_submit() {
   const QString name = _field->text().trimmed();
   if (name.size() < 2) {
-    _error->setText(_state.bilingual(QStringLiteral("Enter at least 2 characters"),
-                                     QStringLiteral("অন্তত ২টি অক্ষর লিখুন")));
+    _error->setText(_state.bilingual(AuthText::enterAtLeast2));
     _error->show();
     return;
   }

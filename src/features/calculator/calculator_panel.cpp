@@ -1,9 +1,11 @@
 #include "features/calculator/calculator_panel.h"
 
 #include "app_state/app_state.h"
+#include "features/calculator/calculator_texts.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -30,17 +32,14 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
   setFocusPolicy(Qt::StrongFocus);
 
   // Children.
-  _expression = new ElidedLabel(QString(), this);
+  _expression = new KitLabel(QString(), TextRole::caption, this);
   _expression->setObjectName(QStringLiteral("calculator-expression"));
   _expression->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setKitFont(_expression, TextSize::bodySmall);
   setInk(_expression, ColorRole::secondaryText);
   _value = new ElidedLabel(QString(), this);
   _value->setObjectName(QStringLiteral("calculator-value"));
   _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto *hint = new QLabel(_state.bilingual(QStringLiteral("Numpad ready · Enter = · Esc closes"),
-                                           QStringLiteral("নামপ্যাড চালু · Enter = · Esc বন্ধ")),
-                          this);
+  auto *hint = new QLabel(_state.bilingual(CalculatorText::numpadReadyEnterEsc), this);
   hint->setTextFormat(Qt::PlainText);
   hint->setAlignment(Qt::AlignCenter);
   setKitFont(hint, TextSize::labelSmall - 1);
@@ -88,7 +87,7 @@ CalculatorPanel::CalculatorPanel(AppState &state, QWidget *parent)
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 12);
-  layout->setSpacing(8);
+  layout->setSpacing(Spacing::sm);
   layout->addWidget(_expression);
   layout->addWidget(_value);
   layout->addLayout(keys);
@@ -123,8 +122,7 @@ void CalculatorPanel::_update() {
   _expression->setText(_calculator.expression.isEmpty() ? QStringLiteral(" ")
                                                         : _calculator.expression);
   if (_calculator.error) {
-    _value->setText(_state.bilingual(QStringLiteral("Cannot divide by zero"),
-                                     QStringLiteral("শূন্য দিয়ে ভাগ করা যায় না")));
+    _value->setText(_state.bilingual(CalculatorText::cannotDivideByZero));
     setKitFont(_value, TextSize::bodyLarge, 600);
     setInk(_value, ColorRole::error);
   } else {
@@ -188,7 +186,7 @@ void CalculatorPanel::paintEvent(QPaintEvent *) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QPen(themeColor(ColorRole::divider), 1.0));
   p.setBrush(themeColor(ColorRole::surface));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
 }
 
 } // namespace detail
@@ -198,11 +196,9 @@ CalculatorAnchor::CalculatorAnchor(AppState &state, QWidget *parent)
   setObjectName(QStringLiteral("calculator-anchor"));
   setIcon(kitIcon(KitIcon::payments, ColorRole::onSurface));
   setButtonKind(this, ButtonKind::icon);
-  setToolTip(_state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
-  connect(&_state, &AppState::changed, this, [this] {
-    setToolTip(
-        _state.bilingual(QStringLiteral("Quick calculator"), QStringLiteral("কুইক ক্যালকুলেটর")));
-  });
+  setToolTip(_state.bilingual(CalculatorText::quickCalculator));
+  connect(&_state, &AppState::changed, this,
+          [this] { setToolTip(_state.bilingual(CalculatorText::quickCalculator)); });
   connect(this, &QToolButton::clicked, this, &CalculatorAnchor::toggle);
 }
 
@@ -222,7 +218,7 @@ void CalculatorAnchor::toggle() {
   // The press that closes the drop-down outside must not reach this button and reopen it.
   dropDown->setAttribute(Qt::WA_NoMouseReplay);
   auto *layout = new QVBoxLayout(dropDown);
-  layout->setContentsMargins(12, 0, 12, 16); // room for the shadow
+  layout->setContentsMargins(Spacing::md, 0, Spacing::md, Spacing::lg); // room for the shadow
   auto *panel = new detail::CalculatorPanel(_state, dropDown);
   auto *shadow = new QGraphicsDropShadowEffect(panel);
   shadow->setBlurRadius(24);

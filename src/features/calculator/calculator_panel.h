@@ -15,6 +15,7 @@ namespace kordal {
 
 class AppState;
 class ElidedLabel;
+class KitLabel;
 
 namespace detail {
 
@@ -42,7 +43,7 @@ private:
 
   AppState &_state;
   DeskCalculator _calculator;
-  ElidedLabel *_expression = nullptr;
+  KitLabel *_expression = nullptr;
   ElidedLabel *_value = nullptr;
 };
 

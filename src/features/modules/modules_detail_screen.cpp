@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "features/modules/modules_detail_logic.h"
+#include "features/modules/modules_texts.h"
 #include "features/modules/modules_widgets.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
@@ -41,7 +42,7 @@ QScrollArea *scrollingColumn(const QList<QWidget *> &items, QWidget *parent) {
   area->setFrameShape(QFrame::NoFrame);
   auto *column = new QWidget(area);
   auto *layout = new QVBoxLayout(column);
-  layout->setContentsMargins(16, 12, 16, 16);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::lg);
   layout->setSpacing(10);
   for (QWidget *item : items) layout->addWidget(item);
   layout->addStretch(1);
@@ -74,11 +75,8 @@ ModuleDetailScreen::ModuleDetailScreen(AppState &state, KordalModule module, QWi
   _refresh->setObjectName(QStringLiteral("module-refresh"));
   _refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
   setButtonKind(_refresh, ButtonKind::icon);
-  _offlineBanner = noticeStrip(
-      kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
-      _state.bilingual(QStringLiteral("Offline · showing the last saved restaurant snapshot"),
-                       QStringLiteral("অফলাইন · সর্বশেষ সেভ করা রেস্টুরেন্ট ডেটা দেখানো হচ্ছে")),
-      this);
+  _offlineBanner = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+                               _state.bilingual(ModulesText::offlineShowingTheLastSnapshot), this);
   _offlineBanner->setObjectName(QStringLiteral("module-offline-banner"));
   _progress = new QProgressBar(this);
   _progress->setObjectName(QStringLiteral("module-progress"));
@@ -89,9 +87,8 @@ ModuleDetailScreen::ModuleDetailScreen(AppState &state, KordalModule module, QWi
     const auto &session = _state.sessionHandle();
     if (session && (session->can(QStringLiteral("menu-items.create")) ||
                     session->can(QStringLiteral("categories.create")))) {
-      _buildMenu = new QPushButton(
-          kitIcon(KitIcon::add, ColorRole::onPrimary),
-          _state.bilingual(QStringLiteral("Build the menu"), QStringLiteral("মেনু তৈরি")), this);
+      _buildMenu = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                   _state.bilingual(ModulesText::buildTheMenu), this);
       _buildMenu->setObjectName(QStringLiteral("module-build-menu"));
       setButtonKind(_buildMenu, ButtonKind::primary);
     }
@@ -231,11 +228,8 @@ void ModuleDetailScreen::_rebuild() {
 QWidget *ModuleDetailScreen::_buildContent() {
   if (_error && !_data) return new MessageState(KitIcon::errorOutline, *_error, this);
   if (!_data)
-    return new MessageState(
-        KitIcon::refresh,
-        _state.bilingual(QStringLiteral("Connect once to save this module for offline use."),
-                         QStringLiteral("অফলাইনে ব্যবহারের জন্য একবার ইন্টারনেটে সংযুক্ত করুন।")),
-        this);
+    return new MessageState(KitIcon::refresh, _state.bilingual(ModulesText::connectOnceToSave),
+                            this);
   switch (_module.kind) {
   case ModuleKind::list: return _buildList();
   case ModuleKind::summary: return _buildSummary();
@@ -248,10 +242,7 @@ QWidget *ModuleDetailScreen::_buildContent() {
 QWidget *ModuleDetailScreen::_buildList() {
   const QList<Json> rows = moduleRows(*_data);
   if (rows.isEmpty())
-    return new MessageState(_module.icon,
-                            _state.bilingual(QStringLiteral("No records found."),
-                                             QStringLiteral("কোনো রেকর্ড পাওয়া যায়নি।")),
-                            this);
+    return new MessageState(_module.icon, _state.bilingual(ModulesText::noRecordsFound), this);
   QList<QWidget *> cards;
   for (int i = 0; i < rows.size() && i < kModuleMaxRows; ++i) cards << new DataCard(rows[i]);
   return scrollingColumn(cards, this);
@@ -294,25 +285,17 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
 
   QList<QWidget *> items;
   if (checkedOut)
-    items << new HeroStatus(
-        KitIcon::check,
-        _state.bilingual(QStringLiteral("Shift complete"), QStringLiteral("শিফট সম্পন্ন")),
-        jsonText(checkIn) + QStringLiteral(" → ") + jsonText(checkOut));
+    items << new HeroStatus(KitIcon::check, _state.bilingual(ModulesText::shiftComplete),
+                            jsonText(checkIn) + QStringLiteral(" → ") + jsonText(checkOut));
   else if (checkedIn)
-    items << new HeroStatus(
-        KitIcon::refresh,
-        _state.bilingual(QStringLiteral("Currently working"), QStringLiteral("কাজ চলছে")),
-        jsonText(checkIn));
+    items << new HeroStatus(KitIcon::refresh, _state.bilingual(ModulesText::currentlyWorking),
+                            jsonText(checkIn));
   else
-    items << new HeroStatus(
-        KitIcon::arrowBack,
-        _state.bilingual(QStringLiteral("Ready to check in"), QStringLiteral("চেক-ইনের জন্য প্রস্তুত")),
-        _state.bilingual(QStringLiteral("Server time is used"),
-                         QStringLiteral("সার্ভারের সময় ব্যবহার হবে")));
+    items << new HeroStatus(KitIcon::arrowBack, _state.bilingual(ModulesText::readyToCheckIn),
+                            _state.bilingual(ModulesText::serverTimeIsUsed));
 
-  auto *action = new QPushButton(
-      checkedIn ? _state.bilingual(QStringLiteral("Check out"), QStringLiteral("চেক আউট"))
-                : _state.bilingual(QStringLiteral("Check in"), QStringLiteral("চেক ইন")));
+  auto *action = new QPushButton(checkedIn ? _state.bilingual(ModulesText::checkOut)
+                                           : _state.bilingual(ModulesText::checkIn));
   action->setObjectName(QStringLiteral("attendance-action"));
   action->setIcon(kitIcon(checkedIn ? KitIcon::close : KitIcon::check, ColorRole::onPrimary));
   setButtonKind(action, ButtonKind::primary);
@@ -322,8 +305,7 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
           [this, verb] { fireAndForget(_markAttendance(verb), QStringLiteral("Attendance")); });
   items << action;
 
-  items << heading(
-      _state.bilingual(QStringLiteral("Recent attendance"), QStringLiteral("সাম্প্রতিক হাজিরা")));
+  items << heading(_state.bilingual(ModulesText::recentAttendance));
   const Json &recent = jsonAt(record, "recent");
   if (recent.is_array()) {
     int count = 0;
@@ -338,11 +320,8 @@ QWidget *ModuleDetailScreen::_buildAttendance() {
 QWidget *ModuleDetailScreen::_buildRider() {
   const QList<Json> rows = moduleRows(*_data);
   if (rows.isEmpty())
-    return new MessageState(
-        _module.icon,
-        _state.bilingual(QStringLiteral("No active delivery assigned."),
-                         QStringLiteral("কোনো active delivery assign করা নেই।")),
-        this);
+    return new MessageState(_module.icon, _state.bilingual(ModulesText::noActiveDeliveryAssigned),
+                            this);
   QList<QWidget *> cards;
   for (const Json &row : rows) {
     const Json &statusValue = jsonAt(row, "delivery_status");

@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/responsive.h"
 #include "features/modules/modules_catalogue.h"
+#include "features/modules/modules_texts.h"
 #include "features/modules/modules_widgets.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -48,7 +49,7 @@ public:
     auto *title = detail::modulesPlainLabel(moduleTitle(_module, _state), 1, this);
     setKitFont(title, TextSize::titleMedium, 700);
     auto *description = detail::modulesPlainLabel(moduleDescription(_module, _state), 3, this);
-    setKitFont(description, TextSize::bodySmall);
+    setTextRole(description, TextRole::caption);
     setInk(description, ColorRole::secondaryText);
     body()->addLayout(top);
     body()->addStretch(1);
@@ -102,30 +103,22 @@ void ModulesScreen::_build() {
   _cards.clear();
   const int padding = static_cast<int>(pagePadding(this));
   _column->setContentsMargins(padding, 16, padding, 24);
-  _column->setSpacing(12);
-  auto *title =
-      new QLabel(_state.bilingual(QStringLiteral("All modules"), QStringLiteral("সব মডিউল")));
+  _column->setSpacing(Spacing::md);
+  auto *title = new QLabel(_state.bilingual(ModulesText::allModules));
   setKitFont(title, TextSize::headlineSmall, 700);
-  auto *subtitle = new QLabel(
-      _state.bilingual(QStringLiteral("Permission-aware native access matching the React API"),
-                       QStringLiteral("React API ও permission অনুযায়ী native অ্যাক্সেস")));
+  auto *subtitle = new QLabel(_state.bilingual(ModulesText::permissionAwareNativeAccess));
   setInk(subtitle, ColorRole::secondaryText);
   auto *gridHost = new QWidget;
   _grid = new QGridLayout(gridHost);
   _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setSpacing(12);
+  _grid->setSpacing(Spacing::md);
   for (const KordalModule &module : visibleModules(_state)) {
     auto *card = new ModuleCard(_state, module, gridHost);
     card->setFixedHeight(static_cast<int>(scaledSize(this, 170)));
     _cards << card;
   }
-  auto *info = noticeStrip(
-      kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
-      _state.bilingual(
-          QStringLiteral("Module data is cached per restaurant. POS orders use the durable sync "
-                         "outbox; attendance and rider transitions require live validation."),
-          QStringLiteral("মডিউলের ডেটা রেস্টুরেন্টভিত্তিক ক্যাশ থাকে। POS অর্ডার durable sync outbox "
-                         "ব্যবহার করে; attendance ও rider update live validation চায়।")));
+  auto *info = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
+                           _state.bilingual(ModulesText::moduleDataIsCached));
   _column->addWidget(title);
   _column->addWidget(subtitle);
   _column->addWidget(gridHost);

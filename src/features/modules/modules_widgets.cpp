@@ -68,7 +68,7 @@ QLabel *modulesPlainLabel(const QString &text, int maxLines, QWidget *parent) {
 ModulesCardFrame::ModulesCardFrame(QWidget *parent, bool dark) : QWidget(parent), _dark(dark) {
   _body = new QVBoxLayout(this);
   _body->setContentsMargins(16, 14, 16, 14);
-  _body->setSpacing(8);
+  _body->setSpacing(Spacing::sm);
 }
 
 void ModulesCardFrame::paintEvent(QPaintEvent *) {
@@ -96,7 +96,7 @@ MessageState::MessageState(KitIcon icon, const QString &text, QWidget *parent) :
   setInk(_text, ColorRole::secondaryText);
 
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 24, 24, 24);
+  layout->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
   layout->addStretch(1);
   layout->addWidget(iconLabel);
   layout->addWidget(_text);
@@ -123,7 +123,7 @@ DataCard::DataCard(const Json &record, QWidget *action, QWidget *parent)
       _fieldTexts << text;
       auto *item = modulesPlainLabel(text, 2, fields);
       item->setFixedWidth(190);
-      setKitFont(item, TextSize::bodySmall);
+      setTextRole(item, TextRole::caption);
       setInk(item, ColorRole::secondaryText);
       flow->addWidget(item);
     }

@@ -3,6 +3,7 @@
 #include "app_state/app_state_notifications.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
+#include "features/notifications/notifications_texts.h"
 #include "features/orders/model/orders_model.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
@@ -136,8 +137,8 @@ NotificationTile::NotificationTile(AppState &appState, Json row, QWidget *parent
   texts->addWidget(message);
   if (time) texts->addWidget(time);
   auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  layout->setSpacing(Spacing::md);
   layout->addWidget(icon, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
 }
@@ -195,7 +196,7 @@ NotificationsScreen::NotificationsScreen(AppState &appState, QWidget *parent)
   _badgeHost = new QWidget(_content);
 
   auto *headerTexts = new QVBoxLayout;
-  headerTexts->setSpacing(4);
+  headerTexts->setSpacing(Spacing::xs);
   headerTexts->addWidget(_title);
   headerTexts->addWidget(_subtitle);
   auto *header = new QHBoxLayout;
@@ -206,7 +207,7 @@ NotificationsScreen::NotificationsScreen(AppState &appState, QWidget *parent)
   _body = new QVBoxLayout;
   auto *column = new QVBoxLayout(_content);
   column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(16);
+  column->setSpacing(Spacing::lg);
   column->addLayout(header);
   column->addLayout(_body);
   column->addStretch(1);
@@ -232,17 +233,13 @@ QList<detail::NotificationTile *> NotificationsScreen::tiles() const {
 }
 
 void NotificationsScreen::rebuild() {
-  _title->setText(
-      _state.bilingual(QStringLiteral("Notification inbox"), QStringLiteral("নোটিফিকেশন ইনবক্স")));
-  _subtitle->setText(
-      _state.bilingual(QStringLiteral("Orders, riders, stock, attendance and approvals"),
-                       QStringLiteral("অর্ডার, রাইডার, স্টক, হাজিরা ও অনুমোদন")));
+  _title->setText(_state.bilingual(NotificationsText::notificationInbox));
+  _subtitle->setText(_state.bilingual(NotificationsText::ordersRidersStockAttendance));
   qDeleteAll(_badgeHost->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
   if (const int unread = _state.unreadNotificationCount(); unread >= 1) {
-    auto *badge =
-        new StatusBadge(QString::number(unread) + QLatin1Char(' ') +
-                            _state.bilingual(QStringLiteral("new"), QStringLiteral("নতুন")),
-                        StatusTone::primary, BadgeSize::md, false, _badgeHost);
+    auto *badge = new StatusBadge(QString::number(unread) + QLatin1Char(' ') +
+                                      _state.bilingual(NotificationsText::newText),
+                                  StatusTone::primary, BadgeSize::md, false, _badgeHost);
     badge->setObjectName(QStringLiteral("notifications-unread-badge"));
     _badgeHost->layout()->addWidget(badge);
   }
@@ -262,11 +259,7 @@ void NotificationsScreen::rebuild() {
     icon->setPixmap(kitIconPixmap(KitIcon::infoOutline, themeColor(ColorRole::secondaryText), 44,
                                   devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(
-        _state.bilingual(
-            QStringLiteral("You're all caught up. Cached alerts will also appear here offline."),
-            QStringLiteral("সব নোটিফিকেশন দেখা হয়েছে। ক্যাশ করা অ্যালার্ট অফলাইনেও এখানে থাকবে।")),
-        card);
+    auto *text = new QLabel(_state.bilingual(NotificationsText::youreAllCaughtUp), card);
     text->setObjectName(QStringLiteral("notifications-empty-text"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "app_state/state_slice.h"
 #include "core/async.h"
+#include "features/onboarding/onboarding_texts.h"
 #include "ui/ui_contrast.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_logo.h"
@@ -82,7 +83,7 @@ QWidget *note(KitIcon icon, QLabel **text, QWidget *parent) {
   *text = new QLabel(box);
   (*text)->setTextFormat(Qt::PlainText);
   (*text)->setWordWrap(true);
-  setKitFont(*text, TextSize::bodyMedium);
+  setTextRole(*text, TextRole::body);
   row->addWidget(*text, 1, Qt::AlignTop);
   return box;
 }
@@ -237,7 +238,7 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   _content->addWidget(syncStep);
 
   auto *header = new QHBoxLayout;
-  header->setSpacing(12);
+  header->setSpacing(Spacing::md);
   header->addWidget(_logo, 0, Qt::AlignVCenter);
   header->addWidget(_title, 1, Qt::AlignVCenter);
   auto *footer = new QHBoxLayout;
@@ -245,13 +246,13 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
   footer->addWidget(_marks, 0, Qt::AlignVCenter);
   footer->addStretch(1);
   footer->addWidget(_skip);
-  footer->addSpacing(8);
+  footer->addSpacing(Spacing::sm);
   footer->addWidget(_primary);
   auto *column = new QVBoxLayout(_card);
   column->setContentsMargins(24, 24, 24, 18);
   column->setSpacing(0);
   column->addLayout(header);
-  column->addSpacing(8);
+  column->addSpacing(Spacing::sm);
   column->addWidget(_text);
   column->addSpacing(22);
   column->addWidget(_content);
@@ -260,7 +261,7 @@ OnboardingFlow::OnboardingFlow(AppState &state, std::function<void()> onDone, QW
 
   auto *centre = new QWidget;
   auto *centring = new QVBoxLayout(centre);
-  centring->setContentsMargins(24, 24, 24, 24);
+  centring->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
   // A row of stretches centres the card: an aligned item would get its height for the width of
   // its size hint, not for the width it is given, and wrapped texts would lose their last line.
   _card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -343,56 +344,40 @@ void OnboardingFlow::_chooseDark(bool dark) {
 
 void OnboardingFlow::_update() {
   const AppState &s = _state;
-  static const struct {
-    const char *titleEn, *titleBn, *textEn, *textBn;
+  static constexpr struct {
+    BilingualText title, text;
   } steps[3] = {
-      {"Welcome to Kordal 👋", "কর্ডালতে স্বাগতম 👋",
-       "Choose the language you want to work in. You can change it anytime from the top bar.",
-       "কোন ভাষায় কাজ করবেন বেছে নিন। উপরের বার থেকে যেকোনো সময় বদলাতে পারবেন।"},
-      {"Pick your look", "চেহারা বেছে নিন",
-       "Light is easier at the counter, dark is easier at night.",
-       "কাউন্টারে লাইট ভালো দেখায়, রাতে ডার্ক আরামদায়ক।"},
-      {"Get ready for offline", "অফলাইনের জন্য প্রস্তুত হোন",
-       "Download this restaurant once, and billing keeps working even when the internet drops. "
-       "Orders made offline sync by themselves later.",
-       "একবার এই রেস্টুরেন্টের তথ্য নামিয়ে নিন — ইন্টারনেট চলে গেলেও বিলিং চলবে। অফলাইনে করা "
-       "অর্ডার পরে নিজে থেকেই সিঙ্ক হয়ে যাবে।"},
+      {OnboardingText::welcomeToKordal, OnboardingText::chooseTheLanguage},
+      {OnboardingText::pickYourLook, OnboardingText::lightIsEasierAt},
+      {OnboardingText::getReadyForOffline, OnboardingText::downloadThisRestaurantOnce},
   };
   const auto &texts = steps[qBound(0, _step, 2)];
-  _title->setText(s.bilingual(QString::fromUtf8(texts.titleEn), QString::fromUtf8(texts.titleBn)));
-  _text->setText(s.bilingual(QString::fromUtf8(texts.textEn), QString::fromUtf8(texts.textBn)));
+  _title->setText(s.bilingual(texts.title));
+  _text->setText(s.bilingual(texts.text));
   _content->setCurrentIndex(qBound(0, _step, 2));
 
   _english->setSelected(s.locale() == QLatin1String("en"));
   _bangla->setSelected(s.locale() == QLatin1String("bn"));
   const bool dark = s.themeMode() == ThemeMode::Dark;
-  _light->setText(s.bilingual(QStringLiteral("Light"), QStringLiteral("লাইট")));
+  _light->setText(s.bilingual(OnboardingText::light));
   _light->setSelected(!dark);
-  _dark->setText(s.bilingual(QStringLiteral("Dark"), QStringLiteral("ডার্ক")));
+  _dark->setText(s.bilingual(OnboardingText::dark));
   _dark->setSelected(dark);
 
   const bool offline = !s.isOnline();
   _offlineNote->setVisible(offline);
-  _offlineText->setText(s.bilingual(
-      QStringLiteral("You are offline right now. Connect once and Kordal will download everything "
-                     "automatically — you can start using it either way."),
-      QStringLiteral("আপনি এখন অফলাইনে আছেন। একবার সংযুক্ত হলে কর্ডাল নিজেই সব নামিয়ে নেবে — "
-                     "ততক্ষণ পর্যন্তও কাজ চালিয়ে যেতে পারেন।")));
+  _offlineText->setText(s.bilingual(OnboardingText::youAreOfflineRight));
   _doneNote->setVisible(!offline && _done);
-  _doneText->setText(s.bilingual(
-      QStringLiteral("Saved on this device. Billing now works with or without internet."),
-      QStringLiteral("এই ডিভাইসে সেভ হয়ে গেছে। এখন ইন্টারনেট থাকুক বা না থাকুক, বিলিং চলবে।")));
+  _doneText->setText(s.bilingual(OnboardingText::savedOnThisDevice));
   _download->setVisible(!offline && !_done);
   _download->setEnabled(!_busy);
-  _download->setText(
-      _busy ? s.bilingual(QStringLiteral("Downloading…"), QStringLiteral("নামানো হচ্ছে…"))
-            : s.bilingual(QStringLiteral("Download for offline"),
-                          QStringLiteral("অফলাইনের জন্য নামান")));
+  _download->setText(_busy ? s.bilingual(OnboardingText::downloading)
+                           : s.bilingual(OnboardingText::downloadForOffline));
 
   _marks->setStep(_step);
-  _skip->setText(s.bilingual(QStringLiteral("Skip"), QStringLiteral("বাদ দিন")));
-  _primary->setText(_step >= 2 ? s.bilingual(QStringLiteral("Start"), QStringLiteral("শুরু করুন"))
-                               : s.bilingual(QStringLiteral("Next"), QStringLiteral("পরবর্তী")));
+  _skip->setText(s.bilingual(OnboardingText::skip));
+  _primary->setText(_step >= 2 ? s.bilingual(OnboardingText::start)
+                               : s.bilingual(OnboardingText::next));
   _primary->setEnabled(!_busy);
   update();
 }

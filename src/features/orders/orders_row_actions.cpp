@@ -224,10 +224,28 @@ QCoro::Task<> OrdersScreen::_labelsWork(Json row) {
 
 QCoro::Task<> OrdersScreen::_pay(Json row) {
   QPointer<OrdersScreen> self(this);
+  auto printing = std::make_shared<std::optional<QCoro::Task<>>>();
+  ScreenActionSteps steps;
+  steps.reload = [self] {
+    if (self) self->_update();
+  };
+  // Named before the await: g++ 12 miscompiles an owning lambda inside a co_await.
+  std::function<QCoro::Task<>()> work = [self, row, printing] {
+    return self ? self->_payWork(row, printing) : nothingToDo();
+  };
+  const ScreenActionOutcome outcome =
+      co_await _payAction.run(this, std::move(work), std::move(steps));
+  Q_UNUSED(outcome);
+  // The receipt prints after the page shows the payment.
+  if (*printing) co_await std::move(**printing);
+}
+
+QCoro::Task<> OrdersScreen::_payWork(Json row,
+                                     std::shared_ptr<std::optional<QCoro::Task<>>> printing) {
+  QPointer<OrdersScreen> self(this);
   AppState &state = _state;
   const bool paid = co_await PayOrderSheet(this, row, orderOfflineId(row), state);
-  std::optional<QCoro::Task<>> printing;
-  if (paid && self) printing.emplace(self->autoPrintAfterPayment(row));
+  if (paid && self) printing->emplace(self->autoPrintAfterPayment(row));
   if (paid && self && state.isOnline()) {
     try {
       co_await state.refreshAll();
@@ -235,8 +253,6 @@ QCoro::Task<> OrdersScreen::_pay(Json row) {
       // The state keeps the refresh's error for the error panel.
     }
   }
-  if (self) self->_update();
-  if (printing) co_await std::move(*printing);
 }
 
 QCoro::Task<> OrdersScreen::autoPrintAfterPayment(Json row) {

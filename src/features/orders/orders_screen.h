@@ -95,6 +95,9 @@ private:
   QCoro::Task<> _printWork(Json row);
   QCoro::Task<> _labelsWork(Json row);
   QCoro::Task<> _editWork(Json row);
+  // The sheet and the refresh after a payment; the receipt's printing, started after a
+  // payment, goes into printing.
+  QCoro::Task<> _payWork(Json row, std::shared_ptr<std::optional<QCoro::Task<>>> printing);
   QCoro::Task<> _exportWork();
   void _startAction(QCoro::Task<> task, const char *tag);
   bool _can(const char *permission) const;
@@ -105,6 +108,7 @@ private:
   ScreenAction _previewAction;
   ScreenAction _printAction;
   ScreenAction _labelsAction;
+  ScreenAction _payAction;
   ScreenAction _editAction;
   ScreenAction _deleteAction;
   ScreenAction _exportAction;

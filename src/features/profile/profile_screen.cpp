@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "features/orders/model/orders_model.h"
+#include "features/profile/profile_texts.h"
 #include "features/settings/settings_form_kit.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
@@ -33,11 +34,7 @@ QLineEdit *lineEdit(const QString &key) {
 std::optional<QString> profileWriteBlock(const AppState &appState, const QString &method,
                                          const QString &path) {
   if (appState.demoMayWrite(method, path)) return std::nullopt;
-  return appState.bilingual(
-      QStringLiteral("The public demo cannot change this account. Sign in to your own restaurant "
-                     "to edit it."),
-      QStringLiteral("পাবলিক ডেমোতে এই অ্যাকাউন্ট পরিবর্তন করা যায় না। পরিবর্তন করতে নিজের "
-                     "রেস্টুরেন্টে সাইন ইন করুন।"));
+  return appState.bilingual(ProfileText::thePublicDemoCannot);
 }
 
 ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
@@ -67,9 +64,8 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
   SettingsScaffold::Fields frame;
   frame.appState = &s;
   frame.icon = KitIcon::people;
-  frame.title = s.bilingual(QStringLiteral("My Profile"), QStringLiteral("আমার প্রোফাইল"));
-  frame.subtitle = s.bilingual(QStringLiteral("Manage your account details and password"),
-                               QStringLiteral("আপনার অ্যাকাউন্টের তথ্য ও পাসওয়ার্ড পরিচালনা করুন"));
+  frame.title = s.bilingual(ProfileText::myProfile);
+  frame.subtitle = s.bilingual(ProfileText::manageYourAccountDetails);
   QPointer<ProfileScreen> self(this);
   frame.onRetry = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Profile"));
@@ -85,22 +81,17 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
   saveLayout->setContentsMargins(0, 0, 0, 0);
   saveLayout->addStretch(1);
   saveLayout->addWidget(_save);
-  auto *profileCard = new SettingsCard(
-      s.bilingual(QStringLiteral("Profile information"), QStringLiteral("প্রোফাইল তথ্য")),
-      s.bilingual(QStringLiteral("Update your name and contact details"),
-                  QStringLiteral("আপনার নাম ও যোগাযোগের তথ্য হালনাগাদ করুন")),
-      KitIcon::people,
-      {badgeHolder,
-       new SettingsField(
-           s.bilingual(QStringLiteral("Name"), QStringLiteral("নাম")), _name, true, std::nullopt,
-           s.bilingual(QStringLiteral("Your full name"), QStringLiteral("আপনার পূর্ণ নাম"))),
-       new SettingsField(s.bilingual(QStringLiteral("Email"), QStringLiteral("ইমেইল")), _email),
-       new SettingsField(s.bilingual(QStringLiteral("Phone"), QStringLiteral("ফোন")), _phone),
-       new SettingsField(
-           s.bilingual(QStringLiteral("Address"), QStringLiteral("ঠিকানা")), _address, false,
-           std::nullopt,
-           s.bilingual(QStringLiteral("Street, area, city"), QStringLiteral("রাস্তা, এলাকা, শহর"))),
-       saveRow});
+  auto *profileCard =
+      new SettingsCard(s.bilingual(ProfileText::profileInformation),
+                       s.bilingual(ProfileText::updateYourNameAnd), KitIcon::people,
+                       {badgeHolder,
+                        new SettingsField(s.bilingual(ProfileText::name), _name, true, std::nullopt,
+                                          s.bilingual(ProfileText::yourFullName)),
+                        new SettingsField(s.bilingual(ProfileText::email), _email),
+                        new SettingsField(s.bilingual(ProfileText::phone), _phone),
+                        new SettingsField(s.bilingual(ProfileText::address), _address, false,
+                                          std::nullopt, s.bilingual(ProfileText::streetAreaCity)),
+                        saveRow});
 
   auto *passwordButtons = new QWidget;
   auto *passwordLayout = new QHBoxLayout(passwordButtons);
@@ -109,21 +100,12 @@ ProfileScreen::ProfileScreen(AppState &appState, QWidget *parent)
   passwordLayout->addStretch(1);
   passwordLayout->addWidget(_updatePassword);
   auto *passwordCard = new SettingsCard(
-      s.bilingual(QStringLiteral("Change password"), QStringLiteral("পাসওয়ার্ড পরিবর্তন")),
-      s.bilingual(
-          QStringLiteral("Use a long, unique password to keep your account secure"),
-          QStringLiteral("আপনার অ্যাকাউন্ট সুরক্ষিত রাখতে একটি দীর্ঘ ও অনন্য পাসওয়ার্ড ব্যবহার করুন")),
+      s.bilingual(ProfileText::changePassword), s.bilingual(ProfileText::useALongUnique),
       KitIcon::lock,
-      {new SettingsField(
-           s.bilingual(QStringLiteral("Current password"), QStringLiteral("বর্তমান পাসওয়ার্ড")),
-           _currentPassword),
-       new SettingsField(
-           s.bilingual(QStringLiteral("New password"), QStringLiteral("নতুন পাসওয়ার্ড")),
-           _newPassword, false, std::nullopt,
-           s.bilingual(QStringLiteral("At least 8 characters"), QStringLiteral("কমপক্ষে ৮ অক্ষর"))),
-       new SettingsField(s.bilingual(QStringLiteral("Confirm new password"),
-                                     QStringLiteral("নতুন পাসওয়ার্ড নিশ্চিত করুন")),
-                         _confirmPassword),
+      {new SettingsField(s.bilingual(ProfileText::currentPassword), _currentPassword),
+       new SettingsField(s.bilingual(ProfileText::newPassword), _newPassword, false, std::nullopt,
+                         s.bilingual(ProfileText::atLeast8Characters)),
+       new SettingsField(s.bilingual(ProfileText::confirmNewPassword), _confirmPassword),
        passwordButtons});
 
   _skeleton = settingsFormSkeleton(2);
@@ -189,15 +171,11 @@ void ProfileScreen::_update() {
   _save->setText(_savingProfile ? saving : s.bilingual(UiText::save));
   _save->setEnabled(!lock && !_savingProfile);
   _save->setToolTip(lock.value_or(QString()));
-  _updatePassword->setText(_savingPassword ? saving
-                                           : s.bilingual(QStringLiteral("Update password"),
-                                                         QStringLiteral("পাসওয়ার্ড হালনাগাদ করুন")));
+  _updatePassword->setText(_savingPassword ? saving : s.bilingual(ProfileText::updatePassword));
   _updatePassword->setEnabled(!lock && !_savingPassword);
   _updatePassword->setToolTip(lock.value_or(QString()));
-  _showPasswordsButton->setText(
-      _showPasswords
-          ? s.bilingual(QStringLiteral("Hide passwords"), QStringLiteral("পাসওয়ার্ড লুকান"))
-          : s.bilingual(QStringLiteral("Show passwords"), QStringLiteral("পাসওয়ার্ড দেখান")));
+  _showPasswordsButton->setText(_showPasswords ? s.bilingual(ProfileText::hidePasswords)
+                                               : s.bilingual(ProfileText::showPasswords));
 }
 
 QCoro::Task<> ProfileScreen::_load() {
@@ -231,8 +209,7 @@ QCoro::Task<> ProfileScreen::_saveProfile() {
   AppState &s = _state;
   const QString name = _name->text().trimmed();
   if (name.isEmpty()) {
-    showSnackOn(messenger,
-                s.bilingual(QStringLiteral("Name is required"), QStringLiteral("নাম আবশ্যক")));
+    showSnackOn(messenger, s.bilingual(ProfileText::nameIsRequired));
     co_return;
   }
   QPointer<ProfileScreen> self(this);
@@ -261,8 +238,7 @@ QCoro::Task<> ProfileScreen::_saveProfile() {
       if (reply.contains("email")) _email->setText(jsonText(reply["email"]));
       _setBadge();
     }
-    showSnackOn(messenger, state->bilingual(QStringLiteral("Profile updated"),
-                                            QStringLiteral("প্রোফাইল হালনাগাদ হয়েছে")));
+    showSnackOn(messenger, state->bilingual(ProfileText::profileUpdated));
   } catch (...) {
     error = std::current_exception();
   }
@@ -281,14 +257,11 @@ QCoro::Task<> ProfileScreen::_savePassword() {
   const QString confirm = _confirmPassword->text();
   std::optional<QString> refusal;
   if (current.isEmpty())
-    refusal = state->bilingual(QStringLiteral("Current password is required"),
-                               QStringLiteral("বর্তমান পাসওয়ার্ড আবশ্যক"));
+    refusal = state->bilingual(ProfileText::currentPasswordIsRequired);
   else if (next.size() < 8)
-    refusal = state->bilingual(QStringLiteral("New password must be at least 8 characters"),
-                               QStringLiteral("নতুন পাসওয়ার্ড কমপক্ষে ৮ অক্ষরের হতে হবে"));
+    refusal = state->bilingual(ProfileText::newPasswordMustBe);
   else if (next != confirm)
-    refusal = state->bilingual(QStringLiteral("Passwords do not match"),
-                               QStringLiteral("পাসওয়ার্ড দুটি মেলেনি"));
+    refusal = state->bilingual(ProfileText::passwordsDoNotMatch);
   if (refusal) {
     showSnackOn(messenger, *refusal);
     co_return;
@@ -307,8 +280,7 @@ QCoro::Task<> ProfileScreen::_savePassword() {
       _newPassword->clear();
       _confirmPassword->clear();
     }
-    showSnackOn(messenger, state->bilingual(QStringLiteral("Password updated successfully"),
-                                            QStringLiteral("পাসওয়ার্ড সফলভাবে হালনাগাদ হয়েছে")));
+    showSnackOn(messenger, state->bilingual(ProfileText::passwordUpdatedSuccessfully));
   } catch (...) {
     error = std::current_exception();
   }

@@ -1,5 +1,6 @@
 #include "features/settings/settings_form_kit.h"
 
+#include "features/settings/settings_texts.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -26,9 +27,9 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
   AppState &state = *_f.appState;
   auto *content = new QWidget;
   _column = new QVBoxLayout(content);
-  _column->setSpacing(16);
+  _column->setSpacing(Spacing::lg);
   _top = new QVBoxLayout;
-  _top->setSpacing(12);
+  _top->setSpacing(Spacing::md);
   _column->addLayout(_top);
   _lockStrip = lockNotice(QString(), content);
   _lockStrip->setObjectName(QStringLiteral("settings-lock-strip"));
@@ -38,7 +39,7 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
   _offlineStrip->setObjectName(QStringLiteral("settings-offline-strip"));
   _top->addWidget(_offlineStrip);
   _body = new QVBoxLayout;
-  _body->setSpacing(16);
+  _body->setSpacing(Spacing::lg);
   _column->addLayout(_body);
   _column->addStretch(1);
 
@@ -70,9 +71,7 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
 }
 
 QString SettingsScaffold::offlineText(const AppState &appState) {
-  return appState.bilingual(
-      QStringLiteral("Offline — showing the last saved settings. Saving needs a connection."),
-      QStringLiteral("অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"));
+  return appState.bilingual(SettingsText::offlineShowingTheLastSettings);
 }
 
 QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
@@ -175,21 +174,21 @@ SettingsCard::SettingsCard(const QString &title, const std::optional<QString> &s
   _layout->setContentsMargins(18, 18, 18, 18);
   _layout->setSpacing(14);
   auto *head = new QHBoxLayout;
-  head->setSpacing(12);
+  head->setSpacing(Spacing::md);
   head->addWidget(new IconSquare(
                       icon, [] { return themeColor(ColorRole::primary); }, 36, 10, 0.12, 20),
                   0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
-  titles->setSpacing(2);
+  titles->setSpacing(Spacing::xxs);
   auto *titleLabel = new QLabel(title);
   titleLabel->setTextFormat(Qt::PlainText);
-  setKitFont(titleLabel, TextSize::titleMedium, 800);
+  setTextRole(titleLabel, TextRole::section);
   titles->addWidget(titleLabel);
   if (subtitle) {
     auto *sub = new QLabel(*subtitle);
     sub->setTextFormat(Qt::PlainText);
     sub->setWordWrap(true);
-    setKitFont(sub, TextSize::bodySmall);
+    setTextRole(sub, TextRole::caption);
     setInk(sub, ColorRole::secondaryText);
     titles->addWidget(sub);
   }
@@ -204,7 +203,7 @@ void SettingsCard::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
   painter.fillPath(path, themeColor(ColorRole::surface));
   painter.setPen(QPen(themeColor(ColorRole::divider), 1));
   painter.drawPath(path);
@@ -243,7 +242,7 @@ SettingsField::SettingsField(const QString &label, QWidget *input, bool required
       setKitFont(_note, TextSize::bodySmall, 600);
       setInk(_note, ColorRole::error);
     } else {
-      setKitFont(_note, TextSize::bodySmall);
+      setTextRole(_note, TextRole::caption);
       setInk(_note, ColorRole::secondaryText);
     }
     layout->addWidget(_note);
@@ -256,7 +255,7 @@ QWidget *settingsFormSkeleton(int count, QWidget *parent) {
   auto *blocks = new QWidget;
   auto *layout = new QVBoxLayout(blocks);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(16);
+  layout->setSpacing(Spacing::lg);
   for (int i = 0; i < count; ++i) layout->addWidget(new Skeleton(std::nullopt, 210, 16));
   auto *theme = new SkeletonTheme(blocks, parent);
   theme->setObjectName(QStringLiteral("settings-form-skeleton"));
@@ -281,11 +280,11 @@ void TwoColumnCards::_arrange(bool two) {
   delete layout();
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(16);
+  row->setSpacing(Spacing::lg);
   auto *left = new QVBoxLayout;
-  left->setSpacing(16);
+  left->setSpacing(Spacing::lg);
   auto *right = new QVBoxLayout;
-  right->setSpacing(16);
+  right->setSpacing(Spacing::lg);
   for (int i = 0; i < _cards.size(); ++i) (two && i % 2 == 1 ? right : left)->addWidget(_cards[i]);
   left->addStretch(1);
   right->addStretch(1);

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "data/app_config.h"
+#include "features/update/update_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -52,8 +53,8 @@ UpdateBanner::UpdateBanner(AppState &state, std::unique_ptr<Updater> updater, bo
 
   // Layout.
   auto *row = new QHBoxLayout;
-  row->setContentsMargins(16, 8, 8, 8);
-  row->setSpacing(12);
+  row->setContentsMargins(Spacing::lg, Spacing::sm, Spacing::sm, Spacing::sm);
+  row->setSpacing(Spacing::md);
   row->addWidget(_icon);
   row->addWidget(_text, 1);
   row->addWidget(_action);
@@ -108,9 +109,7 @@ void UpdateBanner::_update() {
                     devicePixelRatioF()));
   QString text;
   if (failed) {
-    text = _updater->error().value_or(
-        _state.bilingual(QStringLiteral("The update could not be installed."),
-                         QStringLiteral("আপডেট ইনস্টল করা যায়নি।")));
+    text = _updater->error().value_or(_state.bilingual(UpdateText::theUpdateCouldNot));
   } else {
     text = _state.bilingual(
         QStringLiteral("Kordal ") + release.version + QStringLiteral(" is available"),
@@ -121,21 +120,20 @@ void UpdateBanner::_update() {
   _text->setText(text);
 
   if (running) {
-    _action->setText(_state.bilingual(QStringLiteral("Updating…"), QStringLiteral("আপডেট হচ্ছে…")));
+    _action->setText(_state.bilingual(UpdateText::updating));
     _action->setIcon(QIcon());
   } else if (failed) {
     _action->setText(_state.bilingual(UiText::retry));
     _action->setIcon(kitIcon(KitIcon::refresh, ColorRole::onPrimary));
   } else {
-    _action->setText(
-        _state.bilingual(QStringLiteral("Update now"), QStringLiteral("এখনই আপডেট করুন")));
+    _action->setText(_state.bilingual(UpdateText::updateNow));
     _action->setIcon(kitIcon(KitIcon::refresh, ColorRole::onPrimary));
   }
   _action->setEnabled(!running);
 
   _later->setVisible(!release.mandatory);
   _later->setEnabled(!running);
-  _later->setToolTip(_state.bilingual(QStringLiteral("Later"), QStringLiteral("পরে")));
+  _later->setToolTip(_state.bilingual(UpdateText::later));
 
   const bool downloading = _updater->stage() == UpdateStage::downloading;
   _progressBar->setVisible(downloading);
