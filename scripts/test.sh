@@ -8,6 +8,7 @@ timeout=600
 if [ "${KORDAL_SANITIZE:-0}" = 1 ]; then
   export KORDAL_BUILD_DIR="${KORDAL_BUILD_DIR:-$root/build-sanitize}"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/leak.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/sanitize.supp}"
   timeout=1800
 fi
