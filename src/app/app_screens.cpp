@@ -3,6 +3,7 @@
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
 #include "features/calculator/calculator_panel.h"
+#include "features/menu/menu_authoring_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -44,6 +45,8 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("profile"),
                        [](AppState &state) -> QWidget * { return new ProfileScreen(state); });
   registerModuleScreen(QStringLiteral("printer-settings"), &PrinterSetupScreen::route);
+  registerModuleScreen(menuAuthoringScreenKey,
+                       [](AppState &state) -> QWidget * { return new MenuAuthoringScreen(state); });
 }
 
 RootScreens appRootScreens() {
