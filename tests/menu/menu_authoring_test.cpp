@@ -37,7 +37,8 @@ TEST_F(MenuAuthoringTest, ItemsTabAloneIsLockedWithoutItsPermissionButSavesTheTe
   save->click();
   ASSERT_TRUE(waitForMessage(authoringText("Saved "), true));
   const QString path = messages.last().mid(6);
-  EXPECT_TRUE(path.endsWith(authoringText("/kordal-menu-items-template.csv"))) << path.toStdString();
+  EXPECT_TRUE(path.endsWith(authoringText("/kordal-menu-items-template.csv")))
+      << path.toStdString();
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF"));
@@ -121,8 +122,8 @@ TEST_F(MenuAuthoringTest, ItemInANewCategoryPostsBothClearsTheFieldsAndReloads) 
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(categories[0].json()["name"], "Rice");
   EXPECT_EQ(items[0].json()["regularPrice"], "120.00");
-  EXPECT_EQ(postPaths(), (std::vector<std::string>{"/api/tenant/categories",
-                                                   "/api/tenant/menu-items"}));
+  EXPECT_EQ(postPaths(),
+            (std::vector<std::string>{"/api/tenant/categories", "/api/tenant/menu-items"}));
   EXPECT_EQ(card->nameField()->text(), QString());
   EXPECT_EQ(card->priceField()->text(), QString());
   EXPECT_EQ(card->codeField()->text(), QString());

@@ -49,7 +49,7 @@ public:
     QStyleOptionButton check;
     check.rect = QRect(row.left(), row.center().y() - 9, 18, 18);
     check.state = (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
-                                                                          : QStyle::State_Off) |
+                                                                         : QStyle::State_Off) |
                   (enabled ? QStyle::State_Enabled : QStyle::State_None);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
@@ -64,8 +64,8 @@ public:
     painter->setFont(nameFont);
     painter->setPen(themeColor(ColorRole::onSurface));
     const QFontMetrics nameMetrics(nameFont);
-    const QString name =
-        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width());
+    const QString name = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                Qt::ElideRight, text.width());
     if (subtitle.isEmpty()) {
       painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
     } else {
@@ -81,8 +81,7 @@ public:
                         QFontMetrics(small).elidedText(subtitle, Qt::ElideRight, text.width()));
     }
     switch (static_cast<DraftStatus>(index.data(DraftReviewModel::statusRole).toInt())) {
-    case DraftStatus::idle:
-      break;
+    case DraftStatus::idle: break;
     case DraftStatus::creating:
       painter->setPen(QPen(themeColor(ColorRole::primary), 2));
       painter->setRenderHint(QPainter::Antialiasing);
@@ -190,7 +189,8 @@ void ExistingSummary::setNames(const QStringList &names) {
     flow->addWidget(chip);
   };
   for (int i = 0; i < std::min<int>(maxChips, kept.size()); ++i) addChip(kept[i]);
-  if (kept.size() > maxChips) addChip(QStringLiteral("+") + QString::number(kept.size() - maxChips));
+  if (kept.size() > maxChips)
+    addChip(QStringLiteral("+") + QString::number(kept.size() - maxChips));
   _chips->setVisible(!kept.isEmpty());
   _empty->setVisible(kept.isEmpty());
 }
@@ -201,8 +201,7 @@ QStringList ExistingSummary::chipTexts() const {
   QStringList texts;
   QLayout *flow = _chips->layout();
   for (int i = 0; i < flow->count(); ++i)
-    if (auto *label = qobject_cast<KitLabel *>(flow->itemAt(i)->widget()))
-      texts << label->text();
+    if (auto *label = qobject_cast<KitLabel *>(flow->itemAt(i)->widget())) texts << label->text();
   return texts;
 }
 
@@ -237,16 +236,11 @@ QVariant DraftReviewModel::data(const QModelIndex &index, int role) const {
   if (!_drafts || !index.isValid() || index.row() >= _drafts->size()) return {};
   const MenuDraft &draft = (*_drafts)[index.row()];
   switch (role) {
-  case Qt::DisplayRole:
-    return draft.name;
-  case Qt::CheckStateRole:
-    return draft.selected ? Qt::Checked : Qt::Unchecked;
-  case subtitleRole:
-    return draftSubtitle(draft);
-  case statusRole:
-    return static_cast<int>(draft.status);
-  default:
-    return {};
+  case Qt::DisplayRole: return draft.name;
+  case Qt::CheckStateRole: return draft.selected ? Qt::Checked : Qt::Unchecked;
+  case subtitleRole: return draftSubtitle(draft);
+  case statusRole: return static_cast<int>(draft.status);
+  default: return {};
   }
 }
 

@@ -152,7 +152,8 @@ QuickCreateCategory::QuickCreateCategory(AppState &state, CreateDrafts onCreate,
                          QStringLiteral("quick-category-name"), form);
   _description = authoringField(state.bilingual(MenuText::descriptionOptional),
                                 QStringLiteral("quick-category-description"), form);
-  _chips = new PresetChips({}, [this](const QString &label) { _name->setText(label); }, form);
+  _chips = new PresetChips(
+      {}, [this](const QString &label) { _name->setText(label); }, form);
   column->addWidget(_name);
   column->addWidget(_description);
   column->addWidget(_chips);
@@ -168,9 +169,8 @@ QuickCreateCategory::QuickCreateCategory(AppState &state, CreateDrafts onCreate,
     _chips->setLabels(labels);
     refresh();
   });
-  auto *card =
-      new AuthoringToolCard(KitIcon::add, state.bilingual(MenuText::quickCategory),
-                            state.bilingual(MenuText::quickCategoryText), {}, form, this);
+  auto *card = new AuthoringToolCard(KitIcon::add, state.bilingual(MenuText::quickCategory),
+                                     state.bilingual(MenuText::quickCategoryText), {}, form, this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card);
@@ -199,9 +199,10 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   auto *column = new QVBoxLayout(form);
   column->setContentsMargins(0, Spacing::xs, 0, 0);
   column->setSpacing(Spacing::sm);
-  _name = authoringField(state.bilingual(MenuText::itemName), QStringLiteral("quick-item-name"),
-                         form);
-  _chips = new PresetChips({}, [this](const QString &label) { usePreset(label); }, form);
+  _name =
+      authoringField(state.bilingual(MenuText::itemName), QStringLiteral("quick-item-name"), form);
+  _chips = new PresetChips(
+      {}, [this](const QString &label) { usePreset(label); }, form);
   _price =
       authoringField(state.bilingual(MenuText::price), QStringLiteral("quick-item-price"), form);
   _price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -216,8 +217,8 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   categoryColumn->setContentsMargins(0, 0, 0, 0);
   categoryColumn->setSpacing(Spacing::xxs);
   categoryColumn->addWidget(_category);
-  auto *note = new KitLabel(state.bilingual(MenuText::createdIfMissing), TextRole::caption,
-                            categoryBox);
+  auto *note =
+      new KitLabel(state.bilingual(MenuText::createdIfMissing), TextRole::caption, categoryBox);
   setInk(note, ColorRole::secondaryText);
   categoryColumn->addWidget(note);
   auto *pair = new QWidget(form);
@@ -229,8 +230,8 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   if (wide) _price->setFixedWidth(kPriceWidth);
   pairLayout->addWidget(_price, 0, Qt::AlignTop);
   pairLayout->addWidget(categoryBox, 1);
-  _categoryChips =
-      new PresetChips({}, [this](const QString &label) { _category->setText(label); }, form);
+  _categoryChips = new PresetChips(
+      {}, [this](const QString &label) { _category->setText(label); }, form);
   _code = authoringField(state.bilingual(MenuText::productCodeOptional),
                          QStringLiteral("quick-item-code"), form);
   column->addWidget(_name);
@@ -248,9 +249,8 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
     refresh();
   });
   connect(_category, &QLineEdit::textChanged, this, [this] { refresh(); });
-  auto *card =
-      new AuthoringToolCard(KitIcon::storefront, state.bilingual(MenuText::quickItem),
-                            state.bilingual(MenuText::quickItemText), {}, form, this);
+  auto *card = new AuthoringToolCard(KitIcon::storefront, state.bilingual(MenuText::quickItem),
+                                     state.bilingual(MenuText::quickItemText), {}, form, this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card);
@@ -439,8 +439,8 @@ void MenuAuthoringScreen::_build() {
         _state.bilingual(items ? MenuText::suggestedItemsText : MenuText::suggestCategoriesText),
         {browse}, nullptr, content));
     list->addWidget(new AuthoringToolCard(KitIcon::inventory, csvTitle,
-                                          _state.bilingual(MenuText::csvCardText),
-                                          {save, import}, nullptr, content));
+                                          _state.bilingual(MenuText::csvCardText), {save, import},
+                                          nullptr, content));
     auto *summary = new ExistingSummary(
         _state, _state.bilingual(items ? MenuText::currentItems : MenuText::currentCategories),
         items ? QStringLiteral("items-summary") : QStringLiteral("categories-summary"), content);
@@ -504,9 +504,9 @@ void MenuAuthoringScreen::_refresh() {
     delete parts.error;
     parts.error = nullptr;
     if (!errorWanted.isEmpty()) {
-      parts.error = authoringBanner(KitIcon::errorOutline, *_error,
-                                    QStringLiteral("menu-authoring-error"),
-                                    parts.top->parentWidget());
+      parts.error =
+          authoringBanner(KitIcon::errorOutline, *_error, QStringLiteral("menu-authoring-error"),
+                          parts.top->parentWidget());
       parts.top->addWidget(parts.error);
     }
   }

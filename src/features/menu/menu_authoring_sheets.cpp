@@ -133,9 +133,8 @@ void NameLanguagePicker::setPickerEnabled(bool enabled) { setEnabled(enabled); }
 
 GeneratorSheet::GeneratorSheet(AppState &state, QString title, QList<PresetTypeOption> options,
                                CreateDrafts create, AfterWrite afterWrite, QWidget *parent)
-    : AuthoringSheet(parent), _state(state), _title(std::move(title)),
-      _options(std::move(options)), _create(std::move(create)),
-      _afterWrite(std::move(afterWrite)), _language(languageOf(state)),
+    : AuthoringSheet(parent), _state(state), _title(std::move(title)), _options(std::move(options)),
+      _create(std::move(create)), _afterWrite(std::move(afterWrite)), _language(languageOf(state)),
       _drafts(std::make_shared<QList<MenuDraft>>()) {
   setObjectName(QStringLiteral("generator-sheet"));
   _pages = new QStackedWidget(this);
@@ -179,7 +178,9 @@ GeneratorSheet::GeneratorSheet(AppState &state, QString title, QList<PresetTypeO
     for (MenuDraft &draft : *_drafts) draft.selected = on;
     _refresh();
   };
-  _frame->onCreate = [this] { fireAndForget(this->create(), QStringLiteral("Menu generator create")); };
+  _frame->onCreate = [this] {
+    fireAndForget(this->create(), QStringLiteral("Menu generator create"));
+  };
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(_frame);
@@ -198,7 +199,8 @@ void GeneratorSheet::_layoutGrid() {
   if (columns == _columns) return;
   _columns = columns;
   for (QWidget *tile : _tiles) _gridLayout->removeWidget(tile);
-  for (int i = 0; i < _tiles.size(); ++i) _gridLayout->addWidget(_tiles[i], i / columns, i % columns);
+  for (int i = 0; i < _tiles.size(); ++i)
+    _gridLayout->addWidget(_tiles[i], i / columns, i % columns);
   _gridLayout->setRowStretch(int(_tiles.size() + columns - 1) / columns, 1);
 }
 
@@ -484,7 +486,9 @@ QCoro::Task<> CsvImportSheet::create() {
   if (self && result.failed == 0 && !result.stopMessage) closeSheet();
 }
 
-QString CsvImportSheet::statusText() const { return _status->isHidden() ? QString() : _status->text(); }
+QString CsvImportSheet::statusText() const {
+  return _status->isHidden() ? QString() : _status->text();
+}
 
 bool CsvImportSheet::showsNoRowsBanner() const { return !_noRows->isHidden(); }
 
