@@ -186,6 +186,8 @@ std::optional<MenuDraft> QuickCreateCategory::draft() const {
   return d;
 }
 
+QList<QWidget *> QuickCreateCategory::fields() const { return {_name, _description}; }
+
 void QuickCreateCategory::clearAfterCreate() {
   _name->clear();
   _description->clear();
@@ -281,6 +283,8 @@ std::optional<MenuDraft> QuickCreateItem::draft() const {
   d.code = _code->text().trimmed();
   return d;
 }
+
+QList<QWidget *> QuickCreateItem::fields() const { return {_name, _price, _category, _code}; }
 
 void QuickCreateItem::clearAfterCreate() {
   _name->clear();

@@ -73,7 +73,7 @@ public:
 protected:
   std::optional<MenuDraft> draft() const override;
   void clearAfterCreate() override;
-  QList<QWidget *> fields() const override { return {_name, _description}; }
+  QList<QWidget *> fields() const override;
 
 private:
   QLineEdit *_name = nullptr;
@@ -98,7 +98,7 @@ public:
 protected:
   std::optional<MenuDraft> draft() const override;
   void clearAfterCreate() override;
-  QList<QWidget *> fields() const override { return {_name, _price, _category, _code}; }
+  QList<QWidget *> fields() const override;
 
 private:
   QLineEdit *_name = nullptr;
