@@ -2,6 +2,7 @@
 // tenant API: the drafts they build, what they send, and how they stay or close.
 #include "features/menu/menu_authoring_sheets.h"
 
+#include "features/menu/model/menu_csv.h"
 #include "menu_authoring_fixture.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_overlay.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace kordal {
 namespace {
@@ -25,6 +28,12 @@ QList<bool> ticks(const QList<MenuDraft> &drafts) {
   QList<bool> out;
   for (const MenuDraft &draft : drafts) out << draft.selected;
   return out;
+}
+
+// A create that fails with something other than an API failure.
+QCoro::Task<BulkResult> brokenCreate(QList<MenuDraft> &, std::function<void()>) {
+  throw std::runtime_error("disk full");
+  co_return BulkResult{};
 }
 
 class MenuSheetsTest : public MenuAuthoringTest {
@@ -152,8 +161,8 @@ TEST_F(MenuSheetsTest, ImportStatusLineFollowsThePastedText) {
        "Header row detected · 2 rows ready", false},
       {"Burger,250\n,100\nPizza,500\nFries,80\n,20\n",
        "No header row — columns read in order · 3 rows ready · ignored lines 2, 5", false},
-      {"Burger,250\n,100\n", "No header row — columns read in order · 1 rows ready · ignored line 2",
-       false},
+      {"Burger,250\n,100\n",
+       "No header row — columns read in order · 1 rows ready · ignored line 2", false},
       {",100\n,200\n", "No header row — columns read in order · 0 rows ready · ignored lines 1, 2",
        true},
   };
@@ -215,6 +224,26 @@ TEST_F(MenuSheetsTest, CleanImportCreatesTheRowsAndCloses) {
   EXPECT_EQ(server.requestsTo("POST", "/api/tenant/categories").size(), 3u);
   EXPECT_TRUE(waitForMessage(authoringText("3 created")));
   EXPECT_EQ(page->categorySummary()->heading(), authoringText("Current categories · 3"));
+}
+
+TEST_F(MenuSheetsTest, OtherFailureOfTheCreateIsShownAndTheSheetStays) {
+  openPage();
+  bool afterWrite = false;
+  auto *sheet = new CsvImportSheet(*state, authoringText("Import items from CSV"),
+                                   &menuItemCsvTemplate, &parseItemCsvDrafts, &brokenCreate,
+                                   [&afterWrite](BulkResult) -> QCoro::Task<> {
+                                     afterWrite = true;
+                                     return QCoro::Task<>();
+                                   });
+  QCoro::Task<> shown = showAuthoringSheet(window.get(), sheet);
+  sheet->box()->setPlainText(authoringText("Burger,250\n"));
+  sheet->frame()->createButton()->click();
+  ASSERT_TRUE(waitForMessage(authoringText("Something went wrong · disk full")));
+  EXPECT_FALSE(sheet->busy());
+  EXPECT_FALSE(sheet->isClosed());
+  EXPECT_TRUE(sheet->frame()->createButton()->isEnabled());
+  EXPECT_FALSE(afterWrite);
+  sheet->requestClose();
 }
 
 } // namespace
