@@ -218,6 +218,28 @@ int saveMenuAuthoring(Navigator *navigator, AppState &state, FakeConnectivity &c
   return failures;
 }
 
+// Both tabs for a user without the menu permissions (the demo's cashier).
+int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QString &out,
+                             const QString &tag) {
+  int failures = 0;
+  auto *page = new MenuAuthoringScreen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(navigator, page, &closed);
+  settle(300);
+  for (const int tab : {0, 1}) {
+    page->showTab(tab);
+    const QString name = tab == 0 ? QStringLiteral("categories") : QStringLiteral("items");
+    if (!save(navigator, out, QStringLiteral("menu-authoring-%1-refused-%2").arg(name, tag)))
+      ++failures;
+  }
+  navigator->pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -353,6 +375,23 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
     }
+  }
+  // The authoring page refused: the cashier has no menu permission.
+  if (run(state->signIn(QString::fromLatin1(fake::kCashierEmail),
+                        QString::fromLatin1(fake::kDemoPassword)),
+          false)) {
+    for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
+      if (state->locale() != locale) run(state->toggleLocale());
+      for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        if (state->themeMode() != mode) run(state->toggleTheme());
+        const QString tag =
+            locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        failures += saveMenuAuthoringRefused(&navigator, *state, out, tag);
+      }
+    }
+  } else {
+    std::printf("FAILED cashier sign-in for the refused menu page\n");
+    ++failures;
   }
   run(state->logout());
   settle(100);
