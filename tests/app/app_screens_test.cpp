@@ -1,9 +1,9 @@
 // The app's screen registry: the module page's "Build the menu" finds the authoring page.
 #include "app/app_screens.h"
 
+#include "app_startup_fixture.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/modules/modules_catalogue.h"
-#include "app_startup_fixture.h"
 
 #include <memory>
 
