@@ -5,6 +5,7 @@
 #include "features/calculator/calculator_panel.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
+#include "features/menu/menu_authoring_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -51,6 +52,8 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new KdsScreen(state); });
   registerModuleScreen(QStringLiteral("cds"),
                        [](AppState &state) -> QWidget * { return new CdsScreen(state); });
+  registerModuleScreen(menuAuthoringScreenKey,
+                       [](AppState &state) -> QWidget * { return new MenuAuthoringScreen(state); });
 }
 
 RootScreens appRootScreens() {

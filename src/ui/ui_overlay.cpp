@@ -102,6 +102,11 @@ Overlay *Overlay::topmostOf(const QWidget *window) {
   return top;
 }
 
+void Overlay::setPanelHeight(int height) {
+  _panelHeight = std::max(0, height);
+  _layoutPanel();
+}
+
 void Overlay::_layoutPanel() {
   if (!_window) return;
   const QRect area = rect();
@@ -113,7 +118,8 @@ void Overlay::_layoutPanel() {
   };
   if (_placement == Placement::Dialog) {
     const int width = std::max(0, std::min(_maxPanelWidth, area.width() - 2 * _edgeMargin));
-    const int height = std::max(0, std::min(heightAt(width), area.height() - 2 * _edgeMargin));
+    const int wanted = _panelHeight > 0 ? _panelHeight : heightAt(width);
+    const int height = std::max(0, std::min(wanted, area.height() - 2 * _edgeMargin));
     _panel->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
   } else {
     const int width = area.width();

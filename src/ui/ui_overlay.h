@@ -27,6 +27,9 @@ public:
   // edges.
   void setMaximumPanelWidth(int width);
   void setEdgeMargin(int margin);
+  // Dialog placement: the panel takes this height (within the edge margins) instead of its
+  // content's; 0 goes back to the content's height.
+  void setPanelHeight(int height);
   // Bottom sheet: the panel is at least this share of the window's height (never taller than
   // the window), however little its content asks for.
   void setMinimumHeightShare(double share);
@@ -61,6 +64,7 @@ private:
   Placement _placement;
   int _maxPanelWidth = 640;
   int _edgeMargin = 24;
+  int _panelHeight = 0;
   double _minimumHeightShare = 0;
   bool _pressOnScrim = false;
   quint64 _order = 0;

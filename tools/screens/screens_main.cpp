@@ -12,6 +12,8 @@
 #include "data/preferences.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
+#include "features/menu/menu_authoring_screen.h"
+#include "features/menu/menu_authoring_sheets.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -209,6 +212,74 @@ int saveBoards(Navigator &navigator, AppState &state, FakeConnectivity &connecti
   return failures;
 }
 
+// The "Build the menu" page (no module of its own): both tabs online and offline, the
+// generator's grid and review, and the import sheet with a preview and with no usable rows.
+int saveMenuAuthoring(Navigator *navigator, AppState &state, FakeConnectivity &connectivity,
+                      const QString &out, const QString &tag) {
+  int failures = 0;
+  auto *page = new MenuAuthoringScreen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(navigator, page, &closed);
+  settle(300);
+  const auto shot = [&](const QString &name) {
+    if (!save(navigator, out, QStringLiteral("menu-authoring-%1-%2").arg(name, tag))) ++failures;
+  };
+  for (const bool online : {true, false}) {
+    connectivity.setOnline(online);
+    settle(100);
+    const QString suffix = online ? QString() : QStringLiteral("-offline");
+    page->showTab(0);
+    shot(QStringLiteral("categories") + suffix);
+    page->showTab(1);
+    shot(QStringLiteral("items") + suffix);
+  }
+  connectivity.setOnline(true);
+  settle(100);
+  const auto dismiss = [&](AuthoringSheet *sheet) {
+    sheet->requestClose();
+    settle(100);
+  };
+  GeneratorSheet *generator = page->openGenerator(true);
+  shot(QStringLiteral("generator-grid"));
+  generator->chooseOption(0);
+  shot(QStringLiteral("generator-review"));
+  dismiss(generator);
+  CsvImportSheet *import = page->openCsvImport(true);
+  import->fillSample();
+  shot(QStringLiteral("import-preview"));
+  import->box()->setPlainText(QStringLiteral(",100\n,200\n"));
+  shot(QStringLiteral("import-no-rows"));
+  dismiss(import);
+  navigator->pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// Both tabs for a user without the menu permissions (the demo's cashier).
+int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QString &out,
+                             const QString &tag) {
+  int failures = 0;
+  auto *page = new MenuAuthoringScreen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(navigator, page, &closed);
+  settle(300);
+  for (const int tab : {0, 1}) {
+    page->showTab(tab);
+    const QString name = tab == 0 ? QStringLiteral("categories") : QStringLiteral("items");
+    if (!save(navigator, out, QStringLiteral("menu-authoring-%1-refused-%2").arg(name, tag)))
+      ++failures;
+  }
+  navigator->pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -314,6 +385,7 @@ int main(int argc, char **argv) {
       resizeWindow(&navigator, {1360, 860});
       failures += saveOnboarding(&navigator, *state, out, tag);
       failures += savePrinterEditors(&navigator, *state, out, tag);
+      failures += saveMenuAuthoring(&navigator, *state, connectivity, out, tag);
       state->selectPage(kMorePage);
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.
@@ -344,6 +416,23 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
     }
+  }
+  // The authoring page refused: the cashier has no menu permission.
+  if (run(state->signIn(QString::fromLatin1(fake::kCashierEmail),
+                        QString::fromLatin1(fake::kDemoPassword)),
+          false)) {
+    for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
+      if (state->locale() != locale) run(state->toggleLocale());
+      for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        if (state->themeMode() != mode) run(state->toggleTheme());
+        const QString tag =
+            locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        failures += saveMenuAuthoringRefused(&navigator, *state, out, tag);
+      }
+    }
+  } else {
+    std::printf("FAILED cashier sign-in for the refused menu page\n");
+    ++failures;
   }
   run(state->logout());
   settle(100);
