@@ -339,8 +339,10 @@ void KdsScreen::_onBoard() {
   if (!fresh.isEmpty()) {
     if (_soundOn) playAlertSound();
     for (qint64 id : fresh) _highlighted.insert(id);
-    // The screen owns the timer: it goes with the screen.
-    QTimer::singleShot(kHighlightMs, this, [this, fresh] { _setHighlight(fresh, false); });
+    // The screen owns the timer: it goes with the screen. Precise: a coarse timer of this
+    // length may fire 5 % early.
+    QTimer::singleShot(kHighlightMs, Qt::PreciseTimer, this,
+                       [this, fresh] { _setHighlight(fresh, false); });
   }
   _rebuildTickets();
 }
