@@ -225,10 +225,12 @@ const QList<KdsTicketLines::Row> &KdsTicketLines::_arrange(int width) const {
     _lineHeights[1] = QFontMetrics(_smallFont).height();
     _measures.clear();
     int stations = 0;
+    // The chip measures its text as a label does.
     for (const KdsItem &item : _items)
-      _measures << Measure{{quantity.horizontalAdvance(quantityText(item)) + 2 * Spacing::sm,
-                            quantity.height() + 2 * Spacing::xxs},
-                           item.station ? _stations[stations++]->sizeHint() : QSize()};
+      _measures << Measure{
+          quantity.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, quantityText(item)).size() +
+              QSize(2 * Spacing::sm, 2 * Spacing::xxs),
+          item.station ? _stations[stations++]->sizeHint() : QSize()};
   }
   _rowsWidth = width;
   QList<Row> &rows = _rows;
@@ -259,6 +261,10 @@ const QList<KdsTicketLines::Row> &KdsTicketLines::_arrange(int width) const {
     if (!item.addons.isEmpty()) row.addons = place(_lineHeights[1]);
     if (item.note) row.note = place(_notes[notes++]->heightForWidth(room));
     row.bottom = std::max({bottom, row.chip.bottom() + 1, row.station.bottom() + 1});
+    // Texts shorter than the chip or badge sit in the middle of the line, as in a box layout.
+    if (const int spare = (row.bottom - bottom) / 2; spare > 0)
+      for (QRect *r : {&row.name, &row.variation, &row.addons, &row.note})
+        if (!r->isNull()) r->translate(0, spare);
     rows << row;
     y = row.bottom + gap;
   }
