@@ -7,12 +7,15 @@
 #include "features/kds/kds_display_board.h"
 #include "features/kds/kds_screen.h"
 #include "features/kds/kds_ticket.h"
+#include "features/printing/printing_printers.h"
 #include "platform/alert_sound.h"
 #include "platform/window_control.h"
 #include "state/state_test_fixture.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "ui/ui_messages.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -137,6 +140,33 @@ TEST_F(KdsScreenTest, AStationFiltersLinesAndOrdersWhileOthersStillChime) {
   EXPECT_EQ(ticketIds(), QList<qint64>{1004});
   kds->setStation(std::nullopt);
   EXPECT_EQ(ticketIds().size(), 4);
+}
+
+TEST_F(KdsScreenTest, ATicketIsKeptAcrossRebuildsAndTakesItsNewLines) {
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  KdsTicket *kept = ticket(1004);
+  ASSERT_NE(kept, nullptr);
+  const QStringList all = kept->lines()->lineTexts();
+  ASSERT_GT(all.size(), 1);
+  const auto badges = [&] {
+    QStringList keys;
+    for (QWidget *w : kept->findChildren<QWidget *>(QRegularExpression("^kds-station-badge-")))
+      if (w->isVisibleTo(kept)) keys << w->objectName();
+    return keys;
+  };
+  const int before = badges().size();
+  kds->setStation(2);
+  settleEvents(3);
+  EXPECT_EQ(ticket(1004), kept);
+  EXPECT_EQ(kept->lines()->lineTexts(), QStringList{QStringLiteral("3× Masala Cha")});
+  EXPECT_EQ(badges().size(), 1);
+  kds->setStation(std::nullopt);
+  settleEvents(3);
+  EXPECT_EQ(ticket(1004), kept);
+  EXPECT_EQ(kept->lines()->lineTexts(), all);
+  EXPECT_EQ(badges().size(), before);
+  EXPECT_GT(kept->lines()->height(), 0);
 }
 
 TEST_F(KdsScreenTest, NoStatusIsNewAndReadyCountsInNoColumn) {
@@ -297,6 +327,200 @@ TEST_F(KdsScreenTest, ClosingRestoresTheWindowsFullScreenStateBothWays) {
 }
 
 // Run under TZ=Asia/Dhaka (UTC+6): stamps carry the wall clock labelled "Z".
+// ---- header controls, highlight, printers dot, kitchen list
+
+TEST_F(KdsScreenTest, TheIntervalMenuShowsTheBoardsIntervalAndStoresAChoice) {
+  saveBoardOption(*preferences, QStringLiteral("kds-interval"), qint64(7000));
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  auto *menu = shown<QComboBox>(kds, QStringLiteral("kds-interval"));
+  ASSERT_NE(menu, nullptr);
+  QStringList labels;
+  for (int i = 0; i < menu->count(); ++i) labels << menu->itemText(i);
+  EXPECT_EQ(labels, (QStringList{"5s", "10s", "15s", "30s"}));
+  EXPECT_EQ(kds->board()->intervalMs(), 7000) << "a stored interval outside the menu still runs";
+  EXPECT_EQ(menu->currentText(), QStringLiteral("5s"));
+  menu->setCurrentIndex(3);
+  Q_EMIT menu->activated(3);
+  EXPECT_EQ(kds->board()->intervalMs(), 30000);
+  EXPECT_EQ(readBoardInterval(*preferences, QStringLiteral("kds-interval"), 0), 30000);
+  EXPECT_EQ(menu->currentText(), QStringLiteral("30s"));
+}
+
+TEST_F(KdsScreenTest, PauseAndRefreshNowFollowTheBoard) {
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  auto *pause = shown<BoardButton>(kds, QStringLiteral("kds-pause"));
+  auto *refresh = shown<BoardButton>(kds, QStringLiteral("kds-refresh"));
+  auto *status = kds->findChild<QLabel *>(QStringLiteral("kds-status-line"));
+  ASSERT_TRUE(pause && refresh && status);
+  EXPECT_EQ(pause->toolTip(), QStringLiteral("Pause auto-refresh"));
+  EXPECT_FALSE(pause->selected());
+  pause->click();
+  EXPECT_TRUE(kds->board()->paused());
+  EXPECT_EQ(kds->board()->timer(), nullptr);
+  EXPECT_EQ(pause->toolTip(), QStringLiteral("Resume auto-refresh"));
+  EXPECT_TRUE(pause->selected());
+  EXPECT_TRUE(status->text().endsWith(QStringLiteral(" · Paused"))) << status->text().toStdString();
+  pause->click();
+  EXPECT_FALSE(kds->board()->paused());
+  EXPECT_EQ(pause->toolTip(), QStringLiteral("Pause auto-refresh"));
+  EXPECT_FALSE(pause->selected());
+
+  // "Refresh now" is a silent read; it stays disabled until the read ends.
+  EXPECT_EQ(refresh->toolTip(), QStringLiteral("Refresh now"));
+  EXPECT_TRUE(refresh->isEnabled());
+  const std::size_t reads = requestCount("GET", kScreenKdsPath);
+  server.addFault("GET", kScreenKdsPath, fake::Fault::delay(400, 1));
+  refresh->click();
+  ASSERT_TRUE(waitUntil([&] { return kds->board()->refreshing(); }));
+  EXPECT_FALSE(refresh->isEnabled());
+  EXPECT_FALSE(shown(kds, QStringLiteral("kds-skeleton"))) << "a silent read keeps the tickets";
+  ASSERT_TRUE(waitUntil([&] { return !kds->board()->busy(); }));
+  EXPECT_TRUE(refresh->isEnabled());
+  EXPECT_EQ(requestCount("GET", kScreenKdsPath), reads + 1);
+}
+
+TEST_F(KdsScreenTest, TheSoundToggleChimesOnceAtOnceWhenTurnedOn) {
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  auto *toggle = shown<BoardButton>(kds, QStringLiteral("kds-sound"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->toolTip(), QStringLiteral("Sound on"));
+  EXPECT_TRUE(toggle->selected());
+  toggle->click();
+  EXPECT_FALSE(kds->soundOn());
+  EXPECT_EQ(toggle->toolTip(), QStringLiteral("Sound off"));
+  EXPECT_FALSE(toggle->selected());
+  EXPECT_EQ(sound.count(), 0) << "turning the sound off is silent";
+  EXPECT_FALSE(readBoardFlag(*preferences, QStringLiteral("kds-sound"), true));
+  toggle->click();
+  EXPECT_EQ(sound.count(), 1) << "one chime, before any event turn";
+  EXPECT_TRUE(readBoardFlag(*preferences, QStringLiteral("kds-sound"), false));
+  settleEvents(5);
+  EXPECT_EQ(sound.count(), 1);
+}
+
+TEST_F(KdsScreenTest, TheTextFactorIsSetOnTheBoardNotTheWindow) {
+  struct Case {
+    int width;
+    bool large;
+    int bodyPixels; // 14 × the factor, rounded
+  };
+  const Case cases[] = {{1400, false, 14}, {1400, true, 17}, {1700, false, 18}, {1700, true, 21}};
+  const QFont windowFont = window.font();
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  auto *board = kds->findChild<QWidget *>(QStringLiteral("kds-board"));
+  auto *toggle = shown<BoardButton>(kds, QStringLiteral("kds-large-font"));
+  ASSERT_TRUE(board && toggle);
+  EXPECT_EQ(toggle->toolTip(), QStringLiteral("Large text"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.large ? " large" : ""));
+    window.resize(c.width, 900);
+    kds->resize(c.width, 900);
+    if (kds->largeText() != c.large) toggle->click();
+    settleEvents(3);
+    EXPECT_EQ(toggle->selected(), c.large);
+    EXPECT_EQ(board->font().pixelSize(), c.bodyPixels);
+    EXPECT_EQ(board->styleSheet().isEmpty(), c.bodyPixels == 14);
+    EXPECT_EQ(window.font(), windowFont);
+    EXPECT_TRUE(window.styleSheet().isEmpty());
+    EXPECT_TRUE(kds->styleSheet().isEmpty());
+    EXPECT_FALSE(kds->tickets().isEmpty());
+  }
+  EXPECT_TRUE(readBoardFlag(*preferences, QStringLiteral("kds-large-font"), false));
+}
+
+TEST_F(KdsScreenTest, NewOrdersGlowFor2400MsAndClosingMeanwhileIsSafe) {
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  const QList<qint64> before = ticketIds();
+  const auto addOrder = [this] {
+    server.withStore([](Json &store) {
+      fake::detail::createOrder(
+          store,
+          Json::parse(R"({"items": [{"menuItemId": 105, "quantity": 1}], "orderType": "takeaway",
+                          "status": "pending", "paymentStatus": "unpaid", "branchId": 1})"),
+          "", "2025-06-01T14:00:00.000000Z");
+    });
+  };
+  addOrder();
+  QElapsedTimer clock;
+  clock.start();
+  await(kds->board()->refresh(true));
+  const qint64 shownAt = clock.elapsed();
+  qint64 fresh = 0;
+  for (qint64 id : ticketIds())
+    if (!before.contains(id)) fresh = id;
+  ASSERT_NE(fresh, 0);
+  EXPECT_EQ(kds->highlighted(), QSet<qint64>{fresh});
+  ASSERT_NE(ticket(fresh), nullptr);
+  EXPECT_TRUE(ticket(fresh)->highlighted());
+  EXPECT_NE(ticket(fresh)->graphicsEffect(), nullptr);
+  for (qint64 id : before) EXPECT_FALSE(ticket(id)->highlighted()) << id;
+  waitUntil([] { return false; }, 2300);
+  EXPECT_TRUE(ticket(fresh)->highlighted()) << "still glowing after 2.3 s";
+  ASSERT_TRUE(waitUntil([&] { return !ticket(fresh)->highlighted(); }, 4000));
+  EXPECT_GE(clock.elapsed(), 2400);
+  EXPECT_LT(clock.elapsed() - shownAt, 3400);
+  EXPECT_TRUE(kds->highlighted().isEmpty());
+  EXPECT_EQ(ticket(fresh)->graphicsEffect(), nullptr);
+
+  // A highlight pending when the screen closes fires into nothing.
+  addOrder();
+  await(kds->board()->refresh(true));
+  ASSERT_EQ(kds->highlighted().size(), 1);
+  delete kds;
+  waitUntil([] { return false; }, 2700);
+  EXPECT_TRUE(kds.isNull());
+}
+
+TEST_F(KdsScreenTest, ThePrintersDotFollowsTheKitchenPrintService) {
+  KitchenPrintTimings timings = kitchen->timings();
+  timings.firstBackoff = std::chrono::seconds(60);
+  timings.noPrinterPause = std::chrono::seconds(60);
+  kitchen->setTimings(timings);
+  ConfiguredPrinter printer(QString(), PrinterRole::kitchen);
+  printer.name = QStringLiteral("Kitchen 1");
+  printer.kitchenId = 1;
+  printer.host = QStringLiteral("127.0.0.1");
+  printer.port = 1; // no print is ever claimed
+  const QString tenant = QString::fromUtf8(fake::kDemoTenantId);
+  saveConfiguredPrinters(*preferences, tenant, {printer});
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  auto *printers = shown<BoardButton>(kds, QStringLiteral("kds-printers"));
+  ASSERT_NE(printers, nullptr);
+  EXPECT_EQ(printers->toolTip(), QStringLiteral("Kitchen printers"));
+  EXPECT_FALSE(printers->selected());
+  EXPECT_FALSE(printers->dot());
+  const int builds = kds->builds();
+  server.addFault("POST", "/api/tenant/print-jobs/claim",
+                  fake::Fault::answer(500, R"({"message":"Server error"})"));
+  kitchen->start(tenant);
+  ASSERT_TRUE(waitUntil([&] { return kitchen->state() == KitchenPrintState::offline; }));
+  EXPECT_TRUE(printers->dot());
+  EXPECT_FALSE(printers->selected());
+  kitchen->stop();
+  EXPECT_EQ(kitchen->state(), KitchenPrintState::stopped);
+  EXPECT_FALSE(printers->dot());
+  EXPECT_EQ(kds->builds(), builds) << "the dot changes without rebuilding the tickets";
+}
+
+TEST_F(KdsScreenTest, AFailedKitchenListLeavesTheStationMenuHidden) {
+  server.addFault("GET", "/api/tenant/kitchens", fake::Fault::answer(500, R"({"message":"Down"})"));
+  openKds();
+  ASSERT_TRUE(loaded(kds->board()));
+  settleEvents(10);
+  EXPECT_GE(requestCount("GET", "/api/tenant/kitchens"), 1u);
+  EXPECT_EQ(shown(kds, QStringLiteral("kds-station")), nullptr);
+  EXPECT_TRUE(kds->kitchens().empty());
+  EXPECT_EQ(shown(kds, QStringLiteral("kds-error")), nullptr);
+  EXPECT_EQ(ticketIds(), (QList<qint64>{1002, 1004, 1003}));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 class KdsScreenDhaka : public KdsScreenTest {};
 
 TEST_F(KdsScreenDhaka, AgesAndTheCustomerClockFollowTheLocalWallClock) {

@@ -207,14 +207,19 @@ BoardTileLayout::~BoardTileLayout() {
   while (QLayoutItem *item = takeAt(0)) delete item;
 }
 
-void BoardTileLayout::addItem(QLayoutItem *item) { _items.append(item); }
+void BoardTileLayout::addItem(QLayoutItem *item) {
+  _hfwWidth = -1;
+  _items.append(item);
+}
 
 QLayoutItem *BoardTileLayout::itemAt(int index) const {
   return index >= 0 && index < _items.size() ? _items[index] : nullptr;
 }
 
 QLayoutItem *BoardTileLayout::takeAt(int index) {
-  return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
+  if (index < 0 || index >= _items.size()) return nullptr;
+  _hfwWidth = -1;
+  return _items.takeAt(index);
 }
 
 QSize BoardTileLayout::sizeHint() const { return {200, heightForWidth(200)}; }
@@ -222,7 +227,16 @@ QSize BoardTileLayout::sizeHint() const { return {200, heightForWidth(200)}; }
 QSize BoardTileLayout::minimumSize() const { return {0, 0}; }
 
 int BoardTileLayout::heightForWidth(int width) const {
-  return _arrange(QRect(0, 0, width, 0), false);
+  if (width != _hfwWidth) {
+    _hfwHeight = _arrange(QRect(0, 0, width, 0), false);
+    _hfwWidth = width;
+  }
+  return _hfwHeight;
+}
+
+void BoardTileLayout::invalidate() {
+  _hfwWidth = -1;
+  QLayout::invalidate();
 }
 
 void BoardTileLayout::setGeometry(const QRect &rect) {

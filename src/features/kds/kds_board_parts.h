@@ -147,9 +147,12 @@ public:
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   void setGeometry(const QRect &rect) override;
+  void invalidate() override;
 
 private:
   int _arrange(const QRect &rect, bool apply) const;
+  mutable int _hfwWidth = -1;
+  mutable int _hfwHeight = 0;
   std::function<int(int)> _columnsFor;
   int _gap;
   QList<QLayoutItem *> _items;

@@ -23,6 +23,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -338,8 +339,10 @@ void KdsScreen::_onBoard() {
   if (!fresh.isEmpty()) {
     if (_soundOn) playAlertSound();
     for (qint64 id : fresh) _highlighted.insert(id);
-    // The screen owns the timer: it goes with the screen.
-    QTimer::singleShot(kHighlightMs, this, [this, fresh] { _setHighlight(fresh, false); });
+    // The screen owns the timer: it goes with the screen. Precise: a coarse timer of this
+    // length may fire 5 % early.
+    QTimer::singleShot(kHighlightMs, Qt::PreciseTimer, this,
+                       [this, fresh] { _setHighlight(fresh, false); });
   }
   _rebuildTickets();
 }
@@ -363,17 +366,27 @@ void KdsScreen::_tick() {
 
 // ---------------------------------------------------------------------------- body
 
+void KdsScreen::_clearBody() {
+  _tickets.clear();
+  _columnBoxes.clear();
+  _columnGrids.clear();
+  _columnTiles.clear();
+  _columnNothing.clear();
+  _columnHeadings.clear();
+  _columns = nullptr;
+  clearLayout(_body);
+}
+
 void KdsScreen::_rebuildTickets() {
   if (_locked) return;
   ++_builds;
-  _tickets.clear();
-  _columnBoxes.clear();
-  _columns = nullptr;
-  clearLayout(_body);
   AppState &s = _appState;
   const int pad = int(pagePadding(windowSizeOf(this), 1.0) * _scale);
   _body->setContentsMargins(pad, pad, pad, pad);
   const Json orders = stationOrders();
+  const bool panel = (_board->error() && _board->orders().empty()) ||
+                     (_board->loading() && _board->orders().empty()) || orders.empty();
+  if (panel || _columnsScale != _scale || _columnsFactor != _appliedFactor) _clearBody();
   if (_board->error() && _board->orders().empty()) {
     QPointer<DisplayBoard> board(_board);
     auto *error = new DataError(s, _board->error(), [board] {
@@ -417,13 +430,80 @@ void KdsScreen::_rebuildTickets() {
     _body->addWidget(empty, 1);
     return;
   }
-  _columns = new QBoxLayout(QBoxLayout::LeftToRight);
+  const bool built = _columns != nullptr;
+  if (!built) _buildColumns();
   _columns->setSpacing(pad);
+
+  // Tickets whose order shows the same head are kept and given the new lines.
+  QHash<qint64, KdsTicket *> kept;
+  for (KdsTicket *ticket : std::as_const(_tickets)) kept.insert(ticket->orderId(), ticket);
+  _tickets.clear();
+  for (QLayout *grid : std::as_const(_columnGrids))
+    while (QLayoutItem *item = grid->takeAt(0)) delete item;
+  const double scale = _scale;
+  const double factor = _appliedFactor;
+  QPointer<KdsScreen> self(this);
+  for (int c = 0; c < int(std::size(kKdsColumns)); ++c) {
+    const KdsColumn column = kKdsColumns[c];
+    const Json list = kdsColumnOrders(orders, column);
+    QHBoxLayout *heading = _columnHeadings[c];
+    const QString countText = QString::number(list.size());
+    auto *count = qobject_cast<StatusBadge *>(heading->itemAt(1)->widget());
+    if (!count || count->label() != countText) {
+      auto *badge = new StatusBadge(countText, StatusTone::neutral, BadgeSize::sm);
+      badge->setObjectName(QStringLiteral("kds-column-count-") + kdsColumnId(column));
+      if (count) {
+        delete heading->replaceWidget(count, badge);
+        count->hide();
+        count->deleteLater();
+      } else {
+        heading->insertWidget(1, badge);
+      }
+    }
+    _columnNothing[c]->setVisible(list.empty());
+    _columnTiles[c]->setVisible(!list.empty());
+    for (const Json &order : list) {
+      const qint64 id = displayId(order);
+      KdsTicket *ticket = kept.take(id);
+      if (ticket && ticket->setOrder(order, _advanceBlock(id))) {
+        ticket->setHighlighted(_highlighted.contains(id));
+        ticket->setBusy(_advancingId == id);
+        ticket->setNow(_now);
+      } else {
+        if (ticket) {
+          ticket->hide();
+          ticket->deleteLater();
+        }
+        ticket = new KdsTicket(
+            s, order, _now, _highlighted.contains(id), _advancingId == id, _advanceBlock(id),
+            [self](const Json &o, const QString &status) {
+              if (self) fireAndForget(self->_advance(o, status), QStringLiteral("KDS advance"));
+            },
+            scale, factor);
+      }
+      _columnGrids[c]->addWidget(ticket);
+      _tickets << ticket;
+    }
+  }
+  for (KdsTicket *gone : std::as_const(kept)) {
+    gone->hide();
+    gone->deleteLater();
+  }
+  if (!built) {
+    _body->addLayout(_columns);
+    _body->addStretch(1);
+  }
+  _arrangeColumns();
+}
+
+void KdsScreen::_buildColumns() {
+  AppState &s = _appState;
+  _columnsScale = _scale;
+  _columnsFactor = _appliedFactor;
+  _columns = new QBoxLayout(QBoxLayout::LeftToRight);
   const int gap = int(12 * _scale);
   const double scale = _scale;
-  QPointer<KdsScreen> self(this);
   for (KdsColumn column : kKdsColumns) {
-    const Json list = kdsColumnOrders(orders, column);
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("kds-column-box-") + kdsColumnId(column));
     auto *boxLayout = new QVBoxLayout(box);
@@ -445,41 +525,25 @@ void KdsScreen::_rebuildTickets() {
       name->setPalette(palette);
     }
     heading->addWidget(name);
-    auto *count = new StatusBadge(QString::number(list.size()), StatusTone::neutral, BadgeSize::sm);
-    count->setObjectName(QStringLiteral("kds-column-count-") + kdsColumnId(column));
-    heading->addWidget(count);
     heading->addStretch(1);
     boxLayout->addLayout(heading);
-    if (list.empty()) {
-      auto *nothing = new QLabel(s.bilingual(KdsText::nothingHere));
-      nothing->setTextFormat(Qt::PlainText);
-      nothing->setAlignment(Qt::AlignCenter);
-      setInk(nothing, ColorRole::secondaryText);
-      boxLayout->addWidget(nothing);
-    } else {
-      auto *tiles = new QWidget;
-      auto *grid = new BoardTileLayout(
-          [scale](int width) { return kdsTicketsPerRow(width, scale); }, gap, tiles);
-      for (const Json &order : list) {
-        const qint64 id = displayId(order);
-        auto *ticket = new KdsTicket(
-            s, order, _now, _highlighted.contains(id), _advancingId == id, _advanceBlock(id),
-            [self](const Json &o, const QString &status) {
-              if (self) fireAndForget(self->_advance(o, status), QStringLiteral("KDS advance"));
-            },
-            scale);
-        grid->addWidget(ticket);
-        _tickets << ticket;
-      }
-      boxLayout->addWidget(tiles);
-    }
+    auto *nothing = new QLabel(s.bilingual(KdsText::nothingHere));
+    nothing->setTextFormat(Qt::PlainText);
+    nothing->setAlignment(Qt::AlignCenter);
+    setInk(nothing, ColorRole::secondaryText);
+    boxLayout->addWidget(nothing);
+    auto *tiles = new QWidget;
+    auto *grid = new BoardTileLayout([scale](int width) { return kdsTicketsPerRow(width, scale); },
+                                     gap, tiles);
+    boxLayout->addWidget(tiles);
     boxLayout->addStretch(1);
     _columns->addWidget(box, 1);
     _columnBoxes << box;
+    _columnHeadings << heading;
+    _columnNothing << nothing;
+    _columnTiles << tiles;
+    _columnGrids << grid;
   }
-  _body->addLayout(_columns);
-  _body->addStretch(1);
-  _arrangeColumns();
 }
 
 void KdsScreen::_arrangeColumns() {
@@ -492,8 +556,9 @@ void KdsScreen::_arrangeColumns() {
 void KdsScreen::_applyScale() {
   if (!_content) return;
   const double previous = _scale;
+  const double previousFactor = _appliedFactor;
   _scale = applyBoardTextScale(_content, _appState, _largeText ? 1.18 : 1.0, &_appliedFactor);
-  if (previous != _scale) _rebuildTickets();
+  if (previous != _scale || previousFactor != _appliedFactor) _rebuildTickets();
 }
 
 void KdsScreen::showEvent(QShowEvent *event) {

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QTimer;
@@ -69,6 +70,8 @@ private:
   void _buildHeader(QVBoxLayout *page);
   void _onBoard();
   void _rebuildTickets();
+  void _clearBody();
+  void _buildColumns();
   void _updateHeader();
   void _updateOffline();
   void _updatePrinters();
@@ -113,8 +116,15 @@ private:
   BoardOfflineStrip *_offline = nullptr;
   QVBoxLayout *_body = nullptr;
   QWidget *_bodyContent = nullptr;
+  // The two columns, kept while tickets are shown at one scale; tickets are kept by order.
   QBoxLayout *_columns = nullptr;
+  double _columnsScale = 0;
+  double _columnsFactor = 0;
   QList<QWidget *> _columnBoxes;
+  QList<QLayout *> _columnGrids;
+  QList<QWidget *> _columnTiles;
+  QList<QWidget *> _columnNothing;
+  QList<QHBoxLayout *> _columnHeadings;
   QList<KdsTicket *> _tickets;
 };
 

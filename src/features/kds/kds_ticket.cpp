@@ -11,6 +11,7 @@
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,11 +132,212 @@ void KdsAdvanceButton::paintEvent(QPaintEvent *) {
   }
 }
 
+// ---------------------------------------------------------------------------- lines
+
+namespace {
+
+QFont ticketFont(double pixels, int weight, double factor) {
+  QFont font;
+  font.setFamilies(kitFontFamilies());
+  font.setPixelSize(scaledFontPixels(pixels, factor));
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  return font;
+}
+
+QString quantityText(const KdsItem &item) {
+  return QString::number(item.quantity) + QStringLiteral("×");
+}
+
+QString addonsText(const KdsItem &item) {
+  return QStringLiteral("+ ") + item.addons.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+KdsTicketLines::KdsTicketLines(double scale, double fontFactor, QWidget *parent)
+    : QWidget(parent), _scale(scale), _quantityFont(ticketFont(14, 800, fontFactor)),
+      _nameFont(ticketFont(15, 700, fontFactor)), _smallFont(ticketFont(13, 400, fontFactor)) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void KdsTicketLines::setItems(const QList<KdsItem> &items) {
+  if (items == _items) return;
+  _items = items;
+  _measured = false;
+  // Notes and stations keep their widgets in order of appearance; spare ones are hidden.
+  int notes = 0, stations = 0;
+  for (const KdsItem &item : _items) {
+    if (item.note) {
+      if (notes == _notes.size()) {
+        auto *note = new TicketChip(QString(), QColor(BoardColor::amber), this);
+        setKitFont(note, 13, 600);
+        _notes << note;
+      }
+      QLabel *note = _notes[notes++];
+      if (note->text() != *item.note) note->setText(*item.note);
+      note->setObjectName(QStringLiteral("kds-note-") + QString::number(item.id));
+    }
+    if (item.station) {
+      const QString label = QStringLiteral("K") + QString::number(*item.station);
+      if (stations == _stations.size() || _stations[stations]->label() != label) {
+        auto *badge = new StatusBadge(label, StatusTone::info, BadgeSize::sm, false, this);
+        if (stations == _stations.size())
+          _stations << badge;
+        else
+          delete std::exchange(_stations[stations], badge);
+      }
+      _stations[stations++]->setObjectName(QStringLiteral("kds-station-badge-") +
+                                           QString::number(item.id));
+    }
+  }
+  for (int i = 0; i < _notes.size(); ++i) {
+    _notes[i]->setVisible(i < notes);
+    if (i >= notes) _notes[i]->setObjectName(QString());
+  }
+  for (int i = 0; i < _stations.size(); ++i) {
+    _stations[i]->setVisible(i < stations);
+    if (i >= stations) _stations[i]->setObjectName(QString());
+  }
+  setAccessibleName(lineTexts().join(u'\n'));
+  updateGeometry();
+  _placeChildren();
+  update();
+}
+
+QStringList KdsTicketLines::lineTexts() const {
+  QStringList texts;
+  for (const KdsItem &item : _items) {
+    texts << quantityText(item) + u' ' + item.name;
+    if (item.variation) texts << *item.variation;
+    if (!item.addons.isEmpty()) texts << addonsText(item);
+  }
+  return texts;
+}
+
+const QList<KdsTicketLines::Row> &KdsTicketLines::_arrange(int width) const {
+  if (width == _rowsWidth && _measured) return _rows;
+  if (!_measured) {
+    _measured = true;
+    const QFontMetrics quantity(_quantityFont);
+    _lineHeights[0] = QFontMetrics(_nameFont).height();
+    _lineHeights[1] = QFontMetrics(_smallFont).height();
+    _measures.clear();
+    int stations = 0;
+    // The chip measures its text as a label does.
+    for (const KdsItem &item : _items)
+      _measures << Measure{
+          quantity.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, quantityText(item)).size() +
+              QSize(2 * Spacing::sm, 2 * Spacing::xxs),
+          item.station ? _stations[stations++]->sizeHint() : QSize()};
+  }
+  _rowsWidth = width;
+  QList<Row> &rows = _rows;
+  rows.clear();
+  const int gap = int(Spacing::sm * _scale);
+  int y = 0, notes = 0;
+  for (int i = 0; i < _items.size(); ++i) {
+    const KdsItem &item = _items[i];
+    const Measure &measure = _measures[i];
+    Row row;
+    row.chip = QRect(QPoint(0, y), measure.chip);
+    int right = width;
+    if (item.station) {
+      const QSize hint = measure.station;
+      row.station = QRect(width - hint.width(), y, hint.width(), hint.height());
+      right = row.station.left() - Spacing::sm;
+    }
+    const int left = row.chip.right() + 1 + Spacing::sm;
+    const int room = std::max(0, right - left);
+    int bottom = y;
+    auto place = [&](int height) {
+      const QRect r(left, bottom == y ? y : bottom + Spacing::xxs, room, height);
+      bottom = r.bottom() + 1;
+      return r;
+    };
+    row.name = place(_lineHeights[0]);
+    if (item.variation) row.variation = place(_lineHeights[1]);
+    if (!item.addons.isEmpty()) row.addons = place(_lineHeights[1]);
+    if (item.note) row.note = place(_notes[notes++]->heightForWidth(room));
+    row.bottom = std::max({bottom, row.chip.bottom() + 1, row.station.bottom() + 1});
+    // Texts shorter than the chip or badge sit in the middle of the line, as in a box layout.
+    if (const int spare = (row.bottom - bottom) / 2; spare > 0)
+      for (QRect *r : {&row.name, &row.variation, &row.addons, &row.note})
+        if (!r->isNull()) r->translate(0, spare);
+    rows << row;
+    y = row.bottom + gap;
+  }
+  return rows;
+}
+
+int KdsTicketLines::heightForWidth(int width) const {
+  const QList<Row> &rows = _arrange(width);
+  return rows.isEmpty() ? 0 : rows.last().bottom;
+}
+
+QSize KdsTicketLines::sizeHint() const { return {200, heightForWidth(200)}; }
+
+QSize KdsTicketLines::minimumSizeHint() const { return {0, 0}; }
+
+bool KdsTicketLines::event(QEvent *event) {
+  // A note's font or text changed its height.
+  if (event->type() == QEvent::LayoutRequest) {
+    _measured = false;
+    updateGeometry();
+    _placeChildren();
+  }
+  return QWidget::event(event);
+}
+
+void KdsTicketLines::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  _placeChildren();
+}
+
+void KdsTicketLines::_placeChildren() {
+  const QList<Row> &rows = _arrange(width());
+  int notes = 0, stations = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (_items[i].note) _notes[notes++]->setGeometry(rows[i].note);
+    if (_items[i].station) _stations[stations++]->setGeometry(rows[i].station);
+  }
+}
+
+void KdsTicketLines::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QList<Row> &rows = _arrange(width());
+  const QColor primary = themeColor(ColorRole::primary);
+  const QColor ink = palette().color(foregroundRole());
+  const QColor secondary = themeColor(ColorRole::secondaryText);
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+  auto line = [&](const QRect &r, const QString &text, const QFont &font, QColor color) {
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(r, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
+  };
+  for (int i = 0; i < rows.size(); ++i) {
+    const KdsItem &item = _items[i];
+    const Row &row = rows[i];
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(primary, 0.12));
+    p.drawRoundedRect(QRectF(row.chip), Radius::sm, Radius::sm);
+    p.setFont(_quantityFont);
+    p.setPen(primary);
+    p.drawText(row.chip.adjusted(Spacing::sm, Spacing::xxs, -Spacing::sm, -Spacing::xxs),
+               Qt::AlignLeft | Qt::AlignVCenter, quantityText(item));
+    line(row.name, item.name, _nameFont, ink);
+    if (item.variation) line(row.variation, *item.variation, _smallFont, secondary);
+    if (!item.addons.isEmpty()) line(row.addons, addonsText(item), _smallFont, secondary);
+  }
+}
+
 // ---------------------------------------------------------------------------- ticket
 
 KdsTicket::KdsTicket(AppState &appState, Json order, QDateTime now, bool highlighted, bool busy,
                      std::optional<QString> blockReason, Advance onAdvance, double scale,
-                     QWidget *parent)
+                     double fontFactor, QWidget *parent)
     : QWidget(parent), _appState(appState), _order(std::move(order)), _ticket(kdsOrder(_order)),
       _busy(busy), _blockReason(std::move(blockReason)), _scale(scale) {
   const QString id = QString::number(_ticket.id);
@@ -197,43 +399,11 @@ KdsTicket::KdsTicket(AppState &appState, Json order, QDateTime now, bool highlig
   if (info) column->addWidget(info);
 
   // The lines.
-  for (const KdsItem &item : _ticket.items) {
-    auto *line = new QHBoxLayout;
-    line->setSpacing(Spacing::sm);
-    auto *quantity = new TicketChip(QString::number(item.quantity) + QStringLiteral("×"),
-                                    themeColor(ColorRole::primary));
-    quantity->setWordWrap(false);
-    setKitFont(quantity, 14, 800);
-    line->addWidget(quantity, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(Spacing::xxs);
-    texts->addWidget(ticketLabel(item.name, 15, 700));
-    if (item.variation) {
-      auto *variation = ticketLabel(*item.variation, 13, 400);
-      setInk(variation, ColorRole::secondaryText);
-      texts->addWidget(variation);
-    }
-    if (!item.addons.isEmpty()) {
-      auto *addons =
-          ticketLabel(QStringLiteral("+ ") + item.addons.join(QStringLiteral(", ")), 13, 400);
-      setInk(addons, ColorRole::secondaryText);
-      texts->addWidget(addons);
-    }
-    if (item.note) {
-      auto *note = new TicketChip(*item.note, QColor(BoardColor::amber));
-      note->setObjectName(QStringLiteral("kds-note-") + QString::number(item.id));
-      setKitFont(note, 13, 600);
-      texts->addWidget(note);
-    }
-    line->addLayout(texts, 1);
-    if (item.station) {
-      auto *station = new StatusBadge(QStringLiteral("K") + QString::number(*item.station),
-                                      StatusTone::info, BadgeSize::sm);
-      station->setObjectName(QStringLiteral("kds-station-badge-") + QString::number(item.id));
-      line->addWidget(station, 0, Qt::AlignTop);
-    }
-    column->addLayout(line);
-  }
+  _lines = new KdsTicketLines(scale, fontFactor);
+  _lines->setObjectName(QStringLiteral("kds-lines-") + id);
+  _lines->setItems(_ticket.items);
+  _lines->setVisible(!_ticket.items.isEmpty());
+  column->addWidget(_lines);
   column->addStretch(1);
 
   _advance = new KdsAdvanceButton(fresh);
@@ -253,6 +423,22 @@ KdsTicket::KdsTicket(AppState &appState, Json order, QDateTime now, bool highlig
 }
 
 QString KdsTicket::timerText() const { return _timer->text(); }
+
+bool KdsTicket::setOrder(Json order, std::optional<QString> blockReason) {
+  KdsOrder next = kdsOrder(order);
+  const QList<KdsItem> items = next.items;
+  next.items = _ticket.items;
+  if (!(next == _ticket) || kdsIsNew(order) != kdsIsNew(_order)) return false;
+  _order = std::move(order);
+  _ticket.items = items;
+  _lines->setItems(_ticket.items);
+  _lines->setVisible(!_ticket.items.isEmpty());
+  if (blockReason != _blockReason) {
+    _blockReason = std::move(blockReason);
+    _updateButton();
+  }
+  return true;
+}
 
 void KdsTicket::setNow(const QDateTime &now) {
   const QString text = ticketTimerText(_ticket.placedAt, now, _appState.bilingual(KdsText::stale));

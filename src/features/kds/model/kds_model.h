@@ -87,6 +87,7 @@ struct KdsItem {
   QStringList addons;
   std::optional<QString> note;
   std::optional<qint64> station;
+  bool operator==(const KdsItem &) const = default;
 };
 
 struct KdsOrder {
@@ -99,6 +100,7 @@ struct KdsOrder {
   std::optional<QString> waiter;
   std::optional<QString> placedAt;
   QList<KdsItem> items;
+  bool operator==(const KdsOrder &) const = default;
 };
 
 // One element of "items": each field from the first present of its keys.
