@@ -30,25 +30,16 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     break;
   }
   case ShellIcon::receiptLong:
-  case ShellIcon::receiptLongFilled: {
-    const bool f = icon == ShellIcon::receiptLongFilled;
-    QPainterPath path;
-    path.moveTo(6, 3.5);
-    path.lineTo(18, 3.5);
-    path.lineTo(18, 20.5);
-    path.lineTo(15, 19);
-    path.lineTo(12, 20.5);
-    path.lineTo(9, 19);
-    path.lineTo(6, 20.5);
-    path.closeSubpath();
-    fillOr(p, f, color);
-    p.drawPath(path);
-    if (f) p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    paintKitIcon(p, KitIcon::receiptLong, QRectF(0, 0, 24, 24), color);
+    break;
+  case ShellIcon::receiptLongFilled:
+    fillOr(p, true, color);
+    p.drawPath(receiptLongOutline());
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9, 8), QPointF(15, 8));
     p.drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
     p.drawLine(QPointF(9, 15), QPointF(13, 15));
     break;
-  }
   case ShellIcon::pointOfSale:
   case ShellIcon::pointOfSaleFilled: {
     const bool f = icon == ShellIcon::pointOfSaleFilled;
@@ -140,24 +131,6 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 9)}));
     p.drawRect(QRectF(9.5, 13.5, 5, 6));
     break;
-  case ShellIcon::sync:
-  case ShellIcon::refresh: {
-    if (icon == ShellIcon::refresh) {
-      paintKitIcon(p, KitIcon::refresh, QRectF(0, 0, 24, 24), color);
-      break;
-    }
-    QPainterPath a;
-    a.arcMoveTo(QRectF(5, 5, 14, 14), 20);
-    a.arcTo(QRectF(5, 5, 14, 14), 20, 150);
-    p.drawPath(a);
-    QPainterPath b;
-    b.arcMoveTo(QRectF(5, 5, 14, 14), 200);
-    b.arcTo(QRectF(5, 5, 14, 14), 200, 150);
-    p.drawPath(b);
-    p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(5.8, 10.2), QPointF(7.5, 7)}));
-    p.drawPolyline(QPolygonF({QPointF(21.5, 15.5), QPointF(18.2, 13.8), QPointF(16.5, 17)}));
-    break;
-  }
   case ShellIcon::cloudDone:
   case ShellIcon::cloudOff: {
     QPainterPath cloud;
@@ -191,7 +164,6 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.drawLine(QPointF(9.5, 12), QPointF(20, 12));
     p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
     break;
-  case ShellIcon::info: paintKitIcon(p, KitIcon::infoOutline, QRectF(0, 0, 24, 24), color); break;
   case ShellIcon::minimize: p.drawLine(QPointF(6, 18), QPointF(18, 18)); break;
   case ShellIcon::power: {
     QPainterPath arc;
@@ -210,11 +182,6 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9)}));
     break;
   case ShellIcon::circle: p.drawEllipse(QPointF(12, 12), 9, 9); break;
-  case ShellIcon::chevronRight:
-    paintKitIcon(p, KitIcon::chevronRight, QRectF(0, 0, 24, 24), color);
-    break;
-  case ShellIcon::search: paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color); break;
-  case ShellIcon::close: paintKitIcon(p, KitIcon::close, QRectF(0, 0, 24, 24), color); break;
   }
 }
 

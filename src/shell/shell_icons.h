@@ -1,6 +1,7 @@
 #pragma once
 // The shell's own line icons (page icons with their filled twins, bar buttons, sync states),
-// drawn like the kit's on a 24-unit grid.
+// drawn like the kit's on a 24-unit grid (KitIcon has the shared ones; receiptLong is here
+// as a page icon beside its filled twin and is the kit's drawing).
 
 #include "ui/ui_theme.h"
 
@@ -32,21 +33,15 @@ enum class ShellIcon {
   fullscreen,
   fullscreenExit,
   store,
-  sync,
   cloudDone,
   cloudOff,
   menu,
   menuOpen,
   logout,
-  info,
   minimize,
   power,
   checkCircle,
   circle,
-  chevronRight,
-  search,
-  close,
-  refresh,
 };
 
 void paintShellIcon(QPainter &painter, ShellIcon icon, const QRectF &rect, const QColor &color);

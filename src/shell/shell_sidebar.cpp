@@ -1,5 +1,6 @@
 #include "shell/shell_sidebar.h"
 #include "ui/ui_clear_layout.h"
+#include "ui/ui_icons.h"
 
 #include "app_state/app_state.h"
 #include "core/async.h"
@@ -178,7 +179,7 @@ protected:
       p.translate(chevron.center());
       if (_look.open) p.rotate(90);
       p.translate(-chevron.center());
-      paintShellIcon(p, ShellIcon::chevronRight, chevron, withOpacity(ink, 0.6));
+      paintKitIcon(p, KitIcon::chevronRight, chevron, withOpacity(ink, 0.6));
       p.restore();
       right = chevron.left() - 6;
     }
@@ -284,10 +285,10 @@ DesktopSidebar::DesktopSidebar(AppState &appState, QWidget *parent)
   _search->setObjectName(QStringLiteral("sidebar-search"));
   _search->setClearButtonEnabled(false);
   setKitFont(_search, 13);
-  _search->addAction(shellIcon(ShellIcon::search, ColorRole::secondaryText),
+  _search->addAction(kitIcon(KitIcon::search, ColorRole::secondaryText),
                      QLineEdit::LeadingPosition);
   _clear->setObjectName(QStringLiteral("sidebar-search-clear"));
-  _clear->setIcon(shellIcon(ShellIcon::close, ColorRole::onSurface));
+  _clear->setIcon(kitIcon(KitIcon::close, ColorRole::onSurface));
   _clear->setAutoRaise(true);
   _clear->setCursor(Qt::PointingHandCursor);
   _clear->hide();

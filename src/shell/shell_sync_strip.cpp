@@ -7,6 +7,7 @@
 #include "shell/shell_status_texts.h"
 #include "shell/shell_texts.h"
 #include "shell/shell_widgets.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_responsive.h"
@@ -65,7 +66,7 @@ bool RefreshButton::spinning() const { return _appState.manualRefreshing(); }
 void RefreshButton::_update() {
   setToolTip(_appState.bilingual(ShellText::refreshEverything));
   const bool running = _appState.manualRefreshing();
-  setIcon(running ? QIcon() : shellIcon(ShellIcon::refresh, ColorRole::onSurface));
+  setIcon(running ? QIcon() : kitIcon(KitIcon::refresh, ColorRole::onSurface));
   _spinner->setVisible(running);
   _spinner->move((sizeHint().width() - 18) / 2, (sizeHint().height() - 18) / 2);
   setEnabled(!running && _appState.signedIn());
@@ -133,7 +134,7 @@ void SyncStrip::_update() {
 
   const bool syncing = _appState.isSyncing();
   _sync->setText(_appState.bilingual(ShellText::sync));
-  _sync->setIcon(syncing ? QIcon() : shellIcon(ShellIcon::sync, ColorRole::primary));
+  _sync->setIcon(syncing ? QIcon() : kitIcon(KitIcon::sync, ColorRole::primary));
   _sync->setEnabled(!syncing);
   _sync->setMinimumHeight(_short ? 32 : 40);
   _sync->setMaximumHeight(_short ? 32 : 46);

@@ -13,6 +13,7 @@
 #include "shell/shell_texts.h"
 #include "shell/shell_widgets.h"
 #include "ui/ui_elided_label.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_logo.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_text_label.h"
@@ -142,17 +143,16 @@ void AppMenu::openMenu() {
   _menu->setObjectName(QStringLiteral("app-menu-popup"));
   struct Entry {
     const char *value;
-    ShellIcon icon;
+    QIcon icon;
     BilingualText text;
   };
   const Entry entries[] = {
-      {"about", ShellIcon::info, ShellText::aboutKordal},
-      {"minimize", ShellIcon::minimize, ShellText::minimize},
-      {"exit", ShellIcon::power, ShellText::exitApp},
+      {"about", kitIcon(KitIcon::infoOutline, ColorRole::onSurface), ShellText::aboutKordal},
+      {"minimize", shellIcon(ShellIcon::minimize, ColorRole::onSurface), ShellText::minimize},
+      {"exit", shellIcon(ShellIcon::power, ColorRole::onSurface), ShellText::exitApp},
   };
   for (const Entry &entry : entries) {
-    QAction *action = _menu->addAction(shellIcon(entry.icon, ColorRole::onSurface),
-                                       _appState.bilingual(entry.text));
+    QAction *action = _menu->addAction(entry.icon, _appState.bilingual(entry.text));
     const QString value = QString::fromLatin1(entry.value);
     action->setObjectName(QStringLiteral("app-menu-") + value);
     connect(action, &QAction::triggered, this, [this, value] { choose(value); });

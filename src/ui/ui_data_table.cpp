@@ -18,12 +18,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTransform>
 #include <QVBoxLayout>
 
@@ -219,6 +223,51 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
 
 QComboBox *AdminDataTable::filterBox(const QString &key) const {
   return findChild<QComboBox *>(QStringLiteral("filter-") + key);
+}
+
+DataTableHeader::DataTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+QString DataTableHeader::elided(const QStyleOptionHeader &option, int logicalIndex) const {
+  // paintSection gives the option its rect only after this: the section's own box.
+  QStyleOptionHeader placed(option);
+  placed.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+  int room = style()->subElementRect(QStyle::SE_HeaderLabel, &placed, this).width();
+  if (!option.icon.isNull())
+    room -= style()->pixelMetric(QStyle::PM_SmallIconSize, &placed, this) +
+            style()->pixelMetric(QStyle::PM_HeaderMargin, &placed, this);
+  return option.fontMetrics.elidedText(option.text, Qt::ElideRight, std::max(0, room));
+}
+
+void DataTableHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const {
+  QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+  option->text = elided(*option, logicalIndex);
+}
+
+QString DataTableHeader::shownTitle(int logicalIndex) const {
+  QStyleOptionHeaderV2 option;
+  initStyleOption(&option);
+  initStyleOptionForIndex(&option, logicalIndex);
+  return option.text;
+}
+
+QString DataTableHeader::titleToolTip(int logicalIndex) const {
+  const QString title =
+      model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+  return shownTitle(logicalIndex) == title ? QString() : title;
+}
+
+bool DataTableHeader::viewportEvent(QEvent *event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int section = logicalIndexAt(help->pos());
+    const QString tip = section >= 0 ? titleToolTip(section) : QString();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
+  return QHeaderView::viewportEvent(event);
 }
 
 void AdminDataTable::tapHeader(const QString &key) {
@@ -521,6 +570,7 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
 
   _view = new QTableView(frame);
   _view->setObjectName(QStringLiteral("data-table-view"));
+  _view->setHorizontalHeader(new DataTableHeader(_view));
   _view->setModel(_model);
   _view->setFrameShape(QFrame::NoFrame);
   _view->setShowGrid(false);

@@ -8,6 +8,7 @@
 #include "ui/ui_data_table_logic.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,26 @@ class QVBoxLayout;
 namespace kordal {
 
 class SizeClassWatch;
+
+// The table's column titles, each cut with "…" to its section and the whole title as the
+// section's tooltip when cut (under a style sheet the header ignores its elide mode).
+class DataTableHeader final : public QHeaderView {
+  Q_OBJECT
+
+public:
+  explicit DataTableHeader(QWidget *parent = nullptr);
+  // The title as the section draws it.
+  QString shownTitle(int logicalIndex) const;
+  // The whole title, shown when the drawn one is cut; empty otherwise.
+  QString titleToolTip(int logicalIndex) const;
+
+protected:
+  void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+  bool viewportEvent(QEvent *event) override;
+
+private:
+  QString elided(const QStyleOptionHeader &option, int logicalIndex) const;
+};
 
 // The rows of the shown page. Columns: the tick box (with a selection), the table's columns,
 // then the actions (with row actions).

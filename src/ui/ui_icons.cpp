@@ -170,10 +170,68 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF(
         {QPointF(3, 17), QPointF(9, 11.5), QPointF(13, 15.5), QPointF(16, 13), QPointF(21, 17.5)}));
     break;
+  case KitIcon::receiptLong:
+    p.drawPath(receiptLongOutline());
+    p.drawLine(QPointF(9, 8), QPointF(15, 8));
+    p.drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
+    p.drawLine(QPointF(9, 15), QPointF(13, 15));
+    break;
+  case KitIcon::label: {
+    QPainterPath tag;
+    tag.moveTo(4, 7);
+    tag.lineTo(15, 7);
+    tag.lineTo(20, 12);
+    tag.lineTo(15, 17);
+    tag.lineTo(4, 17);
+    tag.closeSubpath();
+    p.drawPath(tag);
+    break;
+  }
+  case KitIcon::kitchen:
+    p.drawRoundedRect(QRectF(6, 3, 12, 18), 2, 2);
+    p.drawLine(QPointF(6, 9.5), QPointF(18, 9.5));
+    p.drawLine(QPointF(9, 5.5), QPointF(9, 7.5));
+    p.drawLine(QPointF(9, 12), QPointF(9, 15.5));
+    break;
+  case KitIcon::cloudUpload: {
+    QPainterPath cloud;
+    cloud.moveTo(7, 18);
+    cloud.cubicTo(3.5, 18, 2.5, 13.5, 5.8, 12.2);
+    cloud.cubicTo(5.8, 7.5, 11.5, 5.5, 14, 9.2);
+    cloud.cubicTo(18, 8, 21.5, 11.5, 20, 14.8);
+    cloud.cubicTo(21, 17, 19.5, 18, 18, 18);
+    cloud.closeSubpath();
+    p.drawPath(cloud);
+    p.drawLine(QPointF(12, 10), QPointF(12, 15.5));
+    p.drawLine(QPointF(9.5, 12.5), QPointF(12, 10));
+    p.drawLine(QPointF(14.5, 12.5), QPointF(12, 10));
+    break;
+  }
+  case KitIcon::sync:
+    p.drawArc(QRectF(5, 5, 14, 14), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(5, 5, 14, 14), 210 * 16, 150 * 16);
+    p.drawLine(QPointF(18, 4.5), QPointF(18.1, 8.5));
+    p.drawLine(QPointF(18.1, 8.5), QPointF(14.2, 8.2));
+    p.drawLine(QPointF(6, 19.5), QPointF(5.9, 15.5));
+    p.drawLine(QPointF(5.9, 15.5), QPointF(9.8, 15.8));
+    break;
   }
 }
 
 } // namespace
+
+QPainterPath receiptLongOutline() {
+  QPainterPath path;
+  path.moveTo(6, 3.5);
+  path.lineTo(18, 3.5);
+  path.lineTo(18, 20.5);
+  path.lineTo(15, 19);
+  path.lineTo(12, 20.5);
+  path.lineTo(9, 19);
+  path.lineTo(6, 20.5);
+  path.closeSubpath();
+  return path;
+}
 
 void paintOnIconGrid(QPainter &painter, const QRectF &rect,
                      const std::function<void(QPainter &)> &draw) {

@@ -11,6 +11,7 @@
 #include "ui/ui_theme.h"
 
 class QPainter;
+class QPainterPath;
 class QRectF;
 
 namespace kordal {
@@ -43,6 +44,12 @@ enum class KitIcon {
   dateRange,
   remove,
   imageOutline,
+  // Shared by the till, the orders pages and the shell.
+  receiptLong,
+  label,
+  kitchen,
+  cloudUpload,
+  sync,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.
@@ -61,6 +68,8 @@ void paintOnIconGrid(QPainter &painter, const QRectF &rect,
                      const std::function<void(QPainter &)> &draw);
 // The stroke of the line icons: a 2-unit round pen in the colour, no fill.
 void setIconStroke(QPainter &painter, const QColor &color);
+// The outline of receiptLong on the 24-unit grid, for the sets that fill it.
+QPainterPath receiptLongOutline();
 
 // Draws one drawing into rect in the colour; the icon sets of screens use it to make QIcons.
 using IconPainter = std::function<void(QPainter &, const QRectF &, const QColor &)>;

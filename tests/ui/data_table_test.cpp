@@ -8,11 +8,14 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -398,6 +401,44 @@ TEST_F(DataTableView, SelectAllTakesEverySearchedRecordTheHeaderBoxThePage) {
   table->clearSelectionButton()->click();
   EXPECT_TRUE(reported.isEmpty());
   EXPECT_EQ(table->selectionBar(), nullptr);
+}
+
+// Under the app's style sheet a plain header draws a cut title without "…".
+TEST_F(DataTableView, CutColumnTitlesEndInAnEllipsisWithTheWholeTitleAsTooltip) {
+  make(3);
+  AdminColumn wide = valueColumn("name");
+  wide.flex = 30;
+  AdminColumn narrow = valueColumn("id", false);
+  narrow.label = QStringLiteral("Payment status of the order");
+  auto f = table->fields();
+  f.columns = {narrow, wide};
+  table->setFields(f);
+  QCoreApplication::processEvents();
+  auto *header = qobject_cast<DataTableHeader *>(table->tableView()->horizontalHeader());
+  ASSERT_NE(header, nullptr);
+  ASSERT_LT(header->sectionSize(0),
+            header->fontMetrics().horizontalAdvance(QStringLiteral("PAYMENT STATUS OF THE ORDER")));
+
+  const QString cut = header->shownTitle(0);
+  ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_TRUE(QStringLiteral("PAYMENT STATUS OF THE ORDER").startsWith(cut.chopped(1)));
+  EXPECT_GT(cut.size(), 1);
+  EXPECT_EQ(header->titleToolTip(0), QStringLiteral("PAYMENT STATUS OF THE ORDER"));
+  const QPoint inFirst(header->sectionViewportPosition(0) + 4, header->height() / 2);
+  QHelpEvent help(QEvent::ToolTip, inFirst, header->viewport()->mapToGlobal(inFirst));
+  QCoreApplication::sendEvent(header->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("PAYMENT STATUS OF THE ORDER"));
+  QToolTip::hideText();
+
+  // A title with room is drawn whole and has no tooltip.
+  EXPECT_EQ(header->shownTitle(1), header->model()->headerData(1, Qt::Horizontal).toString());
+  EXPECT_TRUE(header->shownTitle(1).startsWith(QStringLiteral("NAME")));
+  EXPECT_EQ(header->titleToolTip(1), QString());
+
+  // Widening the cut column shows its whole title again.
+  header->resizeSection(0, 600);
+  EXPECT_EQ(header->shownTitle(0), QStringLiteral("PAYMENT STATUS OF THE ORDER"));
+  EXPECT_EQ(header->titleToolTip(0), QString());
 }
 
 TEST_F(DataTableView, NarrowWindowsShowCardsWithTickBoxes) {

@@ -1,9 +1,12 @@
 #include "screens_layout_check.h"
 
+#include "ui/ui_data_table.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -187,6 +191,45 @@ std::optional<QString> pickerProblem(const QComboBox *box) {
   return std::nullopt;
 }
 
+// Each column title in view against its section's label room; the kit's table header draws its
+// titles cut, a plain header draws the model's whole title.
+std::optional<QString> headerProblem(const QHeaderView *header, QString &text) {
+  const QAbstractItemModel *model = header->model();
+  if (!model) return std::nullopt;
+  const auto *kit = qobject_cast<const DataTableHeader *>(header);
+  const int count = header->count();
+  for (int visual = 0; visual < count; ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (header->isSectionHidden(logical) || header->sectionSize(logical) <= 0) continue;
+    const int start = header->sectionViewportPosition(logical);
+    const int extent = header->orientation() == Qt::Horizontal ? header->viewport()->width()
+                                                               : header->viewport()->height();
+    if (start < 0 || start >= extent) continue;
+    const QString shown = kit ? kit->shownTitle(logical)
+                              : model->headerData(logical, header->orientation()).toString();
+    if (shown.trimmed().isEmpty() || shown.endsWith(kEllipsis)) continue;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = logical;
+    option.orientation = header->orientation();
+    option.text = shown;
+    option.rect = header->orientation() == Qt::Horizontal
+                      ? QRect(0, 0, header->sectionSize(logical), header->height())
+                      : QRect(0, 0, header->width(), header->sectionSize(logical));
+    const int room =
+        header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    const int needed = header->fontMetrics().horizontalAdvance(shown);
+    if (needed > room + 1) {
+      text = shown;
+      return QStringLiteral("column title \"%1\" needs %2 px, has %3 and no \"…\"")
+          .arg(shown)
+          .arg(needed)
+          .arg(room);
+    }
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 QList<LayoutProblem> checkLayout(const QWidget *window) {
@@ -194,7 +237,10 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
   if (!window) return problems;
   const QRect inside = window->rect();
   for (const QWidget *widget : window->findChildren<QWidget *>()) {
-    if (!seen(widget) || widget->window() != window) continue;
+    // A header's opaque viewport covers all of it: the viewport is what is seen.
+    const auto *header = qobject_cast<const QHeaderView *>(widget);
+    const bool shown = header ? header->isVisible() && seen(header->viewport()) : seen(widget);
+    if (!shown || widget->window() != window) continue;
     std::optional<QString> problem;
     QString text;
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
@@ -206,6 +252,8 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
     } else if (const auto *box = qobject_cast<const QComboBox *>(widget)) {
       text = box->currentText();
       problem = pickerProblem(box);
+    } else if (header) {
+      problem = headerProblem(header, text);
     } else if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
       for (int i = 0; i < tabs->count() && !problem; ++i) {
         if (!tabs->isTabVisible(i)) continue;

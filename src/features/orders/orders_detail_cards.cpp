@@ -4,9 +4,11 @@
 
 #include "app_state/app_state.h"
 #include "core/number_format.h"
+#include "features/orders/orders_icons.h"
 #include "features/orders/orders_list_logic.h"
 #include "features/orders/orders_parts.h"
 #include "features/orders/orders_texts.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_texts.h"
@@ -74,7 +76,7 @@ QWidget *moneyRow(const QString &key, const QString &title, const QString &subti
 namespace detail {
 
 SectionCard::SectionCard(const AppState &, const QString &key, const QString &title,
-                         OrdersIcon icon, QColor tone, std::optional<int> count) {
+                         const QIcon &icon, QColor tone, std::optional<int> count) {
   auto *card = new OrdersCard(16);
   card->setObjectName(key);
   _card = card;
@@ -86,7 +88,7 @@ SectionCard::SectionCard(const AppState &, const QString &key, const QString &ti
   auto *tile = new QLabel(card);
   tile->setFixedSize(32, 32);
   tile->setAlignment(Qt::AlignCenter);
-  tile->setPixmap(ordersIcon(icon, tone).pixmap(18, 18));
+  tile->setPixmap(icon.pixmap(18, 18));
   tile->setAutoFillBackground(true);
   QPalette palette = tile->palette();
   palette.setColor(QPalette::Window, withOpacity(tone, 0.12));
@@ -285,7 +287,8 @@ QWidget *OrderDetailScreen::_itemsCard() {
   const Json &order = *_order;
   const Json &items = jsonListRef(jsonAt(order, "items"));
   detail::SectionCard card(_state, QStringLiteral("order-items-card"),
-                           _state.bilingual(OrdersText::orderItems), OrdersIcon::longReceipt,
+                           _state.bilingual(OrdersText::orderItems),
+                           kitIcon(KitIcon::receiptLong, ColorRole::primary),
                            themeColor(ColorRole::primary), int(items.size()));
   if (items.empty())
     card.add(
@@ -394,9 +397,9 @@ QWidget *OrderDetailScreen::_itemsCard() {
 QWidget *OrderDetailScreen::_editsCard() {
   std::optional<int> count;
   if (_editHistory) count = int(_editHistory->size());
-  detail::SectionCard card(_state, QStringLiteral("order-edits-card"),
-                           _state.bilingual(OrdersText::editHistory), OrdersIcon::history,
-                           themeColor(ColorRole::error), count);
+  detail::SectionCard card(
+      _state, QStringLiteral("order-edits-card"), _state.bilingual(OrdersText::editHistory),
+      ordersIcon(OrdersIcon::history, ColorRole::error), themeColor(ColorRole::error), count);
   if (!_editHistory && !_editHistoryUnavailable) {
     card.add(twoSkeletonRows());
   } else if (!_editHistory) {
@@ -417,10 +420,10 @@ QWidget *OrderDetailScreen::_editsCard() {
 QWidget *OrderDetailScreen::_paymentsCard() {
   const Json &order = *_order;
   const double paid = orderPaidAmount(order);
-  detail::SectionCard card(_state, QStringLiteral("order-payments-card"),
-                           _state.bilingual(OrdersText::paymentHistory), OrdersIcon::creditCard,
-                           themeColor(ColorRole::primary),
-                           paymentCount(_transactions, _transactionsUnavailable, paid));
+  detail::SectionCard card(
+      _state, QStringLiteral("order-payments-card"), _state.bilingual(OrdersText::paymentHistory),
+      ordersIcon(OrdersIcon::creditCard, ColorRole::primary), themeColor(ColorRole::primary),
+      paymentCount(_transactions, _transactionsUnavailable, paid));
   if (!_transactions && !_transactionsUnavailable) {
     card.add(twoSkeletonRows());
   } else if (!_transactions) {

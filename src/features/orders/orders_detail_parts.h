@@ -2,9 +2,9 @@
 // The frames and lines of the order detail page's cards.
 
 #include "core/json.h"
-#include "features/orders/orders_icons.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <memory>
@@ -25,7 +25,7 @@ namespace detail {
 // A card with a heading (tinted icon tile, bold title, optional grey count pill) and lines.
 class SectionCard {
 public:
-  SectionCard(const AppState &state, const QString &key, const QString &title, OrdersIcon icon,
+  SectionCard(const AppState &state, const QString &key, const QString &title, const QIcon &icon,
               QColor tone, std::optional<int> count);
   // A label in a grey column at least 108 wide (as wide as the card's widest label) and the
   // value in bold beside it.

@@ -307,10 +307,10 @@ void OrderDetailScreen::_rebuild() {
       header.actions << button;
     };
     if (!_queuedRow)
-      action(ordersIcon(OrdersIcon::kitchen, ColorRole::onSurface),
+      action(kitIcon(KitIcon::kitchen, ColorRole::onSurface),
              OrdersText::sendToKitchenPrintersAgain, QStringLiteral("order-print-kitchen"),
              &OrderDetailScreen::resend);
-    action(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface), OrdersText::receiptPreview,
+    action(kitIcon(KitIcon::receiptLong, ColorRole::onSurface), OrdersText::receiptPreview,
            QStringLiteral("order-preview"), &OrderDetailScreen::preview);
     action(kitIcon(KitIcon::printer, ColorRole::onSurface), OrdersText::printReceipt, QString(),
            &OrderDetailScreen::print);
@@ -403,7 +403,8 @@ QWidget *OrderDetailScreen::_headerCard() {
 QWidget *OrderDetailScreen::_customerCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-customer-card"),
-                           _state.bilingual(OrdersText::customerInformation), OrdersIcon::person,
+                           _state.bilingual(OrdersText::customerInformation),
+                           ordersIcon(OrdersIcon::person, ColorRole::primary),
                            themeColor(ColorRole::primary), std::nullopt);
   card.line(_state.bilingual(OrdersText::name), orderText(_state, orderCustomerName(order)));
   if (const auto phone = orderCustomerPhone(order))
@@ -432,7 +433,8 @@ QString orderPaymentMethodName(const AppState &state, const Json &order) {
 QWidget *OrderDetailScreen::_detailsCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-details-card"),
-                           _state.bilingual(OrdersText::orderDetails), OrdersIcon::longReceipt,
+                           _state.bilingual(OrdersText::orderDetails),
+                           kitIcon(KitIcon::receiptLong, ColorRole::primary),
                            themeColor(ColorRole::primary), std::nullopt);
   card.line(_state.bilingual(OrdersText::paymentMethod), orderPaymentMethodName(_state, order));
   card.line(_state.bilingual(OrdersText::orderType),
@@ -453,7 +455,8 @@ QWidget *OrderDetailScreen::_detailsCard() {
 QWidget *OrderDetailScreen::_riderCard() {
   const Json &order = *_order;
   detail::SectionCard card(_state, QStringLiteral("order-rider-card"),
-                           _state.bilingual(OrdersText::deliveryRider), OrdersIcon::moped,
+                           _state.bilingual(OrdersText::deliveryRider),
+                           ordersIcon(OrdersIcon::moped, ColorRole::primary),
                            themeColor(ColorRole::primary), std::nullopt);
   if (deliveryStatusOf(order) == QStringLiteral("rejected"))
     card.add(plainText(_state.bilingual(OrdersText::theRiderRejectedThisDelivery), nullptr,

@@ -3,7 +3,6 @@
 #include "ui/ui_icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace kordal {
 
@@ -13,22 +12,6 @@ namespace {
 void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
   setIconStroke(p, color);
   switch (icon) {
-  case OrdersIcon::longReceipt:
-    p.drawRoundedRect(QRectF(5, 2, 14, 20), 1.5, 1.5);
-    for (double y : {7.0, 11.0, 15.0}) p.drawLine(QPointF(8, y), QPointF(16, y));
-    break;
-  case OrdersIcon::label: {
-    QPainterPath path;
-    path.moveTo(3, 6);
-    path.lineTo(15, 6);
-    path.lineTo(21, 12);
-    path.lineTo(15, 18);
-    path.lineTo(3, 18);
-    path.closeSubpath();
-    p.drawPath(path);
-    p.drawEllipse(QPointF(15, 12), 1.2, 1.2);
-    break;
-  }
   case OrdersIcon::creditCard:
     p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
     p.drawLine(QPointF(2, 10), QPointF(22, 10));
@@ -40,28 +23,11 @@ void drawOnGrid(QPainter &p, OrdersIcon icon, const QColor &color) {
     for (double y : {13.0, 17.0})
       for (double x : {9.0, 12.0, 15.0}) p.drawPoint(QPointF(x, y));
     break;
-  case OrdersIcon::cloudUpload: {
-    QPainterPath path;
-    path.moveTo(7, 19);
-    path.cubicTo(2, 19, 2, 12, 7, 12);
-    path.cubicTo(8, 5, 17, 5, 18, 11);
-    path.cubicTo(23, 11, 23, 19, 17, 19);
-    p.drawPath(path);
-    p.drawLine(QPointF(12, 18), QPointF(12, 11));
-    p.drawLine(QPointF(9, 14), QPointF(12, 11));
-    p.drawLine(QPointF(15, 14), QPointF(12, 11));
-    break;
-  }
   case OrdersIcon::flag:
     p.drawLine(QPointF(5, 21), QPointF(5, 3));
     p.setBrush(color);
     p.drawPolygon(QPolygonF(
         {QPointF(5, 4), QPointF(19, 4), QPointF(15, 9), QPointF(19, 14), QPointF(5, 14)}));
-    break;
-  case OrdersIcon::kitchen:
-    p.drawRoundedRect(QRectF(4, 9, 16, 12), 2, 2);
-    p.drawArc(QRectF(6, 2, 12, 10), 0, 180 * 16);
-    p.drawLine(QPointF(4, 14), QPointF(20, 14));
     break;
   case OrdersIcon::person:
     p.drawEllipse(QPointF(12, 8), 4, 4);

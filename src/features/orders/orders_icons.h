@@ -10,13 +10,9 @@
 namespace kordal {
 
 enum class OrdersIcon {
-  longReceipt,
-  label,
   creditCard,
   calculator,
-  cloudUpload,
   flag,
-  kitchen,
   person,
   moped,
   history,

@@ -93,15 +93,14 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
   actions << rowActionButton(
       kitIcon(KitIcon::eye, ColorRole::onSurface), QStringLiteral("order-view-") + keyId,
       _state.bilingual(OrdersText::view), run(&OrdersScreen::_open, "Order open"));
-  actions << rowActionButton(ordersIcon(OrdersIcon::longReceipt, ColorRole::onSurface),
-                             QStringLiteral("order-preview-") + keyId,
-                             _state.bilingual(OrdersText::preview),
-                             run(&OrdersScreen::_preview, "Order preview"));
+  actions << rowActionButton(
+      kitIcon(KitIcon::receiptLong, ColorRole::onSurface), QStringLiteral("order-preview-") + keyId,
+      _state.bilingual(OrdersText::preview), run(&OrdersScreen::_preview, "Order preview"));
   actions << rowActionButton(
       kitIcon(KitIcon::printer, ColorRole::onSurface), QStringLiteral("order-print-") + keyId,
       _state.bilingual(UiText::print), run(&OrdersScreen::_print, "Order print"));
   actions << rowActionButton(
-      ordersIcon(OrdersIcon::label, ColorRole::onSurface), QStringLiteral("order-labels-") + keyId,
+      kitIcon(KitIcon::label, ColorRole::onSurface), QStringLiteral("order-labels-") + keyId,
       _state.bilingual(OrdersText::labels), run(&OrdersScreen::_labels, "Order labels"));
 
   if (_can("orders.edit") && detail::orderEditRoute()) {

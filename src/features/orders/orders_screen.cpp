@@ -524,7 +524,7 @@ QWidget *OrdersScreen::_buildStrips() {
     column->addWidget(strip);
   }
   if (const int waiting = ordersWaitingCount(_state); waiting > 0) {
-    QWidget *strip = noticeStrip(ordersIcon(OrdersIcon::cloudUpload, ColorRole::onSurface),
+    QWidget *strip = noticeStrip(kitIcon(KitIcon::cloudUpload, ColorRole::onSurface),
                                  _state.bilingual(OrdersText::waitingToSync) +
                                      QStringLiteral(" (") + QString::number(waiting) + u')');
     strip->setObjectName(QStringLiteral("orders-waiting-strip"));

@@ -10,6 +10,7 @@
 #include "features/pos/pos_totals_rows.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
@@ -199,14 +200,14 @@ public:
     texts->addWidget(variation);
     row->addLayout(texts, 1);
     minus = new QToolButton(this);
-    minus->setIcon(posIcon(PosIcon::remove, ColorRole::onSurface));
+    minus->setIcon(kitIcon(KitIcon::remove, ColorRole::onSurface));
     setButtonKind(minus, ButtonKind::icon);
     quantity = new QLabel(this);
     setKitFont(quantity, 14, 800);
     quantity->setAlignment(Qt::AlignCenter);
     quantity->setMinimumWidth(24);
     plus = new QToolButton(this);
-    plus->setIcon(posIcon(PosIcon::add, ColorRole::onSurface));
+    plus->setIcon(kitIcon(KitIcon::add, ColorRole::onSurface));
     setButtonKind(plus, ButtonKind::icon);
     row->addWidget(minus);
     row->addWidget(quantity);
@@ -321,7 +322,7 @@ void Cart::_build() {
   _count->setObjectName(QStringLiteral("pos-cart-count"));
   _newOrder = new QPushButton(header);
   _newOrder->setObjectName(QStringLiteral("pos-new-order"));
-  _newOrder->setIcon(posIcon(PosIcon::add, ColorRole::onPrimary));
+  _newOrder->setIcon(kitIcon(KitIcon::add, ColorRole::onPrimary));
   setButtonKind(_newOrder, ButtonKind::primary);
   _detach = new QToolButton(header);
   _detach->setObjectName(QStringLiteral("pos-bill-detach"));
@@ -567,10 +568,10 @@ void Cart::_build() {
   reprintRow->setSpacing(Spacing::sm);
   _reprint = new QPushButton(_reprintRow);
   _reprint->setObjectName(QStringLiteral("pos-reprint"));
-  _reprint->setIcon(posIcon(PosIcon::receipt, ColorRole::onSurface));
+  _reprint->setIcon(kitIcon(KitIcon::receipt, ColorRole::onSurface));
   _labels = new QPushButton(_reprintRow);
   _labels->setObjectName(QStringLiteral("pos-reprint-labels"));
-  _labels->setIcon(posIcon(PosIcon::label, ColorRole::onSurface));
+  _labels->setIcon(kitIcon(KitIcon::label, ColorRole::onSurface));
   reprintRow->addWidget(_reprint, 1);
   reprintRow->addWidget(_labels);
   bottomColumn->addWidget(_reprintRow);
@@ -784,7 +785,7 @@ void Cart::_updateMarketplaces() {
   auto style = [](QPushButton *tile, bool selected) {
     if (tile->isChecked() == selected && buttonKind(tile)) return;
     tile->setChecked(selected);
-    tile->setIcon(selected ? posIcon(PosIcon::check, ColorRole::onPrimary) : QIcon());
+    tile->setIcon(selected ? kitIcon(KitIcon::check, ColorRole::onPrimary) : QIcon());
     setButtonKind(tile, selected ? ButtonKind::primary : ButtonKind::outlined);
     setKitFont(tile, 13, selected ? 800 : 600);
     repolish(tile);
@@ -905,16 +906,17 @@ void Cart::_updateBottom() {
   const bool busy = _state.busy();
   setTextIfChanged(_submit, submitLabel(_appState, _state));
   const bool online = _appState.isOnline();
-  const PosIcon icon = edit            ? PosIcon::save
-                       : _state.bill() ? (online ? PosIcon::cloudUpload : PosIcon::offlinePin)
-                       : !online       ? PosIcon::offlinePin
-                                       : PosIcon::cloudUpload;
-  const QString iconName = QString::number(static_cast<int>(icon));
+  // Save when editing, upload when online, the offline pin when the sale waits in the outbox.
+  const QString iconName = edit     ? QStringLiteral("save")
+                           : online ? QStringLiteral("cloudUpload")
+                                    : QStringLiteral("offlinePin");
   if (busy) {
     _submit->setIcon(QIcon());
     _submit->setProperty("posIcon", QString());
   } else if (_submit->property("posIcon").toString() != iconName) {
-    _submit->setIcon(posIcon(icon, ColorRole::onPrimary));
+    _submit->setIcon(edit     ? posIcon(PosIcon::save, ColorRole::onPrimary)
+                     : online ? kitIcon(KitIcon::cloudUpload, ColorRole::onPrimary)
+                              : posIcon(PosIcon::offlinePin, ColorRole::onPrimary));
     _submit->setProperty("posIcon", iconName);
   }
   _spinner->setVisible(busy);

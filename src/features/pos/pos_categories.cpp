@@ -4,6 +4,7 @@
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_texts.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
@@ -152,8 +153,11 @@ void ScrollEdge::paintEvent(QPaintEvent *) {
   p.setPen(QPen(themeColor(ColorRole::divider), 1));
   p.drawEllipse(circle);
   const QRectF icon(circle.center().x() - 10, circle.center().y() - 10, 20, 20);
-  paintPosIcon(p, _forward ? PosIcon::chevronRight : PosIcon::chevronLeft, icon,
-               themeColor(ColorRole::onSurface));
+  const QColor ink = themeColor(ColorRole::onSurface);
+  if (_forward)
+    paintKitIcon(p, KitIcon::chevronRight, icon, ink);
+  else
+    paintPosIcon(p, PosIcon::chevronLeft, icon, ink);
 }
 
 // ---- strip

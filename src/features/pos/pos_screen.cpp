@@ -13,6 +13,7 @@
 #include "features/pos/pos_unpaid_rail.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
@@ -126,12 +127,12 @@ PosHeader::PosHeader(AppState &appState, QWidget *parent)
   texts->addWidget(_status);
   row->addLayout(texts, 1);
   _search->setObjectName(QStringLiteral("pos-search"));
-  _search->addAction(posIcon(PosIcon::search, ColorRole::secondaryText),
+  _search->addAction(kitIcon(KitIcon::search, ColorRole::secondaryText),
                      QLineEdit::LeadingPosition);
   _search->setClearButtonEnabled(false);
   row->addWidget(_search);
   _printers->setObjectName(QStringLiteral("pos-printers"));
-  _printers->setIcon(posIcon(PosIcon::print, ColorRole::onSurface));
+  _printers->setIcon(kitIcon(KitIcon::printer, ColorRole::onSurface));
   _printers->setIconSize(QSize(22, 22));
   setButtonKind(_printers, ButtonKind::icon);
   row->addWidget(_printers);
@@ -247,7 +248,7 @@ void KitchenFilter::paintEvent(QPaintEvent *) {
   p.setBrush(active ? withOpacity(primary, 0.14) : themeColor(ColorRole::surface));
   p.drawRoundedRect(box, Radius::md, Radius::md);
   const QColor ink = themeColor(ColorRole::onSurface);
-  paintPosIcon(p, PosIcon::kitchen, QRectF(12, (height() - 17) / 2.0, 17, 17),
+  paintKitIcon(p, KitIcon::kitchen, QRectF(12, (height() - 17) / 2.0, 17, 17),
                active ? primary : ink);
   const QRectF chevron(width() - 28, (height() - 18) / 2.0, 18, 18);
   paintPosIcon(p, PosIcon::dropDown, chevron, ink);
@@ -298,7 +299,7 @@ OfflineEmpty::OfflineEmpty(AppState &appState, QWidget *parent)
   column->addWidget(_text);
   column->addSpacing(14);
   _sync->setObjectName(QStringLiteral("pos-offline-sync"));
-  _sync->setIcon(posIcon(PosIcon::sync, ColorRole::onPrimary));
+  _sync->setIcon(kitIcon(KitIcon::sync, ColorRole::onPrimary));
   setButtonKind(_sync, ButtonKind::primary);
   column->addWidget(_sync, 0, Qt::AlignHCenter);
   column->addStretch(1);

@@ -59,32 +59,11 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(9.5, 13), QPointF(12, 15.5));
     p.drawLine(QPointF(14.5, 13), QPointF(12, 15.5));
     break;
-  case PosIcon::cloudUpload:
-    cloud(p);
-    p.drawLine(QPointF(12, 10), QPointF(12, 15.5));
-    p.drawLine(QPointF(9.5, 12.5), QPointF(12, 10));
-    p.drawLine(QPointF(14.5, 12.5), QPointF(12, 10));
-    break;
   case PosIcon::offlinePin:
     p.drawEllipse(QPointF(12, 11), 8, 8);
     p.drawLine(QPointF(8, 11.5), QPointF(11, 14.5));
     p.drawLine(QPointF(11, 14.5), QPointF(16, 8.5));
     p.drawLine(QPointF(7, 21), QPointF(17, 21));
-    break;
-  case PosIcon::sync:
-    p.drawArc(QRectF(5, 5, 14, 14), 30 * 16, 150 * 16);
-    p.drawArc(QRectF(5, 5, 14, 14), 210 * 16, 150 * 16);
-    p.drawLine(QPointF(18, 4.5), QPointF(18.1, 8.5));
-    p.drawLine(QPointF(18.1, 8.5), QPointF(14.2, 8.2));
-    p.drawLine(QPointF(6, 19.5), QPointF(5.9, 15.5));
-    p.drawLine(QPointF(5.9, 15.5), QPointF(9.8, 15.8));
-    break;
-  case PosIcon::print: paintKitIcon(p, KitIcon::printer, QRectF(0, 0, 24, 24), color); break;
-  case PosIcon::kitchen:
-    p.drawRoundedRect(QRectF(6, 3, 12, 18), 2, 2);
-    p.drawLine(QPointF(6, 9.5), QPointF(18, 9.5));
-    p.drawLine(QPointF(9, 5.5), QPointF(9, 7.5));
-    p.drawLine(QPointF(9, 12), QPointF(9, 15.5));
     break;
   case PosIcon::dropDown: {
     QPainterPath arrow;
@@ -99,9 +78,6 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
   case PosIcon::chevronLeft:
     p.drawLine(QPointF(14.5, 6), QPointF(8.5, 12));
     p.drawLine(QPointF(8.5, 12), QPointF(14.5, 18));
-    break;
-  case PosIcon::chevronRight:
-    paintKitIcon(p, KitIcon::chevronRight, QRectF(0, 0, 24, 24), color);
     break;
   case PosIcon::shoppingBag:
     p.drawRoundedRect(QRectF(4.5, 7.5, 15, 13), 2, 2);
@@ -128,25 +104,11 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(15, 16), QPointF(17.5, 16));
     p.drawLine(QPointF(4, 4), QPointF(20, 20));
     break;
-  case PosIcon::receipt: paintKitIcon(p, KitIcon::receipt, QRectF(0, 0, 24, 24), color); break;
-  case PosIcon::label: {
-    QPainterPath tag;
-    tag.moveTo(4, 7);
-    tag.lineTo(15, 7);
-    tag.lineTo(20, 12);
-    tag.lineTo(15, 17);
-    tag.lineTo(4, 17);
-    tag.closeSubpath();
-    p.drawPath(tag);
-    break;
-  }
   case PosIcon::save:
     p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
     p.drawRect(QRectF(8, 4, 8, 5));
     p.drawEllipse(QPointF(12, 14.5), 2.3, 2.3);
     break;
-  case PosIcon::add: paintKitIcon(p, KitIcon::add, QRectF(0, 0, 24, 24), color); break;
-  case PosIcon::remove: paintKitIcon(p, KitIcon::remove, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::addCircle:
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
@@ -159,9 +121,6 @@ void draw(QPainter &p, PosIcon icon, const QColor &color) {
     p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
     p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
     break;
-  case PosIcon::check: paintKitIcon(p, KitIcon::check, QRectF(0, 0, 24, 24), color); break;
-  case PosIcon::search: paintKitIcon(p, KitIcon::search, QRectF(0, 0, 24, 24), color); break;
-  case PosIcon::refresh: paintKitIcon(p, KitIcon::refresh, QRectF(0, 0, 24, 24), color); break;
   case PosIcon::block:
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawLine(QPointF(5.6, 5.6), QPointF(18.4, 18.4));

@@ -1,5 +1,6 @@
 #pragma once
-// The till's own line icons, drawn like the kit's on a 24-unit grid.
+// The till's own line icons, drawn like the kit's on a 24-unit grid (KitIcon has the shared
+// ones).
 
 #include "ui/ui_theme.h"
 
@@ -16,27 +17,15 @@ enum class PosIcon {
   tune,
   searchOff,
   cloudDownload,
-  cloudUpload,
   offlinePin,
-  sync,
-  print,
-  kitchen,
   dropDown,
   chevronLeft,
-  chevronRight,
   shoppingBag,
   bicycle,
   linkOff,
-  receipt,
-  label,
   save,
-  add,
-  remove,
   addCircle,
   addCircleFilled,
-  check,
-  search,
-  refresh,
   block,
 };
 

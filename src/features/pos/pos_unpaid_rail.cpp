@@ -7,6 +7,7 @@
 #include "features/pos/pos_screen_icons.h"
 #include "features/printing/printing_receipt_rows.h"
 #include "ui/ui_elided_label.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_spinner.h"
 #include "ui/ui_texts.h"
@@ -111,11 +112,11 @@ protected:
                  withOpacity(themeColor(ColorRole::onSurface), isDown() ? 0.08 : 0.04));
     const double centre = (width() - 1) / 2.0;
     double y = 14;
-    paintPosIcon(p, PosIcon::chevronRight, QRectF(centre - kChevron / 2.0, y, kChevron, kChevron),
+    paintKitIcon(p, KitIcon::chevronRight, QRectF(centre - kChevron / 2.0, y, kChevron, kChevron),
                  themeColor(ColorRole::secondaryText));
     y += kChevron + 12;
     const QRectF icon(centre - kIcon / 2.0, y, kIcon, kIcon);
-    paintPosIcon(p, PosIcon::receipt, icon, themeColor(ColorRole::primary));
+    paintKitIcon(p, KitIcon::receipt, icon, themeColor(ColorRole::primary));
     if (_count > 0) paintBadge(p, icon, _count);
     y += kIcon + 12;
 
@@ -378,7 +379,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
   header->setSpacing(Spacing::sm);
   parts.icon = new QLabel(parts.panel);
   parts.icon->setPixmap(
-      posIcon(PosIcon::receipt, ColorRole::primary).pixmap(QSize(20, 20), devicePixelRatioF()));
+      kitIcon(KitIcon::receipt, ColorRole::primary).pixmap(QSize(20, 20), devicePixelRatioF()));
   parts.title = new ElidedLabel(QString(), parts.panel);
   parts.title->setObjectName(QStringLiteral("pos-bills-title"));
   setKitFont(parts.title, 15, 800);
@@ -386,7 +387,7 @@ UnpaidRail::UnpaidRail(AppState &appState, QWidget *parent)
   parts.count->setObjectName(QStringLiteral("pos-bills-count"));
   parts.refresh = new QToolButton(parts.panel);
   parts.refresh->setObjectName(QStringLiteral("pos-bills-refresh"));
-  parts.refresh->setIcon(posIcon(PosIcon::refresh, ColorRole::onSurface));
+  parts.refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
   parts.refresh->setIconSize(QSize(20, 20));
   parts.refresh->setAutoRaise(true);
   parts.close = new QToolButton(parts.panel);
