@@ -110,12 +110,12 @@ TEST_F(KdsBoardTest, DisposeDuringAHeldReadIsSilent) {
   board->dispose();
   EXPECT_EQ(board->timer(), nullptr);
   const int before = notified;
+  // The held read ends (its answer arrives after the dispose) and nothing of it is applied.
+  EXPECT_TRUE(waitUntil([&] { return !board->busy(); }));
+  settleEvents(10);
   QEventLoop wait;
-  QTimer::singleShot(600, &wait, &QEventLoop::quit);
-  wait.exec();
   EXPECT_EQ(notified, before);
   EXPECT_TRUE(board->loading()) << "nothing of the late answer is applied";
-  EXPECT_FALSE(board->busy());
   EXPECT_EQ(reads(), 1u);
   // Deleted while its read is held: the late answer touches nothing.
   auto gone = makeBoard();
