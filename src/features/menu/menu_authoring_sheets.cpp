@@ -89,6 +89,43 @@ void replaceBanner(QWidget *&banner, QVBoxLayout *column, const AppState &state,
 
 } // namespace
 
+// Creates the ticked drafts of a sheet: busy while it runs, the failure as a message, the done
+// rows unticked, the page told of the result, and the sheet closed when everything was made.
+template <typename Sheet> QCoro::Task<> createTickedDrafts(Sheet *sheet) {
+  if (sheet->_busy || selectedCount(*sheet->_drafts) == 0) co_return;
+  sheet->_busy = true;
+  sheet->_refresh();
+  QPointer<Sheet> self(sheet);
+  const SharedDrafts drafts = sheet->_drafts;
+  const CreateDrafts createDrafts = sheet->_create;
+  const AfterWrite afterWrite = sheet->_afterWrite;
+  AppState &state = sheet->_state;
+  const Messenger messenger = messengerOf(sheet);
+  std::function<void()> progress = [self] {
+    if (self) self->_review->refresh();
+  };
+  BulkResult result;
+  try {
+    result = co_await createDrafts(*drafts, progress);
+  } catch (...) {
+    const QString text = errorText(std::current_exception());
+    showSnackOn(messenger, errorSnackText(state, text));
+    if (self) {
+      sheet->_busy = false;
+      sheet->_refresh();
+    }
+    co_return;
+  }
+  if (self) {
+    sheet->_busy = false;
+    sheet->_lastResult = result;
+    untickDone(*drafts);
+    sheet->_refresh();
+  }
+  if (afterWrite) co_await afterWrite(result);
+  if (self && result.failed == 0 && !result.stopMessage) sheet->closeSheet();
+}
+
 NameLanguagePicker::NameLanguagePicker(AppState &state, const QString &value,
                                        std::function<void(const QString &)> onChanged,
                                        QWidget *parent)
@@ -231,40 +268,7 @@ void GeneratorSheet::relabel(const QString &language) {
   _refresh();
 }
 
-QCoro::Task<> GeneratorSheet::create() {
-  if (_busy || selectedCount(*_drafts) == 0) co_return;
-  _busy = true;
-  _refresh();
-  QPointer<GeneratorSheet> self(this);
-  const SharedDrafts drafts = _drafts;
-  const CreateDrafts createDrafts = _create;
-  const AfterWrite afterWrite = _afterWrite;
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  std::function<void()> progress = [self] {
-    if (self) self->_review->refresh();
-  };
-  BulkResult result;
-  try {
-    result = co_await createDrafts(*drafts, progress);
-  } catch (...) {
-    const QString text = errorText(std::current_exception());
-    showSnackOn(messenger, errorSnackText(state, text));
-    if (self) {
-      _busy = false;
-      _refresh();
-    }
-    co_return;
-  }
-  if (self) {
-    _busy = false;
-    _lastResult = result;
-    untickDone(*drafts);
-    _refresh();
-  }
-  if (afterWrite) co_await afterWrite(result);
-  if (self && result.failed == 0 && !result.stopMessage) closeSheet();
-}
+QCoro::Task<> GeneratorSheet::create() { return createTickedDrafts(this); }
 
 QString GeneratorSheet::resultBannerText() const { return authoringBannerText(_banner); }
 
@@ -451,40 +455,7 @@ QCoro::Task<> CsvImportSheet::pickFile() {
   _box->setPlainText(QString::fromUtf8(bytes));
 }
 
-QCoro::Task<> CsvImportSheet::create() {
-  if (_busy || selectedCount(*_drafts) == 0) co_return;
-  _busy = true;
-  _refresh();
-  QPointer<CsvImportSheet> self(this);
-  const SharedDrafts drafts = _drafts;
-  const CreateDrafts createDrafts = _create;
-  const AfterWrite afterWrite = _afterWrite;
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  std::function<void()> progress = [self] {
-    if (self) self->_review->refresh();
-  };
-  BulkResult result;
-  try {
-    result = co_await createDrafts(*drafts, progress);
-  } catch (...) {
-    const QString text = errorText(std::current_exception());
-    showSnackOn(messenger, errorSnackText(state, text));
-    if (self) {
-      _busy = false;
-      _refresh();
-    }
-    co_return;
-  }
-  if (self) {
-    _busy = false;
-    _lastResult = result;
-    untickDone(*drafts);
-    _refresh();
-  }
-  if (afterWrite) co_await afterWrite(result);
-  if (self && result.failed == 0 && !result.stopMessage) closeSheet();
-}
+QCoro::Task<> CsvImportSheet::create() { return createTickedDrafts(this); }
 
 QString CsvImportSheet::statusText() const {
   return _status->isHidden() ? QString() : _status->text();

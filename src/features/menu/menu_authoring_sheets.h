@@ -66,6 +66,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  template <typename Sheet> friend QCoro::Task<> createTickedDrafts(Sheet *sheet);
   void _refresh();
   void _layoutGrid();
 
@@ -125,6 +126,7 @@ public:
   QCoro::Task<> create();
 
 private:
+  template <typename Sheet> friend QCoro::Task<> createTickedDrafts(Sheet *sheet);
   void _reparse();
   void _refresh();
 
