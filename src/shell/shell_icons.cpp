@@ -102,28 +102,17 @@ void draw(QPainter &p, ShellIcon icon, const QColor &color) {
     p.drawPath(moon.subtracted(bite));
     break;
   }
-  case ShellIcon::textSize:
-    p.drawLine(QPointF(3.5, 6), QPointF(13.5, 6));
-    p.drawLine(QPointF(8.5, 6), QPointF(8.5, 19));
-    p.drawLine(QPointF(13, 11.5), QPointF(20.5, 11.5));
-    p.drawLine(QPointF(16.75, 11.5), QPointF(16.75, 19));
-    break;
+  case ShellIcon::textSize: paintKitIcon(p, KitIcon::textSize, QRectF(0, 0, 24, 24), color); break;
   case ShellIcon::moreVert:
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     for (double y : {6.0, 12.0, 18.0}) p.drawEllipse(QPointF(12, y), 1.8, 1.8);
     break;
   case ShellIcon::fullscreen:
-    p.drawPolyline(QPolygonF({QPointF(4.5, 9), QPointF(4.5, 4.5), QPointF(9, 4.5)}));
-    p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(19.5, 4.5), QPointF(19.5, 9)}));
-    p.drawPolyline(QPolygonF({QPointF(19.5, 15), QPointF(19.5, 19.5), QPointF(15, 19.5)}));
-    p.drawPolyline(QPolygonF({QPointF(9, 19.5), QPointF(4.5, 19.5), QPointF(4.5, 15)}));
+    paintKitIcon(p, KitIcon::fullscreen, QRectF(0, 0, 24, 24), color);
     break;
   case ShellIcon::fullscreenExit:
-    p.drawPolyline(QPolygonF({QPointF(4.5, 9), QPointF(9, 9), QPointF(9, 4.5)}));
-    p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(15, 9), QPointF(19.5, 9)}));
-    p.drawPolyline(QPolygonF({QPointF(19.5, 15), QPointF(15, 15), QPointF(15, 19.5)}));
-    p.drawPolyline(QPolygonF({QPointF(9, 19.5), QPointF(9, 15), QPointF(4.5, 15)}));
+    paintKitIcon(p, KitIcon::fullscreenExit, QRectF(0, 0, 24, 24), color);
     break;
   case ShellIcon::store:
     p.drawPolyline(QPolygonF({QPointF(3.5, 9), QPointF(5.5, 4.5), QPointF(18.5, 4.5),

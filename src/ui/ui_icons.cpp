@@ -164,6 +164,24 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(7, 15), QPointF(17, 15));
     break;
   case KitIcon::remove: p.drawLine(QPointF(5, 12), QPointF(19, 12)); break;
+  case KitIcon::fullscreen:
+    p.drawPolyline(QPolygonF({QPointF(4.5, 9), QPointF(4.5, 4.5), QPointF(9, 4.5)}));
+    p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(19.5, 4.5), QPointF(19.5, 9)}));
+    p.drawPolyline(QPolygonF({QPointF(19.5, 15), QPointF(19.5, 19.5), QPointF(15, 19.5)}));
+    p.drawPolyline(QPolygonF({QPointF(9, 19.5), QPointF(4.5, 19.5), QPointF(4.5, 15)}));
+    break;
+  case KitIcon::fullscreenExit:
+    p.drawPolyline(QPolygonF({QPointF(4.5, 9), QPointF(9, 9), QPointF(9, 4.5)}));
+    p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(15, 9), QPointF(19.5, 9)}));
+    p.drawPolyline(QPolygonF({QPointF(19.5, 15), QPointF(15, 15), QPointF(15, 19.5)}));
+    p.drawPolyline(QPolygonF({QPointF(9, 19.5), QPointF(9, 15), QPointF(4.5, 15)}));
+    break;
+  case KitIcon::textSize:
+    p.drawLine(QPointF(3.5, 6), QPointF(13.5, 6));
+    p.drawLine(QPointF(8.5, 6), QPointF(8.5, 19));
+    p.drawLine(QPointF(13, 11.5), QPointF(20.5, 11.5));
+    p.drawLine(QPointF(16.75, 11.5), QPointF(16.75, 19));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

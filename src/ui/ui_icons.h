@@ -50,6 +50,10 @@ enum class KitIcon {
   kitchen,
   cloudUpload,
   sync,
+  // Window and text controls of the shell and the display boards.
+  fullscreen,
+  fullscreenExit,
+  textSize,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

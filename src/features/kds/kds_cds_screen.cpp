@@ -250,7 +250,7 @@ void CdsScreen::_updateHeader() {
                   s.bilingual(_soundOn ? KdsText::soundOn : KdsText::soundOff), false);
   const bool full = _fullscreen.isFullscreen();
   _fullscreenButton->setLook(
-      boardIcon(full ? BoardIcon::fullscreenExit : BoardIcon::fullscreen, QColor(0xFFD6DDD8)),
+      kitIcon(full ? KitIcon::fullscreenExit : KitIcon::fullscreen, QColor(0xFFD6DDD8)),
       s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen), false);
   _offline->setVisible(!online);
   _offline->setSavedAt(_ready->savedAt());

@@ -27,12 +27,6 @@ void drawBoardBell(QPainter &p) {
 void drawBoardGrid(QPainter &p, BoardIcon icon, const QColor &color) {
   setIconStroke(p, color);
   switch (icon) {
-  case BoardIcon::kitchen:
-    p.drawRoundedRect(QRectF(4, 9, 16, 11), 1.5, 1.5);
-    p.drawLine(QPointF(4, 13), QPointF(20, 13));
-    p.drawArc(QRectF(6, 3, 6, 6), 0, 180 * 16);
-    p.drawArc(QRectF(12, 3, 6, 6), 0, 180 * 16);
-    break;
   case BoardIcon::fire: {
     QPainterPath flame;
     flame.moveTo(12, 21);
@@ -59,26 +53,6 @@ void drawBoardGrid(QPainter &p, BoardIcon icon, const QColor &color) {
     break;
   case BoardIcon::play:
     p.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)}));
-    break;
-  case BoardIcon::fullscreen:
-    for (const auto &[x, y, dx, dy] :
-         {std::array<double, 4>{4, 4, 1, 1}, {20, 4, -1, 1}, {4, 20, 1, -1}, {20, 20, -1, -1}}) {
-      p.drawLine(QPointF(x, y), QPointF(x + 5 * dx, y));
-      p.drawLine(QPointF(x, y), QPointF(x, y + 5 * dy));
-    }
-    break;
-  case BoardIcon::fullscreenExit:
-    for (const auto &[x, y, dx, dy] :
-         {std::array<double, 4>{9, 9, -1, -1}, {15, 9, 1, -1}, {9, 15, -1, 1}, {15, 15, 1, 1}}) {
-      p.drawLine(QPointF(x, y), QPointF(x + 5 * dx, y));
-      p.drawLine(QPointF(x, y), QPointF(x, y + 5 * dy));
-    }
-    break;
-  case BoardIcon::textSize:
-    p.drawLine(QPointF(3, 6), QPointF(13, 6));
-    p.drawLine(QPointF(8, 6), QPointF(8, 19));
-    p.drawLine(QPointF(14, 11), QPointF(21, 11));
-    p.drawLine(QPointF(17.5, 11), QPointF(17.5, 19));
     break;
   case BoardIcon::clock:
     p.drawEllipse(QRectF(3, 3, 18, 18));

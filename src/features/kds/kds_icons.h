@@ -9,15 +9,11 @@
 namespace kordal {
 
 enum class BoardIcon {
-  kitchen,
   fire,
   bellRing,
   bellOff,
   pause,
   play,
-  fullscreen,
-  fullscreenExit,
-  textSize,
   clock,
   cloudOff,
   roomService,

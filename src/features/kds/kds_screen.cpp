@@ -138,7 +138,7 @@ void KdsScreen::_buildHeader(QVBoxLayout *page) {
   });
   leftRow->addWidget(back);
   auto *icon = new QLabel;
-  icon->setPixmap(boardIcon(BoardIcon::kitchen, ColorRole::primary).pixmap(28, 28));
+  icon->setPixmap(kitIcon(KitIcon::kitchen, ColorRole::primary).pixmap(28, 28));
   leftRow->addWidget(icon);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(0);
@@ -229,11 +229,11 @@ void KdsScreen::_updateHeader() {
   _refresh->setEnabled(!_board->refreshing());
   _sound->setLook(boardIcon(_soundOn ? BoardIcon::bellRing : BoardIcon::bellOff, ink),
                   s.bilingual(_soundOn ? KdsText::soundOn : KdsText::soundOff), _soundOn);
-  _large->setLook(boardIcon(BoardIcon::textSize, ink), s.bilingual(KdsText::largeText), _largeText);
+  _large->setLook(kitIcon(KitIcon::textSize, ink), s.bilingual(KdsText::largeText), _largeText);
   const bool full = _fullscreen.isFullscreen();
-  _fullscreenButton->setLook(
-      boardIcon(full ? BoardIcon::fullscreenExit : BoardIcon::fullscreen, ink),
-      s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen), full);
+  _fullscreenButton->setLook(kitIcon(full ? KitIcon::fullscreenExit : KitIcon::fullscreen, ink),
+                             s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen),
+                             full);
 }
 
 void KdsScreen::_updateOffline() {
@@ -409,7 +409,7 @@ void KdsScreen::_rebuildTickets() {
     auto *empty = new QWidget;
     auto *column = new QVBoxLayout(empty);
     auto *icon = new QLabel;
-    icon->setPixmap(boardIcon(BoardIcon::kitchen, ColorRole::secondaryText)
+    icon->setPixmap(kitIcon(KitIcon::kitchen, ColorRole::secondaryText)
                         .pixmap(int(48 * _scale), int(48 * _scale)));
     icon->setAlignment(Qt::AlignCenter);
     auto *title = new QLabel(s.bilingual(KdsText::noActiveOrders));
