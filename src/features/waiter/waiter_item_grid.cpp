@@ -22,19 +22,13 @@ QVariant WaiterItemGridModel::data(const QModelIndex &index, int role) const {
   const WaiterGridItem *item = index.isValid() ? itemAt(index.row()) : nullptr;
   if (!item) return {};
   switch (role) {
-  case KeyRole:
-    return QStringLiteral("waiter-item-%1").arg(item->id);
-  case IdRole:
-    return item->id;
+  case KeyRole: return QStringLiteral("waiter-item-%1").arg(item->id);
+  case IdRole: return item->id;
   case Qt::DisplayRole:
-  case NameRole:
-    return item->name;
-  case PriceRole:
-    return item->price;
-  case QuantityRole:
-    return item->quantity;
-  default:
-    return {};
+  case NameRole: return item->name;
+  case PriceRole: return item->price;
+  case QuantityRole: return item->quantity;
+  default: return {};
   }
 }
 

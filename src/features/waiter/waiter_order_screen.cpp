@@ -190,8 +190,7 @@ void WaiterOptionsSheet::_close(std::optional<WaiterChoiceResult> result) {
 
 // ---------------------------------------------------------------------------- review sheet
 
-WaiterReviewSheet::WaiterReviewSheet(AppState &appState, WaiterOrderScreen *screen,
-                                     QWidget *parent)
+WaiterReviewSheet::WaiterReviewSheet(AppState &appState, WaiterOrderScreen *screen, QWidget *parent)
     : QWidget(parent), _appState(appState), _screen(screen) {
   setObjectName(QStringLiteral("waiter-review-sheet"));
   AppState &s = appState;
@@ -257,8 +256,8 @@ void WaiterReviewSheet::refresh() {
     setKitFont(name, 14, 800);
     name->setWordWrap(true);
     names->addWidget(name);
-    if (const auto variation = variationName(item.is_object() ? item : Json::object(),
-                                             line.key.variationId)) {
+    if (const auto variation =
+            variationName(item.is_object() ? item : Json::object(), line.key.variationId)) {
       auto *size = waiterPlainLabel(*variation, TextRole::caption);
       setInk(size, ColorRole::secondaryText);
       names->addWidget(size);
@@ -378,7 +377,10 @@ WaiterOrderScreen::WaiterOrderScreen(AppState &appState, std::optional<Json> tab
   });
   using Inputs = std::tuple<JsonPtr, QString>;
   followState(
-      this, appState, [](const AppState &st) { return Inputs{st.posMenu(), st.locale()}; },
+      this, appState,
+      [](const AppState &st) {
+        return Inputs{st.posMenu(), st.locale()};
+      },
       [this] {
         _buildChips();
         _refreshGrid();
@@ -411,8 +413,8 @@ QCoro::Task<> WaiterOrderScreen::_loadKotTrigger() {
   bool paymentFirst = false;
   bool read = false;
   try {
-    const Json body = co_await state.cachedRead(QStringLiteral("outlets"),
-                                                QStringLiteral("/api/tenant/outlets"));
+    const Json body =
+        co_await state.cachedRead(QStringLiteral("outlets"), QStringLiteral("/api/tenant/outlets"));
     paymentFirst = outletTakesPaymentFirst(body, state.branchId());
     read = true;
   } catch (...) {
@@ -444,7 +446,8 @@ void WaiterOrderScreen::_buildChips() {
   while (QLayoutItem *item = _chips->takeAt(0)) delete item;
   _chipStrip->setVisible(!categories.empty());
   if (categories.empty()) return;
-  auto *all = waiterChip(_appState.bilingual(WaiterText::all), QStringLiteral("waiter-category-all"));
+  auto *all =
+      waiterChip(_appState.bilingual(WaiterText::all), QStringLiteral("waiter-category-all"));
   connect(all, &QPushButton::clicked, this, [this] { selectCategory(std::nullopt); });
   _chipButtons.emplace_back(std::nullopt, all);
   _chips->addWidget(all);
@@ -476,8 +479,8 @@ void WaiterOrderScreen::_refreshGrid() {
   _grid->setVisible(!none);
   _noItems->setVisible(none);
   const bool menuEmpty = !menuJson.is_object() || menuJson.empty();
-  _noItems->setText(_appState.bilingual(menuEmpty ? WaiterText::syncOnce
-                                                  : WaiterText::nothingMatches));
+  _noItems->setText(
+      _appState.bilingual(menuEmpty ? WaiterText::syncOnce : WaiterText::nothingMatches));
 }
 
 void WaiterOrderScreen::_refreshBar() {
@@ -594,15 +597,15 @@ QCoro::Task<> WaiterOrderScreen::_placeOrder() {
   _refreshReview();
   if (placed) {
     const std::optional<QString> ref = state.lastOfflineRef();
-    showSnackOn(messages, ref ? state.bilingual(WaiterText::savedOffline) +
-                                    QStringLiteral(" · ") + *ref
-                              : state.bilingual(WaiterText::sentToKitchen));
+    showSnackOn(messages,
+                ref ? state.bilingual(WaiterText::savedOffline) + QStringLiteral(" · ") + *ref
+                    : state.bilingual(WaiterText::sentToKitchen));
     if (Navigator *navigator = Navigator::of(this)) navigator->popPage(this, QVariant(true));
     co_return;
   }
   const std::optional<QString> error = state.lastError();
-  showSnackOn(messages, error && !error->isEmpty() ? *error
-                                                   : state.bilingual(WaiterText::couldNotPlace));
+  showSnackOn(messages,
+              error && !error->isEmpty() ? *error : state.bilingual(WaiterText::couldNotPlace));
 }
 
 } // namespace kordal

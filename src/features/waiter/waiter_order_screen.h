@@ -7,9 +7,9 @@
 #include "app_state/app_state.h"
 #include "core/json.h"
 #include "features/pos/model/pos_cart_model.h"
+#include "features/pos/pos_guest_count.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_overlay.h"
-#include "features/pos/pos_guest_count.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -129,8 +129,8 @@ TableTile::TableTile(AppState &appState, Json table, QWidget *parent)
   _lines = new QVBoxLayout;
   _lines->setSpacing(Spacing::xs);
   column->addLayout(_lines);
-  _free = new StatusBadge(appState.bilingual(WaiterText::free), StatusTone::muted, BadgeSize::sm,
-                          true);
+  _free =
+      new StatusBadge(appState.bilingual(WaiterText::free), StatusTone::muted, BadgeSize::sm, true);
   auto *freeRow = new QHBoxLayout;
   freeRow->addWidget(_free);
   freeRow->addStretch(1);
@@ -199,7 +199,8 @@ QString TableTile::seatsText() const { return _seats->isVisible() ? _seats->text
 
 QStringList TableTile::orderLines() const {
   QStringList lines;
-  for (const auto &[label, badge] : _orderRows) lines << label->text() + QLatin1Char(' ') + badge->label();
+  for (const auto &[label, badge] : _orderRows)
+    lines << label->text() + QLatin1Char(' ') + badge->label();
   return lines;
 }
 
@@ -283,6 +284,7 @@ TableBoard::TableBoard(AppState &appState, QWidget *parent)
   _grid = new QGridLayout(_tileArea);
   _grid->setContentsMargins(0, 0, 0, 0);
   _grid->setSpacing(int(kWaiterTileGap));
+  _tileArea->installEventFilter(this);
   _column->addWidget(_tileArea);
 
   _empty = new WaiterBox(false);
@@ -290,8 +292,8 @@ TableBoard::TableBoard(AppState &appState, QWidget *parent)
   auto *emptyLine = new QHBoxLayout(_empty);
   emptyLine->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
   auto *emptyIcon = new QLabel;
-  emptyIcon->setPixmap(kitIconPixmap(KitIcon::receiptLong, themeColor(ColorRole::secondaryText),
-                                     24, devicePixelRatioF()));
+  emptyIcon->setPixmap(kitIconPixmap(KitIcon::receiptLong, themeColor(ColorRole::secondaryText), 24,
+                                     devicePixelRatioF()));
   _emptyText = waiterNote(QString());
   emptyLine->addWidget(emptyIcon, 0, Qt::AlignTop);
   emptyLine->addWidget(_emptyText, 1);
@@ -320,7 +322,9 @@ TableBoard::TableBoard(AppState &appState, QWidget *parent)
   using Inputs = std::tuple<JsonPtr, JsonPtr, bool, QString>;
   followState(
       this, appState,
-      [](const AppState &s) { return Inputs{s.posMenu(), s.orders(), s.isOnline(), s.locale()}; },
+      [](const AppState &s) {
+        return Inputs{s.posMenu(), s.orders(), s.isOnline(), s.locale()};
+      },
       [this] { _update(); });
   _retext();
   _update();
@@ -340,6 +344,11 @@ void TableBoard::resizeEvent(QResizeEvent *event) {
   const int side = int(pagePadding(this));
   _column->setContentsMargins(side, 18, side, 34);
   _reflow();
+}
+
+bool TableBoard::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == _tileArea && event->type() == QEvent::Resize) _reflow();
+  return QWidget::eventFilter(watched, event);
 }
 
 int TableBoard::columnsFor(int width) const { return waiterTileColumns(width, textScaleOf(this)); }
@@ -454,7 +463,7 @@ void TableBoard::_rebuildTiles(const Json &tables) {
 
 void TableBoard::_reflow(bool force) {
   const int columns = columnsFor(_tileArea->width() > 0 ? _tileArea->width()
-                                                         : width() - 2 * int(pagePadding(this)));
+                                                        : width() - 2 * int(pagePadding(this)));
   if (!force && columns == _columns) return;
   for (int c = 0; c < std::max(_columns, columns); ++c) _grid->setColumnStretch(c, 0);
   _columns = columns;

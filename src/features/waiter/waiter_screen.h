@@ -95,6 +95,7 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   QCoro::Task<> _open(std::optional<Json> table);

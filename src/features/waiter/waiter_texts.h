@@ -44,29 +44,25 @@ inline constexpr BilingualText tapToStart{"Tap items to start an order",
 inline constexpr BilingualText reviewOrder{"Review order", "অর্ডার দেখুন"};
 inline constexpr BilingualText decrease{"Decrease", "কমান"};
 inline constexpr BilingualText increase{"Increase", "বাড়ান"};
-inline constexpr BilingualText howManyPeople{"How many people at the table?",
-                                             "টেবিলে কতজন আছেন?"};
+inline constexpr BilingualText howManyPeople{"How many people at the table?", "টেবিলে কতজন আছেন?"};
 inline constexpr BilingualText total{"Total", "মোট"};
 inline constexpr BilingualText sendToKitchen{"Send to kitchen", "কিচেনে পাঠান"};
 inline constexpr BilingualText size{"Size", "সাইজ"};
 inline constexpr BilingualText addons{"Add-ons", "অ্যাড-অন"};
 inline constexpr BilingualText addToOrder{"Add to order", "অর্ডারে যোগ করুন"};
 inline constexpr BilingualText sentToKitchen{"Sent to kitchen", "কিচেনে পাঠানো হয়েছে"};
-inline constexpr BilingualText savedOffline{
-    "Saved offline — it will be sent when the line is back",
-    "অফলাইনে সেভ হয়েছে — সংযোগ ফিরলে পাঠানো হবে"};
+inline constexpr BilingualText savedOffline{"Saved offline — it will be sent when the line is back",
+                                            "অফলাইনে সেভ হয়েছে — সংযোগ ফিরলে পাঠানো হবে"};
 inline constexpr BilingualText couldNotPlace{"Could not place order", "অর্ডার পাঠানো যায়নি"};
-inline constexpr BilingualText paymentFirst{
-    "This outlet takes payment first — bill it at the till",
-    "এই আউটলেটে আগে পেমেন্ট — টিলে বিল করুন"};
+inline constexpr BilingualText paymentFirst{"This outlet takes payment first — bill it at the till",
+                                            "এই আউটলেটে আগে পেমেন্ট — টিলে বিল করুন"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &waiter,        &boardSubtitle, &selectWaiter,   &offline,       &noTables,
-    &orderWithoutTable, &table,     &seats,          &free,          &noPermission,
-    &newOrder,      &searchDishes,  &all,            &nothingMatches, &syncOnce,
-    &reviewSend,    &tapToStart,    &reviewOrder,    &decrease,      &increase,
-    &howManyPeople, &total,         &sendToKitchen,  &size,          &addons,
-    &addToOrder,    &sentToKitchen, &savedOffline,   &couldNotPlace, &paymentFirst,
+    &waiter,   &boardSubtitle,  &selectWaiter,  &offline,      &noTables,      &orderWithoutTable,
+    &table,    &seats,          &free,          &noPermission, &newOrder,      &searchDishes,
+    &all,      &nothingMatches, &syncOnce,      &reviewSend,   &tapToStart,    &reviewOrder,
+    &decrease, &increase,       &howManyPeople, &total,        &sendToKitchen, &size,
+    &addons,   &addToOrder,     &sentToKitchen, &savedOffline, &couldNotPlace, &paymentFirst,
 };
 
 } // namespace kordal::WaiterText
