@@ -40,8 +40,7 @@ TEST(MenuBoardModel, WithoutCategoriesEverythingIsUnderMore) {
   EXPECT_EQ(groupIds(Json{{"items", items}, {"categories", "x"}}),
             (Groups{{QStringLiteral("More"), {1, 2}}}));
   // Every dish placed: no last group.
-  EXPECT_EQ(groupIds(Json{{"items", items},
-                          {"categories", Json::parse(R"([{"id": 2, "name": "B"},
+  EXPECT_EQ(groupIds(Json{{"items", items}, {"categories", Json::parse(R"([{"id": 2, "name": "B"},
                                                          {"id": "1", "name": "A"}])")}}),
             (Groups{{QStringLiteral("B"), {2}}, {QStringLiteral("A"), {1}}}));
   EXPECT_TRUE(groupIds(Json{{"items", "none"}}).empty());

@@ -69,19 +69,22 @@ TEST_F(WaiterBoardTest, TilesShowTitlesSeatsAndBusyOrFree) {
     ])");
   });
   AppStateProbe(*state).setOrders(Json::array({
-      waiterOrder(1, "1", "pending", 250), waiterOrder(2, "1", "confirmed", 1200.5),
-      waiterOrder(3, "1", "preparing"), waiterOrder(4, "1", "ready"),
-      waiterOrder(5, "", "pending"), waiterOrder(6, nullptr, "pending"),
-      waiterOrder(7, "8", "delivered"), waiterOrder(8, "8", "completed"),
+      waiterOrder(1, "1", "pending", 250),
+      waiterOrder(2, "1", "confirmed", 1200.5),
+      waiterOrder(3, "1", "preparing"),
+      waiterOrder(4, "1", "ready"),
+      waiterOrder(5, "", "pending"),
+      waiterOrder(6, nullptr, "pending"),
+      waiterOrder(7, "8", "delivered"),
+      waiterOrder(8, "8", "completed"),
       waiterOrder(9, "8", "cancelled"),
   }));
   openBoard();
   ASSERT_NE(tile(1), nullptr);
   // Four open orders: two lines, nothing about the rest.
   EXPECT_TRUE(tile(1)->busy());
-  EXPECT_EQ(tile(1)->orderLines(),
-            (QStringList{QStringLiteral("#2001 · ৳250.00 Pending"),
-                         QStringLiteral("#2002 · ৳1,200.50 Confirmed")}));
+  EXPECT_EQ(tile(1)->orderLines(), (QStringList{QStringLiteral("#2001 · ৳250.00 Pending"),
+                                                QStringLiteral("#2002 · ৳1,200.50 Confirmed")}));
   EXPECT_EQ(tile(1)->seatsText(), QStringLiteral("4 seats"));
   EXPECT_EQ(tile(1)->titleText(), QStringLiteral("T1"));
   // Closed statuses never make a table busy.
@@ -128,8 +131,7 @@ TEST_F(WaiterBoardTest, ColumnsFollowTheTileAreaWidth) {
   openBoard();
   auto *tiles = board->board();
   const std::pair<int, int> cases[] = {{284, 1}, {285, 2}, {1044, 5}, {1045, 6}, {3000, 6}};
-  for (const auto &[width, columns] : cases)
-    EXPECT_EQ(tiles->columnsFor(width), columns) << width;
+  for (const auto &[width, columns] : cases) EXPECT_EQ(tiles->columnsFor(width), columns) << width;
   // The grid takes the count of the area it is laid out in.
   navigator->resize(700, 800);
   settleEvents(5);
@@ -145,7 +147,8 @@ TEST_F(WaiterBoardTest, ColumnsFollowTheTileAreaWidth) {
 
 TEST_F(WaiterBoardTest, PickerOffersWaitersAndKeepsTheChoiceInMemory) {
   setMenu([](Json &m) {
-    m["waiters"] = Json::parse(R"([{"id": 11, "name": "Sohel Rana"}, {"id": "w-3", "name": "Rafi"}])");
+    m["waiters"] =
+        Json::parse(R"([{"id": 11, "name": "Sohel Rana"}, {"id": "w-3", "name": "Rafi"}])");
   });
   openBoard();
   auto *picker = find<QComboBox>(QStringLiteral("waiter-picker"));

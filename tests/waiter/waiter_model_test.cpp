@@ -15,9 +15,9 @@ TEST(WaiterModel, TileColumnsRoundHalfUpAndStopAtSix) {
     double scale;
     int columns;
   } cases[] = {
-      {100, 1.0, 1},  {284, 1.0, 1},  {285, 1.0, 2},  {1044, 1.0, 5},
-      {1045, 1.0, 6}, {4000, 1.0, 6}, {285, 1.5, 1},  {427.5, 1.5, 2},
-      {285, 0.8, 2}, // small text never shrinks the tile
+      {100, 1.0, 1},  {284, 1.0, 1}, {285, 1.0, 2},   {1044, 1.0, 5}, {1045, 1.0, 6},
+      {4000, 1.0, 6}, {285, 1.5, 1}, {427.5, 1.5, 2}, {285, 0.8, 2}, // small text never shrinks the
+                                                                     // tile
   };
   for (const auto &c : cases)
     EXPECT_EQ(waiterTileColumns(c.width, c.scale), c.columns) << c.width << " at " << c.scale;
@@ -53,8 +53,9 @@ TEST(WaiterModel, TableTitleSeatsAndNumber) {
     const char *table;
     std::optional<qint64> seats;
   } seats[] = {
-      {R"({"capacity": 4})", 4},    {R"({"capacity": "6"})", 6}, {R"({"capacity": 0})", {}},
-      {R"({})", {}},                {R"({"capacity": "x"})", {}}, {R"({"capacity": -2})", {}},
+      {R"({"capacity": 4})", 4},    {R"({"capacity": "6"})", 6},
+      {R"({"capacity": 0})", {}},   {R"({})", {}},
+      {R"({"capacity": "x"})", {}}, {R"({"capacity": -2})", {}},
       {R"({"capacity": 2.9})", 2},
   };
   for (const auto &c : seats) EXPECT_EQ(tableSeats(Json::parse(c.table)), c.seats) << c.table;
@@ -151,9 +152,9 @@ TEST(WaiterModel, CartTotalAppliesScheduledDiscountsAndPricesGoneDishesAtZero) {
        {"id": 1002, "price": 580, "finalPrice": 580, "isDefault": true}],
      "addons": [{"id": 201, "price": 30}, {"id": 202, "price": 60}]}]})");
   PosCart cart;
-  cart.add(CartKey{103, std::nullopt, QString()}, 2); // 700 less 10 %
+  cart.add(CartKey{103, std::nullopt, QString()}, 2);         // 700 less 10 %
   cart.add(CartKey{101, 1001, QStringLiteral("201,202")}, 1); // 320 + 30 + 60
-  cart.add(CartKey{999, std::nullopt, QString()}, 4);          // gone from the menu
+  cart.add(CartKey{999, std::nullopt, QString()}, 4);         // gone from the menu
   EXPECT_DOUBLE_EQ(waiterCartTotal(cart, menu), 630 + 410);
   EXPECT_DOUBLE_EQ(waiterCartTotal(PosCart{}, menu), 0);
   EXPECT_DOUBLE_EQ(waiterCartTotal(cart, Json::object()), 0);

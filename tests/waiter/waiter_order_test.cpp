@@ -58,7 +58,9 @@ protected:
     field->edit()->setText(text);
     settleEvents(1);
   }
-  QString optionPrice() const { return find<QLabel>(QStringLiteral("waiter-option-price"))->text(); }
+  QString optionPrice() const {
+    return find<QLabel>(QStringLiteral("waiter-option-price"))->text();
+  }
 };
 
 using Lines = std::vector<std::pair<QString, int>>;
@@ -85,8 +87,7 @@ TEST_F(WaiterOrderTest, PlainTapsMergeAndOptionsMakeTheirOwnLines) {
                                          WaiterItemGridModel::QuantityRole),
             5);
   EXPECT_EQ(find<QPushButton>(QStringLiteral("waiter-review"))->text(),
-            QStringLiteral("Review & send · 8 · ") +
-                QStringLiteral("৳1,705.00"));
+            QStringLiteral("Review & send · 8 · ") + QStringLiteral("৳1,705.00"));
 }
 
 TEST_F(WaiterOrderTest, OptionsSheetPricesTheChoiceAndAddsIt) {
@@ -209,9 +210,8 @@ TEST_F(WaiterOrderTest, SendsTheExactBodyAndClosesWithTrue) {
             R"("marketplaceId":null,"marketplaceOrderId":null,"discountAmount":0.0,)"
             R"("discountType":"fixed","paymentMethodId":null,"status":"confirmed",)"
             R"("paymentStatus":"unpaid","branchId":1})");
-  EXPECT_FALSE(server.requestsTo("POST", "/api/tenant/orders")[0]
-                   .header("x-idempotency-key")
-                   .empty());
+  EXPECT_FALSE(
+      server.requestsTo("POST", "/api/tenant/orders")[0].header("x-idempotency-key").empty());
 }
 
 TEST_F(WaiterOrderTest, WithoutTableOrGuestsTheBodyCarriesNulls) {

@@ -134,9 +134,8 @@ void MenuBoardView::paintEvent(QPaintEvent *event) {
         p.drawText(QPointF(x + grid.itemWidth - priceWidth, baseline), price);
         const double nameWidth = std::max(0.0, grid.itemWidth - priceWidth - kBoardPriceGap);
         p.setFont(nameFont);
-        p.drawText(QPointF(x, baseline),
-                   nameMetrics.elidedText(jsonText(jsonAt(item, "name")), Qt::ElideRight,
-                                          nameWidth));
+        p.drawText(QPointF(x, baseline), nameMetrics.elidedText(jsonText(jsonAt(item, "name")),
+                                                                Qt::ElideRight, nameWidth));
       }
     }
   }

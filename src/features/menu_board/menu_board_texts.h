@@ -18,8 +18,9 @@ inline constexpr BilingualText syncOnce{
     "পিওএস মেনু ডাউনলোড করতে অনলাইনে একবার ডিভাইস সিঙ্ক করুন।"};
 inline constexpr BilingualText syncOfflineData{"Sync offline data", "অফলাইন ডেটা সিঙ্ক"};
 
+// The board's "More" group reads "অন্যান্য" on purpose (the shell's tab is "আরও"): not listed.
 inline constexpr const BilingualText *kEntries[] = {
-    &back, &menu, &cachedMenu, &savedSnapshot, &fullscreen, &more, &syncOnce, &syncOfflineData,
+    &back, &menu, &cachedMenu, &savedSnapshot, &fullscreen, &syncOnce, &syncOfflineData,
 };
 
 } // namespace kordal::MenuBoardText

@@ -57,12 +57,18 @@ inline constexpr BilingualText couldNotPlace{"Could not place order", "অর্
 inline constexpr BilingualText paymentFirst{"This outlet takes payment first — bill it at the till",
                                             "এই আউটলেটে আগে পেমেন্ট — টিলে বিল করুন"};
 
+// The waiter's "Add-ons" reads "অ্যাড-অন" on purpose (the till writes "অ্যাডঅন"): not listed.
 inline constexpr const BilingualText *kEntries[] = {
-    &waiter,   &boardSubtitle,  &selectWaiter,  &offline,      &noTables,      &orderWithoutTable,
-    &table,    &seats,          &free,          &noPermission, &newOrder,      &searchDishes,
-    &all,      &nothingMatches, &syncOnce,      &reviewSend,   &tapToStart,    &reviewOrder,
-    &decrease, &increase,       &howManyPeople, &total,        &sendToKitchen, &size,
-    &addons,   &addToOrder,     &sentToKitchen, &savedOffline, &couldNotPlace, &paymentFirst,
+    &waiter,        &boardSubtitle,  &selectWaiter,
+    &offline,       &noTables,       &orderWithoutTable,
+    &table,         &seats,          &free,
+    &noPermission,  &newOrder,       &searchDishes,
+    &all,           &nothingMatches, &syncOnce,
+    &reviewSend,    &tapToStart,     &reviewOrder,
+    &decrease,      &increase,       &howManyPeople,
+    &total,         &sendToKitchen,  &size,
+    &addToOrder,    &sentToKitchen,  &savedOffline,
+    &couldNotPlace, &paymentFirst,
 };
 
 } // namespace kordal::WaiterText

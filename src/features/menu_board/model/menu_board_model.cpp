@@ -54,22 +54,17 @@ std::vector<MenuBoardGroup> menuBoardGroups(const Json &posMenu, const QString &
 MenuBoardLayout MenuBoardLayout::forWidth(double width) {
   MenuBoardLayout layout;
   layout.columns = gridColumns(width, 440, 1, 4);
-  layout.itemWidth =
-      (width - 2 * sidePadding - (layout.columns - 1) * lineGap) / layout.columns;
+  layout.itemWidth = (width - 2 * sidePadding - (layout.columns - 1) * lineGap) / layout.columns;
   return layout;
 }
 
 int menuBoardFontSize(WindowSize size) {
   switch (size) {
-  case WindowSize::compact:
-    return 18;
+  case WindowSize::compact: return 18;
   case WindowSize::medium:
-  case WindowSize::expanded:
-    return 22;
-  case WindowSize::large:
-    return 26;
-  case WindowSize::extraLarge:
-    return 40;
+  case WindowSize::expanded: return 22;
+  case WindowSize::large: return 26;
+  case WindowSize::extraLarge: return 40;
   }
   return 18;
 }
@@ -81,9 +76,7 @@ double menuBoardPrice(const Json &item) {
   return boardPriceOf(item, "finalPrice", "regularPrice");
 }
 
-QString menuBoardPriceText(double price) {
-  return QStringLiteral("৳") + wholeNumberText(price);
-}
+QString menuBoardPriceText(double price) { return QStringLiteral("৳") + wholeNumberText(price); }
 
 QString menuBoardSavedText(const QDateTime &savedAt) {
   return QLocale(QLocale::English, QLocale::UnitedStates)
