@@ -87,7 +87,7 @@ TEST_F(WaiterOrderTest, PlainTapsMergeAndOptionsMakeTheirOwnLines) {
                                          WaiterItemGridModel::QuantityRole),
             5);
   EXPECT_EQ(find<QPushButton>(QStringLiteral("waiter-review"))->text(),
-            QStringLiteral("Review & send · 8 · ") + QStringLiteral("৳1,705.00"));
+            QStringLiteral("Review && send · 8 · ") + QStringLiteral("৳1,705.00"));
 }
 
 TEST_F(WaiterOrderTest, OptionsSheetPricesTheChoiceAndAddsIt) {

@@ -10,6 +10,7 @@
 #include "features/waiter/waiter_item_grid.h"
 #include "features/waiter/waiter_screen.h"
 #include "features/waiter/waiter_texts.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -19,6 +20,7 @@
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +34,7 @@ namespace kordal {
 namespace {
 
 QPushButton *waiterChip(const QString &text, const QString &key) {
-  auto *chip = new QPushButton(text);
+  auto *chip = new QPushButton(buttonText(text));
   chip->setObjectName(key);
   chip->setCheckable(true);
   chip->setFocusPolicy(Qt::StrongFocus);
@@ -398,6 +400,14 @@ WaiterOrderScreen::~WaiterOrderScreen() {
   if (_reviewOverlay) delete _reviewOverlay.data();
 }
 
+void WaiterOrderScreen::hideEvent(QHideEvent *event) {
+  QWidget::hideEvent(event);
+  // A page taken off the stack takes its sheets with it.
+  if (event->spontaneous()) return;
+  if (_options) _options->dismiss();
+  if (_reviewSheet) _reviewSheet->close();
+}
+
 QString WaiterOrderScreen::title() const {
   return _table ? tableTitle(_appState, *_table) : _appState.bilingual(WaiterText::newOrder);
 }
@@ -490,9 +500,9 @@ void WaiterOrderScreen::_refreshBar() {
     _reviewButton->setEnabled(false);
     return;
   }
-  _reviewButton->setText(s.bilingual(WaiterText::reviewSend) + QStringLiteral(" · ") +
-                         QString::number(_cart.itemCount()) + QStringLiteral(" · ") +
-                         formatMoney(cartTotal()));
+  _reviewButton->setText(buttonText(s.bilingual(WaiterText::reviewSend) + QStringLiteral(" · ") +
+                                    QString::number(_cart.itemCount()) + QStringLiteral(" · ") +
+                                    formatMoney(cartTotal())));
   _reviewButton->setEnabled(true);
 }
 

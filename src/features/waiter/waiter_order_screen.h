@@ -118,6 +118,9 @@ public:
   void _sendPressed();
   QCoro::Task<> _placeOrder();
 
+protected:
+  void hideEvent(QHideEvent *event) override;
+
 private:
   friend class detail::WaiterReviewSheet;
   QCoro::Task<> _loadKotTrigger();

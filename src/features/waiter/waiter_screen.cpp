@@ -337,6 +337,10 @@ TableBoard::~TableBoard() {
 void TableBoard::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   if (!_unwatchOrders) _unwatchOrders = _appState.watchOrders();
+  if (_shownOnce) return;
+  _shownOnce = true;
+  // The back action needs the route the board was pushed on.
+  if (Navigator *navigator = Navigator::of(this); navigator && navigator->canPop()) _retext();
 }
 
 void TableBoard::resizeEvent(QResizeEvent *event) {
@@ -393,7 +397,7 @@ void TableBoard::_retext() {
   fields.title = s.bilingual(WaiterText::waiter);
   fields.subtitle = s.bilingual(WaiterText::boardSubtitle);
   fields.icon = KitIcon::people;
-  if (parentWidget() && Navigator::of(this) && Navigator::of(this)->canPop())
+  if (Navigator *navigator = Navigator::of(this); navigator && navigator->canPop())
     fields.onBack = [self] {
       if (!self) return;
       if (Navigator *n = Navigator::of(self)) n->pop();

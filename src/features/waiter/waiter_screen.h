@@ -110,6 +110,7 @@ private:
   std::optional<qint64> _waiterId;
   int _columns = 0;
   int _tileBuilds = 0;
+  bool _shownOnce = false;
   std::vector<qint64> _tableIds;
   std::vector<std::pair<qint64, QString>> _waiterEntries;
   QString _locale;
