@@ -79,8 +79,8 @@ int main(int argc, char **argv) {
   const double boardFirst = timer.nsecsElapsed() / 1e6;
 
   std::printf("order entry first painted frame: %.1f ms (5000 items)\n", entryFirst);
-  std::printf("order entry search keystroke: mean %.2f ms, worst %.2f ms over %d keys\n",
-              total / n, worst, n);
+  std::printf("order entry search keystroke: mean %.2f ms, worst %.2f ms over %d keys\n", total / n,
+              worst, n);
   std::printf("grid cells after '%s': %d\n", keys, entry.grid()->model()->rowCount());
   std::printf("menu board first painted frame: %.1f ms (5000 items, 12 groups)\n", boardFirst);
   return entryFrame.isNull() || boardFrame.isNull() ? 1 : 0;

@@ -212,5 +212,38 @@ TEST_F(WaiterBoardTest, ATileOpensTheOrderEntryWithTheTableAndWaiter) {
   EXPECT_EQ(navigator->findChild<WaiterOrderScreen *>()->title(), QStringLiteral("New order"));
 }
 
+TEST_F(WaiterBoardTest, AnOrderPlacedFromATileReachesTheServerAndTurnsItBusy) {
+  openBoard();
+  ASSERT_FALSE(tile(3)->busy());
+  tile(3)->tapped();
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() != nullptr; }));
+  auto *entry = navigator->findChild<WaiterOrderScreen *>();
+  ASSERT_TRUE(waitUntil([&] { return entry->kotTriggerLoaded(); }));
+  entry->_addToCart(104, std::nullopt, {}, 2);
+  click(QStringLiteral("waiter-review"));
+  click(QStringLiteral("waiter-send"));
+  ASSERT_TRUE(shown(QStringLiteral("Sent to kitchen")));
+  ASSERT_TRUE(waitUntil([&] { return tile(3)->busy(); }));
+  const Json stored = server.storeCopy()["orders"].back();
+  EXPECT_EQ(stored["table_id"], 3);
+  EXPECT_EQ(tile(3)->orderLines().size(), 1);
+  EXPECT_TRUE(tile(3)->orderLines()[0].endsWith(QStringLiteral("Confirmed")));
+}
+
+TEST_F(WaiterBoardTest, DemoTablesOfTheSecondBranchShowTheirEdgeCases) {
+  AppStateProbe(*state).setBranch(QStringLiteral("2"));
+  await(state->syncOfflineData());
+  openBoard();
+  ASSERT_NE(tile(5), nullptr);
+  EXPECT_EQ(tile(5)->titleText(), QStringLiteral("Window"));
+  EXPECT_EQ(tile(5)->seatsText(), QString());
+  EXPECT_EQ(tile(6)->seatsText(), QString());
+  EXPECT_EQ(tile(7)->titleText(), QStringLiteral("Table R7"));
+  EXPECT_EQ(tile(7)->seatsText(), QString());
+  auto *picker = find<QComboBox>(QStringLiteral("waiter-picker"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->itemData(picker->count() - 1).toLongLong(), 0) << "the waiter \"w-3\"";
+}
+
 } // namespace
 } // namespace kordal
