@@ -245,5 +245,18 @@ TEST_F(WaiterBoardTest, DemoTablesOfTheSecondBranchShowTheirEdgeCases) {
   EXPECT_EQ(picker->itemData(picker->count() - 1).toLongLong(), 0) << "the waiter \"w-3\"";
 }
 
+TEST_F(WaiterBoardTest, TheLanguageSwitchRetitlesTheBoardAndItsTiles) {
+  setMenu([](Json &m) { m["tables"] = Json::parse(R"([{"id": 9, "tableNumber": "9"}])"); });
+  openBoard();
+  EXPECT_EQ(tile(9)->titleText(), QStringLiteral("Table 9"));
+  await(state->toggleLocale());
+  settleEvents(3);
+  ASSERT_NE(tile(9), nullptr);
+  EXPECT_EQ(tile(9)->titleText(), QStringLiteral("টেবিল 9"));
+  EXPECT_EQ(tile(9)->findChild<StatusBadge *>()->label(), QStringLiteral("খালি"));
+  EXPECT_EQ(find<QPushButton>(QStringLiteral("waiter-no-table"))->text(),
+            QStringLiteral("টেবিল ছাড়া অর্ডার"));
+}
+
 } // namespace
 } // namespace kordal

@@ -1,6 +1,7 @@
 // The waiter screens' rules without a window: tile columns, table titles and seats, open
 // orders of a table, waiter ids, the dish filter, line keys, the cart total and the outlet rule.
 
+#include "features/pos/pos_order_payload.h"
 #include "features/waiter/model/waiter_model.h"
 #include "features/waiter/waiter_screen.h"
 

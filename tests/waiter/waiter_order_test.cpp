@@ -7,6 +7,7 @@
 #include "features/pos/pos_guest_count.h"
 #include "features/waiter/waiter_item_grid.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -157,6 +158,8 @@ TEST_F(WaiterOrderTest, ReviewStepsLinesAndKeepsTheSheetOpenWhenEmpty) {
 TEST_F(WaiterOrderTest, SearchCategoriesAndEmptyTexts) {
   useOptionsMenu();
   openOrder(std::nullopt);
+  QAbstractItemModelTester tester(order->grid()->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
   EXPECT_EQ(order->title(), QStringLiteral("New order"));
   auto visible = [&] {
     std::vector<qint64> ids;

@@ -284,10 +284,26 @@ int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QStrin
   return failures;
 }
 
+} // namespace
+
+// Sets the POS menu the waiter pictures show, without a download.
+namespace kordal {
+class AppStateProbe {
+public:
+  explicit AppStateProbe(AppState &state) : _s(state) {}
+  void setPosMenu(JsonPtr menu) { _s._posMenu = std::move(menu); }
+
+private:
+  AppState &_s;
+};
+} // namespace kordal
+
+namespace {
+
 // The waiter board offline, the order entry with its options sheet and with its review sheet
 // (a guest count asked for and missing), and the menu board of a menu without dishes.
-int saveWaiterScreens(Navigator &navigator, AppState &state, fake::FakeApi &server,
-                      FakeConnectivity &connectivity, const QString &out, const QString &tag) {
+int saveWaiterScreens(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+                      const QString &out, const QString &tag) {
   int failures = 0;
   connectivity.setOnline(false);
   settle(100);
@@ -296,11 +312,12 @@ int saveWaiterScreens(Navigator &navigator, AppState &state, fake::FakeApi &serv
     ++failures;
   connectivity.setOnline(true);
   settle(100);
-  server.withStore([](Json &store) { store["requireGuestCount"] = true; });
-  run(state.syncOfflineData());
   const JsonPtr menu = state.posMenu();
-  const Json tables = menu ? jsonAt(*menu, "tables") : Json();
-  const Json items = menu ? jsonAt(*menu, "items") : Json();
+  Json asking = menu ? *menu : Json::object();
+  asking["requireGuestCount"] = true;
+  AppStateProbe(state).setPosMenu(std::make_shared<const Json>(asking));
+  const Json tables = jsonAt(asking, "tables");
+  const Json items = jsonAt(asking, "items");
   const Json table = tables.is_array() && !tables.empty() ? tables.front() : Json::object();
   Json withOptions = Json::object();
   if (items.is_array())
@@ -327,21 +344,14 @@ int saveWaiterScreens(Navigator &navigator, AppState &state, fake::FakeApi &serv
             settle(100);
           }))
     ++failures;
-  Json dishes;
-  server.withStore([&dishes](Json &store) {
-    store["requireGuestCount"] = false;
-    dishes = store["menuItems"];
-    store["menuItems"] = Json::array();
-  });
-  run(state.syncOfflineData());
+  AppStateProbe(state).setPosMenu(std::make_shared<const Json>(Json::object()));
   if (!savePage(navigator, new MenuBoardScreen(state), out,
                 QStringLiteral("menu-board-empty-%1").arg(tag)))
     ++failures;
-  server.withStore([&dishes](Json &store) { store["menuItems"] = dishes; });
-  run(state.syncOfflineData());
+  AppStateProbe(state).setPosMenu(menu);
+  state.notifyChanged();
   return failures;
 }
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -465,7 +475,9 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
-      failures += saveWaiterScreens(navigator, *state, server, connectivity, out, tag);
+      // Their sheets and states in two of the four looks: each picture costs the run time.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

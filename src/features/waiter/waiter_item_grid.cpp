@@ -167,6 +167,7 @@ void WaiterItemGrid::paintEvent(QPaintEvent *event) {
     outline.addRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
     p.fillPath(outline, row == _pressRow ? surface.darker(106) : surface);
     p.setPen(QPen(item->quantity > 0 ? accent : divider, item->quantity > 0 ? 1.5 : 1));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
     const QRectF body = QRectF(cell).adjusted(inner, inner, -inner, -inner);
     // Badge at the top right.

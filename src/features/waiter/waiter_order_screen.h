@@ -141,8 +141,6 @@ private:
   bool _kotLoaded = false;
   std::optional<QString> _guestError;
   QString _guestText;
-  JsonPtr _shownMenu;
-  QString _shownLocale;
 
   QLineEdit *_searchField = nullptr;
   QWidget *_chipStrip = nullptr;

@@ -431,9 +431,7 @@ void TableBoard::_update() {
   if (_locale != _appState.locale()) {
     _locale = _appState.locale();
     _retext();
-    for (TableTile *tile : _tiles) delete tile;
-    _tiles.clear();
-    _tableIds.clear();
+    _tableIds.clear(); // the tiles again, in the new language
   }
   _fillPicker();
   _offline->setVisible(!_appState.isOnline());

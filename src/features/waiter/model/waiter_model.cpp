@@ -95,10 +95,6 @@ double waiterCartTotal(const PosCart &cart, const Json &posMenu) {
   return computePosTotals(posCartLines(cart, waiterMenuRows(posMenu, "items"))).total;
 }
 
-bool requiresGuestCount(const Json &posMenu) {
-  return jsonBool(jsonAt(posMenu, "requireGuestCount"));
-}
-
 bool outletTakesPaymentFirst(const Json &outletsBody, const std::optional<QString> &branchId) {
   const Json body = jsonMap(outletsBody);
   if (!jsonBool(jsonAt(body, "enabled"))) return false;

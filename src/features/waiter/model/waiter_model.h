@@ -58,9 +58,6 @@ int waiterItemQuantity(const PosCart &cart, qint64 itemId);
 // price with the item's scheduled discount; a line whose item left the menu counts 0.
 double waiterCartTotal(const PosCart &cart, const Json &posMenu);
 
-// Whether the POS menu asks for a guest count.
-bool requiresGuestCount(const Json &posMenu);
-
 // The outlets settings: enabled, and the branch's outlet (its "id") configured "kotTrigger"
 // "on_payment". The branch is the selected branch id as an integer (0 when none or not one).
 bool outletTakesPaymentFirst(const Json &outletsBody, const std::optional<QString> &branchId);
