@@ -158,6 +158,7 @@ MenuBoardScreen::MenuBoardScreen(AppState &appState, QWidget *parent)
   _back->setObjectName(QStringLiteral("menu-board-back"));
   _back->setIcon(kitIcon(KitIcon::arrowBack, ColorRole::onSurface));
   _back->setAutoRaise(true);
+  _back->setIconSize({24, 24});
   header->addWidget(_back, 0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(Spacing::xxs);
