@@ -6,8 +6,10 @@
 
 #include "ui/ui_page_blocks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 namespace kordal {
 namespace {
@@ -256,6 +258,15 @@ TEST_F(WaiterBoardTest, TheLanguageSwitchRetitlesTheBoardAndItsTiles) {
   EXPECT_EQ(tile(9)->findChild<StatusBadge *>()->label(), QStringLiteral("খালি"));
   EXPECT_EQ(find<QPushButton>(QStringLiteral("waiter-no-table"))->text(),
             QStringLiteral("টেবিল ছাড়া অর্ডার"));
+}
+
+TEST_F(WaiterBoardTest, F5RefreshesTheAppsData) {
+  openBoard();
+  server.clearRequests();
+  QApplication::setActiveWindow(navigator.get());
+  board->board()->setFocus();
+  QTest::keyClick(board->board(), Qt::Key_F5);
+  EXPECT_TRUE(waitUntil([&] { return !server.requestsTo("GET", "/api/tenant/orders").empty(); }));
 }
 
 } // namespace
