@@ -16,7 +16,8 @@ TEST(DeliveriesModel, RidersComeFromAListOrItsDataAndNothingElse) {
     const char *body;
     QList<RiderOption> expected;
   } cases[] = {
-      {"bare list, camel count", R"([{"id": 4, "name": "Jamal", "phone": "017", "activeDeliveries": 2}])",
+      {"bare list, camel count",
+       R"([{"id": 4, "name": "Jamal", "phone": "017", "activeDeliveries": 2}])",
        {RiderOption{4, QStringLiteral("Jamal"), QStringLiteral("017"), 2}}},
       {"data list, snake count first",
        R"({"data": [{"id": "6", "name": "Rafiq", "phone": "", "active_deliveries": 1, "activeDeliveries": 9}]})",

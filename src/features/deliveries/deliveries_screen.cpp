@@ -50,8 +50,8 @@ constexpr int kRiderCardGap = 12;
 // The delivery badge's label: the state's, or "No rider" in the muted tone.
 OrderLabel deliveryBadgeLabel(const Json &order) {
   if (const auto state = deliveryStatusOf(order)) return deliveryStatusLabel(*state);
-  return {QString::fromUtf8(DeliveriesText::noRider.en), QString::fromUtf8(DeliveriesText::noRider.bn),
-          OrderTone::muted};
+  return {QString::fromUtf8(DeliveriesText::noRider.en),
+          QString::fromUtf8(DeliveriesText::noRider.bn), OrderTone::muted};
 }
 
 QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
@@ -68,9 +68,9 @@ QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
 QLabel *collectLine(const AppState &state, const Json &order, QWidget *parent) {
   const double due = orderDue(order);
   if (!(due > 0)) return nullptr;
-  QLabel *line = plainText(state.bilingual(DeliveriesText::collect) + QStringLiteral(": ") +
-                               formatMoney(due),
-                           parent, TextSize::bodySmall, 700, ColorRole::error);
+  QLabel *line =
+      plainText(state.bilingual(DeliveriesText::collect) + QStringLiteral(": ") + formatMoney(due),
+                parent, TextSize::bodySmall, 700, ColorRole::error);
   line->setObjectName(QStringLiteral("delivery-collect"));
   return line;
 }
@@ -227,9 +227,9 @@ QCoro::Task<> DeliveriesScreen::_load(bool silent) {
   std::exception_ptr failure;
   try {
     if (rider) {
-      const Json body = co_await state.cachedRead(QStringLiteral("rider-orders-") + scope,
-                                                  QStringLiteral("/api/tenant/rider/orders?scope=") +
-                                                      scope);
+      const Json body =
+          co_await state.cachedRead(QStringLiteral("rider-orders-") + scope,
+                                    QStringLiteral("/api/tenant/rider/orders?scope=") + scope);
       if (self && generation == _loadGeneration && scope == _scope) {
         _riderOrders = jsonRows(body);
         _error.reset();
@@ -286,7 +286,8 @@ void DeliveriesScreen::_updateHeader() {
   _headerShown = shown;
   clearLayout(_headerSlot);
   PageHeader::Fields fields;
-  fields.title = _state.bilingual(_rider ? DeliveriesText::myDeliveries : DeliveriesText::deliveries);
+  fields.title =
+      _state.bilingual(_rider ? DeliveriesText::myDeliveries : DeliveriesText::deliveries);
   fields.subtitle =
       _state.bilingual(_rider ? DeliveriesText::assignedToYou : DeliveriesText::assignAndFollow);
   fields.icon = KitIcon::receipt;
@@ -393,8 +394,8 @@ QList<AdminColumn> DeliveriesScreen::_columns() {
   number.key = QStringLiteral("orderNumber");
   number.label = s->bilingual(DeliveriesText::order);
   number.cell = [](const Json &row) -> QWidget * {
-    QLabel *label = plainText(QStringLiteral("#") + orderNumberText(row), nullptr,
-                              TextSize::bodyMedium, 800);
+    QLabel *label =
+        plainText(QStringLiteral("#") + orderNumberText(row), nullptr, TextSize::bodyMedium, 800);
     label->setObjectName(QStringLiteral("delivery-number"));
     return label;
   };
@@ -451,8 +452,7 @@ QList<AdminColumn> DeliveriesScreen::_columns() {
   total.key = QStringLiteral("total");
   total.label = s->bilingual(DeliveriesText::total);
   total.cell = [](const Json &row) -> QWidget * {
-    QLabel *label =
-        plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
+    QLabel *label = plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
   };
@@ -494,10 +494,10 @@ QList<QWidget *> DeliveriesScreen::_dispatchActions(const Json &order) {
     pick = [self, order] {
       if (self) fireAndForget(self->_pickRider(order), QStringLiteral("Deliveries assign"));
     };
-  QToolButton *button = rowActionButton(
-      deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::onSurface),
-      QStringLiteral("delivery-assign-") + QString::number(id),
-      refusal.value_or(_state.bilingual(DeliveriesText::assignRider)), pick);
+  QToolButton *button =
+      rowActionButton(deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::onSurface),
+                      QStringLiteral("delivery-assign-") + QString::number(id),
+                      refusal.value_or(_state.bilingual(DeliveriesText::assignRider)), pick);
   button->setAccessibleName(_state.bilingual(DeliveriesText::assignRider));
   button->setProperty("deliveryAllowed", !refusal.has_value());
   button->setEnabled(!refusal && !_busy);
@@ -512,12 +512,12 @@ QWidget *DeliveriesScreen::_dispatchCard(const Json &order, const QList<QWidget 
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::xs);
   auto *top = new QHBoxLayout;
-  top->addWidget(plainText(QStringLiteral("#") + orderNumberText(order), card,
-                           TextSize::titleMedium, 800),
-                 1);
+  top->addWidget(
+      plainText(QStringLiteral("#") + orderNumberText(order), card, TextSize::titleMedium, 800), 1);
   top->addWidget(orderBadge(_state, deliveryBadgeLabel(order), true, card));
   column->addLayout(top);
-  column->addWidget(new KitLabel(orderText(_state, orderCustomerName(order)), TextRole::body, card));
+  column->addWidget(
+      new KitLabel(orderText(_state, orderCustomerName(order)), TextRole::body, card));
   column->addWidget(plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall, 400,
                               ColorRole::secondaryText));
   auto *riderLine = new QHBoxLayout;
@@ -525,8 +525,7 @@ QWidget *DeliveriesScreen::_dispatchCard(const Json &order, const QList<QWidget 
   bike->setPixmap(deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::secondaryText).pixmap(16, 16));
   riderLine->addWidget(bike);
   riderLine->addWidget(new KitLabel(riderText(_state, order), TextRole::caption, card), 1);
-  riderLine->addWidget(
-      plainText(formatMoney(orderTotal(order)), card, TextSize::bodyMedium, 800));
+  riderLine->addWidget(plainText(formatMoney(orderTotal(order)), card, TextSize::bodyMedium, 800));
   column->addLayout(riderLine);
   if (QLabel *collect = collectLine(_state, order, card)) column->addWidget(collect);
   if (!actions.isEmpty()) {
@@ -599,9 +598,9 @@ QCoro::Task<> DeliveriesScreen::_assignRider(Json order, std::optional<qint64> r
 void DeliveriesScreen::_updateRider() {
   _activeSegment->setText(buttonText(_state.bilingual(DeliveriesText::active)));
   _historySegment->setText(buttonText(_state.bilingual(DeliveriesText::deliveredSegment)));
-  const int available = std::max(0, _cardsSlot->geometry().width() > 0
-                                        ? _cardsSlot->geometry().width()
-                                        : width() - 2 * int(pagePadding(this)));
+  const int available =
+      std::max(0, _cardsSlot->geometry().width() > 0 ? _cardsSlot->geometry().width()
+                                                     : width() - 2 * int(pagePadding(this)));
   const int columns = gridColumns(available, kRiderCardWidth, 1, kRiderCardColumns);
   const Json shown{{"locale", _state.locale().toStdString()},
                    {"scope", _scope.toStdString()},
@@ -631,7 +630,8 @@ void DeliveriesScreen::_buildCards() {
     column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
     column->setSpacing(Spacing::sm);
     auto *icon = new QLabel(box);
-    icon->setPixmap(deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::secondaryText).pixmap(36, 36));
+    icon->setPixmap(
+        deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::secondaryText).pixmap(36, 36));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel *title = plainText(_state.bilingual(DeliveriesText::noDeliveriesRightNow), box,
                               TextSize::titleMedium, 800);
@@ -673,19 +673,18 @@ QWidget *DeliveriesScreen::_riderCard(const Json &order) {
   column->setSpacing(Spacing::xs);
 
   auto *top = new QHBoxLayout;
-  top->addWidget(deliveriesColumnBox(
-                     {plainText(QStringLiteral("#") + orderNumberText(order), card,
-                                TextSize::titleMedium, 800),
-                      plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall,
-                                400, ColorRole::secondaryText)}),
-                 1);
+  top->addWidget(
+      deliveriesColumnBox({plainText(QStringLiteral("#") + orderNumberText(order), card,
+                                     TextSize::titleMedium, 800),
+                           plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall,
+                                     400, ColorRole::secondaryText)}),
+      1);
   auto *badges = new QWidget(card);
   auto *flow = new FlowLayout(badges, 6, 4);
   flow->setContentsMargins(0, 0, 0, 0);
   const std::optional<QString> state = deliveryStatusOf(order);
-  StatusBadge *delivery =
-      orderBadge(_state, deliveryStatusLabel(state.value_or(QStringLiteral("assigned"))), true,
-                 badges);
+  StatusBadge *delivery = orderBadge(
+      _state, deliveryStatusLabel(state.value_or(QStringLiteral("assigned"))), true, badges);
   delivery->setObjectName(QStringLiteral("delivery-state-badge"));
   flow->addWidget(delivery);
   StatusBadge *payment =
@@ -728,17 +727,20 @@ QWidget *DeliveriesScreen::_riderCard(const Json &order) {
   total->setObjectName(QStringLiteral("delivery-total"));
   totals->addWidget(total);
   column->addLayout(totals);
-  if (QLabel *collect = collectLine(_state, order, card)) column->addWidget(collect, 0, Qt::AlignRight);
+  if (QLabel *collect = collectLine(_state, order, card))
+    column->addWidget(collect, 0, Qt::AlignRight);
 
   if (_scope == QLatin1String("active")) {
     auto *actions = new QHBoxLayout;
     actions->setSpacing(Spacing::sm);
     QPointer<DeliveriesScreen> self(this);
     if (const std::optional<QString> next = nextDeliveryStatus(state)) {
-      const DeliveriesIcon glyph = *next == QLatin1String("picked_up")    ? DeliveriesIcon::parcel
-                                   : *next == QLatin1String("on_the_way") ? DeliveriesIcon::navigation
-                                                                          : DeliveriesIcon::check;
-      auto *advance = new QPushButton(buttonText(orderText(_state, deliveryStatusLabel(*next))), card);
+      const DeliveriesIcon glyph = *next == QLatin1String("picked_up") ? DeliveriesIcon::parcel
+                                   : *next == QLatin1String("on_the_way")
+                                       ? DeliveriesIcon::navigation
+                                       : DeliveriesIcon::check;
+      auto *advance =
+          new QPushButton(buttonText(orderText(_state, deliveryStatusLabel(*next))), card);
       advance->setObjectName(QStringLiteral("delivery-advance-") + QString::number(id));
       setButtonKind(advance, ButtonKind::primary);
       advance->setIcon(deliveriesIcon(glyph, ColorRole::onPrimary));

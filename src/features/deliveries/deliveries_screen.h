@@ -71,8 +71,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  using Watched =
-      std::tuple<QString, JsonPtr, bool, std::shared_ptr<const AuthSession>, bool>;
+  using Watched = std::tuple<QString, JsonPtr, bool, std::shared_ptr<const AuthSession>, bool>;
 
   void _update();
   void _updateHeader();

@@ -70,7 +70,8 @@ QCoro::Task<RiderChoice> showRiderPicker(QWidget *context, AppState &state, Json
   auto *frame = new QVBoxLayout(overlay->panel());
   frame->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::lg);
   frame->setSpacing(Spacing::sm);
-  QLabel *title = plainText(pickerTitle(state, order), overlay->panel(), TextSize::titleMedium, 800);
+  QLabel *title =
+      plainText(pickerTitle(state, order), overlay->panel(), TextSize::titleMedium, 800);
   title->setObjectName(QStringLiteral("delivery-picker-title"));
   title->setWordWrap(true);
   frame->addWidget(title);
@@ -92,20 +93,20 @@ QCoro::Task<RiderChoice> showRiderPicker(QWidget *context, AppState &state, Json
   }
   const QString activeWord = state.bilingual(DeliveriesText::activeWord);
   for (const RiderOption &rider : riders) {
-    QToolButton *entry = riderEntry(
-        QStringLiteral("delivery-rider-") + QString::number(rider.id),
-        deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::primary), rider.name,
-        riderOptionDetail(rider, activeWord), current == rider.id, list);
+    QToolButton *entry =
+        riderEntry(QStringLiteral("delivery-rider-") + QString::number(rider.id),
+                   deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::primary), rider.name,
+                   riderOptionDetail(rider, activeWord), current == rider.id, list);
     const qint64 id = rider.id;
     QObject::connect(entry, &QToolButton::clicked, overlay,
                      [choose, id]() mutable { choose(std::optional<qint64>(id)); });
     column->addWidget(entry);
   }
   column->addWidget(new Divider(Qt::Horizontal, list));
-  QToolButton *none = riderEntry(QStringLiteral("delivery-rider-none"),
-                                 deliveriesIcon(DeliveriesIcon::personOff, ColorRole::onSurface),
-                                 state.bilingual(DeliveriesText::noRiderAssigned), QString(),
-                                 !current, list);
+  QToolButton *none =
+      riderEntry(QStringLiteral("delivery-rider-none"),
+                 deliveriesIcon(DeliveriesIcon::personOff, ColorRole::onSurface),
+                 state.bilingual(DeliveriesText::noRiderAssigned), QString(), !current, list);
   QObject::connect(none, &QToolButton::clicked, overlay,
                    [choose]() mutable { choose(std::optional<qint64>()); });
   column->addWidget(none);
@@ -175,9 +176,8 @@ QCoro::Task<std::optional<QString>> showRejectDialog(QWidget *context, AppState 
   QPointer<QPlainTextEdit> field(reason);
   QObject::connect(cancel, &QPushButton::clicked, overlay,
                    [close]() mutable { close(std::nullopt); });
-  QObject::connect(confirm, &QPushButton::clicked, overlay, [close, field]() mutable {
-    close(field ? field->toPlainText() : QString());
-  });
+  QObject::connect(confirm, &QPushButton::clicked, overlay,
+                   [close, field]() mutable { close(field ? field->toPlainText() : QString()); });
   overlay->open(reason);
   co_return co_await result.wait();
 }

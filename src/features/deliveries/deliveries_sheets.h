@@ -23,7 +23,6 @@ QCoro::Task<RiderChoice> showRiderPicker(QWidget *context, AppState &state, Json
                                          QList<RiderOption> riders);
 
 // The reason typed (untrimmed) when "Reject" was pressed; none when cancelled or dismissed.
-QCoro::Task<std::optional<QString>> showRejectDialog(QWidget *context, AppState &state,
-                                                     Json order);
+QCoro::Task<std::optional<QString>> showRejectDialog(QWidget *context, AppState &state, Json order);
 
 } // namespace kordal

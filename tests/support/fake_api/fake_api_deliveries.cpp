@@ -78,11 +78,11 @@ void installDeliveryRoutes(FakeApi &api) {
     for (const Json &user : store.value("users", Json::array())) {
       if (!isRider(user, tenant)) continue;
       const long long id = integer(user.value("id", Json()));
-      rows.push_back(Json{{"id", id},
-                          {"name", user.value("name", Json())},
-                          {"phone", user.value("phone", Json())},
-                          {bare ? "activeDeliveries" : "active_deliveries",
-                           activeDeliveries(store, id)}});
+      rows.push_back(
+          Json{{"id", id},
+               {"name", user.value("name", Json())},
+               {"phone", user.value("phone", Json())},
+               {bare ? "activeDeliveries" : "active_deliveries", activeDeliveries(store, id)}});
     }
     if (bare) return Reply::json(rows);
     return Reply::json(Json{{"data", rows}});
@@ -116,8 +116,7 @@ void installDeliveryRoutes(FakeApi &api) {
           (*order)["delivery_status"] = "assigned";
         }
         (*order)["updated_at"] = deliveryStamp();
-        return Reply::json(
-            Json{{"message", "Rider updated."}, {"data", orderListRow(*order)}});
+        return Reply::json(Json{{"message", "Rider updated."}, {"data", orderListRow(*order)}});
       });
 
   // {"status": the next step}: one step at a time, else 422.
@@ -140,19 +139,19 @@ void installDeliveryRoutes(FakeApi &api) {
       });
 
   // {"reason": text} or {}: the rider hands the delivery back.
-  api.tenantRoute("POST", "/api/tenant/rider/orders/{id}/reject",
-                  [](const RecordedRequest &request, Json &store) {
-                    Json *order = ridersOwnOrder(request, store);
-                    if (!order) return Reply::error(404, "Delivery not found.");
-                    const Json body = request.json();
-                    if (!body.is_object()) return Reply::error(422, "The body must be a map.");
-                    (*order)["delivery_status"] = "rejected";
-                    (*order)["reject_reason"] = body.value("reason", Json());
-                    clearRider(*order);
-                    (*order)["updated_at"] = deliveryStamp();
-                    return Reply::json(
-                        Json{{"message", "Delivery rejected."}, {"data", orderListRow(*order)}});
-                  });
+  api.tenantRoute(
+      "POST", "/api/tenant/rider/orders/{id}/reject",
+      [](const RecordedRequest &request, Json &store) {
+        Json *order = ridersOwnOrder(request, store);
+        if (!order) return Reply::error(404, "Delivery not found.");
+        const Json body = request.json();
+        if (!body.is_object()) return Reply::error(422, "The body must be a map.");
+        (*order)["delivery_status"] = "rejected";
+        (*order)["reject_reason"] = body.value("reason", Json());
+        clearRider(*order);
+        (*order)["updated_at"] = deliveryStamp();
+        return Reply::json(Json{{"message", "Delivery rejected."}, {"data", orderListRow(*order)}});
+      });
 }
 
 } // namespace kordal::fake::detail
