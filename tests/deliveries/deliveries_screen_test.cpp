@@ -128,15 +128,27 @@ protected:
 // ---------------------------------------------------------------------------- dispatcher
 
 TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAndFigures) {
-  addOrder({{"id", 2001}, {"order_number", "ORD-2001"}, {"order_type", "delivery"},
-            {"status", "ready"}, {"delivery_status", "out_for_pickup"}, {"rider_id", 4},
-            {"rider", {{"id", 4}, {"name", "Jamal Mia"}}}, {"total", 100}});
+  addOrder({{"id", 2001},
+            {"order_number", "ORD-2001"},
+            {"order_type", "delivery"},
+            {"status", "ready"},
+            {"delivery_status", "out_for_pickup"},
+            {"rider_id", 4},
+            {"rider", {{"id", 4}, {"name", "Jamal Mia"}}},
+            {"total", 100}});
   // A rider but no delivery state: unassigned for the filter, not waiting for a rider.
-  addOrder({{"id", 2002}, {"order_number", "ORD-2002"}, {"order_type", "delivery"},
-            {"status", "ready"}, {"rider_id", 6}, {"total", 100}});
+  addOrder({{"id", 2002},
+            {"order_number", "ORD-2002"},
+            {"order_type", "delivery"},
+            {"status", "ready"},
+            {"rider_id", 6},
+            {"total", 100}});
   // No type: a dine-in order, never listed.
-  addOrder({{"id", 2003}, {"order_number", "ORD-2003"}, {"status", "ready"},
-            {"delivery_status", "assigned"}, {"total", 100}});
+  addOrder({{"id", 2003},
+            {"order_number", "ORD-2003"},
+            {"status", "ready"},
+            {"delivery_status", "assigned"},
+            {"total", 100}});
   as(fake::kAdminEmail);
   open();
   ASSERT_FALSE(screen->riderView());
@@ -197,14 +209,27 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   }
 }
 
+TEST_F(DeliveriesScreenTest, AStateChangeThatChangesNothingShownBuildsNoTable) {
+  as(fake::kAdminEmail);
+  open();
+  const int built = screen->builds();
+  state->notifyChanged();
+  goOffline();
+  settleEvents(5);
+  ASSERT_NE(find("deliveries-offline"), nullptr) << "the strip follows the connection";
+  EXPECT_EQ(screen->builds(), built);
+  screen->setFilter(QStringLiteral("assigned"));
+  EXPECT_EQ(screen->builds(), built + 1);
+}
+
 TEST_F(DeliveriesScreenTest, AssignRefusalsComeInOrderAsTooltips) {
   AuthSession admin = as(fake::kAdminEmail);
   AuthSession demo = admin;
   demo.demo = true;
   AppStateProbe(*state).setSession(demo);
   open();
-  const QString demoText = QStringLiteral(
-      "The public demo cannot dispatch deliveries. Sign in to your own restaurant.");
+  const QString demoText =
+      QStringLiteral("The public demo cannot dispatch deliveries. Sign in to your own restaurant.");
   for (const char *key : {"delivery-assign-1011", "delivery-assign-1008"}) {
     auto *button = find<QToolButton>(key);
     ASSERT_NE(button, nullptr) << key;
@@ -281,7 +306,10 @@ TEST_F(DeliveriesScreenTest, AssignmentsFollowTheRequestLog) {
 }
 
 TEST_F(DeliveriesScreenTest, AnIdOfZeroOrBelowSelectsNoRiderInThePicker) {
-  addOrder({{"id", 2010}, {"order_type", "delivery"}, {"status", "ready"}, {"rider_id", 0},
+  addOrder({{"id", 2010},
+            {"order_type", "delivery"},
+            {"status", "ready"},
+            {"rider_id", 0},
             {"rider", {{"id", 4}}}});
   addOrder({{"id", 2011}, {"order_type", "delivery"}, {"status", "ready"}, {"riderId", -1}});
   as(fake::kAdminEmail);
@@ -329,7 +357,8 @@ TEST_F(DeliveriesScreenTest, ARunningAssignmentDisablesEveryAssignButton) {
   ASSERT_TRUE(waitUntil([&] { return screen->busy(); }));
   const QList<QAbstractButton *> buttons = buttonsStartingWith("delivery-assign-");
   ASSERT_GE(buttons.size(), 5);
-  for (QAbstractButton *button : buttons) EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  for (QAbstractButton *button : buttons)
+    EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
   ASSERT_TRUE(writeEnded());
   EXPECT_TRUE(find<QToolButton>("delivery-assign-1011")->isEnabled());
   EXPECT_FALSE(find<QToolButton>("delivery-assign-1008")->isEnabled()) << "closed stays closed";
@@ -343,9 +372,9 @@ TEST_F(DeliveriesScreenTest, ARowTapOpensTheOrderDetail) {
   navigator.resize(1400, 900);
   navigator.show();
   loaded();
-  const Json row = *std::find_if(screen->table()->logic().rows().begin(),
-                                 screen->table()->logic().rows().end(),
-                                 [](const Json &r) { return orderId(r) == 1007; });
+  const Json row =
+      *std::find_if(screen->table()->logic().rows().begin(), screen->table()->logic().rows().end(),
+                    [](const Json &r) { return orderId(r) == 1007; });
   screen->table()->fields().onRowTap(row);
   ASSERT_TRUE(waitUntil([&] { return navigator.pages().size() == 1; }));
   auto *detail = qobject_cast<OrderDetailScreen *>(navigator.currentPage());
@@ -373,7 +402,8 @@ TEST_F(DeliveriesScreenTest, ARiderMovesADeliveryOneStepAtATimeUntilItIsHistory)
   const struct {
     const char *label;
     const char *sent;
-  } steps[] = {{"Picked up", "picked_up"}, {"On the way", "on_the_way"}, {"Delivered", "delivered"}};
+  } steps[] = {
+      {"Picked up", "picked_up"}, {"On the way", "on_the_way"}, {"Delivered", "delivered"}};
   for (const auto &step : steps) {
     SCOPED_TRACE(step.sent);
     auto *advance = find<QAbstractButton>("delivery-advance-1005");
@@ -399,13 +429,26 @@ TEST_F(DeliveriesScreenTest, ARiderCardShowsSixDishesAndWhatToCollect) {
   Json nine = Json::array();
   for (int i = 1; i <= 9; ++i)
     nine.push_back({{"quantity", i}, {"name", "Dish " + std::to_string(i)}});
-  addOrder({{"id", 2020}, {"order_number", "ORD-2020"}, {"order_type", "delivery"},
-            {"status", "ready"}, {"rider_id", 4}, {"delivery_status", "on_the_way"},
-            {"items", nine}, {"total", 100.005}, {"payment_status", "unpaid"},
-            {"notes", "  Flat 4B  "}, {"customer_phone", "01911000099"}});
-  addOrder({{"id", 2021}, {"order_number", "ORD-2021"}, {"order_type", "delivery"},
-            {"status", "ready"}, {"rider_id", 4}, {"delivery_status", "rejected"},
-            {"total", 250.5}, {"paid_amount", 100.25}, {"payment_status", "partial"}});
+  addOrder({{"id", 2020},
+            {"order_number", "ORD-2020"},
+            {"order_type", "delivery"},
+            {"status", "ready"},
+            {"rider_id", 4},
+            {"delivery_status", "on_the_way"},
+            {"items", nine},
+            {"total", 100.005},
+            {"payment_status", "unpaid"},
+            {"notes", "  Flat 4B  "},
+            {"customer_phone", "01911000099"}});
+  addOrder({{"id", 2021},
+            {"order_number", "ORD-2021"},
+            {"order_type", "delivery"},
+            {"status", "ready"},
+            {"rider_id", 4},
+            {"delivery_status", "rejected"},
+            {"total", 250.5},
+            {"paid_amount", 100.25},
+            {"payment_status", "partial"}});
   as(fake::kRiderEmail);
   open();
   auto *card = find("delivery-rider-card-2020");
@@ -428,8 +471,9 @@ TEST_F(DeliveriesScreenTest, ARiderCardShowsSixDishesAndWhatToCollect) {
                 ->text(),
             QStringLiteral("Collect: ৳150.25"));
   // Paid: nothing to collect.
-  EXPECT_EQ(find("delivery-rider-card-1006")->findChild<QLabel *>(QStringLiteral("delivery-collect")),
-            nullptr);
+  EXPECT_EQ(
+      find("delivery-rider-card-1006")->findChild<QLabel *>(QStringLiteral("delivery-collect")),
+      nullptr);
 }
 
 TEST_F(DeliveriesScreenTest, ARejectionSendsTheTrimmedReasonOrNothing) {
@@ -437,7 +481,8 @@ TEST_F(DeliveriesScreenTest, ARejectionSendsTheTrimmedReasonOrNothing) {
   open();
   const auto rejectWith = [&](qint64 id, const QString &reason, const char *closeKey) {
     pressAndSettle(find<QAbstractButton>(QStringLiteral("delivery-reject-") + QString::number(id)));
-    EXPECT_TRUE(waitUntil([&] { return find<QPlainTextEdit>("delivery-reject-reason") != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return find<QPlainTextEdit>("delivery-reject-reason") != nullptr; }));
     auto *field = find<QPlainTextEdit>("delivery-reject-reason");
     EXPECT_TRUE(field->toPlainText().isEmpty()) << "a fresh field each time";
     field->setPlainText(reason);

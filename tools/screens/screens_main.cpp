@@ -51,6 +51,9 @@ void settle(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // No event loop runs here, so pages and layers closed with deleteLater would stay alive (and
+  // keep following the state) for the whole run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <typename T> QCoro::Task<> store(QCoro::Task<T> task, T *out, bool *done) {

@@ -312,6 +312,10 @@ void DeliveriesScreen::_updateHeader() {
 
 void DeliveriesScreen::_updateStrips() {
   _offline->setVisible(!_state.isOnline());
+  const Json shown{{"locale", _state.locale().toStdString()},
+                   {"error", _error ? Json(_error->toStdString()) : Json()}};
+  if (shown == _errorShown) return;
+  _errorShown = shown;
   clearLayout(_errorSlot);
   if (!_error) return;
   QPointer<DeliveriesScreen> self(this);
@@ -323,6 +327,18 @@ void DeliveriesScreen::_updateStrips() {
 }
 
 void DeliveriesScreen::_updateDispatcher() {
+  // Built again only when what it shows changed; the pointers are kept, so an equal address is
+  // the same list and session.
+  const Json shown{{"locale", _state.locale().toStdString()},
+                   {"filter", _filter.toStdString()},
+                   {"loading", _loading}};
+  if (shown == _tableShown && _tableOrders == _state.orders() &&
+      _tableSession == _state.sessionHandle())
+    return;
+  _tableShown = shown;
+  _tableOrders = _state.orders();
+  _tableSession = _state.sessionHandle();
+  ++_builds;
   const Json rows = this->rows();
   const DeliveryFigures figures = deliveryFigures(rows);
   clearLayout(_figuresSlot);

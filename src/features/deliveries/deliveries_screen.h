@@ -50,6 +50,8 @@ public:
   const std::optional<QString> &error() const { return _error; }
   QTimer *reloadTimer() const { return _timer; }
   AdminDataTable *table() const { return _table; }
+  // How many times the dispatcher's table and figures were built.
+  int builds() const { return _builds; }
   // The dispatcher's rows under the filter.
   Json rows() const;
 
@@ -110,8 +112,13 @@ private:
   QList<QPointer<QWidget>> _writeButtons;
   QPointer<QWidget> _refreshButton;
   Json _headerShown;
+  Json _errorShown;
+  Json _tableShown;
+  JsonPtr _tableOrders;
+  std::shared_ptr<const AuthSession> _tableSession;
   Json _cardsShown;
   int _cardColumns = 0;
+  int _builds = 0;
   std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
