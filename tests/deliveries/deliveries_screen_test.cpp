@@ -476,6 +476,63 @@ TEST_F(DeliveriesScreenTest, ARiderCardShowsSixDishesAndWhatToCollect) {
       nullptr);
 }
 
+TEST_F(DeliveriesScreenTest, ARunningStepDisablesEveryRiderButton) {
+  as(fake::kRiderEmail);
+  open();
+  server.addFault("POST", "/api/tenant/rider/orders/{id}/delivery-status",
+                  fake::Fault::delay(400, 1));
+  find<QAbstractButton>("delivery-advance-1006")->click();
+  ASSERT_TRUE(waitUntil([&] { return screen->busy(); }));
+  QList<QAbstractButton *> buttons = buttonsStartingWith("delivery-advance-");
+  buttons << buttonsStartingWith("delivery-reject-");
+  ASSERT_EQ(buttons.size(), 6);
+  for (QAbstractButton *button : buttons)
+    EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  ASSERT_TRUE(writeEnded());
+  EXPECT_TRUE(find<QAbstractButton>("delivery-reject-1003")->isEnabled());
+}
+
+TEST_F(DeliveriesScreenTest, TheFakeRefusesWhatTheServerRefuses) {
+  as(fake::kRiderEmail);
+  const struct {
+    const char *path;
+    Json body;
+    int status;
+  } cases[] = {
+      // One step at a time: 1005 is assigned.
+      {"/api/tenant/rider/orders/1005/delivery-status", Json{{"status", "delivered"}}, 422},
+      {"/api/tenant/rider/orders/1005/delivery-status", Json{{"status", "assigned"}}, 422},
+      // Another rider's delivery.
+      {"/api/tenant/rider/orders/1007/delivery-status", Json{{"status", "delivered"}}, 404},
+      {"/api/tenant/rider/orders/1007/reject", Json::object(), 404},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      await(state->sendMutation(QString::fromLatin1(c.path), c.body));
+      ADD_FAILURE() << "accepted";
+    } catch (const ApiFailure &failure) {
+      EXPECT_EQ(failure.statusCode(), c.status);
+    }
+  }
+  as(fake::kAdminEmail);
+  try {
+    await(state->sendMutation(QStringLiteral("/api/tenant/orders/1008/assign-rider"),
+                              Json{{"riderId", 4}}));
+    ADD_FAILURE() << "a closed order took a rider";
+  } catch (const ApiFailure &failure) {
+    EXPECT_EQ(failure.message(), QStringLiteral("A closed order cannot be reassigned."));
+  }
+  server.withStore([](Json &store) { store["ridersBareList"] = true; });
+  const Json riders =
+      await(state->cachedRead(QStringLiteral("riders"), QString::fromStdString(kRidersPath)));
+  ASSERT_TRUE(riders.is_array());
+  EXPECT_EQ(
+      riderOptions(riders),
+      (QList<RiderOption>{{4, QStringLiteral("Jamal Mia"), QStringLiteral("01711000004"), 3},
+                          {6, QStringLiteral("Rafiq Ahmed"), QStringLiteral("01711000006"), 2}}));
+}
+
 TEST_F(DeliveriesScreenTest, ARejectionSendsTheTrimmedReasonOrNothing) {
   as(fake::kRiderEmail);
   open();
