@@ -305,6 +305,19 @@ TEST_F(DeliveriesScreenTest, AssignmentsFollowTheRequestLog) {
   EXPECT_TRUE(screen->riders().isEmpty());
 }
 
+TEST_F(DeliveriesScreenTest, AnAssignmentDuringARunningRefreshIsShownWhenItEnds) {
+  as(fake::kAdminEmail);
+  open();
+  server.addFault("GET", "/api/tenant/orders", fake::Fault::delay(400, 1));
+  fireAndForget(state->refreshAll(), QStringLiteral("test"));
+  ASSERT_TRUE(state->refreshing());
+  pressAndSettle(find<QToolButton>("delivery-assign-1011"));
+  choose("delivery-rider-6");
+  EXPECT_EQ(orderRiderId(*state->orderRowById(1011)), 6)
+      << "the list after the assignment, not the one the running refresh read";
+  EXPECT_EQ(lastMessage(), QStringLiteral("Rider assigned: Rafiq Ahmed"));
+}
+
 TEST_F(DeliveriesScreenTest, AnIdOfZeroOrBelowSelectsNoRiderInThePicker) {
   addOrder({{"id", 2010},
             {"order_type", "delivery"},

@@ -28,6 +28,7 @@
 #include "ui/ui_theme.h"
 
 #include <QButtonGroup>
+#include <QCoroTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,9 @@ namespace {
 constexpr int kRiderCardWidth = 380;
 constexpr int kRiderCardColumns = 3;
 constexpr int kRiderCardGap = 12;
+// How long a refresh waits for one that is already running: 30 s in 50 ms steps.
+constexpr std::chrono::milliseconds kRefreshWaitStep{50};
+constexpr int kRefreshWaitSteps = 600;
 
 // The delivery badge's label: the state's, or "No rider" in the muted tone.
 OrderLabel deliveryBadgeLabel(const Json &order) {
@@ -260,7 +264,15 @@ QCoro::Task<> DeliveriesScreen::_load(bool silent) {
 QCoro::Task<> DeliveriesScreen::_refresh() {
   QPointer<DeliveriesScreen> self(this);
   AppState &state = _state;
-  if (!_rider && state.isOnline()) co_await state.refreshAll();
+  if (!_rider && state.isOnline()) {
+    // A refresh that is already running may have read the orders before a write: wait for it
+    // and run one more.
+    for (int i = 0; i < kRefreshWaitSteps && state.refreshing(); ++i) {
+      co_await QCoro::sleepFor(kRefreshWaitStep);
+      if (!self) co_return;
+    }
+    co_await state.refreshAll();
+  }
   if (!self) co_return;
   co_await _load(false);
 }
