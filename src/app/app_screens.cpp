@@ -3,6 +3,7 @@
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
 #include "features/calculator/calculator_panel.h"
+#include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_authoring_screen.h"
@@ -62,6 +63,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new WaiterScreen(state); });
   registerModuleScreen(QStringLiteral("menu-board"),
                        [](AppState &state) -> QWidget * { return new MenuBoardScreen(state); });
+  // Deliveries for dispatchers and riders.
+  registerModuleScreen(QStringLiteral("deliveries"),
+                       [](AppState &state) -> QWidget * { return new DeliveriesScreen(state); });
 }
 
 RootScreens appRootScreens() {

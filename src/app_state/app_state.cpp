@@ -362,6 +362,11 @@ bool AppState::isPerUserKey(const QString &key) {
   return keys.contains(key) || key.startsWith(QLatin1String("module-rider-orders-"));
 }
 
+bool canEditOrders(const AppState &state) {
+  const auto &session = state.sessionHandle();
+  return session && session->can(QStringLiteral("orders.edit"));
+}
+
 QString AppState::tenantKey() const {
   if (_session && _session->tenantId) return *_session->tenantId;
   return QStringLiteral("unknown-tenant");

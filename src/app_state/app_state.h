@@ -499,6 +499,9 @@ private:
   // ---- notifications fields
 };
 
+// The session may change orders ("orders.edit"); false when signed out.
+bool canEditOrders(const AppState &state);
+
 template <typename T>
 QCoro::Task<T> AppState::onlineOrCached(std::function<QCoro::Task<T>()> online,
                                         std::function<QCoro::Task<T>()> cached) {

@@ -1,6 +1,8 @@
 #pragma once
 // Small widgets shared by the kit's dialogs and sheets; not for screens.
 
+#include "ui/ui_danger_button.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -39,15 +41,6 @@ private:
 class DividerLine : public QWidget {
 public:
   explicit DividerLine(QWidget *parent = nullptr);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-};
-
-// A filled button in the error colour with white text, for destructive confirmations.
-class DangerButton : public QPushButton {
-public:
-  explicit DangerButton(QWidget *parent = nullptr);
 
 protected:
   void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,7 @@
 #include "features/about/about_texts.h"
 #include "features/auth/auth_texts.h"
 #include "features/calculator/calculator_texts.h"
+#include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_texts.h"
@@ -60,6 +61,7 @@ std::vector<NamedTable> allTables() {
       {"orders", ordersTextEntries()},
       {"menu", menuTextEntries()},
       {"kds", kdsTextEntries()},
+      {"deliveries", deliveriesTextEntries()},
       // pos and printing
       {"pos", posTextEntries()},
       {"printing", printingTextEntries()},

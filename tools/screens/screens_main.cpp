@@ -10,6 +10,7 @@
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
 #include "data/preferences.h"
+#include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_authoring_screen.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -53,6 +55,9 @@ void settle(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // No event loop runs here, so pages and layers closed with deleteLater would stay alive (and
+  // keep following the state) for the whole run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <typename T> QCoro::Task<> store(QCoro::Task<T> task, T *out, bool *done) {
@@ -284,6 +289,84 @@ int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QStrin
   return failures;
 }
 
+// The dispatcher view's rider picker, and its cards on a narrow window.
+int saveDeliveries(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  auto *page = new DeliveriesScreen(state);
+  if (!savePage(navigator, page, out, QStringLiteral("deliveries-picker-%1").arg(tag), [&] {
+        for (auto *button :
+             navigator.findChildren<QAbstractButton *>(QStringLiteral("delivery-assign-1011")))
+          if (button->isVisible()) button->click();
+        settle(300);
+      }))
+    ++failures;
+  for (auto *picker : navigator.findChildren<QWidget *>(QStringLiteral("delivery-rider-picker"))) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(picker, &escape);
+  }
+  settle(100);
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new DeliveriesScreen(state), out,
+                QStringLiteral("deliveries-cards-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  return failures;
+}
+
+// The rider view: active and delivered cards, offline, and a scope with nothing in it.
+int saveRiderDeliveries(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+                        const QString &out, const QString &tag, bool emptyOnly) {
+  int failures = 0;
+  const auto shot = [&](const QString &name, const QString &scope) {
+    auto *page = new DeliveriesScreen(state);
+    if (!savePage(navigator, page, out, QStringLiteral("deliveries-rider-%1-%2").arg(name, tag),
+                  [page, scope] {
+                    page->setScope(scope);
+                    settle(300);
+                  }))
+      ++failures;
+  };
+  if (emptyOnly) {
+    shot(QStringLiteral("empty"), QStringLiteral("history"));
+    return failures;
+  }
+  shot(QStringLiteral("active"), QStringLiteral("active"));
+  shot(QStringLiteral("history"), QStringLiteral("history"));
+  connectivity.setOnline(false);
+  settle(100);
+  shot(QStringLiteral("offline"), QStringLiteral("active"));
+  connectivity.setOnline(true);
+  settle(100);
+  return failures;
+}
+
+// Both riders of the demo in both languages and themes.
+int saveRiderViews(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+                   const QString &out) {
+  int failures = 0;
+  for (const char *email : {fake::kRiderEmail, fake::kSecondRiderEmail}) {
+    if (!run(state.signIn(QString::fromLatin1(email), QString::fromLatin1(fake::kDemoPassword)),
+             false)) {
+      std::printf("FAILED rider sign-in for the deliveries pictures\n");
+      ++failures;
+      continue;
+    }
+    const bool second = std::string(email) == fake::kSecondRiderEmail;
+    for (const QString &locale : {QStringLiteral("en"), QStringLiteral("bn")}) {
+      if (state.locale() != locale) run(state.toggleLocale());
+      for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        if (state.themeMode() != mode) run(state.toggleTheme());
+        const QString tag =
+            locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        failures += saveRiderDeliveries(navigator, state, connectivity, out, tag, second);
+      }
+    }
+    run(state.logout());
+    settle(100);
+  }
+  return failures;
+}
+
 } // namespace
 
 // Sets the POS menu the waiter pictures show, without a download.
@@ -372,6 +455,7 @@ int main(int argc, char **argv) {
   }
 
   fake::FakeApi server;
+  server.withStore([](Json &store) { fake::FakeApi::addDemoDeliveries(store); });
   if (!server.start()) {
     std::fprintf(stderr, "the fake API could not listen\n");
     return 1;
@@ -478,6 +562,7 @@ int main(int argc, char **argv) {
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
+      failures += saveDeliveries(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;
@@ -511,6 +596,7 @@ int main(int argc, char **argv) {
   }
   run(state->logout());
   settle(100);
+  failures += saveRiderViews(navigator, *state, connectivity, out);
   // The kitchen board of a user who may not see orders: the rider without "orders.view".
   server.withStore([](Json &store) {
     for (Json &user : store["users"])

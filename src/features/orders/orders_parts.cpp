@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace kordal::detail {
+namespace kordal {
 
 StatusTone statusToneOf(OrderTone tone) {
   // The two enums share their names and order.
@@ -35,6 +35,8 @@ StatusBadge *orderBadge(const AppState &state, const OrderLabel &label, bool dot
   return new StatusBadge(orderText(state, label), statusToneOf(label.tone), BadgeSize::sm, dot,
                          parent);
 }
+
+namespace detail {
 
 QWidget *queuedBadges(const AppState &state, const Json &row, QWidget *parent) {
   if (!orderOfflineRef(row)) return nullptr;
@@ -79,4 +81,5 @@ void OrdersCard::paintEvent(QPaintEvent *) {
 
 QWidget *dividerLine(QWidget *parent) { return new Divider(Qt::Horizontal, parent); }
 
-} // namespace kordal::detail
+} // namespace detail
+} // namespace kordal

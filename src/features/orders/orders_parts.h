@@ -1,5 +1,6 @@
 #pragma once
-// Small widgets shared by the orders list and the order detail page.
+// Small widgets shared by the orders list and the order detail page; the badge and text
+// helpers at the top are public to other features.
 
 #include "core/json.h"
 #include "features/orders/model/orders_model.h"
@@ -16,8 +17,8 @@ namespace kordal {
 
 class AppState;
 
-namespace detail {
-
+// Public to the features that show orders (the deliveries screen).
+// The kit's tone of an orders-model tone.
 StatusTone statusToneOf(OrderTone tone);
 
 // Outside or fixed text, never read as rich text.
@@ -28,6 +29,12 @@ QLabel *plainText(const QString &text, QWidget *parent, double size, int weight,
 // A small badge with the label of the state's language and the label's tone.
 StatusBadge *orderBadge(const AppState &state, const OrderLabel &label, bool dot,
                         QWidget *parent = nullptr);
+
+namespace detail {
+
+using kordal::orderBadge;
+using kordal::plainText;
+using kordal::statusToneOf;
 
 // "Sync failed" or "Pending sync" and, under it, the outbox error; null for a server order.
 QWidget *queuedBadges(const AppState &state, const Json &row, QWidget *parent);

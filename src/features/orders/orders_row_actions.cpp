@@ -101,7 +101,7 @@ QList<QWidget *> OrdersScreen::_rowActions(const Json &row) {
       kitIcon(KitIcon::label, ColorRole::onSurface), QStringLiteral("order-labels-") + keyId,
       _state.bilingual(OrdersText::labels), run(&OrdersScreen::_labels, "Order labels"));
 
-  if (_can("orders.edit") && detail::orderEditRoute()) {
+  if (canEditOrders(_state) && detail::orderEditRoute()) {
     if (!cancelled && !queued)
       actions << rowActionButton(
           kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("order-edit-") + keyId,

@@ -104,6 +104,7 @@ inline constexpr const char *kAdminEmail = "admin@demo.test";     // type "admin
 inline constexpr const char *kCashierEmail = "cashier@demo.test"; // type "cashier", permission list
 inline constexpr const char *kManagerEmail = "manager@demo.test"; // in both restaurants
 inline constexpr const char *kRiderEmail = "rider@demo.test";     // type "rider"
+inline constexpr const char *kSecondRiderEmail = "rider2@demo.test"; // type "rider"
 
 class FakeApi {
 public:
@@ -167,6 +168,10 @@ public:
   // The demo restaurant: tenant, users, branches, menu with variations and add-ons, tables,
   // customers, payment methods, orders.
   static Json demoData();
+  // Adds delivery orders in every delivery state, one state the app does not know and one
+  // waiting for a rider (the standalone server and the pictures; the plain demo leaves them out,
+  // so tests that count its orders keep their counts).
+  static void addDemoDeliveries(Json &store);
 
 private:
   void installDefaultRoutes();

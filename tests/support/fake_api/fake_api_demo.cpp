@@ -36,6 +36,9 @@ constexpr const char *kDemoJson = R"json({
      "tenants": ["demo-restaurant"]},
     {"id": 5, "name": "Demo Guest", "email": "demo@demo.test", "phone": "", "password": null,
      "role": "tenant", "type": "admin", "permissions": [], "demo": true,
+     "tenants": ["demo-restaurant"]},
+    {"id": 6, "name": "Rafiq Ahmed", "email": "rider2@demo.test", "phone": "01711000006",
+     "password": "password", "role": "tenant", "type": "rider", "permissions": ["orders.view"],
      "tenants": ["demo-restaurant"]}
   ],
   "tokens": {},
@@ -273,7 +276,76 @@ constexpr DemoOrder kDemoOrders[] = {
      "2025-06-01T14:08:00.000000Z", "1"},
 };
 
+// Deliveries in every state, one the app does not know and two waiting for a rider; the
+// rider (id, name) and delivery state are set after the create.
+struct DemoDelivery {
+  const char *customer;
+  const char *phone;
+  long long menuItem;
+  int quantity;
+  const char *status;
+  const char *paymentStatus;
+  long long riderId;
+  const char *riderName;
+  const char *deliveryStatus;
+  const char *notes;
+  const char *createdAt;
+};
+
+constexpr DemoDelivery kDemoDeliveries[] = {
+    {"Sadia Rahman", "01911000011", 101, 2, "ready", "unpaid", 4, "Jamal Mia", "assigned",
+     "Road 27, House 9 — ring twice", "2025-06-01T13:05:00.000000Z"},
+    {"Imran Kabir", "01911000012", 102, 1, "ready", "paid", 4, "Jamal Mia", "picked_up", "",
+     "2025-06-01T13:12:00.000000Z"},
+    {"Nadia Sultana", "01911000013", 103, 3, "ready", "unpaid", 6, "Rafiq Ahmed", "on_the_way",
+     "Gate 2, Lake Road", "2025-06-01T13:20:00.000000Z"},
+    {"Arif Chowdhury", "01911000014", 104, 1, "delivered", "paid", 4, "Jamal Mia", "delivered", "",
+     "2025-06-01T11:40:00.000000Z"},
+    {"Shirin Akter", "01911000015", 105, 6, "ready", "unpaid", 0, "", "rejected",
+     "Customer not answering", "2025-06-01T13:25:00.000000Z"},
+    {"Mahmud Hasan", "01911000016", 106, 2, "ready", "unpaid", 6, "Rafiq Ahmed", "returned_to_shop",
+     "", "2025-06-01T12:58:00.000000Z"},
+    {"Tania Islam", "01911000017", 107, 2, "confirmed", "unpaid", 0, "", "", "",
+     "2025-06-01T13:30:00.000000Z"},
+};
+
 } // namespace
+
+void FakeApi::addDemoDeliveries(Json &store) {
+  for (const DemoDelivery &demo : kDemoDeliveries) {
+    const Json body{
+        {"items", Json::array({Json{{"menuItemId", demo.menuItem},
+                                    {"menuVariationId", nullptr},
+                                    {"quantity", demo.quantity},
+                                    {"notes", nullptr},
+                                    {"addons", Json::array()}}})},
+        {"orderType", "delivery"},
+        {"customerId", nullptr},
+        {"customerName", demo.customer},
+        {"customerPhone", demo.phone},
+        {"tableId", nullptr},
+        {"guestCount", nullptr},
+        {"waiterId", nullptr},
+        {"marketplaceId", nullptr},
+        {"marketplaceOrderId", nullptr},
+        {"discountAmount", 0},
+        {"discountType", "fixed"},
+        {"paymentMethodId", std::string(demo.paymentStatus) == "paid" ? Json(1) : Json()},
+        {"status", demo.status},
+        {"paymentStatus", demo.paymentStatus},
+        {"branchId", 1}};
+    auto result = detail::createOrder(store, body, "", demo.createdAt);
+    if (std::holds_alternative<Reply>(result))
+      throw std::logic_error("demo delivery refused: " + std::get<Reply>(result).body);
+    Json *order = detail::rowById(store["orders"], std::get<Json>(result).value("id", 0LL));
+    if (demo.riderId > 0) {
+      (*order)["rider_id"] = demo.riderId;
+      (*order)["rider"] = {{"id", demo.riderId}, {"name", demo.riderName}};
+    }
+    if (*demo.deliveryStatus) (*order)["delivery_status"] = demo.deliveryStatus;
+    if (*demo.notes) (*order)["notes"] = demo.notes;
+  }
+}
 
 Json FakeApi::demoData() {
   Json store = Json::parse(kDemoJson);

@@ -53,5 +53,7 @@ void installPrintJobRoutes(FakeApi &api);
 void installMenuRoutes(FakeApi &api);
 // The display boards' lists: the kitchen's active orders and the orders ready to collect.
 void installBoardRoutes(FakeApi &api);
+// The riders list, rider assignment, and the rider's delivery steps and rejections.
+void installDeliveryRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

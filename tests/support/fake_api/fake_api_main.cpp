@@ -45,6 +45,7 @@ int main(int argc, char **argv) {
   }
 
   kordal::fake::FakeApi api;
+  api.withStore([](kordal::Json &store) { kordal::fake::FakeApi::addDemoDeliveries(store); });
   if (!api.start(port)) {
     std::fprintf(stderr, "Could not listen on 127.0.0.1:%d\n", port);
     return 1;

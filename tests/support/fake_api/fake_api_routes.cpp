@@ -370,19 +370,32 @@ void FakeApi::installDefaultRoutes() {
     return Reply::json(Json{{"data", rows}});
   });
 
-  tenantRoute("GET", "/api/tenant/rider/orders", [](const RecordedRequest &request, Json &store) {
-    const long long riderId = integer(signedInUser(request, store).value("id", Json()));
-    const bool activeOnly = request.queryValue("scope") == "active";
-    Json rows = Json::array();
-    for (const Json &order : store.value("orders", Json::array())) {
-      if (integer(order.value("rider_id", Json())) != riderId) continue;
-      const std::string status = order.value("status", "");
-      if (activeOnly && (status == "delivered" || status == "completed" || status == "cancelled"))
-        continue;
-      rows.push_back(order);
-    }
-    return Reply::json(Json{{"data", rows}});
-  });
+  // The signed-in rider's deliveries: "active" the open ones not yet delivered, "history" the
+  // delivered ones. While the store's "riderOrdersHold" names the scope, its reads wait (up to
+  // 10 s) until the hold is cleared.
+  longPollRoute(
+      "GET", "/api/tenant/rider/orders",
+      [](const RecordedRequest &request, const Json &store) {
+        const Json &held = store.value("riderOrdersHold", Json());
+        return held.is_string() && held.get<std::string>() == request.queryValue("scope") ? 10000
+                                                                                          : 0;
+      },
+      [](const RecordedRequest &request, Json &store) {
+        if (std::optional<Reply> refusal = tenantRefusal(request, store)) return *refusal;
+        const long long riderId = integer(signedInUser(request, store).value("id", Json()));
+        const bool history = request.queryValue("scope") == "history";
+        Json rows = Json::array();
+        for (const Json &order : store.value("orders", Json::array())) {
+          if (integer(order.value("rider_id", Json())) != riderId) continue;
+          const std::string status = order.value("status", "");
+          const bool delivered =
+              order.value("delivery_status", Json()) == "delivered" || status == "delivered";
+          if (history != delivered) continue;
+          if (!history && (status == "completed" || status == "cancelled")) continue;
+          rows.push_back(order);
+        }
+        return Reply::json(Json{{"data", rows}});
+      });
 
   tenantRoute("GET", "/api/tenant/notifications", [](const RecordedRequest &request, Json &store) {
     Json rows = Json::array();
@@ -408,6 +421,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installBillRoutes(*this);
   detail::installMenuRoutes(*this);
   detail::installBoardRoutes(*this);
+  detail::installDeliveryRoutes(*this);
 }
 
 namespace detail {

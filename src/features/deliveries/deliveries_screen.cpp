@@ -1,0 +1,856 @@
+#include "features/deliveries/deliveries_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/responsive.h"
+#include "features/deliveries/deliveries_icons.h"
+#include "features/deliveries/deliveries_sheets.h"
+#include "features/deliveries/deliveries_texts.h"
+#include "features/orders/orders_detail_screen.h"
+#include "features/orders/orders_list_logic.h"
+#include "features/orders/orders_parts.h"
+#include "ui/max_content_width.h"
+#include "ui/ui_button_text.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_flow_layout.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_motion.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_skeleton.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include <QButtonGroup>
+#include <QCoroTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+// The rider cards' width (not scaled with the text size), their most columns and gap.
+constexpr int kRiderCardWidth = 380;
+constexpr int kRiderCardColumns = 3;
+constexpr int kRiderCardGap = 12;
+// How long a refresh waits for one that is already running: 30 s in 50 ms steps.
+constexpr std::chrono::milliseconds kRefreshWaitStep{50};
+constexpr int kRefreshWaitSteps = 600;
+
+// The delivery badge's label: the state's, or "No rider" in the muted tone.
+OrderLabel deliveryBadgeLabel(const Json &order) {
+  if (const auto state = deliveryStatusOf(order)) return deliveryStatusLabel(*state);
+  return {QString::fromUtf8(DeliveriesText::noRider.en),
+          QString::fromUtf8(DeliveriesText::noRider.bn), OrderTone::muted};
+}
+
+QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  for (QWidget *part : parts)
+    if (part) column->addWidget(part, 0, Qt::AlignLeft);
+  return box;
+}
+
+// "Collect: ৳…" in the error tone; null when nothing is due.
+QLabel *collectLine(const AppState &state, const Json &order, QWidget *parent) {
+  const double due = orderDue(order);
+  if (!(due > 0)) return nullptr;
+  QLabel *line =
+      plainText(state.bilingual(DeliveriesText::collect) + QStringLiteral(": ") + formatMoney(due),
+                parent, TextSize::bodySmall, 700, ColorRole::error);
+  line->setObjectName(QStringLiteral("delivery-collect"));
+  return line;
+}
+
+QString riderText(const AppState &state, const Json &order) {
+  return orderRiderName(order).value_or(state.bilingual(DeliveriesText::noRiderAssigned));
+}
+
+} // namespace
+
+DeliveriesScreen::DeliveriesScreen(AppState &state, QWidget *parent,
+                                   std::chrono::milliseconds reloadInterval)
+    : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("deliveries-screen"));
+  const auto &session = state.sessionHandle();
+  _rider = session && session->isRider();
+  _locked = !_rider && !(session && session->can(QStringLiteral("orders.view")));
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  if (_locked) {
+    outer->addStretch(1);
+    QLabel *notice = plainText(state.bilingual(DeliveriesText::noOrdersView), this,
+                               TextSize::bodyLarge, 500, ColorRole::secondaryText);
+    notice->setObjectName(QStringLiteral("deliveries-locked"));
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    outer->addWidget(notice);
+    outer->addStretch(1);
+    return;
+  }
+
+  // Children and layout.
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("deliveries-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  const int pad = int(pagePadding(this));
+  column->setContentsMargins(pad, 18, pad, 34);
+  column->setSpacing(Spacing::lg);
+  for (QVBoxLayout **slot : {&_headerSlot, &_errorSlot}) {
+    *slot = new QVBoxLayout;
+    (*slot)->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(*slot);
+  }
+  _offline = noticeStrip(kitIcon(KitIcon::wifiOff, toneColor(StatusTone::warning)),
+                         state.bilingual(DeliveriesText::offline), content);
+  _offline->setObjectName(QStringLiteral("deliveries-offline"));
+  column->addWidget(_offline);
+  if (_rider) {
+    _scopeSwitch = new QWidget(content);
+    _scopeSwitch->setObjectName(QStringLiteral("deliveries-scope"));
+    auto *segments = new QHBoxLayout(_scopeSwitch);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    auto *group = new QButtonGroup(_scopeSwitch);
+    group->setExclusive(true);
+    for (QAbstractButton **segment : {&_activeSegment, &_historySegment}) {
+      auto *button = new QPushButton(_scopeSwitch);
+      button->setCheckable(true);
+      group->addButton(button);
+      segments->addWidget(button);
+      *segment = button;
+    }
+    _activeSegment->setObjectName(QStringLiteral("deliveries-scope-active"));
+    _historySegment->setObjectName(QStringLiteral("deliveries-scope-history"));
+    _activeSegment->setChecked(true);
+    segments->addStretch(1);
+    column->addWidget(_scopeSwitch);
+    _cardsSlot = new QVBoxLayout;
+    _cardsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(_cardsSlot);
+    connect(_activeSegment, &QAbstractButton::clicked, this,
+            [this] { setScope(QStringLiteral("active")); });
+    connect(_historySegment, &QAbstractButton::clicked, this,
+            [this] { setScope(QStringLiteral("history")); });
+  } else {
+    _figuresSlot = new QVBoxLayout;
+    _figuresSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(_figuresSlot);
+    _table = new AdminDataTable(state, AdminDataTableFields{}, content);
+    _table->setObjectName(QStringLiteral("deliveries-table"));
+    column->addWidget(_table);
+  }
+  column->addStretch(1);
+  scroll->setWidget(new MaxContentWidth(content));
+  outer->addWidget(scroll);
+
+  // Models and connections.
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.orders(), s.isOnline(), s.sessionHandle(), s.refreshing()};
+      },
+      [this](const Watched &) { _update(); });
+  auto *f5 = new QShortcut(QKeySequence::Refresh, this);
+  connect(f5, &QShortcut::activated, this,
+          [this] { fireAndForget(_refresh(), QStringLiteral("Deliveries refresh")); });
+  _timer = new QTimer(this);
+  _timer->setInterval(int(reloadInterval.count()));
+  connect(_timer, &QTimer::timeout, this,
+          [this] { fireAndForget(_load(true), QStringLiteral("Deliveries reload")); });
+  _timer->start();
+  if (!_rider) _unwatch = state.watchOrders();
+
+  // First update and the first load.
+  _update();
+  fireAndForget(_load(false), QStringLiteral("Deliveries load"));
+}
+
+DeliveriesScreen::~DeliveriesScreen() {
+  if (_timer) _timer->stop();
+  if (_unwatch) _unwatch();
+}
+
+Json DeliveriesScreen::rows() const {
+  return deliveryOrders(_state.orders() ? *_state.orders() : Json::array(), _filter);
+}
+
+void DeliveriesScreen::setScope(const QString &scope) {
+  if (_activeSegment) {
+    _activeSegment->setChecked(scope == QLatin1String("active"));
+    _historySegment->setChecked(scope != QLatin1String("active"));
+  }
+  if (scope == _scope) return;
+  _scope = scope;
+  // The cards of the previous scope stay until the new list arrives.
+  _update();
+  fireAndForget(_load(false), QStringLiteral("Deliveries scope"));
+}
+
+void DeliveriesScreen::setFilter(const QString &filter) {
+  if (filter == _filter) return;
+  _filter = filter;
+  _update();
+}
+
+// ---------------------------------------------------------------------------- loads
+
+QCoro::Task<> DeliveriesScreen::_load(bool silent) {
+  if (_locked) co_return;
+  QPointer<DeliveriesScreen> self(this);
+  AppState &state = _state;
+  // Only the newest load applies, and only to the scope it was asked for.
+  const int generation = ++_loadGeneration;
+  const QString scope = _scope;
+  const bool rider = _rider;
+  if (!silent && !_loading) {
+    _loading = true;
+    _update();
+  }
+  std::exception_ptr failure;
+  try {
+    if (rider) {
+      const Json body =
+          co_await state.cachedRead(QStringLiteral("rider-orders-") + scope,
+                                    QStringLiteral("/api/tenant/rider/orders?scope=") + scope);
+      if (self && generation == _loadGeneration && scope == _scope) {
+        _riderOrders = jsonRows(body);
+        _error.reset();
+      }
+    } else {
+      if (canEditOrders(state)) {
+        std::optional<QList<RiderOption>> riders;
+        try {
+          const Json body = co_await state.cachedRead(QStringLiteral("riders"),
+                                                      QStringLiteral("/api/tenant/riders"));
+          if (!body.is_null()) riders = riderOptions(body);
+        } catch (...) {
+          // The previous list stays.
+        }
+        if (self && riders && generation == _loadGeneration) _riders = *riders;
+      }
+      if (self && generation == _loadGeneration) _error.reset();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure && !silent && generation == _loadGeneration) _error = errorText(failure);
+  if (generation == _loadGeneration) _loading = false;
+  _update();
+}
+
+QCoro::Task<> DeliveriesScreen::_refresh() {
+  QPointer<DeliveriesScreen> self(this);
+  AppState &state = _state;
+  if (!_rider && state.isOnline()) {
+    // A refresh that is already running may have read the orders before a write: wait for it
+    // and run one more.
+    for (int i = 0; i < kRefreshWaitSteps && state.refreshing(); ++i) {
+      co_await QCoro::sleepFor(kRefreshWaitStep);
+      if (!self) co_return;
+    }
+    co_await state.refreshAll();
+  }
+  if (!self) co_return;
+  co_await _load(false);
+}
+
+// ---------------------------------------------------------------------------- page
+
+void DeliveriesScreen::_update() {
+  if (_locked) return;
+  _updateHeader();
+  _updateStrips();
+  if (_rider)
+    _updateRider();
+  else
+    _updateDispatcher();
+}
+
+void DeliveriesScreen::_updateHeader() {
+  Navigator *navigator = Navigator::of(this);
+  const bool back = navigator && navigator->pages().contains(this);
+  const Json shown{
+      {"locale", _state.locale().toStdString()}, {"loading", _loading}, {"back", back}};
+  if (shown == _headerShown) return;
+  _headerShown = shown;
+  clearLayout(_headerSlot);
+  PageHeader::Fields fields;
+  fields.title =
+      _state.bilingual(_rider ? DeliveriesText::myDeliveries : DeliveriesText::deliveries);
+  fields.subtitle =
+      _state.bilingual(_rider ? DeliveriesText::assignedToYou : DeliveriesText::assignAndFollow);
+  fields.icon = KitIcon::receipt;
+  auto *refresh = new QPushButton(buttonText(_state.bilingual(UiText::refresh)));
+  refresh->setObjectName(QStringLiteral("deliveries-refresh"));
+  refresh->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
+  refresh->setEnabled(!_loading);
+  connect(refresh, &QPushButton::clicked, this,
+          [this] { fireAndForget(_refresh(), QStringLiteral("Deliveries refresh")); });
+  _refreshButton = refresh;
+  fields.actions = {refresh};
+  QPointer<DeliveriesScreen> self(this);
+  if (back)
+    fields.onBack = [self] {
+      if (self)
+        if (Navigator *n = Navigator::of(self)) n->popPage(self);
+    };
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(QStringLiteral("deliveries-header"));
+  _headerSlot->addWidget(header);
+}
+
+void DeliveriesScreen::_updateStrips() {
+  _offline->setVisible(!_state.isOnline());
+  const Json shown{{"locale", _state.locale().toStdString()},
+                   {"error", _error ? Json(_error->toStdString()) : Json()}};
+  if (shown == _errorShown) return;
+  _errorShown = shown;
+  clearLayout(_errorSlot);
+  if (!_error) return;
+  QPointer<DeliveriesScreen> self(this);
+  auto *panel = new DataError(_state, _error, [self] {
+    if (self) fireAndForget(self->_load(false), QStringLiteral("Deliveries retry"));
+  });
+  panel->setObjectName(QStringLiteral("deliveries-error"));
+  _errorSlot->addWidget(panel);
+}
+
+void DeliveriesScreen::_updateDispatcher() {
+  // Built again only when what it shows changed; the pointers are kept, so an equal address is
+  // the same list and session.
+  const Json shown{{"locale", _state.locale().toStdString()},
+                   {"filter", _filter.toStdString()},
+                   {"loading", _loading}};
+  if (shown == _tableShown && _tableOrders == _state.orders() &&
+      _tableSession == _state.sessionHandle())
+    return;
+  _tableShown = shown;
+  _tableOrders = _state.orders();
+  _tableSession = _state.sessionHandle();
+  ++_builds;
+  const Json rows = this->rows();
+  const DeliveryFigures figures = deliveryFigures(rows);
+  clearLayout(_figuresSlot);
+  auto *figuresBox = new QWidget;
+  figuresBox->setObjectName(QStringLiteral("deliveries-figures"));
+  auto *flow = new FlowLayout(figuresBox, 12, 12);
+  flow->setContentsMargins(0, 0, 0, 0);
+  const int cardWidth = int(scaledSize(this, 220));
+  StatCard::Fields all;
+  all.label = _state.bilingual(DeliveriesText::deliveries);
+  all.value = QString::number(figures.deliveries);
+  all.icon = KitIcon::receipt;
+  all.tone = StatusTone::neutral;
+  StatCard::Fields waiting;
+  waiting.label = _state.bilingual(DeliveriesText::waitingForARider);
+  waiting.value = QString::number(figures.waiting);
+  waiting.icon = KitIcon::people;
+  waiting.tone = figures.waiting == 0 ? StatusTone::muted : StatusTone::warning;
+  const std::pair<StatCard::Fields, QString> cards[] = {
+      {all, QStringLiteral("deliveries-figure-count")},
+      {waiting, QStringLiteral("deliveries-figure-waiting")}};
+  for (const auto &[cardFields, key] : cards) {
+    auto *card = new StatCard(cardFields, figuresBox);
+    card->setObjectName(key);
+    card->setFixedWidth(cardWidth);
+    flow->addWidget(card);
+  }
+  _figuresSlot->addWidget(figuresBox);
+
+  _writeButtons.clear();
+  AdminDataTableFields fields;
+  fields.columns = _columns();
+  fields.rows = rows;
+  fields.loading = _loading && rows.empty();
+  fields.rowId = [](const Json &row) { return QString::number(orderId(row)); };
+  if (canEditOrders(_state))
+    fields.rowActions = [this](const Json &row) { return _dispatchActions(row); };
+  fields.onRowTap = [this](const Json &row) { _openOrder(row); };
+  fields.searchable = true;
+  fields.searchHint = _state.bilingual(DeliveriesText::searchHint);
+  DataTableFilter filter;
+  filter.key = QStringLiteral("deliveryStatus");
+  filter.label = _state.bilingual(DeliveriesText::allDeliveryStates);
+  filter.value = _filter;
+  filter.onChanged = [this](const QString &value) { setFilter(value); };
+  filter.options << DataTableFilterOption{_state.bilingual(DeliveriesText::allDeliveryStates),
+                                          QStringLiteral("all")}
+                 << DataTableFilterOption{_state.bilingual(DeliveriesText::noRiderAssigned),
+                                          QStringLiteral("unassigned")};
+  for (const char *state : {"assigned", "picked_up", "on_the_way", "delivered", "rejected"})
+    filter.options << DataTableFilterOption{
+        orderText(_state, deliveryStatusLabel(QString::fromLatin1(state))),
+        QString::fromLatin1(state)};
+  fields.filters = {filter};
+  fields.pageSize = 15;
+  fields.cardBuilder = [this](const Json &row, const QList<QWidget *> &actions) {
+    return _dispatchCard(row, actions);
+  };
+  fields.emptyTitle = _state.bilingual(DeliveriesText::noDeliveriesYet);
+  fields.emptyMessage = _state.bilingual(DeliveriesText::deliveriesShowUpHere);
+  fields.maxTableHeight = 560;
+  _table->setFields(std::move(fields));
+}
+
+QList<AdminColumn> DeliveriesScreen::_columns() {
+  AppState *s = &_state;
+  QList<AdminColumn> columns;
+  AdminColumn number;
+  number.key = QStringLiteral("orderNumber");
+  number.label = s->bilingual(DeliveriesText::order);
+  number.cell = [](const Json &row) -> QWidget * {
+    QLabel *label =
+        plainText(QStringLiteral("#") + orderNumberText(row), nullptr, TextSize::bodyMedium, 800);
+    label->setObjectName(QStringLiteral("delivery-number"));
+    return label;
+  };
+  number.value = [](const Json &row) { return Json(orderNumber(row)); };
+  number.match = [](const Json &row, const QString &query) {
+    QString q = query;
+    if (q.startsWith(QLatin1Char('#'))) q.remove(0, 1);
+    return orderNumberText(row) == q;
+  };
+  number.sortable = true;
+  columns << number;
+
+  AdminColumn customer;
+  customer.key = QStringLiteral("customer");
+  customer.label = s->bilingual(DeliveriesText::customer);
+  customer.value = [s](const Json &row) {
+    return Json(orderText(*s, orderCustomerName(row)).toStdString());
+  };
+  customer.flex = 2;
+  columns << customer;
+
+  AdminColumn rider;
+  rider.key = QStringLiteral("rider");
+  rider.label = s->bilingual(DeliveriesText::rider);
+  rider.value = [s](const Json &row) { return Json(riderText(*s, row).toStdString()); };
+  rider.flex = 2;
+  columns << rider;
+
+  AdminColumn delivery;
+  delivery.key = QStringLiteral("deliveryStatus");
+  delivery.label = s->bilingual(DeliveriesText::delivery);
+  delivery.cell = [s](const Json &row) -> QWidget * {
+    StatusBadge *badge = orderBadge(*s, deliveryBadgeLabel(row), true);
+    badge->setObjectName(QStringLiteral("delivery-badge"));
+    return deliveriesColumnBox({badge});
+  };
+  delivery.value = [s](const Json &row) {
+    return Json(orderText(*s, deliveryBadgeLabel(row)).toStdString());
+  };
+  columns << delivery;
+
+  AdminColumn status;
+  status.key = QStringLiteral("status");
+  status.label = s->bilingual(DeliveriesText::status);
+  status.cell = [s](const Json &row) -> QWidget * {
+    return deliveriesColumnBox({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
+  };
+  status.value = [s](const Json &row) {
+    return Json(orderText(*s, orderStatusLabel(orderStatus(row))).toStdString());
+  };
+  columns << status;
+
+  AdminColumn total;
+  total.key = QStringLiteral("total");
+  total.label = s->bilingual(DeliveriesText::total);
+  total.cell = [](const Json &row) -> QWidget * {
+    QLabel *label = plainText(formatMoney(orderTotal(row)), nullptr, TextSize::bodyMedium, 800);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+  };
+  total.value = [](const Json &row) { return Json(orderTotal(row)); };
+  total.sortable = true;
+  total.numeric = true;
+  columns << total;
+
+  AdminColumn placed;
+  placed.key = QStringLiteral("createdAt");
+  placed.label = s->bilingual(DeliveriesText::placed);
+  placed.cell = [](const Json &row) -> QWidget * {
+    const auto at = orderCreatedAt(row);
+    return deliveriesColumnBox(
+        {plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400),
+         plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
+  };
+  placed.value = [](const Json &row) {
+    const auto at = orderCreatedAt(row);
+    return at ? Json(at->toStdString()) : Json();
+  };
+  placed.sortable = true;
+  columns << placed;
+  return columns;
+}
+
+QList<QWidget *> DeliveriesScreen::_dispatchActions(const Json &order) {
+  const qint64 id = orderId(order);
+  std::optional<QString> refusal;
+  if (!_state.demoMayWrite(QStringLiteral("POST"), QStringLiteral("/api/tenant/orders/") +
+                                                       QString::number(id) +
+                                                       QStringLiteral("/assign-rider")))
+    refusal = _state.bilingual(DeliveriesText::demoCannotDispatch);
+  else if (!canAssignRider(order))
+    refusal = _state.bilingual(DeliveriesText::closedOrder);
+  QPointer<DeliveriesScreen> self(this);
+  std::function<void()> pick;
+  if (!refusal)
+    pick = [self, order] {
+      if (self) fireAndForget(self->_pickRider(order), QStringLiteral("Deliveries assign"));
+    };
+  QToolButton *button =
+      rowActionButton(deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::onSurface),
+                      QStringLiteral("delivery-assign-") + QString::number(id),
+                      refusal.value_or(_state.bilingual(DeliveriesText::assignRider)), pick);
+  button->setAccessibleName(_state.bilingual(DeliveriesText::assignRider));
+  button->setProperty("deliveryAllowed", !refusal.has_value());
+  button->setEnabled(!refusal && !_busy);
+  _writeButtons << QPointer<QWidget>(button);
+  return {button};
+}
+
+QWidget *DeliveriesScreen::_dispatchCard(const Json &order, const QList<QWidget *> &actions) {
+  auto *card = new detail::OrdersCard(Radius::md);
+  card->setObjectName(QStringLiteral("delivery-card-") + QString::number(orderId(order)));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  column->setSpacing(Spacing::xs);
+  auto *top = new QHBoxLayout;
+  top->addWidget(
+      plainText(QStringLiteral("#") + orderNumberText(order), card, TextSize::titleMedium, 800), 1);
+  top->addWidget(orderBadge(_state, deliveryBadgeLabel(order), true, card));
+  column->addLayout(top);
+  column->addWidget(
+      new KitLabel(orderText(_state, orderCustomerName(order)), TextRole::body, card));
+  column->addWidget(plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall, 400,
+                              ColorRole::secondaryText));
+  auto *riderLine = new QHBoxLayout;
+  auto *bike = new QLabel(card);
+  bike->setPixmap(deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::secondaryText).pixmap(16, 16));
+  riderLine->addWidget(bike);
+  riderLine->addWidget(new KitLabel(riderText(_state, order), TextRole::caption, card), 1);
+  riderLine->addWidget(plainText(formatMoney(orderTotal(order)), card, TextSize::bodyMedium, 800));
+  column->addLayout(riderLine);
+  if (QLabel *collect = collectLine(_state, order, card)) column->addWidget(collect);
+  if (!actions.isEmpty()) {
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget *action : actions) row->addWidget(action);
+    column->addLayout(row);
+  }
+  return card;
+}
+
+void DeliveriesScreen::_openOrder(const Json &order) {
+  fireAndForget(_openOrderTask(orderId(order)), QStringLiteral("Deliveries open"));
+}
+
+QCoro::Task<> DeliveriesScreen::_openOrderTask(qint64 orderId) {
+  QPointer<Navigator> navigator = Navigator::of(this);
+  if (!navigator) co_return;
+  auto result = co_await navigator->push(new OrderDetailScreen(_state, orderId));
+  Q_UNUSED(result);
+}
+
+void DeliveriesScreen::_setBusy(bool busy) {
+  _busy = busy;
+  for (const QPointer<QWidget> &button : _writeButtons)
+    if (button) button->setEnabled(!busy && button->property("deliveryAllowed").toBool());
+}
+
+// ---------------------------------------------------------------------------- assignment
+
+QCoro::Task<> DeliveriesScreen::_pickRider(Json order) {
+  QPointer<DeliveriesScreen> self(this);
+  const RiderChoice choice = co_await showRiderPicker(this, _state, order, _riders);
+  if (!self || !choice) co_return;
+  co_await _assignRider(order, *choice);
+}
+
+QCoro::Task<> DeliveriesScreen::_assignRider(Json order, std::optional<qint64> riderId) {
+  QPointer<DeliveriesScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  _setBusy(true);
+  std::exception_ptr failure;
+  try {
+    const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(orderId(order)) +
+                         QStringLiteral("/assign-rider");
+    Json body = Json::object();
+    body["riderId"] = riderId ? Json(*riderId) : Json();
+    co_await state.sendMutation(path, body);
+    if (self) co_await self->_refresh();
+    if (!riderId) {
+      showSnackOn(messenger, state.bilingual(DeliveriesText::riderUnassigned));
+    } else {
+      QString name = QString::number(*riderId);
+      if (self)
+        if (const auto rider = riderById(self->_riders, *riderId)) name = rider->name;
+      showSnackOn(messenger,
+                  state.bilingual(DeliveriesText::riderAssigned) + QStringLiteral(": ") + name);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) showSnackOn(messenger, errorText(failure));
+  _setBusy(false);
+}
+
+// ---------------------------------------------------------------------------- rider view
+
+void DeliveriesScreen::_updateRider() {
+  _activeSegment->setText(buttonText(_state.bilingual(DeliveriesText::active)));
+  _historySegment->setText(buttonText(_state.bilingual(DeliveriesText::deliveredSegment)));
+  const int available =
+      std::max(0, _cardsSlot->geometry().width() > 0 ? _cardsSlot->geometry().width()
+                                                     : width() - 2 * int(pagePadding(this)));
+  const int columns = gridColumns(available, kRiderCardWidth, 1, kRiderCardColumns);
+  const Json shown{{"locale", _state.locale().toStdString()},
+                   {"scope", _scope.toStdString()},
+                   {"loading", _loading},
+                   {"orders", _riderOrders},
+                   {"columns", columns}};
+  if (shown == _cardsShown) return;
+  _cardsShown = shown;
+  _cardColumns = columns;
+  _buildCards();
+}
+
+void DeliveriesScreen::_buildCards() {
+  clearLayout(_cardsSlot);
+  _writeButtons.clear();
+  const Json &orders = _riderOrders;
+  if (_loading && orders.empty()) {
+    auto *skeleton = new SkeletonList(3);
+    skeleton->setObjectName(QStringLiteral("deliveries-skeleton"));
+    _cardsSlot->addWidget(skeleton);
+    return;
+  }
+  if (orders.empty()) {
+    auto *box = new detail::OrdersCard(Radius::md);
+    box->setObjectName(QStringLiteral("deliveries-empty-box"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
+    column->setSpacing(Spacing::sm);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(
+        deliveriesIcon(DeliveriesIcon::bicycle, ColorRole::secondaryText).pixmap(36, 36));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *title = plainText(_state.bilingual(DeliveriesText::noDeliveriesRightNow), box,
+                              TextSize::titleMedium, 800);
+    title->setObjectName(QStringLiteral("deliveries-empty"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel *message = plainText(_state.bilingual(_scope == QLatin1String("history")
+                                                     ? DeliveriesText::completedShowUp
+                                                     : DeliveriesText::newDeliveriesShowUp),
+                                box, TextSize::bodyMedium, 400, ColorRole::secondaryText);
+    message->setObjectName(QStringLiteral("deliveries-empty-message"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    column->addWidget(message);
+    _cardsSlot->addWidget(box);
+    return;
+  }
+  auto *grid = new QWidget;
+  grid->setObjectName(QStringLiteral("deliveries-cards"));
+  auto *layout = new QGridLayout(grid);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(kRiderCardGap);
+  const int columns = std::max(1, _cardColumns);
+  int index = 0;
+  for (const Json &order : orders) {
+    auto *card = new StaggerIn(index, _riderCard(order));
+    layout->addWidget(card, index / columns, index % columns);
+    ++index;
+  }
+  for (int c = 0; c < columns; ++c) layout->setColumnStretch(c, 1);
+  _cardsSlot->addWidget(grid);
+}
+
+QWidget *DeliveriesScreen::_riderCard(const Json &order) {
+  const qint64 id = orderId(order);
+  auto *card = new detail::OrdersCard(Radius::md);
+  card->setObjectName(QStringLiteral("delivery-rider-card-") + QString::number(id));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  column->setSpacing(Spacing::xs);
+
+  auto *top = new QHBoxLayout;
+  top->addWidget(
+      deliveriesColumnBox({plainText(QStringLiteral("#") + orderNumberText(order), card,
+                                     TextSize::titleMedium, 800),
+                           plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall,
+                                     400, ColorRole::secondaryText)}),
+      1);
+  auto *badges = new QWidget(card);
+  auto *flow = new FlowLayout(badges, 6, 4);
+  flow->setContentsMargins(0, 0, 0, 0);
+  const std::optional<QString> state = deliveryStatusOf(order);
+  StatusBadge *delivery = orderBadge(
+      _state, deliveryStatusLabel(state.value_or(QStringLiteral("assigned"))), true, badges);
+  delivery->setObjectName(QStringLiteral("delivery-state-badge"));
+  flow->addWidget(delivery);
+  StatusBadge *payment =
+      orderBadge(_state, paymentStatusLabel(orderPaymentStatus(order)), false, badges);
+  payment->setObjectName(QStringLiteral("delivery-payment-badge"));
+  flow->addWidget(payment);
+  top->addWidget(badges, 0, Qt::AlignTop | Qt::AlignRight);
+  column->addLayout(top);
+
+  auto *name = new KitLabel(orderText(_state, orderCustomerName(order)), TextRole::body, card);
+  setKitFont(name, TextSize::bodyMedium, 700);
+  name->setObjectName(QStringLiteral("delivery-customer"));
+  column->addWidget(name);
+  if (const auto phone = orderCustomerPhone(order)) {
+    auto *line = new KitLabel(*phone, TextRole::caption, card);
+    setInk(line, ColorRole::secondaryText);
+    line->setObjectName(QStringLiteral("delivery-phone"));
+    column->addWidget(line);
+  }
+  if (const auto notes = orderNotes(order)) {
+    auto *line = new QHBoxLayout;
+    auto *pin = new QLabel(card);
+    pin->setPixmap(deliveriesIcon(DeliveriesIcon::place, ColorRole::secondaryText).pixmap(14, 14));
+    line->addWidget(pin, 0, Qt::AlignTop);
+    QLabel *note = plainText(*notes, card, TextSize::bodySmall, 400, ColorRole::secondaryText);
+    note->setObjectName(QStringLiteral("delivery-notes"));
+    note->setWordWrap(true);
+    line->addWidget(note, 1);
+    column->addLayout(line);
+  }
+  for (const QString &text : riderItemLines(order)) {
+    auto *line = new KitLabel(text, TextRole::body, card);
+    line->setObjectName(QStringLiteral("delivery-item"));
+    column->addWidget(line);
+  }
+  column->addWidget(new Divider(Qt::Horizontal, card));
+  auto *totals = new QHBoxLayout;
+  totals->addWidget(plainText(_state.bilingual(DeliveriesText::total), card), 1);
+  QLabel *total = plainText(formatMoney(orderTotal(order)), card, TextSize::bodyMedium, 800);
+  total->setObjectName(QStringLiteral("delivery-total"));
+  totals->addWidget(total);
+  column->addLayout(totals);
+  if (QLabel *collect = collectLine(_state, order, card))
+    column->addWidget(collect, 0, Qt::AlignRight);
+
+  if (_scope == QLatin1String("active")) {
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(Spacing::sm);
+    QPointer<DeliveriesScreen> self(this);
+    if (const std::optional<QString> next = nextDeliveryStatus(state)) {
+      const DeliveriesIcon glyph = *next == QLatin1String("picked_up") ? DeliveriesIcon::parcel
+                                   : *next == QLatin1String("on_the_way")
+                                       ? DeliveriesIcon::navigation
+                                       : DeliveriesIcon::check;
+      auto *advance =
+          new QPushButton(buttonText(orderText(_state, deliveryStatusLabel(*next))), card);
+      advance->setObjectName(QStringLiteral("delivery-advance-") + QString::number(id));
+      setButtonKind(advance, ButtonKind::primary);
+      advance->setIcon(deliveriesIcon(glyph, ColorRole::onPrimary));
+      advance->setEnabled(!_busy);
+      advance->setProperty("deliveryAllowed", true);
+      const QString step = *next;
+      connect(advance, &QPushButton::clicked, this, [self, order, step] {
+        if (self && !self->_busy)
+          fireAndForget(self->_advanceDelivery(order, step), QStringLiteral("Delivery advance"));
+      });
+      actions->addWidget(advance, 1);
+      _writeButtons << QPointer<QWidget>(advance);
+    } else {
+      actions->addStretch(1);
+    }
+    auto *reject = new QPushButton(buttonText(_state.bilingual(DeliveriesText::reject)), card);
+    reject->setObjectName(QStringLiteral("delivery-reject-") + QString::number(id));
+    setInk(reject, ColorRole::error);
+    reject->setIcon(deliveriesIcon(DeliveriesIcon::cancel, ColorRole::error));
+    reject->setEnabled(!_busy);
+    reject->setProperty("deliveryAllowed", true);
+    connect(reject, &QPushButton::clicked, this, [self, order] {
+      if (self && !self->_busy)
+        fireAndForget(self->_rejectDelivery(order), QStringLiteral("Delivery reject"));
+    });
+    actions->addWidget(reject);
+    _writeButtons << QPointer<QWidget>(reject);
+    column->addLayout(actions);
+  }
+  return card;
+}
+
+QCoro::Task<> DeliveriesScreen::_advanceDelivery(Json order, QString next) {
+  QPointer<DeliveriesScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  _setBusy(true);
+  std::exception_ptr failure;
+  try {
+    const QString path = QStringLiteral("/api/tenant/rider/orders/") +
+                         QString::number(orderId(order)) + QStringLiteral("/delivery-status");
+    Json body = Json::object();
+    body["status"] = next.toStdString();
+    co_await state.sendMutation(path, body);
+    if (self) co_await self->_load(true);
+    showSnackOn(messenger, orderText(state, deliveryStatusLabel(next)) + QStringLiteral(" · #") +
+                               orderNumberText(order));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) showSnackOn(messenger, errorText(failure));
+  _setBusy(false);
+}
+
+QCoro::Task<> DeliveriesScreen::_rejectDelivery(Json order) {
+  QPointer<DeliveriesScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  const std::optional<QString> typed = co_await showRejectDialog(this, state, order);
+  if (!typed || !self) co_return;
+  _setBusy(true);
+  std::exception_ptr failure;
+  try {
+    const QString path = QStringLiteral("/api/tenant/rider/orders/") +
+                         QString::number(orderId(order)) + QStringLiteral("/reject");
+    co_await state.sendMutation(path, rejectBody(*typed));
+    if (self) co_await self->_load(true);
+    showSnackOn(messenger, state.bilingual(DeliveriesText::deliveryRejected));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) showSnackOn(messenger, errorText(failure));
+  _setBusy(false);
+}
+
+void DeliveriesScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (_locked) return;
+  _updateHeader();
+  if (_rider) _updateRider();
+}
+
+} // namespace kordal
