@@ -180,8 +180,10 @@ TEST(MenuItemData, ValidationRulesInOrder) {
   };
   const Case cases[] = {
       {"valid", [](MenuItemFormState &) {}, std::nullopt, {}},
-      {"price 0 is valid", [](MenuItemFormState &f) { f.regularPrice = itemText("0"); },
-       std::nullopt, {}},
+      {"price 0 is valid",
+       [](MenuItemFormState &f) { f.regularPrice = itemText("0"); },
+       std::nullopt,
+       {}},
       {"blank name and no category",
        [](MenuItemFormState &f) {
          f.name = itemText("  ");
@@ -190,18 +192,27 @@ TEST(MenuItemData, ValidationRulesInOrder) {
        std::nullopt,
        {{itemText("name"), Fault::nameRequired, {}},
         {itemText("categoryId"), Fault::categoryMissing, {}}}},
-      {"1.2.3", [](MenuItemFormState &f) { f.regularPrice = itemText("1.2.3"); }, std::nullopt,
+      {"1.2.3",
+       [](MenuItemFormState &f) { f.regularPrice = itemText("1.2.3"); },
+       std::nullopt,
        {{itemText("regularPrice"), Fault::priceRequired, {}}}},
-      {"empty price", [](MenuItemFormState &f) { f.regularPrice.clear(); }, std::nullopt,
+      {"empty price",
+       [](MenuItemFormState &f) { f.regularPrice.clear(); },
+       std::nullopt,
        {{itemText("regularPrice"), Fault::priceRequired, {}}}},
-      {"negative price", [](MenuItemFormState &f) { f.regularPrice = itemText("-1"); },
-       std::nullopt, {{itemText("regularPrice"), Fault::priceRequired, {}}}},
+      {"negative price",
+       [](MenuItemFormState &f) { f.regularPrice = itemText("-1"); },
+       std::nullopt,
+       {{itemText("regularPrice"), Fault::priceRequired, {}}}},
       {"code clash by case and spaces",
-       [](MenuItemFormState &f) { f.productCode = itemText(" KB-2"); }, 101,
+       [](MenuItemFormState &f) { f.productCode = itemText(" KB-2"); },
+       101,
        {{itemText("productCode"), Fault::productCodeTaken, itemText("Borhani")}}},
       {"own code", [](MenuItemFormState &f) { f.productCode = itemText("kb-1 "); }, 101, {}},
-      {"own code of a new item", [](MenuItemFormState &f) { f.productCode = itemText("kb-1"); },
-       std::nullopt, {{itemText("productCode"), Fault::productCodeTaken, itemText("Kacchi")}}},
+      {"own code of a new item",
+       [](MenuItemFormState &f) { f.productCode = itemText("kb-1"); },
+       std::nullopt,
+       {{itemText("productCode"), Fault::productCodeTaken, itemText("Kacchi")}}},
       {"only unnamed variations",
        [](MenuItemFormState &f) {
          f.hasVariations = true;
@@ -209,26 +220,30 @@ TEST(MenuItemData, ValidationRulesInOrder) {
          f.variations = {VariationForm{}, VariationForm{}};
          f.variations[1].name = itemText("  ");
        },
-       std::nullopt, {{itemText("variations"), Fault::noVariation, {}}}},
+       std::nullopt,
+       {{itemText("variations"), Fault::noVariation, {}}}},
       {"one named variation",
        [](MenuItemFormState &f) {
          f.hasVariations = true;
          f.variations = {VariationForm{}, VariationForm{}};
          f.variations[1].name = itemText("Large");
        },
-       std::nullopt, {}},
+       std::nullopt,
+       {}},
       {"combo without a chosen item",
        [](MenuItemFormState &f) {
          f.isCombo = true;
          f.comboItems = {ComboItemForm{}};
        },
-       std::nullopt, {{itemText("comboItems"), Fault::noComboItem, {}}}},
+       std::nullopt,
+       {{itemText("comboItems"), Fault::noComboItem, {}}}},
       {"combo with an item",
        [](MenuItemFormState &f) {
          f.isCombo = true;
          f.comboItems = {ComboItemForm{}, ComboItemForm{std::nullopt, itemText("102")}};
        },
-       std::nullopt, {}},
+       std::nullopt,
+       {}},
   };
   for (const Case &c : cases) {
     MenuItemFormState form;

@@ -6,6 +6,7 @@
 #include "features/auth/auth_texts.h"
 #include "features/calculator/calculator_texts.h"
 #include "features/kds/kds_texts.h"
+#include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_texts.h"
 #include "features/notifications/notifications_texts.h"
@@ -61,6 +62,7 @@ std::vector<NamedTable> allTables() {
       {"pos", posTextEntries()},
       {"printing", printingTextEntries()},
       {"print", printTextEntries()},
+      {"menu-item", menuItemTextEntries()},
   };
 }
 

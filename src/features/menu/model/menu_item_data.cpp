@@ -187,8 +187,7 @@ QList<MenuItemError> menuItemErrors(const MenuItemFormState &form, const Json &a
   }
   if (form.isCombo) {
     bool chosen = false;
-    for (const ComboItemForm &line : form.comboItems)
-      chosen = chosen || !line.menuItemId.isEmpty();
+    for (const ComboItemForm &line : form.comboItems) chosen = chosen || !line.menuItemId.isEmpty();
     if (!chosen)
       errors << MenuItemError{QStringLiteral("comboItems"), MenuItemFault::noComboItem, {}};
   }

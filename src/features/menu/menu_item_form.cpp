@@ -1,0 +1,926 @@
+#include "features/menu/menu_item_form.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/slug.h"
+#include "data/error_text.h"
+#include "features/menu/menu_item_form_parts.h"
+#include "features/menu/menu_item_texts.h"
+#include "features/menu/menu_shared.h"
+#include "features/menu/menu_texts.h"
+#include "features/orders/model/orders_model.h"
+#include "ui/ui_button_text.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_pickers.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kordal {
+
+namespace {
+
+constexpr int kProductCodeLength = 64;
+constexpr int kDescriptionLines = 3;
+constexpr double kLockedOpacity = 0.55;
+constexpr int kQuantityWidth = 96;
+
+using Mark = MenuItemField::Mark;
+
+const QString kStartKey = QStringLiteral("discountStartAt");
+const QString kEndKey = QStringLiteral("discountEndAt");
+
+QLabel *formCaption(const QString &text, QWidget *parent) {
+  auto *label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  setTextRole(label, TextRole::caption);
+  setInk(label, ColorRole::secondaryText);
+  return label;
+}
+
+QLabel *formErrorLabel(const QString &key, QWidget *parent) {
+  auto *label = new QLabel(parent);
+  label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  setTextRole(label, TextRole::caption);
+  setInk(label, ColorRole::error);
+  label->hide();
+  return label;
+}
+
+void formShowError(QLabel *label, const QMap<QString, QString> &errors, const QString &key) {
+  label->setText(errors.value(key));
+  label->setVisible(errors.contains(key));
+}
+
+// The host of a keyed block that is made afresh: an empty column.
+QWidget *formHost(QVBoxLayout **layout, QWidget *parent) {
+  auto *host = new QWidget(parent);
+  *layout = new QVBoxLayout(host);
+  (*layout)->setContentsMargins(0, 0, 0, 0);
+  (*layout)->setSpacing(0);
+  return host;
+}
+
+QString formVariationFinal(const VariationForm &variation) {
+  const double price = menuDecimalOf(variation.price);
+  const double discount = menuDecimalOf(variation.discount);
+  return formatMoney(menuRoundCents(std::max(0.0, price - discount)));
+}
+
+bool formDiscountShown(const QString &discount) {
+  const std::optional<double> value = menuFieldNumber(discount);
+  return value && *value > 0;
+}
+
+} // namespace
+
+MenuItemFormContent::MenuItemFormContent(Params params, QWidget *parent)
+    : QWidget(parent), _p(std::move(params)), _state(*_p.appState) {
+  if (!_p.form) _p.form = std::make_shared<MenuItemFormState>();
+  _sections = new QWidget(this);
+  auto *column = new QVBoxLayout(_sections);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::lg);
+  _buildBasics(column);
+  column->addWidget(new Divider(Qt::Horizontal, _sections));
+  _buildPricing(column);
+  column->addWidget(new Divider(Qt::Horizontal, _sections));
+  _buildCombo(column);
+  column->addWidget(new Divider(Qt::Horizontal, _sections));
+  _buildDetails(column);
+  column->addWidget(new Divider(Qt::Horizontal, _sections));
+  _buildImage(column);
+  column->addWidget(new Divider(Qt::Horizontal, _sections));
+  _buildStatus(column);
+  if (jsonListRef(_p.branches).size() >= 2) {
+    column->addWidget(new Divider(Qt::Horizontal, _sections));
+    _buildBranches(column);
+  }
+  column->addStretch(1);
+
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(_sections);
+  _refresh();
+}
+
+MenuItemFormContent::~MenuItemFormContent() = default;
+
+// ---- building
+
+MenuItemField *MenuItemFormContent::_field(const QString &key, const QString &label, int mark,
+                                           QWidget *control, const QString &help) {
+  auto *field = new MenuItemField(
+      _state, MenuItemField::Fields{key, label, Mark(mark), help, false}, control, _sections);
+  _fields.insert(key, field);
+  return field;
+}
+
+QLineEdit *MenuItemFormContent::_textInput(const QString &key, const QString &placeholder,
+                                           const QString &text,
+                                           std::function<void(const QString &)> write) {
+  auto *input = new QLineEdit(text, _sections);
+  input->setObjectName(key);
+  input->setPlaceholderText(placeholder);
+  connect(input, &QLineEdit::textEdited, this, [this, write](const QString &value) {
+    write(value);
+    _changed();
+  });
+  return input;
+}
+
+void MenuItemFormContent::_buildBasics(QVBoxLayout *column) {
+  MenuItemFormState &f = *_p.form;
+  column->addWidget(new KitLabel(_state.bilingual(MenuItemText::basicInformation),
+                                 TextRole::section, _sections));
+
+  QVBoxLayout *nameColumn = nullptr;
+  QWidget *nameControl = formHost(&nameColumn, _sections);
+  nameColumn->addWidget(formHost(&_nameHost, nameControl));
+  _chips = new PresetChips({}, [this](const QString &label) { applyChip(label); }, nameControl);
+  nameColumn->addWidget(_chips);
+  column->addWidget(_field(QStringLiteral("name"), _state.bilingual(MenuText::itemName),
+                           int(Mark::required), nameControl));
+  _rebuildNameBlock();
+
+  _productCode = _textInput(
+      QStringLiteral("mi-product-code"),
+      _p.itemId ? QString::number(*_p.itemId) : _state.bilingual(MenuItemText::autoText),
+      f.productCode, [this](const QString &v) { _p.form->productCode = v; });
+  _productCode->setMaxLength(kProductCodeLength);
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  mono.setPixelSize(scaledFontPixels(TextSize::bodyLarge));
+  _productCode->setFont(mono);
+  _slug = _textInput(QStringLiteral("mi-slug"), QString(), f.slug,
+                     [this](const QString &v) { _p.form->slug = v; });
+  column->addWidget(fieldPair(
+      this,
+      _field(QStringLiteral("productCode"), _state.bilingual(MenuItemText::productCode),
+             int(Mark::optional), _productCode, _state.bilingual(MenuItemText::productCodeHelp)),
+      _field(QStringLiteral("slug"), _state.bilingual(MenuItemText::slug), int(Mark::none),
+             _slug)));
+
+  auto *categoryRow = new QWidget(_sections);
+  auto *categoryLayout = new QHBoxLayout(categoryRow);
+  categoryLayout->setContentsMargins(0, 0, 0, 0);
+  categoryLayout->setSpacing(Spacing::sm);
+  QWidget *dropdownHost = formHost(&_categoryHost, categoryRow);
+  categoryLayout->addWidget(dropdownHost, 1);
+  _category = new MenuDropdown(QStringLiteral("mi-category"), menuRowOptions(_p.categories),
+                               _state.bilingual(MenuItemText::selectCategory), f.categoryId,
+                               [this](const QString &value) {
+                                 _p.form->categoryId = value;
+                                 _changed();
+                               });
+  _categoryHost->addWidget(_category);
+  if (_p.onCreateCategory) {
+    auto *create = new QToolButton(categoryRow);
+    create->setObjectName(QStringLiteral("mi-create-category"));
+    create->setIcon(kitIcon(KitIcon::add, ColorRole::onSurface));
+    create->setToolTip(_state.bilingual(MenuItemText::createCategory));
+    create->setAccessibleName(create->toolTip());
+    setButtonKind(create, ButtonKind::icon);
+    connect(create, &QToolButton::clicked, this,
+            [this] { fireAndForget(createCategory(), "menu item category"); });
+    categoryLayout->addWidget(create, 0, Qt::AlignTop);
+  }
+  column->addWidget(_field(QStringLiteral("categoryId"), _state.bilingual(MenuText::category),
+                           int(Mark::required), categoryRow));
+
+  _description = new QPlainTextEdit(f.description, _sections);
+  _description->setObjectName(QStringLiteral("mi-description"));
+  _description->setPlaceholderText(_state.bilingual(MenuItemText::descriptionPlaceholder));
+  _description->setTabChangesFocus(true);
+  const int line = _description->fontMetrics().lineSpacing();
+  _description->setFixedHeight(line * kDescriptionLines + Spacing::xl + Spacing::sm);
+  connect(_description, &QPlainTextEdit::textChanged, this, [this] {
+    if (_p.form->description == _description->toPlainText()) return;
+    _p.form->description = _description->toPlainText();
+    _changed();
+  });
+  column->addWidget(_field(QStringLiteral("description"),
+                           _state.bilingual(MenuItemText::description), int(Mark::none),
+                           _description));
+}
+
+void MenuItemFormContent::_rebuildNameBlock() {
+  QWidget *host = _nameHost->parentWidget();
+  const bool focused = _name && _name->hasFocus();
+  clearLayout(_nameHost);
+  _nameBlock = new QWidget(host);
+  _nameBlock->setObjectName(QStringLiteral("mi-name-") + QString::number(_fieldVersion));
+  auto *blockLayout = new QVBoxLayout(_nameBlock);
+  blockLayout->setContentsMargins(0, 0, 0, 0);
+  _name = _textInput(QStringLiteral("mi-name"), _state.bilingual(MenuItemText::namePlaceholder),
+                     _p.form->name, [this](const QString &v) { _p.form->name = v; });
+  _name->setParent(_nameBlock);
+  blockLayout->addWidget(_name);
+  _nameHost->addWidget(_nameBlock);
+  if (focused) _name->setFocus();
+}
+
+void MenuItemFormContent::_buildPricing(QVBoxLayout *column) {
+  MenuItemFormState &f = *_p.form;
+  _hasVariations = new QCheckBox(_sections);
+  _hasVariations->setObjectName(QStringLiteral("mi-has-variations"));
+  _hasVariations->setChecked(f.hasVariations);
+  connect(_hasVariations, &QCheckBox::toggled, this, [this](bool on) { _setHasVariations(on); });
+  column->addWidget(menuSwitchTile(_state.bilingual(MenuItemText::variations),
+                                   _state.bilingual(MenuItemText::variationsSubtitle),
+                                   _hasVariations, _sections));
+
+  // Pricing block.
+  _pricing = new QWidget(_sections);
+  auto *pricing = new QVBoxLayout(_pricing);
+  pricing->setContentsMargins(0, 0, 0, 0);
+  pricing->setSpacing(Spacing::md);
+  QWidget *priceControl = formHost(&_priceHost, _pricing);
+  pricing->addWidget(_field(QStringLiteral("regularPrice"),
+                            _state.bilingual(MenuItemText::regularPrice), int(Mark::required),
+                            priceControl));
+  _rebuildPriceBlock();
+
+  const MenuDropdown::Options types{
+      qMakePair(_state.bilingual(MenuItemText::fixedAmount), QStringLiteral("fixed")),
+      qMakePair(_state.bilingual(MenuItemText::percentage), QStringLiteral("percentage"))};
+  auto *type = new MenuDropdown(QStringLiteral("mi-discount-type"), types, QString(),
+                                f.discountType, [this](const QString &value) {
+                                  _p.form->discountType =
+                                      value.isEmpty() ? QStringLiteral("fixed") : value;
+                                  _changed();
+                                });
+  _discount = menuRuledInput(posDecimalFormatters(), QStringLiteral("mi-discount"),
+                             QStringLiteral("0"), _pricing);
+  _discount->setText(f.discountAmount);
+  connect(_discount, &QLineEdit::textEdited, this, [this](const QString &value) {
+    _p.form->discountAmount = value;
+    _changed();
+  });
+  pricing->addWidget(fieldPair(
+      this,
+      _field(QStringLiteral("discountType"), _state.bilingual(MenuItemText::discountType),
+             int(Mark::none), type),
+      _field(QStringLiteral("discountAmount"), _state.bilingual(MenuItemText::discountAmount),
+             int(Mark::none), _discount)));
+
+  _finalPanel = new MenuCardFrame(_pricing);
+  _finalPanel->setObjectName(QStringLiteral("mi-final-price"));
+  auto *panel = new QHBoxLayout(_finalPanel);
+  panel->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
+  panel->setSpacing(Spacing::sm);
+  auto *finalTitle = new KitLabel(_state.bilingual(MenuItemText::finalPrice), TextRole::body,
+                                  _finalPanel);
+  setInk(finalTitle, ColorRole::secondaryText);
+  _finalRegular = new QLabel(_finalPanel);
+  _finalRegular->setObjectName(QStringLiteral("mi-final-price-regular"));
+  _finalRegular->setTextFormat(Qt::PlainText);
+  QFont struck = _finalRegular->font();
+  struck.setStrikeOut(true);
+  _finalRegular->setFont(struck);
+  setInk(_finalRegular, ColorRole::secondaryText);
+  _finalEffective = new QLabel(_finalPanel);
+  _finalEffective->setObjectName(QStringLiteral("mi-final-price-effective"));
+  _finalEffective->setTextFormat(Qt::PlainText);
+  setKitFont(_finalEffective, TextSize::bodyLarge, 700);
+  setInk(_finalEffective, ColorRole::primary);
+  panel->addWidget(finalTitle);
+  panel->addStretch(1);
+  panel->addWidget(_finalRegular);
+  panel->addWidget(_finalEffective);
+  pricing->addWidget(_finalPanel);
+
+  _start = new MenuDateTimeField(
+      _state, QStringLiteral("mi-discount-start"),
+      [this] { fireAndForget(pickDateTime(kStartKey), "menu item discount start"); },
+      [this] {
+        _p.form->discountStartAt.clear();
+        _changed();
+      },
+      _pricing);
+  _end = new MenuDateTimeField(
+      _state, QStringLiteral("mi-discount-end"),
+      [this] { fireAndForget(pickDateTime(kEndKey), "menu item discount end"); },
+      [this] {
+        _p.form->discountEndAt.clear();
+        _changed();
+      },
+      _pricing);
+  pricing->addWidget(fieldPair(
+      this,
+      _field(kStartKey, _state.bilingual(MenuItemText::discountStarts), int(Mark::none), _start),
+      _field(kEndKey, _state.bilingual(MenuItemText::discountEnds), int(Mark::none), _end)));
+  pricing->addWidget(formCaption(_state.bilingual(MenuItemText::discountTimeHelp), _pricing));
+  column->addWidget(_pricing);
+
+  // Variations editor.
+  _variationsEditor = new QWidget(_sections);
+  auto *editor = new QVBoxLayout(_variationsEditor);
+  editor->setContentsMargins(0, 0, 0, 0);
+  editor->setSpacing(Spacing::md);
+  auto *list = new QWidget(_variationsEditor);
+  _variationList = new QVBoxLayout(list);
+  _variationList->setContentsMargins(0, 0, 0, 0);
+  _variationList->setSpacing(Spacing::md);
+  editor->addWidget(list);
+  _variationsError = formErrorLabel(QStringLiteral("mi-variations-error"), _variationsEditor);
+  editor->addWidget(_variationsError);
+  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                              _state.bilingual(MenuItemText::addVariation), _variationsEditor);
+  add->setObjectName(QStringLiteral("mi-add-variation"));
+  connect(add, &QPushButton::clicked, this, [this] { _addVariation(); });
+  editor->addWidget(add, 0, Qt::AlignLeft);
+  column->addWidget(_variationsEditor);
+  _rebuildVariations();
+}
+
+void MenuItemFormContent::_rebuildPriceBlock() {
+  clearLayout(_priceHost);
+  _priceBlock = new QWidget(_priceHost->parentWidget());
+  _priceBlock->setObjectName(QStringLiteral("mi-price-") + QString::number(_fieldVersion));
+  auto *layout = new QVBoxLayout(_priceBlock);
+  layout->setContentsMargins(0, 0, 0, 0);
+  _price = menuRuledInput(posDecimalFormatters(), QStringLiteral("mi-price"),
+                          QStringLiteral("0.00"), _priceBlock);
+  setMenuInputPrefix(_price, QStringLiteral("৳"));
+  _price->setText(_p.form->regularPrice);
+  connect(_price, &QLineEdit::textEdited, this, [this](const QString &value) {
+    _p.form->regularPrice = value;
+    _changed();
+  });
+  layout->addWidget(_price);
+  _priceHost->addWidget(_priceBlock);
+}
+
+void MenuItemFormContent::_rebuildVariations() {
+  clearLayout(_variationList);
+  _variationCards.clear();
+  QWidget *list = _variationList->parentWidget();
+  const QList<VariationForm> &variations = _p.form->variations;
+  if (variations.isEmpty()) {
+    auto *empty = new MenuCardFrame(list);
+    empty->setObjectName(QStringLiteral("mi-variations-empty"));
+    auto *layout = new QVBoxLayout(empty);
+    layout->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
+    layout->addWidget(formCaption(_state.bilingual(MenuItemText::noVariations), empty), 0,
+                      Qt::AlignCenter);
+    _variationList->addWidget(empty);
+    return;
+  }
+  for (int i = 0; i < variations.size(); ++i) {
+    const VariationForm &variation = variations[i];
+    const QString n = QString::number(i);
+    auto *card = new MenuCardFrame(list);
+    card->setObjectName(QStringLiteral("mi-variation-") + n);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::md);
+    layout->setSpacing(Spacing::sm);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(new KitLabel(_state.bilingual(MenuItemText::variation) + u' ' +
+                                       QString::number(i + 1),
+                                   TextRole::section, card),
+                      1);
+    header->addWidget(rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
+                                      QStringLiteral("mi-variation-delete-") + n,
+                                      _state.bilingual(UiText::deleteText),
+                                      [this, i] { _deleteVariation(i); }, std::nullopt, card));
+    layout->addLayout(header);
+
+    const auto smallField = [this, card](const QString &key, const QString &label,
+                                         QWidget *control) {
+      return new MenuItemField(_state, MenuItemField::Fields{key, label, Mark::none, {}, true},
+                               control, card);
+    };
+    auto *name = new QLineEdit(variation.name, card);
+    name->setObjectName(QStringLiteral("v-name-") + n);
+    name->setPlaceholderText(_state.bilingual(MenuItemText::variationPlaceholder));
+    connect(name, &QLineEdit::textEdited, this, [this, i](const QString &value) {
+      if (i < _p.form->variations.size()) _p.form->variations[i].name = value;
+      _changed();
+    });
+    auto *price = menuRuledInput(posDecimalFormatters(), QStringLiteral("v-price-") + n,
+                                 QStringLiteral("0.00"), card);
+    setMenuInputPrefix(price, QStringLiteral("৳"));
+    price->setText(variation.price);
+    connect(price, &QLineEdit::textEdited, this, [this, i](const QString &value) {
+      if (i < _p.form->variations.size()) _p.form->variations[i].price = value;
+      _changed();
+    });
+    layout->addWidget(
+        fieldPair(this, smallField(QStringLiteral("v-name-") + n,
+                                   _state.bilingual(MenuItemText::name), name),
+                  smallField(QStringLiteral("v-price-") + n,
+                             _state.bilingual(MenuItemText::price), price)));
+
+    auto *discount = menuRuledInput(posDecimalFormatters(), QStringLiteral("v-discount-") + n,
+                                    QStringLiteral("0.00"), card);
+    setMenuInputPrefix(discount, QStringLiteral("৳"));
+    discount->setText(variation.discount);
+    connect(discount, &QLineEdit::textEdited, this, [this, i](const QString &value) {
+      if (i < _p.form->variations.size()) _p.form->variations[i].discount = value;
+      _changed();
+    });
+    auto *defaults = new QWidget(card);
+    auto *defaultsRow = new QHBoxLayout(defaults);
+    defaultsRow->setContentsMargins(0, 0, 0, 0);
+    defaultsRow->setSpacing(Spacing::sm);
+    auto *chip = new QPushButton(menuStarIcon(variation.isDefault),
+                                 _state.bilingual(MenuItemText::defaultText), defaults);
+    chip->setObjectName(QStringLiteral("mi-variation-default-") + n);
+    chip->setCheckable(true);
+    chip->setChecked(variation.isDefault);
+    connect(chip, &QPushButton::clicked, this, [this, i] { _makeDefault(i); });
+    auto *finalPrice = new QLabel(defaults);
+    finalPrice->setObjectName(QStringLiteral("mi-variation-final-") + n);
+    finalPrice->setTextFormat(Qt::PlainText);
+    setKitFont(finalPrice, TextSize::bodyMedium, 700);
+    setInk(finalPrice, ColorRole::primary);
+    defaultsRow->addWidget(chip);
+    defaultsRow->addWidget(finalPrice);
+    defaultsRow->addStretch(1);
+    layout->addWidget(fieldPair(this,
+                                smallField(QStringLiteral("v-discount-") + n,
+                                           _state.bilingual(MenuItemText::discount), discount),
+                                defaults));
+    _variationList->addWidget(card);
+    _variationCards << VariationCard{card, finalPrice};
+  }
+}
+
+void MenuItemFormContent::_buildCombo(QVBoxLayout *column) {
+  _isCombo = new QCheckBox(_sections);
+  _isCombo->setObjectName(QStringLiteral("mi-is-combo"));
+  _isCombo->setChecked(_p.form->isCombo);
+  connect(_isCombo, &QCheckBox::toggled, this, [this](bool on) { _setCombo(on); });
+  column->addWidget(menuSwitchTile(_state.bilingual(MenuItemText::combo),
+                                   _state.bilingual(MenuItemText::comboSubtitle), _isCombo,
+                                   _sections));
+  _comboEditor = new QWidget(_sections);
+  auto *editor = new QVBoxLayout(_comboEditor);
+  editor->setContentsMargins(0, 0, 0, 0);
+  editor->setSpacing(Spacing::md);
+  auto *list = new QWidget(_comboEditor);
+  _comboList = new QVBoxLayout(list);
+  _comboList->setContentsMargins(0, 0, 0, 0);
+  _comboList->setSpacing(Spacing::sm);
+  editor->addWidget(list);
+  _comboError = formErrorLabel(QStringLiteral("mi-combo-error"), _comboEditor);
+  editor->addWidget(_comboError);
+  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                              _state.bilingual(MenuText::addItem), _comboEditor);
+  add->setObjectName(QStringLiteral("mi-add-combo-item"));
+  connect(add, &QPushButton::clicked, this, [this] {
+    _p.form->comboItems << ComboItemForm{};
+    _rebuildCombo();
+    _changed();
+  });
+  editor->addWidget(add, 0, Qt::AlignLeft);
+  column->addWidget(_comboEditor);
+  _rebuildCombo();
+}
+
+void MenuItemFormContent::_rebuildCombo() {
+  clearLayout(_comboList);
+  QWidget *list = _comboList->parentWidget();
+  const QList<ComboItemForm> &lines = _p.form->comboItems;
+  if (lines.isEmpty()) {
+    auto *empty = new MenuCardFrame(list);
+    empty->setObjectName(QStringLiteral("mi-combo-empty"));
+    auto *layout = new QVBoxLayout(empty);
+    layout->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
+    layout->addWidget(formCaption(_state.bilingual(MenuItemText::noComboItems), empty), 0,
+                      Qt::AlignCenter);
+    _comboList->addWidget(empty);
+    return;
+  }
+  const MenuDropdown::Options candidates = menuRowOptions(_p.comboCandidates);
+  for (int i = 0; i < lines.size(); ++i) {
+    const ComboItemForm &line = lines[i];
+    const QString n = QString::number(i);
+    auto *card = new MenuCardFrame(list);
+    card->setObjectName(QStringLiteral("mi-combo-") + n);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(Spacing::md, Spacing::sm, Spacing::sm, Spacing::sm);
+    row->setSpacing(Spacing::sm);
+    QWidget *item = nullptr;
+    if (candidates.isEmpty()) {
+      item = formCaption(_state.bilingual(MenuItemText::noOtherItems), card);
+    } else {
+      item = new MenuDropdown(QStringLiteral("combo-item"), candidates,
+                              _state.bilingual(MenuItemText::selectAnItem), line.menuItemId,
+                              [this, i](const QString &value) {
+                                if (i < _p.form->comboItems.size())
+                                  _p.form->comboItems[i].menuItemId = value;
+                                _changed();
+                              });
+    }
+    row->addWidget(new MenuItemField(_state,
+                                     MenuItemField::Fields{QStringLiteral("combo-item"),
+                                                           _state.bilingual(MenuItemText::item),
+                                                           Mark::none,
+                                                           {},
+                                                           true},
+                                     item, card),
+                   1);
+    auto *quantity =
+        menuRuledInput(menuDigitFormatters(), QStringLiteral("combo-qty"), QString(), card);
+    quantity->setText(line.quantity);
+    connect(quantity, &QLineEdit::textEdited, this, [this, i](const QString &value) {
+      if (i < _p.form->comboItems.size()) _p.form->comboItems[i].quantity = value;
+      _changed();
+    });
+    auto *qtyField = new MenuItemField(
+        _state,
+        MenuItemField::Fields{QStringLiteral("combo-qty"), _state.bilingual(MenuItemText::qty),
+                              Mark::none,
+                              {},
+                              true},
+        quantity, card);
+    qtyField->setFixedWidth(kQuantityWidth);
+    row->addWidget(qtyField);
+    row->addWidget(rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
+                                   QStringLiteral("mi-combo-delete-") + n,
+                                   _state.bilingual(UiText::deleteText),
+                                   [this, i] {
+                                     if (i < _p.form->comboItems.size())
+                                       _p.form->comboItems.removeAt(i);
+                                     _rebuildCombo();
+                                     _changed();
+                                   },
+                                   std::nullopt, card),
+                   0, Qt::AlignVCenter);
+    _comboList->addWidget(card);
+  }
+}
+
+void MenuItemFormContent::_buildDetails(QVBoxLayout *column) {
+  MenuItemFormState &f = *_p.form;
+  column->addWidget(new KitLabel(_state.bilingual(MenuItemText::additionalDetails),
+                                 TextRole::section, _sections));
+  auto *prep = menuRuledInput(menuDigitFormatters(), QStringLiteral("mi-prep"),
+                              QStringLiteral("15"), _sections);
+  prep->setText(f.preparationTime);
+  connect(prep, &QLineEdit::textEdited, this, [this](const QString &value) {
+    _p.form->preparationTime = value;
+    _changed();
+  });
+  auto *sort = menuRuledInput(menuDigitFormatters(), QStringLiteral("mi-sort"),
+                              QStringLiteral("0"), _sections);
+  sort->setText(f.sortOrder);
+  connect(sort, &QLineEdit::textEdited, this, [this](const QString &value) {
+    _p.form->sortOrder = value;
+    _changed();
+  });
+  column->addWidget(fieldPair(
+      this,
+      _field(QStringLiteral("prep"), _state.bilingual(MenuItemText::preparationTime),
+             int(Mark::none), prep),
+      _field(QStringLiteral("sort"), _state.bilingual(MenuItemText::sortOrder), int(Mark::none),
+             sort)));
+
+  if (!jsonListRef(_p.kitchens).empty()) {
+    auto *kitchen = new MenuDropdown(QStringLiteral("mi-kitchen"), menuRowOptions(_p.kitchens),
+                                     _state.bilingual(MenuItemText::selectKitchen), f.kitchenId,
+                                     [this](const QString &value) {
+                                       _p.form->kitchenId = value;
+                                       _changed();
+                                     });
+    column->addWidget(_field(QStringLiteral("kitchen"), _state.bilingual(MenuItemText::kitchen),
+                             int(Mark::none), kitchen));
+  }
+  if (!jsonListRef(_p.outlets).empty()) {
+    const QString follow = _state.bilingual(MenuItemText::followKitchenOutlet);
+    MenuDropdown::Options options{qMakePair(follow, QString())};
+    options << menuRowOptions(_p.outlets);
+    auto *owner = new MenuDropdown(QStringLiteral("mi-revenue-owner"), options, follow,
+                                   f.revenueOwnerBranchId, [this](const QString &value) {
+                                     _p.form->revenueOwnerBranchId = value;
+                                     _changed();
+                                   });
+    column->addWidget(_field(QStringLiteral("revenueOwner"),
+                             _state.bilingual(MenuItemText::revenueOwner), int(Mark::none),
+                             owner));
+  }
+
+  auto *tags = _textInput(QStringLiteral("mi-tags"),
+                          _state.bilingual(MenuItemText::tagsPlaceholder), f.tags,
+                          [this](const QString &v) { _p.form->tags = v; });
+  auto *allergens = _textInput(QStringLiteral("mi-allergens"),
+                               _state.bilingual(MenuItemText::allergensPlaceholder), f.allergens,
+                               [this](const QString &v) { _p.form->allergens = v; });
+  column->addWidget(fieldPair(
+      this,
+      _field(QStringLiteral("tags"), _state.bilingual(MenuItemText::tags), int(Mark::none), tags),
+      _field(QStringLiteral("allergens"), _state.bilingual(MenuItemText::allergens),
+             int(Mark::none), allergens)));
+  column->addWidget(formCaption(_state.bilingual(MenuItemText::commaHelp), _sections));
+}
+
+void MenuItemFormContent::_buildImage(QVBoxLayout *column) {
+  column->addWidget(
+      new KitLabel(_state.bilingual(MenuItemText::itemImage), TextRole::section, _sections));
+  QWidget *host = formHost(&_imageHost, _sections);
+  host->setObjectName(QStringLiteral("mi-image"));
+  column->addWidget(host);
+}
+
+void MenuItemFormContent::_buildStatus(QVBoxLayout *column) {
+  column->addWidget(
+      new KitLabel(_state.bilingual(MenuItemText::status), TextRole::section, _sections));
+  auto *active = new QCheckBox(_sections);
+  active->setObjectName(QStringLiteral("mi-is-active"));
+  active->setChecked(_p.form->isActive);
+  connect(active, &QCheckBox::toggled, this, [this](bool on) {
+    _p.form->isActive = on;
+    _changed();
+  });
+  auto *featured = new QCheckBox(_sections);
+  featured->setObjectName(QStringLiteral("mi-is-featured"));
+  featured->setChecked(_p.form->isFeatured);
+  connect(featured, &QCheckBox::toggled, this, [this](bool on) {
+    _p.form->isFeatured = on;
+    _changed();
+  });
+  column->addWidget(
+      fieldPair(this,
+                menuSwitchTile(_state.bilingual(MenuItemText::active),
+                               _state.bilingual(MenuItemText::activeSubtitle), active, _sections),
+                menuSwitchTile(_state.bilingual(MenuItemText::featured),
+                               _state.bilingual(MenuItemText::featuredSubtitle), featured,
+                               _sections)));
+}
+
+void MenuItemFormContent::_buildBranches(QVBoxLayout *column) {
+  column->addWidget(new KitLabel(_state.bilingual(MenuItemText::branchAvailability),
+                                 TextRole::section, _sections));
+  column->addWidget(formCaption(_state.bilingual(MenuItemText::branchAvailabilityNote), _sections));
+  for (const Json &branch : jsonListRef(_p.branches)) {
+    const qint64 id = jsonInt(jsonAt(branch, "id"));
+    const QString n = QString::number(id);
+    auto *row = new MenuCardFrame(_sections);
+    row->setObjectName(QStringLiteral("mi-branch-row-") + n);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
+    layout->addWidget(new KitLabel(branchLabel(branch), TextRole::body, row), 1);
+    auto *toggle = new QCheckBox(row);
+    toggle->setObjectName(QStringLiteral("mi-branch-") + n);
+    toggle->setAccessibleName(branchLabel(branch));
+    toggle->setChecked(!_p.form->unavailableBranchIds.contains(id));
+    connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) {
+      if (on)
+        _p.form->unavailableBranchIds.remove(id);
+      else
+        _p.form->unavailableBranchIds.insert(id);
+      _changed();
+    });
+    layout->addWidget(toggle);
+    column->addWidget(row);
+  }
+}
+
+// ---- edits
+
+void MenuItemFormContent::_setHasVariations(bool on) {
+  _p.form->hasVariations = on;
+  if (on && _p.form->variations.isEmpty()) {
+    _addVariation();
+    return;
+  }
+  _changed();
+}
+
+void MenuItemFormContent::_setCombo(bool on) {
+  _p.form->isCombo = on;
+  if (on && _p.form->comboItems.isEmpty()) {
+    _p.form->comboItems << ComboItemForm{};
+    _rebuildCombo();
+  }
+  _changed();
+}
+
+void MenuItemFormContent::_addVariation() {
+  QList<VariationForm> &variations = _p.form->variations;
+  VariationForm variation;
+  variation.discount = QStringLiteral("0");
+  variation.isDefault = variations.isEmpty();
+  variation.isActive = true;
+  variation.sortOrder = variations.size();
+  variations << variation;
+  _rebuildVariations();
+  _changed();
+}
+
+void MenuItemFormContent::_deleteVariation(int index) {
+  QList<VariationForm> &variations = _p.form->variations;
+  if (index < 0 || index >= variations.size()) return;
+  variations.removeAt(index);
+  const bool anyDefault = std::any_of(variations.begin(), variations.end(),
+                                      [](const VariationForm &v) { return v.isDefault; });
+  if (!variations.isEmpty() && !anyDefault) variations.first().isDefault = true;
+  _rebuildVariations();
+  _changed();
+}
+
+void MenuItemFormContent::_makeDefault(int index) {
+  QList<VariationForm> &variations = _p.form->variations;
+  for (int i = 0; i < variations.size(); ++i) variations[i].isDefault = i == index;
+  _rebuildVariations();
+  _changed();
+}
+
+void MenuItemFormContent::applyChip(const QString &label) {
+  if (!applyDishPreset(*_p.form, label, _state.locale(), _p.categories)) return;
+  ++_fieldVersion;
+  _rebuildNameBlock();
+  _rebuildPriceBlock();
+  _category->setValue(_p.form->categoryId);
+  _changed();
+}
+
+QStringList MenuItemFormContent::chipLabels() const { return _chips->labels(); }
+
+QWidget *MenuItemFormContent::initialFocus() const { return _name; }
+
+QCoro::Task<> MenuItemFormContent::pickDateTime(QString fieldKey) {
+  QPointer<MenuItemFormContent> self(this);
+  std::shared_ptr<MenuItemFormState> form = _p.form;
+  const bool start = fieldKey == kStartKey;
+  const QDateTime now = Clock::now();
+  const QDateTime from = menuDateTimeStart(start ? form->discountStartAt : form->discountEndAt, now);
+  const std::optional<QDate> day =
+      co_await showDayPicker(this, menuPickerFirstDay(now.date()), from.date(),
+                             menuPickerLastDay(now.date()));
+  if (!self || !day) co_return;
+  const std::optional<QTime> time = co_await showTimePicker(this, from.time());
+  if (!self || !time) co_return;
+  (start ? form->discountStartAt : form->discountEndAt) = menuDateTimeValue(*day, *time);
+  _changed();
+}
+
+QCoro::Task<> MenuItemFormContent::createCategory() {
+  if (!_p.onCreateCategory) co_return;
+  QPointer<MenuItemFormContent> self(this);
+  const CreateCategory create = _p.onCreateCategory;
+  const std::optional<QString> name = co_await showMenuCategoryDialog(this, _state);
+  if (!self || !name || name->isEmpty()) co_return;
+  const Messenger messages = messengerOf(this);
+  std::optional<qint64> id;
+  QString failure;
+  try {
+    id = co_await create(*name);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure.isEmpty()) {
+    _categoryFailure = errorSnackText(_state, failure);
+    showSnackOn(messages, _categoryFailure);
+    co_return;
+  }
+  if (!id) co_return;
+  // The new category joins the choices so the drop-down can show it.
+  if (!_p.categories.is_array()) _p.categories = Json::array();
+  _p.categories.push_back(Json{{"id", *id}, {"name", name->toStdString()}});
+  _p.form->categoryId = QString::number(*id);
+  clearLayout(_categoryHost);
+  _category = new MenuDropdown(QStringLiteral("mi-category"), menuRowOptions(_p.categories),
+                               _state.bilingual(MenuItemText::selectCategory),
+                               _p.form->categoryId, [this](const QString &value) {
+                                 _p.form->categoryId = value;
+                                 _changed();
+                               });
+  _categoryHost->addWidget(_category);
+  _changed();
+}
+
+// ---- validation and redraw
+
+QString MenuItemFormContent::_errorText(const MenuItemError &error) const {
+  switch (error.fault) {
+  case MenuItemFault::nameRequired:
+    return _state.bilingual(MenuText::itemName) + u' ' +
+           _state.bilingual(MenuItemText::isRequired);
+  case MenuItemFault::categoryMissing: return _state.bilingual(MenuItemText::pleaseSelectCategory);
+  case MenuItemFault::productCodeTaken:
+    return _state.bilingual(MenuItemText::productCodeTaken) + QStringLiteral(" (") +
+           error.otherItem + u')';
+  case MenuItemFault::priceRequired:
+    return _state.bilingual(MenuItemText::regularPrice) + u' ' +
+           _state.bilingual(MenuItemText::isRequired);
+  case MenuItemFault::noVariation: return _state.bilingual(MenuItemText::addOneVariation);
+  case MenuItemFault::noComboItem: return _state.bilingual(MenuItemText::addOneComboItem);
+  }
+  return QString();
+}
+
+QMap<QString, QString> MenuItemFormContent::_errorsOf(const QList<MenuItemError> &errors) const {
+  QMap<QString, QString> texts;
+  for (const MenuItemError &error : errors) texts.insert(error.field, _errorText(error));
+  return texts;
+}
+
+bool MenuItemFormContent::validate() {
+  _errors = _errorsOf(menuItemErrors(*_p.form, _p.allItems, _p.itemId));
+  _refresh();
+  return _errors.isEmpty();
+}
+
+void MenuItemFormContent::_changed() {
+  if (!_errors.isEmpty()) {
+    const QMap<QString, QString> fresh =
+        _errorsOf(menuItemErrors(*_p.form, _p.allItems, _p.itemId));
+    QMap<QString, QString> kept;
+    for (auto it = _errors.cbegin(); it != _errors.cend(); ++it)
+      if (fresh.contains(it.key())) kept.insert(it.key(), fresh.value(it.key()));
+    _errors = kept;
+  }
+  _refresh();
+}
+
+void MenuItemFormContent::_refresh() {
+  const MenuItemFormState &f = *_p.form;
+  const QStringList labels = dishChipLabels(f.name, _state.locale());
+  if (labels != _chips->labels()) _chips->setLabels(labels);
+  _slug->setPlaceholderText(f.name.isEmpty() ? _state.bilingual(MenuItemText::autoGenerated)
+                                             : slugify(f.name));
+
+  _pricing->setVisible(!f.hasVariations);
+  _variationsEditor->setVisible(f.hasVariations);
+  _comboEditor->setVisible(f.isCombo);
+  if (_hasVariations->isChecked() != f.hasVariations) {
+    const QSignalBlocker block(_hasVariations);
+    _hasVariations->setChecked(f.hasVariations);
+  }
+  if (_isCombo->isChecked() != f.isCombo) {
+    const QSignalBlocker block(_isCombo);
+    _isCombo->setChecked(f.isCombo);
+  }
+
+  setMenuInputPrefix(_discount, f.discountType == QLatin1String("percentage")
+                                    ? QStringLiteral("%")
+                                    : QStringLiteral("৳"));
+  const bool discounted = formDiscountShown(f.discountAmount);
+  _finalPanel->setVisible(discounted);
+  if (discounted) {
+    const Json row{{"regularPrice", menuDecimalOf(f.regularPrice)},
+                   {"discountAmount", menuDecimalOf(f.discountAmount)},
+                   {"discountType", f.discountType.toStdString()},
+                   {"hasVariations", false}};
+    _finalRegular->setText(formatMoney(menuDecimalOf(f.regularPrice)));
+    _finalEffective->setText(formatMoney(effectivePrice(row).value_or(0)));
+  }
+  _start->setValue(f.discountStartAt);
+  _end->setValue(f.discountEndAt);
+
+  for (int i = 0; i < _variationCards.size() && i < f.variations.size(); ++i) {
+    const VariationForm &variation = f.variations[i];
+    QLabel *finalPrice = _variationCards[i].finalPrice;
+    const bool shown = formDiscountShown(variation.discount);
+    finalPrice->setVisible(shown);
+    if (shown) finalPrice->setText(formVariationFinal(variation));
+  }
+
+  for (auto it = _fields.cbegin(); it != _fields.cend(); ++it) {
+    const QString &key = it.key();
+    it.value()->setError(_errors.contains(key) ? std::optional<QString>(_errors.value(key))
+                                               : std::nullopt);
+  }
+  formShowError(_variationsError, _errors, QStringLiteral("variations"));
+  formShowError(_comboError, _errors, QStringLiteral("comboItems"));
+}
+
+void MenuItemFormContent::setLockText(std::optional<QString> text) {
+  _lock = std::move(text);
+  const bool locked = _lock.has_value();
+  _sections->setEnabled(!locked);
+  if (locked) {
+    auto *dim = new QGraphicsOpacityEffect(_sections);
+    dim->setOpacity(kLockedOpacity);
+    _sections->setGraphicsEffect(dim);
+  } else {
+    _sections->setGraphicsEffect(nullptr);
+  }
+}
+
+} // namespace kordal
