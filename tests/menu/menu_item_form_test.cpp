@@ -28,7 +28,8 @@ namespace {
 QString formText(const char *text) { return QString::fromUtf8(text); }
 Json formJson(std::string_view text) { return Json::parse(text); }
 
-const char *const kCategories = R"([{"id": 1, "name": "Kacchi Biryani"}, {"id": 2, "name": "Drinks"}])";
+const char *const kCategories =
+    R"([{"id": 1, "name": "Kacchi Biryani"}, {"id": 2, "name": "Drinks"}])";
 const char *const kItems = R"([{"id": 101, "name": "Kacchi Plate", "productCode": "KP-1"},
                                {"id": 102, "name": "Borhani", "productCode": "BR-1"}])";
 
@@ -236,10 +237,8 @@ TEST_F(MenuItemFormTest, FinalPricesShowOnlyWithADiscount) {
     const char *effective; // nullptr: no panel
   };
   const Case cases[] = {
-      {"200", "150", "percentage", "৳0.00"},
-      {"200", "10", "percentage", "৳180.00"},
-      {"1200", "25.5", "fixed", "৳1,174.50"},
-      {"200", "0", "fixed", nullptr},
+      {"200", "150", "percentage", "৳0.00"},  {"200", "10", "percentage", "৳180.00"},
+      {"1200", "25.5", "fixed", "৳1,174.50"}, {"200", "0", "fixed", nullptr},
       {"200", "", "fixed", nullptr},
   };
   for (const Case &c : cases) {
@@ -350,10 +349,8 @@ TEST_F(MenuItemFormTest, ErrorsAndLabelsInBengali) {
   MenuItemFormContent *form = open(params(state));
   EXPECT_FALSE(form->validate());
   EXPECT_EQ(form->errors().value(formText("name")), formText("আইটেমের নাম আবশ্যক"));
-  EXPECT_EQ(form->errors().value(formText("variations")),
-            formText("অন্তত একটি ভেরিয়েশন যোগ করুন।"));
-  EXPECT_EQ(find<QLabel>("mi-variations-error")->text(),
-            formText("অন্তত একটি ভেরিয়েশন যোগ করুন।"));
+  EXPECT_EQ(form->errors().value(formText("variations")), formText("অন্তত একটি ভেরিয়েশন যোগ করুন।"));
+  EXPECT_EQ(find<QLabel>("mi-variations-error")->text(), formText("অন্তত একটি ভেরিয়েশন যোগ করুন।"));
   EXPECT_EQ(find<QLabel>("mi-combo-error")->text(), formText("কম্বোতে অন্তত একটি আইটেম যোগ করুন।"));
   EXPECT_EQ(static_cast<MenuItemField *>(find("mi-field-name"))->labelText(),
             formText("আইটেমের নাম *"));
@@ -377,8 +374,8 @@ TEST_F(MenuItemFormTest, InputsKeepToTheirCharacters) {
 
 TEST_F(MenuItemFormTest, DiscountTimesOnThePickers) {
   Clock::setOverride([] { return QDateTime(QDate(2025, 6, 1), QTime(12, 0)); });
-  MenuItemFormState loaded = MenuItemFormState::fromRow(
-      formJson(R"({"discountStartAt": "2025-03-07T09:05:00.000Z"})"));
+  MenuItemFormState loaded =
+      MenuItemFormState::fromRow(formJson(R"({"discountStartAt": "2025-03-07T09:05:00.000Z"})"));
   MenuItemFormContent *form = open(params(loaded));
   auto *start = static_cast<MenuDateTimeField *>(find("mi-discount-start")->parentWidget());
   auto *end = static_cast<MenuDateTimeField *>(find("mi-discount-end")->parentWidget());
@@ -392,11 +389,12 @@ TEST_F(MenuItemFormTest, DiscountTimesOnThePickers) {
   bool done = false;
   const auto run = [&](QString key) {
     done = false;
-    fireAndForget([](MenuItemFormContent *f, QString k, bool *flag) -> QCoro::Task<> {
-      co_await f->pickDateTime(k);
-      *flag = true;
-    }(form, key, &done),
-                  formText("test"));
+    fireAndForget(
+        [](MenuItemFormContent *f, QString k, bool *flag) -> QCoro::Task<> {
+          co_await f->pickDateTime(k);
+          *flag = true;
+        }(form, key, &done),
+        formText("test"));
   };
   run(formText("discountStartAt"));
   ASSERT_TRUE(waitUntil([&] { return shown<QCalendarWidget>("picker-calendar") != nullptr; }));
@@ -434,8 +432,7 @@ TEST_F(MenuItemFormTest, DiscountTimesOnThePickers) {
   Clock::setOverride({});
 }
 
-QCoro::Task<std::optional<qint64>> createdCategory(QString name, QStringList *names,
-                                                   bool fail) {
+QCoro::Task<std::optional<qint64>> createdCategory(QString name, QStringList *names, bool fail) {
   *names << name;
   if (fail) throw std::runtime_error("Slug taken");
   co_return 7;

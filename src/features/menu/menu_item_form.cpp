@@ -152,22 +152,23 @@ QLineEdit *MenuItemFormContent::_textInput(const QString &key, const QString &pl
 
 void MenuItemFormContent::_buildBasics(QVBoxLayout *column) {
   MenuItemFormState &f = *_p.form;
-  column->addWidget(new KitLabel(_state.bilingual(MenuItemText::basicInformation),
-                                 TextRole::section, _sections));
+  column->addWidget(
+      new KitLabel(_state.bilingual(MenuItemText::basicInformation), TextRole::section, _sections));
 
   QVBoxLayout *nameColumn = nullptr;
   QWidget *nameControl = formHost(&nameColumn, _sections);
   nameColumn->addWidget(formHost(&_nameHost, nameControl));
-  _chips = new PresetChips({}, [this](const QString &label) { applyChip(label); }, nameControl);
+  _chips = new PresetChips(
+      {}, [this](const QString &label) { applyChip(label); }, nameControl);
   nameColumn->addWidget(_chips);
   column->addWidget(_field(QStringLiteral("name"), _state.bilingual(MenuText::itemName),
                            int(Mark::required), nameControl));
   _rebuildNameBlock();
 
-  _productCode = _textInput(
-      QStringLiteral("mi-product-code"),
-      _p.itemId ? QString::number(*_p.itemId) : _state.bilingual(MenuItemText::autoText),
-      f.productCode, [this](const QString &v) { _p.form->productCode = v; });
+  _productCode =
+      _textInput(QStringLiteral("mi-product-code"),
+                 _p.itemId ? QString::number(*_p.itemId) : _state.bilingual(MenuItemText::autoText),
+                 f.productCode, [this](const QString &v) { _p.form->productCode = v; });
   _productCode->setMaxLength(kProductCodeLength);
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPixelSize(scaledFontPixels(TextSize::bodyLarge));
@@ -207,6 +208,7 @@ void MenuItemFormContent::_buildBasics(QVBoxLayout *column) {
   }
   column->addWidget(_field(QStringLiteral("categoryId"), _state.bilingual(MenuText::category),
                            int(Mark::required), categoryRow));
+  _fields.value(QStringLiteral("categoryId"))->setOutlined(dropdownHost);
 
   _description = new QPlainTextEdit(f.description, _sections);
   _description->setObjectName(QStringLiteral("mi-description"));
@@ -237,6 +239,7 @@ void MenuItemFormContent::_rebuildNameBlock() {
   _name->setParent(_nameBlock);
   blockLayout->addWidget(_name);
   _nameHost->addWidget(_nameBlock);
+  _fields.value(QStringLiteral("name"))->setOutlined(_name);
   if (focused) _name->setFocus();
 }
 
@@ -289,8 +292,8 @@ void MenuItemFormContent::_buildPricing(QVBoxLayout *column) {
   auto *panel = new QHBoxLayout(_finalPanel);
   panel->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
   panel->setSpacing(Spacing::sm);
-  auto *finalTitle = new KitLabel(_state.bilingual(MenuItemText::finalPrice), TextRole::body,
-                                  _finalPanel);
+  auto *finalTitle =
+      new KitLabel(_state.bilingual(MenuItemText::finalPrice), TextRole::body, _finalPanel);
   setInk(finalTitle, ColorRole::secondaryText);
   _finalRegular = new QLabel(_finalPanel);
   _finalRegular->setObjectName(QStringLiteral("mi-final-price-regular"));
@@ -397,14 +400,14 @@ void MenuItemFormContent::_rebuildVariations() {
     layout->setSpacing(Spacing::sm);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new KitLabel(_state.bilingual(MenuItemText::variation) + u' ' +
-                                       QString::number(i + 1),
-                                   TextRole::section, card),
-                      1);
-    header->addWidget(rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                      QStringLiteral("mi-variation-delete-") + n,
-                                      _state.bilingual(UiText::deleteText),
-                                      [this, i] { _deleteVariation(i); }, std::nullopt, card));
+    header->addWidget(
+        new KitLabel(_state.bilingual(MenuItemText::variation) + u' ' + QString::number(i + 1),
+                     TextRole::section, card),
+        1);
+    header->addWidget(rowActionButton(
+        kitIcon(KitIcon::bin, ColorRole::error), QStringLiteral("mi-variation-delete-") + n,
+        _state.bilingual(UiText::deleteText), [this, i] { _deleteVariation(i); }, std::nullopt,
+        card));
     layout->addLayout(header);
 
     const auto smallField = [this, card](const QString &key, const QString &label,
@@ -427,11 +430,9 @@ void MenuItemFormContent::_rebuildVariations() {
       if (i < _p.form->variations.size()) _p.form->variations[i].price = value;
       _changed();
     });
-    layout->addWidget(
-        fieldPair(this, smallField(QStringLiteral("v-name-") + n,
-                                   _state.bilingual(MenuItemText::name), name),
-                  smallField(QStringLiteral("v-price-") + n,
-                             _state.bilingual(MenuItemText::price), price)));
+    layout->addWidget(fieldPair(
+        this, smallField(QStringLiteral("v-name-") + n, _state.bilingual(MenuItemText::name), name),
+        smallField(QStringLiteral("v-price-") + n, _state.bilingual(MenuItemText::price), price)));
 
     auto *discount = menuRuledInput(posDecimalFormatters(), QStringLiteral("v-discount-") + n,
                                     QStringLiteral("0.00"), card);
@@ -542,7 +543,7 @@ void MenuItemFormContent::_rebuildCombo() {
                                                            {},
                                                            true},
                                      item, card),
-                   1);
+                   1, Qt::AlignTop);
     auto *quantity =
         menuRuledInput(menuDigitFormatters(), QStringLiteral("combo-qty"), QString(), card);
     quantity->setText(line.quantity);
@@ -552,23 +553,20 @@ void MenuItemFormContent::_rebuildCombo() {
     });
     auto *qtyField = new MenuItemField(
         _state,
-        MenuItemField::Fields{QStringLiteral("combo-qty"), _state.bilingual(MenuItemText::qty),
-                              Mark::none,
-                              {},
-                              true},
+        MenuItemField::Fields{
+            QStringLiteral("combo-qty"), _state.bilingual(MenuItemText::qty), Mark::none, {}, true},
         quantity, card);
     qtyField->setFixedWidth(kQuantityWidth);
-    row->addWidget(qtyField);
-    row->addWidget(rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                   QStringLiteral("mi-combo-delete-") + n,
-                                   _state.bilingual(UiText::deleteText),
-                                   [this, i] {
-                                     if (i < _p.form->comboItems.size())
-                                       _p.form->comboItems.removeAt(i);
-                                     _rebuildCombo();
-                                     _changed();
-                                   },
-                                   std::nullopt, card),
+    row->addWidget(qtyField, 0, Qt::AlignTop);
+    row->addWidget(rowActionButton(
+                       kitIcon(KitIcon::bin, ColorRole::error),
+                       QStringLiteral("mi-combo-delete-") + n, _state.bilingual(UiText::deleteText),
+                       [this, i] {
+                         if (i < _p.form->comboItems.size()) _p.form->comboItems.removeAt(i);
+                         _rebuildCombo();
+                         _changed();
+                       },
+                       std::nullopt, card),
                    0, Qt::AlignVCenter);
     _comboList->addWidget(card);
   }
@@ -585,19 +583,19 @@ void MenuItemFormContent::_buildDetails(QVBoxLayout *column) {
     _p.form->preparationTime = value;
     _changed();
   });
-  auto *sort = menuRuledInput(menuDigitFormatters(), QStringLiteral("mi-sort"),
-                              QStringLiteral("0"), _sections);
+  auto *sort = menuRuledInput(menuDigitFormatters(), QStringLiteral("mi-sort"), QStringLiteral("0"),
+                              _sections);
   sort->setText(f.sortOrder);
   connect(sort, &QLineEdit::textEdited, this, [this](const QString &value) {
     _p.form->sortOrder = value;
     _changed();
   });
-  column->addWidget(fieldPair(
-      this,
-      _field(QStringLiteral("prep"), _state.bilingual(MenuItemText::preparationTime),
-             int(Mark::none), prep),
-      _field(QStringLiteral("sort"), _state.bilingual(MenuItemText::sortOrder), int(Mark::none),
-             sort)));
+  column->addWidget(
+      fieldPair(this,
+                _field(QStringLiteral("prep"), _state.bilingual(MenuItemText::preparationTime),
+                       int(Mark::none), prep),
+                _field(QStringLiteral("sort"), _state.bilingual(MenuItemText::sortOrder),
+                       int(Mark::none), sort)));
 
   if (!jsonListRef(_p.kitchens).empty()) {
     auto *kitchen = new MenuDropdown(QStringLiteral("mi-kitchen"), menuRowOptions(_p.kitchens),
@@ -619,13 +617,12 @@ void MenuItemFormContent::_buildDetails(QVBoxLayout *column) {
                                      _changed();
                                    });
     column->addWidget(_field(QStringLiteral("revenueOwner"),
-                             _state.bilingual(MenuItemText::revenueOwner), int(Mark::none),
-                             owner));
+                             _state.bilingual(MenuItemText::revenueOwner), int(Mark::none), owner));
   }
 
-  auto *tags = _textInput(QStringLiteral("mi-tags"),
-                          _state.bilingual(MenuItemText::tagsPlaceholder), f.tags,
-                          [this](const QString &v) { _p.form->tags = v; });
+  auto *tags =
+      _textInput(QStringLiteral("mi-tags"), _state.bilingual(MenuItemText::tagsPlaceholder), f.tags,
+                 [this](const QString &v) { _p.form->tags = v; });
   auto *allergens = _textInput(QStringLiteral("mi-allergens"),
                                _state.bilingual(MenuItemText::allergensPlaceholder), f.allergens,
                                [this](const QString &v) { _p.form->allergens = v; });
@@ -662,13 +659,12 @@ void MenuItemFormContent::_buildStatus(QVBoxLayout *column) {
     _p.form->isFeatured = on;
     _changed();
   });
-  column->addWidget(
-      fieldPair(this,
-                menuSwitchTile(_state.bilingual(MenuItemText::active),
-                               _state.bilingual(MenuItemText::activeSubtitle), active, _sections),
-                menuSwitchTile(_state.bilingual(MenuItemText::featured),
-                               _state.bilingual(MenuItemText::featuredSubtitle), featured,
-                               _sections)));
+  column->addWidget(fieldPair(
+      this,
+      menuSwitchTile(_state.bilingual(MenuItemText::active),
+                     _state.bilingual(MenuItemText::activeSubtitle), active, _sections),
+      menuSwitchTile(_state.bilingual(MenuItemText::featured),
+                     _state.bilingual(MenuItemText::featuredSubtitle), featured, _sections)));
 }
 
 void MenuItemFormContent::_buildBranches(QVBoxLayout *column) {
@@ -767,10 +763,10 @@ QCoro::Task<> MenuItemFormContent::pickDateTime(QString fieldKey) {
   std::shared_ptr<MenuItemFormState> form = _p.form;
   const bool start = fieldKey == kStartKey;
   const QDateTime now = Clock::now();
-  const QDateTime from = menuDateTimeStart(start ? form->discountStartAt : form->discountEndAt, now);
-  const std::optional<QDate> day =
-      co_await showDayPicker(this, menuPickerFirstDay(now.date()), from.date(),
-                             menuPickerLastDay(now.date()));
+  const QDateTime from =
+      menuDateTimeStart(start ? form->discountStartAt : form->discountEndAt, now);
+  const std::optional<QDate> day = co_await showDayPicker(
+      this, menuPickerFirstDay(now.date()), from.date(), menuPickerLastDay(now.date()));
   if (!self || !day) co_return;
   const std::optional<QTime> time = co_await showTimePicker(this, from.time());
   if (!self || !time) co_return;
@@ -805,8 +801,8 @@ QCoro::Task<> MenuItemFormContent::createCategory() {
   _p.form->categoryId = QString::number(*id);
   clearLayout(_categoryHost);
   _category = new MenuDropdown(QStringLiteral("mi-category"), menuRowOptions(_p.categories),
-                               _state.bilingual(MenuItemText::selectCategory),
-                               _p.form->categoryId, [this](const QString &value) {
+                               _state.bilingual(MenuItemText::selectCategory), _p.form->categoryId,
+                               [this](const QString &value) {
                                  _p.form->categoryId = value;
                                  _changed();
                                });
@@ -819,8 +815,7 @@ QCoro::Task<> MenuItemFormContent::createCategory() {
 QString MenuItemFormContent::_errorText(const MenuItemError &error) const {
   switch (error.fault) {
   case MenuItemFault::nameRequired:
-    return _state.bilingual(MenuText::itemName) + u' ' +
-           _state.bilingual(MenuItemText::isRequired);
+    return _state.bilingual(MenuText::itemName) + u' ' + _state.bilingual(MenuItemText::isRequired);
   case MenuItemFault::categoryMissing: return _state.bilingual(MenuItemText::pleaseSelectCategory);
   case MenuItemFault::productCodeTaken:
     return _state.bilingual(MenuItemText::productCodeTaken) + QStringLiteral(" (") +

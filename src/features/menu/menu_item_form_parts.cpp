@@ -5,8 +5,8 @@
 #include "features/menu/menu_texts.h"
 #include "features/menu/model/menu_item_data.h"
 #include "ui/ui_button_text.h"
-#include "ui/ui_icons.h"
 #include "ui/ui_completion.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_pickers.h"
@@ -89,8 +89,8 @@ MenuItemField::MenuItemField(const AppState &state, Fields fields, QWidget *cont
   labelRow->addWidget(_label);
   if (fields.mark != Mark::none) {
     const bool required = fields.mark == Mark::required;
-    _mark = menuPlainLabel(required ? QStringLiteral(" *") : state.bilingual(MenuItemText::optionalMark),
-                           this);
+    _mark = menuPlainLabel(
+        required ? QStringLiteral(" *") : state.bilingual(MenuItemText::optionalMark), this);
     _mark->setWordWrap(false);
     setKitFont(_mark, fields.small ? TextSize::bodySmall : TextSize::bodyMedium, 400);
     setInk(_mark, required ? ColorRole::error : ColorRole::secondaryText);
@@ -117,9 +117,18 @@ MenuItemField::MenuItemField(const AppState &state, Fields fields, QWidget *cont
     setInk(help, ColorRole::secondaryText);
     column->addWidget(help);
   }
-  _outline = new MenuFieldOutline(control);
-  _outline->hide();
-  control->installEventFilter(this);
+  setOutlined(control);
+}
+
+void MenuItemField::setOutlined(QWidget *widget) {
+  if (_outlined) _outlined->removeEventFilter(this);
+  delete _outline;
+  _outlined = widget;
+  _outline = new MenuFieldOutline(widget);
+  _outline->setGeometry(widget->rect());
+  _outline->setVisible(_errorText.has_value());
+  _outline->raise();
+  widget->installEventFilter(this);
 }
 
 QString MenuItemField::labelText() const {
@@ -131,14 +140,15 @@ void MenuItemField::setError(const std::optional<QString> &error) {
   _errorText = error;
   _error->setText(error.value_or(QString()));
   _error->setVisible(error.has_value());
-  _outline->setGeometry(_control->rect());
+  if (!_outline || !_outlined) return;
+  _outline->setGeometry(_outlined->rect());
   _outline->setVisible(error.has_value());
   _outline->raise();
 }
 
 bool MenuItemField::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == _control && event->type() == QEvent::Resize)
-    _outline->setGeometry(_control->rect());
+  if (watched == _outlined && _outline && event->type() == QEvent::Resize)
+    _outline->setGeometry(_outlined->rect());
   return QWidget::eventFilter(watched, event);
 }
 
@@ -324,7 +334,8 @@ QCoro::Task<std::optional<QString>> showMenuCategoryDialog(QWidget *context,
   auto *frame = new QVBoxLayout(overlay->panel());
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(body);
-  auto *title = new KitLabel(state.bilingual(MenuItemText::createCategory), TextRole::section, body);
+  auto *title =
+      new KitLabel(state.bilingual(MenuItemText::createCategory), TextRole::section, body);
   auto *input = new QLineEdit(body);
   input->setObjectName(QStringLiteral("mi-new-category"));
   input->setPlaceholderText(state.bilingual(MenuItemText::newCategoryPlaceholder));
@@ -349,7 +360,8 @@ QCoro::Task<std::optional<QString>> showMenuCategoryDialog(QWidget *context,
   column->addLayout(actions);
 
   Completion<bool> result;
-  QObject::connect(save, &QPushButton::clicked, overlay, [result]() mutable { result.settle(true); });
+  QObject::connect(save, &QPushButton::clicked, overlay,
+                   [result]() mutable { result.settle(true); });
   QObject::connect(input, &QLineEdit::returnPressed, overlay,
                    [result]() mutable { result.settle(true); });
   QObject::connect(cancel, &QPushButton::clicked, overlay,

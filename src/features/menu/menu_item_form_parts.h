@@ -48,6 +48,8 @@ public:
   MenuItemField(const AppState &state, Fields fields, QWidget *control, QWidget *parent = nullptr);
 
   void setError(const std::optional<QString> &error);
+  // The widget the error outline goes round (the control when none is set).
+  void setOutlined(QWidget *widget);
   std::optional<QString> error() const { return _errorText; }
   // The label as shown, marker included.
   QString labelText() const;
@@ -58,10 +60,11 @@ protected:
 
 private:
   QWidget *_control;
+  QPointer<QWidget> _outlined;
   QLabel *_label = nullptr;
   QLabel *_mark = nullptr;
   QLabel *_error = nullptr;
-  QWidget *_outline = nullptr;
+  QPointer<QWidget> _outline;
   std::optional<QString> _errorText;
 };
 
@@ -147,7 +150,6 @@ namespace kordal {
 
 // The "Create category…" dialog over the context's window: one name input ("mi-new-category"),
 // Cancel and Save. Save or Enter gives the trimmed name; Cancel, Escape or a tap outside none.
-QCoro::Task<std::optional<QString>> showMenuCategoryDialog(QWidget *context,
-                                                           const AppState &state);
+QCoro::Task<std::optional<QString>> showMenuCategoryDialog(QWidget *context, const AppState &state);
 
 } // namespace kordal

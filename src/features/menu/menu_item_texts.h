@@ -62,8 +62,7 @@ inline constexpr BilingualText noOtherItems{"No other items available", "অন�
 inline constexpr BilingualText qty{"Qty", "পরিমাণ"};
 
 inline constexpr BilingualText additionalDetails{"Additional details", "অতিরিক্ত বিবরণ"};
-inline constexpr BilingualText preparationTime{"Preparation time (min)",
-                                               "প্রস্তুতির সময় (মিনিট)"};
+inline constexpr BilingualText preparationTime{"Preparation time (min)", "প্রস্তুতির সময় (মিনিট)"};
 inline constexpr BilingualText sortOrder{"Sort order", "সাজানোর ক্রম"};
 inline constexpr BilingualText kitchen{"Kitchen", "কিচেন"};
 inline constexpr BilingualText selectKitchen{"Select kitchen", "কিচেন নির্বাচন করুন"};
