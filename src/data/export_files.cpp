@@ -63,15 +63,19 @@ QCoro::Task<QString> saveExportBytes(QString fileName, QByteArray bytes) {
   co_return writeExportFile(fileName, bytes);
 }
 
-QCoro::Task<QByteArray> readPickedFileBytes(QString path) {
+QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw ExportError(QStringLiteral("Could not read ") + path + QStringLiteral(": ") +
                       file.errorString());
-  QByteArray bytes = file.readAll();
+  QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError)
     throw ExportError(QStringLiteral("Could not read ") + path + QStringLiteral(": ") +
                       file.errorString());
+  if (maxBytes >= 0 && bytes.size() > maxBytes)
+    throw ExportError(QStringLiteral("Could not read ") + path +
+                      QStringLiteral(": the file is larger than ") + QString::number(maxBytes) +
+                      QStringLiteral(" bytes"));
   co_return bytes;
 }
 

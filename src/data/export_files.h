@@ -32,7 +32,9 @@ QCoro::Task<QString> saveExportBytes(QString fileName, QByteArray bytes);
 // The synchronous writer behind both.
 QString writeExportFile(const QString &fileName, const QByteArray &bytes);
 
-// The whole content of a file the user picked. Throws ExportError when it cannot be read.
-QCoro::Task<QByteArray> readPickedFileBytes(QString path);
+// The whole content of a file the user picked. Throws ExportError when it cannot be read, or
+// when maxBytes is not negative and the file holds more than maxBytes (only maxBytes + 1 bytes
+// are read then).
+QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes = -1);
 
 } // namespace kordal

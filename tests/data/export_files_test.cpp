@@ -133,5 +133,21 @@ TEST_F(ExportFilesTest, ReadsPickedFileBytesAndFailsForAGoneFile) {
   EXPECT_TRUE(gone.failed);
 }
 
+TEST_F(ExportFilesTest, BoundedReadRefusesAFileLargerThanTheBound) {
+  const Outcome saved = run(saveExportBytes(QStringLiteral("bound.bin"), QByteArray(10, 'x')));
+  ASSERT_TRUE(saved.path);
+  struct Case {
+    qint64 maxBytes;
+    bool read;
+  };
+  for (const Case c : {Case{10, true}, Case{11, true}, Case{9, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.maxBytes);
+    BytesOutcome out;
+    QCoro::waitFor(captureBytes(readPickedFileBytes(*saved.path, c.maxBytes), &out));
+    EXPECT_EQ(out.failed, !c.read);
+    if (c.read) EXPECT_EQ(out.bytes, QByteArray(10, 'x'));
+  }
+}
+
 } // namespace
 } // namespace kordal

@@ -93,6 +93,18 @@ inline constexpr BilingualText noUsableRows{
     "হবে।"};
 inline constexpr BilingualText preview{"Preview", "প্রিভিউ"};
 
+// The image field.
+inline constexpr BilingualText selectImage{"Select image", "ছবি নির্বাচন করুন"};
+inline constexpr BilingualText changeImage{"Change image", "ছবি পরিবর্তন করুন"};
+inline constexpr BilingualText uploading{"Uploading…", "আপলোড হচ্ছে…"};
+inline constexpr BilingualText remove{"Remove", "সরান"};
+inline constexpr BilingualText imageHint{"PNG or JPG, up to 5MB", "PNG বা JPG, সর্বোচ্চ ৫MB"};
+inline constexpr BilingualText chooseImageFile{"Please choose an image file",
+                                               "অনুগ্রহ করে একটি ছবি ফাইল বাছুন"};
+inline constexpr BilingualText imageTooLarge{"Image must be 5MB or smaller",
+                                             "ছবি ৫MB বা তার কম হতে হবে"};
+inline constexpr BilingualText imageUploaded{"Image uploaded", "ছবি আপলোড হয়েছে"};
+
 // The sheets' back button and the quick-create price field as they render them, unlike the
 // boards' "ফিরে যান" and the other screens' "মূল্য"; kept out of the list the one-rendering check
 // reads.
@@ -152,6 +164,14 @@ inline constexpr const BilingualText *kEntries[] = {
     &ignoredLines,
     &noUsableRows,
     &preview,
+    &selectImage,
+    &changeImage,
+    &uploading,
+    &remove,
+    &imageHint,
+    &chooseImageFile,
+    &imageTooLarge,
+    &imageUploaded,
 };
 
 } // namespace kordal::MenuText

@@ -478,32 +478,42 @@ void installVariationRoutes(FakeApi &api) {
                   });
 }
 
-// Answers {id, url}, or only {filePath} while the store's "mediaAnswersFilePath" is true.
+// Answers {id, url}, or only {filePath} while the store's "mediaAnswersFilePath" is true. While
+// "mediaHeld" is true an upload waits (until it turns false, at most a minute); while
+// "mediaFailStatus" holds a status the upload is refused with it.
 void installMediaRoutes(FakeApi &api) {
-  api.tenantRoute("POST", "/api/tenant/media", [](const RecordedRequest &request, Json &store) {
-    Json row{{"collection", nullptr}};
-    bool file = false;
-    for (const FormPart &part : request.formParts) {
-      if (part.name == "file" && !part.fileName.empty()) {
-        file = true;
-        row["fileName"] = part.fileName;
-        row["contentType"] = part.contentType;
-        row["size"] = part.content.size();
-      } else if (!part.name.empty()) {
-        row[part.name] = part.content;
-      }
-    }
-    if (!file) return menuInvalid("file", "The file field is required.");
-    Json &rows = listOf(store, "media");
-    const long long id = nextRowId(rows);
-    row["id"] = id;
-    const std::string path = "media/" + std::to_string(id) + "-" + row.value("fileName", "");
-    row["filePath"] = path;
-    rows.push_back(row);
-    if (store.value("mediaAnswersFilePath", false))
-      return Reply::json(Json{{"filePath", path}}, 201);
-    return Reply::json(Json{{"id", id}, {"url", "/storage/" + path}}, 201);
-  });
+  const FakeApi::HoldFor hold = [](const RecordedRequest &request, const Json &store) {
+    if (tenantRefusal(request, store)) return 0;
+    return store.value("mediaHeld", false) ? 60000 : 0;
+  };
+  api.longPollRoute(
+      "POST", "/api/tenant/media", hold, [](const RecordedRequest &request, Json &store) {
+        if (std::optional<Reply> refusal = tenantRefusal(request, store)) return *refusal;
+        if (const long long status = integer(store.value("mediaFailStatus", Json())); status > 0)
+          return Reply::error(static_cast<int>(status), "The image could not be stored.");
+        Json row{{"collection", nullptr}};
+        bool file = false;
+        for (const FormPart &part : request.formParts) {
+          if (part.name == "file" && !part.fileName.empty()) {
+            file = true;
+            row["fileName"] = part.fileName;
+            row["contentType"] = part.contentType;
+            row["size"] = part.content.size();
+          } else if (!part.name.empty()) {
+            row[part.name] = part.content;
+          }
+        }
+        if (!file) return menuInvalid("file", "The file field is required.");
+        Json &rows = listOf(store, "media");
+        const long long id = nextRowId(rows);
+        row["id"] = id;
+        const std::string path = "media/" + std::to_string(id) + "-" + row.value("fileName", "");
+        row["filePath"] = path;
+        rows.push_back(row);
+        if (store.value("mediaAnswersFilePath", false))
+          return Reply::json(Json{{"filePath", path}}, 201);
+        return Reply::json(Json{{"id", id}, {"url", "/storage/" + path}}, 201);
+      });
 }
 
 } // namespace
