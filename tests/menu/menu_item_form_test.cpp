@@ -1,19 +1,23 @@
 // The item form offscreen: the sections that follow the rows it is given, the dish chips, the
 // variations and combo editors, the final prices, validation and revalidation, the date-time
 // fields on the kit's pickers and the inline category dialog.
+#include "features/menu/menu_image_field.h"
 #include "features/menu/menu_item_form.h"
 #include "features/menu/menu_item_form_parts.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
+#include "ui/ui_file_picker.h"
 #include "ui/ui_messages.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -488,6 +492,83 @@ TEST_F(MenuItemFormTest, InlineCategoryDialog) {
   shown<QPushButton>("mi-new-category-save")->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(names.size(), 2);
+}
+
+QCoro::Task<> settleInto(QCoro::Task<> task, bool *done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+TEST_F(MenuItemFormTest, SaveWaitsForTheImageUpload) {
+  QTemporaryDir files;
+  const QString path = files.filePath(formText("biryani.png"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
+                                    "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+  file.close();
+  const FilePicker previous = setFilePickerForTests(
+      [path](const FilePickRequest &) -> std::optional<QString> { return path; });
+
+  // A loaded image goes back as it was.
+  MenuItemFormContent *form = open(params(MenuItemFormState::fromRow(
+      formJson(R"({"name": "Kacchi", "imageId": 4, "image": "/storage/media/4-old.png"})"))));
+  EXPECT_EQ(form->imageField()->collection(), formText("menu-item-images"));
+  EXPECT_EQ(form->imageField()->value().imageId, 4);
+  EXPECT_EQ(itemPayload(form->form())["imageId"], 4);
+
+  server.withStore([](Json &store) { store["mediaHeld"] = true; });
+  find<QPushButton>("menu-image-pick")->click();
+  ASSERT_TRUE(waitUntil([&] { return form->imageField()->uploading(); }));
+  ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("POST", "/api/tenant/media").empty(); }));
+  const auto parts = server.requestsTo("POST", "/api/tenant/media")[0].formParts;
+  const auto collection = std::find_if(
+      parts.begin(), parts.end(), [](const fake::FormPart &p) { return p.name == "collection"; });
+  ASSERT_NE(collection, parts.end());
+  EXPECT_EQ(collection->content, "menu-item-images");
+  bool settled = false;
+  QCoro::Task<> waiting = settleInto(form->settleImage(), &settled);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(settled);
+  server.withStore([](Json &store) { store["mediaHeld"] = false; });
+  ASSERT_TRUE(waitUntil([&] { return settled; }));
+  EXPECT_EQ(form->form().image, (MenuItemImage{1, formText("/storage/media/1-biryani.png")}));
+  EXPECT_EQ(itemPayload(form->form())["image"], "/storage/media/1-biryani.png");
+
+  // Idle: at once.
+  settled = false;
+  QCoro::Task<> idle = settleInto(form->settleImage(), &settled);
+  ASSERT_TRUE(waitUntil([&] { return settled; }));
+
+  find<QPushButton>("menu-image-remove")->click();
+  EXPECT_EQ(form->form().image, MenuItemImage{});
+  EXPECT_TRUE(itemPayload(form->form())["imageId"].is_null());
+  setFilePickerForTests(previous);
+}
+
+TEST_F(MenuItemFormTest, ImageUploadEndingAfterTheFormClosedReachesTheSave) {
+  QTemporaryDir files;
+  const QString path = files.filePath(formText("late.png"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8"
+                                    "BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+  file.close();
+  const FilePicker previous = setFilePickerForTests(
+      [path](const FilePickRequest &) -> std::optional<QString> { return path; });
+  MenuItemFormContent::Params p = params();
+  const std::shared_ptr<MenuItemFormState> state = p.form;
+  MenuItemFormContent *form = open(std::move(p));
+  server.withStore([](Json &store) { store["mediaHeld"] = true; });
+  find<QPushButton>("menu-image-pick")->click();
+  ASSERT_TRUE(waitUntil([&] { return form->imageField()->uploading(); }));
+  bool settled = false;
+  QCoro::Task<> waiting = settleInto(form->settleImage(), &settled);
+  delete form;
+  server.withStore([](Json &store) { store["mediaHeld"] = false; });
+  ASSERT_TRUE(waitUntil([&] { return settled; }));
+  EXPECT_EQ(state->image, (MenuItemImage{1, formText("/storage/media/1-late.png")}));
+  setFilePickerForTests(previous);
 }
 
 TEST_F(MenuItemFormTest, LockTextDimsTheWholeForm) {

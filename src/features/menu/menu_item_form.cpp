@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/slug.h"
 #include "data/error_text.h"
+#include "features/menu/menu_image_field.h"
 #include "features/menu/menu_item_form_parts.h"
 #include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_shared.h"
@@ -86,6 +87,12 @@ QString formVariationFinal(const VariationForm &variation) {
   const double price = menuDecimalOf(variation.price);
   const double discount = menuDecimalOf(variation.discount);
   return formatMoney(menuRoundCents(std::max(0.0, price - discount)));
+}
+
+QCoro::Task<> formSettleImage(QCoro::Task<MenuImageValue> settled,
+                              std::shared_ptr<MenuItemFormState> form) {
+  const MenuImageValue value = co_await std::move(settled);
+  form->image = MenuItemImage{value.imageId, value.url};
 }
 
 bool formDiscountShown(const QString &discount) {
@@ -637,9 +644,15 @@ void MenuItemFormContent::_buildDetails(QVBoxLayout *column) {
 void MenuItemFormContent::_buildImage(QVBoxLayout *column) {
   column->addWidget(
       new KitLabel(_state.bilingual(MenuItemText::itemImage), TextRole::section, _sections));
-  QWidget *host = formHost(&_imageHost, _sections);
-  host->setObjectName(QStringLiteral("mi-image"));
-  column->addWidget(host);
+  const MenuItemImage &image = _p.form->image;
+  _image = new MenuImageField(_state, QStringLiteral("menu-item-images"),
+                              MenuImageValue{image.imageId, image.url, std::nullopt}, std::nullopt,
+                              _sections);
+  connect(_image, &MenuImageField::changed, this, [this](const MenuImageValue &value) {
+    _p.form->image = MenuItemImage{value.imageId, value.url};
+    _changed();
+  });
+  column->addWidget(_image);
 }
 
 void MenuItemFormContent::_buildStatus(QVBoxLayout *column) {
@@ -757,6 +770,10 @@ void MenuItemFormContent::applyChip(const QString &label) {
 QStringList MenuItemFormContent::chipLabels() const { return _chips->labels(); }
 
 QWidget *MenuItemFormContent::initialFocus() const { return _name; }
+
+QCoro::Task<> MenuItemFormContent::settleImage() const {
+  return formSettleImage(_image->settled(), _p.form);
+}
 
 QCoro::Task<> MenuItemFormContent::pickDateTime(QString fieldKey) {
   QPointer<MenuItemFormContent> self(this);

@@ -32,6 +32,7 @@ class AppState;
 class KitLabel;
 class MenuDateTimeField;
 class MenuDropdown;
+class MenuImageField;
 class MenuItemField;
 class PresetChips;
 
@@ -68,6 +69,10 @@ public:
   const std::optional<QString> &lockText() const { return _lock; }
   // The input that takes the focus when the form opens.
   QWidget *initialFocus() const;
+  // Waits for a running image upload and puts its outcome into the form; at once when none
+  // runs. The save awaits it before it builds the item body; the form may close meanwhile.
+  QCoro::Task<> settleImage() const;
+  MenuImageField *imageField() const { return _image; }
 
   // The user's steps, as the controls make them.
   void applyChip(const QString &label);
@@ -152,7 +157,7 @@ private:
   QVBoxLayout *_comboList = nullptr;
   QLabel *_comboError = nullptr;
 
-  QVBoxLayout *_imageHost = nullptr;
+  MenuImageField *_image = nullptr;
 };
 
 } // namespace kordal
