@@ -328,7 +328,7 @@ TEST_F(MenuWriterTest, ItemWritesReachTheApi) {
 
 TEST_F(MenuWriterTest, VariationSyncSendsNamedOnesThenDeletes) {
   const MenuWriter menu = writer();
-  const QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
   ASSERT_EQ(loaded.size(), 2);
   EXPECT_EQ(loaded[0].id, 1001);
   QList<VariationForm> current = loaded;
@@ -417,9 +417,16 @@ TEST_F(MenuWriterTest, ItemListLoadsReportFailures) {
   EXPECT_TRUE(await(menu.loadVariations(107)).failed);
 }
 
-TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailure) {
+std::vector<std::string> variationRequests(const fake::FakeApi &server) {
+  std::vector<std::string> sent;
+  for (const auto &r : server.requests())
+    if (r.path.find("/api/tenant/menu-variations") == 0) sent.push_back(r.method + " " + r.path);
+  return sent;
+}
+
+TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailureAndRetriesWithoutRepeats) {
   const MenuWriter menu = writer();
-  const QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
   ASSERT_EQ(loaded.size(), 2);
   QList<VariationForm> current;
   current << VariationForm{
@@ -430,15 +437,45 @@ TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailure) {
   server.addFault("PUT", "/api/tenant/menu-variations/1002",
                   fake::Fault::answer(422, R"({"message": "The price is invalid."})"));
   EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
-  std::vector<std::string> sent;
-  for (const auto &r : server.requests())
-    if (r.path.find("/api/tenant/menu-variations") == 0) sent.push_back(r.method + " " + r.path);
-  EXPECT_EQ(sent, (std::vector<std::string>{"POST /api/tenant/menu-variations",
-                                            "PUT /api/tenant/menu-variations/1002"}));
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"POST /api/tenant/menu-variations",
+                                      "PUT /api/tenant/menu-variations/1002"}));
   server.clearFaults();
   QStringList names;
   for (const VariationForm &v : await(menu.loadVariations(101)).rows) names << v.name;
   EXPECT_EQ(names, (QStringList{writerText("Half"), writerText("Full"), writerText("Family")}));
+
+  // The created one kept its id: the retry updates it instead of making a second one.
+  ASSERT_TRUE(current[0].id.has_value());
+  const std::string family = "/api/tenant/menu-variations/" + std::to_string(*current[0].id);
+  server.clearRequests();
+  await(menu.syncVariations(101, loaded, current));
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"PUT " + family, "PUT /api/tenant/menu-variations/1002",
+                                      "POST /api/tenant/menu-variations",
+                                      "DELETE /api/tenant/menu-variations/1001"}));
+  names.clear();
+  for (const VariationForm &v : await(menu.loadVariations(101)).rows) names << v.name;
+  EXPECT_EQ(names, (QStringList{writerText("Family"), writerText("Full"), writerText("Party")}));
+  EXPECT_EQ(loaded.size(), 1);
+}
+
+TEST_F(MenuWriterTest, VariationDeletedBeforeAFailureIsNotDeletedAgain) {
+  const MenuWriter menu = writer();
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
+  QList<VariationForm> current{VariationForm{std::nullopt, writerText("Plate"), writerText("300"),
+                                             writerText("0"), true, true, 0}};
+  server.addFault("DELETE", "/api/tenant/menu-variations/1002", fake::Fault::answer(500));
+  EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
+  ASSERT_EQ(loaded.size(), 1);
+  EXPECT_EQ(loaded[0].id, 1002);
+  server.clearFaults();
+  server.clearRequests();
+  await(menu.syncVariations(101, loaded, current));
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"PUT /api/tenant/menu-variations/" +
+                                          std::to_string(current[0].id.value_or(0)),
+                                      "DELETE /api/tenant/menu-variations/1002"}));
 }
 
 TEST_F(MenuWriterTest, SavedItemBodyReachesTheApi) {

@@ -40,26 +40,32 @@ QCoro::Task<qint64> menuSaveItem(AppState *state, Json payload, std::optional<qi
   co_return created;
 }
 
-QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> previous,
-                                 QList<VariationForm> current) {
+QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> *previous,
+                                 QList<VariationForm> *current) {
   QSet<qint64> kept;
-  for (const VariationForm &variation : current)
+  for (const VariationForm &variation : *current)
     if (variation.id) kept.insert(*variation.id);
+  QList<qint64> removed;
+  for (const VariationForm &variation : *previous)
+    if (variation.id && !kept.contains(*variation.id)) removed << *variation.id;
   qint64 position = 0;
-  for (const VariationForm &variation : current) {
+  for (qsizetype i = 0; i < current->size(); ++i) {
+    const VariationForm variation = current->at(i);
     if (variation.name.trimmed().isEmpty()) continue;
     Json body = variationBody(itemId, variation, position++);
     if (variation.id) {
       co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::move(body),
                                    QStringLiteral("PUT"));
-    } else {
-      co_await state->sendMutation(kVariations, std::move(body));
+      continue;
     }
+    const Json answer = co_await state->sendMutation(kVariations, std::move(body));
+    const std::optional<Json> created = createdRecord(answer);
+    if (created && i < current->size()) (*current)[i].id = recordId(jsonAt(*created, "id"));
   }
-  for (const VariationForm &variation : previous) {
-    if (!variation.id || kept.contains(*variation.id)) continue;
-    co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::nullopt,
+  for (const qint64 id : removed) {
+    co_await state->sendMutation(menuIdPath(kVariations, id), std::nullopt,
                                  QStringLiteral("DELETE"));
+    previous->removeIf([id](const VariationForm &v) { return v.id == id; });
   }
 }
 
@@ -302,9 +308,9 @@ QCoro::Task<> MenuWriter::saveComboItems(qint64 itemId, QList<ComboItemForm> lin
                   comboItemsBody(lines), QStringLiteral("PUT"));
 }
 
-QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> previous,
-                                         QList<VariationForm> current) const {
-  return menuSyncVariations(_state, itemId, std::move(previous), std::move(current));
+QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> &previous,
+                                         QList<VariationForm> &current) const {
+  return menuSyncVariations(_state, itemId, &previous, &current);
 }
 
 QCoro::Task<MenuListLoad<ComboItemForm>> MenuWriter::loadComboItems(qint64 itemId) const {

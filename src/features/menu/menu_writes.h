@@ -62,9 +62,12 @@ public:
                                       QSet<qint64> unavailable) const;
   QCoro::Task<> saveComboItems(qint64 itemId, QList<ComboItemForm> lines) const;
   // Sends the named current variations in order (POST without an id, PUT with one), then
-  // deletes the previous ones whose id is no longer kept; stops at the first failure.
-  QCoro::Task<> syncVariations(qint64 itemId, QList<VariationForm> previous,
-                               QList<VariationForm> current) const;
+  // deletes the previous ones whose id is no longer kept; stops at the first failure. Both
+  // lists are the caller's and must outlive the task: a created variation gets its id in
+  // current and a deleted one leaves previous, so a retry after a failure neither creates it
+  // again nor deletes it twice.
+  QCoro::Task<> syncVariations(qint64 itemId, QList<VariationForm> &previous,
+                               QList<VariationForm> &current) const;
   // The item's combo lines in the server's order. Empty and failed on any failure, also offline
   // without a stored copy.
   QCoro::Task<MenuListLoad<ComboItemForm>> loadComboItems(qint64 itemId) const;
