@@ -37,6 +37,11 @@ const char *const kCategories =
 const char *const kItems = R"([{"id": 101, "name": "Kacchi Plate", "productCode": "KP-1"},
                                {"id": 102, "name": "Borhani", "productCode": "BR-1"}])";
 
+QCoro::Task<> pickInto(MenuItemFormContent *form, QString key, bool *done) {
+  co_await form->pickDateTime(std::move(key));
+  *done = true;
+}
+
 class MenuItemFormTest : public StateTest {
 protected:
   void SetUp() override {
@@ -393,12 +398,7 @@ TEST_F(MenuItemFormTest, DiscountTimesOnThePickers) {
   bool done = false;
   const auto run = [&](QString key) {
     done = false;
-    fireAndForget(
-        [](MenuItemFormContent *f, QString k, bool *flag) -> QCoro::Task<> {
-          co_await f->pickDateTime(k);
-          *flag = true;
-        }(form, key, &done),
-        formText("test"));
+    fireAndForget(pickInto(form, key, &done), formText("test"));
   };
   run(formText("discountStartAt"));
   ASSERT_TRUE(waitUntil([&] { return shown<QCalendarWidget>("picker-calendar") != nullptr; }));
@@ -433,6 +433,38 @@ TEST_F(MenuItemFormTest, DiscountTimesOnThePickers) {
   again->findChild<QToolButton *>(formText("mi-discount-start-clear"))->click();
   EXPECT_EQ(again->form().discountStartAt, QString());
   EXPECT_TRUE(itemPayload(again->form())["discountStartAt"].is_null());
+  Clock::setOverride({});
+}
+
+TEST_F(MenuItemFormTest, PickerStartsAtTheNearestAllowedDay) {
+  Clock::setOverride([] { return QDateTime(QDate(2025, 6, 1), QTime(12, 0)); });
+  struct Case {
+    const char *stored;
+    QDate day;
+  };
+  const Case cases[] = {{"2010-05-01T08:00", QDate(2024, 1, 1)},
+                        {"2031-02-01T08:00", QDate(2030, 1, 1)},
+                        {"2030-01-01T08:00", QDate(2030, 1, 1)}};
+  for (const Case &c : cases) {
+    MenuItemFormState state;
+    state.discountEndAt = formText(c.stored);
+    MenuItemFormContent *form = open(params(state));
+    bool done = false;
+    QCoro::Task<> picking = pickInto(form, formText("discountEndAt"), &done);
+    ASSERT_TRUE(waitUntil([&] { return shown<QCalendarWidget>("picker-calendar") != nullptr; }));
+    auto *calendar = shown<QCalendarWidget>("picker-calendar");
+    EXPECT_EQ(calendar->selectedDate(), c.day) << c.stored;
+    EXPECT_EQ(calendar->minimumDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2030, 1, 1));
+    shown<QPushButton>("picker-ok")->click();
+    ASSERT_TRUE(waitUntil([&] { return shown<QTimeEdit>("time-picker-edit") != nullptr; }));
+    EXPECT_EQ(shown<QTimeEdit>("time-picker-edit")->time(), QTime(8, 0)) << c.stored;
+    shown<QPushButton>("picker-ok")->click();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(form->form().discountEndAt,
+              c.day.toString(formText("yyyy-MM-dd")) + formText("T08:00"));
+    delete form;
+  }
   Clock::setOverride({});
 }
 

@@ -359,7 +359,7 @@ int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, c
       co_await showFormSheet(context, s);
       *c = true;
     }(navigator, sheet, &closed);
-    settle(300);
+    settle(150);
     if (*variant.scrollTo) {
       QWidget *target = content->findChild<QWidget *>(QString::fromLatin1(variant.scrollTo));
       for (QWidget *w = target; w; w = w->parentWidget())
