@@ -390,6 +390,8 @@ TEST_F(MenuWriterTest, ItemListLoadsReportFailures) {
   EXPECT_EQ(server.requestsTo("GET", "/api/tenant/menu-items/101/variations").size(), 1u);
   await(menu.saveComboItems(105, {{std::nullopt, writerText("106"), writerText("2")}}));
   EXPECT_EQ(await(menu.loadComboItems(105)).rows.size(), 1);
+  EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-variations-101"))).has_value());
+  EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-combo-items-105"))).has_value());
 
   // A server error is a failure, never an empty success.
   server.addFault("GET", "/api/tenant/menu-items/101/variations",
