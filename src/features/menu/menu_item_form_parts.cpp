@@ -299,6 +299,30 @@ void setMenuInputPrefix(QLineEdit *input, const QString &prefix) {
   input->addAction(icon, QLineEdit::LeadingPosition);
 }
 
+QLabel *menuFormCaption(const QString &text, QWidget *parent) {
+  auto *label = menuPlainLabel(text, parent);
+  setTextRole(label, TextRole::caption);
+  setInk(label, ColorRole::secondaryText);
+  return label;
+}
+
+QLabel *menuFormErrorLabel(const QString &key, QWidget *parent) {
+  auto *label = menuPlainLabel(QString(), parent);
+  label->setObjectName(key);
+  setTextRole(label, TextRole::caption);
+  setInk(label, ColorRole::error);
+  label->hide();
+  return label;
+}
+
+QWidget *menuFormHost(QVBoxLayout **layout, QWidget *parent) {
+  auto *host = new QWidget(parent);
+  *layout = new QVBoxLayout(host);
+  (*layout)->setContentsMargins(0, 0, 0, 0);
+  (*layout)->setSpacing(0);
+  return host;
+}
+
 QIcon menuStarIcon(bool filled) {
   return paintedIcon(
       [filled](QPainter &p, const QRectF &rect, const QColor &color) {

@@ -141,6 +141,13 @@ QLineEdit *menuRuledInput(const std::vector<PosInputRule> &rules, const QString 
                           const QString &placeholder, QWidget *parent = nullptr);
 void setMenuInputPrefix(QLineEdit *input, const QString &prefix);
 
+// A muted caption that wraps.
+QLabel *menuFormCaption(const QString &text, QWidget *parent);
+// A hidden error text in the error colour, keyed.
+QLabel *menuFormErrorLabel(const QString &key, QWidget *parent);
+// An empty column whose keyed block is made afresh; the column's layout goes to *layout.
+QWidget *menuFormHost(QVBoxLayout **layout, QWidget *parent);
+
 // The filled and the outlined star of the "Default" chip.
 QIcon menuStarIcon(bool filled);
 
