@@ -123,10 +123,12 @@ void MenuItemFormContent::_buildPricing(QVBoxLayout *column) {
         _changed();
       },
       _pricing);
-  pricing->addWidget(fieldPair(
-      this,
-      _field(kEditorStartKey, _state.bilingual(MenuItemText::discountStarts), int(EditorMark::none), _start),
-      _field(kEditorEndKey, _state.bilingual(MenuItemText::discountEnds), int(EditorMark::none), _end)));
+  pricing->addWidget(
+      fieldPair(this,
+                _field(kEditorStartKey, _state.bilingual(MenuItemText::discountStarts),
+                       int(EditorMark::none), _start),
+                _field(kEditorEndKey, _state.bilingual(MenuItemText::discountEnds),
+                       int(EditorMark::none), _end)));
   pricing->addWidget(menuFormCaption(_state.bilingual(MenuItemText::discountTimeHelp), _pricing));
   column->addWidget(_pricing);
 
@@ -206,8 +208,8 @@ void MenuItemFormContent::_rebuildVariations() {
 
     const auto smallField = [this, card](const QString &key, const QString &label,
                                          QWidget *control) {
-      return new MenuItemField(_state, MenuItemField::Fields{key, label, EditorMark::none, {}, true},
-                               control, card);
+      return new MenuItemField(
+          _state, MenuItemField::Fields{key, label, EditorMark::none, {}, true}, control, card);
     };
     auto *name = new QLineEdit(variation.name, card);
     name->setObjectName(QStringLiteral("v-name-") + n);
@@ -345,11 +347,13 @@ void MenuItemFormContent::_rebuildCombo() {
       if (i < _p.form->comboItems.size()) _p.form->comboItems[i].quantity = value;
       _changed();
     });
-    auto *qtyField = new MenuItemField(
-        _state,
-        MenuItemField::Fields{
-            QStringLiteral("combo-qty"), _state.bilingual(MenuItemText::qty), EditorMark::none, {}, true},
-        quantity, card);
+    auto *qtyField = new MenuItemField(_state,
+                                       MenuItemField::Fields{QStringLiteral("combo-qty"),
+                                                             _state.bilingual(MenuItemText::qty),
+                                                             EditorMark::none,
+                                                             {},
+                                                             true},
+                                       quantity, card);
     qtyField->setFixedWidth(kQuantityWidth);
     row->addWidget(qtyField, 0, Qt::AlignTop);
     row->addWidget(rowActionButton(
