@@ -306,7 +306,7 @@ TEST_F(MenuWriterTest, ItemWritesReachTheApi) {
 
   await(menu.saveComboItems(105, {{std::nullopt, QString::number(created), writerText("2")},
                                   {std::nullopt, writerText("106"), writerText("")}}));
-  const auto combo = await(menu.loadComboItems(105));
+  const auto combo = await(menu.loadComboItems(105)).rows;
   ASSERT_EQ(combo.size(), 2);
   EXPECT_EQ(combo[0].menuItemId, QString::number(created));
   EXPECT_EQ(combo[0].quantity, writerText("2"));
@@ -323,12 +323,12 @@ TEST_F(MenuWriterTest, ItemWritesReachTheApi) {
   await(menu.deleteItem(109));
   for (const Json &row : listRead("/api/tenant/menu-items"))
     EXPECT_FALSE(row["id"] == created || row["id"] == 110 || row["id"] == 109) << row["id"];
-  EXPECT_TRUE(await(menu.loadComboItems(105)).size() == 1);
+  EXPECT_TRUE(await(menu.loadComboItems(105)).rows.size() == 1);
 }
 
 TEST_F(MenuWriterTest, VariationSyncSendsNamedOnesThenDeletes) {
   const MenuWriter menu = writer();
-  const QList<VariationForm> loaded = await(menu.loadVariations(101));
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
   ASSERT_EQ(loaded.size(), 2);
   EXPECT_EQ(loaded[0].id, 1001);
   QList<VariationForm> current = loaded;
@@ -350,7 +350,7 @@ TEST_F(MenuWriterTest, VariationSyncSendsNamedOnesThenDeletes) {
   EXPECT_EQ(dumpJson(bodiesTo("POST", "/api/tenant/menu-variations").at(0)),
             R"({"menuItemId":101,"name":"Family","price":"1200.00","discountAmount":"0.00",)"
             R"("isDefault":false,"isActive":true,"sortOrder":1})");
-  const QList<VariationForm> after = await(menu.loadVariations(101));
+  const QList<VariationForm> after = await(menu.loadVariations(101)).rows;
   ASSERT_EQ(after.size(), 2);
   EXPECT_EQ(after[0].name, writerText("Full plate"));
   EXPECT_EQ(after[1].name, writerText("Family"));
@@ -359,9 +359,146 @@ TEST_F(MenuWriterTest, VariationSyncSendsNamedOnesThenDeletes) {
 TEST_F(MenuWriterTest, LoadsAreEmptyOfflineWithoutACopy) {
   goOffline();
   const MenuWriter menu = writer();
-  EXPECT_TRUE(await(menu.loadVariations(101)).isEmpty());
-  EXPECT_TRUE(await(menu.loadComboItems(101)).isEmpty());
+  const auto variations = await(menu.loadVariations(101));
+  EXPECT_TRUE(variations.rows.isEmpty());
+  EXPECT_TRUE(variations.failed);
+  const auto combo = await(menu.loadComboItems(101));
+  EXPECT_TRUE(combo.rows.isEmpty());
+  EXPECT_TRUE(combo.failed);
   EXPECT_THROW(await(menu.deleteItem(101)), ApiFailure);
+}
+
+TEST_F(MenuWriterTest, ItemListLoadsReportFailures) {
+  const MenuWriter menu = writer();
+  server.withStore([](Json &store) {
+    for (Json &item : store["menuItems"])
+      if (item["id"] == 101)
+        item["variations"] = Json::parse(R"([
+            {"id": 1, "name": "Two", "price": "2", "sortOrder": 2},
+            {"id": 2, "name": "Zero", "price": 0, "sortOrder": 0},
+            {"id": 3, "name": "One", "price": 1.5, "sortOrder": "1"}])");
+  });
+  const auto loaded = await(menu.loadVariations(101));
+  EXPECT_FALSE(loaded.failed);
+  ASSERT_EQ(loaded.rows.size(), 3);
+  EXPECT_EQ(loaded.rows[0].name, writerText("Zero"));
+  EXPECT_EQ(loaded.rows[1].name, writerText("One"));
+  EXPECT_EQ(loaded.rows[2].name, writerText("Two"));
+  EXPECT_EQ(loaded.rows[1].price, writerText("1.5"));
+  EXPECT_TRUE(loaded.rows[0].isDefault);
+  EXPECT_FALSE(loaded.rows[1].isDefault || loaded.rows[2].isDefault);
+  EXPECT_EQ(server.requestsTo("GET", "/api/tenant/menu-items/101/variations").size(), 1u);
+  await(menu.saveComboItems(105, {{std::nullopt, writerText("106"), writerText("2")}}));
+  EXPECT_EQ(await(menu.loadComboItems(105)).rows.size(), 1);
+  EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-variations-101"))).has_value());
+  EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-combo-items-105"))).has_value());
+
+  // A server error is a failure, never an empty success.
+  server.addFault("GET", "/api/tenant/menu-items/101/variations",
+                  fake::Fault::answer(500, R"({"message": "Variations are down"})"));
+  server.addFault("GET", "/api/tenant/menu-items/105/combo-items", fake::Fault::answer(500));
+  const auto failedVariations = await(menu.loadVariations(101));
+  EXPECT_TRUE(failedVariations.failed);
+  EXPECT_TRUE(failedVariations.rows.isEmpty());
+  EXPECT_EQ(failedVariations.error, writerText("Variations are down"));
+  const auto failedCombo = await(menu.loadComboItems(105));
+  EXPECT_TRUE(failedCombo.failed);
+  EXPECT_TRUE(failedCombo.rows.isEmpty());
+  server.clearFaults();
+
+  // Offline, the copies kept by the reads above come back.
+  goOffline();
+  const auto cachedVariations = await(menu.loadVariations(101));
+  EXPECT_FALSE(cachedVariations.failed);
+  ASSERT_EQ(cachedVariations.rows.size(), 3);
+  EXPECT_EQ(cachedVariations.rows[0].id, 2);
+  const auto cachedCombo = await(menu.loadComboItems(105));
+  EXPECT_FALSE(cachedCombo.failed);
+  ASSERT_EQ(cachedCombo.rows.size(), 1);
+  EXPECT_EQ(cachedCombo.rows[0].menuItemId, writerText("106"));
+  EXPECT_TRUE(await(menu.loadVariations(107)).failed);
+}
+
+std::vector<std::string> variationRequests(const fake::FakeApi &server) {
+  std::vector<std::string> sent;
+  for (const auto &r : server.requests())
+    if (r.path.find("/api/tenant/menu-variations") == 0) sent.push_back(r.method + " " + r.path);
+  return sent;
+}
+
+TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailureAndRetriesWithoutRepeats) {
+  const MenuWriter menu = writer();
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
+  ASSERT_EQ(loaded.size(), 2);
+  QList<VariationForm> current;
+  current << VariationForm{
+      std::nullopt, writerText("Family"), writerText("1200"), writerText("0"), false, true, 0};
+  current << loaded[1];
+  current << VariationForm{
+      std::nullopt, writerText("Party"), writerText("2400"), writerText("0"), false, true, 2};
+  server.addFault("PUT", "/api/tenant/menu-variations/1002",
+                  fake::Fault::answer(422, R"({"message": "The price is invalid."})"));
+  EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"POST /api/tenant/menu-variations",
+                                      "PUT /api/tenant/menu-variations/1002"}));
+  server.clearFaults();
+  QStringList names;
+  for (const VariationForm &v : await(menu.loadVariations(101)).rows) names << v.name;
+  EXPECT_EQ(names, (QStringList{writerText("Half"), writerText("Full"), writerText("Family")}));
+
+  // The created one kept its id: the retry updates it instead of making a second one.
+  ASSERT_TRUE(current[0].id.has_value());
+  const std::string family = "/api/tenant/menu-variations/" + std::to_string(*current[0].id);
+  server.clearRequests();
+  await(menu.syncVariations(101, loaded, current));
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"PUT " + family, "PUT /api/tenant/menu-variations/1002",
+                                      "POST /api/tenant/menu-variations",
+                                      "DELETE /api/tenant/menu-variations/1001"}));
+  names.clear();
+  for (const VariationForm &v : await(menu.loadVariations(101)).rows) names << v.name;
+  EXPECT_EQ(names, (QStringList{writerText("Family"), writerText("Full"), writerText("Party")}));
+  EXPECT_EQ(loaded.size(), 1);
+}
+
+TEST_F(MenuWriterTest, VariationDeletedBeforeAFailureIsNotDeletedAgain) {
+  const MenuWriter menu = writer();
+  QList<VariationForm> loaded = await(menu.loadVariations(101)).rows;
+  QList<VariationForm> current{VariationForm{std::nullopt, writerText("Plate"), writerText("300"),
+                                             writerText("0"), true, true, 0}};
+  server.addFault("DELETE", "/api/tenant/menu-variations/1002", fake::Fault::answer(500));
+  EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
+  ASSERT_EQ(loaded.size(), 1);
+  EXPECT_EQ(loaded[0].id, 1002);
+  server.clearFaults();
+  server.clearRequests();
+  await(menu.syncVariations(101, loaded, current));
+  EXPECT_EQ(variationRequests(server),
+            (std::vector<std::string>{"PUT /api/tenant/menu-variations/" +
+                                          std::to_string(current[0].id.value_or(0)),
+                                      "DELETE /api/tenant/menu-variations/1002"}));
+}
+
+TEST_F(MenuWriterTest, SavedItemBodyReachesTheApi) {
+  const MenuWriter menu = writer();
+  MenuItemFormState form = MenuItemFormState::fromRow(listRead("/api/tenant/menu-items")[2]);
+  form.name = writerText("Beef Rezala (Large)");
+  form.discountStartAt = menuDateTimeValue(QDate(2025, 3, 8), QTime(10, 30));
+  const qint64 id = await(menu.saveItem(MenuWriter::itemPayload(form), 103));
+  EXPECT_EQ(id, 103);
+  const auto puts = bodiesTo("PUT", "/api/tenant/menu-items/103");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0]["name"], "Beef Rezala (Large)");
+  EXPECT_EQ(puts[0]["slug"], "beef-rezala-large");
+  EXPECT_EQ(puts[0]["regularPrice"], "350.00");
+  EXPECT_EQ(puts[0]["discountStartAt"], "2025-03-08T10:30");
+  EXPECT_TRUE(puts[0]["discountEndAt"].is_null());
+
+  // A create whose answer has no "id" gives 0.
+  server.addFault("POST", "/api/tenant/menu-items",
+                  fake::Fault::answerAfterApply(201, R"({"message": "Created"})"));
+  EXPECT_EQ(await(menu.saveItem(MenuWriter::itemPayload(form))), 0);
 }
 
 TEST_F(MenuWriterTest, ImageUploadSendsTheFileAndCollection) {

@@ -7,6 +7,7 @@
 #include "features/calculator/calculator_texts.h"
 #include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
+#include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_texts.h"
 #include "features/notifications/notifications_texts.h"
@@ -69,6 +70,7 @@ std::vector<NamedTable> allTables() {
       // waiter and menu board
       {"waiter", waiterTextEntries()},
       {"menu_board", menuBoardTextEntries()},
+      {"menu-item", menuItemTextEntries()},
   };
 }
 

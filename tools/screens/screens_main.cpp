@@ -15,6 +15,8 @@
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_authoring_sheets.h"
+#include "features/menu/menu_item_form.h"
+#include "features/menu/menu_texts.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
@@ -24,6 +26,7 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
+#include "ui/ui_form_sheet.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
 // waiter and menu board
@@ -40,6 +43,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -435,6 +439,98 @@ int saveWaiterScreens(Navigator &navigator, AppState &state, FakeConnectivity &c
   state.notifyChanged();
   return failures;
 }
+QCoro::Task<bool> menuItemFormSaved() { co_return true; }
+
+QCoro::Task<std::optional<qint64>> menuItemFormCategory(QString) { co_return std::nullopt; }
+
+// The menu item form in its sheet: a new item (also after a failed save), an item with
+// variations, a combo, the details with two branches, and a locked form.
+int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, const QString &out,
+                     const QString &tag) {
+  int failures = 0;
+  const Json items = store["menuItems"];
+  const Json kacchi = items.at(0);
+  struct Variant {
+    const char *name;
+    const char *scrollTo;
+    bool validate;
+    bool locked;
+  };
+  const Variant variants[] = {{"new", "", false, false},
+                              {"new-errors", "", true, false},
+                              {"variations", "mi-variation-0", false, false},
+                              {"combo", "mi-combo-1", false, false},
+                              {"availability", "mi-branch-row-2", false, false},
+                              {"locked", "", false, true}};
+  for (const Variant &variant : variants) {
+    const QString name = QString::fromLatin1(variant.name);
+    auto form = std::make_shared<MenuItemFormState>();
+    std::optional<qint64> itemId;
+    if (name == QLatin1String("variations") || name == QLatin1String("locked")) {
+      *form = MenuItemFormState::fromRow(kacchi);
+      form->variations = variationsFromRows(kacchi["variations"]);
+      itemId = rowId(kacchi);
+    } else if (name == QLatin1String("combo")) {
+      form->name = QStringLiteral("Biryani Combo");
+      form->categoryId = QStringLiteral("1");
+      form->regularPrice = QStringLiteral("450");
+      form->discountAmount = QStringLiteral("10");
+      form->discountType = QStringLiteral("percentage");
+      form->isCombo = true;
+      form->comboItems = {ComboItemForm{std::nullopt, QStringLiteral("101"), QStringLiteral("1")},
+                          ComboItemForm{std::nullopt, QStringLiteral("107"), QStringLiteral("2")}};
+    } else if (name == QLatin1String("availability")) {
+      *form = MenuItemFormState::fromRow(items.at(1));
+      form->unavailableBranchIds = {2};
+      itemId = rowId(items.at(1));
+    }
+    MenuItemFormContent::Params params;
+    params.appState = &state;
+    params.form = form;
+    params.categories = store["categories"];
+    params.kitchens = store["kitchens"];
+    params.outlets = name == QLatin1String("availability") ? store["branches"] : Json::array();
+    params.branches = store["branches"];
+    params.comboCandidates = items;
+    params.allItems = items;
+    params.itemId = itemId;
+    params.onCreateCategory = [](QString category) { return menuItemFormCategory(category); };
+    auto *content = new MenuItemFormContent(std::move(params));
+    if (variant.validate) content->validate();
+    FormSheet::Params sheetParams;
+    sheetParams.appState = &state;
+    sheetParams.title = itemId ? form->name : state.bilingual(MenuText::addItem);
+    sheetParams.body = content;
+    sheetParams.onSubmit = [] { return menuItemFormSaved(); };
+    sheetParams.guardMethod = QStringLiteral("POST");
+    sheetParams.guardPath = QStringLiteral("/api/tenant/menu-items");
+    if (variant.locked)
+      sheetParams.lockedMessage =
+          state.bilingual(MenuText::noPermission).arg(QStringLiteral("menu-items.edit"));
+    auto *sheet = new FormSheet(std::move(sheetParams));
+    sheet->setInitialFocus(content->initialFocus());
+    bool closed = false;
+    QCoro::Task<> shown = [](QWidget *context, FormSheet *s, bool *c) -> QCoro::Task<> {
+      co_await showFormSheet(context, s);
+      *c = true;
+    }(navigator, sheet, &closed);
+    settle(150);
+    if (*variant.scrollTo) {
+      QWidget *target = content->findChild<QWidget *>(QString::fromLatin1(variant.scrollTo));
+      for (QWidget *w = target; w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+          area->ensureWidgetVisible(target, 0, 200);
+          break;
+        }
+    }
+    if (!save(navigator, out, QStringLiteral("menu-item-form-%1-%2").arg(name, tag))) ++failures;
+    sheet->dismiss();
+    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return failures;
+}
+
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -542,6 +638,7 @@ int main(int argc, char **argv) {
       failures += saveOnboarding(&navigator, *state, out, tag);
       failures += savePrinterEditors(&navigator, *state, out, tag);
       failures += saveMenuAuthoring(&navigator, *state, connectivity, out, tag);
+      failures += saveMenuItemForm(&navigator, *state, server.storeCopy(), out, tag);
       state->selectPage(kMorePage);
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.

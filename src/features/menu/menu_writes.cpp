@@ -40,53 +40,66 @@ QCoro::Task<qint64> menuSaveItem(AppState *state, Json payload, std::optional<qi
   co_return created;
 }
 
-QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> previous,
-                                 QList<VariationForm> current) {
+QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> *previous,
+                                 QList<VariationForm> *current) {
   QSet<qint64> kept;
-  for (const VariationForm &variation : current)
+  for (const VariationForm &variation : *current)
     if (variation.id) kept.insert(*variation.id);
+  QList<qint64> removed;
+  for (const VariationForm &variation : *previous)
+    if (variation.id && !kept.contains(*variation.id)) removed << *variation.id;
   qint64 position = 0;
-  for (const VariationForm &variation : current) {
+  for (qsizetype i = 0; i < current->size(); ++i) {
+    const VariationForm variation = current->at(i);
     if (variation.name.trimmed().isEmpty()) continue;
     Json body = variationBody(itemId, variation, position++);
     if (variation.id) {
       co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::move(body),
                                    QStringLiteral("PUT"));
-    } else {
-      co_await state->sendMutation(kVariations, std::move(body));
+      continue;
     }
+    const Json answer = co_await state->sendMutation(kVariations, std::move(body));
+    const std::optional<Json> created = createdRecord(answer);
+    if (created && i < current->size()) (*current)[i].id = recordId(jsonAt(*created, "id"));
   }
-  for (const VariationForm &variation : previous) {
-    if (!variation.id || kept.contains(*variation.id)) continue;
-    co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::nullopt,
+  for (const qint64 id : removed) {
+    co_await state->sendMutation(menuIdPath(kVariations, id), std::nullopt,
                                  QStringLiteral("DELETE"));
+    previous->removeIf([id](const VariationForm &v) { return v.id == id; });
   }
 }
 
-QCoro::Task<QList<ComboItemForm>> menuLoadComboItems(AppState *state, qint64 itemId) {
-  QList<ComboItemForm> lines;
+// The cached read of one of the item's lists; failed for an error or a missing offline copy.
+QCoro::Task<Json> menuItemListRead(AppState *state, QString cacheKey, QString path, bool *failed,
+                                   QString *error) {
+  Json answer;
   try {
-    const Json answer =
-        co_await state->cachedRead(QStringLiteral("menu-combo-items-") + QString::number(itemId),
-                                   menuIdPath(kMenuItems, itemId) + QStringLiteral("/combo-items"));
-    for (const Json &row : jsonRows(answer)) lines << ComboItemForm::fromRow(row);
+    answer = co_await state->cachedRead(std::move(cacheKey), std::move(path));
+    *failed = answer.is_null();
   } catch (...) {
-    lines.clear();
+    *failed = true;
+    *error = errorText(std::current_exception());
   }
-  co_return lines;
+  co_return answer;
 }
 
-QCoro::Task<QList<VariationForm>> menuLoadVariations(AppState *state, qint64 itemId) {
-  QList<VariationForm> variations;
-  try {
-    const Json answer =
-        co_await state->cachedRead(QStringLiteral("menu-variations-") + QString::number(itemId),
-                                   menuIdPath(kMenuItems, itemId) + QStringLiteral("/variations"));
-    variations = variationsFromRows(answer);
-  } catch (...) {
-    variations.clear();
-  }
-  co_return variations;
+QCoro::Task<MenuListLoad<ComboItemForm>> menuLoadComboItems(AppState *state, qint64 itemId) {
+  MenuListLoad<ComboItemForm> load;
+  const Json answer = co_await menuItemListRead(
+      state, QStringLiteral("menu-combo-items-") + QString::number(itemId),
+      menuIdPath(kMenuItems, itemId) + QStringLiteral("/combo-items"), &load.failed, &load.error);
+  if (!load.failed)
+    for (const Json &row : jsonRows(answer)) load.rows << ComboItemForm::fromRow(row);
+  co_return load;
+}
+
+QCoro::Task<MenuListLoad<VariationForm>> menuLoadVariations(AppState *state, qint64 itemId) {
+  MenuListLoad<VariationForm> load;
+  const Json answer = co_await menuItemListRead(
+      state, QStringLiteral("menu-variations-") + QString::number(itemId),
+      menuIdPath(kMenuItems, itemId) + QStringLiteral("/variations"), &load.failed, &load.error);
+  if (!load.failed) load.rows = variationsFromRows(answer);
+  co_return load;
 }
 
 // A failed request of a bulk create: the draft shows error, the first message is kept; true
@@ -295,16 +308,16 @@ QCoro::Task<> MenuWriter::saveComboItems(qint64 itemId, QList<ComboItemForm> lin
                   comboItemsBody(lines), QStringLiteral("PUT"));
 }
 
-QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> previous,
-                                         QList<VariationForm> current) const {
-  return menuSyncVariations(_state, itemId, std::move(previous), std::move(current));
+QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> &previous,
+                                         QList<VariationForm> &current) const {
+  return menuSyncVariations(_state, itemId, &previous, &current);
 }
 
-QCoro::Task<QList<ComboItemForm>> MenuWriter::loadComboItems(qint64 itemId) const {
+QCoro::Task<MenuListLoad<ComboItemForm>> MenuWriter::loadComboItems(qint64 itemId) const {
   return menuLoadComboItems(_state, itemId);
 }
 
-QCoro::Task<QList<VariationForm>> MenuWriter::loadVariations(qint64 itemId) const {
+QCoro::Task<MenuListLoad<VariationForm>> MenuWriter::loadVariations(qint64 itemId) const {
   return menuLoadVariations(_state, itemId);
 }
 

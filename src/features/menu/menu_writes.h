@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "features/menu/model/menu_bulk.h"
+#include "features/menu/model/menu_item_data.h"
 #include "features/menu/model/menu_rows.h"
 
 #include <QByteArray>
@@ -22,6 +23,14 @@
 namespace kordal {
 
 class AppState;
+
+// A list the item form loads: the rows, and whether the read failed or found no stored copy
+// offline (the rows are then empty, and a save would write over lists it never saw).
+template <typename Row> struct MenuListLoad {
+  QList<Row> rows;
+  bool failed = false;
+  QString error; // the failure's text; empty for a missing offline copy
+};
 
 class MenuWriter {
 public:
@@ -43,6 +52,8 @@ public:
   QCoro::Task<> saveCategory(Json payload, std::optional<qint64> id = std::nullopt) const;
   // The answer ("movedItems", "movedTo"). An empty moveTo or "auto" sends no query.
   QCoro::Task<Json> deleteCategory(qint64 id, QString moveTo) const;
+  // The item request body of the form.
+  static Json itemPayload(const MenuItemFormState &form) { return kordal::itemPayload(form); }
   // The item's id: the answer's "id" after a create, the given id after an update.
   QCoro::Task<qint64> saveItem(Json payload, std::optional<qint64> id = std::nullopt) const;
   QCoro::Task<> deleteItem(qint64 id) const;
@@ -51,12 +62,17 @@ public:
                                       QSet<qint64> unavailable) const;
   QCoro::Task<> saveComboItems(qint64 itemId, QList<ComboItemForm> lines) const;
   // Sends the named current variations in order (POST without an id, PUT with one), then
-  // deletes the previous ones whose id is no longer kept; stops at the first failure.
-  QCoro::Task<> syncVariations(qint64 itemId, QList<VariationForm> previous,
-                               QList<VariationForm> current) const;
-  // Empty on any failure, also offline without a stored copy.
-  QCoro::Task<QList<ComboItemForm>> loadComboItems(qint64 itemId) const;
-  QCoro::Task<QList<VariationForm>> loadVariations(qint64 itemId) const;
+  // deletes the previous ones whose id is no longer kept; stops at the first failure. Both
+  // lists are the caller's and must outlive the task: a created variation gets its id in
+  // current and a deleted one leaves previous, so a retry after a failure neither creates it
+  // again nor deletes it twice.
+  QCoro::Task<> syncVariations(qint64 itemId, QList<VariationForm> &previous,
+                               QList<VariationForm> &current) const;
+  // The item's combo lines in the server's order. Empty and failed on any failure, also offline
+  // without a stored copy.
+  QCoro::Task<MenuListLoad<ComboItemForm>> loadComboItems(qint64 itemId) const;
+  // The item's variations by "sortOrder", the first the default when none is; failed as above.
+  QCoro::Task<MenuListLoad<VariationForm>> loadVariations(qint64 itemId) const;
 
   // Bulk creates: one request at a time; API errors go into the drafts and the result, a
   // network failure, 401, 402 or 403 stops the batch. onProgress runs after every status change.
