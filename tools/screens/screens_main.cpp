@@ -530,7 +530,6 @@ int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, c
   return failures;
 }
 
-
 } // namespace
 
 int main(int argc, char **argv) {
