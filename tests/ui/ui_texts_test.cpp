@@ -4,6 +4,7 @@
 #include "app_state/state_texts.h"
 #include "features/about/about_texts.h"
 #include "features/auth/auth_texts.h"
+#include "features/branches/branches_texts.h"
 #include "features/calculator/calculator_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_texts.h"
@@ -61,6 +62,7 @@ std::vector<NamedTable> allTables() {
       {"pos", posTextEntries()},
       {"printing", printingTextEntries()},
       {"print", printTextEntries()},
+      {"branches", branchesTextEntries()},
   };
 }
 
