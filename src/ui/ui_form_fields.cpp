@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -312,7 +313,7 @@ void FormSelect::paintEvent(QPaintEvent *) { paintOutline(this); }
 
 // ---------------------------------------------------------------------------- picker button
 
-PickerButton::PickerButton(KitIcon icon, const std::optional<QString> &value,
+PickerButton::PickerButton(const QIcon &icon, const std::optional<QString> &value,
                            const QString &placeholder, std::function<void()> onPressed,
                            const QString &key, QWidget *parent)
     : QPushButton(parent), _value(value), _placeholder(placeholder) {
@@ -320,8 +321,7 @@ PickerButton::PickerButton(KitIcon icon, const std::optional<QString> &value,
   setButtonKind(this, ButtonKind::outlined);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto *iconLabel = new QLabel(this);
-  iconLabel->setPixmap(kitIconPixmap(icon, themeColor(ColorRole::secondaryText), 18,
-                                     devicePixelRatioF()));
+  iconLabel->setPixmap(icon.pixmap(QSize(18, 18), devicePixelRatioF()));
   iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   _text = new KitLabel(QString(), TextRole::body, this);
   _text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -331,8 +331,7 @@ PickerButton::PickerButton(KitIcon icon, const std::optional<QString> &value,
   row->addWidget(iconLabel);
   row->addWidget(_text, 1);
   if (onPressed)
-    connect(this, &QPushButton::clicked, this,
-            [onPressed = std::move(onPressed)] { onPressed(); });
+    connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
   _show();
 }
 
@@ -355,8 +354,8 @@ void PickerButton::_show() {
 QSize PickerButton::sizeHint() const {
   // As tall as a text field.
   QLineEdit field;
-  return {QPushButton::sizeHint().width(), std::max(field.sizeHint().height(),
-                                                    layout()->sizeHint().height())};
+  return {QPushButton::sizeHint().width(),
+          std::max(field.sizeHint().height(), layout()->sizeHint().height())};
 }
 
 QSize PickerButton::minimumSizeHint() const {

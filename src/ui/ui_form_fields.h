@@ -141,7 +141,7 @@ using SettingsSelect = FormSelect;
 class PickerButton : public QPushButton {
   Q_OBJECT
 public:
-  PickerButton(KitIcon icon, const std::optional<QString> &value, const QString &placeholder,
+  PickerButton(const QIcon &icon, const std::optional<QString> &value, const QString &placeholder,
                std::function<void()> onPressed, const QString &key, QWidget *parent = nullptr);
   void setValue(const std::optional<QString> &value);
   // The text drawn: the value, or the placeholder when there is none.

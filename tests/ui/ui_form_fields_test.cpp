@@ -21,8 +21,8 @@ protected:
   template <typename W> W *place(W *piece, int width) {
     window->resize(width, 700);
     page->setGeometry(0, 0, width, 700);
-    auto *column = page->layout() ? static_cast<QVBoxLayout *>(page->layout())
-                                  : new QVBoxLayout(page);
+    auto *column =
+        page->layout() ? static_cast<QVBoxLayout *>(page->layout()) : new QVBoxLayout(page);
     column->addWidget(piece);
     QApplication::processEvents();
     settleEvents(2);
@@ -106,9 +106,9 @@ TEST_F(FormFieldsTest, FormSelectShowsItsHintForAnUnknownValue) {
   const QList<FormSelectOption> options{{QStringLiteral("Ground floor"), QStringLiteral("1")},
                                         {QStringLiteral("Roof"), QStringLiteral("2")}};
   QStringList chosen;
-  auto *select = place(new FormSelect(QStringLiteral("99"), QStringLiteral("Pick a floor"), options,
-                                      [&](const QString &v) { chosen << v; },
-                                      QStringLiteral("table-floor")),
+  auto *select = place(new FormSelect(
+                           QStringLiteral("99"), QStringLiteral("Pick a floor"), options,
+                           [&](const QString &v) { chosen << v; }, QStringLiteral("table-floor")),
                        700);
   QComboBox *box = select->control();
   EXPECT_EQ(box->objectName(), QStringLiteral("table-floor"));
@@ -125,17 +125,17 @@ TEST_F(FormFieldsTest, FormSelectShowsItsHintForAnUnknownValue) {
   EXPECT_EQ(chosen.size(), 1);
 
   // No hint: an empty drop-down; no callback: disabled.
-  auto *plain = place(new FormSelect(std::nullopt, std::nullopt, options, {},
-                                     QStringLiteral("plain")),
-                      700);
+  auto *plain =
+      place(new FormSelect(std::nullopt, std::nullopt, options, {}, QStringLiteral("plain")), 700);
   EXPECT_EQ(plain->control()->currentText(), QString());
   EXPECT_FALSE(plain->control()->isEnabled());
 }
 
 TEST_F(FormFieldsTest, SwitchRowAndPickerButton) {
   QList<bool> changes;
-  auto *row = place(new SwitchRow(QStringLiteral("Main branch"), QStringLiteral("Only one."), false,
-                                  [&](bool on) { changes << on; }, QStringLiteral("branch-main")),
+  auto *row = place(new SwitchRow(
+                        QStringLiteral("Main branch"), QStringLiteral("Only one."), false,
+                        [&](bool on) { changes << on; }, QStringLiteral("branch-main")),
                     700);
   QCheckBox *control = find<QCheckBox>("branch-main");
   ASSERT_EQ(control, row->control());
@@ -145,9 +145,10 @@ TEST_F(FormFieldsTest, SwitchRowAndPickerButton) {
   EXPECT_EQ(changes.size(), 1);
 
   int presses = 0;
-  auto *picker = place(new PickerButton(KitIcon::dateRange, std::nullopt,
-                                        QStringLiteral("Pick a time"), [&] { ++presses; },
-                                        QStringLiteral("branch-opening-time")),
+  auto *picker = place(new PickerButton(
+                           kitIcon(KitIcon::dateRange, ColorRole::secondaryText), std::nullopt,
+                           QStringLiteral("Pick a time"), [&] { ++presses; },
+                           QStringLiteral("branch-opening-time")),
                        700);
   EXPECT_TRUE(picker->showsPlaceholder());
   EXPECT_EQ(picker->textLabel()->text(), QStringLiteral("Pick a time"));
@@ -161,10 +162,10 @@ TEST_F(FormFieldsTest, SwitchRowAndPickerButton) {
 }
 
 TEST_F(FormFieldsTest, DeleteButtonIsAnIconOnCompactWindowsAndInertWhenDisabled) {
-  auto *compact = place(new FormDeleteButton([this] { return answer(true); },
-                                             QStringLiteral("Delete"),
-                                             QStringLiteral("branch-form-delete"), false),
-                        480);
+  auto *compact =
+      place(new FormDeleteButton([this] { return answer(true); }, QStringLiteral("Delete"),
+                                 QStringLiteral("branch-form-delete"), false),
+            480);
   EXPECT_TRUE(compact->iconOnly());
   EXPECT_EQ(compact->toolTip(), QStringLiteral("Delete"));
   QTest::mouseClick(compact, Qt::LeftButton);
@@ -173,8 +174,7 @@ TEST_F(FormFieldsTest, DeleteButtonIsAnIconOnCompactWindowsAndInertWhenDisabled)
   EXPECT_EQ(deletes, 0);
   delete compact;
 
-  auto *wide = place(new FormDeleteButton([this] { return answer(true); },
-                                          QStringLiteral("Delete"),
+  auto *wide = place(new FormDeleteButton([this] { return answer(true); }, QStringLiteral("Delete"),
                                           QStringLiteral("branch-form-delete")),
                      900);
   EXPECT_FALSE(wide->iconOnly());
@@ -185,9 +185,9 @@ TEST_F(FormFieldsTest, DeleteButtonClosesItsSheetOnlyOnTrue) {
   signInOwner();
   for (const bool deleted : {false, true}) {
     SCOPED_TRACE(deleted);
-    auto *button = new FormDeleteButton([this, deleted] { return answer(deleted); },
-                                        QStringLiteral("Delete"),
-                                        QStringLiteral("branch-form-delete"));
+    auto *button =
+        new FormDeleteButton([this, deleted] { return answer(deleted); }, QStringLiteral("Delete"),
+                             QStringLiteral("branch-form-delete"));
     auto *sheet = new FormSheet({.appState = state,
                                  .title = QStringLiteral("Edit branch"),
                                  .body = new QWidget,
