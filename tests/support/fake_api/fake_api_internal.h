@@ -53,5 +53,7 @@ void installPrintJobRoutes(FakeApi &api);
 void installMenuRoutes(FakeApi &api);
 // The display boards' lists: the kitchen's active orders and the orders ready to collect.
 void installBoardRoutes(FakeApi &api);
+// Branch creates, updates and deletes (fake_api_branches.cpp).
+void installBranchRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -408,6 +408,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installBillRoutes(*this);
   detail::installMenuRoutes(*this);
   detail::installBoardRoutes(*this);
+  detail::installBranchRoutes(*this);
 }
 
 namespace detail {
