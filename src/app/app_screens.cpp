@@ -2,6 +2,7 @@
 
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
+#include "features/branches/branches_screen.h"
 #include "features/calculator/calculator_panel.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -54,6 +55,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CdsScreen(state); });
   registerModuleScreen(menuAuthoringScreenKey,
                        [](AppState &state) -> QWidget * { return new MenuAuthoringScreen(state); });
+  // Branches.
+  registerModuleScreen(QStringLiteral("branches"),
+                       [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
 }
 
 RootScreens appRootScreens() {

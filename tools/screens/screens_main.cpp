@@ -10,6 +10,8 @@
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
 #include "data/preferences.h"
+#include "features/branches/branch_form_sheet.h"
+#include "features/branches/branches_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_authoring_screen.h"
@@ -23,6 +25,7 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
+#include "ui/ui_form_sheet.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
 
@@ -280,6 +283,51 @@ int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QStrin
   return failures;
 }
 
+// The branches page on a narrow window, and the branch form for a new branch and for an edit
+// (with its Delete button) over the page.
+QCoro::Task<bool> screensKeepBranch() { co_return false; }
+
+QCoro::Task<> runBranchForm(QWidget *context, AppState *state, std::optional<Json> editing,
+                            bool *closed) {
+  FormDeleteButton::OnDelete onDelete;
+  if (editing) onDelete = &screensKeepBranch;
+  co_await BranchFormSheet(context, std::move(editing), std::nullopt, std::move(onDelete), *state);
+  *closed = true;
+}
+
+int saveBranches(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new BranchesScreen(state), out,
+                QStringLiteral("branches-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new BranchesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  for (const bool edit : {false, true}) {
+    std::optional<Json> editing;
+    if (edit && !page->rows().empty()) editing = page->rows().front();
+    bool closed = false;
+    QCoro::Task<> shown = runBranchForm(page, &state, editing, &closed);
+    settle(300);
+    if (!save(&navigator, out,
+              QStringLiteral("branch-form-%1-%2")
+                  .arg(edit ? QStringLiteral("edit") : QStringLiteral("new"), tag)))
+      ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(50);
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -403,6 +451,7 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
+      failures += saveBranches(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -138,5 +138,7 @@ inline constexpr const BilingualText *kEntries[] = {
 } // namespace kordal::BranchesText
 
 namespace kordal {
-inline std::span<const BilingualText *const> branchesTextEntries() { return BranchesText::kEntries; }
+inline std::span<const BilingualText *const> branchesTextEntries() {
+  return BranchesText::kEntries;
+}
 } // namespace kordal

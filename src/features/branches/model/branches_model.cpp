@@ -52,10 +52,10 @@ std::optional<QString> branchClosingTime(const Json &row) {
 }
 
 const QStringList &weekDayKeys() {
-  static const QStringList keys{
-      QStringLiteral("monday"),   QStringLiteral("tuesday"), QStringLiteral("wednesday"),
-      QStringLiteral("thursday"), QStringLiteral("friday"),  QStringLiteral("saturday"),
-      QStringLiteral("sunday")};
+  static const QStringList keys{QStringLiteral("monday"),    QStringLiteral("tuesday"),
+                                QStringLiteral("wednesday"), QStringLiteral("thursday"),
+                                QStringLiteral("friday"),    QStringLiteral("saturday"),
+                                QStringLiteral("sunday")};
   return keys;
 }
 
