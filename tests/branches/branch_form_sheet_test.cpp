@@ -10,8 +10,8 @@
 namespace kordal {
 namespace {
 
-const Json kAllDays = Json::array(
-    {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"});
+const Json kAllDays =
+    Json::array({"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"});
 
 class BranchFormTest : public BranchesTest {
 protected:
@@ -182,7 +182,8 @@ TEST_F(BranchFormTest, RefusedSaveKeepsTheSheetAndTheEntries) {
   type("branch-name", QStringLiteral("Dhanmondi"));
   type("branch-location", QStringLiteral("Road 5"));
   save();
-  EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · The slug has already been taken.")));
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Something went wrong · The slug has already been taken.")));
   EXPECT_TRUE(formOpen());
   EXPECT_FALSE(shown.isReady());
   EXPECT_EQ(find<QLineEdit>("branch-name")->text(), QStringLiteral("Dhanmondi"));
@@ -197,7 +198,8 @@ TEST_F(BranchFormTest, SaveThatEndsAfterDismissalReloadsThePage) {
   server.addFault("POST", "/api/tenant/branches", fake::Fault::delay(300, 1));
   type("branch-name", QStringLiteral("Mirpur"));
   save();
-  ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("POST", "/api/tenant/branches").empty(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !server.requestsTo("POST", "/api/tenant/branches").empty(); }));
   sheet()->dismiss();
   EXPECT_FALSE(finish(shown));
   EXPECT_TRUE(sawMessage(QStringLiteral("Branch created · Mirpur")));

@@ -25,7 +25,9 @@ protected:
       if (label->text().contains(QStringLiteral(" · "))) return label->text();
     return QString();
   }
-  std::size_t branchReads() const { return server.requestsTo("GET", "/api/tenant/branches").size(); }
+  std::size_t branchReads() const {
+    return server.requestsTo("GET", "/api/tenant/branches").size();
+  }
   // Clicks the confirmation's button once it shows.
   void answerConfirm(bool confirm) {
     QPushButton *button = nullptr;
@@ -56,8 +58,12 @@ TEST_F(BranchesScreenTest, ActionsFollowThePermissions) {
        {"branch-set-main-2", "branch-toggle-active-2", "branch-edit-2", "branch-delete-2"},
        true,
        true},
-      {"delete only", {"branches.view", "branches.delete"}, {"branch-delete-1"}, {"branch-delete-2"},
-       true, false},
+      {"delete only",
+       {"branches.view", "branches.delete"},
+       {"branch-delete-1"},
+       {"branch-delete-2"},
+       true,
+       false},
       {"edit only",
        {"branches.view", "branches.edit"},
        {"branch-toggle-active-1", "branch-edit-1"},
@@ -295,9 +301,8 @@ TEST_F(BranchesScreenTest, ExportHoldsEveryBranchWhateverTheSearch) {
   EXPECT_FALSE(find<QPushButton>("branches-export")->isEnabled());
   finish(exporting);
   Clock::setOverride({});
-  const QString path =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-          .filePath(QStringLiteral("branches_2026-03-04.csv"));
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                           .filePath(QStringLiteral("branches_2026-03-04.csv"));
   EXPECT_TRUE(sawMessage(QStringLiteral("Saved to ") + path));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);

@@ -283,15 +283,9 @@ int saveMenuAuthoringRefused(Navigator *navigator, AppState &state, const QStrin
   return failures;
 }
 
-// The branches page on a narrow window, and the branch form for a new branch and for an edit
-// (with its Delete button) over the page.
-QCoro::Task<bool> screensKeepBranch() { co_return false; }
-
-QCoro::Task<> runBranchForm(QWidget *context, AppState *state, std::optional<Json> editing,
-                            bool *closed) {
-  FormDeleteButton::OnDelete onDelete;
-  if (editing) onDelete = &screensKeepBranch;
-  co_await BranchFormSheet(context, std::move(editing), std::nullopt, std::move(onDelete), *state);
+// The branches page on a narrow window, and the branch form for a new branch over the page.
+QCoro::Task<> runBranchForm(QWidget *context, AppState *state, bool *closed) {
+  co_await BranchFormSheet(context, std::nullopt, std::nullopt, {}, *state);
   *closed = true;
 }
 
@@ -309,20 +303,11 @@ int saveBranches(Navigator &navigator, AppState &state, const QString &out, cons
     *c = true;
   }(&navigator, page, &popped);
   settle(300);
-  for (const bool edit : {false, true}) {
-    std::optional<Json> editing;
-    if (edit && !page->rows().empty()) editing = page->rows().front();
-    bool closed = false;
-    QCoro::Task<> shown = runBranchForm(page, &state, editing, &closed);
-    settle(300);
-    if (!save(&navigator, out,
-              QStringLiteral("branch-form-%1-%2")
-                  .arg(edit ? QStringLiteral("edit") : QStringLiteral("new"), tag)))
-      ++failures;
-    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
-    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    settle(50);
-  }
+  bool closed = false;
+  QCoro::Task<> shown = runBranchForm(page, &state, &closed);
+  if (!save(&navigator, out, QStringLiteral("branch-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;

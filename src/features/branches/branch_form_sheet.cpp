@@ -72,15 +72,14 @@ QCoro::Task<bool> submitBranchForm(AppState &state, QPointer<detail::BranchFormB
 
 namespace detail {
 
-BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editing,
-                               QWidget *parent)
+BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editing, QWidget *parent)
     : QWidget(parent), _state(state) {
   const Json row = editing ? jsonMap(*editing) : Json::object();
   const bool edit = editing.has_value();
-  _draft.openingTime = edit ? branchOr(branchOpeningTime(row), QStringLiteral("08:00"))
-                            : QStringLiteral("08:00");
-  _draft.closingTime = edit ? branchOr(branchClosingTime(row), QStringLiteral("21:00"))
-                            : QStringLiteral("21:00");
+  _draft.openingTime =
+      edit ? branchOr(branchOpeningTime(row), QStringLiteral("08:00")) : QStringLiteral("08:00");
+  _draft.closingTime =
+      edit ? branchOr(branchClosingTime(row), QStringLiteral("21:00")) : QStringLiteral("21:00");
   _draft.workingDays = edit ? branchWorkingDays(row) : QStringList();
   if (_draft.workingDays.isEmpty()) _draft.workingDays = weekDayKeys();
   _draft.isMain = edit && branchIsMain(row);
@@ -97,9 +96,9 @@ BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editi
   _email = branchField(QStringLiteral("branch-email"), branchOr(branchEmail(row)),
                        QStringLiteral("branch@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  _managerName = branchField(QStringLiteral("branch-manager-name"),
-                             branchOr(branchManagerName(row)),
-                             state.bilingual(BranchesText::fullName));
+  _managerName =
+      branchField(QStringLiteral("branch-manager-name"), branchOr(branchManagerName(row)),
+                  state.bilingual(BranchesText::fullName));
   _managerPhone = branchField(QStringLiteral("branch-manager-phone"),
                               branchOr(branchManagerPhone(row)), phoneHint);
   _managerPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -224,8 +224,8 @@ QList<AdminColumn> branchColumns(AppState &state) {
   manager.cell = [s](const Json &row) -> QWidget * {
     const auto managerName = branchManagerName(row);
     if (!managerName)
-      return branchCell(branchLine(s->bilingual(UiText::notAvailable), TextRole::body,
-                                   ColorRole::secondaryText));
+      return branchCell(
+          branchLine(s->bilingual(UiText::notAvailable), TextRole::body, ColorRole::secondaryText));
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -245,8 +245,7 @@ QList<AdminColumn> branchColumns(AppState &state) {
   main.label = state.bilingual(BranchesText::main);
   main.cell = [s](const Json &row) -> QWidget * {
     if (branchIsMain(row)) return branchCell(branchMainBadge(*s));
-    return branchCell(
-        branchLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
+    return branchCell(branchLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
   };
   main.value = [](const Json &row) { return Json(branchIsMain(row)); };
   columns << main;
@@ -297,7 +296,9 @@ BranchesScreen::BranchesScreen(AppState &state, QWidget *parent) : QWidget(paren
 
   _slice = std::make_unique<StateSlice<Watched>>(
       this, state,
-      [](const AppState &s) { return Watched{s.locale(), s.isOnline(), s.sessionHandle()}; },
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -347,7 +348,8 @@ QWidget *BranchesScreen::_buildHeader() {
   setButtonKind(exportButton, ButtonKind::outlined);
   exportButton->setEnabled(!exporting());
   connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Branches export"));
+    if (self && !self->exporting())
+      fireAndForget(self->_export(), QStringLiteral("Branches export"));
   });
   fields.actions << exportButton;
   if (_can("branches.create") && isAtLeast(this, WindowSize::expanded)) {
@@ -392,8 +394,7 @@ void BranchesScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale},
-                   {"error", _error ? Json(_error->toStdString()) : Json()}};
+  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
   if (error != _errorShown) {
     _errorShown = error;
     _frame->setError(_error);
@@ -427,9 +428,10 @@ void BranchesScreen::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<BranchesScreen> self(this);
-      _frame->setFab(_state.bilingual(BranchesText::addBranch), QStringLiteral("branch-fab"), [self] {
-        if (self) self->addBranch();
-      });
+      _frame->setFab(_state.bilingual(BranchesText::addBranch), QStringLiteral("branch-fab"),
+                     [self] {
+                       if (self) self->addBranch();
+                     });
     } else {
       _frame->clearFab();
     }
@@ -490,12 +492,12 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
   QList<QWidget *> actions;
   if (_can("branches.edit")) {
     if (!branchIsMain(row))
-      actions << rowActionButton(
-          branchesIcon(BranchesIcon::starOutline, branchAccent()),
-          QStringLiteral("branch-set-main-") + id,
-          putBlock.value_or(_state.bilingual(BranchesText::setAsMain)),
-          putBlock ? std::function<void()>{} : run(&BranchesScreen::_setMain, "Branch set main"),
-          branchAccent());
+      actions << rowActionButton(branchesIcon(BranchesIcon::starOutline, branchAccent()),
+                                 QStringLiteral("branch-set-main-") + id,
+                                 putBlock.value_or(_state.bilingual(BranchesText::setAsMain)),
+                                 putBlock ? std::function<void()>{}
+                                          : run(&BranchesScreen::_setMain, "Branch set main"),
+                                 branchAccent());
     const bool active = branchIsActive(row);
     const QColor power =
         active ? toneColor(StatusTone::success) : themeColor(ColorRole::secondaryText);
@@ -505,12 +507,12 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
             _state.bilingual(active ? BranchesText::deactivate : BranchesText::activate)),
         putBlock ? std::function<void()>{} : run(&BranchesScreen::_toggleActive, "Branch toggle"),
         power);
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               QStringLiteral("branch-edit-") + id,
-                               _state.bilingual(UiText::edit), [self, row] {
-                                 if (self)
-                                   fireAndForget(branchesDiscard(self->_openForm(row)), QStringLiteral("Branch form"));
-                               });
+    actions << rowActionButton(
+        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("branch-edit-") + id,
+        _state.bilingual(UiText::edit), [self, row] {
+          if (self)
+            fireAndForget(branchesDiscard(self->_openForm(row)), QStringLiteral("Branch form"));
+        });
   }
   if (_can("branches.delete")) {
     const QColor error = themeColor(ColorRole::error);
@@ -518,7 +520,9 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
         kitIcon(KitIcon::bin, ColorRole::error), QStringLiteral("branch-delete-") + id,
         deleteBlock.value_or(_state.bilingual(UiText::deleteText)),
         deleteBlock ? std::function<void()>{} : std::function<void()>([self, row] {
-          if (self) fireAndForget(branchesDiscard(self->_confirmDelete(row)), QStringLiteral("Branch delete"));
+          if (self)
+            fireAndForget(branchesDiscard(self->_confirmDelete(row)),
+                          QStringLiteral("Branch delete"));
         }),
         error);
   }
@@ -604,8 +608,8 @@ QCoro::Task<> BranchesScreen::_export() {
 }
 
 void BranchesScreen::addBranch() {
-  if (const auto block =
-          branchesWriteBlock(QStringLiteral("POST"), kBranchesPath, QStringLiteral("branches.create"))) {
+  if (const auto block = branchesWriteBlock(QStringLiteral("POST"), kBranchesPath,
+                                            QStringLiteral("branches.create"))) {
     showSnack(this, *block);
     return;
   }
@@ -616,9 +620,9 @@ QCoro::Task<bool> BranchesScreen::_openForm(std::optional<Json> editing) {
   QPointer<BranchesScreen> self(this);
   AppState &state = _state;
   const QString path = editing ? branchRowPath(*editing) : kBranchesPath;
-  const std::optional<QString> locked =
-      branchesWriteBlock(editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-                         editing ? QStringLiteral("branches.edit") : QStringLiteral("branches.create"));
+  const std::optional<QString> locked = branchesWriteBlock(
+      editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
+      editing ? QStringLiteral("branches.edit") : QStringLiteral("branches.create"));
   FormDeleteButton::OnDelete onDelete;
   if (editing && _can("branches.delete") && !branchesWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
