@@ -2,6 +2,7 @@
 
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
+#include "features/branches/branches_screen.h"
 #include "features/calculator/calculator_panel.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
@@ -66,6 +67,9 @@ void registerAppScreens() {
   // Deliveries for dispatchers and riders.
   registerModuleScreen(QStringLiteral("deliveries"),
                        [](AppState &state) -> QWidget * { return new DeliveriesScreen(state); });
+  // Branches.
+  registerModuleScreen(QStringLiteral("branches"),
+                       [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -182,6 +182,12 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(13, 11.5), QPointF(20.5, 11.5));
     p.drawLine(QPointF(16.75, 11.5), QPointF(16.75, 19));
     break;
+  case KitIcon::building:
+    p.drawRect(QRectF(4, 3, 10, 18));
+    p.drawRect(QRectF(14, 9, 6, 12));
+    for (double y : {7.0, 11.0, 15.0}) p.drawLine(QPointF(7.5, y), QPointF(10.5, y));
+    p.drawLine(QPointF(2, 21), QPointF(22, 21));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

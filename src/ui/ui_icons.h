@@ -54,6 +54,8 @@ enum class KitIcon {
   fullscreen,
   fullscreenExit,
   textSize,
+  // Page icons of the back office.
+  building,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

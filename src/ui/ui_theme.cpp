@@ -231,6 +231,11 @@ QString Theme::styleSheet(double factor) const {
                       "QPushButton[kordalButton=\"text\"]:hover { background: %2; }\n"
                       "QPushButton[kordalButton=\"text\"]:disabled { color: %3; }\n")
            .arg(css(primary), css(withOpacity(primary, 0.08)), css(withOpacity(ink, 0.38)));
+  // A text button inked with the error colour (the delete of a form) keeps that colour.
+  s += QStringLiteral("QPushButton[kordalButton=\"text\"][kordalInk=\"error\"] { color: %1; }\n"
+                      "QPushButton[kordalButton=\"text\"][kordalInk=\"error\"]:hover {"
+                      " background: %2; }\n")
+           .arg(css(color(ColorRole::error)), css(withOpacity(color(ColorRole::error), 0.08)));
   s +=
       QStringLiteral(
           "QPushButton[kordalButton=\"icon\"], QToolButton[kordalButton=\"icon\"] {"

@@ -4,6 +4,7 @@
 #include "app_state/state_texts.h"
 #include "features/about/about_texts.h"
 #include "features/auth/auth_texts.h"
+#include "features/branches/branches_texts.h"
 #include "features/calculator/calculator_texts.h"
 #include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
@@ -71,6 +72,7 @@ std::vector<NamedTable> allTables() {
       {"waiter", waiterTextEntries()},
       {"menu_board", menuBoardTextEntries()},
       {"menu-item", menuItemTextEntries()},
+      {"branches", branchesTextEntries()},
   };
 }
 

@@ -10,6 +10,8 @@
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
 #include "data/preferences.h"
+#include "features/branches/branch_form_sheet.h"
+#include "features/branches/branches_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -530,6 +532,36 @@ int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, c
   return failures;
 }
 
+// The branches page on a narrow window, and the branch form for a new branch over the page.
+QCoro::Task<> runBranchForm(QWidget *context, AppState *state, bool *closed) {
+  co_await BranchFormSheet(context, std::nullopt, std::nullopt, {}, *state);
+  *closed = true;
+}
+
+int saveBranches(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new BranchesScreen(state), out,
+                QStringLiteral("branches-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new BranchesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runBranchForm(page, &state, &closed);
+  if (!save(&navigator, out, QStringLiteral("branch-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -655,6 +687,7 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
+      failures += saveBranches(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

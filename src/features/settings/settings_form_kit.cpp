@@ -209,46 +209,6 @@ void SettingsCard::paintEvent(QPaintEvent *) {
   painter.drawPath(path);
 }
 
-// ---------------------------------------------------------------------------- field
-
-SettingsField::SettingsField(const QString &label, QWidget *input, bool required,
-                             const std::optional<QString> &error,
-                             const std::optional<QString> &help, QWidget *parent)
-    : QWidget(parent), _input(input) {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  auto *labelRow = new QHBoxLayout;
-  labelRow->setSpacing(0);
-  auto *labelText = new QLabel(label);
-  labelText->setTextFormat(Qt::PlainText);
-  setKitFont(labelText, TextSize::bodyMedium, 600);
-  labelRow->addWidget(labelText);
-  if (required) {
-    auto *mark = new QLabel(QStringLiteral(" *"));
-    mark->setObjectName(QStringLiteral("settings-field-required"));
-    setKitFont(mark, TextSize::bodyMedium, 600);
-    setInk(mark, ColorRole::error);
-    labelRow->addWidget(mark);
-  }
-  labelRow->addStretch(1);
-  layout->addLayout(labelRow);
-  layout->addWidget(input);
-  if (error || help) {
-    _note = new QLabel(error ? *error : *help);
-    _note->setTextFormat(Qt::PlainText);
-    _note->setWordWrap(true);
-    if (error) {
-      setKitFont(_note, TextSize::bodySmall, 600);
-      setInk(_note, ColorRole::error);
-    } else {
-      setTextRole(_note, TextRole::caption);
-      setInk(_note, ColorRole::secondaryText);
-    }
-    layout->addWidget(_note);
-  }
-}
-
 // ---------------------------------------------------------------------------- skeleton
 
 QWidget *settingsFormSkeleton(int count, QWidget *parent) {

@@ -1,9 +1,11 @@
 #pragma once
-// The page frame, cards, fields, loading placeholder, two-column card layout and error bar of
+// The page frame, cards, loading placeholder, two-column card layout and error bar of
 // the settings screens (the profile screen uses them too). The screen owns the values and the
-// actions; the parts show them.
+// actions; the parts show them. The fields (SettingsField and the rest) live in the kit's
+// ui/ui_form_fields.h.
 
 #include "app_state/app_state.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
@@ -99,22 +101,6 @@ protected:
 
 private:
   QVBoxLayout *_layout;
-};
-
-// A labelled input: label (with " *" in the error colour when required), the input, then the
-// error text in the error colour or else the help text in muted small print.
-class SettingsField : public QWidget {
-  Q_OBJECT
-public:
-  SettingsField(const QString &label, QWidget *input, bool required = false,
-                const std::optional<QString> &error = std::nullopt,
-                const std::optional<QString> &help = std::nullopt, QWidget *parent = nullptr);
-  QWidget *input() const { return _input; }
-  QLabel *noteLabel() const { return _note; }
-
-private:
-  QWidget *_input;
-  QLabel *_note = nullptr;
 };
 
 // count card-sized grey blocks (210 px high) sharing one shimmer.

@@ -44,9 +44,19 @@ constexpr const char *kDemoJson = R"json({
   "tokens": {},
   "branches": [
     {"id": 1, "name": "Dhanmondi", "address": "House 12, Road 5, Dhanmondi, Dhaka 1205",
-     "phone": "+8801711000100", "isMain": true, "isActive": true},
+     "phone": "+8801711000100", "isMain": true, "isActive": true, "slug": "dhanmondi",
+     "location": "House 12, Road 5, Dhanmondi, Dhaka 1205", "email": "dhanmondi@shapla.test",
+     "managerName": "Karim Hossain", "managerPhone": "01711000003", "openingTime": "10:00",
+     "closingTime": "23:00",
+     "workingDays": ["monday", "tuesday", "wednesday", "thursday", "friday", "saturday",
+                     "sunday"],
+     "sortOrder": 1},
     {"id": 2, "name": "Gulshan", "address": "Plot 45, Gulshan Avenue, Dhaka 1212",
-     "phone": "+8801711000200", "isMain": false, "isActive": true}
+     "phone": "+8801711000200", "isMain": false, "isActive": true, "slug": "gulshan",
+     "location": "Plot 45, Gulshan Avenue, Dhaka 1212", "email": null, "managerName": null,
+     "managerPhone": null, "openingTime": "11:00", "closingTime": "22:00",
+     "workingDays": ["saturday", "sunday", "monday", "tuesday", "wednesday", "thursday"],
+     "sortOrder": 2}
   ],
   "floors": [
     {"id": 1, "name": "Ground floor", "branchId": 1},

@@ -55,5 +55,7 @@ void installMenuRoutes(FakeApi &api);
 void installBoardRoutes(FakeApi &api);
 // The riders list, rider assignment, and the rider's delivery steps and rejections.
 void installDeliveryRoutes(FakeApi &api);
+// Branch creates, updates and deletes (fake_api_branches.cpp).
+void installBranchRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -422,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installMenuRoutes(*this);
   detail::installBoardRoutes(*this);
   detail::installDeliveryRoutes(*this);
+  detail::installBranchRoutes(*this);
 }
 
 namespace detail {
