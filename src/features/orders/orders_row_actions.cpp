@@ -18,14 +18,12 @@
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_texts.h"
 
-#include <QCoroTimer>
 #include <QToolButton>
-
-#include <chrono>
 
 namespace kordal {
 
@@ -329,37 +327,22 @@ QCoro::Task<> OrdersScreen::_delete(Json row) {
 
 QCoro::Task<> OrdersScreen::_export() {
   QPointer<OrdersScreen> self(this);
-  ScreenActionSteps steps;
-  steps.busyChanged = [self](bool busy) {
-    if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
-  };
-  std::function<QCoro::Task<>()> work = [self] {
-    return self ? self->_exportWork() : nothingToDo();
-  };
-  const ScreenActionOutcome outcome =
-      co_await _exportAction.run(this, std::move(work), std::move(steps));
-  Q_UNUSED(outcome);
-}
-
-QCoro::Task<> OrdersScreen::_exportWork() {
-  Messenger messenger = messengerOf(this);
   AppState &state = _state;
   const Json shown = rows();
   const QString filters = filterSummary(state, _filters);
   const QString dates = dateFilterLabel(state, _filters.date, _filters.range);
-  // One turn of the event loop, so the disabled button is drawn before the file is written.
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-  const QString text = ordersCsv(state, shown, filters, dates);
+  std::function<QString()> text = [&state, shown, filters, dates] {
+    return ordersCsv(state, shown, filters, dates);
+  };
+  std::function<void(bool)> busyChanged = [self](bool busy) {
+    if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
+  };
   const QString fileName = QStringLiteral("orders_") +
                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                            QStringLiteral(".csv");
-  const QString path = co_await saveExport(fileName, text);
-  if (!path.isEmpty())
-    showSnackOn(messenger, state.bilingual(QStringLiteral("Saved to ") + path,
-                                           path + QStringLiteral("-এ সংরক্ষণ হয়েছে")));
-  else
-    showSnackOn(messenger, state.bilingual(QStringLiteral("Exported ") + fileName,
-                                           fileName + QStringLiteral(" এক্সপোর্ট হয়েছে")));
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
 }
 
 } // namespace kordal

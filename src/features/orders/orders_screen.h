@@ -98,7 +98,6 @@ private:
   // The sheet and the refresh after a payment; the receipt's printing, started after a
   // payment, goes into printing.
   QCoro::Task<> _payWork(Json row, std::shared_ptr<std::optional<QCoro::Task<>>> printing);
-  QCoro::Task<> _exportWork();
   void _startAction(QCoro::Task<> task, const char *tag);
   bool _can(const char *permission) const;
 
