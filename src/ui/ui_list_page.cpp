@@ -56,8 +56,7 @@ void putStrips(QVBoxLayout *slot, QList<QPointer<QWidget>> &held, const QList<QW
 }
 
 // Saves the text and shows where; the screen's message area was taken before the first wait.
-QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileName,
-                             QString text) {
+QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileName, QString text) {
   // One turn of the event loop, so the disabled button is drawn before the file is written.
   co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   const QString path = co_await saveExport(fileName, text);
@@ -172,7 +171,8 @@ QCoro::Task<ScreenActionOutcome> runListExport(ScreenAction &action, QWidget *sc
   std::function<QCoro::Task<>()> work = [s, host, fileName, text] {
     return listExportWork(s, messengerOf(host), fileName, text ? text() : QString());
   };
-  const ScreenActionOutcome outcome = co_await action.run(screen, std::move(work), std::move(steps));
+  const ScreenActionOutcome outcome =
+      co_await action.run(screen, std::move(work), std::move(steps));
   co_return outcome;
 }
 

@@ -31,13 +31,15 @@ struct SettledWait {
   std::optional<MenuImageValue> result;
   QCoro::Task<> runner;
 
-  explicit SettledWait(QCoro::Task<MenuImageValue> task) : runner(drive(std::move(task), &result)) {}
+  explicit SettledWait(QCoro::Task<MenuImageValue> task)
+      : runner(drive(std::move(task), &result)) {}
   bool done() const { return result.has_value(); }
-  bool wait() { return waitUntil([this] { return done(); }); }
+  bool wait() {
+    return waitUntil([this] { return done(); });
+  }
   const MenuImageValue &value() const { return *result; }
 
-  static QCoro::Task<> drive(QCoro::Task<MenuImageValue> task,
-                             std::optional<MenuImageValue> *out) {
+  static QCoro::Task<> drive(QCoro::Task<MenuImageValue> task, std::optional<MenuImageValue> *out) {
     MenuImageValue value = co_await std::move(task);
     out->emplace(std::move(value));
   }
@@ -126,8 +128,8 @@ TEST_F(MenuImageFieldTest, ExtensionDecidesWhetherTheFileIsUploaded) {
     bool accepted;
   };
   const Case cases[] = {
-      {"photo.JPG", true}, {"photo.jpeg", true}, {"logo.Png", true},  {"anim.gif", true},
-      {"pic.webp", true},  {"scan.BMP", true},   {"vector.svg", false}, {"menu.pdf", false},
+      {"photo.JPG", true}, {"photo.jpeg", true}, {"logo.Png", true},       {"anim.gif", true},
+      {"pic.webp", true},  {"scan.BMP", true},   {"vector.svg", false},    {"menu.pdf", false},
       {"photo", false},    {"photo.", false},    {"photo.png.txt", false},
   };
   for (const Case &c : cases) {

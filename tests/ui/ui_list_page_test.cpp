@@ -193,9 +193,9 @@ TEST_F(ListPageTest, ExportSavesTheTextAndShowsWhereInBothLanguages) {
     const QString expected = QString::fromLatin1(locale) == QLatin1String("bn")
                                  ? path + QStringLiteral("-এ সংরক্ষণ হয়েছে")
                                  : QStringLiteral("Saved to ") + path;
-    EXPECT_TRUE(waitUntil([&] { return messages->currentText() == expected ||
-                                       messages->queuedTexts().contains(expected); }))
-        << locale;
+    EXPECT_TRUE(waitUntil([&] {
+      return messages->currentText() == expected || messages->queuedTexts().contains(expected);
+    })) << locale;
     EXPECT_EQ(busy, (QList<bool>{true, false}));
   }
 }

@@ -40,9 +40,9 @@ constexpr int kImageSpinnerSide = 16;
 constexpr int kImageSpinnerInset = 12;
 
 const QStringList &menuImageExtensions() {
-  static const QStringList extensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                      QStringLiteral("png"),  QStringLiteral("webp"),
-                                      QStringLiteral("gif"),  QStringLiteral("bmp")};
+  static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("png"), QStringLiteral("webp"),
+                                      QStringLiteral("gif"), QStringLiteral("bmp")};
   return extensions;
 }
 
@@ -273,8 +273,10 @@ QCoro::Task<> MenuImageField::pick() {
     outcome.imageId = jsonInt(jsonAt(*answer, "id"));
     const Json &url = jsonAt(*answer, "url");
     const Json &filePath = jsonAt(*answer, "filePath");
-    if (!url.is_null()) outcome.url = jsonText(url);
-    else if (!filePath.is_null()) outcome.url = jsonText(filePath);
+    if (!url.is_null())
+      outcome.url = jsonText(url);
+    else if (!filePath.is_null())
+      outcome.url = jsonText(filePath);
     outcome.bytes = bytes;
   } else {
     // The id and URL the field holds now: those from before the pick.

@@ -35,8 +35,8 @@ class Spinner;
 
 // One image as a form holds it. MenuImageValue() stands for no image.
 struct MenuImageValue {
-  std::optional<qint64> imageId; // the media id of the stored image
-  std::optional<QString> url;    // the stored image's URL or storage path, as the API gave it
+  std::optional<qint64> imageId;   // the media id of the stored image
+  std::optional<QString> url;      // the stored image's URL or storage path, as the API gave it
   std::optional<QByteArray> bytes; // the chosen file's content, for a local preview
 
   // True when it has bytes or a url.
