@@ -5,7 +5,9 @@
 #include "features/calculator/calculator_panel.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
+#include "features/menu/menu_addons_screen.h"
 #include "features/menu/menu_authoring_screen.h"
+#include "features/menu/menu_categories_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -54,6 +56,11 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CdsScreen(state); });
   registerModuleScreen(menuAuthoringScreenKey,
                        [](AppState &state) -> QWidget * { return new MenuAuthoringScreen(state); });
+  // Menu categories and add-ons.
+  registerModuleScreen(QStringLiteral("menu-categories"),
+                       [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
+  registerModuleScreen(QStringLiteral("addons"),
+                       [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
 }
 
 RootScreens appRootScreens() {
