@@ -33,7 +33,8 @@ namespace {
 QString screenText(const char *text) { return QString::fromUtf8(text); }
 
 void clearExportFolders() {
-  for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+  for (const auto location :
+       {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
     const QString path = QStandardPaths::writableLocation(location);
     QDir(path).removeRecursively();
     QFile::remove(path);
@@ -111,8 +112,7 @@ protected:
                                             const std::string &prefix) const {
     std::vector<fake::RecordedRequest> found;
     for (const auto &request : server.requests())
-      if (request.method == method && request.path.rfind(prefix, 0) == 0)
-        found.push_back(request);
+      if (request.method == method && request.path.rfind(prefix, 0) == 0) found.push_back(request);
     return found;
   }
 
@@ -176,7 +176,8 @@ TEST_F(MenuListsScreenTest, NewCategoryBodyAndItsChecks) {
   EXPECT_TRUE(writes("POST", "/api/tenant/categories").empty());
 
   typeInto("cat-name", screenText("Hot & Cold Drinks"));
-  EXPECT_EQ(find<QLineEdit>(screenText("cat-slug"))->placeholderText(), screenText("hot-cold-drinks"));
+  EXPECT_EQ(find<QLineEdit>(screenText("cat-slug"))->placeholderText(),
+            screenText("hot-cold-drinks"));
   typeInto("cat-sort", screenText("abc"));
   find<QCheckBox>(screenText("cat-is-active"))->setChecked(false);
   const int loads = screen->loads();
@@ -207,7 +208,8 @@ TEST_F(MenuListsScreenTest, EditedCategoryKeepsTheTypedSlugTrimmedAndAFailedSave
   ASSERT_TRUE(waitForBar(screenText("Something went wrong · Try later.")));
   ASSERT_TRUE(sheet());
   EXPECT_EQ(find<QLineEdit>(screenText("cat-slug"))->text(), screenText(" my-slug "));
-  EXPECT_EQ(find<QPlainTextEdit>(screenText("cat-description"))->toPlainText(), screenText("  Fried things "));
+  EXPECT_EQ(find<QPlainTextEdit>(screenText("cat-description"))->toPlainText(),
+            screenText("  Fried things "));
 
   save();
   ASSERT_TRUE(waitForBar(screenText("Category updated · Snacks")));
@@ -310,14 +312,12 @@ TEST_F(MenuListsScreenTest, CategoryDeleteFlows) {
   };
   const Case cases[] = {
       {"one item, the automatic destination", 5,
-       "This deletes \"Desserts\". Its 1 menu item is kept and moved to:",
-       "auto,1,2,3,4,12", nullptr, "",
-       "1 item(s) moved to \"Uncategorized\""},
+       "This deletes \"Desserts\". Its 1 menu item is kept and moved to:", "auto,1,2,3,4,12",
+       nullptr, "", "1 item(s) moved to \"Uncategorized\""},
       {"three items into a chosen category", 4,
        "This deletes \"Drinks\". Its 3 menu items are kept and moved to:",
        // 13 is the "Uncategorized" the server made for the first case.
-       "auto,1,2,3,12", "12", "moveTo=12",
-       "3 item(s) moved to \"Sweets\""},
+       "auto,1,2,3,12", "12", "moveTo=12", "3 item(s) moved to \"Sweets\""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,8 +335,7 @@ TEST_F(MenuListsScreenTest, CategoryDeleteFlows) {
     if (c.choose) box->setCurrentIndex(box->findData(screenText(c.choose)));
     button("category-move-delete")->click();
     ASSERT_TRUE(waitForBar(screenText(c.bar)));
-    const auto deletes =
-        writes("DELETE", "/api/tenant/categories/" + std::to_string(c.id));
+    const auto deletes = writes("DELETE", "/api/tenant/categories/" + std::to_string(c.id));
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].query, c.query);
     ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
@@ -380,18 +379,21 @@ TEST_F(MenuListsScreenTest, CategoriesExportBytesInDownloads) {
                       QDate::currentDate().toString(screenText("yyyy-MM-dd")) + screenText(".csv"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll().toStdString(),
-            QString(QString(QChar(0xFEFF)) + screenText("Categories\r\n\r\n\r\nCategories\r\n"
-                                        "Image,Name,Slug,Menu Items,Sort order,Status\r\n"
-                                        "-,Rice & Biryani,rice,2,1,true\r\n"
-                                        "-,Curries,-,2,2,false\r\n"
-                                        "/storage/snacks.png,'=cmd,-,2,3,true\r\n"
-                                        "-,Drinks,-,3,4,true\r\n"
-                                        "-,Desserts,-,1,5,true")).toStdString());
+  EXPECT_EQ(
+      file.readAll().toStdString(),
+      QString(QString(QChar(0xFEFF)) + screenText("Categories\r\n\r\n\r\nCategories\r\n"
+                                                  "Image,Name,Slug,Menu Items,Sort order,Status\r\n"
+                                                  "-,Rice & Biryani,rice,2,1,true\r\n"
+                                                  "-,Curries,-,2,2,false\r\n"
+                                                  "/storage/snacks.png,'=cmd,-,2,3,true\r\n"
+                                                  "-,Drinks,-,3,4,true\r\n"
+                                                  "-,Desserts,-,1,5,true"))
+          .toStdString());
 }
 
 TEST_F(MenuListsScreenTest, FailingExportShowsItsTextAndClearsTheFlag) {
-  for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+  for (const auto location :
+       {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
     const QString p = QStandardPaths::writableLocation(location);
     QDir().mkpath(QFileInfo(p).path());
     QFile f(p);
@@ -448,7 +450,8 @@ TEST_F(MenuListsScreenTest, AddonEditShowsThePriceByNumberText) {
     SCOPED_TRACE(c.key);
     action(screenText(c.key))->click();
     ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
-    EXPECT_EQ(sheet()->findChild<QLineEdit *>(screenText("addon-price"))->text(), screenText(c.price));
+    EXPECT_EQ(sheet()->findChild<QLineEdit *>(screenText("addon-price"))->text(),
+              screenText(c.price));
     sheet()->dismiss();
     ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
   }
@@ -456,12 +459,15 @@ TEST_F(MenuListsScreenTest, AddonEditShowsThePriceByNumberText) {
 
 TEST_F(MenuListsScreenTest, InactiveFilterCountsLimitsTheExportAndWritesTheFilterLine) {
   server.withStore([](Json &store) {
-    store["addons"] = Json::array({{{"id", 1}, {"name", "Cheese"}, {"price", 40}},
-                                   {{"id", 2}, {"name", "Sauce"}, {"price", 12.5},
-                                    {"isActive", false}},
-                                   {{"id", 3}, {"name", "Egg"}, {"price", 30}, {"isActive", true}},
-                                   {{"id", 4}, {"name", "Chili"}, {"price", 5},
-                                    {"isActive", false}, {"description", "Hot"}}});
+    store["addons"] =
+        Json::array({{{"id", 1}, {"name", "Cheese"}, {"price", 40}},
+                     {{"id", 2}, {"name", "Sauce"}, {"price", 12.5}, {"isActive", false}},
+                     {{"id", 3}, {"name", "Egg"}, {"price", 30}, {"isActive", true}},
+                     {{"id", 4},
+                      {"name", "Chili"},
+                      {"price", 5},
+                      {"isActive", false},
+                      {"description", "Hot"}}});
   });
   AddonsScreen *screen = open<AddonsScreen>();
   const auto subtitle = [&] {
@@ -483,15 +489,17 @@ TEST_F(MenuListsScreenTest, InactiveFilterCountsLimitsTheExportAndWritesTheFilte
   QString path;
   for (const QString &bar : bars())
     if (bar.startsWith(screenText("Saved to "))) path = bar.mid(9);
-  EXPECT_TRUE(path.endsWith(screenText("/addons_") + QDate::currentDate().toString(screenText("yyyy-MM-dd")) +
+  EXPECT_TRUE(path.endsWith(screenText("/addons_") +
+                            QDate::currentDate().toString(screenText("yyyy-MM-dd")) +
                             screenText(".csv")));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(),
             QString(QString(QChar(0xFEFF)) + screenText("Addons\r\n\r\nInactive\r\n\r\nAddons\r\n"
-                                        "Name,Description,Price,Status\r\n"
-                                        "Sauce,-,12.5,false\r\n"
-                                        "Chili,Hot,5.0,false")).toStdString());
+                                                        "Name,Description,Price,Status\r\n"
+                                                        "Sauce,-,12.5,false\r\n"
+                                                        "Chili,Hot,5.0,false"))
+                .toStdString());
 }
 
 // ---- rights
@@ -548,7 +556,7 @@ TEST_F(MenuListsScreenTest, DemoSeesDisabledActionsAndALockedSheet) {
   signIn("demo@demo.test");
   const QString demoText =
       screenText("The public demo cannot change the menu. Sign in to your own restaurant to add "
-         "categories and items.");
+                 "categories and items.");
   struct Case {
     bool categories;
     const char *edit;

@@ -171,7 +171,10 @@ AddonsScreen::AddonsScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   _frame->setBody(_table);
 
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.sessionHandle()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -258,8 +261,7 @@ QWidget *AddonsScreen::_buildHeader() {
   QPointer<AddonsScreen> self(this);
   PageHeader::Fields fields;
   fields.title = _state.bilingual(MenuText::addons);
-  if (!_loading)
-    fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
+  if (!_loading) fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
   fields.icon = KitIcon::add;
   if (_hadNavigator)
     fields.onBack = [self] {
@@ -486,10 +488,10 @@ QCoro::Task<> AddonsScreen::deleteRow(Json row) {
   ConfirmDialog::Action action = [state, messenger, id, name] {
     return addonDeleteRequest(state, messenger, id, name);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, *state, state->bilingual(MenuText::areYouSure),
-      state->bilingual(MenuText::deletesAddon), state->bilingual(UiText::deleteText),
-      std::move(action));
+  const bool confirmed =
+      co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
+                                 state->bilingual(MenuText::deletesAddon),
+                                 state->bilingual(UiText::deleteText), std::move(action));
   if (confirmed && self) co_await load();
 }
 

@@ -200,8 +200,7 @@ QCoro::Task<> categoryDeleteRequest(AppState *state, Messenger messenger, Json c
       showSnackOn(messenger, state->bilingual(MenuText::itemsMoved)
                                  .arg(QString::number(outcome.moved), outcome.movedTo));
     else
-      showSnackOn(messenger,
-                  state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + name);
+      showSnackOn(messenger, state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + name);
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
   }
@@ -227,7 +226,10 @@ CategoriesScreen::CategoriesScreen(AppState &state, QWidget *parent)
   _frame->setBody(_table);
 
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.sessionHandle()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -395,7 +397,9 @@ void CategoriesScreen::_setTableFields() {
   count.label = _state.bilingual(MenuText::menuItems);
   count.cell = [counts](const Json &row) -> QWidget * {
     const int n = counts.value(rowId(row), 0);
-    return categoryCellText(QString::number(n), 400, n == 0);
+    QLabel *label = categoryCellText(QString::number(n), 400, n == 0);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
   };
   count.value = [counts](const Json &row) { return Json(counts.value(rowId(row), 0)); };
   count.sortable = true;
@@ -564,16 +568,16 @@ QCoro::Task<> CategoriesScreen::deleteRow(Json row) {
       return categoryDeleteRequest(state, messenger, categories, items, id, name,
                                    QStringLiteral("auto"));
     };
-    const bool confirmed = co_await showConfirmDialog(
-        this, *state, state->bilingual(MenuText::areYouSure),
-        state->bilingual(MenuText::deletesCategory), state->bilingual(UiText::deleteText),
-        std::move(action));
+    const bool confirmed =
+        co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
+                                   state->bilingual(MenuText::deletesCategory),
+                                   state->bilingual(UiText::deleteText), std::move(action));
     if (confirmed && self) co_await load();
     co_return;
   }
-  const QString text = count == 1
-                           ? state->bilingual(MenuText::movesOneItem).arg(name)
-                           : state->bilingual(MenuText::movesItems).arg(name, QString::number(count));
+  const QString text =
+      count == 1 ? state->bilingual(MenuText::movesOneItem).arg(name)
+                 : state->bilingual(MenuText::movesItems).arg(name, QString::number(count));
   auto *dialog = new CategoryMoveDialog(*state, text, categoryDeleteDestinations(categories, id));
   const std::optional<QString> destination = co_await CategoryMoveDialog::ask(this, dialog);
   if (!destination) co_return;
@@ -607,9 +611,9 @@ QCoro::Task<> CategoriesScreen::exportCsv() {
   std::function<void(bool)> busyChanged = [self](bool busy) {
     if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
   };
-  const ScreenActionOutcome outcome =
-      co_await runListExport(_exportAction, this, state, exportFileName(QStringLiteral("categories")),
-                             std::move(text), std::move(busyChanged));
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, exportFileName(QStringLiteral("categories")), std::move(text),
+      std::move(busyChanged));
   Q_UNUSED(outcome);
 }
 

@@ -64,11 +64,18 @@ void MenuListCard::addActions(const QList<QWidget *> &actions) {
 void MenuListCard::paintEvent(QPaintEvent *) { paintMenuListFrame(this, kListCardRadius); }
 
 QWidget *menuStatusBadge(const AppState &state, bool active, QWidget *parent) {
-  auto *badge = new StatusBadge(state.bilingual(active ? MenuText::active : MenuText::inactive),
-                                active ? StatusTone::success : StatusTone::muted, BadgeSize::sm,
-                                true, parent);
-  badge->setObjectName(active ? QStringLiteral("status-active") : QStringLiteral("status-inactive"));
-  return badge;
+  // The pill keeps its own width in a table cell or a card row.
+  auto *box = new QWidget(parent);
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto *badge =
+      new StatusBadge(state.bilingual(active ? MenuText::active : MenuText::inactive),
+                      active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true, box);
+  badge->setObjectName(active ? QStringLiteral("status-active")
+                              : QStringLiteral("status-inactive"));
+  row->addWidget(badge, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addStretch(1);
+  return box;
 }
 
 QWidget *menuFormField(const QString &label, QWidget *field, bool required,
