@@ -2,15 +2,18 @@
 // tenant API: forms and their request bodies, the save that waits for an upload, the delete
 // flows, rights, filters and exports.
 #include "features/menu/menu_addons_screen.h"
+#include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_categories_screen.h"
 #include "features/menu/menu_image_field.h"
 
+#include "core/async.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -406,6 +410,75 @@ TEST_F(MenuListsScreenTest, FailingExportShowsItsTextAndClearsTheFlag) {
   EXPECT_FALSE(bars().last().isEmpty());
   ASSERT_TRUE(waitUntil([&] { return !categories->exporting(); }));
   EXPECT_TRUE(button("categories-export")->isEnabled());
+}
+
+TEST_F(MenuListsScreenTest, SaveThatEndsAfterTheSheetWasDismissedStillReloads) {
+  struct Case {
+    bool categories;
+    const char *add;
+    const char *nameKey;
+    const char *priceKey;
+    const char *path;
+  };
+  for (const Case c :
+       {Case{true, "categories-add", "cat-name", nullptr, "/api/tenant/categories"},
+        Case{false, "addons-add", "addon-name", "addon-price", "/api/tenant/addons"}}) {
+    SCOPED_TRACE(c.path);
+    server.addFault("POST", c.path, fake::Fault::delay(400));
+    QWidget *screen = c.categories ? static_cast<QWidget *>(open<CategoriesScreen>())
+                                   : static_cast<QWidget *>(open<AddonsScreen>());
+    const auto loads = [&] {
+      return c.categories ? static_cast<CategoriesScreen *>(screen)->loads()
+                          : static_cast<AddonsScreen *>(screen)->loads();
+    };
+    button(c.add)->click();
+    ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+    sheet()->findChild<QLineEdit *>(screenText(c.nameKey))->setText(screenText("Late one"));
+    if (c.priceKey) sheet()->findChild<QLineEdit *>(screenText(c.priceKey))->setText("5");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return requestCount("POST", c.path) == 1; }));
+    const int before = loads();
+    sheet()->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return loads() > before; }));
+    const auto names = c.categories ? static_cast<CategoriesScreen *>(screen)->categories()
+                                    : static_cast<AddonsScreen *>(screen)->rows();
+    EXPECT_EQ(names.back()["name"], "Late one");
+    server.clearFaults();
+    delete screen;
+  }
+}
+
+TEST_F(MenuListsScreenTest, F5RunsTheLoadOfBothPages) {
+  CategoriesScreen *categories = open<CategoriesScreen>();
+  int before = categories->loads();
+  QTest::keyClick(categories->frame()->scrollArea(), Qt::Key_F5);
+  EXPECT_TRUE(waitUntil([&] { return categories->loads() > before; }));
+  delete categories;
+  AddonsScreen *addons = open<AddonsScreen>();
+  before = addons->loads();
+  QTest::keyClick(addons->frame()->scrollArea(), Qt::Key_F5);
+  EXPECT_TRUE(waitUntil([&] { return addons->loads() > before; }));
+}
+
+TEST_F(MenuListsScreenTest, QuickAddPushesTheAuthoringPageAndReloadsWhenItCloses) {
+  auto *root = new QWidget;
+  Navigator navigator(root);
+  navigator.resize(1280, 860);
+  navigator.show();
+  auto *screen = new CategoriesScreen(*state);
+  fireAndForget([](Navigator *n,
+                   QWidget *page) -> QCoro::Task<> { co_await n->push(page); }(&navigator, screen),
+                QStringLiteral("test push"));
+  ASSERT_TRUE(waitUntil([&] { return navigator.currentPage() == screen && !screen->loading(); }));
+  const int before = screen->loads();
+  auto *quick = screen->findChild<QPushButton *>(screenText("categories-quick-add"));
+  ASSERT_TRUE(quick);
+  quick->click();
+  ASSERT_TRUE(waitUntil([&] { return navigator.currentPage() != screen; }));
+  EXPECT_TRUE(qobject_cast<MenuAuthoringScreen *>(navigator.currentPage()));
+  navigator.pop();
+  EXPECT_TRUE(waitUntil([&] { return screen->loads() > before; }));
+  navigator.pop();
 }
 
 // ---- add-ons
