@@ -22,6 +22,9 @@
 #include "shell/operations_shell.h"
 #include "shell/shell_page_registry.h"
 #include "ui/ui_navigator.h"
+// waiter and menu board
+#include "features/menu_board/menu_board_screen.h"
+#include "features/waiter/waiter_screen.h"
 
 namespace kordal {
 
@@ -56,6 +59,11 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CdsScreen(state); });
   registerModuleScreen(menuAuthoringScreenKey,
                        [](AppState &state) -> QWidget * { return new MenuAuthoringScreen(state); });
+  // Waiter table board and the guests' menu board.
+  registerModuleScreen(QStringLiteral("waiter"),
+                       [](AppState &state) -> QWidget * { return new WaiterScreen(state); });
+  registerModuleScreen(QStringLiteral("menu-board"),
+                       [](AppState &state) -> QWidget * { return new MenuBoardScreen(state); });
   // Menu categories and add-ons.
   registerModuleScreen(QStringLiteral("menu-categories"),
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });

@@ -19,6 +19,9 @@
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
+// waiter and menu board
+#include "features/menu_board/menu_board_texts.h"
+#include "features/waiter/waiter_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +64,9 @@ std::vector<NamedTable> allTables() {
       {"pos", posTextEntries()},
       {"printing", printingTextEntries()},
       {"print", printTextEntries()},
+      // waiter and menu board
+      {"waiter", waiterTextEntries()},
+      {"menu_board", menuBoardTextEntries()},
   };
 }
 

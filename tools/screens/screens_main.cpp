@@ -32,6 +32,10 @@
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
+// waiter and menu board
+#include "features/menu_board/menu_board_screen.h"
+#include "features/waiter/waiter_order_screen.h"
+#include "features/waiter/waiter_screen.h"
 
 #include "screens_layout_check.h"
 
@@ -398,6 +402,74 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
 
 } // namespace
 
+// Sets the POS menu the waiter pictures show, without a download.
+namespace kordal {
+class AppStateProbe {
+public:
+  explicit AppStateProbe(AppState &state) : _s(state) {}
+  void setPosMenu(JsonPtr menu) { _s._posMenu = std::move(menu); }
+
+private:
+  AppState &_s;
+};
+} // namespace kordal
+
+namespace {
+
+// The waiter board offline, the order entry with its options sheet and with its review sheet
+// (a guest count asked for and missing), and the menu board of a menu without dishes.
+int saveWaiterScreens(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+                      const QString &out, const QString &tag) {
+  int failures = 0;
+  connectivity.setOnline(false);
+  settle(100);
+  if (!savePage(navigator, new WaiterScreen(state), out,
+                QStringLiteral("waiter-offline-%1").arg(tag)))
+    ++failures;
+  connectivity.setOnline(true);
+  settle(100);
+  const JsonPtr menu = state.posMenu();
+  Json asking = menu ? *menu : Json::object();
+  asking["requireGuestCount"] = true;
+  AppStateProbe(state).setPosMenu(std::make_shared<const Json>(asking));
+  const Json tables = jsonAt(asking, "tables");
+  const Json items = jsonAt(asking, "items");
+  const Json table = tables.is_array() && !tables.empty() ? tables.front() : Json::object();
+  Json withOptions = Json::object();
+  if (items.is_array())
+    for (const Json &item : items)
+      if (itemHasOptions(item)) {
+        withOptions = item;
+        break;
+      }
+  auto *options = new WaiterOrderScreen(state, table, std::nullopt);
+  if (!savePage(navigator, options, out, QStringLiteral("waiter-options-%1").arg(tag),
+                [options, withOptions] {
+                  options->_tapItem(withOptions);
+                  settle(300);
+                }))
+    ++failures;
+  auto *review = new WaiterOrderScreen(state, table, std::nullopt);
+  if (!savePage(
+          navigator, review, out, QStringLiteral("waiter-review-%1").arg(tag), [review, items] {
+            for (std::size_t i = 0; items.is_array() && i < items.size() && i < 3; ++i)
+              review->_addToCart(jsonInt(jsonAt(items[i], "id")), std::nullopt, {}, int(i) + 1);
+            review->_review();
+            settle(300);
+            review->_sendPressed();
+            settle(100);
+          }))
+    ++failures;
+  AppStateProbe(state).setPosMenu(std::make_shared<const Json>(Json::object()));
+  if (!savePage(navigator, new MenuBoardScreen(state), out,
+                QStringLiteral("menu-board-empty-%1").arg(tag)))
+    ++failures;
+  AppStateProbe(state).setPosMenu(menu);
+  state.notifyChanged();
+  return failures;
+}
+} // namespace
+
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -520,6 +592,9 @@ int main(int argc, char **argv) {
         while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
+      // Their sheets and states in two of the four looks: each picture costs the run time.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

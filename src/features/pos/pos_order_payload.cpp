@@ -89,10 +89,13 @@ std::optional<int> parseGuestCount(const QString &text) {
   return int(std::min<qint64>(value, 500));
 }
 
+bool requiresGuestCount(const Json &posMenu) {
+  return jsonBool(jsonAt(posMenu, "requireGuestCount"));
+}
+
 bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount,
                        const QString &orderType) {
-  return orderType == QLatin1String("dine-in") && !guestCount &&
-         jsonBool(jsonAt(posMenu, "requireGuestCount"));
+  return orderType == QLatin1String("dine-in") && !guestCount && requiresGuestCount(posMenu);
 }
 
 QString guestCountRequiredText(const AppState &appState) {

@@ -43,6 +43,8 @@ std::optional<QString> paymentNotes(bool paid, const QString &provider, const QS
 
 // The trimmed text as an integer; none when it is not one or below 1; at most 500.
 std::optional<int> parseGuestCount(const QString &text);
+// Whether the POS menu asks for a guest count ("requireGuestCount").
+bool requiresGuestCount(const Json &posMenu);
 // A dine-in order without a guest count where the POS menu asks for one.
 bool guestCountMissing(const Json &posMenu, std::optional<int> guestCount,
                        const QString &orderType);

@@ -57,7 +57,13 @@ constexpr const char *kDemoJson = R"json({
     {"id": 3, "name": "T3", "tableNumber": "3", "capacity": 6, "status": "available",
      "branchId": 1, "floorId": 1},
     {"id": 4, "name": "R1", "tableNumber": "R1", "capacity": 2, "status": "available",
-     "branchId": 2, "floorId": 2}
+     "branchId": 2, "floorId": 2},
+    {"id": 5, "name": "Window", "tableNumber": "", "capacity": 0, "status": "available",
+     "branchId": 2, "floorId": 2},
+    {"id": 6, "name": "Garden", "capacity": "x", "status": "available", "branchId": 2,
+     "floorId": 2},
+    {"id": 7, "name": "", "tableNumber": "R7", "status": "available", "branchId": 2,
+     "floorId": 2}
   ],
   "kitchens": [
     {"id": 1, "name": "Main kitchen", "isActive": true, "autoPrint": true},
@@ -123,7 +129,8 @@ constexpr const char *kDemoJson = R"json({
   ],
   "waiters": [
     {"id": 11, "name": "Sohel Rana"},
-    {"id": 12, "name": "Mitu Akter"}
+    {"id": 12, "name": "Mitu Akter"},
+    {"id": "w-3", "name": "Rafi Hasan"}
   ],
   "customers": [
     {"id": 1, "name": "Farhana Islam", "phoneNumber": "01819000001",
