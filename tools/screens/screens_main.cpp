@@ -300,7 +300,7 @@ void closeMenuListLayers(QWidget *window) {
   for (auto *sheet : window->findChildren<FormSheet *>())
     if (sheet->isOpen()) sheet->dismiss();
   for (auto *dialog : window->findChildren<CategoryMoveDialog *>()) dialog->dismiss();
-  settle(150);
+  settle(50);
 }
 
 template <typename Screen>
@@ -318,7 +318,7 @@ int saveMenuListForms(Navigator &navigator, AppState &state, const QString &out,
     if (!save(&navigator, out, QStringLiteral("%1-%2-%3").arg(prefix, name, tag))) ++failures;
   };
   fireAndForget(screen->openForm(std::nullopt), QStringLiteral("screens form"));
-  settle(200);
+  settle(100);
   shot(locked ? QStringLiteral("form-locked") : QStringLiteral("form-new"));
   closeMenuListLayers(navigator.window());
   if (!locked) {
@@ -329,7 +329,7 @@ int saveMenuListForms(Navigator &navigator, AppState &state, const QString &out,
       first = screen->rows().empty() ? Json() : screen->rows()[0];
     if (!first.is_null()) {
       fireAndForget(screen->openForm(first), QStringLiteral("screens form"));
-      settle(200);
+      settle(100);
       shot(QStringLiteral("form-edit"));
       closeMenuListLayers(navigator.window());
     }
@@ -368,7 +368,7 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
   };
   if (!screen->categories().empty()) {
     fireAndForget(screen->deleteRow(screen->categories()[0]), QStringLiteral("screens delete"));
-    settle(200);
+    settle(100);
     shot(QStringLiteral("move-dialog"));
     closeMenuListLayers(navigator.window());
   }
@@ -380,7 +380,7 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
   const FilePicker previous = setFilePickerForTests(
       [picture](const FilePickRequest &) { return std::optional<QString>(picture); });
   fireAndForget(screen->openForm(std::nullopt), QStringLiteral("screens form"));
-  settle(200);
+  settle(100);
   MenuImageField *field = nullptr;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
     if (sheet->isOpen()) field = sheet->findChild<MenuImageField *>();
