@@ -7,7 +7,9 @@
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
+#include "features/menu/menu_addons_screen.h"
 #include "features/menu/menu_authoring_screen.h"
+#include "features/menu/menu_categories_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -70,6 +72,11 @@ void registerAppScreens() {
   // Branches.
   registerModuleScreen(QStringLiteral("branches"),
                        [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
+  // Menu categories and add-ons.
+  registerModuleScreen(QStringLiteral("menu-categories"),
+                       [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
+  registerModuleScreen(QStringLiteral("addons"),
+                       [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
 }
 
 RootScreens appRootScreens() {

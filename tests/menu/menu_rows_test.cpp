@@ -44,6 +44,7 @@ TEST(MenuRows, AccessorsReadMissingAndMalformedValues) {
   EXPECT_FALSE(rowIsActive(j(R"({"isActive": "no"})")));
   EXPECT_TRUE(rowIsActive(j(R"({"isActive": 1})")));
   EXPECT_EQ(rowImageId(j("{}")), std::nullopt);
+  EXPECT_EQ(rowImageId(j(R"({"imageId": null})")), std::nullopt);
   EXPECT_EQ(rowImageId(j(R"({"imageId": "x"})")), 0);
   EXPECT_EQ(rowText(j(R"({"slug": ""})"), "slug"), std::nullopt);
   EXPECT_EQ(rowText(j(R"({"slug": " a "})"), "slug"), QStringLiteral(" a "));

@@ -276,13 +276,14 @@ TEST_F(MenuWriterTest, CategoryAndAddonWritesChangeTheLists) {
   EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/categories/4").at(0).query,
             "moveTo=" + std::to_string(soupsId));
   EXPECT_EQ(moved["movedItems"], 3);
-  EXPECT_EQ(moved["movedTo"], soupsId);
+  EXPECT_EQ(moved["movedTo"]["id"], soupsId);
+  EXPECT_EQ(moved["movedTo"]["name"], "Soup");
   const Json automatic = await(menu.deleteCategory(3, writerText("auto")));
   EXPECT_TRUE(server.requestsTo("DELETE", "/api/tenant/categories/3").at(0).query.empty());
   EXPECT_EQ(automatic["movedItems"], 2);
   const Json categories = listRead("/api/tenant/categories");
   EXPECT_EQ(categories.back()["name"], "Uncategorized");
-  EXPECT_EQ(automatic["movedTo"], categories.back()["id"]);
+  EXPECT_EQ(automatic["movedTo"]["id"], categories.back()["id"]);
 
   await(menu.saveAddon(Json{{"name", "Extra cheese"}, {"price", "40.00"}}));
   Json addons = listRead("/api/tenant/addons");

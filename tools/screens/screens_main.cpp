@@ -9,15 +9,20 @@
 
 #include "app/app_screens.h"
 #include "app_state/app_state.h"
+#include "core/async.h"
 #include "data/preferences.h"
 #include "features/branches/branch_form_sheet.h"
 #include "features/branches/branches_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
+#include "features/menu/menu_addons_screen.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_authoring_sheets.h"
+#include "features/menu/menu_categories_screen.h"
+#include "features/menu/menu_image_field.h"
 #include "features/menu/menu_item_form.h"
+#include "features/menu/menu_list_parts.h"
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
@@ -28,6 +33,7 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
+#include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
@@ -43,6 +49,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -52,6 +59,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <type_traits>
 
 using namespace kordal;
 
@@ -562,6 +570,113 @@ int saveBranches(Navigator &navigator, AppState &state, const QString &out, cons
   return failures;
 }
 
+// The categories and add-ons pages beyond their module pictures: narrow lists, the forms
+// (new, edit, and locked for a user without the rights), the move dialog, and the image
+// field with a picture, while uploading and after its upload.
+void closeMenuListLayers(QWidget *window) {
+  for (auto *sheet : window->findChildren<FormSheet *>())
+    if (sheet->isOpen()) sheet->dismiss();
+  for (auto *dialog : window->findChildren<CategoryMoveDialog *>()) dialog->dismiss();
+  settle(50);
+}
+
+template <typename Screen>
+int saveMenuListForms(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &prefix, const QString &tag, bool locked) {
+  int failures = 0;
+  auto *screen = new Screen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, screen, &closed);
+  settle(300);
+  const auto shot = [&](const QString &name) {
+    if (!save(&navigator, out, QStringLiteral("%1-%2-%3").arg(prefix, name, tag))) ++failures;
+  };
+  fireAndForget(screen->openForm(std::nullopt), QStringLiteral("screens form"));
+  settle(100);
+  shot(locked ? QStringLiteral("form-locked") : QStringLiteral("form-new"));
+  closeMenuListLayers(navigator.window());
+  if (!locked) {
+    Json first;
+    if constexpr (std::is_same_v<Screen, CategoriesScreen>)
+      first = screen->categories().empty() ? Json() : screen->categories()[0];
+    else
+      first = screen->rows().empty() ? Json() : screen->rows()[0];
+    if (!first.is_null()) {
+      fireAndForget(screen->openForm(first), QStringLiteral("screens form"));
+      settle(100);
+      shot(QStringLiteral("form-edit"));
+      closeMenuListLayers(navigator.window());
+    }
+  }
+  navigator.pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                  const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new CategoriesScreen(state), out,
+                QStringLiteral("menu-categories-narrow-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new AddonsScreen(state), out,
+                QStringLiteral("addons-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  failures += saveMenuListForms<CategoriesScreen>(navigator, state, out,
+                                                  QStringLiteral("menu-categories"), tag, false);
+  failures +=
+      saveMenuListForms<AddonsScreen>(navigator, state, out, QStringLiteral("addons"), tag, false);
+
+  // The move dialog of a category with items, and the image field's states.
+  auto *screen = new CategoriesScreen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, screen, &closed);
+  settle(300);
+  const auto shot = [&](const QString &name) {
+    if (!save(&navigator, out, QStringLiteral("menu-categories-%1-%2").arg(name, tag))) ++failures;
+  };
+  if (!screen->categories().empty()) {
+    fireAndForget(screen->deleteRow(screen->categories()[0]), QStringLiteral("screens delete"));
+    settle(100);
+    shot(QStringLiteral("move-dialog"));
+    closeMenuListLayers(navigator.window());
+  }
+  QTemporaryDir files;
+  const QString picture = files.filePath(QStringLiteral("dish.png"));
+  QImage dish(96, 64, QImage::Format_RGB32);
+  dish.fill(themeColor(ColorRole::primary));
+  dish.save(picture);
+  const FilePicker previous = setFilePickerForTests(
+      [picture](const FilePickRequest &) { return std::optional<QString>(picture); });
+  fireAndForget(screen->openForm(std::nullopt), QStringLiteral("screens form"));
+  settle(100);
+  MenuImageField *field = nullptr;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
+    if (sheet->isOpen()) field = sheet->findChild<MenuImageField *>();
+  if (field) {
+    server.withStore([](Json &store) { store["mediaHeld"] = true; });
+    fireAndForget(field->pick(), QStringLiteral("screens pick"));
+    settle(300);
+    shot(QStringLiteral("image-uploading"));
+    server.withStore([](Json &store) { store["mediaHeld"] = false; });
+    settle(300);
+    shot(QStringLiteral("image-uploaded"));
+  }
+  closeMenuListLayers(navigator.window());
+  setFilePickerForTests(previous);
+  navigator.pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -669,6 +784,7 @@ int main(int argc, char **argv) {
       failures += saveOnboarding(&navigator, *state, out, tag);
       failures += savePrinterEditors(&navigator, *state, out, tag);
       failures += saveMenuAuthoring(&navigator, *state, connectivity, out, tag);
+      failures += saveMenuLists(navigator, *state, server, out, tag);
       failures += saveMenuItemForm(&navigator, *state, server.storeCopy(), out, tag);
       state->selectPage(kMorePage);
       settle(100);
@@ -717,6 +833,10 @@ int main(int argc, char **argv) {
         const QString tag =
             locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
         failures += saveMenuAuthoringRefused(&navigator, *state, out, tag);
+        failures += saveMenuListForms<CategoriesScreen>(
+            navigator, *state, out, QStringLiteral("menu-categories"), tag, true);
+        failures += saveMenuListForms<AddonsScreen>(navigator, *state, out,
+                                                    QStringLiteral("addons"), tag, true);
       }
     }
   } else {

@@ -229,7 +229,8 @@ void installCategoryRoutes(FakeApi &api) {
                     *row = changed;
                     return Reply::json(*row);
                   });
-  // Moves the items to ?moveTo=, else into an "Uncategorized" category made when needed.
+  // Moves the items to ?moveTo=, else into an "Uncategorized" category made when needed; answers
+  // {movedItems, movedTo: {id, name}} (movedTo null when nothing moved).
   api.tenantRoute(
       "DELETE", "/api/tenant/categories/{id}", [](const RecordedRequest &request, Json &store) {
         Json &rows = listOf(store, "categories");
@@ -271,11 +272,15 @@ void installCategoryRoutes(FakeApi &api) {
         }
         for (Json &item : items)
           if (integer(item.value("categoryId", Json())) == id) item["categoryId"] = movedTo;
+        // The destination as the API names it: {id, name}.
+        Json target = nullptr;
+        if (const Json *row = movedTo.is_null() ? nullptr : rowById(rows, integer(movedTo)))
+          target = Json{{"id", (*row)["id"]}, {"name", row->value("name", Json(""))}};
         rows.erase(std::remove_if(
                        rows.begin(), rows.end(),
                        [id](const Json &row) { return integer(row.value("id", Json())) == id; }),
                    rows.end());
-        return Reply::json(Json{{"movedItems", moving}, {"movedTo", movedTo}});
+        return Reply::json(Json{{"movedItems", moving}, {"movedTo", target}});
       });
 }
 

@@ -33,7 +33,7 @@ std::optional<QString> rowText(const Json &row, const char *key) {
 bool rowIsActive(const Json &row) { return !present(row, "isActive") || jsonBool(row["isActive"]); }
 
 std::optional<qint64> rowImageId(const Json &row) {
-  if (!present(row, "imageId")) return std::nullopt;
+  if (!present(row, "imageId") || row["imageId"].is_null()) return std::nullopt;
   return jsonInt(row["imageId"]);
 }
 

@@ -22,7 +22,7 @@ qint64 rowSortOrder(const Json &row);
 std::optional<QString> rowText(const Json &row, const char *key);
 // True when "isActive" is absent, else jsonBool of it.
 bool rowIsActive(const Json &row);
-// None when "imageId" is absent, else jsonInt of it.
+// None when "imageId" is absent or null, else jsonInt of it.
 std::optional<qint64> rowImageId(const Json &row);
 // The "name" text, else the id in decimal.
 QString branchLabel(const Json &row);
