@@ -53,6 +53,8 @@ inline constexpr BilingualText demoCannotDispatch{
 inline constexpr BilingualText noRidersYet{
     "No riders yet — add staff with the Rider type from Team → Staff.",
     "এখনো কোনো রাইডার নেই — টিম → স্টাফ থেকে Rider টাইপের স্টাফ যোগ করুন।"};
+// "Active" and "active" mean under way here, not switched on as elsewhere ("সক্রিয়"): both
+// kept out of kEntries.
 inline constexpr BilingualText activeWord{"active", "চলমান"};
 inline constexpr BilingualText riderAssigned{"Rider assigned", "রাইডার নির্ধারণ হয়েছে"};
 inline constexpr BilingualText riderUnassigned{"Rider unassigned", "রাইডার সরানো হয়েছে"};
@@ -103,10 +105,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &closedOrder,
     &demoCannotDispatch,
     &noRidersYet,
-    &activeWord,
     &riderAssigned,
     &riderUnassigned,
-    &active,
     &noDeliveriesRightNow,
     &newDeliveriesShowUp,
     &completedShowUp,
