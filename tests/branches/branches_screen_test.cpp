@@ -220,6 +220,26 @@ TEST_F(BranchesScreenTest, DeleteSendsOneRequestOnlyWhenConfirmed) {
   EXPECT_EQ(state->branchId(), std::nullopt);
 }
 
+TEST_F(BranchesScreenTest, AnOlderLoadAnsweringLastNeverBringsItsRowsBack) {
+  openPage();
+  // The first of two loads gets an old list with a branch since deleted, and gets it last.
+  fake::Fault stale = fake::Fault::answer(
+      200, R"({"data":[{"id":1,"name":"Main"},{"id":2,"name":"Gulshan"},{"id":9,"name":"Gone"}]})",
+      1);
+  stale.delayMs = 400;
+  server.addFault("GET", "/api/tenant/branches", stale);
+  const std::size_t reads = branchReads();
+  QCoro::Task<> older = screen->_load();
+  ASSERT_TRUE(waitUntil([&] { return branchReads() == reads + 1; }));
+  QCoro::Task<> newer = screen->_load();
+  ASSERT_TRUE(waitUntil([&] { return newer.isReady(); }));
+  EXPECT_EQ(screen->rows().size(), 2u);
+  ASSERT_TRUE(waitUntil([&] { return older.isReady(); }));
+  settleEvents(2);
+  EXPECT_EQ(screen->rows().size(), 2u);
+  EXPECT_FALSE(screen->loading());
+}
+
 TEST_F(BranchesScreenTest, FailedDeleteChangesNothing) {
   openPage();
   server.addFault("DELETE", "/api/tenant/branches/2",

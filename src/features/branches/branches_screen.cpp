@@ -573,6 +573,7 @@ QWidget *BranchesScreen::_branchCard(const Json &row, const QList<QWidget *> &ac
 QCoro::Task<> BranchesScreen::_load() {
   QPointer<BranchesScreen> self(this);
   AppState &state = _state;
+  const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
   QString failure;
@@ -582,7 +583,7 @@ QCoro::Task<> BranchesScreen::_load() {
   } catch (...) {
     failure = errorText(std::current_exception());
   }
-  if (!self) co_return;
+  if (!self || generation != self->_loadGeneration) co_return;
   if (failure.isNull()) {
     _rows = rowsFrom(reply);
     _error.reset();

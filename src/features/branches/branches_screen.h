@@ -74,6 +74,8 @@ private:
   AppState &_state;
   Json _rows = Json::array();
   bool _loading = true;
+  // Only the newest load applies its answer.
+  quint64 _loadGeneration = 0;
   std::optional<QString> _error;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;

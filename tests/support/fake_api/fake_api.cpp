@@ -496,7 +496,9 @@ struct FakeApi::Impl {
       case Fault::Kind::Delay:
         if (waitOrStop(std::max(fault->delayMs, 1))) return drop(req);
         break;
-      case Fault::Kind::Status: return send(res, replyFromFault(*fault));
+      case Fault::Kind::Status:
+        if (fault->delayMs > 0 && waitOrStop(fault->delayMs)) return drop(req);
+        return send(res, replyFromFault(*fault));
       case Fault::Kind::Drop: return drop(req);
       case Fault::Kind::Hang:
         if (!hold(req, fault->delayMs)) drop(req);

@@ -71,7 +71,7 @@ struct Reply {
 struct Fault {
   enum class Kind {
     Delay,            // wait delayMs, then answer normally (a long poll that answers late)
-    Status,           // answer status/body without running the route
+    Status,           // answer status/body without running the route (after delayMs)
     Drop,             // close the connection without an answer, route not run
     DropAfterApply,   // run the route (the change is applied), then close without an answer
     Hang,             // hold the connection for delayMs (0: until stop), then close; no answer
