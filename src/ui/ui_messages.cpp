@@ -313,6 +313,21 @@ QToolButton *rowActionButton(const QIcon &icon, const QString &key, const QStrin
   return button;
 }
 
+QToolButton *rowEditButton(const AppState &state, const QString &key,
+                           const std::optional<QString> &refusal, std::function<void()> action) {
+  return rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface), key,
+                         refusal.value_or(state.bilingual(UiText::edit)),
+                         refusal ? std::function<void()>{} : std::move(action));
+}
+
+QToolButton *rowDeleteButton(const AppState &state, const QString &key,
+                             const std::optional<QString> &refusal, std::function<void()> action) {
+  return rowActionButton(kitIcon(KitIcon::bin, ColorRole::error), key,
+                         refusal.value_or(state.bilingual(UiText::deleteText)),
+                         refusal ? std::function<void()>{} : std::move(action),
+                         themeColor(ColorRole::error));
+}
+
 // ---- field pair
 
 FieldPair::FieldPair(QWidget *first, QWidget *second, QWidget *context, QWidget *parent)

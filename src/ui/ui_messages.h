@@ -98,6 +98,12 @@ QWidget *metaLine(const QIcon &icon, const QString &text, QWidget *parent = null
 QToolButton *rowActionButton(const QIcon &icon, const QString &key, const QString &label,
                              std::function<void()> action,
                              std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
+// A list row's Edit (pencil) and Delete (bin, in the error colour) buttons. A refusal, when
+// given, is the label and leaves the button disabled; otherwise the label is Edit or Delete.
+QToolButton *rowEditButton(const AppState &state, const QString &key,
+                           const std::optional<QString> &refusal, std::function<void()> action);
+QToolButton *rowDeleteButton(const AppState &state, const QString &key,
+                             const std::optional<QString> &refusal, std::function<void()> action);
 
 // Two form fields: side by side with equal widths on medium and wider windows, stacked
 // otherwise; 14 px apart, aligned at their tops. Follows the window as it is resized.

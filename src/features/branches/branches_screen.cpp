@@ -507,25 +507,20 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
             _state.bilingual(active ? BranchesText::deactivate : BranchesText::activate)),
         putBlock ? std::function<void()>{} : run(&BranchesScreen::_toggleActive, "Branch toggle"),
         power);
-    actions << rowActionButton(
-        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("branch-edit-") + id,
-        _state.bilingual(UiText::edit), [self, row] {
+    // Edit stays enabled under a refusal: the form shows it.
+    actions << rowEditButton(
+        _state, QStringLiteral("branch-edit-") + id, std::nullopt, [self, row] {
           if (self)
             fireAndForget(branchesDiscard(self->_openForm(row)), QStringLiteral("Branch form"));
         });
   }
-  if (_can("branches.delete")) {
-    const QColor error = themeColor(ColorRole::error);
-    actions << rowActionButton(
-        kitIcon(KitIcon::bin, ColorRole::error), QStringLiteral("branch-delete-") + id,
-        deleteBlock.value_or(_state.bilingual(UiText::deleteText)),
-        deleteBlock ? std::function<void()>{} : std::function<void()>([self, row] {
-          if (self)
-            fireAndForget(branchesDiscard(self->_confirmDelete(row)),
-                          QStringLiteral("Branch delete"));
-        }),
-        error);
-  }
+  if (_can("branches.delete"))
+    actions << rowDeleteButton(_state, QStringLiteral("branch-delete-") + id, deleteBlock,
+                               [self, row] {
+                                 if (self)
+                                   fireAndForget(branchesDiscard(self->_confirmDelete(row)),
+                                                 QStringLiteral("Branch delete"));
+                               });
   return actions;
 }
 

@@ -460,29 +460,16 @@ QList<QWidget *> CategoriesScreen::_rowActions(const Json &row) {
   QPointer<CategoriesScreen> self(this);
   QList<QWidget *> actions;
   const QString id = QString::number(rowId(row));
-  if (_can("categories.edit")) {
-    const auto refusal = _block("categories.edit", "PUT");
-    std::function<void()> edit;
-    if (!refusal)
-      edit = [self, row] {
-        if (self) self->_start(self->openForm(row), "Category form");
-      };
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               QStringLiteral("category-edit-") + id,
-                               refusal.value_or(_state.bilingual(UiText::edit)), std::move(edit));
-  }
-  if (_can("categories.delete")) {
-    const auto refusal = _block("categories.delete", "DELETE");
-    std::function<void()> remove;
-    if (!refusal)
-      remove = [self, row] {
-        if (self) self->_start(self->deleteRow(row), "Category delete");
-      };
-    actions << rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                               QStringLiteral("category-delete-") + id,
-                               refusal.value_or(_state.bilingual(UiText::deleteText)),
-                               std::move(remove), themeColor(ColorRole::error));
-  }
+  if (_can("categories.edit"))
+    actions << rowEditButton(_state, QStringLiteral("category-edit-") + id,
+                             _block("categories.edit", "PUT"), [self, row] {
+                               if (self) self->_start(self->openForm(row), "Category form");
+                             });
+  if (_can("categories.delete"))
+    actions << rowDeleteButton(_state, QStringLiteral("category-delete-") + id,
+                               _block("categories.delete", "DELETE"), [self, row] {
+                                 if (self) self->_start(self->deleteRow(row), "Category delete");
+                               });
   return actions;
 }
 
