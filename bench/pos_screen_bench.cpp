@@ -1,5 +1,6 @@
 // The POS screen offscreen with a 5 000-dish menu: the first painted frame, and one search
 // keystroke (filter, grid relayout, paint). Prints its figures.
+#include "bench_pos_menu.h"
 #include "features/pos/pos_item_grid.h"
 #include "features/pos/pos_screen.h"
 #include "gallery_state.h"
@@ -11,32 +12,12 @@
 
 #include <cstdio>
 
-namespace kordal {
-
-class AppStateProbe {
-public:
-  explicit AppStateProbe(AppState &state) : _s(state) {}
-  void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }
-
-private:
-  AppState &_s;
-};
-
-} // namespace kordal
-
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   using namespace kordal;
   GalleryState gallery;
-  Json items = Json::array();
-  for (int i = 1; i <= 5000; ++i)
-    items.push_back(Json{{"id", i},
-                         {"name", "Dish " + std::to_string(i) + (i % 7 ? " curry" : " rice")},
-                         {"categoryId", 1 + i % 12},
-                         {"kitchenId", 1 + i % 3},
-                         {"finalPrice", 10 + i % 400},
-                         {"variations", Json::array()}});
+  const Json items = benchMenuItems();
   AppStateProbe(gallery.state()).setPosMenu(Json{{"items", items}});
 
   QElapsedTimer timer;

@@ -1,6 +1,7 @@
 // The waiter's order entry and the menu board offscreen with a 5 000-dish POS menu: the first
 // painted frame of each, and one search keystroke of the order entry (filter, grid relayout,
 // paint). Prints its figures.
+#include "bench_pos_menu.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_item_grid.h"
 #include "features/waiter/waiter_order_screen.h"
@@ -14,32 +15,12 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace kordal {
-
-class AppStateProbe {
-public:
-  explicit AppStateProbe(AppState &state) : _s(state) {}
-  void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }
-
-private:
-  AppState &_s;
-};
-
-} // namespace kordal
-
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   using namespace kordal;
   GalleryState gallery;
-  Json items = Json::array();
-  for (int i = 1; i <= 5000; ++i)
-    items.push_back(Json{{"id", i},
-                         {"name", "Dish " + std::to_string(i) + (i % 7 ? " curry" : " rice")},
-                         {"categoryId", 1 + i % 12},
-                         {"kitchenId", 1 + i % 3},
-                         {"finalPrice", 10 + i % 400},
-                         {"variations", Json::array()}});
+  const Json items = benchMenuItems();
   Json categories = Json::array();
   for (int c = 1; c <= 12; ++c)
     categories.push_back(Json{{"id", c}, {"name", "Category " + std::to_string(c)}});
