@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "data/export_files.h"
 #include "ui/max_content_width.h"
+#include "ui/ui_data_table_logic.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
@@ -153,6 +154,19 @@ void ListPage::clearFab() {
   }
   _fab.clear();
   _applyPadding();
+}
+
+ReportSheet columnsSheet(const QString &title, const QList<AdminColumn> &columns,
+                         const Json &rows) {
+  ReportSheet sheet;
+  sheet.title = title;
+  for (const AdminColumn &column : columns) {
+    const AdminColumn copy = column;
+    sheet.columns.push_back(
+        ReportColumn{column.label, [copy](const Json &row) { return copy.text(row); }, false});
+  }
+  for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
+  return sheet;
 }
 
 QString savedToText(const AppState &state, const QString &path) {

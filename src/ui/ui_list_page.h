@@ -18,6 +18,7 @@
 // runListExport writes a page's CSV once at a time: the text is made when the step starts,
 // saved with saveExport, then "Saved to <path>" is shown, or the failure's text alone.
 
+#include "core/report_export.h"
 #include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
@@ -35,6 +36,7 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+struct AdminColumn;
 class DataError;
 class Fab;
 
@@ -88,6 +90,9 @@ private:
   QPointer<QWidget> _body;
   QPointer<Fab> _fab;
 };
+
+// A report sheet of a table's columns over rows, each cell the column's text, for a page's CSV.
+ReportSheet columnsSheet(const QString &title, const QList<AdminColumn> &columns, const Json &rows);
 
 // "Saved to <path>" / "<path>-এ সংরক্ষণ হয়েছে".
 QString savedToText(const AppState &state, const QString &path);

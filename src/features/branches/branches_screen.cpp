@@ -263,16 +263,8 @@ QList<AdminColumn> branchColumns(AppState &state) {
 
 QString branchesCsv(AppState &state, const Json &rows) {
   const QString title = state.bilingual(BranchesText::branches);
-  ReportSheet sheet;
-  sheet.title = title;
-  for (const AdminColumn &column : branchColumns(state)) {
-    const AdminColumn copy = column;
-    sheet.columns.push_back(
-        ReportColumn{column.label, [copy](const Json &row) { return copy.text(row); }, false});
-  }
-  for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
   ReportContent content;
-  content.sheets.push_back(std::move(sheet));
+  content.sheets.push_back(columnsSheet(title, branchColumns(state), rows));
   ReportCsvOptions options;
   options.filter = QString();
   return reportCsv(content, QString(), state.bilingual(BranchesText::summary), title, options);

@@ -4,6 +4,7 @@
 #include "core/report_export.h"
 #include "features/orders/orders_screen.h"
 #include "features/orders/orders_texts.h"
+#include "ui/ui_list_page.h"
 
 #include <QTimeZone>
 
@@ -168,16 +169,8 @@ QString filterSummary(const AppState &state, const OrdersFilters &filters) {
 QString ordersCsv(AppState &state, const Json &rows, const QString &summary,
                   const QString &dateLabel) {
   const QString title = state.bilingual(OrdersText::orders);
-  ReportSheet sheet;
-  sheet.title = title;
-  for (const AdminColumn &column : orderColumns(state)) {
-    const AdminColumn copy = column;
-    sheet.columns.push_back(
-        ReportColumn{column.label, [copy](const Json &row) { return copy.text(row); }, false});
-  }
-  for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
   ReportContent content;
-  content.sheets.push_back(std::move(sheet));
+  content.sheets.push_back(columnsSheet(title, orderColumns(state), rows));
   ReportCsvOptions options;
   options.filter = summary;
   return reportCsv(content, dateLabel, state.bilingual(OrdersText::summary), title, options);
