@@ -158,10 +158,12 @@ TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
         // One column per card: the labels of a card line up.
-        for (QLabel *other : labels)
+        for (QLabel *other : labels) {
           if (other->isVisible() &&
-              other->parentWidget()->parentWidget() == label->parentWidget()->parentWidget())
+              other->parentWidget()->parentWidget() == label->parentWidget()->parentWidget()) {
             EXPECT_EQ(other->width(), label->width());
+          }
+        }
       }
       delete page;
       page = nullptr;
