@@ -77,8 +77,9 @@ TEST_F(ExitTest, TheTextSaysHowManyChangesWait) {
     SCOPED_TRACE(c.english);
     const QString english = exitDialogText(*state, c.pending, c.failed);
     EXPECT_TRUE(english.startsWith(QString::fromUtf8(c.english))) << english.toStdString();
-    if (QString::fromUtf8(c.english).endsWith(QStringLiteral("lost.")) || c.pending == 0)
+    if (QString::fromUtf8(c.english).endsWith(QStringLiteral("lost.")) || c.pending == 0) {
       EXPECT_EQ(english, QString::fromUtf8(c.english));
+    }
   }
   testing::runSync(state->toggleLocale());
   for (const auto &c : cases) {

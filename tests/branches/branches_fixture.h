@@ -63,7 +63,9 @@ protected:
     screen->resize(window->size());
     screen->show();
     window->show();
-    if (waitForLoad) EXPECT_TRUE(waitUntil([this] { return !screen->loading(); }));
+    if (waitForLoad) {
+      EXPECT_TRUE(waitUntil([this] { return !screen->loading(); }));
+    }
     settleEvents(2);
     return screen;
   }

@@ -145,7 +145,9 @@ TEST_F(ExportFilesTest, BoundedReadRefusesAFileLargerThanTheBound) {
     BytesOutcome out;
     QCoro::waitFor(captureBytes(readPickedFileBytes(*saved.path, c.maxBytes), &out));
     EXPECT_EQ(out.failed, !c.read);
-    if (c.read) EXPECT_EQ(out.bytes, QByteArray(10, 'x'));
+    if (c.read) {
+      EXPECT_EQ(out.bytes, QByteArray(10, 'x'));
+    }
   }
 }
 

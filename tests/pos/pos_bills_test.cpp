@@ -127,7 +127,9 @@ TEST_F(PosBills, FinishingSendsItemsThenPaymentThenStatusAsTheBillNeeds) {
       else
         EXPECT_EQ(body["paymentNotes"], c.notes);
     }
-    if (!c.posted.empty()) EXPECT_EQ(sent.back().json()["status"], c.posted);
+    if (!c.posted.empty()) {
+      EXPECT_EQ(sent.back().json()["status"], c.posted);
+    }
     EXPECT_TRUE(till().cart().isEmpty());
     EXPECT_FALSE(till().bill());
     EXPECT_FALSE(till().busy());

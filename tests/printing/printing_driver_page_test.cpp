@@ -225,9 +225,10 @@ TEST(DriverPdf, StructureXrefAndStreams) {
   for (int k = 0; k <= 14; ++k) {
     const QByteArray line = table.mid(first + 20 * k, 20);
     EXPECT_TRUE(line.endsWith("\r\n"));
-    if (k > 0)
+    if (k > 0) {
       EXPECT_EQ(line, QByteArray(QByteArray::number(objects[k - 1].offset).rightJustified(10, '0') +
                                  " 00000 n\r\n"));
+    }
   }
 }
 

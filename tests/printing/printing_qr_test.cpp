@@ -69,7 +69,9 @@ TEST(QrMatrix, EveryMaskDecodesAndTheLowestPenaltyWins) {
       const std::optional<QrMatrix> m = qrMatrixWithMask(bytes, QrLevel::M, mask);
       ASSERT_TRUE(m);
       EXPECT_EQ(m->mask, mask);
-      if (n < 3) EXPECT_EQ(decode(*m), std::vector<QByteArray>{bytes}) << "mask " << mask;
+      if (n < 3) {
+        EXPECT_EQ(decode(*m), std::vector<QByteArray>{bytes}) << "mask " << mask;
+      }
       const int penalty = qrMaskPenalty(*m);
       if (best < 0 || penalty < bestPenalty) {
         best = mask;

@@ -327,7 +327,10 @@ TEST_F(HungPrintCalls, AHungProbeCountsAsNotDroppingAndAHungListingAsNoPrinters)
     explicit HungSource(std::shared_ptr<std::mutex> gate) : _gate(std::move(gate)) {}
     QList<SystemPrinter> listPrinters() override {
       std::lock_guard wait(*_gate);
-      return {SystemPrinter{QStringLiteral("Late"), QStringLiteral("Late")}};
+      SystemPrinter late;
+      late.url = QStringLiteral("Late");
+      late.name = QStringLiteral("Late");
+      return {late};
     }
 
   private:
