@@ -347,7 +347,7 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
   KitLabel *name = floorLine(floorName(floor), TextRole::body, ColorRole::onSurface, card);
   setKitFont(name, TextSize::bodyMedium, 700);
   name->setObjectName(QStringLiteral("floor-name-text"));
-  nameLine->addWidget(name, 1);
+  nameLine->addWidget(name);
   if (floorIsDefault(floor)) {
     auto *star = new QLabel(card);
     star->setObjectName(QStringLiteral("floor-default-marker"));
@@ -355,7 +355,7 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
         branchesIcon(BranchesIcon::star, toneColor(StatusTone::warning)).pixmap(QSize(14, 14)));
     nameLine->addWidget(star);
   }
-  nameLine->addStretch(0);
+  nameLine->addStretch(1);
   names->addLayout(nameLine);
   names->addWidget(floorLine(_state.bilingual(FloorsText::floor) + QStringLiteral(" #") +
                                  QString::number(floorNumberOf(floor)),

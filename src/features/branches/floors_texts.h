@@ -12,6 +12,7 @@ inline constexpr BilingualText floors{"Floors", "তলা"};
 inline constexpr BilingualText floorsWord{"floors", "ফ্লোর"};
 inline constexpr BilingualText addFloor{"Add floor", "ফ্লোর যোগ করুন"};
 inline constexpr BilingualText editFloor{"Edit floor", "ফ্লোর সম্পাদনা করুন"};
+// The shell renders "All branches" as "সব শাখা"; this page as its own text says.
 inline constexpr BilingualText allBranches{"All branches", "সব ব্রাঞ্চ"};
 inline constexpr BilingualText unassigned{"Unassigned", "নির্ধারিত নয়"};
 inline constexpr BilingualText noFloorsYet{"No floors yet", "এখনও কোনো ফ্লোর নেই"};
@@ -57,7 +58,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &floorsWord,
     &addFloor,
     &editFloor,
-    &allBranches,
+
     &unassigned,
     &noFloorsYet,
     &createFloorsHint,
