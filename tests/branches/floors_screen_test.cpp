@@ -6,8 +6,13 @@
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
 
+#include "core/clock.h"
+
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 
 namespace kordal {
 namespace {
@@ -294,23 +299,45 @@ TEST_F(FloorsTest, PermissionListUser) {
 }
 
 TEST_F(FloorsTest, ExportNamesTheBranchAndCarriesTheFilter) {
+  Clock::setOverride([] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0)); });
   server.withStore([](Json &store) {
     store["floors"].push_back(Json{{"id", 9}, {"name", "=Annex"}, {"floorNumber", 5}});
   });
   openFloors();
-  const QString all = floors->floorsCsv(floors->_filteredFloors(), QString());
-  EXPECT_TRUE(all.contains(QStringLiteral("Name,Branch,Floor number,Tables,Default floor,Status")))
-      << all.toStdString();
-  EXPECT_TRUE(all.contains(QStringLiteral("Ground floor,Dhanmondi,0,3,Yes,Active")));
-  EXPECT_TRUE(all.contains(QStringLiteral("Rooftop,Gulshan,3,4,Yes,Active")));
-  // A formula-like name is guarded; no branch is "Unassigned".
-  EXPECT_TRUE(all.contains(QStringLiteral("'=Annex,Unassigned,5,0,No,Active")))
-      << all.toStdString();
-
-  floors->setBranchFilter(QStringLiteral("2"));
-  const QString gulshan = floors->floorsCsv(floors->_filteredFloors(), QStringLiteral("Gulshan"));
-  EXPECT_TRUE(gulshan.contains(QStringLiteral("Gulshan")));
-  EXPECT_FALSE(gulshan.contains(QStringLiteral("Ground floor")));
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                           .filePath(QStringLiteral("floors_2026-03-04.csv"));
+  const struct {
+    const char *name;
+    const char *filter;
+    const char *csv;
+  } cases[] = {
+      {"all branches", "all",
+       "\uFEFFFloors\r\n\r\n\r\nFloors\r\n"
+       "Name,Branch,Floor number,Tables,Default floor,Status\r\n"
+       "Ground floor,Dhanmondi,0,3,Yes,Active\r\n"
+       "Rooftop,Gulshan,3,4,Yes,Active\r\n"
+       "Mezzanine,Dhanmondi,1,0,No,Inactive\r\n"
+       "'=Annex,Unassigned,5,0,No,Active"},
+      {"one branch", "2",
+       "\uFEFFFloors\r\n\r\nGulshan\r\n\r\nFloors\r\n"
+       "Name,Branch,Floor number,Tables,Default floor,Status\r\n"
+       "Rooftop,Gulshan,3,4,Yes,Active"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    floors->setBranchFilter(QString::fromLatin1(c.filter));
+    QCoro::Task<> exporting = floors->_export();
+    EXPECT_TRUE(floors->exporting());
+    finish(exporting);
+    EXPECT_TRUE(sawMessage(QStringLiteral("Saved to ") + path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8(c.csv));
+    file.close();
+    QFile::remove(path);
+  }
+  Clock::setOverride({});
 }
 
 } // namespace
