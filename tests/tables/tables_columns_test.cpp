@@ -23,8 +23,7 @@ QString cellText(const AdminColumn &column, const Json &record) {
 
 TEST_F(TableColumnsTest, KeysValuesAndCells) {
   const QMap<qint64, QString> floorNames{{1, QStringLiteral("Ground")}, {2, QString()}};
-  const QList<AdminColumn> columns =
-      tableColumns(*state, themeFor(ThemeMode::Light), floorNames);
+  const QList<AdminColumn> columns = tableColumns(*state, themeFor(ThemeMode::Light), floorNames);
   QStringList keys;
   for (const AdminColumn &column : columns) keys << column.key;
   ASSERT_EQ(keys, QStringList({"tableNumber", "floor", "capacity", "type", "minCharge", "status"}));
