@@ -3,6 +3,7 @@
 #include "features/about/about_screen.h"
 #include "features/auth/auth_login_screen.h"
 #include "features/branches/branches_screen.h"
+#include "features/branches/floors_screen.h"
 #include "features/calculator/calculator_panel.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
@@ -72,6 +73,8 @@ void registerAppScreens() {
   // Branches.
   registerModuleScreen(QStringLiteral("branches"),
                        [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
+  registerModuleScreen(QStringLiteral("floors"),
+                       [](AppState &state) -> QWidget * { return new FloorsScreen(state); });
   // Menu categories and add-ons.
   registerModuleScreen(QStringLiteral("menu-categories"),
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });

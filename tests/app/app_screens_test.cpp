@@ -2,6 +2,7 @@
 #include "app/app_screens.h"
 
 #include "app_startup_fixture.h"
+#include "features/branches/floors_screen.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/modules/modules_catalogue.h"
 
@@ -19,6 +20,14 @@ TEST_F(AppScreensTest, MenuAuthoringIsRegisteredUnderItsKey) {
   std::unique_ptr<QWidget> page(buildModuleScreen(menuAuthoringScreenKey, *state));
   auto *authoring = qobject_cast<MenuAuthoringScreen *>(page.get());
   ASSERT_NE(authoring, nullptr);
+}
+
+TEST_F(AppScreensTest, FloorsIsRegistered) {
+  build();
+  registerAppScreens();
+  ASSERT_TRUE(hasModuleScreen(QStringLiteral("floors")));
+  std::unique_ptr<QWidget> page(buildModuleScreen(QStringLiteral("floors"), *state));
+  EXPECT_NE(qobject_cast<FloorsScreen *>(page.get()), nullptr);
 }
 
 } // namespace

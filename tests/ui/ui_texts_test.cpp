@@ -5,6 +5,7 @@
 #include "features/about/about_texts.h"
 #include "features/auth/auth_texts.h"
 #include "features/branches/branches_texts.h"
+#include "features/branches/floors_texts.h"
 #include "features/calculator/calculator_texts.h"
 #include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
@@ -73,6 +74,7 @@ std::vector<NamedTable> allTables() {
       {"menu_board", menuBoardTextEntries()},
       {"menu-item", menuItemTextEntries()},
       {"branches", branchesTextEntries()},
+      {"floors", floorsTextEntries()},
   };
 }
 

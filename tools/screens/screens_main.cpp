@@ -13,6 +13,8 @@
 #include "data/preferences.h"
 #include "features/branches/branch_form_sheet.h"
 #include "features/branches/branches_screen.h"
+#include "features/branches/floor_form_sheet.h"
+#include "features/branches/floors_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -570,6 +572,37 @@ int saveBranches(Navigator &navigator, AppState &state, const QString &out, cons
   return failures;
 }
 
+// The floors page on a narrow window, and the floor form for a new floor over the page.
+QCoro::Task<> runFloorForm(QWidget *context, AppState *state, Json branches, bool *closed) {
+  co_await FloorFormSheet(context, std::move(branches), false, std::nullopt, std::nullopt,
+                          std::nullopt, {}, *state);
+  *closed = true;
+}
+
+int saveFloors(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new FloorsScreen(state), out,
+                QStringLiteral("floors-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new FloorsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runFloorForm(page, &state, page->branches(), &closed);
+  if (!save(&navigator, out, QStringLiteral("floor-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -804,6 +837,7 @@ int main(int argc, char **argv) {
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
       failures += saveBranches(navigator, *state, out, tag);
+      failures += saveFloors(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

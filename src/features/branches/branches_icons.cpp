@@ -47,6 +47,11 @@ void drawBranchesOnGrid(QPainter &p, BranchesIcon icon, const QColor &color) {
     p.drawLine(QPointF(12, 7), QPointF(12, 12));
     p.drawLine(QPointF(12, 12), QPointF(15.5, 14));
     break;
+  case BranchesIcon::layers:
+    p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(21, 8), QPointF(12, 13), QPointF(3, 8)}));
+    p.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(12, 17), QPointF(21, 12)}));
+    p.drawPolyline(QPolygonF({QPointF(3, 16), QPointF(12, 21), QPointF(21, 16)}));
+    break;
   }
 }
 

@@ -17,6 +17,7 @@ enum class BranchesIcon {
   phone,
   person,
   clock,
+  layers,
 };
 
 QIcon branchesIcon(BranchesIcon icon, ColorRole role);

@@ -59,8 +59,14 @@ constexpr const char *kDemoJson = R"json({
      "sortOrder": 2}
   ],
   "floors": [
-    {"id": 1, "name": "Ground floor", "branchId": 1},
-    {"id": 2, "name": "Rooftop", "branchId": 2}
+    {"id": 1, "name": "Ground floor", "branchId": 1, "slug": "ground-floor", "floorNumber": 0,
+     "description": "Main dining hall by the entrance", "isDefault": true, "isActive": true,
+     "sortOrder": 0},
+    {"id": 2, "name": "Rooftop", "branchId": 2, "slug": "rooftop", "floorNumber": 3,
+     "description": null, "isDefault": true, "isActive": true, "sortOrder": 0},
+    {"id": 3, "name": "Mezzanine", "branchId": 1, "slug": "mezzanine", "floorNumber": 1,
+     "description": "Family seating, opens at 6 pm", "isDefault": false, "isActive": false,
+     "sortOrder": 1}
   ],
   "tables": [
     {"id": 1, "name": "T1", "tableNumber": "1", "capacity": 4, "status": "available",

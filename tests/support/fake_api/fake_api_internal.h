@@ -57,5 +57,8 @@ void installBoardRoutes(FakeApi &api);
 void installDeliveryRoutes(FakeApi &api);
 // Branch creates, updates and deletes (fake_api_branches.cpp).
 void installBranchRoutes(FakeApi &api);
+// Floor creates, updates and deletes; a floor with tables on it is not deleted
+// (fake_api_floors.cpp).
+void installFloorRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

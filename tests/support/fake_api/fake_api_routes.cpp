@@ -344,6 +344,7 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/menu-items", "menuItems"},
       {"/api/tenant/kitchens", "kitchens"},
       {"/api/tenant/tables", "tables"},
+      {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
       {"/api/tenant/payment-methods", "paymentMethods"},
       {"/api/tenant/marketplaces", "marketplaces"},
@@ -423,6 +424,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installBoardRoutes(*this);
   detail::installDeliveryRoutes(*this);
   detail::installBranchRoutes(*this);
+  detail::installFloorRoutes(*this);
 }
 
 namespace detail {

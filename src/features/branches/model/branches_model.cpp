@@ -165,4 +165,33 @@ Json branchPayload(const BranchFormValues &values) {
   return body;
 }
 
+bool floorIsDefault(const Json &row) {
+  return branches::parseFlag(jsonFirst(row, {"isDefault", "is_default"}), false);
+}
+
+std::optional<QString> floorDescription(const Json &row) { return branchText(row, "description"); }
+
+Json floorPayload(const FloorFormValues &values) {
+  const QString name = values.name.trimmed();
+  const QString slug = values.slug.trimmed();
+  auto integerOr = [](const QString &text) -> Json {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? Json(value) : Json();
+  };
+  const Json branch = integerOr(values.branchId);
+  const Json number = integerOr(values.floorNumber);
+  const Json sort = integerOr(values.sortOrder);
+  Json body = Json::object();
+  body["branchId"] = branch;
+  body["name"] = name.toStdString();
+  body["slug"] = (slug.isEmpty() ? slugify(name) : slug).toStdString();
+  body["floorNumber"] = number.is_null() ? Json(0) : number;
+  body["description"] = branchTextOrNull(values.description);
+  body["isDefault"] = values.isDefault;
+  body["isActive"] = values.isActive;
+  body["sortOrder"] = sort.is_null() ? Json(0) : sort;
+  return body;
+}
+
 } // namespace kordal

@@ -66,6 +66,11 @@ QMap<qint64, QString> namesById(const Json &rows);
 // The decimal id of the first main row, else of the first row; "" for no rows.
 QString defaultBranchId(const Json &rows);
 
+// parseFlag of "isDefault"/"is_default", false when missing.
+bool floorIsDefault(const Json &row);
+// Trimmed "description"; none when missing, blank or "null".
+std::optional<QString> floorDescription(const Json &row);
+
 // ---- the branch form
 
 // The first three characters of the key with the first upper-cased ("monday" gives "Mon").
@@ -99,5 +104,24 @@ struct BranchFormValues {
 // empty; the days as a list; the flags; the sort order as an integer (0 when blank or not a
 // number).
 Json branchPayload(const BranchFormValues &values);
+
+// ---- the floor form
+
+struct FloorFormValues {
+  QString branchId;
+  QString name;
+  QString slug;
+  QString floorNumber;
+  QString description;
+  bool isDefault = false;
+  bool isActive = true;
+  QString sortOrder;
+};
+
+// The body of a floor create or update: the branch id as an integer (null when it does not
+// parse), the trimmed name, the trimmed slug else slugify of the name, the floor number (0 when
+// blank or not a number), the trimmed description or null, the flags, the sort order (0 when
+// blank or not a number).
+Json floorPayload(const FloorFormValues &values);
 
 } // namespace kordal

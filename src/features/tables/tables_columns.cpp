@@ -1,0 +1,178 @@
+#include "features/tables/tables_columns.h"
+
+#include "app_state/app_state.h"
+#include "features/orders/model/orders_model.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_text_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+QString labelOf(const AppState &state, const tables::TableText &text) {
+  return state.bilingual(text.en, text.bn);
+}
+
+KitLabel *tableLine(const QString &text, TextRole role, ColorRole ink) {
+  auto *label = new KitLabel(text, role);
+  setInk(label, ink);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+QWidget *tableCell(QWidget *content, Qt::Alignment side = Qt::AlignLeft) {
+  auto *box = new QWidget;
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  if (side == Qt::AlignRight) row->addStretch(1);
+  row->addWidget(content, 0, side | Qt::AlignVCenter);
+  if (side != Qt::AlignRight) row->addStretch(1);
+  return box;
+}
+
+QString floorOf(const AppState &state, const QMap<qint64, QString> &floorNames, const Json &row) {
+  const auto floorId = tableFloorId(row);
+  if (floorId) {
+    const auto name = floorNames.constFind(*floorId);
+    if (name != floorNames.constEnd()) return *name;
+  }
+  return state.bilingual(QStringLiteral("Unassigned floor"),
+                         QStringLiteral("নির্ধারিত নয় এমন ফ্লোর"));
+}
+
+QString numberOrName(const Json &row) { return tableNumberOf(row).value_or(rowName(row)); }
+
+} // namespace
+
+QString tableStatusLabel(const AppState &state, const QString &status) {
+  return labelOf(state, tables::tableStatusText(status));
+}
+
+QString tableTypeLabel(const AppState &state, const QString &type) {
+  return labelOf(state, tables::tableTypeText(type));
+}
+
+StatusTone tableStatusTone(const QString &status) {
+  if (status == QLatin1String("available")) return StatusTone::success;
+  if (status == QLatin1String("occupied")) return StatusTone::danger;
+  if (status == QLatin1String("reserved")) return StatusTone::warning;
+  return StatusTone::muted;
+}
+
+StatusTone tableTypeTone(const QString &type) {
+  if (type == QLatin1String("vip")) return StatusTone::primary;
+  if (type == QLatin1String("family")) return StatusTone::info;
+  if (type == QLatin1String("couple")) return StatusTone::warning;
+  if (type == QLatin1String("party")) return StatusTone::success;
+  return StatusTone::neutral;
+}
+
+QColor tableStatusColor(const QString &status, const Theme &theme) {
+  if (status == QLatin1String("available")) return toneColor(StatusTone::success, theme.mode());
+  if (status == QLatin1String("occupied")) return theme.color(ColorRole::error);
+  if (status == QLatin1String("reserved")) return QColor::fromRgba(kReservedAmber);
+  return QColor::fromRgba(kSecondaryTextGrey);
+}
+
+QList<AdminColumn> tableColumns(AppState &state, const Theme &,
+                                const QMap<qint64, QString> &floorNames) {
+  AppState *s = &state;
+  QList<AdminColumn> columns;
+
+  AdminColumn number;
+  number.key = QStringLiteral("tableNumber");
+  number.label = state.bilingual(QStringLiteral("Table"), QStringLiteral("টেবিল"));
+  number.cell = [](const Json &row) -> QWidget * {
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Spacing::sm);
+    auto *tile = new IconSquare(
+        KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 32, Radius::md, 0.12,
+        16, box);
+    tile->setFixedSize(32, 32);
+    line->addWidget(tile, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(Spacing::xxs);
+    const auto tableNumber = tableNumberOf(row);
+    const QString name = rowName(row);
+    KitLabel *head = tableLine(tableNumber.value_or(name), TextRole::body, ColorRole::onSurface);
+    setKitFont(head, TextSize::bodyMedium, 600);
+    texts->addWidget(head);
+    if (!name.isEmpty() && (!tableNumber || name != *tableNumber))
+      texts->addWidget(tableLine(name, TextRole::caption, ColorRole::secondaryText));
+    line->addLayout(texts, 1);
+    return box;
+  };
+  number.value = [](const Json &row) { return Json(numberOrName(row).toStdString()); };
+  number.sortable = true;
+  number.flex = 2;
+  columns << number;
+
+  AdminColumn floor;
+  floor.key = QStringLiteral("floor");
+  floor.label = state.bilingual(QStringLiteral("Floor"), QStringLiteral("তলা"));
+  floor.cell = [s, floorNames](const Json &row) -> QWidget * {
+    KitLabel *label =
+        tableLine(floorOf(*s, floorNames, row), TextRole::body, ColorRole::secondaryText);
+    return label;
+  };
+  floor.value = [s, floorNames](const Json &row) {
+    return Json(floorOf(*s, floorNames, row).toStdString());
+  };
+  columns << floor;
+
+  AdminColumn capacity;
+  capacity.key = QStringLiteral("capacity");
+  capacity.label = state.bilingual(QStringLiteral("Capacity"), QStringLiteral("ধারণক্ষমতা"));
+  capacity.value = [](const Json &row) { return Json(tableCapacity(row)); };
+  capacity.sortable = true;
+  capacity.numeric = true;
+  columns << capacity;
+
+  AdminColumn type;
+  type.key = QStringLiteral("type");
+  type.label = state.bilingual(QStringLiteral("Type"), QStringLiteral("ধরন"));
+  type.cell = [s](const Json &row) -> QWidget * {
+    const QString code = tableType(row);
+    return tableCell(
+        new StatusBadge(tableTypeLabel(*s, code), tableTypeTone(code), BadgeSize::sm, false));
+  };
+  type.value = [s](const Json &row) {
+    return Json(tableTypeLabel(*s, tableType(row)).toStdString());
+  };
+  columns << type;
+
+  AdminColumn minCharge;
+  minCharge.key = QStringLiteral("minCharge");
+  minCharge.label = state.bilingual(QStringLiteral("Min charge"), QStringLiteral("ন্যূনতম চার্জ"));
+  minCharge.cell = [](const Json &row) -> QWidget * {
+    const double amount = tableMinCharge(row).value_or(0.0);
+    const QString text = amount > 0 ? formatMoney(amount) : QStringLiteral("—");
+    return tableCell(tableLine(text, TextRole::body, ColorRole::onSurface), Qt::AlignRight);
+  };
+  minCharge.value = [](const Json &row) { return Json(tableMinCharge(row).value_or(0.0)); };
+  minCharge.sortable = true;
+  minCharge.numeric = true;
+  columns << minCharge;
+
+  AdminColumn status;
+  status.key = QStringLiteral("status");
+  status.label = state.bilingual(QStringLiteral("Status"), QStringLiteral("স্ট্যাটাস"));
+  status.cell = [s](const Json &row) -> QWidget * {
+    const QString code = tableStatus(row);
+    return tableCell(
+        new StatusBadge(tableStatusLabel(*s, code), tableStatusTone(code), BadgeSize::sm, true));
+  };
+  status.value = [s](const Json &row) {
+    return Json(tableStatusLabel(*s, tableStatus(row)).toStdString());
+  };
+  columns << status;
+  return columns;
+}
+
+} // namespace kordal
