@@ -10,6 +10,7 @@
 #include "features/menu/menu_addons_screen.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_categories_screen.h"
+#include "features/menu/menu_items_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -72,7 +73,9 @@ void registerAppScreens() {
   // Branches.
   registerModuleScreen(QStringLiteral("branches"),
                        [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
-  // Menu categories and add-ons.
+  // Menu items, categories and add-ons.
+  registerModuleScreen(QStringLiteral("menu"),
+                       [](AppState &state) -> QWidget * { return new MenuItemsScreen(state); });
   registerModuleScreen(QStringLiteral("menu-categories"),
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),

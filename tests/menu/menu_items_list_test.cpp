@@ -65,8 +65,7 @@ TEST(MenuItemsListTest, OffAtNamesTheLoadedBranchesInTheirOrder) {
       {"one branch", R"({"id": 9, "unavailableBranchIds": [2]})", QStringList{"Banani"}, false},
       {"every branch", R"({"id": 9, "unavailableBranchIds": [3, 1, "2"]})",
        QStringList{"Gulshan", "Banani", "3"}, true},
-      {"an unknown branch only", R"({"id": 9, "unavailableBranchIds": [7]})", std::nullopt,
-       false},
+      {"an unknown branch only", R"({"id": 9, "unavailableBranchIds": [7]})", std::nullopt, false},
       {"not a list", R"({"id": 9, "unavailableBranchIds": "2"})", std::nullopt, false},
       {"none", R"({"id": 9})", std::nullopt, false},
   };
@@ -117,13 +116,13 @@ TEST(MenuItemsListTest, ImageListBytes) {
   EXPECT_EQ(menuItemsImageCsv(export_).toUtf8(),
             QByteArray("\xEF\xBB\xBF"
                        "id,name,image_url,price\r\n"
-                      "1,Kacchi,https://api.example.test/storage/kacchi.png,100-150\r\n"
-                      "2,Tehari,,100\r\n"
-                      "3,Polao,,100\r\n"
-                      "4,Khichuri,,\r\n"
-                      "5,\"Burger, large\",,180\r\n"
-                      "6,,,12.5\r\n"
-                      "7,\"Lassi \"\"sweet\"\"\",,0.5-2\r\n"));
+                       "1,Kacchi,https://api.example.test/storage/kacchi.png,100-150\r\n"
+                       "2,Tehari,,100\r\n"
+                       "3,Polao,,100\r\n"
+                       "4,Khichuri,,\r\n"
+                       "5,\"Burger, large\",,180\r\n"
+                       "6,,,12.5\r\n"
+                       "7,\"Lassi \"\"sweet\"\"\",,0.5-2\r\n"));
 }
 
 } // namespace
