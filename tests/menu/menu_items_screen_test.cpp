@@ -11,6 +11,7 @@
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,7 +191,7 @@ TEST_F(MenuItemsScreenTest, FailedListLoadsLockOnlyTheItemsThatHaveThem) {
   openRow(screen, 101);
   EXPECT_EQ(sheet()->lockText(),
             misText("Its variations or combo items could not be loaded, so it cannot be saved "
-                     "now. Close it and try again."));
+                    "now. Close it and try again."));
   save();
   settleEvents(5);
   EXPECT_EQ(menuWrites(), 0u);
@@ -217,7 +218,7 @@ TEST_F(MenuItemsScreenTest, ACachedCopyOfflineLeavesTheSheetOpen) {
   EXPECT_EQ(formBody()->form().variations.size(), 2);
   EXPECT_NE(sheet()->lockText(),
             misText("Its variations or combo items could not be loaded, so it cannot be saved "
-                     "now. Close it and try again."));
+                    "now. Close it and try again."));
 }
 
 TEST_F(MenuItemsScreenTest, VariationsAndComboSwitchedOff) {
@@ -249,8 +250,7 @@ TEST_F(MenuItemsScreenTest, VariationsAndComboSwitchedOff) {
   // Two branches: the full list every time.
   const auto availability = writes("PUT", "/api/tenant/menu-items/101/branch-availability");
   ASSERT_EQ(availability.size(), 1u);
-  EXPECT_EQ(availability[0].json(),
-            Json::parse(R"({"branches": [{"branchId": 1, "available": true},
+  EXPECT_EQ(availability[0].json(), Json::parse(R"({"branches": [{"branchId": 1, "available": true},
                                          {"branchId": 2, "available": true}]})"));
 }
 
@@ -337,14 +337,16 @@ TEST_F(MenuItemsScreenTest, ReportExportWritesTheFilterLineAndPrices) {
 TEST_F(MenuItemsScreenTest, DeletesReportTheirCounts) {
   server.withStore([](Json &store) {
     Json &items = store["menuItems"];
-    items.push_back({{"id", 120},
-                     {"name", "Set A"},
-                     {"isCombo", true},
-                     {"comboItems", Json::array({{{"id", 9}, {"menuItemId", 104}, {"quantity", 1}}})}});
-    items.push_back({{"id", 121},
-                     {"name", "Set B"},
-                     {"isCombo", true},
-                     {"comboItems", Json::array({{{"id", 10}, {"menuItemId", 104}, {"quantity", 1}}})}});
+    items.push_back(
+        {{"id", 120},
+         {"name", "Set A"},
+         {"isCombo", true},
+         {"comboItems", Json::array({{{"id", 9}, {"menuItemId", 104}, {"quantity", 1}}})}});
+    items.push_back(
+        {{"id", 121},
+         {"name", "Set B"},
+         {"isCombo", true},
+         {"comboItems", Json::array({{{"id", 10}, {"menuItemId", 104}, {"quantity", 1}}})}});
   });
   MenuItemsScreen *screen = open();
   find<QToolButton>(misText("menu-item-delete-104"))->click();
@@ -407,6 +409,99 @@ TEST_F(MenuItemsScreenTest, InlineCategoryIdFromTheAnswerElseByName) {
   run("Platters");
   ASSERT_TRUE(id);
   EXPECT_EQ(menuCategoryName(screen->categories(), *id), misText("Platters"));
+}
+
+TEST_F(MenuItemsScreenTest, DemoSeesDisabledActionsAndALockedSheet) {
+  signIn("demo@demo.test");
+  const QString demoText =
+      misText("The public demo cannot change the menu. Sign in to your own restaurant to add "
+              "categories and items.");
+  MenuItemsScreen *screen = open();
+  for (const char *key : {"menu-item-edit-104", "menu-item-delete-104"}) {
+    QToolButton *b = find<QToolButton>(misText(key));
+    ASSERT_TRUE(b) << key;
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->toolTip(), demoText);
+  }
+  EXPECT_FALSE(screen->table()->fields().onRowTap);
+  screen->setSelected({misText("104")});
+  settleEvents(3);
+  QPushButton *bulk = button("menu-items-bulk-delete");
+  ASSERT_TRUE(bulk);
+  EXPECT_FALSE(bulk->isEnabled());
+  button("menu-items-add")->click();
+  ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+  EXPECT_EQ(sheet()->lockText(), demoText);
+  EXPECT_FALSE(button("form-sheet-save")->isEnabled());
+}
+
+TEST_F(MenuItemsScreenTest, PermissionsDecideTheActions) {
+  struct Case {
+    const char *what;
+    Json permissions;
+    bool edit, remove, add, tap;
+  };
+  const Case cases[] = {
+      {"delete only", Json::array({"menu-items.view", "menu-items.delete"}), false, true, false,
+       false},
+      {"edit only", Json::array({"menu-items.view", "menu-items.edit"}), true, false, false, true},
+      {"create only", Json::array({"menu-items.view", "menu-items.create"}), false, false, true,
+       false},
+      {"view only", Json::array({"menu-items.view"}), false, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    server.withStore([&](Json &store) {
+      for (Json &user : store["users"])
+        if (user["email"] == fake::kCashierEmail) user["permissions"] = c.permissions;
+    });
+    signIn(fake::kCashierEmail);
+    MenuItemsScreen *screen = open();
+    EXPECT_EQ(find<QToolButton>(misText("menu-item-edit-104")) != nullptr, c.edit);
+    EXPECT_EQ(find<QToolButton>(misText("menu-item-delete-104")) != nullptr, c.remove);
+    EXPECT_EQ(screen->table()->model()->actionsModelColumn() >= 0, c.edit || c.remove);
+    EXPECT_EQ(button("menu-items-add") != nullptr, c.add);
+    EXPECT_EQ(button("menu-items-quick-add") != nullptr, c.add);
+    EXPECT_EQ(screen->findChild<Fab *>() != nullptr, c.add);
+    EXPECT_EQ(static_cast<bool>(screen->table()->fields().onRowTap), c.tap);
+    delete screen;
+    settleEvents(3);
+  }
+}
+
+TEST_F(MenuItemsScreenTest, AnEmptyMenuRaisesQuickAdd) {
+  server.withStore([](Json &store) { store["menuItems"] = Json::array(); });
+  MenuItemsScreen *screen = open();
+  EXPECT_EQ(buttonKind(button("menu-items-quick-add")), ButtonKind::primary);
+  EXPECT_EQ(buttonKind(button("menu-items-add")), ButtonKind::outlined);
+  QPushButton *build = button("menu-items-empty-quick-add");
+  ASSERT_TRUE(build);
+  EXPECT_EQ(build->text(), misText("Build my menu"));
+  EXPECT_TRUE(shows(misText("Pick your restaurant type and we'll fill in a full menu — Bengali "
+                            "and English names with market prices — in a couple of minutes. You "
+                            "can edit everything afterwards.")));
+
+  server.withStore([](Json &store) {
+    store["menuItems"].push_back({{"id", 1}, {"name", "Doi"}, {"regularPrice", 60}});
+  });
+  reload(screen);
+  settleEvents(3);
+  EXPECT_EQ(buttonKind(button("menu-items-add")), ButtonKind::primary);
+  EXPECT_EQ(buttonKind(button("menu-items-quick-add")), ButtonKind::outlined);
+}
+
+TEST_F(MenuItemsScreenTest, ASaveEndingAfterDismissalReloadsOnce) {
+  MenuItemsScreen *screen = open();
+  openRow(screen, 104);
+  server.addFault("PUT", "/api/tenant/menu-items/{id}", fake::Fault::delay(300, 1));
+  save();
+  settleEvents(2);
+  const int loads = screen->loads();
+  sheet()->dismiss();
+  ASSERT_TRUE(waitForBar(misText("Menu item updated · Chicken Roast")));
+  ASSERT_TRUE(waitUntil([&] { return screen->loads() == loads + 1; }));
+  settleEvents(10);
+  EXPECT_EQ(screen->loads(), loads + 1);
 }
 
 } // namespace

@@ -129,8 +129,8 @@ QWidget *statusBadges(AppState &state, const Json &row, const Json &branches,
 }
 
 // The confirmed single delete; never throws, so the dialog closes and the list reloads.
-QCoro::Task<> itemDeleteRequest(AppState *state, Messenger messenger, QPointer<MenuItemsScreen> self,
-                                qint64 id, QString name) {
+QCoro::Task<> itemDeleteRequest(AppState *state, Messenger messenger,
+                                QPointer<MenuItemsScreen> self, qint64 id, QString name) {
   try {
     const MenuWriter writer(*state, Json::array(), Json::array());
     const Json answer = co_await writer.deleteItem(id);
@@ -168,8 +168,7 @@ QCoro::Task<> menuItemsBulkDelete(AppState *state, Messenger messenger,
 // The save of the item sheet: the item, then its variations, combo lines and availability,
 // each of the three on its own so that one failing still lets the next run.
 QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> body,
-                                 std::shared_ptr<MenuItemFormState> form,
-                                 std::optional<qint64> id,
+                                 std::shared_ptr<MenuItemFormState> form, std::optional<qint64> id,
                                  std::shared_ptr<MenuItemPrevious> previous, Json branches) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
@@ -207,8 +206,8 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
     }
     if (combo) {
       try {
-        co_await writer.saveComboItems(
-            saved, form->isCombo ? form->comboItems : QList<ComboItemForm>{});
+        co_await writer.saveComboItems(saved,
+                                       form->isCombo ? form->comboItems : QList<ComboItemForm>{});
         previous->comboItems = form->isCombo ? form->comboItems : QList<ComboItemForm>{};
       } catch (...) {
         failed(MenuItemText::comboNotSynced, errorText(std::current_exception()));
@@ -222,10 +221,9 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
       }
     }
   }
-  showSnackOn(messenger,
-              joinDot(state->bilingual(id ? MenuItemText::menuItemUpdated
-                                          : MenuItemText::menuItemCreated),
-                      jsonText(jsonAt(payload, "name"))));
+  showSnackOn(messenger, joinDot(state->bilingual(id ? MenuItemText::menuItemUpdated
+                                                     : MenuItemText::menuItemCreated),
+                                 jsonText(jsonAt(payload, "name"))));
   co_return true;
 }
 
@@ -264,9 +262,7 @@ QCoro::Task<std::optional<qint64>> menuCategoryInline(QPointer<MenuItemsScreen> 
   co_return std::nullopt;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 MenuItemsScreen::MenuItemsScreen(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state) {
@@ -491,9 +487,7 @@ QList<AdminColumn> MenuItemsScreen::menuItemColumns(AppState &state, const Json 
     return label;
   };
   code.value = [](const Json &row) { return Json(productCodeOf(row).toStdString()); };
-  code.match = [](const Json &row, const QString &query) {
-    return matchesProductCode(row, query);
-  };
+  code.match = [](const Json &row, const QString &query) { return matchesProductCode(row, query); };
   code.sortable = true;
   columns << code;
 
@@ -542,8 +536,7 @@ QList<AdminColumn> MenuItemsScreen::menuItemColumns(AppState &state, const Json 
   prep.label = state.bilingual(MenuItemText::prep);
   prep.cell = [](const Json &row) -> QWidget * {
     const auto minutes = itemPrepMinutes(row);
-    QLabel *label =
-        plainLabel(minutes ? QString::number(*minutes) + u'm' : QStringLiteral("-"));
+    QLabel *label = plainLabel(minutes ? QString::number(*minutes) + u'm' : QStringLiteral("-"));
     setInk(label, ColorRole::secondaryText);
     return label;
   };
@@ -596,10 +589,11 @@ void MenuItemsScreen::_setTableFields() {
     filters << filter("branch", _state.bilingual(MenuItemText::allBranches), _filters.branch,
                       branchOptions);
   }
-  filters << filter("featured", _state.bilingual(MenuItemText::allItems), _filters.featured,
-                    {{_state.bilingual(MenuItemText::allItems), QStringLiteral("all")},
-                     {_state.bilingual(MenuItemText::featured), QStringLiteral("featured")},
-                     {_state.bilingual(MenuItemText::notFeatured), QStringLiteral("not-featured")}});
+  filters << filter(
+      "featured", _state.bilingual(MenuItemText::allItems), _filters.featured,
+      {{_state.bilingual(MenuItemText::allItems), QStringLiteral("all")},
+       {_state.bilingual(MenuItemText::featured), QStringLiteral("featured")},
+       {_state.bilingual(MenuItemText::notFeatured), QStringLiteral("not-featured")}});
 
   AdminDataTableFields fields;
   fields.columns = menuItemColumns(_state, _categories, _branches);
@@ -622,16 +616,16 @@ void MenuItemsScreen::_setTableFields() {
   };
   const bool emptyMenu = !_loading && _items.empty();
   fields.emptyTitle = _state.bilingual(MenuItemText::noMenuItemsYet);
-  fields.emptyMessage = _state.bilingual(emptyMenu ? MenuItemText::pickRestaurantType
-                                                   : MenuItemText::addFirstDish);
+  fields.emptyMessage =
+      _state.bilingual(emptyMenu ? MenuItemText::pickRestaurantType : MenuItemText::addFirstDish);
   if (_can("menu-items.create"))
     fields.emptyAction = [self, state, emptyMenu]() -> QWidget * {
       auto *box = new QWidget;
       auto *line = new QHBoxLayout(box);
       line->setContentsMargins(0, 0, 0, 0);
       line->setSpacing(Spacing::sm);
-      auto *quick = new QPushButton(buttonText(
-          state->bilingual(emptyMenu ? MenuItemText::buildMyMenu : MenuText::quickAdd)));
+      auto *quick = new QPushButton(
+          buttonText(state->bilingual(emptyMenu ? MenuItemText::buildMyMenu : MenuText::quickAdd)));
       quick->setObjectName(QStringLiteral("menu-items-empty-quick-add"));
       setButtonKind(quick, ButtonKind::primary);
       QObject::connect(quick, &QPushButton::clicked, [self] {
@@ -730,9 +724,8 @@ QWidget *MenuItemsScreen::_card(const Json &row, const QList<QWidget *> &actions
   auto *name = new KitLabel(rowName(row), TextRole::body, card);
   setKitFont(name, TextSize::bodyMedium, 700);
   texts->addWidget(name);
-  QLabel *meta =
-      plainLabel(joinDot(productCodeOf(row), menuCategoryName(_categories, itemCategoryId(row))),
-                 card);
+  QLabel *meta = plainLabel(
+      joinDot(productCodeOf(row), menuCategoryName(_categories, itemCategoryId(row))), card);
   setKitFont(meta, TextSize::bodySmall);
   setInk(meta, ColorRole::secondaryText);
   texts->addWidget(meta);
@@ -805,10 +798,10 @@ QCoro::Task<> MenuItemsScreen::deleteSelected() {
   ConfirmDialog::Action action = [state, messenger, self, ids]() -> QCoro::Task<> {
     return menuItemsBulkDelete(state, messenger, self, ids);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, *state, state->bilingual(MenuText::areYouSure),
-      state->bilingual(MenuItemText::deletesMenuItems).arg(ids.size()),
-      state->bilingual(UiText::deleteText), std::move(action));
+  const bool confirmed =
+      co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
+                                 state->bilingual(MenuItemText::deletesMenuItems).arg(ids.size()),
+                                 state->bilingual(UiText::deleteText), std::move(action));
   if (confirmed && self) co_await load();
 }
 

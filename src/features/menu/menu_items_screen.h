@@ -107,7 +107,6 @@ public:
   void _setDeleting(bool deleting);
 
 private:
-
   AppState &_state;
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
