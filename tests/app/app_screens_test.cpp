@@ -3,6 +3,7 @@
 
 #include "app_startup_fixture.h"
 #include "features/menu/menu_authoring_screen.h"
+#include "features/menu/menu_items_screen.h"
 #include "features/modules/modules_catalogue.h"
 
 #include <memory>
@@ -19,6 +20,14 @@ TEST_F(AppScreensTest, MenuAuthoringIsRegisteredUnderItsKey) {
   std::unique_ptr<QWidget> page(buildModuleScreen(menuAuthoringScreenKey, *state));
   auto *authoring = qobject_cast<MenuAuthoringScreen *>(page.get());
   ASSERT_NE(authoring, nullptr);
+}
+
+TEST_F(AppScreensTest, TheMenuModuleOpensTheItemsPage) {
+  build();
+  registerAppScreens();
+  ASSERT_TRUE(hasModuleScreen(QStringLiteral("menu")));
+  std::unique_ptr<QWidget> page(buildModuleScreen(QStringLiteral("menu"), *state));
+  EXPECT_NE(qobject_cast<MenuItemsScreen *>(page.get()), nullptr);
 }
 
 } // namespace
