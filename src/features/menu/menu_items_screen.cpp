@@ -64,7 +64,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
 QWidget *priceCell(AppState &state, const Json &row) {
   auto *box = new QWidget;
   auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
+  column->setContentsMargins(0, 0, Spacing::lg, 0);
   column->setSpacing(0);
   if (itemHasVariations(row)) {
     const auto range = priceRangeText(row);
@@ -549,6 +549,7 @@ QList<AdminColumn> MenuItemsScreen::menuItemColumns(AppState &state, const Json 
   status.cell = [app, branches](const Json &row) -> QWidget * {
     return statusBadges(*app, row, branches);
   };
+  status.minWidth = 240;
   columns << status;
   return columns;
 }
