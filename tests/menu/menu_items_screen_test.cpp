@@ -141,7 +141,7 @@ TEST_F(MenuItemsScreenTest, OffAtBadgesAndPriceCells) {
     items[0]["unavailableBranchIds"] = Json::array({"2", 3, "x", 0});
     items[1]["unavailableBranchIds"] = Json::array({2});
     items[2]["unavailableBranchIds"] = Json::array({1, 2, 3});
-    items[6]["priceMin"] = 150; // Mango Lassi without "priceMax"
+    items[6].erase("priceMax"); // Mango Lassi without "priceMax"
   });
   MenuItemsScreen *screen = open();
   auto *two = find<StatusBadge>(misText("menu-item-off-101"));
@@ -472,6 +472,7 @@ TEST_F(MenuItemsScreenTest, PermissionsDecideTheActions) {
 TEST_F(MenuItemsScreenTest, AnEmptyMenuRaisesQuickAdd) {
   server.withStore([](Json &store) { store["menuItems"] = Json::array(); });
   MenuItemsScreen *screen = open();
+  settleEvents(3); // the header built while loading goes
   EXPECT_EQ(buttonKind(button("menu-items-quick-add")), ButtonKind::primary);
   EXPECT_EQ(buttonKind(button("menu-items-add")), ButtonKind::outlined);
   QPushButton *build = button("menu-items-empty-quick-add");
