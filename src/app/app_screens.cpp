@@ -11,6 +11,7 @@
 #include "features/menu/menu_addons_screen.h"
 #include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_categories_screen.h"
+#include "features/menu/menu_items_screen.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/modules/modules_screen.h"
 #include "features/notifications/notifications_screen.h"
@@ -75,7 +76,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new BranchesScreen(state); });
   registerModuleScreen(QStringLiteral("floors"),
                        [](AppState &state) -> QWidget * { return new FloorsScreen(state); });
-  // Menu categories and add-ons.
+  // Menu items, categories and add-ons.
+  registerModuleScreen(QStringLiteral("menu"),
+                       [](AppState &state) -> QWidget * { return new MenuItemsScreen(state); });
   registerModuleScreen(QStringLiteral("menu-categories"),
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),

@@ -46,4 +46,11 @@ QString countWithNoun(qint64 count, const QString &one, const QString &many) {
   return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
+QString formatPlainNumber(double value) {
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    return QString::number(static_cast<qint64>(value));
+  return dartDoubleText(value);
+}
+
 } // namespace kordal

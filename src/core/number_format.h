@@ -15,6 +15,9 @@ QString looseNumberText(double value);
 // `looseNumberText` of the value read by `jsonDouble`, then "%": 12.5 gives "12.5%",
 // 33.333 "33.33%", 1234 "1,234%", a missing value "0%".
 QString percentText(const Json &value);
+// A number as plain text: "0" when not finite; a whole value below 10^15 in magnitude without a
+// decimal point (15, -3); anything else its shortest round-trip text (12.5, 1e-7, 1.5e+21).
+QString formatPlainNumber(double value);
 // The count and the noun that goes with it: "1 order", "0 orders", "3 orders" (one only for
 // exactly 1).
 QString countWithNoun(qint64 count, const QString &one, const QString &many);

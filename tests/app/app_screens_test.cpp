@@ -4,6 +4,7 @@
 #include "app_startup_fixture.h"
 #include "features/branches/floors_screen.h"
 #include "features/menu/menu_authoring_screen.h"
+#include "features/menu/menu_items_screen.h"
 #include "features/modules/modules_catalogue.h"
 
 #include <memory>
@@ -28,6 +29,14 @@ TEST_F(AppScreensTest, FloorsIsRegistered) {
   ASSERT_TRUE(hasModuleScreen(QStringLiteral("floors")));
   std::unique_ptr<QWidget> page(buildModuleScreen(QStringLiteral("floors"), *state));
   EXPECT_NE(qobject_cast<FloorsScreen *>(page.get()), nullptr);
+}
+
+TEST_F(AppScreensTest, TheMenuModuleOpensTheItemsPage) {
+  build();
+  registerAppScreens();
+  ASSERT_TRUE(hasModuleScreen(QStringLiteral("menu")));
+  std::unique_ptr<QWidget> page(buildModuleScreen(QStringLiteral("menu"), *state));
+  EXPECT_NE(qobject_cast<MenuItemsScreen *>(page.get()), nullptr);
 }
 
 } // namespace

@@ -421,6 +421,29 @@ TEST(NumberFormat, PercentTextReadsLeniently) {
   EXPECT_EQ(kordal::percentText(Json()), QStringLiteral("0%"));
 }
 
+TEST(NumberFormat, PlainNumberDropsThePointOfWholeValuesOnly) {
+  const struct {
+    double value;
+    const char *text;
+  } cases[] = {
+      {15, "15"},
+      {-3, "-3"},
+      {0, "0"},
+      {-0.0, "0"},
+      {12.5, "12.5"},
+      {0.25, "0.25"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1000000000000000.0"},
+      {1e-7, "1e-7"},
+      {1.5e21, "1.5e+21"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+      {std::numeric_limits<double>::infinity(), "0"},
+      {-std::numeric_limits<double>::infinity(), "0"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(kordal::formatPlainNumber(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
 TEST(NumberFormat, CountWithNounTakesTheSingularForOneOnly) {
   const struct {
     qint64 count;

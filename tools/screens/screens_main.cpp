@@ -24,6 +24,7 @@
 #include "features/menu/menu_categories_screen.h"
 #include "features/menu/menu_image_field.h"
 #include "features/menu/menu_item_form.h"
+#include "features/menu/menu_items_screen.h"
 #include "features/menu/menu_list_parts.h"
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_catalogue.h"
@@ -710,6 +711,77 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
   return failures;
 }
 
+// The menu items page beyond its module picture: narrow cards, the selection bar, and the item
+// sheet new, with variations, as a combo with branch availability, and locked after its
+// variations could not be read.
+int saveMenuItems(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                  const QString &tag) {
+  int failures = 0;
+  server.withStore([](Json &store) {
+    Json &items = store["menuItems"];
+    if (items.size() < 3) return;
+    items[0]["priceMin"] = 320;
+    items[0]["priceMax"] = 580;
+    items[1]["unavailableBranchIds"] = Json::array({2});
+    items[2]["isFeatured"] = true;
+    items[2]["isCombo"] = true;
+    items[2]["comboItems"] =
+        Json::array({{{"id", 1}, {"menuItemId", 104}, {"name", "Chicken Roast"}, {"quantity", 1}},
+                     {{"id", 2}, {"menuItemId", 108}, {"name", "Masala Cha"}, {"quantity", 2}}});
+  });
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new MenuItemsScreen(state), out,
+                QStringLiteral("menu-items-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *screen = new MenuItemsScreen(state);
+  bool closed = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, screen, &closed);
+  settle(300);
+  const auto shot = [&](const QString &name) {
+    if (!save(&navigator, out, QStringLiteral("menu-items-%1-%2").arg(name, tag))) ++failures;
+  };
+  screen->setSelected({QStringLiteral("101"), QStringLiteral("102")});
+  settle(50);
+  shot(QStringLiteral("selection"));
+  screen->setSelected({});
+  const auto row = [&](qint64 id) {
+    for (const Json &item : screen->items())
+      if (displayId(item) == id) return item;
+    return Json();
+  };
+  fireAndForget(screen->openForm(std::nullopt), QStringLiteral("screens form"));
+  settle(100);
+  shot(QStringLiteral("form-new"));
+  closeMenuListLayers(navigator.window());
+  const struct {
+    qint64 id;
+    const char *name;
+  } edits[] = {{101, "form-variations"}, {103, "form-combo"}};
+  for (const auto &edit : edits) {
+    const Json item = row(edit.id);
+    if (item.is_null()) continue;
+    fireAndForget(screen->openForm(item), QStringLiteral("screens form"));
+    settle(200);
+    shot(QString::fromLatin1(edit.name));
+    closeMenuListLayers(navigator.window());
+  }
+  server.addFault("GET", "/api/tenant/menu-items/{id}/variations", fake::Fault::answer(500));
+  if (const Json item = row(101); !item.is_null()) {
+    fireAndForget(screen->openForm(item), QStringLiteral("screens form"));
+    settle(200);
+    shot(QStringLiteral("form-locked"));
+    closeMenuListLayers(navigator.window());
+  }
+  server.clearFaults();
+  navigator.pop();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -818,6 +890,7 @@ int main(int argc, char **argv) {
       failures += savePrinterEditors(&navigator, *state, out, tag);
       failures += saveMenuAuthoring(&navigator, *state, connectivity, out, tag);
       failures += saveMenuLists(navigator, *state, server, out, tag);
+      failures += saveMenuItems(navigator, *state, server, out, tag);
       failures += saveMenuItemForm(&navigator, *state, server.storeCopy(), out, tag);
       state->selectPage(kMorePage);
       settle(100);

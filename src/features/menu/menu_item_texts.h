@@ -103,6 +103,53 @@ inline constexpr BilingualText addOneVariation{"Add at least one variation.",
 inline constexpr BilingualText addOneComboItem{"Add at least one item to the combo.",
                                                "কম্বোতে অন্তত একটি আইটেম যোগ করুন।"};
 
+// The menu items list and the opening and saving of an item.
+inline constexpr BilingualText addMenuItem{"Add menu item", "মেনু আইটেম যোগ করুন"};
+inline constexpr BilingualText editMenuItem{"Edit menu item", "মেনু আইটেম সম্পাদনা করুন"};
+inline constexpr BilingualText setPricing{"Set pricing, variations, addons and availability.",
+                                          "মূল্য, ভেরিয়েশন, অ্যাডঅন ও সহজলভ্যতা নির্ধারণ করুন।"};
+inline constexpr BilingualText variationsNotSynced{
+    "Item saved, but variations could not be synced.",
+    "আইটেম সংরক্ষিত হয়েছে, তবে ভেরিয়েশন সিঙ্ক করা যায়নি।"};
+inline constexpr BilingualText comboNotSynced{"Item saved, but combo items could not be synced.",
+                                              "আইটেম সেভ হয়েছে, কিন্তু কম্বো আইটেম সিঙ্ক করা যায়নি।"};
+inline constexpr BilingualText availabilityNotSynced{
+    "Item saved, but branch availability could not be synced.",
+    "আইটেম সেভ হয়েছে, কিন্তু শাখাভিত্তিক প্রাপ্যতা সিঙ্ক করা যায়নি।"};
+inline constexpr BilingualText menuItemCreated{"Menu item created", "মেনু আইটেম তৈরি হয়েছে"};
+inline constexpr BilingualText menuItemUpdated{"Menu item updated", "মেনু আইটেম আপডেট হয়েছে"};
+inline constexpr BilingualText listsNotLoaded{
+    "Its variations or combo items could not be loaded, so it cannot be saved now. Close it and "
+    "try again.",
+    "এর ভেরিয়েশন বা কম্বো আইটেম লোড করা যায়নি, তাই এখন সেভ করা যাবে না। বন্ধ করে আবার চেষ্টা করুন।"};
+inline constexpr BilingualText buildMyMenu{"Build my menu", "আমার মেনু তৈরি করুন"};
+inline constexpr BilingualText searchMenuItems{"Search by name or product code…", "মেনু আইটেম খুঁজুন…"};
+inline constexpr BilingualText noMenuItemsYet{"No menu items yet", "এখনও কোনো মেনু আইটেম নেই"};
+inline constexpr BilingualText addFirstDish{"Add your first dish to start building the menu.",
+                                            "মেনু তৈরি শুরু করতে আপনার প্রথম খাবার যোগ করুন।"};
+inline constexpr BilingualText pickRestaurantType{
+    "Pick your restaurant type and we'll fill in a full menu — Bengali and English names with "
+    "market prices — in a couple of minutes. You can edit everything afterwards.",
+    "আপনার রেস্টুরেন্টের ধরন বাছুন — কয়েক মিনিটে বাংলা ও ইংরেজি নাম আর বাজারদর সহ পুরো মেনু তৈরি হয়ে "
+    "যাবে। পরে সবকিছু সম্পাদনা করা যাবে।"};
+inline constexpr BilingualText allCategories{"All categories", "সব ক্যাটাগরি"};
+inline constexpr BilingualText allBranches{"All branches", "সব শাখা"};
+inline constexpr BilingualText allItems{"All items", "সব আইটেম"};
+inline constexpr BilingualText notFeatured{"Not featured", "ফিচার্ড নয়"};
+inline constexpr BilingualText prep{"Prep", "প্রস্তুতি"};
+inline constexpr BilingualText varies{"Varies", "ভিন্ন"};
+inline constexpr BilingualText offAtOne{"Off at %1", "%1-এ বন্ধ"};
+inline constexpr BilingualText offAtEvery{"Off at every outlet", "সব আউটলেটে বন্ধ"};
+inline constexpr BilingualText offAtCount{"Off at %1 outlets", "%1টি আউটলেটে বন্ধ"};
+inline constexpr BilingualText deletesMenuItem{"This will permanently delete the menu item.",
+                                               "এটি মেনু আইটেমটি স্থায়ীভাবে মুছে ফেলবে।"};
+inline constexpr BilingualText deletesMenuItems{
+    "This permanently deletes %1 menu items. Past orders keep their history.",
+    "এটি %1 টি মেনু আইটেম স্থায়ীভাবে মুছে ফেলবে। পুরোনো অর্ডারের ইতিহাস থাকবে।"};
+inline constexpr BilingualText menuItemsDeleted{"%1 menu items deleted",
+                                                "%1 টি মেনু আইটেম মুছে ফেলা হয়েছে"};
+inline constexpr BilingualText combosUpdated{" — %1 combo(s) updated", " — %1 টি কম্বো আপডেট হয়েছে"};
+
 inline constexpr const BilingualText *kEntries[] = {
     &basicInformation,
     &namePlaceholder,
@@ -168,6 +215,33 @@ inline constexpr const BilingualText *kEntries[] = {
     &productCodeTaken,
     &addOneVariation,
     &addOneComboItem,
+    &addMenuItem,
+    &editMenuItem,
+    &setPricing,
+    &variationsNotSynced,
+    &comboNotSynced,
+    &availabilityNotSynced,
+    &menuItemCreated,
+    &menuItemUpdated,
+    &listsNotLoaded,
+    &buildMyMenu,
+    &searchMenuItems,
+    &noMenuItemsYet,
+    &addFirstDish,
+    &pickRestaurantType,
+    &allCategories,
+    &allBranches,
+    &allItems,
+    &notFeatured,
+    &prep,
+    &varies,
+    &offAtOne,
+    &offAtEvery,
+    &offAtCount,
+    &deletesMenuItem,
+    &deletesMenuItems,
+    &menuItemsDeleted,
+    &combosUpdated,
 };
 
 } // namespace kordal::MenuItemText

@@ -270,11 +270,11 @@ QCoro::Task<> MenuWriter::deleteAddon(qint64 id) const {
   return menuSend(_state, menuIdPath(kAddons, id), std::nullopt, QStringLiteral("DELETE"));
 }
 
-QCoro::Task<> MenuWriter::saveCategory(Json payload, std::optional<qint64> id) const {
+QCoro::Task<Json> MenuWriter::saveCategory(Json payload, std::optional<qint64> id) const {
   if (id)
-    return menuSend(_state, menuIdPath(kCategories, *id), std::move(payload),
-                    QStringLiteral("PUT"));
-  return menuSend(_state, kCategories, std::move(payload), QStringLiteral("POST"));
+    return menuSendForAnswer(_state, menuIdPath(kCategories, *id), std::move(payload),
+                             QStringLiteral("PUT"));
+  return menuSendForAnswer(_state, kCategories, std::move(payload), QStringLiteral("POST"));
 }
 
 QCoro::Task<Json> MenuWriter::deleteCategory(qint64 id, QString moveTo) const {
@@ -286,8 +286,9 @@ QCoro::Task<qint64> MenuWriter::saveItem(Json payload, std::optional<qint64> id)
   return menuSaveItem(_state, std::move(payload), id);
 }
 
-QCoro::Task<> MenuWriter::deleteItem(qint64 id) const {
-  return menuSend(_state, menuIdPath(kMenuItems, id), std::nullopt, QStringLiteral("DELETE"));
+QCoro::Task<Json> MenuWriter::deleteItem(qint64 id) const {
+  return menuSendForAnswer(_state, menuIdPath(kMenuItems, id), std::nullopt,
+                           QStringLiteral("DELETE"));
 }
 
 QCoro::Task<Json> MenuWriter::bulkDeleteItems(QList<qint64> ids) const {

@@ -49,14 +49,16 @@ public:
 
   QCoro::Task<> saveAddon(Json payload, std::optional<qint64> id = std::nullopt) const;
   QCoro::Task<> deleteAddon(qint64 id) const;
-  QCoro::Task<> saveCategory(Json payload, std::optional<qint64> id = std::nullopt) const;
+  // The answer (a create's "id").
+  QCoro::Task<Json> saveCategory(Json payload, std::optional<qint64> id = std::nullopt) const;
   // The answer ("movedItems", "movedTo"). An empty moveTo or "auto" sends no query.
   QCoro::Task<Json> deleteCategory(qint64 id, QString moveTo) const;
   // The item request body of the form.
   static Json itemPayload(const MenuItemFormState &form) { return kordal::itemPayload(form); }
   // The item's id: the answer's "id" after a create, the given id after an update.
   QCoro::Task<qint64> saveItem(Json payload, std::optional<qint64> id = std::nullopt) const;
-  QCoro::Task<> deleteItem(qint64 id) const;
+  // The answer ("affectedCombos").
+  QCoro::Task<Json> deleteItem(qint64 id) const;
   QCoro::Task<Json> bulkDeleteItems(QList<qint64> ids) const;
   QCoro::Task<> setBranchAvailability(qint64 itemId, Json branchRows,
                                       QSet<qint64> unavailable) const;

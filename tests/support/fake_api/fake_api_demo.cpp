@@ -99,6 +99,7 @@ constexpr const char *kDemoJson = R"json({
     {"id": 101, "name": "Kacchi Biryani", "categoryId": 1, "image": null, "kitchenId": 1,
      "kitchenName": "Main kitchen", "regularPrice": 320, "finalPrice": 320,
      "scheduledDiscountPercentage": 0, "hasVariations": true, "isAvailable": true,
+     "priceMin": 320, "priceMax": 580,
      "variations": [
        {"id": 1001, "name": "Half", "price": 320, "finalPrice": 320, "isDefault": false},
        {"id": 1002, "name": "Full", "price": 580, "finalPrice": 580, "isDefault": true}
@@ -128,6 +129,7 @@ constexpr const char *kDemoJson = R"json({
     {"id": 107, "name": "Mango Lassi", "categoryId": 4, "image": null, "kitchenId": 2,
      "kitchenName": "Tea & drinks", "regularPrice": 150, "finalPrice": 150,
      "scheduledDiscountPercentage": 0, "hasVariations": true, "isAvailable": true,
+     "priceMin": 150, "priceMax": 200,
      "variations": [
        {"id": 1003, "name": "Regular", "price": 150, "finalPrice": 150, "isDefault": true},
        {"id": 1004, "name": "Large", "price": 200, "finalPrice": 200, "isDefault": false}
