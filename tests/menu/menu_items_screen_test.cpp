@@ -132,6 +132,25 @@ protected:
   QStringList messages;
 };
 
+TEST_F(MenuItemsScreenTest, AnOlderLoadAnsweringLastNeverBringsItsItemsBack) {
+  MenuItemsScreen *screen = open();
+  const std::size_t shown = screen->items().size();
+  // The first of two loads gets an old list with a dish since deleted, and gets it last.
+  fake::Fault stale =
+      fake::Fault::answer(200, R"({"data":[{"id":901,"name":"Gone","regularPrice":10}]})", 1);
+  stale.delayMs = 400;
+  server.addFault("GET", "/api/tenant/menu-items", stale);
+  const std::size_t reads = server.requestsTo("GET", "/api/tenant/menu-items").size();
+  QCoro::Task<> older = screen->load();
+  ASSERT_TRUE(waitUntil(
+      [&] { return server.requestsTo("GET", "/api/tenant/menu-items").size() == reads + 1; }));
+  QCoro::Task<> newer = screen->load();
+  ASSERT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }));
+  settleEvents(2);
+  EXPECT_EQ(screen->items().size(), shown);
+  for (const Json &row : screen->items()) EXPECT_NE(rowId(row), 901);
+}
+
 TEST_F(MenuItemsScreenTest, OffAtBadgesAndPriceCells) {
   server.withStore([](Json &store) {
     store["branches"].push_back({{"id", 3}, {"name", "Banani"}});

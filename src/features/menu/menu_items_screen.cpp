@@ -361,6 +361,7 @@ void MenuItemsScreen::_startLoad() { _start(load(), "Menu items load"); }
 
 QCoro::Task<> MenuItemsScreen::load() {
   QPointer<MenuItemsScreen> self(this);
+  const int generation = ++_loadGeneration;
   _loading = true;
   _update();
   AppState &state = _state;
@@ -385,7 +386,7 @@ QCoro::Task<> MenuItemsScreen::load() {
       }
     }
   }
-  if (!self) co_return;
+  if (!self || generation != self->_loadGeneration) co_return;
   if (items) {
     _items = std::move(*items);
     _categories = jsonRows(lists[0]);

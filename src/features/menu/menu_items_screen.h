@@ -125,6 +125,8 @@ private:
   bool _deleting = false;
   std::optional<QString> _error;
   int _loads = 0;
+  // Only the newest load applies its lists.
+  int _loadGeneration = 0;
   bool _hadNavigator = false;
 };
 
