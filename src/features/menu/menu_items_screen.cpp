@@ -659,29 +659,16 @@ QList<QWidget *> MenuItemsScreen::_rowActions(const Json &row) {
   QPointer<MenuItemsScreen> self(this);
   QList<QWidget *> actions;
   const QString id = QString::number(rowId(row));
-  if (_can("menu-items.edit")) {
-    const auto refusal = _block("menu-items.edit", "PUT");
-    std::function<void()> edit;
-    if (!refusal)
-      edit = [self, row] {
-        if (self) self->_start(self->openForm(row), "Menu item form");
-      };
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               QStringLiteral("menu-item-edit-") + id,
-                               refusal.value_or(_state.bilingual(UiText::edit)), std::move(edit));
-  }
-  if (_can("menu-items.delete")) {
-    const auto refusal = _block("menu-items.delete", "DELETE");
-    std::function<void()> remove;
-    if (!refusal)
-      remove = [self, row] {
-        if (self) self->_start(self->deleteRow(row), "Menu item delete");
-      };
-    actions << rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                               QStringLiteral("menu-item-delete-") + id,
-                               refusal.value_or(_state.bilingual(UiText::deleteText)),
-                               std::move(remove), themeColor(ColorRole::error));
-  }
+  if (_can("menu-items.edit"))
+    actions << rowEditButton(_state, QStringLiteral("menu-item-edit-") + id,
+                             _block("menu-items.edit", "PUT"), [self, row] {
+                               if (self) self->_start(self->openForm(row), "Menu item form");
+                             });
+  if (_can("menu-items.delete"))
+    actions << rowDeleteButton(_state, QStringLiteral("menu-item-delete-") + id,
+                               _block("menu-items.delete", "DELETE"), [self, row] {
+                                 if (self) self->_start(self->deleteRow(row), "Menu item delete");
+                               });
   return actions;
 }
 
