@@ -227,6 +227,30 @@ TEST_F(FloorsTest, FailedFloorsReadShowsTheErrorPanel) {
   EXPECT_NE(find<QWidget>("floors-empty"), nullptr);
 }
 
+TEST_F(FloorsTest, AnOlderLoadAnsweringLastNeverBringsItsFloorsBack) {
+  openFloors();
+  // The first of two loads reads an old list holding a floor since deleted, and ends last.
+  fake::Fault stale = fake::Fault::answer(
+      200,
+      R"({"data":[{"id":1,"name":"Ground floor","branchId":1},)"
+      R"({"id":2,"name":"Rooftop","branchId":1},{"id":3,"name":"Mezzanine","branchId":2},)"
+      R"({"id":9,"name":"Gone","branchId":1}]})",
+      1);
+  stale.delayMs = 400;
+  server.addFault("GET", "/api/tenant/floors", stale);
+  const auto floorReads = [this] { return server.requestsTo("GET", "/api/tenant/floors").size(); };
+  const std::size_t reads = floorReads();
+  QCoro::Task<> older = floors->_load();
+  ASSERT_TRUE(waitUntil([&] { return floorReads() == reads + 1; }));
+  QCoro::Task<> newer = floors->_load();
+  ASSERT_TRUE(waitUntil([&] { return newer.isReady(); }));
+  EXPECT_EQ(floors->floors().size(), 3u);
+  ASSERT_TRUE(waitUntil([&] { return older.isReady(); }));
+  settleEvents(2);
+  EXPECT_EQ(floors->floors().size(), 3u);
+  EXPECT_FALSE(floors->loading());
+}
+
 TEST_F(FloorsTest, ToggleSendsTheFlippedFlagOnly) {
   openFloors();
   QToolButton *toggle = button("floor-toggle-active-", 3);
