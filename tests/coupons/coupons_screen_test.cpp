@@ -302,6 +302,14 @@ TEST_F(CouponsTest, CheckerShowsRefusalsAsNotValid) {
   finish(failed);
   EXPECT_EQ(find<StatusBadge>("coupon-check-badge")->label(), QStringLiteral("Not valid"));
   EXPECT_EQ(find<KitLabel>("coupon-check-message")->text(), QStringLiteral("Server Error"));
+
+  // Offline the send is refused at once, shown the same way.
+  goOffline();
+  QCoro::Task<> offline = checker->_check();
+  finish(offline);
+  EXPECT_EQ(find<StatusBadge>("coupon-check-badge")->label(), QStringLiteral("Not valid"));
+  EXPECT_EQ(find<KitLabel>("coupon-check-message")->text(),
+            state->offlineRefusalText(QStringLiteral("/api/tenant/coupons/validate")));
 }
 
 TEST_F(CouponsTest, NewCouponIsCheckedThenSent) {
@@ -434,6 +442,23 @@ TEST_F(CouponsTest, ExportHoldsEveryCouponWhateverTheSearch) {
           .toUtf8());
   file.close();
   QFile::remove(path);
+}
+
+TEST_F(CouponsTest, AnOlderLoadAnsweringLastIsDropped) {
+  openPage();
+  server.addFault("GET", "/api/tenant/coupons", fake::Fault::delay(400, 1));
+  const std::size_t before = reads();
+  QCoro::Task<> older = screen->_load();
+  ASSERT_TRUE(waitUntil([&] { return reads() > before; }));
+  server.withStore([](Json &store) { store["coupons"].erase(0); });
+  QCoro::Task<> newer = screen->_load();
+  finish(newer);
+  EXPECT_EQ(screen->rows().size(), 2u);
+  // The held read answers after this, with three rows.
+  server.withStore([](Json &store) { store["coupons"].push_back(Json{{"id", 9}, {"code", "X"}}); });
+  finish(older);
+  EXPECT_EQ(screen->rows().size(), 2u);
+  EXPECT_FALSE(screen->loading());
 }
 
 TEST_F(CouponsTest, PermissionsDecideTheControls) {

@@ -117,6 +117,8 @@ void CouponChecker::_update() {
   auto *detail = new KitLabel(couponCheckDetail(*_result), TextRole::body, _resultLine);
   detail->setObjectName(QStringLiteral("coupon-check-message"));
   _resultLayout->addWidget(detail, 1);
+  badge->show();
+  detail->show();
 }
 
 void CouponChecker::paintEvent(QPaintEvent *) {
