@@ -27,6 +27,7 @@
 #include "shell/shell_page_registry.h"
 #include "ui/ui_navigator.h"
 // waiter and menu board
+#include "features/coupons/coupons_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
 
@@ -83,6 +84,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),
                        [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
+  // Coupons.
+  registerModuleScreen(QStringLiteral("coupons"),
+                       [](AppState &state) -> QWidget * { return new CouponsScreen(state); });
 }
 
 RootScreens appRootScreens() {

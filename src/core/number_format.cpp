@@ -17,13 +17,14 @@ QString grouped(const QString &digits) {
 }
 
 // The value rounded to `decimals` places (halves away from zero), grouped, trailing zeros dropped.
-QString fixedText(double value, int decimals) {
+QString fixedText(double value, int decimals, bool group = true) {
   if (!std::isfinite(value)) return QString::number(value);
   const double scale = decimals == 0 ? 1.0 : std::pow(10.0, decimals);
   const double scaled = std::round(std::fabs(value) * scale);
   const double whole = std::floor(scaled / scale);
   const qint64 fraction = static_cast<qint64>(scaled - whole * scale);
-  QString text = grouped(QString::number(whole, 'f', 0));
+  const QString wholeDigits = QString::number(whole, 'f', 0);
+  QString text = group ? grouped(wholeDigits) : wholeDigits;
   if (fraction != 0) {
     QString digits = QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
     while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
@@ -37,6 +38,10 @@ QString fixedText(double value, int decimals) {
 QString wholeNumberText(double value) { return fixedText(value, 0); }
 
 QString looseNumberText(double value) { return fixedText(value, 2); }
+
+QString plainNumberText(double value) { return fixedText(value, 3); }
+
+QString plainFieldText(double value) { return fixedText(value, 3, false); }
 
 QString percentText(const Json &value) {
   return looseNumberText(jsonDouble(value)) + QLatin1Char('%');

@@ -12,6 +12,10 @@ namespace kordal {
 QString wholeNumberText(double value);
 // "#,##0.##": at most two decimals, trailing zeros dropped (1200 gives "1,200", 1/3 "0.33").
 QString looseNumberText(double value);
+// "#,##0.###": at most three decimals, trailing zeros dropped (1500 gives "1,500", 12.5 "12.5").
+QString plainNumberText(double value);
+// plainNumberText without the thousands separators, for a text field (1500 gives "1500").
+QString plainFieldText(double value);
 // `looseNumberText` of the value read by `jsonDouble`, then "%": 12.5 gives "12.5%",
 // 33.333 "33.33%", 1234 "1,234%", a missing value "0%".
 QString percentText(const Json &value);

@@ -411,6 +411,28 @@ TEST(NumberFormat, GroupsAndRoundsHalvesAwayFromZero) {
   }
 }
 
+TEST(NumberFormat, PlainTextKeepsThreeDecimals) {
+  struct Case {
+    double value;
+    const char *plain;
+    const char *field;
+  };
+  const Case cases[] = {
+      {1500, "1,500", "1500"},
+      {12.5, "12.5", "12.5"},
+      {2, "2", "2"},
+      {0.1234, "0.123", "0.123"},
+      {0.0005, "0.001", "0.001"},
+      {-1234567.5, "-1,234,567.5", "-1234567.5"},
+      {0, "0", "0"},
+      {999.9996, "1,000", "1000"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(kordal::plainNumberText(c.value), QString::fromUtf8(c.plain)) << c.value;
+    EXPECT_EQ(kordal::plainFieldText(c.value), QString::fromUtf8(c.field)) << c.value;
+  }
+}
+
 TEST(NumberFormat, PercentTextReadsLeniently) {
   using kordal::Json;
   EXPECT_EQ(kordal::percentText(Json(12.5)), QStringLiteral("12.5%"));

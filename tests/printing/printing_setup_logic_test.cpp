@@ -362,4 +362,40 @@ TEST_F(PrinterSetupTexts, PickerSubtitleAndPermissions) {
   EXPECT_TRUE(canEditSettings(*state));
 }
 
+TEST_F(PrinterSetupTexts, SettingsWriteGuard) {
+  const QString path = QStringLiteral("/api/tenant/coupons");
+  const QString post = QStringLiteral("POST");
+  const QString edit = QStringLiteral("settings.edit");
+  const QString demoText = QStringLiteral(
+      "The public demo cannot change settings. Sign in to your own restaurant to edit them.");
+  const QString missing = QStringLiteral(
+      "You do not have permission to make this change. Ask an admin for the \"settings.edit\" "
+      "permission.");
+
+  // Signed out: the permission is missing.
+  EXPECT_EQ(settingsWriteBlock(*state, post, path, edit), std::optional<QString>(missing));
+  EXPECT_FALSE(canDeleteSettings(*state));
+
+  AuthSession manager =
+      AuthSession::fromJson(server.sessionFor(fake::kManagerEmail, fake::kDemoTenantId));
+  AppStateProbe(*state).setSession(manager);
+  EXPECT_EQ(settingsWriteBlock(*state, post, path, edit), std::optional<QString>(missing));
+
+  AuthSession admin = signIn(fake::kAdminEmail);
+  EXPECT_EQ(settingsWriteBlock(*state, post, path, edit), std::nullopt);
+  EXPECT_TRUE(canDeleteSettings(*state));
+
+  // The demo is refused first, even with the permission; the checker's path stays open.
+  admin.demo = true;
+  AppStateProbe(*state).setSession(admin);
+  EXPECT_EQ(settingsWriteBlock(*state, post, path, edit), std::optional<QString>(demoText));
+  EXPECT_EQ(settingsWriteBlock(*state, post, path + QStringLiteral("/validate"), edit),
+            std::nullopt);
+  await(state->toggleLocale());
+  EXPECT_EQ(settingsWriteBlock(*state, QStringLiteral("DELETE"), path, edit),
+            std::optional<QString>(QString::fromUtf8(
+                "পাবলিক ডেমোতে সেটিংস পরিবর্তন করা যায় না। পরিবর্তন করতে নিজের রেস্টুরেন্টে সাইন ইন "
+                "করুন।")));
+}
+
 } // namespace

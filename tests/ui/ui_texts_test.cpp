@@ -24,6 +24,7 @@
 #include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
 // waiter and menu board
+#include "features/coupons/coupons_texts.h"
 #include "features/menu_board/menu_board_texts.h"
 #include "features/waiter/waiter_texts.h"
 
@@ -75,6 +76,7 @@ std::vector<NamedTable> allTables() {
       {"menu-item", menuItemTextEntries()},
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
+      {"coupons", couponsTextEntries()},
   };
 }
 

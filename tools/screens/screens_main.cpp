@@ -15,6 +15,8 @@
 #include "features/branches/branches_screen.h"
 #include "features/branches/floor_form_sheet.h"
 #include "features/branches/floors_screen.h"
+#include "features/coupons/coupon_checker.h"
+#include "features/coupons/coupons_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -38,7 +40,9 @@
 #include "support/fake_api/fake_api.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
 // waiter and menu board
 #include "features/menu_board/menu_board_screen.h"
@@ -54,6 +58,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -604,6 +609,39 @@ int saveFloors(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The coupons page on a narrow window, the coupon form for a new coupon over the page, and a
+// checker result under the list.
+int saveCoupons(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new CouponsScreen(state), out,
+                QStringLiteral("coupons-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new CouponsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<> shown = page->_openForm(std::nullopt);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("coupon-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (auto *code = page->findChild<QLineEdit *>(QStringLiteral("coupon-check-code")))
+    code->setText(QStringLiteral("WELCOME10"));
+  QCoro::Task<> check = page->checker()->_check();
+  while (!check.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (auto *checker = page->checker()) page->frame()->scrollArea()->ensureWidgetVisible(checker);
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("coupon-check-%1").arg(tag))) ++failures;
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -911,6 +949,7 @@ int main(int argc, char **argv) {
       failures += saveBoards(navigator, *state, connectivity, out, tag);
       failures += saveBranches(navigator, *state, out, tag);
       failures += saveFloors(navigator, *state, out, tag);
+      failures += saveCoupons(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

@@ -418,11 +418,6 @@ bool canViewSettings(const AppState &state) {
   return session && session->can(QStringLiteral("settings.view"));
 }
 
-bool canEditSettings(const AppState &state) {
-  const auto &session = state.sessionHandle();
-  return session && session->can(QStringLiteral("settings.edit"));
-}
-
 QCoro::Task<std::optional<QString>> requestKitchenTestPrint(AppState &state, qint64 kitchenId) {
   AppState *s = &state;
   RequestOptions options;

@@ -8,6 +8,7 @@
 #include "features/printing/printing_printers.h"
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_system_printers.h"
+#include "features/settings/settings_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -137,9 +138,9 @@ KitchenStatusView
 kitchenStatusView(const AppState &state, const KitchenStatusInput &input,
                   const std::function<std::optional<QString>(qint64)> &kitchenName);
 
-// The session may "settings.view" / "settings.edit" (false when signed out).
+// The session may "settings.view" (false when signed out); canEditSettings is the settings
+// guard's.
 bool canViewSettings(const AppState &state);
-bool canEditSettings(const AppState &state);
 
 // Queues a test slip for the kitchen and wakes the kitchen print service. None on success, else
 // the failure's message.

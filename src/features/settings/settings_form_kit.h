@@ -1,8 +1,8 @@
 #pragma once
 // The page frame, cards, loading placeholder, two-column card layout and error bar of
 // the settings screens (the profile screen uses them too). The screen owns the values and the
-// actions; the parts show them. The fields (SettingsField and the rest) live in the kit's
-// ui/ui_form_fields.h.
+// actions; the parts show them. The fields (SettingsField, SettingsSelect, SettingsSwitchRow)
+// live in the kit's ui/ui_form_fields.h; the write guard in settings_guard.h.
 
 #include "app_state/app_state.h"
 #include "ui/ui_form_fields.h"

@@ -222,6 +222,17 @@ constexpr const char *kDemoJson = R"json({
     {"id": 2, "title": "Fresh vegetables from Karwan Bazar", "amount": 2350,
      "categoryName": "Bazar", "date": "2025-06-01", "branchId": 1, "status": "pending"}
   ],
+  "coupons": [
+    {"id": 1, "code": "WELCOME10", "type": "percentage", "value": 10, "minOrderAmount": 500,
+     "maxDiscount": 150, "usageLimit": 100, "usedCount": 3, "isActive": true,
+     "startsAt": "2025-01-01T00:00:00.000Z", "expiresAt": "2025-12-31T00:00:00.000Z"},
+    {"id": 2, "code": "FLAT50", "type": "fixed", "value": 50, "minOrderAmount": 0,
+     "maxDiscount": null, "usageLimit": null, "usedCount": 12, "isActive": true,
+     "startsAt": null, "expiresAt": null},
+    {"id": 3, "code": "eid25", "type": "percentage", "value": 25, "minOrderAmount": 1000,
+     "maxDiscount": null, "usageLimit": 5000, "usedCount": 1200, "isActive": false,
+     "startsAt": "2025-03-28T00:00:00.000Z", "expiresAt": "2025-04-05T00:00:00.000Z"}
+  ],
   "notifications": [
     {"id": 1, "title": "Low stock", "message": "Basmati rice is below its minimum stock.",
      "type": "inventory", "isRead": true, "createdAt": "2025-06-01T05:00:00.000000Z",

@@ -60,5 +60,7 @@ void installBranchRoutes(FakeApi &api);
 // Floor creates, updates and deletes; a floor with tables on it is not deleted
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
+// Coupon reads and writes, and the code check (fake_api_coupons.cpp).
+void installCouponRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail
