@@ -43,9 +43,15 @@ TEST(ReservationReaders, OptionalIdTreatsZeroAsNone) {
     const char *value;
     std::optional<qint64> id;
   } cases[] = {
-      {"null", std::nullopt}, {"0", std::nullopt}, {"\"0\"", std::nullopt},
-      {"\"\"", std::nullopt}, {"\"x\"", std::nullopt}, {"12", 12},
-      {"\"12\"", 12},         {"12.9", 12},        {"-3", -3},
+      {"null", std::nullopt},
+      {"0", std::nullopt},
+      {"\"0\"", std::nullopt},
+      {"\"\"", std::nullopt},
+      {"\"x\"", std::nullopt},
+      {"12", 12},
+      {"\"12\"", 12},
+      {"12.9", 12},
+      {"-3", -3},
   };
   for (const auto &c : cases) EXPECT_EQ(optionalId(row(c.value)), c.id) << c.value;
   // A camelCase 0 does not fall through to the snake_case key.
@@ -59,20 +65,16 @@ TEST(ReservationStatusText, LabelsTheThreeAndCapitalisesOthers) {
     const char *en;
     const char *bn;
   } cases[] = {
-      {"pending", "Pending", "অপেক্ষমাণ"},
-      {"confirmed", "Confirmed", "নিশ্চিত"},
-      {"cancelled", "Cancelled", "বাতিল"},
-      {"no_show", "No_show", "No_show"},
-      {"Confirmed", "Confirmed", "Confirmed"},
-      {"", "", ""},
+      {"pending", "Pending", "অপেক্ষমাণ"},      {"confirmed", "Confirmed", "নিশ্চিত"},
+      {"cancelled", "Cancelled", "বাতিল"},     {"no_show", "No_show", "No_show"},
+      {"Confirmed", "Confirmed", "Confirmed"}, {"", "", ""},
   };
   for (const auto &c : cases) {
     const ReservationText text = reservationStatusText(u8(c.status));
     EXPECT_EQ(text.en, u8(c.en)) << c.status;
     EXPECT_EQ(text.bn, u8(c.bn)) << c.status;
   }
-  EXPECT_EQ(reservationStatuses(),
-            (QStringList{u8("pending"), u8("confirmed"), u8("cancelled")}));
+  EXPECT_EQ(reservationStatuses(), (QStringList{u8("pending"), u8("confirmed"), u8("cancelled")}));
 }
 
 TEST(ReservationTableLabels, NumberThenNameThenId) {
@@ -194,8 +196,8 @@ TEST(ReservationPickers, TimeStartDayStartAndRange) {
     const char *text;
     QTime start;
   } times[] = {
-      {"09:05", QTime(9, 5)},  {"18:30", QTime(18, 30)}, {"0930", QTime(12, 0)},
-      {"", QTime(12, 0)},      {"x:15", QTime(12, 15)},  {"7:y", QTime(7, 0)},
+      {"09:05", QTime(9, 5)},     {"18:30", QTime(18, 30)}, {"0930", QTime(12, 0)},
+      {"", QTime(12, 0)},         {"x:15", QTime(12, 15)},  {"7:y", QTime(7, 0)},
       {"09:00:00", QTime(12, 0)},
   };
   for (const auto &c : times) EXPECT_EQ(reservationPickerTime(u8(c.text)), c.start) << c.text;

@@ -88,8 +88,7 @@ std::optional<qint64> reservationBranchId(const Json &row) {
 }
 
 QString reservationWhen(const Json &row) {
-  return reservationDate(row).value_or(QString()) + u' ' +
-         reservationTime(row).value_or(QString());
+  return reservationDate(row).value_or(QString()) + u' ' + reservationTime(row).value_or(QString());
 }
 
 const QStringList &reservationStatuses() {
@@ -150,8 +149,7 @@ QString tableOptionLabel(const Json &table) {
   if (!name.isEmpty() && name != number) parts << name;
   QString label = parts.join(QStringLiteral(" · "));
   if (label.isEmpty()) label = u'#' + QString::number(jsonInt(jsonAt(table, "id")));
-  return label + QStringLiteral(" (") + QString::number(jsonInt(jsonAt(table, "capacity"))) +
-         u')';
+  return label + QStringLiteral(" (") + QString::number(jsonInt(jsonAt(table, "capacity"))) + u')';
 }
 
 QList<ReservationOption> reservationTableOptions(const Json &tables, const QString &branchId) {
