@@ -70,8 +70,8 @@ protected:
   void pickDay(QDate day) {
     find<PickerButton>("reservation-date")->click();
     QCalendarWidget *calendar = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
     calendar->setSelectedDate(day);
     find<QPushButton>("picker-ok")->click();
     settleEvents(3);
@@ -113,8 +113,8 @@ TEST_F(ReservationFormTest, BranchSelectFollowsTheLoadedBranches) {
 TEST_F(ReservationFormTest, TablesFollowTheBranchAndMoveIt) {
   open(kTwoBranches, kTables);
   EXPECT_EQ(body()->branchSelect()->shownValue(), QStringLiteral("2"));
-  EXPECT_EQ(tableLabels(), (QStringList{"Not assigned", "T2 (2)", "T3 · Window (4)", "T5 (6)",
-                                        "T9 (8)"}));
+  EXPECT_EQ(tableLabels(),
+            (QStringList{"Not assigned", "T2 (2)", "T3 · Window (4)", "T5 (6)", "T9 (8)"}));
   EXPECT_EQ(body()->tableSelect()->shownValue(), QStringLiteral("none"));
   // With no branch chosen every table is offered, so the first branch's table can be reached
   // through its id; choosing it moves the branch.

@@ -72,9 +72,13 @@ TEST_F(ReservationsScreenTest, StatusesLabelsTonesActionsAndFilters) {
        StatusTone::muted,
        {"reservation-cancel-2", "reservation-confirm-2", "reservation-delete-2",
         "reservation-edit-2"}},
-      {3, "Confirmed", StatusTone::success,
+      {3,
+       "Confirmed",
+       StatusTone::success,
        {"reservation-cancel-3", "reservation-delete-3", "reservation-edit-3"}},
-      {4, "Cancelled", StatusTone::danger,
+      {4,
+       "Cancelled",
+       StatusTone::danger,
        {"reservation-confirm-4", "reservation-delete-4", "reservation-edit-4"}},
   };
   for (const auto &c : cases) {
@@ -93,8 +97,7 @@ TEST_F(ReservationsScreenTest, StatusesLabelsTonesActionsAndFilters) {
   const struct {
     const char *filter;
     QList<qint64> ids;
-  } filters[] = {
-      {"all", {1, 2, 3, 4}}, {"pending", {1}}, {"confirmed", {3}}, {"cancelled", {4}}};
+  } filters[] = {{"all", {1, 2, 3, 4}}, {"pending", {1}}, {"confirmed", {3}}, {"cancelled", {4}}};
   for (const auto &f : filters) {
     screen->setStatusFilter(QString::fromLatin1(f.filter));
     EXPECT_EQ(visibleIds(), f.ids) << f.filter;
@@ -120,8 +123,8 @@ TEST_F(ReservationsScreenTest, TableLabelsAndAFailingTablesRead) {
     for (const Json &row : screen->reservations()) texts << column.text(row);
     return texts;
   };
-  EXPECT_EQ(tableTexts(), (QStringList{"T3", "Patio", "#12", "Not assigned", "Not assigned",
-                                       "#77"}));
+  EXPECT_EQ(tableTexts(),
+            (QStringList{"T3", "Patio", "#12", "Not assigned", "Not assigned", "#77"}));
 
   server.addFault("GET", "/api/tenant/tables",
                   fake::Fault::answer(500, R"({"message":"Server Error"})"));
@@ -129,8 +132,7 @@ TEST_F(ReservationsScreenTest, TableLabelsAndAFailingTablesRead) {
   ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
   EXPECT_FALSE(screen->error().has_value());
   EXPECT_EQ(screen->reservations().size(), 6u);
-  EXPECT_EQ(tableTexts(), (QStringList{"#3", "#4", "#12", "Not assigned", "Not assigned",
-                                       "#77"}));
+  EXPECT_EQ(tableTexts(), (QStringList{"#3", "#4", "#12", "Not assigned", "Not assigned", "#77"}));
 }
 
 TEST_F(ReservationsScreenTest, ConfirmSendsOnePutAndReloadsOnlyWhenConfirmed) {
@@ -144,6 +146,12 @@ TEST_F(ReservationsScreenTest, ConfirmSendsOnePutAndReloadsOnlyWhenConfirmed) {
   EXPECT_TRUE(server.requestsTo("PUT", "/api/tenant/reservations/2").empty());
 
   actionsOf(row)[QStringLiteral("reservation-confirm-2")]->click();
+  ConfirmDialog *dialog = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (dialog = window->findChild<ConfirmDialog *>()) != nullptr; }));
+  // A question that is not destructive shows a badge only with an icon given: the check.
+  EXPECT_TRUE(dialog->hasBadge());
+  EXPECT_EQ(find<QPushButton>("confirm-dialog-confirm")->text(), QStringLiteral("Confirmed"));
   answerConfirm(true);
   EXPECT_TRUE(sawMessage(QStringLiteral("Status updated · Farhana Islam · Confirmed")));
   const auto bodies = bodiesOf("PUT", "/api/tenant/reservations/2");
@@ -228,11 +236,12 @@ TEST_F(ReservationsScreenTest, ExportKeepsTheStatusFilterNotTheSearch) {
   EXPECT_TRUE(sawMessage(QStringLiteral("Saved to ") + path));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
-  EXPECT_EQ(file.readAll(), QStringLiteral("\uFEFFReservations\r\n\r\nConfirmed\r\n\r\nReservations\r\n"
-                                "Customer name,Phone number,Party size,Date / time,Table,Status\r\n"
-                                "'=cmd(),N/A,2,2025-06-02 20:00,3,Confirmed\r\n"
-                                "Chaya,0172,0, ,Not assigned,Confirmed")
-                                .toUtf8());
+  EXPECT_EQ(file.readAll(),
+            QStringLiteral("\uFEFFReservations\r\n\r\nConfirmed\r\n\r\nReservations\r\n"
+                           "Customer name,Phone number,Party size,Date / time,Table,Status\r\n"
+                           "'=cmd(),N/A,2,2025-06-02 20:00,3,Confirmed\r\n"
+                           "Chaya,0172,0, ,Not assigned,Confirmed")
+                .toUtf8());
   file.close();
   QFile::remove(path);
 }
@@ -245,9 +254,8 @@ TEST_F(ReservationsScreenTest, OneBookingSubtitleAndF5) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(screen->frame()->scrollArea(), Qt::Key_F5);
-  EXPECT_TRUE(waitUntil([&] {
-    return server.requestsTo("GET", "/api/tenant/reservations").size() > reads;
-  }));
+  EXPECT_TRUE(waitUntil(
+      [&] { return server.requestsTo("GET", "/api/tenant/reservations").size() > reads; }));
 }
 
 } // namespace

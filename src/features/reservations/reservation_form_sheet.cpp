@@ -108,9 +108,9 @@ ReservationFormBody::ReservationFormBody(AppState &state, Json branches, Json ta
                             reservationCustomerEmail(row).value_or(QString()),
                             QStringLiteral("guest@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-  _party = reservationField(
-      QStringLiteral("reservation-party-size"),
-      edit ? QString::number(reservationPartySize(row)) : QStringLiteral("2"), QStringLiteral("2"));
+  _party = reservationField(QStringLiteral("reservation-party-size"),
+                            edit ? QString::number(reservationPartySize(row)) : QStringLiteral("2"),
+                            QStringLiteral("2"));
   _party->setInputMethodHints(Qt::ImhDigitsOnly);
   // ASCII digits only: "\d" would let Bengali digits in.
   _party->setValidator(
@@ -245,8 +245,7 @@ QCoro::Task<> ReservationFormBody::_pickDate() {
 }
 
 void ReservationFormBody::_setTableSelect() {
-  const QList<ReservationOption> options =
-      reservationTableOptions(_tables, _draft.place.branchId);
+  const QList<ReservationOption> options = reservationTableOptions(_tables, _draft.place.branchId);
   if (_tableSelect && _tableShownOnce && options == _tableOptionsShown) {
     _tableSelect->setValue(_draft.place.tableId);
     return;
@@ -265,17 +264,16 @@ void ReservationFormBody::_setTableSelect() {
   }
   _tableSelect = new FormSelect(
       _draft.place.tableId, std::nullopt, shown,
-      [this](const QString &value) { _onTableChanged(value); },
-      QStringLiteral("reservation-table"), _tableBox);
+      [this](const QString &value) { _onTableChanged(value); }, QStringLiteral("reservation-table"),
+      _tableBox);
   _tableBox->layout()->addWidget(_tableSelect);
 }
 
 void ReservationFormBody::_changed() {
   _nameRow->setError(_draft.nameError);
   _phoneRow->setError(_draft.phoneError);
-  _date->setValue(_draft.date.isEmpty()
-                      ? std::nullopt
-                      : std::optional<QString>(reservationDayText(_draft.date)));
+  _date->setValue(_draft.date.isEmpty() ? std::nullopt
+                                        : std::optional<QString>(reservationDayText(_draft.date)));
   _time->setValue(_draft.time.isEmpty() ? std::nullopt : std::optional<QString>(_draft.time));
   if (_branchSelect) _branchSelect->setValue(_draft.place.branchId);
   _setTableSelect();

@@ -477,7 +477,8 @@ void ReservationsScreen::_setTableFields() {
   filter.onChanged = [self](const QString &value) {
     if (self) self->setStatusFilter(value);
   };
-  filter.options.push_back({_state.bilingual(ReservationsText::allStatuses), QStringLiteral("all")});
+  filter.options.push_back(
+      {_state.bilingual(ReservationsText::allStatuses), QStringLiteral("all")});
   for (const QString &status : reservationStatuses())
     filter.options.push_back({reservationStatusLabel(_state, status), status});
   fields.filters = {filter};
@@ -692,10 +693,10 @@ QCoro::Task<bool> ReservationsScreen::_delete(Json row) {
   ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
     return deleteReservationNow(state, self, row, messenger, deleted);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(ReservationsText::areYouSure),
-      state.bilingual(ReservationsText::deleteWarning), state.bilingual(UiText::deleteText),
-      action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(ReservationsText::areYouSure),
+                                 state.bilingual(ReservationsText::deleteWarning),
+                                 state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   const bool result = *deleted;
   co_return result;

@@ -19,8 +19,7 @@ inline constexpr BilingualText offline{
     "অফলাইন — সর্বশেষ সেভ করা বুকিং দেখানো হচ্ছে। পরিবর্তন করতে ইন্টারনেট লাগবে।"};
 inline constexpr BilingualText searchHint{"Search by name or phone…", "নাম বা ফোন দিয়ে খুঁজুন…"};
 inline constexpr BilingualText allStatuses{"All statuses", "সব স্ট্যাটাস"};
-inline constexpr BilingualText noReservationsYet{"No reservations yet",
-                                                 "এখনও কোনো রিজার্ভেশন নেই"};
+inline constexpr BilingualText noReservationsYet{"No reservations yet", "এখনও কোনো রিজার্ভেশন নেই"};
 inline constexpr BilingualText newBookingsAppear{"New bookings will appear here.",
                                                  "নতুন বুকিং এখানে দেখা যাবে।"};
 inline constexpr BilingualText customerName{"Customer name", "কাস্টমারের নাম"};
@@ -54,9 +53,8 @@ inline constexpr BilingualText summary{"Summary", "সারাংশ"};
 
 // The form.
 inline constexpr BilingualText editReservation{"Edit reservation", "রিজার্ভেশন সম্পাদনা করুন"};
-inline constexpr BilingualText formSubtitle{
-    "Book a table for a guest and track its status.",
-    "অতিথির জন্য একটি টেবিল বুক করুন ও এর স্ট্যাটাস ট্র্যাক করুন।"};
+inline constexpr BilingualText formSubtitle{"Book a table for a guest and track its status.",
+                                            "অতিথির জন্য একটি টেবিল বুক করুন ও এর স্ট্যাটাস ট্র্যাক করুন।"};
 inline constexpr BilingualText update{"Update", "আপডেট করুন"};
 inline constexpr BilingualText customerPhone{"Customer phone", "কাস্টমারের ফোন"};
 inline constexpr BilingualText email{"Email", "ইমেইল"};
@@ -76,22 +74,56 @@ inline constexpr BilingualText requestsHint{"Allergies, occasion, seating prefer
 inline constexpr BilingualText fieldRequired{"This field is required", "এই ঘরটি আবশ্যক"};
 inline constexpr BilingualText pickDateAndTime{"Pick a date and time", "একটি তারিখ ও সময় বাছুন"};
 inline constexpr BilingualText reservationCreated{"Reservation created", "রিজার্ভেশন তৈরি হয়েছে"};
-inline constexpr BilingualText reservationUpdated{"Reservation updated",
-                                                  "রিজার্ভেশন আপডেট হয়েছে"};
+inline constexpr BilingualText reservationUpdated{"Reservation updated", "রিজার্ভেশন আপডেট হয়েছে"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &reservations,    &reservationsWord,   &exportCsv,          &newReservation,
-    &offline,         &searchHint,         &allStatuses,        &noReservationsYet,
-    &newBookingsAppear, &customerName,     &phoneNumber,        &partySize,
-    &dateTime,        &table,              &status,             &notAssigned,
-    &pending,         &confirmed,          &cancelled,          &demoCannotChange,
-    &noPermission,    &confirmTitle,       &confirmMessage,     &cancelTitle,
-    &cancelMessage,   &statusUpdated,      &areYouSure,         &deleteWarning,
-    &summary,         &editReservation,    &formSubtitle,       &update,
-    &customerPhone,   &email,              &date,               &time,
-    &specialRequests,    &guestFullName,      &pickADate,
-    &pickATime,       &selectABranch,      &tableHelp,          &requestsHint,
-    &fieldRequired,   &pickDateAndTime,    &reservationCreated, &reservationUpdated,
+    &reservations,
+    &reservationsWord,
+    &exportCsv,
+    &newReservation,
+    &offline,
+    &searchHint,
+    &allStatuses,
+    &noReservationsYet,
+    &newBookingsAppear,
+    &customerName,
+    &phoneNumber,
+    &partySize,
+    &dateTime,
+    &table,
+    &status,
+    &notAssigned,
+    &pending,
+    &confirmed,
+    &cancelled,
+    &demoCannotChange,
+    &noPermission,
+    &confirmTitle,
+    &confirmMessage,
+    &cancelTitle,
+    &cancelMessage,
+    &statusUpdated,
+    &areYouSure,
+    &deleteWarning,
+    &summary,
+    &editReservation,
+    &formSubtitle,
+    &update,
+    &customerPhone,
+    &email,
+    &date,
+    &time,
+    &specialRequests,
+    &guestFullName,
+    &pickADate,
+    &pickATime,
+    &selectABranch,
+    &tableHelp,
+    &requestsHint,
+    &fieldRequired,
+    &pickDateAndTime,
+    &reservationCreated,
+    &reservationUpdated,
 };
 
 } // namespace kordal::ReservationsText
