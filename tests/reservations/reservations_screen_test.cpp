@@ -183,6 +183,30 @@ TEST_F(ReservationsScreenTest, DeleteAsksThenSendsOneDelete) {
   EXPECT_TRUE(reservationRow(3).empty());
 }
 
+TEST_F(ReservationsScreenTest, TheEditFormSavesAndDeletesThroughThePage) {
+  openPage();
+  QCoro::Task<bool> editing = screen->_openForm(reservationRow(2));
+  ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+  EXPECT_FALSE(sheet()->locked());
+  type("reservation-name", QStringLiteral("Farhana Begum"));
+  save();
+  EXPECT_TRUE(finish(editing));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Reservation updated · Farhana Begum")));
+  ASSERT_EQ(bodiesOf("PUT", "/api/tenant/reservations/2").size(), 1u);
+  // The page read the list again after the save.
+  EXPECT_EQ(reservationCustomerName(reservationRow(2)), QStringLiteral("Farhana Begum"));
+
+  QCoro::Task<bool> deleting = screen->_openForm(reservationRow(2));
+  QPushButton *remove = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (remove = find<QPushButton>("reservation-form-delete")) != nullptr; }));
+  remove->click();
+  answerConfirm(true);
+  EXPECT_FALSE(finish(deleting));
+  EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/reservations/2").size(), 1u);
+  EXPECT_TRUE(reservationRow(2).empty());
+}
+
 TEST_F(ReservationsScreenTest, DemoDisablesStatusAndDeleteAndLocksTheForm) {
   asDemo();
   openPage();

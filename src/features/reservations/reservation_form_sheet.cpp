@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "features/branches/branches_icons.h"
 #include "features/branches/model/branches_model.h"
+#include "features/reservations/reservations_icons.h"
 #include "features/reservations/reservations_texts.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_sheet.h"
@@ -13,6 +14,7 @@
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -108,6 +110,8 @@ ReservationFormBody::ReservationFormBody(AppState &state, Json branches, Json ta
                             reservationCustomerEmail(row).value_or(QString()),
                             QStringLiteral("guest@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  _email->addAction(reservationsIcon(ReservationsIcon::mail, ColorRole::secondaryText),
+                    QLineEdit::LeadingPosition);
   _party = reservationField(QStringLiteral("reservation-party-size"),
                             edit ? QString::number(reservationPartySize(row)) : QStringLiteral("2"),
                             QStringLiteral("2"));

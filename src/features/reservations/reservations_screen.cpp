@@ -8,6 +8,7 @@
 #include "features/branches/branches_icons.h"
 #include "features/reservations/model/reservations_model.h"
 #include "features/reservations/reservation_form_sheet.h"
+#include "features/reservations/reservations_icons.h"
 #include "features/reservations/reservations_texts.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
@@ -581,7 +582,7 @@ QWidget *ReservationsScreen::_reservationCard(const Json &row, const QList<QWidg
   flow->addWidget(
       metaLine(kitIcon(KitIcon::people, muted), QString::number(reservationPartySize(row))));
   if (const auto table = tableDisplay(row, tableLabelsById(_tables)))
-    flow->addWidget(metaLine(branchesIcon(BranchesIcon::layers, muted), *table));
+    flow->addWidget(metaLine(reservationsIcon(ReservationsIcon::table, muted), *table));
   column->addWidget(metaBox);
 
   if (!actions.isEmpty()) {
