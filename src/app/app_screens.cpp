@@ -21,6 +21,7 @@
 #include "features/pos/pos_screen.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/profile/profile_screen.h"
+#include "features/reservations/reservations_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -87,6 +88,9 @@ void registerAppScreens() {
   // Coupons.
   registerModuleScreen(QStringLiteral("coupons"),
                        [](AppState &state) -> QWidget * { return new CouponsScreen(state); });
+  // Table reservations.
+  registerModuleScreen(QStringLiteral("reservations"),
+                       [](AppState &state) -> QWidget * { return new ReservationsScreen(state); });
 }
 
 RootScreens appRootScreens() {

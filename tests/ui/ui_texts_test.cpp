@@ -19,6 +19,7 @@
 #include "features/printing/printing_texts.h"
 #include "features/printing_ui/printing_ui_texts.h"
 #include "features/profile/profile_texts.h"
+#include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -77,6 +78,7 @@ std::vector<NamedTable> allTables() {
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
       {"coupons", couponsTextEntries()},
+      {"reservations", reservationsTextEntries()},
   };
 }
 

@@ -32,6 +32,8 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/reservations/reservation_form_sheet.h"
+#include "features/reservations/reservations_screen.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -642,6 +644,39 @@ int saveCoupons(Navigator &navigator, AppState &state, const QString &out, const
   return failures;
 }
 
+// The reservations page on a narrow window, and the form for a new booking over the page.
+QCoro::Task<> runReservationForm(QWidget *context, AppState *state, Json branches, Json tables,
+                                 bool *closed) {
+  co_await ReservationFormSheet(context, *state, std::move(branches), std::move(tables),
+                                std::nullopt, std::nullopt, {});
+  *closed = true;
+}
+
+int saveReservations(Navigator &navigator, AppState &state, const QString &out,
+                     const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new ReservationsScreen(state), out,
+                QStringLiteral("reservations-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ReservationsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runReservationForm(page, &state, page->branches(), page->tables(), &closed);
+  if (!save(&navigator, out, QStringLiteral("reservation-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -950,6 +985,7 @@ int main(int argc, char **argv) {
       failures += saveBranches(navigator, *state, out, tag);
       failures += saveFloors(navigator, *state, out, tag);
       failures += saveCoupons(navigator, *state, out, tag);
+      failures += saveReservations(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

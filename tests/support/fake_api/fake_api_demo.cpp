@@ -212,9 +212,22 @@ constexpr const char *kDemoJson = R"json({
      "checkOut": "2025-06-01T12:05:00.000000Z", "status": "present"}
   ],
   "reservations": [
-    {"id": 1, "customerName": "Tanvir Ahmed", "customerPhone": "01911000002", "tableId": 3,
-     "branchId": 1, "guestCount": 5, "reservationTime": "2025-06-02T14:00:00.000000Z",
-     "status": "confirmed", "notes": "Birthday dinner"}
+    {"id": 1, "customerName": "Tanvir Ahmed", "customerPhone": "01911000002",
+     "customerEmail": "tanvir@example.com", "tableId": 3, "branchId": 1, "partySize": 5,
+     "reservationDate": "2025-06-02", "reservationTime": "20:00", "status": "confirmed",
+     "specialRequests": "Birthday dinner"},
+    {"id": 2, "customerName": "Farhana Islam", "customerPhone": "01911000005", "tableId": 4,
+     "branchId": 2, "partySize": 2, "reservationDate": "2025-06-03", "reservationTime": "19:30",
+     "status": "pending"},
+    {"id": 3, "customer_name": "Imran Hossain", "customer_phone": "01911000006",
+     "table_id": null, "branch_id": 1, "party_size": 8, "reservation_date": "2025-06-04",
+     "reservation_time": "13:00", "status": "cancelled",
+     "special_requests": "Office lunch, needs a projector"},
+    {"id": 4, "customerName": "Sadia Rahman", "tableId": 42, "branchId": 1, "partySize": 4,
+     "reservationDate": "2025-06-05T18:00:00.000000Z", "reservationTime": "18:00"},
+    {"id": 5, "customerName": "Mahbub Alam", "customerPhone": "01911000008", "tableId": 1,
+     "branchId": 1, "partySize": 3, "reservationDate": "2025-06-01", "reservationTime": "21:00",
+     "status": "no_show"}
   ],
   "expenses": [
     {"id": 1, "title": "Gas bill", "amount": 4500, "categoryName": "Utilities",

@@ -62,5 +62,7 @@ void installBranchRoutes(FakeApi &api);
 void installFloorRoutes(FakeApi &api);
 // Coupon reads and writes, and the code check (fake_api_coupons.cpp).
 void installCouponRoutes(FakeApi &api);
+// Reservation creates, partial updates and deletes (fake_api_reservations.cpp).
+void installReservationRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

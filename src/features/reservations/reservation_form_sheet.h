@@ -1,0 +1,97 @@
+#pragma once
+// The sheet that takes a new booking or changes one: the guest's name, phone and e-mail, the
+// party size, the day and time, the branch and table, the status and special requests. It
+// sends the booking as a POST for a new one or a PUT of the edited one and answers true when
+// saved.
+
+#include "core/json.h"
+#include "features/reservations/model/reservations_model.h"
+#include "ui/ui_form_fields.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kordal {
+
+class AppState;
+
+namespace detail {
+
+// What the form holds besides its text fields; every change redraws the parts that show it.
+struct ReservationDraft {
+  QString date;
+  QString time;
+  ReservationPlace place;
+  QString status = QStringLiteral("pending");
+  std::optional<QString> nameError;
+  std::optional<QString> phoneError;
+};
+
+// The form's body; the sheet's submit reads it.
+class ReservationFormBody : public QWidget {
+  Q_OBJECT
+public:
+  ReservationFormBody(AppState &state, Json branches, Json tables,
+                      const std::optional<Json> &editing, QWidget *parent = nullptr);
+
+  const ReservationDraft &draft() const { return _draft; }
+  ReservationFormValues values() const;
+  QLineEdit *nameField() const { return _name; }
+  // None without two or more branches.
+  FormSelect *branchSelect() const { return _branchSelect; }
+  FormSelect *tableSelect() const { return _tableSelect; }
+  FormSelect *statusSelect() const { return _statusSelect; }
+  PickerButton *dateButton() const { return _date; }
+  PickerButton *timeButton() const { return _time; }
+
+  void setErrors(const std::optional<QString> &name, const std::optional<QString> &phone);
+  void _onBranchChanged(const QString &value);
+  void _onTableChanged(const QString &value);
+
+  QCoro::Task<> _pickTime();
+  QCoro::Task<> _pickDate();
+
+private:
+  void _changed();
+  void _setTableSelect();
+
+  AppState &_state;
+  Json _branches;
+  Json _tables;
+  ReservationDraft _draft;
+  QLineEdit *_name = nullptr;
+  QLineEdit *_phone = nullptr;
+  QLineEdit *_email = nullptr;
+  QLineEdit *_party = nullptr;
+  QPlainTextEdit *_requests = nullptr;
+  FieldRow *_nameRow = nullptr;
+  FieldRow *_phoneRow = nullptr;
+  PickerButton *_date = nullptr;
+  PickerButton *_time = nullptr;
+  FormSelect *_branchSelect = nullptr;
+  FormSelect *_tableSelect = nullptr;
+  FormSelect *_statusSelect = nullptr;
+  QWidget *_tableBox = nullptr;
+  QList<ReservationOption> _tableOptionsShown;
+  bool _tableShownOnce = false;
+};
+
+} // namespace detail
+
+// Presents the form over the page. lockedMessage: the page's refusal of this write, shown as
+// the sheet's lock. onDelete: the page's delete of the edited booking (the footer's Delete
+// button); none without one. onLateSuccess runs when a save ends after the sheet was dismissed.
+QCoro::Task<bool> ReservationFormSheet(QWidget *context, AppState &state, Json branches,
+                                       Json tables, std::optional<Json> editing,
+                                       std::optional<QString> lockedMessage,
+                                       FormDeleteButton::OnDelete onDelete,
+                                       std::function<void()> onLateSuccess = {});
+
+} // namespace kordal
