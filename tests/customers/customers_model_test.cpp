@@ -93,7 +93,8 @@ TEST(CustomerDateTextDhaka, ShowsTheWrittenOrUtcDate) {
       {std::nullopt, "-"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(customerDateText(c.text), QString::fromUtf8(c.shown)) << c.text.value_or("none").toStdString();
+    EXPECT_EQ(customerDateText(c.text), QString::fromUtf8(c.shown))
+        << c.text.value_or("none").toStdString();
   }
 }
 
@@ -125,20 +126,22 @@ TEST(CustomerForm, PhoneNeedsSixAsciiDigits) {
     const char *phone;
     bool valid;
   } cases[] = {
-      {"12345", false},          {"123456", true},         {"01-23 45 67", true},
-      {"phone", false},          {"১২৩৪৫৬৭৮", false},      {"   ", false},
-      {"+880 1711-000000", true}, {"１２３４５６", false},
+      {"12345", false},    {"123456", true}, {"01-23 45 67", true},      {"phone", false},
+      {"১২৩৪৫৬৭৮", false}, {"   ", false},   {"+880 1711-000000", true}, {"１２３４５６", false},
   };
-  for (const auto &c : cases) EXPECT_EQ(isValidPhone(QString::fromUtf8(c.phone)), c.valid) << c.phone;
+  for (const auto &c : cases)
+    EXPECT_EQ(isValidPhone(QString::fromUtf8(c.phone)), c.valid) << c.phone;
 }
 
 TEST(CustomerForm, PayloadSendsEmptyOptionalsAsNull) {
-  EXPECT_EQ(dumpJson(customerPayload({QStringLiteral(" 01-23 45 67 "), {}, QStringLiteral("  "), {}, {}})),
+  EXPECT_EQ(dumpJson(customerPayload(
+                {QStringLiteral(" 01-23 45 67 "), {}, QStringLiteral("  "), {}, {}})),
             R"({"name":null,"phoneNumber":"01-23 45 67","email":null,"dob":null,"address":null})");
-  EXPECT_EQ(dumpJson(customerPayload({QStringLiteral("0171"), QStringLiteral(" Rahim "),
-                                      QStringLiteral("r@x.test"), QStringLiteral("2000-02-29"),
-                                      QStringLiteral(" Road 5 ")})),
-            R"({"name":"Rahim","phoneNumber":"0171","email":"r@x.test","dob":"2000-02-29","address":"Road 5"})");
+  EXPECT_EQ(
+      dumpJson(customerPayload({QStringLiteral("0171"), QStringLiteral(" Rahim "),
+                                QStringLiteral("r@x.test"), QStringLiteral("2000-02-29"),
+                                QStringLiteral(" Road 5 ")})),
+      R"({"name":"Rahim","phoneNumber":"0171","email":"r@x.test","dob":"2000-02-29","address":"Road 5"})");
 }
 
 TEST(CustomerForm, DobPickerRange) {
@@ -199,13 +202,15 @@ TEST(CustomerCsv, ParsesRowsWithAPhone) {
       {"phone,email\n0171,r@x.test", {importRow("0171", "0171", "r@x.test")}},
       {"Customer Name,Number,Mail\nRahim,0171,r@x.test",
        {importRow("Customer Name", "Number", "Mail"), importRow("Rahim", "0171", "r@x.test")}},
-      {"A,1\rB,2\nC,3\r\nD,4\n\n   \r\n", {importRow("A", "1", ""), importRow("B", "2", ""),
-                                            importRow("C", "3", ""), importRow("D", "4", "")}},
+      {"A,1\rB,2\nC,3\r\nD,4\n\n   \r\n",
+       {importRow("A", "1", ""), importRow("B", "2", ""), importRow("C", "3", ""),
+        importRow("D", "4", "")}},
       {"  \n\r\n ", {}},
       {"Rahim,  \nKarim,x", {importRow("Karim", "x", "")}},
       {"Only", {}},
   };
-  for (const auto &c : cases) EXPECT_EQ(parseCustomerCsv(QString::fromUtf8(c.text)), c.rows) << c.text;
+  for (const auto &c : cases)
+    EXPECT_EQ(parseCustomerCsv(QString::fromUtf8(c.text)), c.rows) << c.text;
   const QChar bom(0xFEFF);
   EXPECT_EQ(parseCustomerCsv(QString(bom + QStringLiteral("Name,Phone\n  Rahim  ,  0171  "))),
             (QList<CustomerImportRow>{importRow("Rahim", "0171", "")}));
@@ -213,8 +218,9 @@ TEST(CustomerCsv, ParsesRowsWithAPhone) {
 }
 
 TEST(CustomerCsv, ImportPayloadKeepsEveryValueAsText) {
-  EXPECT_EQ(dumpJson(customerImportPayload({importRow("", "0171", ""), importRow("A", "x", "e")})),
-            R"({"customers":[{"name":"","phone":"0171","email":""},{"name":"A","phone":"x","email":"e"}]})");
+  EXPECT_EQ(
+      dumpJson(customerImportPayload({importRow("", "0171", ""), importRow("A", "x", "e")})),
+      R"({"customers":[{"name":"","phone":"0171","email":""},{"name":"A","phone":"x","email":"e"}]})");
 }
 
 TEST(CustomerOrders, PathAndMatching) {

@@ -7,6 +7,7 @@
 #include "features/branches/branches_texts.h"
 #include "features/branches/floors_texts.h"
 #include "features/calculator/calculator_texts.h"
+#include "features/customers/customers_texts.h"
 #include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_item_texts.h"
@@ -75,6 +76,7 @@ std::vector<NamedTable> allTables() {
       {"menu-item", menuItemTextEntries()},
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
+      {"customers", customersTextEntries()},
   };
 }
 

@@ -60,5 +60,7 @@ void installBranchRoutes(FakeApi &api);
 // Floor creates, updates and deletes; a floor with tables on it is not deleted
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
+// Customer writes, the CSV import, the dues report and settling dues (fake_api_customers.cpp).
+void installCustomerRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -29,9 +29,7 @@ std::optional<QString> customerPhoneOf(const Json &row) {
 }
 std::optional<QString> customerEmailOf(const Json &row) { return customerText(row, {"email"}); }
 std::optional<QString> customerDobOf(const Json &row) { return customerText(row, {"dob"}); }
-std::optional<QString> customerAddressOf(const Json &row) {
-  return customerText(row, {"address"});
-}
+std::optional<QString> customerAddressOf(const Json &row) { return customerText(row, {"address"}); }
 std::optional<QString> customerCreatedAtOf(const Json &row) {
   return customerText(row, {"createdAt", "created_at"});
 }
@@ -63,8 +61,8 @@ QString customerLabel(const Json &row) {
 
 QString customerInitials(const Json &row) {
   const QString label = customerLabel(row);
-  const QStringList words = label.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts);
+  const QStringList words =
+      label.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   QString letters;
   if (words.size() >= 2) {
     letters = QString(words[0].front()) + words[1].front();
@@ -204,9 +202,9 @@ QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
 
   QStringList header = splitCsvLine(lines.front());
   for (QString &cell : header) cell = cell.toLower();
-  static const QStringList headerWords = {QStringLiteral("name"),        QStringLiteral("phone"),
-                                          QStringLiteral("phone_number"), QStringLiteral("phonenumber"),
-                                          QStringLiteral("mobile"),      QStringLiteral("email")};
+  static const QStringList headerWords = {
+      QStringLiteral("name"),        QStringLiteral("phone"),  QStringLiteral("phone_number"),
+      QStringLiteral("phonenumber"), QStringLiteral("mobile"), QStringLiteral("email")};
   const bool hasHeader = std::any_of(header.cbegin(), header.cend(), [](const QString &cell) {
     return headerWords.contains(cell);
   });
@@ -220,20 +218,21 @@ QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
       }
       return fallback;
     };
-    nameAt = column({QStringLiteral("name"), QStringLiteral("customer"),
-                     QStringLiteral("customer name")},
-                    0);
-    phoneAt = column({QStringLiteral("phone"), QStringLiteral("phone_number"),
-                      QStringLiteral("phonenumber"), QStringLiteral("mobile"),
-                      QStringLiteral("number")},
-                     1);
-    emailAt = column({QStringLiteral("email"), QStringLiteral("e-mail"), QStringLiteral("mail")},
-                     2);
+    nameAt = column(
+        {QStringLiteral("name"), QStringLiteral("customer"), QStringLiteral("customer name")}, 0);
+    phoneAt =
+        column({QStringLiteral("phone"), QStringLiteral("phone_number"),
+                QStringLiteral("phonenumber"), QStringLiteral("mobile"), QStringLiteral("number")},
+               1);
+    emailAt =
+        column({QStringLiteral("email"), QStringLiteral("e-mail"), QStringLiteral("mail")}, 2);
   }
   rows.reserve(lines.size());
   for (qsizetype i = hasHeader ? 1 : 0; i < lines.size(); ++i) {
     const QStringList cells = splitCsvLine(lines[i]);
-    const auto cellAt = [&cells](qsizetype at) { return at < cells.size() ? cells[at] : QString(); };
+    const auto cellAt = [&cells](qsizetype at) {
+      return at < cells.size() ? cells[at] : QString();
+    };
     CustomerImportRow row;
     row.phone = cellAt(phoneAt);
     if (row.phone.isEmpty()) continue;
