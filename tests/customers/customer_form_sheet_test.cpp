@@ -15,8 +15,8 @@ protected:
   QCoro::Task<bool> openForm(std::optional<Json> editing = std::nullopt,
                              FormDeleteButton::OnDelete onDelete = {}) {
     server.clearRequests();
-    QCoro::Task<bool> shown =
-        CustomerFormSheet(window.get(), std::move(editing), std::nullopt, *state, std::move(onDelete));
+    QCoro::Task<bool> shown = CustomerFormSheet(window.get(), std::move(editing), std::nullopt,
+                                                *state, std::move(onDelete));
     EXPECT_TRUE(waitUntil([this] { return overlayOpen(); }));
     return shown;
   }
@@ -76,12 +76,14 @@ TEST_F(CustomerFormTest, EditingSendsAPutAndAClearedAddressAsNull) {
 }
 
 TEST_F(CustomerFormTest, AFailedSaveKeepsTheSheetOpen) {
-  server.addFault("POST", "/api/tenant/customers",
-                  fake::Fault::answer(422, R"({"message":"The phone number has already been taken."})"));
+  server.addFault(
+      "POST", "/api/tenant/customers",
+      fake::Fault::answer(422, R"({"message":"The phone number has already been taken."})"));
   auto shown = openForm();
   type("customer-phone", QStringLiteral("01711000001"));
   save();
-  EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · The phone number has already been taken.")));
+  EXPECT_TRUE(sawMessage(
+      QStringLiteral("Something went wrong · The phone number has already been taken.")));
   EXPECT_TRUE(overlayOpen());
   EXPECT_EQ(find<QLineEdit>("customer-phone")->text(), QStringLiteral("01711000001"));
   window->findChild<FormSheet *>()->dismiss();
@@ -100,8 +102,9 @@ TEST_F(CustomerFormTest, DatePickerOnLeapDayOpensTwentyFiveYearsBack) {
   EXPECT_EQ(calendar->maximumDate(), QDate(2028, 2, 29));
   calendar->setSelectedDate(QDate(2003, 3, 7));
   click("picker-ok");
-  ASSERT_TRUE(waitUntil(
-      [&] { return find<PickerButton>("customer-dob")->shownText() == QStringLiteral("Mar 7, 2003"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return find<PickerButton>("customer-dob")->shownText() == QStringLiteral("Mar 7, 2003");
+  }));
   type("customer-phone", QStringLiteral("01711000009"));
   save();
   EXPECT_TRUE(finish(shown));
@@ -117,8 +120,8 @@ TEST_F(CustomerFormTest, TheDeleteCallbackGivesTheFooterButton) {
     asked = true;
     co_return true;
   };
-  auto shown = openForm(parseJson(std::string_view(R"({"id": 1, "phoneNumber": "01819000001"})")),
-                        onDelete);
+  auto shown =
+      openForm(parseJson(std::string_view(R"({"id": 1, "phoneNumber": "01819000001"})")), onDelete);
   click("customer-form-delete");
   EXPECT_FALSE(finish(shown));
   EXPECT_TRUE(asked);

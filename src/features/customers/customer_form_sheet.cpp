@@ -169,7 +169,9 @@ QCoro::Task<bool> CustomerFormSheet(QWidget *context, std::optional<Json> editin
                                          QStringLiteral("customer-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::CustomerFormBody> held(body);
-  params.onSubmit = [s, held, messenger, id] { return submitCustomerForm(*s, held, messenger, id); };
+  params.onSubmit = [s, held, messenger, id] {
+    return submitCustomerForm(*s, held, messenger, id);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->phoneField());
   if (onLateSuccess)

@@ -13,6 +13,7 @@ namespace kordal::CustomersText {
 inline constexpr BilingualText customers{"Customers", "কাস্টমার"};
 inline constexpr BilingualText directorySubtitle{"Your customer directory and order history",
                                                  "আপনার কাস্টমার তালিকা ও অর্ডার ইতিহাস"};
+// The orders list renders "Export CSV" as "CSV এক্সপোর্ট"; this page as its own text says.
 inline constexpr BilingualText exportCsv{"Export CSV", "সিএসভি এক্সপোর্ট"};
 inline constexpr BilingualText import{"Import", "ইমপোর্ট"};
 inline constexpr BilingualText addCustomer{"Add customer", "কাস্টমার যোগ করুন"};
@@ -61,8 +62,8 @@ inline constexpr BilingualText noPermission{
 
 // The form.
 inline constexpr BilingualText editCustomer{"Edit customer", "কাস্টমার সম্পাদনা করুন"};
-inline constexpr BilingualText formSubtitle{"Phone number is required; everything else is optional.",
-                                            "ফোন নম্বর আবশ্যক; বাকি সব ঐচ্ছিক।"};
+inline constexpr BilingualText formSubtitle{
+    "Phone number is required; everything else is optional.", "ফোন নম্বর আবশ্যক; বাকি সব ঐচ্ছিক।"};
 inline constexpr BilingualText update{"Update", "আপডেট করুন"};
 inline constexpr BilingualText customerNameHint{"Customer name", "কাস্টমারের নাম"};
 inline constexpr BilingualText dateOfBirth{"Date of birth", "জন্ম তারিখ"};
@@ -113,33 +114,81 @@ inline constexpr BilingualText settleMessage{"Mark all %1 unpaid order(s) for %2
 inline constexpr BilingualText duesSettled{"Dues settled", "বকেয়া পরিশোধ হয়েছে"};
 inline constexpr BilingualText nothingOutstanding{"nothing outstanding", "কোনো বকেয়া নেই"};
 inline constexpr BilingualText orderHistory{"Order history", "অর্ডার ইতিহাস"};
-inline constexpr BilingualText noAccessToOrders{"No access to orders",
-                                                "অর্ডারে প্রবেশাধিকার নেই"};
+inline constexpr BilingualText noAccessToOrders{"No access to orders", "অর্ডারে প্রবেশাধিকার নেই"};
 inline constexpr BilingualText noOrderPermission{
-    "You do not have permission to view order history.",
-    "অর্ডার ইতিহাস দেখার অনুমতি আপনার নেই।"};
+    "You do not have permission to view order history.", "অর্ডার ইতিহাস দেখার অনুমতি আপনার নেই।"};
 inline constexpr BilingualText noOrdersYet{"No orders yet", "এখনও কোনো অর্ডার নেই"};
 inline constexpr BilingualText noOrdersPlaced{"This customer has not placed any orders.",
                                               "এই কাস্টমার এখনও কোনো অর্ডার করেননি।"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &customers,         &directorySubtitle, &exportCsv,         &import,
-    &addCustomer,       &totalCustomers,    &withEmail,         &withPhone,
-    &totalSpent,        &searchCustomers,   &noCustomersYet,    &addYourFirstCustomer,
-    &name,              &phone,             &email,             &totalOrders,
-    &loyaltyPoints,     &orders,            &joined,            &guest,
-    &ordersWord,        &pts,               &view,              &deleteSelected,
-    &areYouSure,        &deleteWarning,     &bulkDeleteWarning, &deletedCustomers,
-    &summary,           &demoCannotChangeCustomers, &noPermission, &editCustomer,
-    &formSubtitle,      &update,            &customerNameHint,  &dateOfBirth,
-    &pickADate,         &address,           &addressHint,       &validPhoneRequired,
-    &customerAdded,     &customerUpdated,   &importCustomers,   &importHelp,
-    &uploadCsv,         &orPasteBelow,      &validRowsDetected, &noRowsWithPhone,
-    &importComplete,    &importCounts,      &customerProfile,   &customerNotFound,
-    &avgOrder,          &last,              &customerDues,      &outstanding,
-    &unpaidOrders,      &settle,            &settling,          &noOutstandingDues,
-    &settleDues,        &duesSettled,       &nothingOutstanding, &orderHistory,
-    &noAccessToOrders,  &noOrderPermission, &noOrdersYet,       &noOrdersPlaced,
+    &customers,
+    &directorySubtitle,
+    &import,
+    &addCustomer,
+    &totalCustomers,
+    &withEmail,
+    &withPhone,
+    &totalSpent,
+    &searchCustomers,
+    &noCustomersYet,
+    &addYourFirstCustomer,
+    &name,
+    &phone,
+    &email,
+    &totalOrders,
+    &loyaltyPoints,
+    &orders,
+    &joined,
+    &guest,
+    &ordersWord,
+    &pts,
+    &view,
+    &deleteSelected,
+    &areYouSure,
+    &deleteWarning,
+    &bulkDeleteWarning,
+    &deletedCustomers,
+    &summary,
+    &demoCannotChangeCustomers,
+    &noPermission,
+    &editCustomer,
+    &formSubtitle,
+    &update,
+    &customerNameHint,
+    &dateOfBirth,
+    &pickADate,
+    &address,
+    &addressHint,
+    &validPhoneRequired,
+    &customerAdded,
+    &customerUpdated,
+    &importCustomers,
+    &importHelp,
+    &uploadCsv,
+    &orPasteBelow,
+    &validRowsDetected,
+    &noRowsWithPhone,
+    &importComplete,
+    &importCounts,
+    &customerProfile,
+    &customerNotFound,
+    &avgOrder,
+    &last,
+    &customerDues,
+    &outstanding,
+    &unpaidOrders,
+    &settle,
+    &settling,
+    &noOutstandingDues,
+    &settleDues,
+    &duesSettled,
+    &nothingOutstanding,
+    &orderHistory,
+    &noAccessToOrders,
+    &noOrderPermission,
+    &noOrdersYet,
+    &noOrdersPlaced,
 };
 
 } // namespace kordal::CustomersText

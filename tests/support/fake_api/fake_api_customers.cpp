@@ -98,7 +98,9 @@ void installCustomerRoutes(FakeApi &api) {
     if (!body.is_object() || customerText(body.value("phoneNumber", Json())).empty())
       return Reply::error(422, "The phone number field is required.");
     Json &rows = customerList(store);
-    Json row{{"id", maxCustomerId(rows) + 1}, {"loyaltyPoints", 0}, {"totalOrders", 0},
+    Json row{{"id", maxCustomerId(rows) + 1},
+             {"loyaltyPoints", 0},
+             {"totalOrders", 0},
              {"createdAt", "2026-01-15T09:00:00Z"}};
     mergeCustomer(row, body);
     rows.push_back(row);
@@ -151,8 +153,8 @@ void installCustomerRoutes(FakeApi &api) {
         Json &rows = customerList(store);
         long long imported = 0, updated = 0, skipped = 0;
         for (const Json &entry : list) {
-          const std::string phone = entry.is_object() ? customerText(entry.value("phone", Json()))
-                                                      : std::string();
+          const std::string phone =
+              entry.is_object() ? customerText(entry.value("phone", Json())) : std::string();
           if (phone.empty()) {
             ++skipped;
             continue;
@@ -177,7 +179,8 @@ void installCustomerRoutes(FakeApi &api) {
                               {"createdAt", "2026-01-15T09:00:00Z"}});
           ++imported;
         }
-        return Reply::json(Json{{"imported", imported}, {"updated", updated}, {"skipped", skipped}});
+        return Reply::json(
+            Json{{"imported", imported}, {"updated", updated}, {"skipped", skipped}});
       });
   api.tenantRoute("GET", "/api/tenant/reports/customer-dues",
                   [](const RecordedRequest &, Json &store) {
@@ -185,36 +188,38 @@ void installCustomerRoutes(FakeApi &api) {
                     if (!stored.is_null()) return Reply::json(stored);
                     return Reply::json(Json{{"dues", duesFromOrders(store)}});
                   });
-  api.tenantRoute(
-      "POST", "/api/tenant/customers/{id}/settle-dues",
-      [](const RecordedRequest &request, Json &store) {
-        const long long id = customerPathId(request);
-        if (!rowById(customerList(store), id)) return Reply::error(404, "Customer not found.");
-        long long settled = 0;
-        Json &orders = store["orders"];
-        for (Json &order : orders) {
-          if (!order.is_object() || !unpaidOrder(order) || orderCustomerId(order) != id) continue;
-          order["payment_status"] = "paid";
-          order["paid_amount"] = order.value("total", Json(0));
-          order["due_amount"] = 0.0;
-          ++settled;
-        }
-        Json &dues = store["customerDues"];
-        Json &list = dues.is_object() ? dues["dues"] : dues;
-        if (list.is_array()) {
-          list.erase(std::remove_if(list.begin(), list.end(),
-                                    [id](const Json &row) {
-                                      Json owner = row.value("customerId", Json());
-                                      if (owner.is_null()) owner = row.value("customer_id", Json());
-                                      return integer(owner) == id;
-                                    }),
-                     list.end());
-        } else if (dues.is_null()) {
-          store.erase("customerDues");
-        }
-        const long long points = integer(store.value("settlePointsEarned", Json(0)));
-        return Reply::json(Json{{"settled", settled}, {"pointsEarned", points}});
-      });
+  api.tenantRoute("POST", "/api/tenant/customers/{id}/settle-dues",
+                  [](const RecordedRequest &request, Json &store) {
+                    const long long id = customerPathId(request);
+                    if (!rowById(customerList(store), id))
+                      return Reply::error(404, "Customer not found.");
+                    long long settled = 0;
+                    Json &orders = store["orders"];
+                    for (Json &order : orders) {
+                      if (!order.is_object() || !unpaidOrder(order) || orderCustomerId(order) != id)
+                        continue;
+                      order["payment_status"] = "paid";
+                      order["paid_amount"] = order.value("total", Json(0));
+                      order["due_amount"] = 0.0;
+                      ++settled;
+                    }
+                    Json &dues = store["customerDues"];
+                    Json &list = dues.is_object() ? dues["dues"] : dues;
+                    if (list.is_array()) {
+                      list.erase(std::remove_if(list.begin(), list.end(),
+                                                [id](const Json &row) {
+                                                  Json owner = row.value("customerId", Json());
+                                                  if (owner.is_null())
+                                                    owner = row.value("customer_id", Json());
+                                                  return integer(owner) == id;
+                                                }),
+                                 list.end());
+                    } else if (dues.is_null()) {
+                      store.erase("customerDues");
+                    }
+                    const long long points = integer(store.value("settlePointsEarned", Json(0)));
+                    return Reply::json(Json{{"settled", settled}, {"pointsEarned", points}});
+                  });
 }
 
 } // namespace kordal::fake::detail
