@@ -74,8 +74,10 @@ protected:
       field->insert(text);
     }
   }
+  // Waits for the button (a page may still be applying a read), then clicks it.
   void click(const char *key) {
-    QPushButton *button = find<QPushButton>(key);
+    QPushButton *button = nullptr;
+    waitUntil([&] { return (button = find<QPushButton>(key)) != nullptr; });
     ASSERT_NE(button, nullptr) << key;
     ASSERT_TRUE(button->isEnabled()) << key;
     QTest::mouseClick(button, Qt::LeftButton);

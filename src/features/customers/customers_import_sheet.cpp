@@ -49,7 +49,8 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   title->setTextFormat(Qt::PlainText);
   setTextRole(title, TextRole::title);
   column->addWidget(title);
-  column->addWidget(importNote(state.bilingual(CustomersText::importHelp), TextRole::caption, this));
+  column->addWidget(
+      importNote(state.bilingual(CustomersText::importHelp), TextRole::caption, this));
 
   auto *pickRow = new QHBoxLayout;
   pickRow->setSpacing(Spacing::sm);
@@ -58,14 +59,15 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   _pick->setObjectName(QStringLiteral("customers-import-pick"));
   setButtonKind(_pick, ButtonKind::outlined);
   pickRow->addWidget(_pick);
-  pickRow->addWidget(importNote(state.bilingual(CustomersText::orPasteBelow), TextRole::caption, this),
-                     1);
+  pickRow->addWidget(
+      importNote(state.bilingual(CustomersText::orPasteBelow), TextRole::caption, this), 1);
   column->addLayout(pickRow);
 
   _text = new QPlainTextEdit(this);
   _text->setObjectName(QStringLiteral("customers-import-text"));
   _text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  _text->setPlaceholderText(QStringLiteral("name,phone,email\nRahim Uddin,01711000000,rahim@example.com"));
+  _text->setPlaceholderText(
+      QStringLiteral("name,phone,email\nRahim Uddin,01711000000,rahim@example.com"));
   _text->setTabChangesFocus(true);
   const int line = QFontMetrics(_text->font()).lineSpacing();
   _text->setMinimumHeight(line * 5 + Spacing::md);
@@ -109,8 +111,8 @@ void CustomerImportSheet::_refresh() {
   const bool hasText = !content.trimmed().isEmpty();
   _count->setVisible(hasText);
   if (hasText)
-    _count->setText(_state.bilingual(CustomersText::validRowsDetected)
-                        .arg(parseCustomerCsv(content).size()));
+    _count->setText(
+        _state.bilingual(CustomersText::validRowsDetected).arg(parseCustomerCsv(content).size()));
   _pick->setEnabled(!_busy);
   _cancel->setEnabled(!_busy);
   _import->setEnabled(!_busy && hasText);
