@@ -18,15 +18,15 @@ protected:
     screen = new CustomerDetailScreen(*state, id, window.get());
     screen->resize(window->size());
     screen->show();
-    EXPECT_TRUE(waitUntil([this] {
-      return !screen->loading() && !screen->ordersLoading() && duesRead();
-    }));
+    EXPECT_TRUE(
+        waitUntil([this] { return !screen->loading() && !screen->ordersLoading() && duesRead(); }));
     settleEvents(2);
     return screen;
   }
   bool duesRead() const {
     // The dues are read only once a customer is found.
-    return !screen->customer() || !server.requestsTo("GET", "/api/tenant/reports/customer-dues").empty();
+    return !screen->customer() ||
+           !server.requestsTo("GET", "/api/tenant/reports/customer-dues").empty();
   }
   std::size_t orderReads() const { return server.requestsTo("GET", "/api/tenant/orders").size(); }
   std::size_t duesReads() const {
@@ -153,7 +153,8 @@ TEST_F(CustomerDetailTest, SettleMessagesNameTheTotalAndThePoints) {
     QLabel *message = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       for (QLabel *label : window->findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("Mark all 2 unpaid order(s) for Farhana Islam as paid?"))
+        if (label->text() ==
+            QStringLiteral("Mark all 2 unpaid order(s) for Farhana Islam as paid?"))
           return (message = label) != nullptr;
       return false;
     }));
@@ -181,12 +182,27 @@ TEST_F(CustomerDetailTest, SettlingOfflineShowsTheRefusal) {
   EXPECT_TRUE(screen->dues().has_value());
 }
 
+TEST_F(CustomerDetailTest, EditHasNoDeleteAndReloadsAfterSaving) {
+  openPage(1);
+  click("customer-detail-edit");
+  ASSERT_TRUE(waitUntil([&] { return find<QLineEdit>("customer-name") != nullptr; }));
+  EXPECT_EQ(find<QPushButton>("customer-form-delete"), nullptr);
+  type("customer-name", QStringLiteral("Farhana Islam Khan"));
+  click("form-sheet-save");
+  EXPECT_TRUE(sawMessage(QStringLiteral("Customer updated · Farhana Islam Khan")));
+  EXPECT_TRUE(waitUntil([&] {
+    return screen->customer() &&
+           customerNameOf(*screen->customer()) == QStringLiteral("Farhana Islam Khan");
+  }));
+}
+
 TEST_F(CustomerDetailTest, FigureColumnsFollowTheWidth) {
   openPage(1);
   CustomerFigureGrid *figures = screen->figures();
   ASSERT_NE(figures, nullptr);
   const std::pair<int, int> widths[] = {{720, 4}, {719, 2}, {420, 2}, {419, 1}};
-  for (const auto &[width, columns] : widths) EXPECT_EQ(figures->columnsFor(width), columns) << width;
+  for (const auto &[width, columns] : widths)
+    EXPECT_EQ(figures->columnsFor(width), columns) << width;
 }
 
 } // namespace

@@ -266,7 +266,8 @@ TEST_F(CustomersScreenTest, FigureColumnsFollowTheWidth) {
   CustomerFigureGrid *figures = screen->figures();
   ASSERT_NE(figures, nullptr);
   const std::pair<int, int> widths[] = {{519, 1}, {520, 2}, {819, 2}, {820, 3}};
-  for (const auto &[width, columns] : widths) EXPECT_EQ(figures->columnsFor(width), columns) << width;
+  for (const auto &[width, columns] : widths)
+    EXPECT_EQ(figures->columnsFor(width), columns) << width;
   EXPECT_EQ(figures->cards().size(), 3);
 }
 
