@@ -17,12 +17,15 @@ QString customerFile(int lines) {
       continue;
     }
     if (i % 3 == 0)
-      text += QString::fromUtf8("রহিম উদ্দিন ") + QString::number(i) + u',' + phone + QStringLiteral(",\r\n");
+      text += QString::fromUtf8("রহিম উদ্দিন ") + QString::number(i) + u',' + phone +
+              QStringLiteral(",\r\n");
     else if (i % 3 == 1)
       text += QStringLiteral("\"Khan, \"\"Babu\"\" ") + QString::number(i) + QStringLiteral("\",") +
-              phone + QStringLiteral(",babu") + QString::number(i) + QStringLiteral("@example.com\r\n");
+              phone + QStringLiteral(",babu") + QString::number(i) +
+              QStringLiteral("@example.com\r\n");
     else
-      text += QStringLiteral("  Nusrat Jahan  , ") + phone + QStringLiteral(" , nj@example.com \r\n");
+      text +=
+          QStringLiteral("  Nusrat Jahan  , ") + phone + QStringLiteral(" , nj@example.com \r\n");
   }
   return text;
 }

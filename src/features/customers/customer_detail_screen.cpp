@@ -118,7 +118,8 @@ QCoro::Task<> settleCustomerNow(AppState &state, QPointer<CustomerDetailScreen> 
   if (points >= 1)
     text += QStringLiteral(" · +") + QString::number(points) + u' ' +
             state.bilingual(CustomersText::pts);
-  if (settled == 0) text += QStringLiteral(" · ") + state.bilingual(CustomersText::nothingOutstanding);
+  if (settled == 0)
+    text += QStringLiteral(" · ") + state.bilingual(CustomersText::nothingOutstanding);
   showSnackOn(messenger, text);
 }
 
@@ -230,9 +231,9 @@ QCoro::Task<> CustomerDetailScreen::_loadOrders() {
   Json reply;
   bool failed = false;
   try {
-    reply = co_await state.cachedRead(QStringLiteral("customer-orders-") +
-                                          QString::number(_customerId),
-                                      customerOrdersPath(*phone));
+    reply =
+        co_await state.cachedRead(QStringLiteral("customer-orders-") + QString::number(_customerId),
+                                  customerOrdersPath(*phone));
   } catch (...) {
     failed = true;
   }
@@ -311,8 +312,8 @@ QCoro::Task<> CustomerDetailScreen::_edit() {
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Customer load"));
   };
-  const bool saved = co_await CustomerFormSheet(this, _customer, locked, _state, {},
-                                                std::move(onLateSuccess));
+  const bool saved =
+      co_await CustomerFormSheet(this, _customer, locked, _state, {}, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
 }
 
@@ -368,8 +369,7 @@ QWidget *CustomerDetailScreen::_profilePanel() {
   const std::pair<const BilingualText *, QString> lines[] = {
       {&CustomersText::phone, customerPhoneOf(row).value_or(na)},
       {&CustomersText::email, customerEmailOf(row).value_or(na)},
-      {&CustomersText::dateOfBirth,
-       customerDobOf(row) ? customerDateText(customerDobOf(row)) : na},
+      {&CustomersText::dateOfBirth, customerDobOf(row) ? customerDateText(customerDobOf(row)) : na},
       {&CustomersText::address, customerAddressOf(row).value_or(na)},
       {&CustomersText::joined,
        customerCreatedAtOf(row) ? customerDateText(customerCreatedAtOf(row)) : na},
@@ -377,8 +377,8 @@ QWidget *CustomerDetailScreen::_profilePanel() {
   for (const auto &[label, value] : lines) {
     auto *box = new QVBoxLayout;
     box->setSpacing(Spacing::xxs);
-    box->addWidget(detailLine(_state.bilingual(*label), TextRole::caption, ColorRole::secondaryText,
-                              panel));
+    box->addWidget(
+        detailLine(_state.bilingual(*label), TextRole::caption, ColorRole::secondaryText, panel));
     box->addWidget(detailLine(value, TextRole::body, ColorRole::onSurface, panel));
     column->addLayout(box);
   }
@@ -395,8 +395,8 @@ QWidget *CustomerDetailScreen::_duesPanel() {
   auto *heading = new QHBoxLayout;
   heading->setSpacing(Spacing::sm);
   auto *icon = new QLabel(panel);
-  icon->setPixmap(kitIconPixmap(KitIcon::payments, themeColor(ColorRole::primary), 20,
-                                devicePixelRatioF()));
+  icon->setPixmap(
+      kitIconPixmap(KitIcon::payments, themeColor(ColorRole::primary), 20, devicePixelRatioF()));
   heading->addWidget(icon);
   heading->addWidget(detailLine(_state.bilingual(CustomersText::customerDues), TextRole::section,
                                 ColorRole::onSurface, panel),
@@ -455,10 +455,10 @@ QWidget *CustomerDetailScreen::_orderRow(const Json &order) {
   KitLabel *number = detailLine(first, TextRole::body, ColorRole::onSurface, row);
   setKitFont(number, TextSize::bodyMedium, 600);
   texts->addWidget(number);
-  texts->addWidget(detailLine(
-      formatDateText(jsonTextOrNull(jsonFirst(order, {"created_at", "createdAt"})),
-                     OrderDateFormat::stamp),
-      TextRole::caption, ColorRole::secondaryText, row));
+  texts->addWidget(
+      detailLine(formatDateText(jsonTextOrNull(jsonFirst(order, {"created_at", "createdAt"})),
+                                OrderDateFormat::stamp),
+                 TextRole::caption, ColorRole::secondaryText, row));
   line->addLayout(texts, 1);
   auto *badges = new QVBoxLayout;
   badges->setSpacing(Spacing::xxs);
@@ -471,7 +471,8 @@ QWidget *CustomerDetailScreen::_orderRow(const Json &order) {
                                     customerPaymentTone(payment), BadgeSize::sm, false, row),
                     0, Qt::AlignRight);
   line->addLayout(badges);
-  KitLabel *total = detailLine(formatMoney(orderTotal(order)), TextRole::body, ColorRole::onSurface, row);
+  KitLabel *total =
+      detailLine(formatMoney(orderTotal(order)), TextRole::body, ColorRole::onSurface, row);
   setKitFont(total, TextSize::bodyMedium, 700);
   line->addWidget(total);
   return row;
@@ -486,11 +487,12 @@ QWidget *CustomerDetailScreen::_historyPanel() {
   column->addWidget(detailLine(_state.bilingual(CustomersText::orderHistory), TextRole::section,
                                ColorRole::onSurface, panel));
   auto note = [&](const BilingualText &title, const BilingualText &message, const char *key) {
-    KitLabel *head = detailLine(_state.bilingual(title), TextRole::body, ColorRole::onSurface, panel);
+    KitLabel *head =
+        detailLine(_state.bilingual(title), TextRole::body, ColorRole::onSurface, panel);
     head->setObjectName(QString::fromLatin1(key));
     column->addWidget(head);
-    column->addWidget(detailLine(_state.bilingual(message), TextRole::caption,
-                                 ColorRole::secondaryText, panel));
+    column->addWidget(
+        detailLine(_state.bilingual(message), TextRole::caption, ColorRole::secondaryText, panel));
   };
   if (!_can("orders.view")) {
     note(CustomersText::noAccessToOrders, CustomersText::noOrderPermission, "customer-no-access");
@@ -545,9 +547,9 @@ QWidget *CustomerDetailScreen::_buildBody() {
       card(CustomersText::avgOrder, waiting ? dash : formatMoney(count ? spent / count : 0),
            StatusTone::info, KitIcon::trendingUp, waiting, lastHint);
   average->setObjectName(QStringLiteral("customer-figure-average"));
-  QWidget *points = card(CustomersText::loyaltyPoints,
-                         customerCountText(customerLoyaltyPoints(*_customer)), StatusTone::warning,
-                         KitIcon::label, false);
+  QWidget *points =
+      card(CustomersText::loyaltyPoints, customerCountText(customerLoyaltyPoints(*_customer)),
+           StatusTone::warning, KitIcon::label, false);
   points->setObjectName(QStringLiteral("customer-loyalty"));
   _figures = new CustomerFigureGrid({orders, total, average, points}, 4, 720, 420);
   _figures->setObjectName(QStringLiteral("customer-figures"));
@@ -600,8 +602,8 @@ void CustomerDetailScreen::_update() {
   _frame->setHeader(_buildHeader());
   _figures = nullptr;
   const bool showError = !_customer && !_loading;
-  _frame->setError(showError ? std::optional<QString>(
-                                   _error.value_or(_state.bilingual(CustomersText::customerNotFound)))
+  _frame->setError(showError ? std::optional<QString>(_error.value_or(
+                                   _state.bilingual(CustomersText::customerNotFound)))
                              : std::nullopt);
   _frame->setBody(_buildBody());
 }

@@ -72,8 +72,9 @@ QWidget *customerNameCell(AppState &state, const Json &row, int avatar, int weig
   line->addWidget(new CustomerAvatar(row, avatar, box), 0, Qt::AlignVCenter);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  KitLabel *name = customersLine(customerNameOf(row).value_or(state.bilingual(CustomersText::guest)),
-                                 TextRole::body, ColorRole::onSurface, box);
+  KitLabel *name =
+      customersLine(customerNameOf(row).value_or(state.bilingual(CustomersText::guest)),
+                    TextRole::body, ColorRole::onSurface, box);
   setKitFont(name, TextSize::bodyMedium, weight);
   name->setObjectName(QStringLiteral("customer-name-text"));
   texts->addWidget(name);
@@ -217,8 +218,8 @@ QList<AdminColumn> customerColumns(AppState &state, bool aggregates) {
     joined.key = QStringLiteral("createdAt");
     joined.label = state.bilingual(CustomersText::joined);
     joined.cell = [](const Json &row) -> QWidget * {
-      return customersCell(customersLine(customerDateText(customerCreatedAtOf(row)),
-                                         TextRole::body, ColorRole::secondaryText));
+      return customersCell(customersLine(customerDateText(customerCreatedAtOf(row)), TextRole::body,
+                                         ColorRole::secondaryText));
     };
     joined.value = [](const Json &row) {
       return Json(customerCreatedAtOf(row).value_or(QString()).toStdString());
@@ -241,13 +242,13 @@ QString customersCsv(AppState &state, const Json &rows) {
     return std::function<QString(const Json &)>(
         [read](const Json &row) { return QString::number(read(row)); });
   };
-  sheet.columns = {ReportColumn{state.bilingual(CustomersText::name), text(&customerNameOf)},
-                   ReportColumn{state.bilingual(CustomersText::phone), text(&customerPhoneOf)},
-                   ReportColumn{state.bilingual(CustomersText::email), text(&customerEmailOf)},
-                   ReportColumn{state.bilingual(CustomersText::totalOrders),
-                                digits(&customerTotalOrders), true},
-                   ReportColumn{state.bilingual(CustomersText::loyaltyPoints),
-                                digits(&customerLoyaltyPoints), true}};
+  sheet.columns = {
+      ReportColumn{state.bilingual(CustomersText::name), text(&customerNameOf)},
+      ReportColumn{state.bilingual(CustomersText::phone), text(&customerPhoneOf)},
+      ReportColumn{state.bilingual(CustomersText::email), text(&customerEmailOf)},
+      ReportColumn{state.bilingual(CustomersText::totalOrders), digits(&customerTotalOrders), true},
+      ReportColumn{state.bilingual(CustomersText::loyaltyPoints), digits(&customerLoyaltyPoints),
+                   true}};
   for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
   ReportContent content;
   content.sheets.push_back(std::move(sheet));
@@ -512,20 +513,17 @@ QList<QWidget *> CustomersScreen::_rowActions(const Json &row) {
   const QString id = QString::number(customerId(row));
   QList<QWidget *> actions;
   if (_can("customers.view"))
-    actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::secondaryText),
-                               QStringLiteral("customer-view-") + id,
-                               _state.bilingual(CustomersText::view), [self, row] {
-                                 if (self)
-                                   fireAndForget(self->_openDetail(row),
-                                                 QStringLiteral("Customer detail"));
-                               });
+    actions << rowActionButton(
+        kitIcon(KitIcon::eye, ColorRole::secondaryText), QStringLiteral("customer-view-") + id,
+        _state.bilingual(CustomersText::view), [self, row] {
+          if (self) fireAndForget(self->_openDetail(row), QStringLiteral("Customer detail"));
+        });
   if (_can("customers.edit"))
-    actions << rowEditButton(_state, QStringLiteral("customer-edit-") + id, std::nullopt,
-                             [self, row] {
-                               if (self)
-                                 fireAndForget(customersDiscard(self->_openForm(row)),
-                                               QStringLiteral("Customer form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("customer-edit-") + id, std::nullopt, [self, row] {
+          if (self)
+            fireAndForget(customersDiscard(self->_openForm(row)), QStringLiteral("Customer form"));
+        });
   if (_can("customers.delete"))
     actions << rowDeleteButton(_state, QStringLiteral("customer-delete-") + id,
                                customersWriteBlock(QStringLiteral("DELETE"), customerRowPath(row)),
@@ -548,8 +546,9 @@ QWidget *CustomersScreen::_customerCard(const Json &row, const QList<QWidget *> 
   top->addWidget(new CustomerAvatar(row, 40, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  KitLabel *name = customersLine(customerNameOf(row).value_or(_state.bilingual(CustomersText::guest)),
-                                 TextRole::body, ColorRole::onSurface, card);
+  KitLabel *name =
+      customersLine(customerNameOf(row).value_or(_state.bilingual(CustomersText::guest)),
+                    TextRole::body, ColorRole::onSurface, card);
   setKitFont(name, TextSize::bodyMedium, 700);
   texts->addWidget(name);
   if (const auto phone = customerPhoneOf(row))
@@ -622,9 +621,9 @@ QCoro::Task<> CustomersScreen::_export() {
   std::function<void(bool)> busyChanged = [self](bool) {
     if (self) self->_update();
   };
-  const ScreenActionOutcome outcome =
-      co_await runListExport(_exportAction, this, state, customersExportFileName(Clock::now().date()),
-                             std::move(text), std::move(busyChanged));
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, customersExportFileName(Clock::now().date()), std::move(text),
+      std::move(busyChanged));
   Q_UNUSED(outcome);
 }
 
@@ -714,10 +713,10 @@ QCoro::Task<> CustomersScreen::_bulkDelete(QList<Json> rows) {
     }
     return bulkDeleteNow(state, self, ids, messenger);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(CustomersText::areYouSure),
-      state.bilingual(CustomersText::bulkDeleteWarning).arg(ids.size()),
-      state.bilingual(UiText::deleteText), action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(CustomersText::areYouSure),
+                                 state.bilingual(CustomersText::bulkDeleteWarning).arg(ids.size()),
+                                 state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   if (!self) co_return;
   _bulkDeleting = false;
