@@ -1,10 +1,14 @@
 #include "customers_fixture.h"
 
+#include "core/async.h"
 #include "core/clock.h"
+#include "features/customers/customer_detail_screen.h"
 #include "features/customers/customers_parts.h"
 #include "features/customers/customers_screen.h"
+#include "features/orders/orders_detail_screen.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_list_page.h"
+#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
 
@@ -259,6 +263,38 @@ TEST_F(CustomersScreenTest, ExportWritesEveryRowAndNothingForAnEmptyList) {
   await(screen->_export());
   EXPECT_TRUE(sawMessage(QStringLiteral("No customers yet")));
   EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(CustomersScreenTest, TheProfileOpensAsAPageAndItsOrderRowsOpenTheOrder) {
+  auto *root = new QWidget;
+  Navigator navigator(root);
+  navigator.resize(1280, 800);
+  navigator.show();
+  auto *list = new CustomersScreen(*state, root);
+  list->resize(1280, 800);
+  list->show();
+  ASSERT_TRUE(waitUntil([&] { return !list->loading(); }));
+  const std::size_t reads = requestCount("GET", "/api/tenant/customers");
+  fireAndForget(list->_openDetail(Json{{"id", 1}}), QStringLiteral("test"));
+  CustomerDetailScreen *detail = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    detail = qobject_cast<CustomerDetailScreen *>(navigator.currentPage());
+    return detail && !detail->loading() && !detail->ordersLoading();
+  }));
+  EXPECT_EQ(detail->customerIdShown(), 1);
+  // The demo's unpaid takeaway of this customer is found by her phone.
+  QWidget *row = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return (row = detail->findChild<QWidget *>(QStringLiteral("customer-order-1002"))) != nullptr;
+  }));
+  QTest::mouseClick(row, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return navigator.currentPage() != detail; }));
+  EXPECT_NE(qobject_cast<OrderDetailScreen *>(navigator.currentPage()), nullptr);
+  navigator.pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator.currentPage() == detail; }));
+  navigator.pop();
+  // Closing the profile reads the list again.
+  EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/customers") > reads + 1; }));
 }
 
 TEST_F(CustomersScreenTest, FigureColumnsFollowTheWidth) {
