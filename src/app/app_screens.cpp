@@ -5,6 +5,7 @@
 #include "features/branches/branches_screen.h"
 #include "features/branches/floors_screen.h"
 #include "features/calculator/calculator_panel.h"
+#include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -91,6 +92,9 @@ void registerAppScreens() {
   // Table reservations.
   registerModuleScreen(QStringLiteral("reservations"),
                        [](AppState &state) -> QWidget * { return new ReservationsScreen(state); });
+  // Customers.
+  registerModuleScreen(QStringLiteral("customers"),
+                       [](AppState &state) -> QWidget * { return new CustomersScreen(state); });
 }
 
 RootScreens appRootScreens() {

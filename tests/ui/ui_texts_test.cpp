@@ -7,6 +7,7 @@
 #include "features/branches/branches_texts.h"
 #include "features/branches/floors_texts.h"
 #include "features/calculator/calculator_texts.h"
+#include "features/customers/customers_texts.h"
 #include "features/deliveries/deliveries_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_item_texts.h"
@@ -79,6 +80,7 @@ std::vector<NamedTable> allTables() {
       {"floors", floorsTextEntries()},
       {"coupons", couponsTextEntries()},
       {"reservations", reservationsTextEntries()},
+      {"customers", customersTextEntries()},
   };
 }
 

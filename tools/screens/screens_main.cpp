@@ -17,6 +17,10 @@
 #include "features/branches/floors_screen.h"
 #include "features/coupons/coupon_checker.h"
 #include "features/coupons/coupons_screen.h"
+#include "features/customers/customer_detail_screen.h"
+#include "features/customers/customer_form_sheet.h"
+#include "features/customers/customers_import_sheet.h"
+#include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -677,6 +681,55 @@ int saveReservations(Navigator &navigator, AppState &state, const QString &out,
   return failures;
 }
 
+// The customers list on a narrow window and a customer's profile; in two looks also the
+// customer form and the import dialog over the list.
+QCoro::Task<> runCustomerForm(QWidget *context, AppState *state, bool *closed) {
+  co_await CustomerFormSheet(context, std::nullopt, std::nullopt, *state);
+  *closed = true;
+}
+
+QCoro::Task<> runCustomerImport(QWidget *context, AppState *state, bool *closed) {
+  co_await showCustomerImport(context, *state);
+  *closed = true;
+}
+
+int saveCustomers(Navigator &navigator, AppState &state, const QString &out, const QString &tag,
+                  bool sheets) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new CustomersScreen(state), out,
+                QStringLiteral("customers-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new CustomerDetailScreen(state, 1), out,
+                QStringLiteral("customer-detail-%1").arg(tag)))
+    ++failures;
+  if (!sheets) return failures;
+  auto *page = new CustomersScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runCustomerForm(page, &state, &closed);
+  if (!save(&navigator, out, QStringLiteral("customer-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  bool importClosed = false;
+  QCoro::Task<> imported = runCustomerImport(page, &state, &importClosed);
+  settle(100);
+  for (auto *sheet : navigator.window()->findChildren<CustomerImportSheet *>())
+    sheet->textArea()->setPlainText(QStringLiteral("name,phone,email\nRahim,01711000000,"));
+  if (!save(&navigator, out, QStringLiteral("customer-import-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<CustomerImportSheet *>()) sheet->dismiss();
+  while (!importClosed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -986,6 +1039,9 @@ int main(int argc, char **argv) {
       failures += saveFloors(navigator, *state, out, tag);
       failures += saveCoupons(navigator, *state, out, tag);
       failures += saveReservations(navigator, *state, out, tag);
+      failures +=
+          saveCustomers(navigator, *state, out, tag,
+                        tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

@@ -156,11 +156,13 @@ constexpr const char *kDemoJson = R"json({
   "customers": [
     {"id": 1, "name": "Farhana Islam", "phoneNumber": "01819000001",
      "email": "farhana@example.test", "address": "Road 8, Dhanmondi", "loyaltyPoints": 120,
-     "dueAmount": 0},
+     "dueAmount": 0, "createdAt": "2025-06-02T10:15:00Z"},
     {"id": 2, "name": "Tanvir Ahmed", "phoneNumber": "01911000002", "email": null,
-     "address": "Gulshan 2", "loyaltyPoints": 40, "dueAmount": 0},
+     "address": "Gulshan 2", "loyaltyPoints": 40, "dueAmount": 0,
+     "createdAt": "2025-09-18T14:40:00Z"},
     {"id": 3, "name": "Sabrina Chowdhury", "phoneNumber": "01611000003", "email": null,
-     "address": "Banani", "loyaltyPoints": 0, "dueAmount": 350}
+     "address": "Banani", "loyaltyPoints": 0, "dueAmount": 350,
+     "createdAt": "2026-01-04T08:05:00Z"}
   ],
   "paymentMethods": [
     {"id": 1, "name": "Cash", "type": "cash", "isActive": true},

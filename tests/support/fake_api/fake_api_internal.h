@@ -64,5 +64,7 @@ void installFloorRoutes(FakeApi &api);
 void installCouponRoutes(FakeApi &api);
 // Reservation creates, partial updates and deletes (fake_api_reservations.cpp).
 void installReservationRoutes(FakeApi &api);
+// Customer writes, the CSV import, the dues report and settling dues (fake_api_customers.cpp).
+void installCustomerRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -413,6 +413,8 @@ void installOrderRoutes(FakeApi &api) {
     const std::set<std::string> excluded = listed("exclude_status");
     const std::string from = request.queryValue("from");
     const std::string to = request.queryValue("to");
+    // "search": a case-insensitive part of the order number, customer name or customer phone.
+    const std::string search = lowered(request.queryValue("search"));
     // A field as text, snake_case else camelCase; `fallback` when absent or null.
     auto field = [](const Json &order, const char *snake, const char *camel,
                     const std::string &fallback) {
@@ -443,6 +445,15 @@ void installOrderRoutes(FakeApi &api) {
       const std::string day = dayOf(order);
       if (!day.empty() && !from.empty() && day < from) continue;
       if (!day.empty() && !to.empty() && day > to) continue;
+      if (!search.empty()) {
+        const Json &customer = order.value("customer", Json());
+        const std::string haystack =
+            lowered(field(order, "order_number", "orderNumber", "") + "\n" +
+                    field(order, "customer_name", "customerName", "") + "\n" +
+                    field(order, "customer_phone", "customerPhone", "") + "\n" +
+                    (customer.is_object() ? field(customer, "phone", "phone", "") : ""));
+        if (haystack.find(search) == std::string::npos) continue;
+      }
       rows.push_back(orderListRow(order));
     }
     return Reply::json(pagedRows(request, rows));
