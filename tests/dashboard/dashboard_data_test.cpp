@@ -54,7 +54,7 @@ TEST_F(DashboardClock, DailySalesIndexesTenCharacterDatesLaterWins) {
   EXPECT_EQ(days[0].count, 0);
   EXPECT_EQ(days[4].total, 250.5); // 5 December
   EXPECT_EQ(days[4].count, 3);
-  EXPECT_EQ(days[5].total, 0); // "2024-12-6" is too short
+  EXPECT_EQ(days[5].total, 0);  // "2024-12-6" is too short
   EXPECT_EQ(days[13].total, 0); // not finite
   EXPECT_EQ(days[13].count, 2);
   double sum = 0;
@@ -130,7 +130,7 @@ TEST(DashboardReaders, RoundCentsAndTheCentsTest) {
   const struct {
     double value;
     bool cents;
-  } cases[] = {{100, false}, {250.5, true}, {-0.5, true}, {-3, false},
+  } cases[] = {{100, false},   {250.5, true}, {-0.5, true},  {-3, false},
                {0.004, false}, {0.005, true}, {10.25, true}, {0, false}};
   for (const auto &c : cases) EXPECT_EQ(hasCents(c.value), c.cents) << c.value;
 }
@@ -146,9 +146,9 @@ TEST(DashboardReaders, StatsChangesAndActiveOrders) {
   EXPECT_EQ(s.totalMenuItems, 40);
   EXPECT_EQ(dashboardStats(snap(R"({"stats": [1]})")).todayOrders, 0);
 
-  EXPECT_EQ(activeOrderCount(snap(
-                R"({"statusDistribution": {"pending": 2, "ready": 3, "served": 5}})")),
-            5);
+  EXPECT_EQ(
+      activeOrderCount(snap(R"({"statusDistribution": {"pending": 2, "ready": 3, "served": 5}})")),
+      5);
   EXPECT_EQ(activeOrderCount(snap(R"({"statusDistribution": {"confirmed": "4",
       "preparing": 1, "Pending": 9}})")),
             5);
@@ -162,9 +162,8 @@ TEST(DashboardReaders, ChangeChips) {
     bool up;
     const char *text;
   } cases[] = {
-      {150, 100, true, true, "50%"}, {0, 100, true, false, "100%"},
-      {100, 100, true, true, "0%"},  {50, 0, false, true, ""},
-      {3, 4, true, false, "25%"},    {112.5, 100, true, true, "13%"},
+      {150, 100, true, true, "50%"}, {0, 100, true, false, "100%"}, {100, 100, true, true, "0%"},
+      {50, 0, false, true, ""},      {3, 4, true, false, "25%"},    {112.5, 100, true, true, "13%"},
       {60, 100, true, false, "40%"}, {5, -5, false, true, ""},
   };
   for (const auto &c : cases) {
@@ -184,9 +183,9 @@ TEST(DashboardReaders, MoneyTexts) {
     double value;
     const char *compact;
   } cases[] = {
-      {950, "৳950"},        {1000, "৳1K"},        {1240, "৳1.2K"},     {15000, "৳15K"},
-      {1e6, "৳1M"},         {2.5e6, "৳2.5M"},     {999940, "৳999.9K"}, {999960, "৳1000K"},
-      {-5000, "৳-5,000"},   {999.6, "৳1,000"},    {10000000, "৳10M"},  {0, "৳0"},
+      {950, "৳950"},      {1000, "৳1K"},     {1240, "৳1.2K"},     {15000, "৳15K"},
+      {1e6, "৳1M"},       {2.5e6, "৳2.5M"},  {999940, "৳999.9K"}, {999960, "৳1000K"},
+      {-5000, "৳-5,000"}, {999.6, "৳1,000"}, {10000000, "৳10M"},  {0, "৳0"},
   };
   for (const auto &c : cases) EXPECT_EQ(compactTaka(c.value), QString::fromUtf8(c.compact));
   EXPECT_EQ(dashboardTaka(1234567.5), QStringLiteral("৳1,234,568"));
@@ -236,10 +235,8 @@ TEST(DashboardReaders, OrderTypeTotals) {
       {"total": 0, "count": 2},
       "x"
   ]})"));
-  const QList<OrderTypeTotal> expected{{3, 800, "takeaway"},
-                                       {5, 500, "dine_in"},
-                                       {1, 500, "room_service"},
-                                       {2, 0, ""}};
+  const QList<OrderTypeTotal> expected{
+      {3, 800, "takeaway"}, {5, 500, "dine_in"}, {1, 500, "room_service"}, {2, 0, ""}};
   EXPECT_EQ(totals, expected);
   const struct {
     const char *type;
@@ -253,7 +250,8 @@ TEST(DashboardReaders, OrderTypeTotals) {
       {"room_service", {OrderTypeLabel::asIs, "room service"}},
       {"Dine-In", {OrderTypeLabel::asIs, "Dine In"}},
   };
-  for (const auto &c : labels) EXPECT_EQ(orderTypeLabel(QString::fromUtf8(c.type)), c.label);
+  for (const auto &c : labels)
+    EXPECT_EQ(dashboardOrderTypeLabel(QString::fromUtf8(c.type)), c.label);
 }
 
 Json topItems(std::initializer_list<std::pair<const char *, double>> items) {
@@ -295,8 +293,8 @@ TEST(DashboardTopItems, SlotsFollowItemsAcrossSnapshots) {
   topItemSlices(topItems({{"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"E", 5}}), slots, other);
 
   // C drops out; the newcomer at the top takes its slot 2.
-  QList<SeriesSlice> next = topItemSlices(
-      topItems({{"N", 20}, {"A", 9}, {"B", 8}, {"D", 6}, {"E", 5}}), slots, other);
+  QList<SeriesSlice> next =
+      topItemSlices(topItems({{"N", 20}, {"A", 9}, {"B", 8}, {"D", 6}, {"E", 5}}), slots, other);
   EXPECT_EQ(labelsOf(next), (QStringList{"N", "A", "B", "D", "E"}));
   EXPECT_EQ(slotsOf(next), (QList<int>{2, 0, 1, 3, 4}));
 
@@ -309,8 +307,7 @@ TEST(DashboardTopItems, SlotsFollowItemsAcrossSnapshots) {
   // An empty snapshot leaves the slots; the next one finds them again.
   EXPECT_TRUE(topItemSlices(Json::object(), slots, other).isEmpty());
   EXPECT_TRUE(topItemSlices(topItems({{"A", 0}, {"B", -1}}), slots, other).isEmpty());
-  next = topItemSlices(topItems({{"E", 5}, {"N", 20}, {"D", 6}, {"A", 9}, {"B", 8}}), slots,
-                       other);
+  next = topItemSlices(topItems({{"E", 5}, {"N", 20}, {"D", 6}, {"A", 9}, {"B", 8}}), slots, other);
   EXPECT_EQ(slotsOf(next), (QList<int>{4, 2, 3, 0, 1}));
 
   // A new assigner (a new page) starts empty.
@@ -330,9 +327,8 @@ TEST(DashboardTopItems, QuantityNamesAndRevenue) {
       7
   ]})");
   const QList<SeriesSlice> slices = topItemSlices(s, slots, QStringLiteral("অন্যান্য"));
-  const QList<SeriesSlice> expected{{"Rice", "Rice", 2.5, 0, 100},
-                                    {"", "অন্যান্য", 3, 1, 30},
-                                    {"Rice", "Rice", 1, 0, 0}};
+  const QList<SeriesSlice> expected{
+      {"Rice", "Rice", 2.5, 0, 100}, {"", "অন্যান্য", 3, 1, 30}, {"Rice", "Rice", 1, 0, 0}};
   EXPECT_EQ(slices, expected);
 }
 
@@ -370,7 +366,7 @@ TEST(DashboardReaders, ColumnsByWidth) {
     double width;
     int metric;
     int cards;
-  } cases[] = {{400, 2, 1}, {539, 2, 1}, {540, 2, 2}, {700, 3, 2},
+  } cases[] = {{400, 2, 1}, {539, 2, 1}, {540, 2, 2},  {700, 3, 2},
                {899, 4, 2}, {900, 4, 3}, {1000, 4, 3}, {200, 2, 1}};
   for (const auto &c : cases) {
     EXPECT_EQ(metricColumns(c.width, 1), c.metric) << c.width;

@@ -16,8 +16,8 @@ const BilingualText &stageLabel(OrderStage stage) {
   return DashboardText::other;
 }
 
-QString orderTypeLabel(const AppState &state, const QString &type) {
-  const OrderTypeLabel label = orderTypeLabel(type);
+QString dashboardOrderType(const AppState &state, const QString &type) {
+  const OrderTypeLabel label = dashboardOrderTypeLabel(type);
   switch (label.kind) {
   case OrderTypeLabel::dineIn: return state.bilingual(DashboardText::dineIn);
   case OrderTypeLabel::takeaway: return state.bilingual(DashboardText::takeaway);

@@ -11,6 +11,6 @@ class AppState;
 // In progress, Ready, Completed, Cancelled, Other.
 const BilingualText &stageLabel(OrderStage stage);
 // Dine-in, Takeaway, Delivery, Other for the empty type; any other type as it is.
-QString orderTypeLabel(const AppState &state, const QString &type);
+QString dashboardOrderType(const AppState &state, const QString &type);
 
 } // namespace kordal

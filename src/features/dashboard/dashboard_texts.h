@@ -47,8 +47,7 @@ inline constexpr BilingualText completed{"Completed", "সম্পন্ন"};
 inline constexpr BilingualText cancelled{"Cancelled", "বাতিল"};
 inline constexpr BilingualText other{"Other", "অন্যান্য"};
 inline constexpr BilingualText noDataYet{"No data yet.", "কোনো ডেটা নেই।"};
-inline constexpr BilingualText salesByOrderType{"Sales by order type",
-                                                "অর্ডারের ধরন অনুযায়ী বিক্রয়"};
+inline constexpr BilingualText salesByOrderType{"Sales by order type", "অর্ডারের ধরন অনুযায়ী বিক্রয়"};
 inline constexpr BilingualText dineIn{"Dine-in", "ডাইন ইন"};
 inline constexpr BilingualText takeaway{"Takeaway", "টেকঅ্যাওয়ে"};
 inline constexpr BilingualText delivery{"Delivery", "ডেলিভারি"};

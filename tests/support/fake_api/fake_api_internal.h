@@ -61,4 +61,8 @@ void installBranchRoutes(FakeApi &api);
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
 
+// The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
+// without one.
+Json dashboardByUser(const Json &orders, const std::string &today, const Json &store);
+
 } // namespace kordal::fake::detail

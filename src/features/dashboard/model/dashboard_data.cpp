@@ -152,8 +152,8 @@ std::optional<double> dayChange(double today, double yesterday) {
 DeltaChip deltaChip(double change) {
   DeltaChip chip;
   chip.up = change >= 0;
-  chip.text = QString::number(static_cast<qint64>(std::round(std::fabs(change) * 100))) +
-              QLatin1Char('%');
+  chip.text =
+      QString::number(static_cast<qint64>(std::round(std::fabs(change) * 100))) + QLatin1Char('%');
   return chip;
 }
 
@@ -185,8 +185,7 @@ OrderStage orderStageByStatus(const QString &status) {
 QList<StageCount> orderStageCounts(const Json &snapshot) {
   qint64 counts[5] = {};
   for (const auto &[status, value] : jsonMapRef(jsonAt(snapshot, "statusDistribution")).items())
-    counts[static_cast<int>(orderStageByStatus(QString::fromStdString(status)))] +=
-        jsonInt(value);
+    counts[static_cast<int>(orderStageByStatus(QString::fromStdString(status)))] += jsonInt(value);
   QList<StageCount> list;
   for (int i = 0; i < 5; ++i)
     if (counts[i] > 0) list.append({counts[i], static_cast<OrderStage>(i)});
@@ -204,12 +203,13 @@ QList<OrderTypeTotal> orderTypeTotals(const Json &snapshot) {
     t.count = jsonInt(jsonAt(entry, "count"));
     if (t.total > 0 || t.count > 0) totals.append(std::move(t));
   }
-  std::stable_sort(totals.begin(), totals.end(),
-                   [](const OrderTypeTotal &a, const OrderTypeTotal &b) { return a.total > b.total; });
+  std::stable_sort(
+      totals.begin(), totals.end(),
+      [](const OrderTypeTotal &a, const OrderTypeTotal &b) { return a.total > b.total; });
   return totals;
 }
 
-OrderTypeLabel orderTypeLabel(const QString &type) {
+OrderTypeLabel dashboardOrderTypeLabel(const QString &type) {
   if (type == QLatin1String("dine-in") || type == QLatin1String("dine_in"))
     return {OrderTypeLabel::dineIn, {}};
   if (type == QLatin1String("takeaway")) return {OrderTypeLabel::takeaway, {}};
@@ -277,8 +277,8 @@ QList<SeriesSlice> topItemSlices(const Json &snapshot, SlotAssigner &slots,
       restRevenue += revenue;
       continue;
     }
-    slices.append({names[i], names[i].isEmpty() ? otherText : names[i], quantity, assigned[i],
-                   revenue});
+    slices.append(
+        {names[i], names[i].isEmpty() ? otherText : names[i], quantity, assigned[i], revenue});
   }
   if (restQuantity > 0)
     slices.append({QStringLiteral("__other__"), otherText, restQuantity, -1, restRevenue});

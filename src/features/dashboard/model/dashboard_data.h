@@ -108,7 +108,7 @@ struct OrderTypeLabel {
   QString text; // for asIs
   bool operator==(const OrderTypeLabel &) const = default;
 };
-OrderTypeLabel orderTypeLabel(const QString &type);
+OrderTypeLabel dashboardOrderTypeLabel(const QString &type);
 
 // One slice of the top items chart; slot -1 is the gathered rest (key "__other__").
 struct SeriesSlice {
