@@ -344,16 +344,16 @@ TEST(DashboardReaders, RecentOrderFields) {
   EXPECT_EQ(recentOrderStatus(snap(R"({})")), QStringLiteral("pending"));
   const struct {
     const char *status;
-    StatusTone tone;
+    PillTone tone;
     const char *pill;
   } cases[] = {
-      {"completed", StatusTone::green, "COMPLETED"},
-      {"delivered", StatusTone::green, "DELIVERED"},
-      {"ready", StatusTone::green, "READY"},
-      {"cancelled", StatusTone::red, "CANCELLED"},
-      {"Cancelled", StatusTone::amber, "CANCELLED"},
-      {"out_for_delivery", StatusTone::amber, "OUT FOR DELIVERY"},
-      {"pending", StatusTone::amber, "PENDING"},
+      {"completed", PillTone::green, "COMPLETED"},
+      {"delivered", PillTone::green, "DELIVERED"},
+      {"ready", PillTone::green, "READY"},
+      {"cancelled", PillTone::red, "CANCELLED"},
+      {"Cancelled", PillTone::amber, "CANCELLED"},
+      {"out_for_delivery", PillTone::amber, "OUT FOR DELIVERY"},
+      {"pending", PillTone::amber, "PENDING"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(statusTone(QString::fromUtf8(c.status)), c.tone) << c.status;

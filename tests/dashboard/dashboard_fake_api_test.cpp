@@ -27,17 +27,37 @@ TEST_F(DashboardFakeApi, ByUserGroupsTodaysBillsByTheirCreator) {
   server.withStore([&](Json &store) {
     Json &orders = store["orders"];
     const Json cash{{"id", 1}, {"name", "Cash"}};
-    orders.push_back({{"id", 9001}, {"status", "completed"}, {"total", 100.5},
-                      {"paid_amount", 100.5}, {"due_amount", 0}, {"payment_method", cash},
-                      {"created_at", now}, {"created_by", 2}});
-    orders.push_back({{"id", 9002}, {"status", "pending"}, {"total", 50}, {"paid_amount", 0},
-                      {"due_amount", 50}, {"created_at", now}, {"created_by", 2}});
-    orders.push_back({{"id", 9003}, {"status", "cancelled"}, {"total", 70},
-                      {"created_at", now}, {"created_by", 2}});
-    orders.push_back({{"id", 9004}, {"status", "completed"}, {"total", 80}, {"paid_amount", 80},
-                      {"due_amount", 0}, {"created_at", now}});
-    orders.push_back({{"id", 9005}, {"status", "completed"}, {"total", 999},
-                      {"created_at", "2020-01-01T10:00:00.000000Z"}, {"created_by", 3}});
+    orders.push_back({{"id", 9001},
+                      {"status", "completed"},
+                      {"total", 100.5},
+                      {"paid_amount", 100.5},
+                      {"due_amount", 0},
+                      {"payment_method", cash},
+                      {"created_at", now},
+                      {"created_by", 2}});
+    orders.push_back({{"id", 9002},
+                      {"status", "pending"},
+                      {"total", 50},
+                      {"paid_amount", 0},
+                      {"due_amount", 50},
+                      {"created_at", now},
+                      {"created_by", 2}});
+    orders.push_back({{"id", 9003},
+                      {"status", "cancelled"},
+                      {"total", 70},
+                      {"created_at", now},
+                      {"created_by", 2}});
+    orders.push_back({{"id", 9004},
+                      {"status", "completed"},
+                      {"total", 80},
+                      {"paid_amount", 80},
+                      {"due_amount", 0},
+                      {"created_at", now}});
+    orders.push_back({{"id", 9005},
+                      {"status", "completed"},
+                      {"total", 999},
+                      {"created_at", "2020-01-01T10:00:00.000000Z"},
+                      {"created_by", 3}});
   });
   const Json byUser = jsonAt(snapshot(), "byUser");
   const Json expected = Json::parse(R"([

@@ -309,12 +309,12 @@ QString recentOrderStatus(const Json &order) {
   return status.is_null() ? QStringLiteral("pending") : jsonText(status);
 }
 
-StatusTone statusTone(const QString &status) {
+PillTone statusTone(const QString &status) {
   if (status == QLatin1String("completed") || status == QLatin1String("delivered") ||
       status == QLatin1String("ready"))
-    return StatusTone::green;
-  if (status == QLatin1String("cancelled")) return StatusTone::red;
-  return StatusTone::amber;
+    return PillTone::green;
+  if (status == QLatin1String("cancelled")) return PillTone::red;
+  return PillTone::amber;
 }
 
 QString statusPillText(const QString &status) {

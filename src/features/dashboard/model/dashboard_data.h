@@ -149,9 +149,9 @@ QString recentOrderNumber(const Json &order);
 std::optional<QString> recentOrderCustomer(const Json &order);
 // "status" as text, "pending" when absent.
 QString recentOrderStatus(const Json &order);
-enum class StatusTone { green, red, amber };
+enum class PillTone { green, red, amber };
 // Exact: completed, delivered and ready green; cancelled red; anything else amber.
-StatusTone statusTone(const QString &status);
+PillTone statusTone(const QString &status);
 // The status with "_" as spaces, in upper case.
 QString statusPillText(const QString &status);
 
