@@ -29,6 +29,8 @@
 // waiter and menu board
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
+// dashboard
+#include "features/dashboard/dashboard.h"
 
 namespace kordal {
 
@@ -83,6 +85,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),
                        [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
+  // Page 0: the dashboard.
+  registerShellPart(ShellPart::dashboard,
+                    [](AppState &state) -> QWidget * { return new DashboardScreen(state); });
 }
 
 RootScreens appRootScreens() {

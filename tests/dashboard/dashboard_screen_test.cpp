@@ -1,6 +1,7 @@
 #include "features/dashboard/dashboard.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_charts.h"
+#include "ui/ui_motion.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_spinner.h"
@@ -83,9 +84,9 @@ TEST_F(DashboardPage, EmptySnapshotWithoutRefreshShowsZerosAndEmptyTexts) {
   open();
   EXPECT_FALSE(screen->loading());
   EXPECT_EQ(texts("dashboard-metric-value"), (QStringList{u8("৳0"), "0", "0", "0"}));
-  EXPECT_EQ(texts("dashboard-metric-hint"),
-            (QStringList{"vs yesterday", "Total 0", "Pending, confirmed & preparing",
-                         "0 menu items"}));
+  EXPECT_EQ(
+      texts("dashboard-metric-hint"),
+      (QStringList{"vs yesterday", "Total 0", "Pending, confirmed & preparing", "0 menu items"}));
   EXPECT_TRUE(all("dashboard-delta-chip").isEmpty());
   ASSERT_NE(one<Sparkline>("dashboard-sparkline"), nullptr);
   EXPECT_EQ(one<Sparkline>("dashboard-sparkline")->values(), std::vector<double>(14, 0.0));
@@ -161,8 +162,7 @@ TEST_F(DashboardPage, ByUserTableCellsAndTotals) {
   open(1280);
   ASSERT_NE(one("dashboard-by-user-table"), nullptr);
   EXPECT_TRUE(one("dashboard-by-user-table")->property("wide").toBool());
-  EXPECT_EQ(texts("by-user-name"),
-            (QStringList{"Karim", "#7", "Online / unassigned", "Total"}));
+  EXPECT_EQ(texts("by-user-name"), (QStringList{"Karim", "#7", "Online / unassigned", "Total"}));
   EXPECT_EQ(texts("by-user-total"),
             (QStringList{u8("৳100.00"), u8("৳250.50"), u8("৳0.00"), u8("৳350.50")}));
   EXPECT_EQ(texts("by-user-bills"), (QStringList{"4", "1", "2", "7"}));
@@ -204,7 +204,8 @@ TEST_F(DashboardPage, RecentOrdersShowEightWithoutTheLastDivider) {
   const QList<QWidget *> rows = all("dashboard-order-row");
   ASSERT_EQ(rows.size(), 8);
   EXPECT_EQ(all("dashboard-order-divider").size(), 7);
-  EXPECT_TRUE(rows.last()->findChildren<QWidget *>(QStringLiteral("dashboard-order-divider")).isEmpty());
+  EXPECT_TRUE(
+      rows.last()->findChildren<QWidget *>(QStringLiteral("dashboard-order-divider")).isEmpty());
   EXPECT_EQ(texts("dashboard-order-number").first(), "#1");
   EXPECT_EQ(texts("dashboard-order-customer").mid(0, 4),
             (QStringList{"takeaway", "Mina", "Walk-in", "Walk-in"}));
@@ -264,6 +265,16 @@ TEST_F(DashboardPage, OtherStateChangesDoNotRebuild) {
   EXPECT_EQ(screen->builds(), builds);
   setSnapshot(R"({"stats": {}})"); // a new object rebuilds
   EXPECT_EQ(screen->builds(), builds + 1);
+}
+
+TEST_F(DashboardPage, CardsEnterOncePerPage) {
+  setSnapshot(R"({"recentOrders": [{"id": 1}, {"id": 2}]})");
+  open();
+  EXPECT_EQ(window->findChildren<StaggerIn *>().size(), 6); // four metric cards, two rows
+  setSnapshot(R"({"recentOrders": [{"id": 3}]})");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(texts("dashboard-order-number"), QStringList{"#3"});
+  EXPECT_TRUE(window->findChildren<StaggerIn *>().isEmpty());
 }
 
 TEST_F(DashboardPage, TopItemSlotsLastAsLongAsThePage) {

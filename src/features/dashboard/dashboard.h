@@ -57,6 +57,7 @@ private:
   SlotAssigner _slots;
   Layout _layout;
   int _builds = 0;
+  bool _entered = false; // the cards' entrance has run
 };
 
 } // namespace kordal

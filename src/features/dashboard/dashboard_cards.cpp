@@ -84,15 +84,16 @@ private:
   DeltaChip _chip;
 };
 
-QWidget *metricCard(const QString &name, const QString &label, const QString &value,
-                    KitIcon icon, QColor accent, const QString &hint,
-                    std::optional<double> change, const std::vector<double> *spark) {
+QWidget *metricCard(const QString &name, const QString &label, const QString &value, KitIcon icon,
+                    QColor accent, const QString &hint, std::optional<double> change,
+                    const std::vector<double> *spark) {
   auto *card = new DashboardPanel({}, {}, nullptr);
   card->setObjectName(QStringLiteral("dashboard-metric-") + name);
   auto *layout = qobject_cast<QVBoxLayout *>(card->layout());
   auto *top = new QWidget;
   auto *topRow = row(top);
-  topRow->addWidget(new IconSquare(icon, [accent] { return accent; }, 36, Radius::sm, 0.14, 20));
+  topRow->addWidget(new IconSquare(
+      icon, [accent] { return accent; }, 36, Radius::sm, 0.14, 20));
   topRow->addStretch(1);
   if (change) topRow->addWidget(new DeltaChipWidget(*change));
   layout->addWidget(top);
@@ -150,7 +151,8 @@ QWidget *actionTile(const QString &name, KitIcon icon, const QString &label, QCo
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto *layout = row(button, Spacing::md);
   layout->setContentsMargins(Spacing::md, 0, Spacing::md, 0);
-  auto *square = new IconSquare(icon, [accent] { return accent; }, 36, Radius::sm, 0.14, 20);
+  auto *square = new IconSquare(
+      icon, [accent] { return accent; }, 36, Radius::sm, 0.14, 20);
   square->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(square);
   auto *text = dashLabel(label, TextRole::body, "dashboard-action-label");
@@ -172,8 +174,8 @@ QWidget *orderRow(const Json &order, bool isLast) {
   auto *left = new QWidget;
   auto *leftLayout = column(left, Spacing::xxs);
   leftLayout->addStretch(1);
-  leftLayout->addWidget(
-      dashLabel(QLatin1Char('#') + recentOrderNumber(order), TextRole::section, "dashboard-order-number"));
+  leftLayout->addWidget(dashLabel(QLatin1Char('#') + recentOrderNumber(order), TextRole::section,
+                                  "dashboard-order-number"));
   leftLayout->addWidget(dashLabel(recentOrderCustomer(order).value_or(QStringLiteral("Walk-in")),
                                   TextRole::caption, "dashboard-order-customer", true));
   leftLayout->addStretch(1);
@@ -264,9 +266,8 @@ QWidget *byUserLine(AppState &state, const ByUserCells &cells, bool wide, bool c
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (std::string_view(m.key) == "by-user-due") {
       QPalette p = cell->palette();
-      p.setColor(QPalette::WindowText,
-                 m.value > 0 ? toneColor(StatusTone::warning)
-                             : QColor::fromRgba(kSecondaryTextGrey));
+      p.setColor(QPalette::WindowText, m.value > 0 ? toneColor(StatusTone::warning)
+                                                   : QColor::fromRgba(kSecondaryTextGrey));
       cell->setPalette(p);
     }
     figureRow->addWidget(cell, 2);
@@ -350,9 +351,9 @@ QWidget *dashboardHeader(AppState &state, bool newOrderShown) {
                                   TextRole::title, "dashboard-heading"));
   const std::optional<AuthSession> session = state.session();
   const QString name = session ? session->user.name : QString();
-  textColumn->addWidget(dashLabel(state.bilingual(DashboardText::welcome) + QStringLiteral(", ") +
-                                      name,
-                                  TextRole::body, "dashboard-welcome", true));
+  textColumn->addWidget(
+      dashLabel(state.bilingual(DashboardText::welcome) + QStringLiteral(", ") + name,
+                TextRole::body, "dashboard-welcome", true));
   layout->addWidget(texts, 1);
   if (newOrderShown) {
     auto *button = new QPushButton(kitIcon(KitIcon::storefront, ColorRole::onPrimary),
@@ -390,22 +391,22 @@ QWidget *dashboardMetricGrid(const DashboardInputs &in, const QList<DaySales> &d
                             dashboardTaka(s.todayRevenue), KitIcon::payments, palette.series[0],
                             state.bilingual(DashboardText::vsYesterday),
                             dayChange(s.todayRevenue, s.yesterdayRevenue), &spark));
-    tiles.append(metricCard(
-        key("orders"), state.bilingual(DashboardText::todaysOrders),
-        QString::number(s.todayOrders), KitIcon::receipt, palette.series[1],
-        state.bilingual(DashboardText::total) + QLatin1Char(' ') + QString::number(s.totalOrders),
-        dayChange(double(s.todayOrders), double(s.yesterdayOrders)), nullptr));
+    tiles.append(metricCard(key("orders"), state.bilingual(DashboardText::todaysOrders),
+                            QString::number(s.todayOrders), KitIcon::receipt, palette.series[1],
+                            state.bilingual(DashboardText::total) + QLatin1Char(' ') +
+                                QString::number(s.totalOrders),
+                            dayChange(double(s.todayOrders), double(s.yesterdayOrders)), nullptr));
     tiles.append(metricCard(key("active"), state.bilingual(DashboardText::activeOrders),
                             QString::number(activeOrderCount(in.snapshot)), KitIcon::dateRange,
                             palette.series[2], state.bilingual(DashboardText::activeHint),
                             std::nullopt, nullptr));
     tiles.append(metricCard(key("customers"), state.bilingual(DashboardText::customers),
-                            QString::number(s.totalCustomers), KitIcon::people,
-                            palette.series[3],
+                            QString::number(s.totalCustomers), KitIcon::people, palette.series[3],
                             QString::number(s.totalMenuItems) + QLatin1Char(' ') +
                                 state.bilingual(DashboardText::menuItems),
                             std::nullopt, nullptr));
-    for (int i = 0; i < tiles.size(); ++i) tiles[i] = new StaggerIn(i, tiles[i]);
+    if (in.animate)
+      for (int i = 0; i < tiles.size(); ++i) tiles[i] = new StaggerIn(i, tiles[i]);
   }
   for (int i = 0; i < tiles.size(); ++i) {
     tiles[i]->setFixedHeight(tileHeight);
@@ -433,15 +434,16 @@ QWidget *byUserTable(AppState &state, const QList<UserDayRow> &rows, bool wide) 
     if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
   };
-  if (wide) headRow->addWidget(headLabel(state.bilingual(DashboardText::user), "by-user-heading-user", false), 3);
+  if (wide)
+    headRow->addWidget(
+        headLabel(state.bilingual(DashboardText::user), "by-user-heading-user", false), 3);
   auto *billsHead = headLabel(state.bilingual(DashboardText::bills), "by-user-heading-bills", true);
   billsHead->setFixedWidth(billsWidth);
   headRow->addWidget(billsHead);
   if (!wide) headRow->insertStretch(0, 0);
-  for (const auto &[text, name] :
-       {std::pair{&DashboardText::total, "by-user-heading-total"},
-        std::pair{&DashboardText::cash, "by-user-heading-cash"},
-        std::pair{&DashboardText::due, "by-user-heading-due"}}) {
+  for (const auto &[text, name] : {std::pair{&DashboardText::total, "by-user-heading-total"},
+                                   std::pair{&DashboardText::cash, "by-user-heading-cash"},
+                                   std::pair{&DashboardText::due, "by-user-heading-due"}}) {
     headRow->addSpacing(Spacing::sm);
     headRow->addWidget(headLabel(state.bilingual(*text), name, true), 2);
   }
@@ -608,8 +610,9 @@ QWidget *topItemsCard(const DashboardInputs &in, SlotAssigner &slots) {
       std::vector<DonutSegment> segments;
       for (const SeriesSlice &s : slices) {
         quantity += s.quantity;
-        const QColor color =
-            s.slot >= 0 && s.slot < int(palette.series.size()) ? palette.series[s.slot] : palette.muted;
+        const QColor color = s.slot >= 0 && s.slot < int(palette.series.size())
+                                 ? palette.series[s.slot]
+                                 : palette.muted;
         segments.push_back(
             {s.label, s.quantity, color, QStringLiteral("৳") + wholeNumberText(s.revenue)});
       }
@@ -636,8 +639,9 @@ QWidget *quickActionsCard(AppState &state) {
                              state.bilingual(DashboardText::openPos), palette.series[0],
                              [s] { s->selectPage(2); }),
                   0, 0);
-  grid->addWidget(actionTile(key("orders"), KitIcon::receipt, state.bilingual(DashboardText::orders),
-                             palette.series[1], [s] { s->selectPage(1); }),
+  grid->addWidget(actionTile(key("orders"), KitIcon::receipt,
+                             state.bilingual(DashboardText::orders), palette.series[1],
+                             [s] { s->selectPage(1); }),
                   0, 1);
   grid->addWidget(actionTile(key("sync"), KitIcon::sync,
                              state.bilingual(DashboardText::offlineSync), palette.series[2],
@@ -671,8 +675,10 @@ QWidget *recentOrdersCard(const DashboardInputs &in) {
     body = new QWidget;
     auto *layout = column(body);
     const int shown = static_cast<int>(std::min<std::size_t>(orders.size(), 8));
-    for (int i = 0; i < shown; ++i)
-      layout->addWidget(new StaggerIn(i, orderRow(jsonMapRef(orders[i]), i == shown - 1)));
+    for (int i = 0; i < shown; ++i) {
+      QWidget *line = orderRow(jsonMapRef(orders[i]), i == shown - 1);
+      layout->addWidget(in.animate ? new StaggerIn(i, line) : line);
+    }
   } else {
     body = dashboardEmpty(state.bilingual(DashboardText::noRecentOrders));
   }

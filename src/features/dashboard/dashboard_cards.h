@@ -17,6 +17,8 @@ struct DashboardInputs {
   AppState &state;
   const Json &snapshot;
   bool loading = false;
+  // The metric cards and order rows enter with StaggerIn (the page's first shown content).
+  bool animate = true;
 };
 
 // The frame of every card: a rounded bordered card with a title line (title, subtitle under

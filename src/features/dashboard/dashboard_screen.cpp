@@ -103,7 +103,8 @@ void DashboardScreen::_build() {
   const JsonPtr snapshotPtr = _state.dashboard();
   static const Json empty = Json::object();
   const Json &snapshot = snapshotPtr ? jsonMapRef(*snapshotPtr) : empty;
-  const DashboardInputs in{_state, snapshot, loading()};
+  const DashboardInputs in{_state, snapshot, loading(), !_entered};
+  if (!in.loading) _entered = true;
   const QList<DaySales> days = dailySales(snapshot);
 
   auto *content = new QWidget;
@@ -140,9 +141,9 @@ void DashboardScreen::_build() {
     column->addWidget(trend);
     column->addWidget(status);
   }
-  column->addWidget(dashboardRowOf(
-      {topItemsCard(in, _slots), orderTypeCard(in), quickActionsCard(_state)},
-      _layout.cardColumns, 16));
+  column->addWidget(
+      dashboardRowOf({topItemsCard(in, _slots), orderTypeCard(in), quickActionsCard(_state)},
+                     _layout.cardColumns, 16));
   column->addWidget(recentOrdersCard(in));
   column->addStretch(1);
 
