@@ -57,9 +57,10 @@ kordal::Json benchSnapshot(int round) {
   Json days = Json::array();
   const QDate today = kordal::Clock::now().date();
   for (int i = 0; i < 14; ++i)
-    days.push_back({{"date", today.addDays(-i).toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                    {"total", 12000.0 + 500 * i + round},
-                    {"count", 40 + i}});
+    days.push_back(
+        {{"date", today.addDays(-i).toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
+         {"total", 12000.0 + 500 * i + round},
+         {"count", 40 + i}});
   return Json{{"stats",
                {{"todayRevenue", 15500 + round},
                 {"yesterdayRevenue", 14000},
@@ -71,8 +72,13 @@ kordal::Json benchSnapshot(int round) {
               {"recentOrders", orders},
               {"salesByDay", days},
               {"statusDistribution",
-               {{"pending", 4}, {"confirmed", 3}, {"preparing", 5}, {"ready", 2}, {"served", 6},
-                {"completed", 30}, {"cancelled", 2}}},
+               {{"pending", 4},
+                {"confirmed", 3},
+                {"preparing", 5},
+                {"ready", 2},
+                {"served", 6},
+                {"completed", 30},
+                {"cancelled", 2}}},
               {"byOrderType",
                {{{"orderType", "dine_in"}, {"total", 8000}, {"count", 30}},
                 {{"orderType", "takeaway"}, {"total", 5000}, {"count", 15}},
