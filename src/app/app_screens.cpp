@@ -32,6 +32,8 @@
 #include "features/coupons/coupons_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
+// dashboard
+#include "features/dashboard/dashboard.h"
 
 namespace kordal {
 
@@ -95,6 +97,9 @@ void registerAppScreens() {
   // Customers.
   registerModuleScreen(QStringLiteral("customers"),
                        [](AppState &state) -> QWidget * { return new CustomersScreen(state); });
+  // Page 0: the dashboard.
+  registerShellPart(ShellPart::dashboard,
+                    [](AppState &state) -> QWidget * { return new DashboardScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -58,4 +58,8 @@ QString formatPlainNumber(double value) {
   return dartDoubleText(value);
 }
 
+double roundCents(double value) { return std::round(value * 100) / 100; }
+
+bool hasCents(double value) { return std::fmod(std::round(value * 100), 100.0) != 0; }
+
 } // namespace kordal

@@ -26,4 +26,10 @@ QString formatPlainNumber(double value);
 // exactly 1).
 QString countWithNoun(qint64 count, const QString &one, const QString &many);
 
+// Whole paisa: value × 100 rounded to the nearest integer (halves away from zero), ÷ 100.
+double roundCents(double value);
+// True when value × 100, rounded as in roundCents, is not a multiple of 100 (-0.5 has cents,
+// -3 has none).
+bool hasCents(double value);
+
 } // namespace kordal

@@ -29,6 +29,8 @@
 #include "features/coupons/coupons_texts.h"
 #include "features/menu_board/menu_board_texts.h"
 #include "features/waiter/waiter_texts.h"
+// dashboard
+#include "features/dashboard/dashboard_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,6 +83,7 @@ std::vector<NamedTable> allTables() {
       {"coupons", couponsTextEntries()},
       {"reservations", reservationsTextEntries()},
       {"customers", customersTextEntries()},
+      {"dashboard", dashboardTextEntries()},
   };
 }
 

@@ -776,6 +776,25 @@ int saveMenuListForms(Navigator &navigator, AppState &state, const QString &out,
   return failures;
 }
 
+// The dashboard with an empty snapshot, then while a refresh starts from it (placeholders).
+int saveDashboardStates(Navigator &navigator, AppState &state, fake::FakeApi &server,
+                        const QString &out, const QString &tag) {
+  int failures = 0;
+  state.selectPage(kDashboardPage);
+  server.withStore([](Json &store) { store["dashboardEmpty"] = true; });
+  run(state.refreshDashboard());
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("dashboard-empty-%1").arg(tag))) ++failures;
+  server.addFault("GET", "/api/tenant/dashboard", fake::Fault::delay(1500, 1));
+  QCoro::Task<> refresh = state.refreshAll();
+  settle(200);
+  if (!save(&navigator, out, QStringLiteral("dashboard-loading-%1").arg(tag))) ++failures;
+  run(std::move(refresh));
+  server.withStore([](Json &store) { store.erase("dashboardEmpty"); });
+  run(state.refreshDashboard());
+  return failures;
+}
+
 int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
                   const QString &tag) {
   int failures = 0;
@@ -1018,6 +1037,7 @@ int main(int argc, char **argv) {
       failures += saveMenuLists(navigator, *state, server, out, tag);
       failures += saveMenuItems(navigator, *state, server, out, tag);
       failures += saveMenuItemForm(&navigator, *state, server.storeCopy(), out, tag);
+      failures += saveDashboardStates(navigator, *state, server, out, tag);
       state->selectPage(kMorePage);
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.

@@ -67,4 +67,8 @@ void installReservationRoutes(FakeApi &api);
 // Customer writes, the CSV import, the dues report and settling dues (fake_api_customers.cpp).
 void installCustomerRoutes(FakeApi &api);
 
+// The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
+// without one.
+Json dashboardByUser(const Json &orders, const std::string &today, const Json &store);
+
 } // namespace kordal::fake::detail

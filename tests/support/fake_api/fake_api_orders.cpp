@@ -463,6 +463,10 @@ void installOrderRoutes(FakeApi &api) {
     auto result =
         createOrder(store, request.json(), request.header("x-branch-id"), orderTimestamp());
     if (auto *refusal = std::get_if<Reply>(&result)) return *refusal;
+    // The creating user, read by the dashboard's bills per user.
+    const Json creator = signedInUser(request, store);
+    Json *stored = rowById(store["orders"], std::get<Json>(result).value("id", 0LL));
+    if (stored && creator.is_object()) (*stored)["created_by"] = creator.value("id", Json());
     // "otherTillOrders": that many orders of another till are made right after this one, so
     // the list the client reads next has a newer order than its own.
     const long long others = integer(store.value("otherTillOrders", Json(0)));

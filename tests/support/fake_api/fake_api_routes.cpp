@@ -187,7 +187,9 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
   for (auto it = orders.rbegin(); it != orders.rend() && recent.size() < 8; ++it)
     recent.push_back(detail::orderListRow(*it));
   const Json &tenant = store.value("tenant", Json::object());
-  return Json{
+  // "dashboardEmpty": an empty snapshot; "dashboardNoByUser": the snapshot without "byUser".
+  if (store.value("dashboardEmpty", false)) return Json::object();
+  Json snapshot{
       {"tenant", {{"id", tenant.value("id", Json())}, {"name", tenant.value("name", "")}}},
       {"stats",
        {{"todayRevenue", roundMoney(todayRevenue)},
@@ -203,6 +205,9 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
       {"byOrderType", orderTypes},
       {"topItems", topItems},
   };
+  if (!store.value("dashboardNoByUser", false))
+    snapshot["byUser"] = detail::dashboardByUser(orders, today, store);
+  return snapshot;
 }
 
 Json posMenu(const RecordedRequest &request, const Json &store) {
