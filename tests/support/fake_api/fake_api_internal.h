@@ -60,5 +60,7 @@ void installBranchRoutes(FakeApi &api);
 // Floor creates, updates and deletes; a floor with tables on it is not deleted
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
+// Table creates, partial updates and deletes (fake_api_tables.cpp).
+void installTableRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -425,6 +425,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installDeliveryRoutes(*this);
   detail::installBranchRoutes(*this);
   detail::installFloorRoutes(*this);
+  detail::installTableRoutes(*this);
 }
 
 namespace detail {
