@@ -61,16 +61,16 @@ inline constexpr BilingualText tableUpdated{"Table updated", "টেবিল �
 inline constexpr BilingualText qrCode{"QR code", "কিউআর কোড"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &tablesWord,     &availableWord, &boardView,      &listView,
-    &addTable,       &editTable,     &allFloors,      &allStatuses,
-    &noMatch,        &noMatchHint,   &resetFilters,   &noTablesYet,
-    &noTablesHint,   &unassignedFloor, &actions,      &notBookable,
-    &setStatus,      &searchTables,  &seats,          &demoCannotChangeTables,
-    &statusUpdated,  &deleteWarning, &formSubtitle,   &selectFloor,
-    &nameHint,       &tableNumber,   &tableNumberHelp, &capacity,
-    &type,           &status,        &minimumCharge,  &bookable,
-    &bookableHelp,   &activeHelp,    &chooseFloor,    &tableCreated,
-    &tableUpdated,   &qrCode,
+    &tablesWord,    &availableWord,   &boardView,       &listView,
+    &addTable,      &editTable,       &allFloors,       &allStatuses,
+    &noMatch,       &noMatchHint,     &resetFilters,    &noTablesYet,
+    &noTablesHint,  &unassignedFloor, &actions,         &notBookable,
+    &setStatus,     &searchTables,    &seats,           &demoCannotChangeTables,
+    &statusUpdated, &deleteWarning,   &formSubtitle,    &selectFloor,
+    &nameHint,      &tableNumber,     &tableNumberHelp, &capacity,
+    &type,          &status,          &minimumCharge,   &bookable,
+    &bookableHelp,  &activeHelp,      &chooseFloor,     &tableCreated,
+    &tableUpdated,  &qrCode,
 };
 
 } // namespace kordal::TablesText

@@ -38,8 +38,8 @@ void installTableRoutes(FakeApi &api) {
     Json &rows = tableList(store);
     long long id = 0;
     for (const Json &row : rows) id = std::max(id, integer(row.value("id", Json())));
-    Json row{{"id", id + 1},        {"status", "available"}, {"type", "regular"},
-             {"isBookable", true},  {"isActive", true},      {"sortOrder", 0}};
+    Json row{{"id", id + 1},       {"status", "available"}, {"type", "regular"},
+             {"isBookable", true}, {"isActive", true},      {"sortOrder", 0}};
     mergeTable(row, body);
     rows.push_back(row);
     return Reply::json(Json{{"data", row}}, 201);
