@@ -105,7 +105,7 @@ TableFormBody::TableFormBody(AppState &state, const Json &branches, const Json &
     _draft.isBookable = tableIsBookable(row);
     _draft.isActive = branchIsActive(row);
   } else {
-    _draft.place.branchId = prefill.branchId   ? *prefill.branchId
+    _draft.place.branchId = prefill.branchId       ? *prefill.branchId
                             : prefill.branchFilter ? *prefill.branchFilter
                                                    : defaultBranchId(branches);
     _draft.place.floorId = prefill.floorId       ? *prefill.floorId
@@ -139,9 +139,9 @@ TableFormBody::TableFormBody(AppState &state, const Json &branches, const Json &
   _name->setInputMethodHints(Qt::ImhPreferUppercase);
   _nameRow = new FieldRow(state.bilingual(BranchesText::name), _name, true);
   rows << _nameRow;
-  _number = tableField(QStringLiteral("table-number"),
-                       edit ? tableNumberOf(row).value_or(QString()) : QString(),
-                       QStringLiteral("T1"));
+  _number =
+      tableField(QStringLiteral("table-number"),
+                 edit ? tableNumberOf(row).value_or(QString()) : QString(), QStringLiteral("T1"));
   rows << new FieldRow(state.bilingual(TablesText::tableNumber), _number, false, std::nullopt,
                        state.bilingual(TablesText::tableNumberHelp));
   _capacity = tableDigitsField(QStringLiteral("table-capacity"),
@@ -279,14 +279,12 @@ void TableFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool> TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
-                                 std::optional<QString> branchFilter,
-                                 std::optional<QString> floorFilter, Json floors,
-                                 std::optional<QString> lockedMessage,
-                                 FormDeleteButton::OnDelete onDelete,
-                                 std::optional<QString> prefillBranch,
-                                 std::optional<QString> prefillFloor, AppState &state,
-                                 std::function<void()> onLateSuccess) {
+QCoro::Task<bool>
+TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
+               std::optional<QString> branchFilter, std::optional<QString> floorFilter, Json floors,
+               std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+               std::optional<QString> prefillBranch, std::optional<QString> prefillFloor,
+               AppState &state, std::function<void()> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = tableRowId(*editing);
   detail::TableFormPrefill prefill{std::move(prefillBranch), std::move(prefillFloor),

@@ -89,13 +89,11 @@ private:
 // write; onDelete: the page's delete of the edited row (none: no Delete); prefillBranch and
 // prefillFloor: where a new table from a floor header starts. onLateSuccess runs when a save ends
 // after the sheet was dismissed.
-QCoro::Task<bool> TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
-                                 std::optional<QString> branchFilter,
-                                 std::optional<QString> floorFilter, Json floors,
-                                 std::optional<QString> lockedMessage,
-                                 FormDeleteButton::OnDelete onDelete,
-                                 std::optional<QString> prefillBranch,
-                                 std::optional<QString> prefillFloor, AppState &state,
-                                 std::function<void()> onLateSuccess = {});
+QCoro::Task<bool>
+TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
+               std::optional<QString> branchFilter, std::optional<QString> floorFilter, Json floors,
+               std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+               std::optional<QString> prefillBranch, std::optional<QString> prefillFloor,
+               AppState &state, std::function<void()> onLateSuccess = {});
 
 } // namespace kordal

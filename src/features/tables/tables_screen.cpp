@@ -57,8 +57,7 @@ QString tableRowPath(const Json &row) {
   return kTablesPath + u'/' + QString::number(tableRowId(row));
 }
 
-KitLabel *tablesLine(const QString &text, TextRole role, ColorRole ink,
-                     QWidget *parent = nullptr) {
+KitLabel *tablesLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
   auto *label = new KitLabel(text, role, parent);
   setInk(label, ink);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -439,8 +438,7 @@ QWidget *TablesScreen::_buildFilterBar() {
     QList<FormSelectOption> options{{_state.bilingual(FloorsText::allBranches), "all"}};
     for (const Json &branch : _branches)
       options << FormSelectOption{branchName(branch), QString::number(branchId(branch))};
-    add(new FormSelect(_branchFilter, std::nullopt, options,
-                       later(&TablesScreen::setBranchFilter),
+    add(new FormSelect(_branchFilter, std::nullopt, options, later(&TablesScreen::setBranchFilter),
                        QStringLiteral("tables-branch-filter")));
   }
   QList<FormSelectOption> floors{{_state.bilingual(TablesText::allFloors), "all"}};
@@ -469,9 +467,9 @@ QWidget *TablesScreen::_floorHeader(const TableFloorGroup &group) {
   if (group.floorId)
     for (const Json &row : _floors)
       if (displayId(row) == *group.floorId) floor = row;
-  KitLabel *name = tablesLine(floor ? floorName(*floor)
-                                    : _state.bilingual(TablesText::unassignedFloor),
-                              TextRole::body, ColorRole::onSurface, header);
+  KitLabel *name =
+      tablesLine(floor ? floorName(*floor) : _state.bilingual(TablesText::unassignedFloor),
+                 TextRole::body, ColorRole::onSurface, header);
   setKitFont(name, TextSize::bodyMedium, 700);
   name->setObjectName(QStringLiteral("tables-floor-group-name"));
   line->addWidget(name);
@@ -529,8 +527,8 @@ QMenu *TablesScreen::_tileMenu(const Json &row) {
     }
     menu->addSeparator();
     // The "QR code" entry stands here once the QR codes land.
-    QAction *edit =
-        menu->addAction(kitIcon(KitIcon::pencil, ColorRole::onSurface), _state.bilingual(UiText::edit));
+    QAction *edit = menu->addAction(kitIcon(KitIcon::pencil, ColorRole::onSurface),
+                                    _state.bilingual(UiText::edit));
     edit->setObjectName(QStringLiteral("table-menu-edit"));
     connect(edit, &QAction::triggered, this, [self, row] {
       if (self) self->_openLater(row);
@@ -566,7 +564,8 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
   head->setObjectName(QStringLiteral("table-tile-number"));
   top->addWidget(head, 1);
   if (tableType(row) == QLatin1String("vip")) {
-    QLabel *premium = tablesIconLabel(branchesIcon(BranchesIcon::star, ColorRole::primary), 14, tile);
+    QLabel *premium =
+        tablesIconLabel(branchesIcon(BranchesIcon::star, ColorRole::primary), 14, tile);
     premium->setObjectName(QStringLiteral("table-tile-premium"));
     top->addWidget(premium);
   }
@@ -595,14 +594,15 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
   auto *seats = new QHBoxLayout;
   seats->setSpacing(Spacing::xs);
   seats->addWidget(tablesIconLabel(kitIcon(KitIcon::people, color), 14, tile));
-  KitLabel *capacity =
-      tablesLine(QString::number(tableCapacity(row)), TextRole::caption, ColorRole::onSurface, tile);
+  KitLabel *capacity = tablesLine(QString::number(tableCapacity(row)), TextRole::caption,
+                                  ColorRole::onSurface, tile);
   capacity->setObjectName(QStringLiteral("table-tile-capacity"));
   seats->addWidget(capacity);
   seats->addStretch(1);
   const double charge = tableMinCharge(row).value_or(0.0);
   if (charge > 0) {
-    KitLabel *money = tablesLine(formatMoney(charge), TextRole::caption, ColorRole::onSurface, tile);
+    KitLabel *money =
+        tablesLine(formatMoney(charge), TextRole::caption, ColorRole::onSurface, tile);
     money->setObjectName(QStringLiteral("table-tile-min-charge"));
     seats->addWidget(money);
   }
@@ -652,8 +652,8 @@ QWidget *TablesScreen::_buildBoard() {
     auto *dot = new QLabel(legend);
     dot->setPixmap(statusDot(code, 10));
     legendLine->addWidget(dot);
-    legendLine->addWidget(
-        tablesLine(tableStatusLabel(_state, code), TextRole::caption, ColorRole::secondaryText, legend));
+    legendLine->addWidget(tablesLine(tableStatusLabel(_state, code), TextRole::caption,
+                                     ColorRole::secondaryText, legend));
   }
   legendLine->addStretch(1);
   column->addWidget(legend);
@@ -732,18 +732,16 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
   QList<QWidget *> actions;
   // The "QR code" action ("table-qr-<id>") comes first once the QR codes land.
   if (_can("tables.edit"))
-    actions << rowEditButton(_state, QStringLiteral("table-edit-") + id, std::nullopt,
-                             [self, row] {
-                               if (self) self->_openLater(row);
-                             });
+    actions << rowEditButton(_state, QStringLiteral("table-edit-") + id, std::nullopt, [self, row] {
+      if (self) self->_openLater(row);
+    });
   if (_can("tables.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("table-delete-") + id,
-                               tablesWriteBlock(QStringLiteral("DELETE"), tableRowPath(row)),
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(tablesDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Table delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("table-delete-") + id,
+        tablesWriteBlock(QStringLiteral("DELETE"), tableRowPath(row)), [self, row] {
+          if (self)
+            fireAndForget(tablesDiscard(self->_confirmDelete(row)), QStringLiteral("Table delete"));
+        });
   return actions;
 }
 
@@ -777,7 +775,8 @@ QWidget *TablesScreen::_tableCard(const Json &row, const QList<QWidget *> &actio
                                  BadgeSize::sm, true, card),
                  0, Qt::AlignTop);
   column->addLayout(top);
-  QStringList facts{QString::number(tableCapacity(row)) + u' ' + _state.bilingual(TablesText::seats),
+  QStringList facts{QString::number(tableCapacity(row)) + u' ' +
+                        _state.bilingual(TablesText::seats),
                     tableTypeLabel(_state, tableType(row))};
   const double charge = tableMinCharge(row).value_or(0.0);
   if (charge > 0) facts << formatMoney(charge);
@@ -869,10 +868,14 @@ void TablesScreen::_update() {
     _filterSlot->addWidget(_filterBar);
   }
   if (_boardView) {
-    const Json board{{"locale", locale},      {"visible", visible},
-                     {"floors", _floors},     {"branches", _branches},
-                     {"filters", filters},    {"skeleton", skeleton},
-                     {"size", int(windowSizeOf(this))}, {"online", _state.isOnline()},
+    const Json board{{"locale", locale},
+                     {"visible", visible},
+                     {"floors", _floors},
+                     {"branches", _branches},
+                     {"filters", filters},
+                     {"skeleton", skeleton},
+                     {"size", int(windowSizeOf(this))},
+                     {"online", _state.isOnline()},
                      {"session", sessionId}};
     if (board != _boardShown || !_board) {
       _boardShown = board;
@@ -887,9 +890,8 @@ void TablesScreen::_update() {
   }
   _table->setVisible(!_boardView);
   if (!_boardView) {
-    const Json table{{"locale", locale},   {"visible", visible}, {"floors", _floors},
-                     {"skeleton", skeleton}, {"online", _state.isOnline()},
-                     {"session", sessionId}};
+    const Json table{{"locale", locale},     {"visible", visible},          {"floors", _floors},
+                     {"skeleton", skeleton}, {"online", _state.isOnline()}, {"session", sessionId}};
     if (table != _tableShown) {
       _tableShown = table;
       _setTableFields();
@@ -958,9 +960,9 @@ void TablesScreen::addTable(std::optional<QString> prefillBranch,
     showSnack(this, *block);
     return;
   }
-  fireAndForget(tablesDiscard(_openForm(std::nullopt, std::move(prefillBranch),
-                                        std::move(prefillFloor))),
-                QStringLiteral("Table form"));
+  fireAndForget(
+      tablesDiscard(_openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor))),
+      QStringLiteral("Table form"));
 }
 
 QCoro::Task<bool> TablesScreen::_openForm(std::optional<Json> editing,
