@@ -21,6 +21,7 @@
 #include "features/pos/pos_screen.h"
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/profile/profile_screen.h"
+#include "features/tables/tables_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -83,6 +84,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),
                        [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
+  // Tables: the board and list of the floor plan.
+  registerModuleScreen(QStringLiteral("tables"),
+                       [](AppState &state) -> QWidget * { return new TablesScreen(state); });
 }
 
 RootScreens appRootScreens() {

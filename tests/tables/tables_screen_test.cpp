@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -101,22 +100,29 @@ TEST_F(TablesScreenTest, BoardGroupsFloorsAndPutsUnloadedOnesLast) {
 TEST_F(TablesScreenTest, TilesShowTheirMarks) {
   server.withStore([](Json &store) { store["tables"][1]["isActive"] = false; });
   openTables();
-  QWidget *vip = find<QWidget>("table-tile-3");
+  auto tile = [this](const char *key) { return find<detail::TableTile>(key); };
+  detail::TableTile *vip = tile("table-tile-3");
   ASSERT_NE(vip, nullptr);
-  EXPECT_NE(vip->findChild<QLabel *>(QStringLiteral("table-tile-premium")), nullptr);
-  QLabel *lock = vip->findChild<QLabel *>(QStringLiteral("table-tile-not-bookable"));
-  ASSERT_NE(lock, nullptr);
-  EXPECT_EQ(lock->toolTip(), QStringLiteral("Not bookable"));
-  EXPECT_EQ(vip->findChild<KitLabel *>(QStringLiteral("table-tile-min-charge"))->text(),
-            QStringLiteral("৳500.00"));
-  EXPECT_EQ(vip->graphicsEffect(), nullptr);
-  QWidget *regular = find<QWidget>("table-tile-1");
-  EXPECT_EQ(regular->findChild<QLabel *>(QStringLiteral("table-tile-premium")), nullptr);
-  EXPECT_EQ(regular->findChild<QLabel *>(QStringLiteral("table-tile-not-bookable")), nullptr);
-  auto *dim =
-      qobject_cast<QGraphicsOpacityEffect *>(find<QWidget>("table-tile-2")->graphicsEffect());
-  ASSERT_NE(dim, nullptr);
-  EXPECT_DOUBLE_EQ(dim->opacity(), 0.6);
+  EXPECT_EQ(vip->face().title, QStringLiteral("3"));
+  EXPECT_EQ(vip->face().name, QStringLiteral("T3"));
+  EXPECT_EQ(vip->face().seats, QStringLiteral("6"));
+  EXPECT_TRUE(vip->face().premium);
+  EXPECT_TRUE(vip->face().locked);
+  EXPECT_EQ(vip->face().lockTip, QStringLiteral("Not bookable"));
+  EXPECT_EQ(vip->face().charge, QStringLiteral("৳500.00"));
+  EXPECT_FALSE(vip->face().dimmed);
+  EXPECT_TRUE(vip->rect().contains(vip->lockRect()));
+  detail::TableTile *regular = tile("table-tile-1");
+  EXPECT_FALSE(regular->face().premium);
+  EXPECT_FALSE(regular->face().locked);
+  EXPECT_EQ(regular->face().charge, QString());
+  EXPECT_EQ(regular->face().status, QStringLiteral("Available"));
+  EXPECT_TRUE(tile("table-tile-2")->face().dimmed);
+  // A missing number shows the name; an empty name none below it.
+  EXPECT_EQ(tile("table-tile-6")->face().title, QStringLiteral("Garden"));
+  EXPECT_EQ(tile("table-tile-6")->face().name, QStringLiteral("Garden"));
+  EXPECT_EQ(tile("table-tile-7")->face().title, QStringLiteral("R7"));
+  EXPECT_EQ(tile("table-tile-7")->face().name, QString());
 }
 
 TEST_F(TablesScreenTest, TileMenuOffersTheOtherStatuses) {

@@ -31,9 +31,9 @@
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -69,35 +70,6 @@ QLabel *tablesIconLabel(const QIcon &icon, int side, QWidget *parent = nullptr) 
   label->setPixmap(icon.pixmap(QSize(side, side)));
   return label;
 }
-
-// A tile in its status colour: a light fill and a border of that colour; a click runs onClick
-// when one is set.
-class TableTile : public QWidget {
-public:
-  TableTile(QColor color, QWidget *parent = nullptr) : QWidget(parent), _color(color) {}
-  std::function<void()> onClick;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), Radius::lg, Radius::lg);
-    QColor fill = _color;
-    fill.setAlphaF(0.08);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(_color, 1.5));
-    painter.drawPath(path);
-  }
-  void mouseReleaseEvent(QMouseEvent *event) override {
-    if (onClick && event->button() == Qt::LeftButton && rect().contains(event->pos())) onClick();
-    QWidget::mouseReleaseEvent(event);
-  }
-
-private:
-  QColor _color;
-};
 
 // The outlined card of a table on narrow windows.
 class TableCardFrame : public QWidget {
@@ -196,6 +168,117 @@ void TableTileGrid::_place(int columns) {
   for (int i = 0; i < 6; ++i) _grid->setColumnStretch(i, i < columns ? 1 : 0);
   for (int i = 0; i < _tiles.size(); ++i)
     _grid->addWidget(_tiles[i], int(i / columns), int(i % columns));
+}
+
+namespace {
+
+constexpr int kTilePad = 12;
+constexpr int kTileLine = 20;
+
+QFont tileFont(double pixels, int weight) { return kitFont(pixels, weight); }
+
+} // namespace
+
+TableTile::TableTile(Face face, QWidget *parent) : QWidget(parent), _face(std::move(face)) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setMinimumWidth(96);
+}
+
+QSize TableTile::sizeHint() const {
+  const int lines = _face.name.isEmpty() ? 3 : 4;
+  return {140, kTilePad * 2 + lines * kTileLine + 6};
+}
+
+QRect TableTile::lockRect() const {
+  if (!_face.locked) return {};
+  return {width() - kTilePad - 16, height() - kTilePad - kTileLine + 2, 16, 16};
+}
+
+bool TableTile::event(QEvent *event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto *help = static_cast<QHelpEvent *>(event);
+    if (_face.locked && lockRect().contains(help->pos()))
+      QToolTip::showText(help->globalPos(), _face.lockTip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TableTile::mouseReleaseEvent(QMouseEvent *event) {
+  if (onClick && event->button() == Qt::LeftButton && rect().contains(event->pos())) onClick();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TableTile::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (_face.dimmed) p.setOpacity(0.6);
+  const QColor color = tableStatusColor(_face.statusCode, currentTheme());
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), Radius::lg, Radius::lg);
+  QColor fill = color;
+  fill.setAlphaF(0.08);
+  p.fillPath(path, themeColor(ColorRole::surface));
+  p.fillPath(path, fill);
+  p.setPen(QPen(color, 1.5));
+  p.drawPath(path);
+
+  const int right = width() - kTilePad - 24; // room for the menu button
+  int y = kTilePad;
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(QRectF(kTilePad, y + kTileLine / 2.0 - 4, 8, 8));
+  int x = kTilePad + 14;
+  int titleRight = right;
+  if (_face.premium) {
+    titleRight -= 18;
+    branchesIcon(BranchesIcon::star, ColorRole::primary)
+        .paint(&p, QRect(titleRight + 2, y + 3, 14, 14));
+  }
+  const QFont title = tileFont(15, 700);
+  p.setFont(title);
+  p.setPen(themeColor(ColorRole::onSurface));
+  p.drawText(QRect(x, y, titleRight - x, kTileLine), Qt::AlignVCenter | Qt::AlignLeft,
+             QFontMetrics(title).elidedText(_face.title, Qt::ElideRight, titleRight - x));
+  y += kTileLine;
+  const QFont small = tileFont(12, 400);
+  const QFontMetrics smallMetrics(small);
+  const int inner = width() - 2 * kTilePad;
+  p.setFont(small);
+  if (!_face.name.isEmpty()) {
+    p.setPen(themeColor(ColorRole::secondaryText));
+    p.drawText(QRect(kTilePad, y, inner, kTileLine), Qt::AlignVCenter | Qt::AlignLeft,
+               smallMetrics.elidedText(_face.name, Qt::ElideRight, inner));
+    y += kTileLine;
+  }
+  kitIcon(KitIcon::people, color).paint(&p, QRect(kTilePad, y + 3, 14, 14));
+  p.setPen(themeColor(ColorRole::onSurface));
+  const int chargeWidth = _face.charge.isEmpty() ? 0 : smallMetrics.horizontalAdvance(_face.charge);
+  p.drawText(QRect(kTilePad + 18, y, inner - 18 - chargeWidth - 4, kTileLine),
+             Qt::AlignVCenter | Qt::AlignLeft, _face.seats);
+  if (!_face.charge.isEmpty())
+    p.drawText(QRect(kTilePad, y, inner, kTileLine), Qt::AlignVCenter | Qt::AlignRight,
+               _face.charge);
+  y += kTileLine + 4;
+
+  const QFont badge = tileFont(11, 600);
+  const QFontMetrics badgeMetrics(badge);
+  const int badgeRoom = inner - (_face.locked ? 20 : 0);
+  const QString label = badgeMetrics.elidedText(_face.status, Qt::ElideRight, badgeRoom - 16);
+  const QRectF pill(kTilePad, y, std::min(badgeMetrics.horizontalAdvance(label) + 16, badgeRoom),
+                    kTileLine - 2);
+  const QColor tone = toneColor(tableStatusTone(_face.statusCode));
+  QColor pillFill = tone;
+  pillFill.setAlphaF(0.14);
+  p.setPen(Qt::NoPen);
+  p.setBrush(pillFill);
+  p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+  p.setFont(badge);
+  p.setPen(tone);
+  p.drawText(pill, Qt::AlignCenter, label);
+  if (_face.locked) kitIcon(KitIcon::lock, ColorRole::secondaryText).paint(&p, lockRect());
 }
 
 } // namespace detail
@@ -545,30 +628,22 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
   QPointer<TablesScreen> self(this);
   const QString id = QString::number(tableRowId(row));
   const QString status = tableStatus(row);
-  const QColor color = tableStatusColor(status, currentTheme());
-  auto *tile = new TableTile(color);
-  tile->setObjectName(QStringLiteral("table-tile-") + id);
-  auto *column = new QVBoxLayout(tile);
-  column->setContentsMargins(Spacing::md, Spacing::sm, Spacing::xs, Spacing::md);
-  column->setSpacing(Spacing::xs);
-
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::xs);
-  auto *dot = new QLabel(tile);
-  dot->setPixmap(statusDot(status, 10));
-  top->addWidget(dot);
   const auto number = tableNumberOf(row);
   const QString name = rowName(row);
-  KitLabel *head = tablesLine(number.value_or(name), TextRole::body, ColorRole::onSurface, tile);
-  setKitFont(head, TextSize::bodyMedium, 700);
-  head->setObjectName(QStringLiteral("table-tile-number"));
-  top->addWidget(head, 1);
-  if (tableType(row) == QLatin1String("vip")) {
-    QLabel *premium =
-        tablesIconLabel(branchesIcon(BranchesIcon::star, ColorRole::primary), 14, tile);
-    premium->setObjectName(QStringLiteral("table-tile-premium"));
-    top->addWidget(premium);
-  }
+  detail::TableTile::Face face;
+  face.title = number.value_or(name);
+  if (!name.isEmpty() && (!number || name != *number)) face.name = name;
+  face.seats = QString::number(tableCapacity(row));
+  const double charge = tableMinCharge(row).value_or(0.0);
+  if (charge > 0) face.charge = formatMoney(charge);
+  face.status = tableStatusLabel(_state, status);
+  face.statusCode = status;
+  face.premium = tableType(row) == QLatin1String("vip");
+  face.locked = !tableIsBookable(row);
+  face.lockTip = _state.bilingual(TablesText::notBookable);
+  face.dimmed = !branchIsActive(row);
+  auto *tile = new detail::TableTile(std::move(face));
+  tile->setObjectName(QStringLiteral("table-tile-") + id);
   if (_can("tables.edit")) {
     auto *menuButton = new QToolButton(tile);
     menuButton->setObjectName(QStringLiteral("table-tile-menu-") + id);
@@ -576,57 +651,17 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
     menuButton->setToolTip(_state.bilingual(TablesText::actions));
     menuButton->setAccessibleName(_state.bilingual(TablesText::actions));
     menuButton->setAutoRaise(true);
+    menuButton->setFixedSize(24, 24);
     connect(menuButton, &QToolButton::clicked, this, [self, row, menuButton] {
       if (!self) return;
       QMenu *menu = self->_tileMenu(row);
       menu->setAttribute(Qt::WA_DeleteOnClose);
       menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
     });
-    top->addWidget(menuButton);
-  }
-  column->addLayout(top);
-
-  if (!name.isEmpty() && (!number || name != *number)) {
-    KitLabel *sub = tablesLine(name, TextRole::caption, ColorRole::secondaryText, tile);
-    sub->setObjectName(QStringLiteral("table-tile-name"));
-    column->addWidget(sub);
-  }
-  auto *seats = new QHBoxLayout;
-  seats->setSpacing(Spacing::xs);
-  seats->addWidget(tablesIconLabel(kitIcon(KitIcon::people, color), 14, tile));
-  KitLabel *capacity = tablesLine(QString::number(tableCapacity(row)), TextRole::caption,
-                                  ColorRole::onSurface, tile);
-  capacity->setObjectName(QStringLiteral("table-tile-capacity"));
-  seats->addWidget(capacity);
-  seats->addStretch(1);
-  const double charge = tableMinCharge(row).value_or(0.0);
-  if (charge > 0) {
-    KitLabel *money =
-        tablesLine(formatMoney(charge), TextRole::caption, ColorRole::onSurface, tile);
-    money->setObjectName(QStringLiteral("table-tile-min-charge"));
-    seats->addWidget(money);
-  }
-  column->addLayout(seats);
-
-  auto *badges = new QHBoxLayout;
-  badges->setSpacing(Spacing::xs);
-  badges->addWidget(new StatusBadge(tableStatusLabel(_state, status), tableStatusTone(status),
-                                    BadgeSize::sm, false, tile));
-  badges->addStretch(1);
-  if (!tableIsBookable(row)) {
-    QLabel *lock = tablesIconLabel(kitIcon(KitIcon::lock, ColorRole::secondaryText), 14, tile);
-    lock->setObjectName(QStringLiteral("table-tile-not-bookable"));
-    lock->setToolTip(_state.bilingual(TablesText::notBookable));
-    badges->addWidget(lock);
-  }
-  column->addLayout(badges);
-
-  if (!branchIsActive(row)) {
-    auto *dim = new QGraphicsOpacityEffect(tile);
-    dim->setOpacity(0.6);
-    tile->setGraphicsEffect(dim);
-  }
-  if (_can("tables.edit")) {
+    auto *corner = new QHBoxLayout(tile);
+    corner->setContentsMargins(0, Spacing::xs, Spacing::xs, 0);
+    corner->addStretch(1);
+    corner->addWidget(menuButton, 0, Qt::AlignTop);
     tile->onClick = [self, row] {
       if (self) self->_openLater(row);
     };

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -46,6 +47,40 @@ private:
   QList<QWidget *> _tiles;
   QGridLayout *_grid = nullptr;
   int _columns = 0;
+};
+
+// A table's tile, painted in one widget so a board of hundreds stays quick: the status dot,
+// the number (or name), the premium mark, the name below, the seats and minimum charge, the
+// status badge and the not-bookable lock. The menu button is its only child.
+class TableTile : public QWidget {
+  Q_OBJECT
+public:
+  struct Face {
+    QString title;
+    QString name;
+    QString seats;
+    QString charge;
+    QString status;
+    QString statusCode;
+    QString lockTip;
+    bool premium = false;
+    bool locked = false;
+    bool dimmed = false;
+  };
+  TableTile(Face face, QWidget *parent = nullptr);
+  const Face &face() const { return _face; }
+  // The lock's place, for its tooltip.
+  QRect lockRect() const;
+  std::function<void()> onClick;
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  bool event(QEvent *event) override;
+
+private:
+  Face _face;
 };
 
 } // namespace detail
