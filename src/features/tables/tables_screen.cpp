@@ -898,7 +898,12 @@ void TablesScreen::_update() {
       {"locale", locale}, {"floors", _floors}, {"branches", _branches}, {"filters", filters}};
   if (filterBar != _filterShown) {
     _filterShown = filterBar;
-    if (_filterBar) _filterBar->deleteLater();
+    if (_filterBar) {
+      // The old bar may hold the drop-down whose choice asked for this redraw.
+      _filterSlot->removeWidget(_filterBar);
+      _filterBar->hide();
+      _filterBar->deleteLater();
+    }
     _filterBar = _buildFilterBar();
     _filterSlot->addWidget(_filterBar);
   }
@@ -914,11 +919,17 @@ void TablesScreen::_update() {
                      {"session", sessionId}};
     if (board != _boardShown || !_board) {
       _boardShown = board;
-      if (_board) _board->deleteLater();
+      if (_board) {
+        _boardSlot->removeWidget(_board);
+        _board->hide();
+        _board->deleteLater();
+      }
       _board = _buildBoard();
       _boardSlot->addWidget(_board);
     }
   } else if (_board) {
+    _boardSlot->removeWidget(_board);
+    _board->hide();
     _board->deleteLater();
     _board = nullptr;
     _boardShown = Json();
