@@ -100,8 +100,8 @@ TEST_F(TablesScreenTest, BoardGroupsFloorsAndPutsUnloadedOnesLast) {
 TEST_F(TablesScreenTest, TilesShowTheirMarks) {
   server.withStore([](Json &store) { store["tables"][1]["isActive"] = false; });
   openTables();
-  auto tile = [this](const char *key) { return find<detail::TableTile>(key); };
-  detail::TableTile *vip = tile("table-tile-3");
+  auto tile = [this](const char *key) { return find<detail::TableBoardTile>(key); };
+  detail::TableBoardTile *vip = tile("table-tile-3");
   ASSERT_NE(vip, nullptr);
   EXPECT_EQ(vip->face().title, QStringLiteral("3"));
   EXPECT_EQ(vip->face().name, QStringLiteral("T3"));
@@ -112,7 +112,7 @@ TEST_F(TablesScreenTest, TilesShowTheirMarks) {
   EXPECT_EQ(vip->face().charge, QStringLiteral("৳500.00"));
   EXPECT_FALSE(vip->face().dimmed);
   EXPECT_TRUE(vip->rect().contains(vip->lockRect()));
-  detail::TableTile *regular = tile("table-tile-1");
+  detail::TableBoardTile *regular = tile("table-tile-1");
   EXPECT_FALSE(regular->face().premium);
   EXPECT_FALSE(regular->face().locked);
   EXPECT_EQ(regular->face().charge, QString());

@@ -179,22 +179,23 @@ QFont tileFont(double pixels, int weight) { return kitFont(pixels, weight); }
 
 } // namespace
 
-TableTile::TableTile(Face face, QWidget *parent) : QWidget(parent), _face(std::move(face)) {
+TableBoardTile::TableBoardTile(Face face, QWidget *parent)
+    : QWidget(parent), _face(std::move(face)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setMinimumWidth(96);
 }
 
-QSize TableTile::sizeHint() const {
+QSize TableBoardTile::sizeHint() const {
   const int lines = _face.name.isEmpty() ? 3 : 4;
   return {140, kTilePad * 2 + lines * kTileLine + 6};
 }
 
-QRect TableTile::lockRect() const {
+QRect TableBoardTile::lockRect() const {
   if (!_face.locked) return {};
   return {width() - kTilePad - 16, height() - kTilePad - kTileLine + 2, 16, 16};
 }
 
-bool TableTile::event(QEvent *event) {
+bool TableBoardTile::event(QEvent *event) {
   if (event->type() == QEvent::ToolTip) {
     auto *help = static_cast<QHelpEvent *>(event);
     if (_face.locked && lockRect().contains(help->pos()))
@@ -206,12 +207,12 @@ bool TableTile::event(QEvent *event) {
   return QWidget::event(event);
 }
 
-void TableTile::mouseReleaseEvent(QMouseEvent *event) {
+void TableBoardTile::mouseReleaseEvent(QMouseEvent *event) {
   if (onClick && event->button() == Qt::LeftButton && rect().contains(event->pos())) onClick();
   QWidget::mouseReleaseEvent(event);
 }
 
-void TableTile::paintEvent(QPaintEvent *) {
+void TableBoardTile::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   if (_face.dimmed) p.setOpacity(0.6);
@@ -630,7 +631,7 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
   const QString status = tableStatus(row);
   const auto number = tableNumberOf(row);
   const QString name = rowName(row);
-  detail::TableTile::Face face;
+  detail::TableBoardTile::Face face;
   face.title = number.value_or(name);
   if (!name.isEmpty() && (!number || name != *number)) face.name = name;
   face.seats = QString::number(tableCapacity(row));
@@ -642,7 +643,7 @@ QWidget *TablesScreen::_tableTile(const Json &row) {
   face.locked = !tableIsBookable(row);
   face.lockTip = _state.bilingual(TablesText::notBookable);
   face.dimmed = !branchIsActive(row);
-  auto *tile = new detail::TableTile(std::move(face));
+  auto *tile = new detail::TableBoardTile(std::move(face));
   tile->setObjectName(QStringLiteral("table-tile-") + id);
   if (_can("tables.edit")) {
     auto *menuButton = new QToolButton(tile);

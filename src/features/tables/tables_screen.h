@@ -52,7 +52,7 @@ private:
 // A table's tile, painted in one widget so a board of hundreds stays quick: the status dot,
 // the number (or name), the premium mark, the name below, the seats and minimum charge, the
 // status badge and the not-bookable lock. The menu button is its only child.
-class TableTile : public QWidget {
+class TableBoardTile : public QWidget {
   Q_OBJECT
 public:
   struct Face {
@@ -67,7 +67,7 @@ public:
     bool locked = false;
     bool dimmed = false;
   };
-  TableTile(Face face, QWidget *parent = nullptr);
+  TableBoardTile(Face face, QWidget *parent = nullptr);
   const Face &face() const { return _face; }
   // The lock's place, for its tooltip.
   QRect lockRect() const;
