@@ -181,7 +181,8 @@ QFont tileFont(double pixels, int weight) { return kitFont(pixels, weight); }
 
 TableBoardTile::TableBoardTile(Face face, QWidget *parent)
     : QWidget(parent), _face(std::move(face)) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Tiles of one row share its height, with or without the name line.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
   setMinimumWidth(96);
 }
 
