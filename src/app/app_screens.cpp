@@ -23,6 +23,7 @@
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/tables/tables_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -100,6 +101,9 @@ void registerAppScreens() {
   // Page 0: the dashboard.
   registerShellPart(ShellPart::dashboard,
                     [](AppState &state) -> QWidget * { return new DashboardScreen(state); });
+  // Tables: the board and list of the floor plan.
+  registerModuleScreen(QStringLiteral("tables"),
+                       [](AppState &state) -> QWidget * { return new TablesScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -183,3 +183,153 @@ TEST(TableVocabulary, StatusesAndTypes) {
 }
 
 } // namespace
+
+namespace {
+
+Json formJson(const char *json) { return parseJson(std::string_view(json)); }
+
+const char *kFormFloors = R"([
+  {"id": 1, "name": "Ground", "branchId": 1},
+  {"id": 2, "name": "Roof", "branchId": 2},
+  {"id": 3, "name": "Loose"}
+])";
+
+TableFormValues formValues() {
+  TableFormValues v;
+  v.floorId = QStringLiteral("1");
+  v.name = QStringLiteral("  Window  ");
+  v.capacity = QStringLiteral("4");
+  v.type = QStringLiteral("regular");
+  v.status = QStringLiteral("available");
+  v.sortOrder = QStringLiteral("0");
+  return v;
+}
+
+} // namespace
+
+TEST(TableFormPayload, SendsTheKeysInOrderWithTheFieldRules) {
+  TableFormValues v = formValues();
+  v.tableNumber = QStringLiteral(" T9 ");
+  v.minCharge = QStringLiteral("250.50");
+  v.isBookable = false;
+  v.sortOrder = QStringLiteral("3");
+  EXPECT_EQ(tablePayload(v, 2).dump(),
+            R"({"floorId":1,"branchId":2,"name":"Window","tableNumber":"T9","capacity":4,)"
+            R"("type":"regular","status":"available","minCharge":250.5,"isBookable":false,)"
+            R"("isActive":true,"sortOrder":3})");
+}
+
+TEST(TableFormPayload, ReadsEachFieldAsItsRuleSays) {
+  const struct {
+    const char *field;
+    const char *text;
+    const char *key;
+    const char *sent;
+  } cases[] = {
+      {"capacity", "", "capacity", "1"},
+      {"capacity", "0", "capacity", "1"},
+      {"capacity", "12", "capacity", "12"},
+      {"number", "", "tableNumber", R"("Window")"},
+      {"number", "   ", "tableNumber", R"("Window")"},
+      {"charge", "", "minCharge", "null"},
+      {"charge", "  ", "minCharge", "null"},
+      {"charge", "250.50", "minCharge", "250.5"},
+      {"charge", "12abc", "minCharge", "12.0"},
+      {"charge", "abc", "minCharge", "0.0"},
+      {"charge", "1e400", "minCharge", "0.0"},
+      {"sort", "", "sortOrder", "0"},
+      {"sort", "7", "sortOrder", "7"},
+      {"floor", "x", "floorId", "null"},
+      {"type", "lounge", "type", R"("lounge")"},
+  };
+  for (const auto &c : cases) {
+    TableFormValues v = formValues();
+    const QString text = QString::fromUtf8(c.text);
+    const std::string field = c.field;
+    if (field == "capacity") v.capacity = text;
+    if (field == "number") v.tableNumber = text;
+    if (field == "charge") v.minCharge = text;
+    if (field == "sort") v.sortOrder = text;
+    if (field == "floor") v.floorId = text;
+    if (field == "type") v.type = text;
+    EXPECT_EQ(tablePayload(v, 1)[c.key].dump(), c.sent) << c.field << " " << c.text;
+  }
+}
+
+TEST(TableFormPayload, ShowsTheStoredMinimumCharge) {
+  EXPECT_EQ(tableMinChargeText(formJson(R"({"minCharge": 500})")), QStringLiteral("500.0"));
+  EXPECT_EQ(tableMinChargeText(formJson(R"({"min_charge": "250.5"})")), QStringLiteral("250.5"));
+  EXPECT_EQ(tableMinChargeText(formJson(R"({"minCharge": null})")), QString());
+  EXPECT_EQ(tableMinChargeText(formJson(R"({})")), QString());
+}
+
+TEST(TableFormPlace, LinksTheFloorAndBranchChoices) {
+  const Json floors = formJson(kFormFloors);
+  // A floor of the other branch moves the branch along.
+  TablePlace place{QStringLiteral("1"), QString()};
+  place = tablePlaceAfterFloor(place, QStringLiteral("2"), floors);
+  EXPECT_EQ(place.branchId, QStringLiteral("2"));
+  EXPECT_EQ(place.floorId, QStringLiteral("2"));
+  // Its own branch keeps it; the first branch again clears it.
+  EXPECT_EQ(tablePlaceAfterBranch(place, QStringLiteral("2"), floors).floorId, QStringLiteral("2"));
+  const TablePlace back = tablePlaceAfterBranch(place, QStringLiteral("1"), floors);
+  EXPECT_EQ(back.branchId, QStringLiteral("1"));
+  EXPECT_EQ(back.floorId, QString());
+  // A floor without a branch leaves the branch as it was; the next branch drops it.
+  place = tablePlaceAfterFloor(back, QStringLiteral("3"), floors);
+  EXPECT_EQ(place.branchId, QStringLiteral("1"));
+  EXPECT_EQ(place.floorId, QStringLiteral("3"));
+  EXPECT_EQ(tablePlaceAfterBranch(place, QStringLiteral("1"), floors).floorId, QString());
+
+  EXPECT_EQ(floorsOfBranch(floors, QStringLiteral("2")).size(), 1u);
+  EXPECT_EQ(floorsOfBranch(floors, QString()).size(), 3u);
+}
+
+TEST(TableFormPlace, FindsTheBranchToSend) {
+  const Json floors = formJson(kFormFloors);
+  EXPECT_EQ(tableSubmitBranch({QStringLiteral("2"), QStringLiteral("1")}, floors), 2);
+  EXPECT_EQ(tableSubmitBranch({QString(), QStringLiteral("1")}, floors), 1);
+  EXPECT_EQ(tableSubmitBranch({QString(), QStringLiteral("3")}, floors), std::nullopt);
+  EXPECT_EQ(tableSubmitBranch({QString(), QStringLiteral("9")}, floors), std::nullopt);
+  EXPECT_EQ(tableSubmitBranch({QStringLiteral("x"), QStringLiteral("1")}, floors), std::nullopt);
+}
+
+TEST(TablesBoard, FiltersAndGroupsByFloor) {
+  const Json tables = formJson(R"([
+    {"id": 1, "tableNumber": "T10", "floorId": 2, "branchId": 1, "status": "available"},
+    {"id": 2, "tableNumber": "T2", "floorId": 2, "branchId": 1, "status": "occupied"},
+    {"id": 3, "tableNumber": "X1", "branchId": 1, "status": "available"},
+    {"id": 4, "tableNumber": "G1", "floorId": 1, "branchId": 2},
+    {"id": 5, "tableNumber": "Z1", "floorId": 9, "branchId": 2, "status": "reserved"},
+    {"id": 6, "tableNumber": "A1", "floorId": 1, "branchId": 2, "sortOrder": 5}
+  ])");
+  const Json floors = formJson(R"([
+    {"id": 1, "name": "Ground", "sortOrder": 1, "floorNumber": 0},
+    {"id": 2, "name": "Roof", "sortOrder": 0, "floorNumber": 3}
+  ])");
+  auto ids = [](const Json &rows) {
+    std::vector<qint64> out;
+    for (const Json &r : rows) out.push_back(displayId(r));
+    return out;
+  };
+  const QString all = QStringLiteral("all");
+  EXPECT_EQ(ids(visibleTables(tables, QStringLiteral("2"), all, all)),
+            (std::vector<qint64>{4, 5, 6}));
+  EXPECT_EQ(ids(visibleTables(tables, all, QStringLiteral("null"), all)), (std::vector<qint64>{3}));
+  EXPECT_EQ(ids(visibleTables(tables, all, all, QStringLiteral("available"))),
+            (std::vector<qint64>{1, 3, 4, 6}));
+  EXPECT_EQ(ids(visibleTables(tables, QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("occupied"))),
+            (std::vector<qint64>{2}));
+
+  // Roof first (sort 0), then Ground; the unloaded floor 9 and the floorless group last in
+  // their first table's order.
+  const QList<TableFloorGroup> groups = tableFloorGroups(tables, floors);
+  ASSERT_EQ(groups.size(), 4);
+  EXPECT_EQ(groups[0].floorId, 2);
+  EXPECT_EQ(ids(groups[0].tables), (std::vector<qint64>{2, 1}));
+  EXPECT_EQ(groups[1].floorId, 1);
+  EXPECT_EQ(ids(groups[1].tables), (std::vector<qint64>{4, 6}));
+  EXPECT_EQ(groups[2].floorId, std::nullopt);
+  EXPECT_EQ(groups[3].floorId, 9);
+}

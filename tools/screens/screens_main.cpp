@@ -38,6 +38,8 @@
 #include "features/printing_ui/printing_setup_editor.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/tables/table_form_sheet.h"
+#include "features/tables/tables_screen.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -730,6 +732,39 @@ int saveCustomers(Navigator &navigator, AppState &state, const QString &out, con
   return failures;
 }
 
+// The tables page as a list (the board is its module picture), and the table form for a new
+// table over the page.
+QCoro::Task<> runTableForm(QWidget *context, AppState *state, Json branches, Json floors,
+                           bool *closed) {
+  co_await TableFormSheet(context, std::move(branches), std::nullopt, std::nullopt, std::nullopt,
+                          std::move(floors), std::nullopt, {}, std::nullopt, std::nullopt, *state);
+  *closed = true;
+}
+
+int saveTables(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *list = new TablesScreen(state);
+  if (!savePage(navigator, list, out, QStringLiteral("tables-list-%1").arg(tag),
+                [list] { list->setBoardView(false); }))
+    ++failures;
+  auto *page = new TablesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runTableForm(page, &state, page->branches(), page->floors(), &closed);
+  if (!save(&navigator, out, QStringLiteral("table-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1062,6 +1097,7 @@ int main(int argc, char **argv) {
       failures +=
           saveCustomers(navigator, *state, out, tag,
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
+      failures += saveTables(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

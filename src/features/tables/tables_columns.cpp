@@ -155,7 +155,11 @@ QList<AdminColumn> tableColumns(AppState &state, const Theme &,
     const QString text = amount > 0 ? formatMoney(amount) : QStringLiteral("—");
     return tableCell(tableLine(text, TextRole::body, ColorRole::onSurface), Qt::AlignRight);
   };
-  minCharge.value = [](const Json &row) { return Json(tableMinCharge(row).value_or(0.0)); };
+  // None is a whole 0 in the export; a stored amount keeps its ".0".
+  minCharge.value = [](const Json &row) {
+    const auto charge = tableMinCharge(row);
+    return charge ? Json(*charge) : Json(0);
+  };
   minCharge.sortable = true;
   minCharge.numeric = true;
   columns << minCharge;

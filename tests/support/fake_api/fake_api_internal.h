@@ -70,5 +70,7 @@ void installCustomerRoutes(FakeApi &api);
 // The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
 // without one.
 Json dashboardByUser(const Json &orders, const std::string &today, const Json &store);
+// Table creates, partial updates and deletes (fake_api_tables.cpp).
+void installTableRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

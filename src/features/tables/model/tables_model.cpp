@@ -1,6 +1,11 @@
 #include "features/tables/model/tables_model.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kordal {
 
@@ -157,6 +162,154 @@ double orderOf(std::optional<qint64> floorId, const QMap<qint64, Json> &floorsBy
   const auto floor = floorsById.constFind(*floorId);
   if (floor == floorsById.constEnd()) return std::numeric_limits<double>::infinity();
   return double(sortOrderOf(*floor)) * 1000.0 + double(floorNumberOf(*floor));
+}
+
+TablePlace tablePlaceAfterFloor(const TablePlace &place, const QString &floorId,
+                                const Json &floors) {
+  TablePlace next = place;
+  next.floorId = floorId;
+  for (const Json &floor : jsonListRef(floors))
+    if (QString::number(displayId(floor)) == floorId) {
+      if (const auto branch = branchIdOf(floor)) next.branchId = QString::number(*branch);
+      break;
+    }
+  return next;
+}
+
+TablePlace tablePlaceAfterBranch(const TablePlace &place, const QString &branchId,
+                                 const Json &floors) {
+  bool stays = false;
+  if (!place.floorId.isEmpty())
+    for (const Json &floor : jsonListRef(floors))
+      if (QString::number(displayId(floor)) == place.floorId) {
+        const auto branch = branchIdOf(floor);
+        stays = branch && QString::number(*branch) == branchId;
+        break;
+      }
+  TablePlace next;
+  next.branchId = branchId;
+  next.floorId = stays ? place.floorId : QString();
+  return next;
+}
+
+Json floorsOfBranch(const Json &floors, const QString &branchId) {
+  Json rows = Json::array();
+  for (const Json &floor : jsonListRef(floors)) {
+    if (!branchId.isEmpty()) {
+      const auto branch = branchIdOf(floor);
+      if (!branch || QString::number(*branch) != branchId) continue;
+    }
+    rows.push_back(floor);
+  }
+  return rows;
+}
+
+std::optional<qint64> tableSubmitBranch(const TablePlace &place, const Json &floors) {
+  if (!place.branchId.isEmpty()) {
+    bool ok = false;
+    const qint64 id = place.branchId.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return id;
+  }
+  for (const Json &floor : jsonListRef(floors))
+    if (QString::number(displayId(floor)) == place.floorId) return branchIdOf(floor);
+  return std::nullopt;
+}
+
+Json tablePayload(const TableFormValues &values, qint64 branchId) {
+  auto integerOr = [](const QString &text) -> std::optional<qint64> {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+  };
+  const QString name = values.name.trimmed();
+  const QString number = values.tableNumber.trimmed();
+  const auto floor = integerOr(values.floorId);
+  const qint64 capacity = std::max<qint64>(integerOr(values.capacity).value_or(0), 1);
+  const QString charge = values.minCharge.trimmed();
+  Json minCharge;
+  if (!charge.isEmpty()) {
+    const double amount = parseLeadingDouble(charge);
+    minCharge = std::isfinite(amount) ? amount : 0.0;
+  }
+  Json body = Json::object();
+  body["floorId"] = floor ? Json(*floor) : Json();
+  body["branchId"] = branchId;
+  body["name"] = name.toStdString();
+  body["tableNumber"] = (number.isEmpty() ? name : number).toStdString();
+  body["capacity"] = capacity;
+  body["type"] = values.type.toStdString();
+  body["status"] = values.status.toStdString();
+  body["minCharge"] = minCharge;
+  body["isBookable"] = values.isBookable;
+  body["isActive"] = values.isActive;
+  body["sortOrder"] = integerOr(values.sortOrder).value_or(0);
+  return body;
+}
+
+QString tableMinChargeText(const Json &row) {
+  const auto charge = tableMinCharge(row);
+  return charge ? dartDoubleText(*charge) : QString();
+}
+
+Json visibleTables(const Json &tables, const QString &branchFilter, const QString &floorFilter,
+                   const QString &statusFilter) {
+  const QLatin1String all("all");
+  auto idText = [](const std::optional<qint64> &id) {
+    return id ? QString::number(*id) : QStringLiteral("null");
+  };
+  Json rows = Json::array();
+  for (const Json &table : jsonListRef(tables)) {
+    if (branchFilter != all && idText(branchIdOf(table)) != branchFilter) continue;
+    if (floorFilter != all && idText(tableFloorId(table)) != floorFilter) continue;
+    if (statusFilter != all && tableStatus(table) != statusFilter) continue;
+    rows.push_back(table);
+  }
+  return rows;
+}
+
+QList<TableFloorGroup> tableFloorGroups(const Json &visible, const Json &floors) {
+  QList<TableFloorGroup> groups;
+  QHash<qint64, qsizetype> indexOf;
+  qsizetype unassigned = -1;
+  for (const Json &table : jsonListRef(visible)) {
+    const auto floor = tableFloorId(table);
+    qsizetype at = -1;
+    if (floor) {
+      const auto found = indexOf.constFind(*floor);
+      if (found != indexOf.constEnd()) at = *found;
+    } else {
+      at = unassigned;
+    }
+    if (at < 0) {
+      at = groups.size();
+      groups.append(TableFloorGroup{floor, Json::array()});
+      if (floor)
+        indexOf.insert(*floor, at);
+      else
+        unassigned = at;
+    }
+    groups[at].tables.push_back(table);
+  }
+  QMap<qint64, Json> floorsById;
+  for (const Json &floor : jsonListRef(floors)) floorsById.insert(displayId(floor), floor);
+  for (TableFloorGroup &group : groups) {
+    std::vector<Json> rows(group.tables.begin(), group.tables.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Json &a, const Json &b) { return compareTablesForBoard(a, b) < 0; });
+    group.tables = Json(std::move(rows));
+  }
+  std::vector<std::pair<double, qsizetype>> keys;
+  keys.reserve(std::size_t(groups.size()));
+  for (qsizetype i = 0; i < groups.size(); ++i)
+    keys.emplace_back(orderOf(groups[i].floorId, floorsById), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  QList<TableFloorGroup> ordered;
+  ordered.reserve(groups.size());
+  for (const auto &key : keys) ordered.append(std::move(groups[key.second]));
+  return ordered;
 }
 
 } // namespace kordal

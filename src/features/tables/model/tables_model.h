@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "features/branches/model/branches_model.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -59,5 +60,67 @@ int compareTablesForBoard(const Json &a, const Json &b);
 // The board key of a floor group: sortOrder × 1000 + floorNumber of its floor; +infinity for
 // no floor or a floor not among the loaded ones. Equal keys keep their first table's order.
 double orderOf(std::optional<qint64> floorId, const QMap<qint64, Json> &floorsById);
+
+// ---- the table form
+
+// What the table form sends, as its fields and choices hold it.
+struct TableFormValues {
+  QString branchId;
+  QString floorId;
+  QString name;
+  QString tableNumber;
+  QString capacity;
+  QString type;
+  QString status;
+  QString minCharge;
+  bool isBookable = true;
+  bool isActive = true;
+  QString sortOrder;
+};
+
+// The branch and floor chosen in the table form, as decimal texts ("" for none).
+struct TablePlace {
+  QString branchId;
+  QString floorId;
+};
+
+// A floor chosen: the floor is taken; its branch too when the floor is among the floors and has
+// one.
+TablePlace tablePlaceAfterFloor(const TablePlace &place, const QString &floorId,
+                                const Json &floors);
+// A branch chosen: the chosen floor stays only when it is among the floors and belongs to it.
+TablePlace tablePlaceAfterBranch(const TablePlace &place, const QString &branchId,
+                                 const Json &floors);
+// The floors a branch offers: all for "", else those whose branch id is it.
+Json floorsOfBranch(const Json &floors, const QString &branchId);
+// The branch a table is sent with: the chosen one read as an integer, else the branch of the
+// chosen floor among the floors; none when neither gives one.
+std::optional<qint64> tableSubmitBranch(const TablePlace &place, const Json &floors);
+// The body of a table create or update, keys in the form's order: the floor id (null when it is
+// not an integer), the branch, the trimmed name, the trimmed number or else the name, the
+// capacity (0 when unreadable, at least 1), type, status, the minimum charge (null when blank,
+// else the leading number, 0 when none or not finite), the flags and the sort order (0 when
+// unreadable).
+Json tablePayload(const TableFormValues &values, qint64 branchId);
+// The minimum charge as the form shows it: the number with ".0" kept for whole amounts; "" for
+// none.
+QString tableMinChargeText(const Json &row);
+
+// ---- the tables page
+
+// The tables that pass every filter that is not "all": the branch id, the floor id (both as
+// decimal text, "null" for none) and the status; in loaded order.
+Json visibleTables(const Json &tables, const QString &branchFilter, const QString &floorFilter,
+                   const QString &statusFilter);
+
+// A group of the board: the floor id (none for tables without one) and its tables in board
+// order.
+struct TableFloorGroup {
+  std::optional<qint64> floorId;
+  Json tables = Json::array();
+};
+// The visible tables grouped by floor, each group sorted with compareTablesForBoard, the groups
+// ordered by orderOf over the loaded floors (ties keep the order of their first table).
+QList<TableFloorGroup> tableFloorGroups(const Json &visible, const Json &floors);
 
 } // namespace kordal

@@ -1,0 +1,1080 @@
+#include "features/tables/tables_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/report_export.h"
+#include "data/export_files.h"
+#include "features/branches/branches_icons.h"
+#include "features/branches/branches_texts.h"
+#include "features/branches/floors_texts.h"
+#include "features/orders/model/orders_model.h"
+#include "features/tables/table_form_sheet.h"
+#include "features/tables/tables_columns.h"
+#include "features/tables/tables_icons.h"
+#include "features/tables/tables_texts.h"
+#include "ui/ui_confirm_dialog.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_flow_layout.h"
+#include "ui/ui_form_fields.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_skeleton.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace kordal {
+
+namespace {
+
+const QString kTablesPath = QStringLiteral("/api/tenant/tables");
+constexpr int kTileGap = 12;
+
+QString tableRowPath(const Json &row) {
+  return kTablesPath + u'/' + QString::number(tableRowId(row));
+}
+
+KitLabel *tablesLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
+  auto *label = new KitLabel(text, role, parent);
+  setInk(label, ink);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+QLabel *tablesIconLabel(const QIcon &icon, int side, QWidget *parent = nullptr) {
+  auto *label = new QLabel(parent);
+  label->setPixmap(icon.pixmap(QSize(side, side)));
+  return label;
+}
+
+// The outlined card of a table on narrow windows.
+class TableCardFrame : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
+    painter.fillPath(path, themeColor(ColorRole::surface));
+    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+    painter.drawPath(path);
+  }
+};
+
+struct TablesRead {
+  Json reply;
+  std::optional<QString> failure;
+};
+
+// One read of the load, its failure caught here.
+QCoro::Task<TablesRead> readForTables(AppState &state, QString key, QString path) {
+  TablesRead read;
+  try {
+    read.reply = co_await state.cachedRead(key, path);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+QCoro::Task<bool> tableNothingDeleted() { co_return false; }
+
+QCoro::Task<> tablesDiscard(QCoro::Task<bool> task) { co_await task; }
+
+QCoro::Task<> deleteTableNow(AppState &state, QPointer<TablesScreen> screen, Json row,
+                             Messenger messenger, std::shared_ptr<bool> deleted) {
+  QString failure;
+  try {
+    co_await state.sendMutation(tableRowPath(row), std::nullopt, QStringLiteral("DELETE"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
+    co_return;
+  }
+  *deleted = true;
+  if (screen) co_await screen->_load();
+  showSnackOn(messenger,
+              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + rowName(row));
+}
+
+std::optional<QString> filterOrNone(const QString &filter) {
+  return filter == QLatin1String("all") ? std::nullopt : std::optional<QString>(filter);
+}
+
+QPixmap statusDot(const QString &status, int side) {
+  return tablesIcon(TablesIcon::dot, tableStatusColor(status, currentTheme()))
+      .pixmap(QSize(side, side));
+}
+
+} // namespace
+
+namespace detail {
+
+TableTileGrid::TableTileGrid(QList<QWidget *> tiles, QWidget *parent)
+    : QWidget(parent), _tiles(std::move(tiles)) {
+  _grid = new QGridLayout(this);
+  _grid->setContentsMargins(0, 0, 0, 0);
+  _grid->setHorizontalSpacing(kTileGap);
+  _grid->setVerticalSpacing(kTileGap);
+  for (QWidget *tile : _tiles) tile->setParent(this);
+  _place(2);
+}
+
+int TableTileGrid::columnsFor(int width) {
+  if (width >= 1100) return 6;
+  if (width >= 820) return 4;
+  if (width >= 520) return 3;
+  return 2;
+}
+
+void TableTileGrid::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const int columns = columnsFor(event->size().width());
+  if (columns != _columns) _place(columns);
+}
+
+void TableTileGrid::_place(int columns) {
+  _columns = columns;
+  for (QWidget *tile : _tiles) _grid->removeWidget(tile);
+  for (int i = 0; i < 6; ++i) _grid->setColumnStretch(i, i < columns ? 1 : 0);
+  for (int i = 0; i < _tiles.size(); ++i)
+    _grid->addWidget(_tiles[i], int(i / columns), int(i % columns));
+}
+
+namespace {
+
+constexpr int kTilePad = 12;
+constexpr int kTileLine = 20;
+
+QFont tileFont(double pixels, int weight) { return kitFont(pixels, weight); }
+
+} // namespace
+
+TableBoardTile::TableBoardTile(Face face, QWidget *parent)
+    : QWidget(parent), _face(std::move(face)) {
+  // Tiles of one row share its height, with or without the name line.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  setMinimumWidth(96);
+}
+
+QSize TableBoardTile::sizeHint() const {
+  const int lines = _face.name.isEmpty() ? 3 : 4;
+  return {140, kTilePad * 2 + lines * kTileLine + 6};
+}
+
+QRect TableBoardTile::lockRect() const {
+  if (!_face.locked) return {};
+  return {width() - kTilePad - 16, height() - kTilePad - kTileLine + 2, 16, 16};
+}
+
+bool TableBoardTile::event(QEvent *event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto *help = static_cast<QHelpEvent *>(event);
+    if (_face.locked && lockRect().contains(help->pos()))
+      QToolTip::showText(help->globalPos(), _face.lockTip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TableBoardTile::mouseReleaseEvent(QMouseEvent *event) {
+  if (onClick && event->button() == Qt::LeftButton && rect().contains(event->pos())) onClick();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TableBoardTile::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (_face.dimmed) p.setOpacity(0.6);
+  const QColor color = tableStatusColor(_face.statusCode, currentTheme());
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), Radius::lg, Radius::lg);
+  QColor fill = color;
+  fill.setAlphaF(0.08);
+  p.fillPath(path, themeColor(ColorRole::surface));
+  p.fillPath(path, fill);
+  p.setPen(QPen(color, 1.5));
+  p.drawPath(path);
+
+  const int right = width() - kTilePad - 24; // room for the menu button
+  int y = kTilePad;
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(QRectF(kTilePad, y + kTileLine / 2.0 - 4, 8, 8));
+  int x = kTilePad + 14;
+  int titleRight = right;
+  if (_face.premium) {
+    titleRight -= 18;
+    branchesIcon(BranchesIcon::star, ColorRole::primary)
+        .paint(&p, QRect(titleRight + 2, y + 3, 14, 14));
+  }
+  const QFont title = tileFont(15, 700);
+  p.setFont(title);
+  p.setPen(themeColor(ColorRole::onSurface));
+  p.drawText(QRect(x, y, titleRight - x, kTileLine), Qt::AlignVCenter | Qt::AlignLeft,
+             QFontMetrics(title).elidedText(_face.title, Qt::ElideRight, titleRight - x));
+  y += kTileLine;
+  const QFont small = tileFont(12, 400);
+  const QFontMetrics smallMetrics(small);
+  const int inner = width() - 2 * kTilePad;
+  p.setFont(small);
+  if (!_face.name.isEmpty()) {
+    p.setPen(themeColor(ColorRole::secondaryText));
+    p.drawText(QRect(kTilePad, y, inner, kTileLine), Qt::AlignVCenter | Qt::AlignLeft,
+               smallMetrics.elidedText(_face.name, Qt::ElideRight, inner));
+    y += kTileLine;
+  }
+  kitIcon(KitIcon::people, color).paint(&p, QRect(kTilePad, y + 3, 14, 14));
+  p.setPen(themeColor(ColorRole::onSurface));
+  const int chargeWidth = _face.charge.isEmpty() ? 0 : smallMetrics.horizontalAdvance(_face.charge);
+  p.drawText(QRect(kTilePad + 18, y, inner - 18 - chargeWidth - 4, kTileLine),
+             Qt::AlignVCenter | Qt::AlignLeft, _face.seats);
+  if (!_face.charge.isEmpty())
+    p.drawText(QRect(kTilePad, y, inner, kTileLine), Qt::AlignVCenter | Qt::AlignRight,
+               _face.charge);
+  y += kTileLine + 4;
+
+  const QFont badge = tileFont(11, 600);
+  const QFontMetrics badgeMetrics(badge);
+  const int badgeRoom = inner - (_face.locked ? 20 : 0);
+  const QString label = badgeMetrics.elidedText(_face.status, Qt::ElideRight, badgeRoom - 16);
+  const QRectF pill(kTilePad, y, std::min(badgeMetrics.horizontalAdvance(label) + 16, badgeRoom),
+                    kTileLine - 2);
+  const QColor tone = toneColor(tableStatusTone(_face.statusCode));
+  QColor pillFill = tone;
+  pillFill.setAlphaF(0.14);
+  p.setPen(Qt::NoPen);
+  p.setBrush(pillFill);
+  p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+  p.setFont(badge);
+  p.setPen(tone);
+  p.drawText(pill, Qt::AlignCenter, label);
+  if (_face.locked) kitIcon(KitIcon::lock, ColorRole::secondaryText).paint(&p, lockRect());
+}
+
+} // namespace detail
+
+TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("tables-screen"));
+  QPointer<TablesScreen> self(this);
+  _frame = new ListPage(
+      state,
+      [self] {
+        if (self) fireAndForget(self->_load(), QStringLiteral("Tables load"));
+      },
+      this);
+  _body = new QWidget;
+  _body->setObjectName(QStringLiteral("tables-body"));
+  auto *column = new QVBoxLayout(_body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+  _filterSlot = new QVBoxLayout;
+  _boardSlot = new QVBoxLayout;
+  _boardSlot->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(_filterSlot);
+  column->addLayout(_boardSlot);
+  _table = new AdminDataTable(state, AdminDataTableFields{});
+  _table->setObjectName(QStringLiteral("tables-table"));
+  column->addWidget(_table);
+  column->addStretch(1);
+  _frame->setBody(_body);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(_frame);
+
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
+      },
+      [this](const Watched &) { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _update();
+  // The storefront subdomain for table links is read here once the QR codes land.
+  fireAndForget(_load(), QStringLiteral("Tables load"));
+}
+
+TablesScreen::~TablesScreen() = default;
+
+bool TablesScreen::_can(const char *permission) const {
+  const auto &session = _state.sessionHandle();
+  return session && session->can(QString::fromLatin1(permission));
+}
+
+std::optional<QString>
+TablesScreen::tablesWriteBlock(const QString &method, const QString &path,
+                               const std::optional<QString> &permission) const {
+  if (!_state.demoMayWrite(method, path))
+    return _state.bilingual(TablesText::demoCannotChangeTables);
+  const auto &session = _state.sessionHandle();
+  if (permission && !(session && session->can(*permission)))
+    return _state.bilingual(BranchesText::noPermission).arg(*permission);
+  return std::nullopt;
+}
+
+void TablesScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // The back action depends on whether the page was opened over another one.
+  _update();
+}
+
+void TablesScreen::setBoardView(bool board) {
+  _boardView = board;
+  _update();
+}
+
+void TablesScreen::setBranchFilter(const QString &value) {
+  _branchFilter = value;
+  _floorFilter = QStringLiteral("all");
+  _update();
+}
+
+void TablesScreen::setFloorFilter(const QString &value) {
+  _floorFilter = value;
+  _update();
+}
+
+void TablesScreen::setStatusFilter(const QString &value) {
+  _statusFilter = value;
+  _update();
+}
+
+void TablesScreen::resetFilters() {
+  _branchFilter = _floorFilter = _statusFilter = QStringLiteral("all");
+  _update();
+}
+
+Json TablesScreen::_visibleTables() const {
+  return visibleTables(_tables, _branchFilter, _floorFilter, _statusFilter);
+}
+
+bool TablesScreen::filtersActive() const {
+  const QLatin1String all("all");
+  return _branchFilter != all || _floorFilter != all || _statusFilter != all;
+}
+
+QList<TableFloorGroup> TablesScreen::_floorGroups() const {
+  return tableFloorGroups(_visibleTables(), _floors);
+}
+
+QMap<qint64, QString> TablesScreen::_floorNames() const { return namesById(_floors); }
+
+QString TablesScreen::filterText() const {
+  QStringList parts;
+  const QLatin1String all("all");
+  if (_branchFilter != all) {
+    bool ok = false;
+    const qint64 id = _branchFilter.toLongLong(&ok);
+    parts << (ok ? namesById(_branches).value(id) : QString());
+  }
+  if (_floorFilter != all) {
+    bool ok = false;
+    const qint64 id = _floorFilter.toLongLong(&ok);
+    const QMap<qint64, QString> names = _floorNames();
+    parts << (ok && names.contains(id) ? names.value(id)
+                                       : _state.bilingual(TablesText::unassignedFloor));
+  }
+  if (_statusFilter != all) parts << tableStatusLabel(_state, _statusFilter);
+  parts.removeAll(QString());
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString TablesScreen::tablesCsv(const Json &rows, const QString &filter) {
+  const QString title = _state.bilingual(FloorsText::tables);
+  ReportContent content;
+  content.sheets.push_back(
+      columnsSheet(title, tableColumns(_state, currentTheme(), _floorNames()), rows));
+  ReportCsvOptions options;
+  options.filter = filter;
+  return reportCsv(content, QString(), _state.bilingual(BranchesText::summary), title, options);
+}
+
+QWidget *TablesScreen::_buildHeader() {
+  QPointer<TablesScreen> self(this);
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(FloorsText::tables);
+  if (!(_loading && _tables.empty())) {
+    const Json visible = _visibleTables();
+    qint64 available = 0;
+    for (const Json &row : visible)
+      if (tableStatus(row) == QLatin1String("available")) ++available;
+    fields.subtitle = QString::number(visible.size()) + u' ' +
+                      _state.bilingual(TablesText::tablesWord) + QStringLiteral(" · ") +
+                      QString::number(available) + u' ' +
+                      _state.bilingual(TablesText::availableWord);
+  }
+
+  auto *toggle = new QWidget;
+  toggle->setObjectName(QStringLiteral("tables-view-toggle"));
+  auto *segments = new QHBoxLayout(toggle);
+  segments->setContentsMargins(0, 0, 0, 0);
+  segments->setSpacing(0);
+  auto segment = [&](TablesIcon icon, const BilingualText &tip, const char *key, bool board) {
+    auto *button = new QToolButton(toggle);
+    button->setObjectName(QString::fromLatin1(key));
+    button->setIcon(tablesIcon(icon, ColorRole::onSurface));
+    button->setToolTip(_state.bilingual(tip));
+    button->setAccessibleName(_state.bilingual(tip));
+    button->setCheckable(true);
+    button->setChecked(_boardView == board);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, [self, board] {
+      if (self)
+        QMetaObject::invokeMethod(
+            self,
+            [self, board] {
+              if (self) self->setBoardView(board);
+            },
+            Qt::QueuedConnection);
+    });
+    segments->addWidget(button);
+  };
+  segment(TablesIcon::grid, TablesText::boardView, "tables-view-board", true);
+  segment(TablesIcon::list, TablesText::listView, "tables-view-list", false);
+  fields.actions << toggle;
+  // The print-all QR button ("tables-print-all-qr") stands here once the QR codes land.
+
+  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                       _state.bilingual(BranchesText::exportCsv));
+  exportButton->setObjectName(QStringLiteral("tables-export"));
+  setButtonKind(exportButton, ButtonKind::outlined);
+  exportButton->setEnabled(!exporting());
+  connect(exportButton, &QPushButton::clicked, this, [self] {
+    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Tables export"));
+  });
+  fields.actions << exportButton;
+  if (_can("tables.create") && isAtLeast(this, WindowSize::expanded)) {
+    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                   _state.bilingual(TablesText::addTable));
+    create->setObjectName(QStringLiteral("table-create"));
+    setButtonKind(create, ButtonKind::primary);
+    connect(create, &QPushButton::clicked, this, [self] {
+      if (self) self->addTable();
+    });
+    fields.actions << create;
+  }
+  Navigator *navigator = Navigator::of(this);
+  if (navigator && navigator->pages().contains(this)) {
+    fields.onBack = [self] {
+      if (!self) return;
+      if (Navigator *n = Navigator::of(self)) n->popPage(self);
+    };
+  }
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(QStringLiteral("tables-header"));
+  return header;
+}
+
+QWidget *TablesScreen::_buildFilterBar() {
+  QPointer<TablesScreen> self(this);
+  auto *bar = new QWidget;
+  bar->setObjectName(QStringLiteral("tables-filter-bar"));
+  auto *flow = new FlowLayout(bar, Spacing::md, Spacing::sm);
+  flow->setContentsMargins(0, 0, 0, 0);
+  // A choice redraws the bar, so it runs after the drop-down's own signal.
+  auto later = [self](void (TablesScreen::*set)(const QString &)) {
+    return [self, set](const QString &value) {
+      if (self)
+        QMetaObject::invokeMethod(
+            self,
+            [self, set, value] {
+              if (self) (self->*set)(value);
+            },
+            Qt::QueuedConnection);
+    };
+  };
+  auto add = [&](FormSelect *select) {
+    select->setMinimumWidth(200);
+    select->setMaximumWidth(280);
+    flow->addWidget(select);
+  };
+  if (_branches.size() > 1) {
+    QList<FormSelectOption> options{{_state.bilingual(FloorsText::allBranches), "all"}};
+    for (const Json &branch : _branches)
+      options << FormSelectOption{branchName(branch), QString::number(branchId(branch))};
+    add(new FormSelect(_branchFilter, std::nullopt, options, later(&TablesScreen::setBranchFilter),
+                       QStringLiteral("tables-branch-filter")));
+  }
+  QList<FormSelectOption> floors{{_state.bilingual(TablesText::allFloors), "all"}};
+  const QString branch = _branchFilter == QLatin1String("all") ? QString() : _branchFilter;
+  for (const Json &floor : floorsOfBranch(_floors, branch))
+    floors << FormSelectOption{floorName(floor), QString::number(displayId(floor))};
+  add(new FormSelect(_floorFilter, std::nullopt, floors, later(&TablesScreen::setFloorFilter),
+                     QStringLiteral("tables-floor-filter")));
+  QList<FormSelectOption> statuses{{_state.bilingual(TablesText::allStatuses), "all"}};
+  for (const QString &code : tables::tableStatuses())
+    statuses << FormSelectOption{tableStatusLabel(_state, code), code};
+  add(new FormSelect(_statusFilter, std::nullopt, statuses, later(&TablesScreen::setStatusFilter),
+                     QStringLiteral("tables-status-filter")));
+  return bar;
+}
+
+QWidget *TablesScreen::_floorHeader(const TableFloorGroup &group) {
+  QPointer<TablesScreen> self(this);
+  auto *header = new QWidget;
+  header->setObjectName(QStringLiteral("tables-floor-group-") +
+                        (group.floorId ? QString::number(*group.floorId) : QStringLiteral("none")));
+  auto *line = new QHBoxLayout(header);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(Spacing::sm);
+  std::optional<Json> floor;
+  if (group.floorId)
+    for (const Json &row : _floors)
+      if (displayId(row) == *group.floorId) floor = row;
+  KitLabel *name =
+      tablesLine(floor ? floorName(*floor) : _state.bilingual(TablesText::unassignedFloor),
+                 TextRole::body, ColorRole::onSurface, header);
+  setKitFont(name, TextSize::bodyMedium, 700);
+  name->setObjectName(QStringLiteral("tables-floor-group-name"));
+  line->addWidget(name);
+  if (floor && _branches.size() > 1) {
+    line->addWidget(
+        tablesIconLabel(kitIcon(KitIcon::building, ColorRole::secondaryText), 14, header));
+    const auto branch = branchIdOf(*floor);
+    const QMap<qint64, QString> names = namesById(_branches);
+    KitLabel *branchLabel =
+        tablesLine(branch && names.contains(*branch) ? names.value(*branch)
+                                                     : _state.bilingual(FloorsText::unassigned),
+                   TextRole::caption, ColorRole::secondaryText, header);
+    branchLabel->setObjectName(QStringLiteral("tables-floor-group-branch"));
+    line->addWidget(branchLabel);
+  }
+  KitLabel *count = tablesLine(QStringLiteral("(") + QString::number(group.tables.size()) + u')',
+                               TextRole::body, ColorRole::secondaryText, header);
+  count->setObjectName(QStringLiteral("tables-floor-group-count"));
+  line->addWidget(count);
+  line->addStretch(1);
+  if (floor && _can("tables.create")) {
+    const auto branch = branchIdOf(*floor);
+    const std::optional<QString> prefillBranch =
+        branch ? std::optional<QString>(QString::number(*branch)) : std::nullopt;
+    const QString floorId = QString::number(*group.floorId);
+    auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                                _state.bilingual(TablesText::addTable), header);
+    add->setObjectName(QStringLiteral("table-create-on-floor-") + floorId);
+    setButtonKind(add, ButtonKind::text);
+    connect(add, &QPushButton::clicked, this, [self, prefillBranch, floorId] {
+      if (self) self->addTable(prefillBranch, floorId);
+    });
+    line->addWidget(add);
+  }
+  return header;
+}
+
+QMenu *TablesScreen::_tileMenu(const Json &row) {
+  QPointer<TablesScreen> self(this);
+  auto *menu = new QMenu;
+  menu->setObjectName(QStringLiteral("table-tile-menu"));
+  if (_can("tables.edit")) {
+    QAction *heading = menu->addAction(_state.bilingual(TablesText::setStatus));
+    heading->setObjectName(QStringLiteral("table-menu-heading"));
+    heading->setEnabled(false);
+    const QString current = tableStatus(row);
+    const bool blocked = tablesWriteBlock(QStringLiteral("PUT"), tableRowPath(row)).has_value();
+    for (const QString &code : tables::tableStatuses()) {
+      QAction *entry = menu->addAction(QIcon(statusDot(code, 12)), tableStatusLabel(_state, code));
+      entry->setObjectName(QStringLiteral("table-menu-status-") + code);
+      entry->setEnabled(code != current && !blocked);
+      connect(entry, &QAction::triggered, this, [self, row, code] {
+        if (self) fireAndForget(self->_setStatus(row, code), QStringLiteral("Table status"));
+      });
+    }
+    menu->addSeparator();
+    // The "QR code" entry stands here once the QR codes land.
+    QAction *edit = menu->addAction(kitIcon(KitIcon::pencil, ColorRole::onSurface),
+                                    _state.bilingual(UiText::edit));
+    edit->setObjectName(QStringLiteral("table-menu-edit"));
+    connect(edit, &QAction::triggered, this, [self, row] {
+      if (self) self->_openLater(row);
+    });
+  }
+  return menu;
+}
+
+void TablesScreen::_openLater(const Json &row) {
+  fireAndForget(tablesDiscard(_openForm(row)), QStringLiteral("Table form"));
+}
+
+QWidget *TablesScreen::_tableTile(const Json &row) {
+  QPointer<TablesScreen> self(this);
+  const QString id = QString::number(tableRowId(row));
+  const QString status = tableStatus(row);
+  const auto number = tableNumberOf(row);
+  const QString name = rowName(row);
+  detail::TableBoardTile::Face face;
+  face.title = number.value_or(name);
+  if (!name.isEmpty() && (!number || name != *number)) face.name = name;
+  face.seats = QString::number(tableCapacity(row));
+  const double charge = tableMinCharge(row).value_or(0.0);
+  if (charge > 0) face.charge = formatMoney(charge);
+  face.status = tableStatusLabel(_state, status);
+  face.statusCode = status;
+  face.premium = tableType(row) == QLatin1String("vip");
+  face.locked = !tableIsBookable(row);
+  face.lockTip = _state.bilingual(TablesText::notBookable);
+  face.dimmed = !branchIsActive(row);
+  auto *tile = new detail::TableBoardTile(std::move(face));
+  tile->setObjectName(QStringLiteral("table-tile-") + id);
+  if (_can("tables.edit")) {
+    auto *menuButton = new QToolButton(tile);
+    menuButton->setObjectName(QStringLiteral("table-tile-menu-") + id);
+    menuButton->setIcon(tablesIcon(TablesIcon::moreVertical, ColorRole::secondaryText));
+    menuButton->setToolTip(_state.bilingual(TablesText::actions));
+    menuButton->setAccessibleName(_state.bilingual(TablesText::actions));
+    menuButton->setAutoRaise(true);
+    menuButton->setFixedSize(24, 24);
+    connect(menuButton, &QToolButton::clicked, this, [self, row, menuButton] {
+      if (!self) return;
+      QMenu *menu = self->_tileMenu(row);
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    });
+    auto *corner = new QHBoxLayout(tile);
+    corner->setContentsMargins(0, Spacing::xs, Spacing::xs, 0);
+    corner->addStretch(1);
+    corner->addWidget(menuButton, 0, Qt::AlignTop);
+    tile->onClick = [self, row] {
+      if (self) self->_openLater(row);
+    };
+    tile->setCursor(Qt::PointingHandCursor);
+  }
+  return tile;
+}
+
+QWidget *TablesScreen::_buildBoard() {
+  QPointer<TablesScreen> self(this);
+  auto *board = new QWidget;
+  board->setObjectName(QStringLiteral("tables-board"));
+  auto *column = new QVBoxLayout(board);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+
+  auto *legend = new QWidget(board);
+  legend->setObjectName(QStringLiteral("tables-legend"));
+  auto *legendLine = new QHBoxLayout(legend);
+  legendLine->setContentsMargins(0, 0, 0, 0);
+  legendLine->setSpacing(Spacing::md);
+  for (const QString &code : tables::tableStatuses()) {
+    auto *dot = new QLabel(legend);
+    dot->setPixmap(statusDot(code, 10));
+    legendLine->addWidget(dot);
+    legendLine->addWidget(tablesLine(tableStatusLabel(_state, code), TextRole::caption,
+                                     ColorRole::secondaryText, legend));
+  }
+  legendLine->addStretch(1);
+  column->addWidget(legend);
+
+  if (_loading && _tables.empty()) {
+    const int columns = isAtLeast(this, WindowSize::expanded) ? 6
+                        : isAtLeast(this, WindowSize::medium) ? 4
+                                                              : 2;
+    auto *skeleton = new SkeletonGrid(columns, 12, 120, kTileGap);
+    skeleton->setObjectName(QStringLiteral("tables-skeleton"));
+    column->addWidget(skeleton);
+    return board;
+  }
+  const QList<TableFloorGroup> groups = _floorGroups();
+  if (groups.isEmpty()) {
+    const bool filtered = filtersActive();
+    auto *empty = new QWidget(board);
+    empty->setObjectName(QStringLiteral("tables-empty"));
+    auto *lines = new QVBoxLayout(empty);
+    lines->setSpacing(Spacing::sm);
+    auto *tile = new IconSquare(
+        KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 56, Radius::lg, 0.12,
+        28, empty);
+    tile->setFixedSize(56, 56);
+    lines->addWidget(tile, 0, Qt::AlignHCenter);
+    KitLabel *title =
+        tablesLine(_state.bilingual(filtered ? TablesText::noMatch : TablesText::noTablesYet),
+                   TextRole::body, ColorRole::onSurface, empty);
+    title->setObjectName(QStringLiteral("tables-empty-title"));
+    setKitFont(title, TextSize::bodyMedium, 700);
+    lines->addWidget(title, 0, Qt::AlignHCenter);
+    lines->addWidget(
+        tablesLine(_state.bilingual(filtered ? TablesText::noMatchHint : TablesText::noTablesHint),
+                   TextRole::body, ColorRole::secondaryText, empty),
+        0, Qt::AlignHCenter);
+    QPushButton *button = nullptr;
+    if (filtered) {
+      button = new QPushButton(_state.bilingual(TablesText::resetFilters), empty);
+      button->setObjectName(QStringLiteral("tables-reset-filters"));
+      setButtonKind(button, ButtonKind::outlined);
+      connect(button, &QPushButton::clicked, this, [self] {
+        if (self)
+          QMetaObject::invokeMethod(
+              self,
+              [self] {
+                if (self) self->resetFilters();
+              },
+              Qt::QueuedConnection);
+      });
+    } else if (_can("tables.create")) {
+      button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                               _state.bilingual(TablesText::addTable), empty);
+      button->setObjectName(QStringLiteral("table-empty-create"));
+      setButtonKind(button, ButtonKind::primary);
+      connect(button, &QPushButton::clicked, this, [self] {
+        if (self) self->addTable();
+      });
+    }
+    if (button) lines->addWidget(button, 0, Qt::AlignHCenter);
+    column->addWidget(empty);
+    return board;
+  }
+  for (const TableFloorGroup &group : groups) {
+    column->addWidget(_floorHeader(group));
+    QList<QWidget *> tiles;
+    for (const Json &row : group.tables) tiles << _tableTile(row);
+    column->addWidget(new detail::TableTileGrid(tiles));
+    column->addSpacing(Spacing::sm);
+  }
+  return board;
+}
+
+QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
+  QPointer<TablesScreen> self(this);
+  const QString id = QString::number(tableRowId(row));
+  QList<QWidget *> actions;
+  // The "QR code" action ("table-qr-<id>") comes first once the QR codes land.
+  if (_can("tables.edit"))
+    actions << rowEditButton(_state, QStringLiteral("table-edit-") + id, std::nullopt, [self, row] {
+      if (self) self->_openLater(row);
+    });
+  if (_can("tables.delete"))
+    actions << rowDeleteButton(
+        _state, QStringLiteral("table-delete-") + id,
+        tablesWriteBlock(QStringLiteral("DELETE"), tableRowPath(row)), [self, row] {
+          if (self)
+            fireAndForget(tablesDiscard(self->_confirmDelete(row)), QStringLiteral("Table delete"));
+        });
+  return actions;
+}
+
+QWidget *TablesScreen::_tableCard(const Json &row, const QList<QWidget *> &actions) {
+  auto *card = new TableCardFrame;
+  card->setObjectName(QStringLiteral("table-card-") + QString::number(tableRowId(row)));
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  column->setSpacing(Spacing::sm);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  auto *tile = new IconSquare(
+      KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 40, Radius::md, 0.12, 20,
+      card);
+  tile->setFixedSize(40, 40);
+  top->addWidget(tile, 0, Qt::AlignTop);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(Spacing::xxs);
+  KitLabel *label = tablesLine(tableLabel(row), TextRole::body, ColorRole::onSurface, card);
+  setKitFont(label, TextSize::bodyMedium, 700);
+  texts->addWidget(label);
+  const auto floor = tableFloorId(row);
+  const QMap<qint64, QString> names = _floorNames();
+  texts->addWidget(tablesLine(floor && names.contains(*floor)
+                                  ? names.value(*floor)
+                                  : _state.bilingual(TablesText::unassignedFloor),
+                              TextRole::caption, ColorRole::secondaryText, card));
+  top->addLayout(texts, 1);
+  const QString status = tableStatus(row);
+  top->addWidget(new StatusBadge(tableStatusLabel(_state, status), tableStatusTone(status),
+                                 BadgeSize::sm, true, card),
+                 0, Qt::AlignTop);
+  column->addLayout(top);
+  QStringList facts{QString::number(tableCapacity(row)) + u' ' +
+                        _state.bilingual(TablesText::seats),
+                    tableTypeLabel(_state, tableType(row))};
+  const double charge = tableMinCharge(row).value_or(0.0);
+  if (charge > 0) facts << formatMoney(charge);
+  auto *line = new QLabel(facts.join(QStringLiteral(" · ")), card);
+  line->setObjectName(QStringLiteral("table-card-facts"));
+  line->setTextFormat(Qt::PlainText);
+  line->setWordWrap(true);
+  column->addWidget(line);
+  if (!actions.isEmpty()) {
+    column->addWidget(new Divider(Qt::Horizontal, card));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QWidget *action : actions) buttons->addWidget(action);
+    column->addLayout(buttons);
+  }
+  return card;
+}
+
+void TablesScreen::_setTableFields() {
+  QPointer<TablesScreen> self(this);
+  AdminDataTableFields fields;
+  fields.columns = tableColumns(_state, currentTheme(), _floorNames());
+  fields.rows = _visibleTables();
+  fields.loading = _loading && _tables.empty();
+  fields.rowId = [](const Json &row) { return QString::number(tableRowId(row)); };
+  if (_can("tables.edit") || _can("tables.delete"))
+    fields.rowActions = [self](const Json &row) {
+      return self ? self->_rowActions(row) : QList<QWidget *>{};
+    };
+  if (_can("tables.edit"))
+    fields.onRowTap = [self](const Json &row) {
+      if (self) self->_openLater(row);
+    };
+  fields.searchable = true;
+  fields.searchHint = _state.bilingual(TablesText::searchTables);
+  fields.pageSize = 15;
+  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
+    return self ? self->_tableCard(row, actions) : nullptr;
+  };
+  fields.emptyTitle = _state.bilingual(TablesText::noTablesYet);
+  fields.emptyMessage = _state.bilingual(TablesText::noTablesHint);
+  if (_can("tables.create")) {
+    AppState *state = &_state;
+    fields.emptyAction = [self, state]() -> QWidget * {
+      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                     state->bilingual(TablesText::addTable));
+      button->setObjectName(QStringLiteral("table-list-empty-create"));
+      setButtonKind(button, ButtonKind::primary);
+      QObject::connect(button, &QPushButton::clicked, [self] {
+        if (self) self->addTable();
+      });
+      return button;
+    };
+  }
+  fields.maxTableHeight = 560;
+  _table->setFields(std::move(fields));
+}
+
+void TablesScreen::_update() {
+  const std::string locale = _state.locale().toStdString();
+  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
+  Navigator *navigator = Navigator::of(this);
+  const bool skeleton = _loading && _tables.empty();
+  const Json visible = _visibleTables();
+  const Json filters{_branchFilter.toStdString(), _floorFilter.toStdString(),
+                     _statusFilter.toStdString()};
+  const Json header{{"locale", locale},
+                    {"visible", visible},
+                    {"skeleton", skeleton},
+                    {"board", _boardView},
+                    {"exporting", exporting()},
+                    {"create", _can("tables.create") && isAtLeast(this, WindowSize::expanded)},
+                    {"back", navigator && navigator->pages().contains(this)}};
+  if (header != _headerShown) {
+    _headerShown = header;
+    _frame->setHeader(_buildHeader());
+  }
+  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
+  if (error != _errorShown) {
+    _errorShown = error;
+    _frame->setError(_error);
+  }
+  const Json filterBar{
+      {"locale", locale}, {"floors", _floors}, {"branches", _branches}, {"filters", filters}};
+  if (filterBar != _filterShown) {
+    _filterShown = filterBar;
+    if (_filterBar) {
+      // The old bar may hold the drop-down whose choice asked for this redraw.
+      _filterSlot->removeWidget(_filterBar);
+      _filterBar->hide();
+      _filterBar->deleteLater();
+    }
+    _filterBar = _buildFilterBar();
+    _filterSlot->addWidget(_filterBar);
+  }
+  if (_boardView) {
+    const Json board{{"locale", locale},
+                     {"visible", visible},
+                     {"floors", _floors},
+                     {"branches", _branches},
+                     {"filters", filters},
+                     {"skeleton", skeleton},
+                     {"size", int(windowSizeOf(this))},
+                     {"online", _state.isOnline()},
+                     {"session", sessionId}};
+    if (board != _boardShown || !_board) {
+      _boardShown = board;
+      if (_board) {
+        _boardSlot->removeWidget(_board);
+        _board->hide();
+        _board->deleteLater();
+      }
+      _board = _buildBoard();
+      _boardSlot->addWidget(_board);
+    }
+  } else if (_board) {
+    _boardSlot->removeWidget(_board);
+    _board->hide();
+    _board->deleteLater();
+    _board = nullptr;
+    _boardShown = Json();
+  }
+  _table->setVisible(!_boardView);
+  if (!_boardView) {
+    const Json table{{"locale", locale},     {"visible", visible},          {"floors", _floors},
+                     {"skeleton", skeleton}, {"online", _state.isOnline()}, {"session", sessionId}};
+    if (table != _tableShown) {
+      _tableShown = table;
+      _setTableFields();
+    }
+  }
+  const bool fab = _can("tables.create") && !isAtLeast(this, WindowSize::expanded);
+  const Json fabShown{{"locale", locale}, {"fab", fab}};
+  if (fabShown != _fabShown) {
+    _fabShown = fabShown;
+    if (fab) {
+      QPointer<TablesScreen> self(this);
+      _frame->setFab(_state.bilingual(TablesText::addTable), QStringLiteral("table-fab"), [self] {
+        if (self) self->addTable();
+      });
+    } else {
+      _frame->clearFab();
+    }
+  }
+}
+
+QCoro::Task<> TablesScreen::_load() {
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  const quint64 generation = ++_generation;
+  _loading = true;
+  _update();
+  QCoro::Task<TablesRead> tablesTask = readForTables(state, QStringLiteral("tables"), kTablesPath);
+  QCoro::Task<TablesRead> floorsTask =
+      readForTables(state, QStringLiteral("floors"), QStringLiteral("/api/tenant/floors"));
+  QCoro::Task<TablesRead> branchesTask =
+      readForTables(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
+  const TablesRead tables = co_await tablesTask;
+  const TablesRead floors = co_await floorsTask;
+  const TablesRead branches = co_await branchesTask;
+  if (!self || generation != _generation) co_return;
+  if (tables.failure) {
+    _error = tables.failure;
+  } else {
+    _tables = rowsFrom(tables.reply);
+    _floors = floors.failure ? Json::array() : rowsFrom(floors.reply);
+    _branches = branches.failure ? Json::array() : rowsFrom(branches.reply);
+    _error.reset();
+  }
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> TablesScreen::_export() {
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  const QString csv = tablesCsv(_visibleTables(), filterText());
+  std::function<QString()> text = [csv] { return csv; };
+  std::function<void(bool)> busyChanged = [self](bool) {
+    if (self) self->_update();
+  };
+  const QString fileName = exportFileName(QStringLiteral("tables"), Clock::now().date());
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
+}
+
+void TablesScreen::addTable(std::optional<QString> prefillBranch,
+                            std::optional<QString> prefillFloor) {
+  if (const auto block =
+          tablesWriteBlock(QStringLiteral("POST"), kTablesPath, QStringLiteral("tables.create"))) {
+    showSnack(this, *block);
+    return;
+  }
+  fireAndForget(
+      tablesDiscard(_openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor))),
+      QStringLiteral("Table form"));
+}
+
+QCoro::Task<bool> TablesScreen::_openForm(std::optional<Json> editing,
+                                          std::optional<QString> prefillBranch,
+                                          std::optional<QString> prefillFloor) {
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  const QString path = editing ? tableRowPath(*editing) : kTablesPath;
+  const std::optional<QString> locked =
+      tablesWriteBlock(editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
+                       editing ? QStringLiteral("tables.edit") : QStringLiteral("tables.create"));
+  FormDeleteButton::OnDelete onDelete;
+  if (editing && _can("tables.delete") && !tablesWriteBlock(QStringLiteral("DELETE"), path)) {
+    const Json row = *editing;
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : tableNothingDeleted(); };
+  }
+  std::function<void()> onLateSuccess = [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Tables load"));
+  };
+  const bool saved = co_await TableFormSheet(
+      this, _branches, std::move(editing), filterOrNone(_branchFilter), filterOrNone(_floorFilter),
+      _floors, locked, std::move(onDelete), std::move(prefillBranch), std::move(prefillFloor),
+      state, std::move(onLateSuccess));
+  if (saved && self) co_await self->_load();
+  co_return saved;
+}
+
+QCoro::Task<> TablesScreen::_setStatus(Json row, QString status) {
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  Json change = Json::object();
+  change["status"] = status.toStdString();
+  QString failure;
+  try {
+    co_await state.sendMutation(tableRowPath(row), change, QStringLiteral("PUT"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure.isNull()) {
+    showSnackOn(messenger, errorSnackText(state, failure));
+    co_return;
+  }
+  co_await self->_load();
+  showSnackOn(messenger, state.bilingual(TablesText::statusUpdated) + QStringLiteral(" · ") +
+                             tableLabel(row) + QStringLiteral(" · ") +
+                             tableStatusLabel(state, status));
+}
+
+QCoro::Task<bool> TablesScreen::_confirmDelete(Json row) {
+  const Messenger messenger = messengerOf(this);
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  auto deleted = std::make_shared<bool>(false);
+  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
+    return deleteTableNow(state, self, row, messenger, deleted);
+  };
+  const bool confirmed = co_await showConfirmDialog(
+      this, state, state.bilingual(BranchesText::areYouSure),
+      state.bilingual(TablesText::deleteWarning), state.bilingual(UiText::deleteText), action);
+  Q_UNUSED(confirmed);
+  const bool result = *deleted;
+  co_return result;
+}
+
+} // namespace kordal
