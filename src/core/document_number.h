@@ -15,9 +15,9 @@ using DocumentNumberDraw = std::function<quint32()>;
 // process-wide one draws uniformly; numbers are not checked for uniqueness.
 QString documentNumberSuffix(const DocumentNumberDraw &draw = {});
 
-QString newWastageNumber();     // "WST-" and the suffix
-QString newProductionNumber();  // "PRD-" and the suffix
+QString newWastageNumber();       // "WST-" and the suffix
+QString newProductionNumber();    // "PRD-" and the suffix
 QString newPurchaseOrderNumber(); // "PO-" and the suffix
-QString newRequisitionNumber(); // "REQ-" and the suffix
+QString newRequisitionNumber();   // "REQ-" and the suffix
 
 } // namespace kordal

@@ -31,9 +31,9 @@ public:
 
 TEST(DocumentFormats, Fixed2RoundsTheShortestFormHalfAwayFromZero) {
   const NumberCase cases[] = {
-      {0.125, "0.13"},        {2.5, "2.50"},   {0.5 * 2.01, "1.01"}, {1234.567, "1234.57"},
-      {0, "0.00"},            {12.5, "12.50"}, {-0.125, "-0.13"},    {-0.001, "0.00"},
-      {1234567.891, "1234567.89"},
+      {0.125, "0.13"},       {2.5, "2.50"},    {0.5 * 2.01, "1.01"},
+      {1234.567, "1234.57"}, {0, "0.00"},      {12.5, "12.50"},
+      {-0.125, "-0.13"},     {-0.001, "0.00"}, {1234567.891, "1234567.89"},
   };
   for (const auto &c : cases) EXPECT_EQ(formatFixed2(c.value), c.text) << c.value;
   // What a form shows as money is what it sends.
@@ -92,7 +92,9 @@ TEST(DocumentFormats, NumbersAreTodayAndTheDrawInBase36) {
     quint32 draw;
     const char *suffix;
   } cases[] = {
-      {26135, "20250315-0K5Z"}, {35, "20250315-000Z"}, {0, "20250315-0000"},
+      {26135, "20250315-0K5Z"},
+      {35, "20250315-000Z"},
+      {0, "20250315-0000"},
       {1679615, "20250315-ZZZZ"},
   };
   for (const auto &c : cases)

@@ -8,6 +8,7 @@
 #include "features/branches/floors_texts.h"
 #include "features/calculator/calculator_texts.h"
 #include "features/deliveries/deliveries_texts.h"
+#include "features/inventory/inventory_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_texts.h"
@@ -19,6 +20,7 @@
 #include "features/printing/printing_texts.h"
 #include "features/printing_ui/printing_ui_texts.h"
 #include "features/profile/profile_texts.h"
+#include "features/purchasing/purchasing_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -75,6 +77,8 @@ std::vector<NamedTable> allTables() {
       {"menu-item", menuItemTextEntries()},
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
+      {"inventory", inventoryTextEntries()},
+      {"purchasing", purchasingTextEntries()},
   };
 }
 
