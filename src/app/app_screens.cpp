@@ -6,6 +6,7 @@
 #include "features/branches/floors_screen.h"
 #include "features/calculator/calculator_panel.h"
 #include "features/deliveries/deliveries_screen.h"
+#include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -83,6 +84,12 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),
                        [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
+  // Inventory catalogs.
+  registerModuleScreen(QStringLiteral("inventory-categories"), [](AppState &state) -> QWidget * {
+    return new InventoryCategoriesScreen(state);
+  });
+  registerModuleScreen(QStringLiteral("suppliers"),
+                       [](AppState &state) -> QWidget * { return new SuppliersScreen(state); });
 }
 
 RootScreens appRootScreens() {

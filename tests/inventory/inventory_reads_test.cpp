@@ -8,7 +8,7 @@
 namespace kordal {
 namespace {
 
-constexpr const char *kCategories = "/api/tenant/inventory-categories";
+constexpr const char *kCategoryPath = "/api/tenant/inventory-categories";
 
 class InventoryReadsTest : public StateTest {
 protected:
@@ -47,22 +47,21 @@ TEST_F(InventoryReadsTest, AnswersOfAnyShapeGiveObjectRows) {
   };
   for (const auto &c : cases) {
     server.clearFaults();
-    answer(kCategories, 200, c.body);
-    const Json rows = await(inventoryRows(*state, QString::fromLatin1(kCategories)));
+    answer(kCategoryPath, 200, c.body);
+    const Json rows = await(inventoryRows(*state, QString::fromLatin1(kCategoryPath)));
     EXPECT_EQ(rows, c.rows) << c.body;
-    const Json purchased = await(purchasingRows(*state, QString::fromLatin1(kCategories)));
+    const Json purchased = await(purchasingRows(*state, QString::fromLatin1(kCategoryPath)));
     EXPECT_EQ(purchased, c.rows) << c.body;
   }
   EXPECT_EQ(responseRows(Json()), Json::array());
 }
 
 TEST_F(InventoryReadsTest, AServerErrorIsEmptyWhenSoftAndThrownOtherwise) {
-  answer(kCategories, 500, R"({"message": "boom"})");
-  EXPECT_EQ(await(inventoryRows(*state, QString::fromLatin1(kCategories), true)), Json::array());
-  EXPECT_EQ(await(purchasingRows(*state, QString::fromLatin1(kCategories), true)),
-            Json::array());
-  EXPECT_ANY_THROW(await(inventoryRows(*state, QString::fromLatin1(kCategories))));
-  EXPECT_ANY_THROW(await(purchasingRows(*state, QString::fromLatin1(kCategories))));
+  answer(kCategoryPath, 500, R"({"message": "boom"})");
+  EXPECT_EQ(await(inventoryRows(*state, QString::fromLatin1(kCategoryPath), true)), Json::array());
+  EXPECT_EQ(await(purchasingRows(*state, QString::fromLatin1(kCategoryPath), true)), Json::array());
+  EXPECT_ANY_THROW(await(inventoryRows(*state, QString::fromLatin1(kCategoryPath))));
+  EXPECT_ANY_THROW(await(purchasingRows(*state, QString::fromLatin1(kCategoryPath))));
 }
 
 TEST_F(InventoryReadsTest, OfflineReadsAnswerTheCopyKeptUnderTheFamilyKey) {
@@ -79,7 +78,7 @@ TEST_F(InventoryReadsTest, OfflineReadsAnswerTheCopyKeptUnderTheFamilyKey) {
 
 TEST_F(InventoryReadsTest, WriteChecksAnswerDemoFirstThenPermission) {
   const QString post = QStringLiteral("POST");
-  const QString path = QString::fromLatin1(kCategories);
+  const QString path = QString::fromLatin1(kCategoryPath);
   const QString demoInventory = QStringLiteral(
       "The public demo cannot change inventory. Sign in to your own restaurant to track stock.");
   const QString demoPurchasing = QStringLiteral(

@@ -59,10 +59,10 @@ TEST(InventoryRecords, ActiveFlagIsTrueOnlyForTrueLikeValuesOrWhenAbsent) {
     const char *json;
     bool active;
   } cases[] = {
-      {R"({"isActive": "TRUE"})", true},  {R"({"isActive": "yes"})", false},
-      {R"({"isActive": null})", true},    {R"({})", true},
-      {R"({"isActive": 1})", true},       {R"({"isActive": 0})", false},
-      {R"({"isActive": false})", false},  {R"({"isActive": null, "is_active": false})", false},
+      {R"({"isActive": "TRUE"})", true}, {R"({"isActive": "yes"})", false},
+      {R"({"isActive": null})", true},   {R"({})", true},
+      {R"({"isActive": 1})", true},      {R"({"isActive": 0})", false},
+      {R"({"isActive": false})", false}, {R"({"isActive": null, "is_active": false})", false},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(InventoryItem::fromJson(row(c.json)).isActive, c.active) << c.json;
@@ -125,7 +125,8 @@ TEST(InventoryRecords, VocabulariesGiveLabelsAndTones) {
   EXPECT_EQ(purchaseOrderStatusLabel(QStringLiteral("ordered")).tone, OrderTone::info);
   EXPECT_EQ(purchasePaymentStatusLabel(QStringLiteral("unpaid")).tone, OrderTone::danger);
   EXPECT_EQ(requisitionStatusLabel(QStringLiteral("converted"), false), "PO created");
-  EXPECT_EQ(requisitionStatusLabel(QStringLiteral("converted"), true), QString::fromUtf8("PO তৈরি"));
+  EXPECT_EQ(requisitionStatusLabel(QStringLiteral("converted"), true),
+            QString::fromUtf8("PO তৈরি"));
   // The requisitions' pending differs from the other vocabularies on purpose.
   EXPECT_EQ(requisitionStatusLabel(QStringLiteral("pending"), true), QString::fromUtf8("পেন্ডিং"));
   EXPECT_EQ(purchaseOrderStatusLabel(QStringLiteral("pending")).bn, QString::fromUtf8("অপেক্ষমাণ"));

@@ -31,8 +31,8 @@ std::optional<QString> inventoryWriteBlock(const AppState &state, const QString 
   return state.bilingual(InventoryText::noPermission).arg(permission);
 }
 
-QString inventoryCsv(const AppState &state, const QString &title,
-                     const QList<AdminColumn> &columns, const Json &rows, const QString &filter) {
+QString inventoryCsv(const AppState &state, const QString &title, const QList<AdminColumn> &columns,
+                     const Json &rows, const QString &filter) {
   ReportContent content;
   content.sheets.push_back(columnsSheet(title, columns, rows));
   ReportCsvOptions options;

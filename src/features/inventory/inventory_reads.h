@@ -29,8 +29,7 @@ std::optional<QString> inventoryWriteBlock(const AppState &state, const QString 
 
 // The CSV of rows under the columns (each cell the column's text), titled, with today's
 // document date as subtitle and the filter line when not blank.
-QString inventoryCsv(const AppState &state, const QString &title,
-                     const QList<AdminColumn> &columns, const Json &rows,
-                     const QString &filter = {});
+QString inventoryCsv(const AppState &state, const QString &title, const QList<AdminColumn> &columns,
+                     const Json &rows, const QString &filter = {});
 
 } // namespace kordal

@@ -60,5 +60,9 @@ void installBranchRoutes(FakeApi &api);
 // Floor creates, updates and deletes; a floor with tables on it is not deleted
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
+// Inventory categories and suppliers: lists and writes (fake_api_inventory.cpp).
+void installInventoryCatalogRoutes(FakeApi &api);
+// Their demo rows: an inactive one of each and a supplier named like a formula.
+void addInventoryDemo(Json &store);
 
 } // namespace kordal::fake::detail

@@ -425,6 +425,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installDeliveryRoutes(*this);
   detail::installBranchRoutes(*this);
   detail::installFloorRoutes(*this);
+  detail::installInventoryCatalogRoutes(*this);
 }
 
 namespace detail {

@@ -10,8 +10,7 @@ QString text(const Json &row, std::initializer_list<std::string_view> keys,
   return value.is_null() ? fallback : jsonText(value);
 }
 
-std::optional<QString> optionalText(const Json &row,
-                                    std::initializer_list<std::string_view> keys) {
+std::optional<QString> optionalText(const Json &row, std::initializer_list<std::string_view> keys) {
   const Json value = jsonFirst(row, keys);
   if (value.is_null()) return std::nullopt;
   return jsonText(value);
@@ -167,9 +166,12 @@ constexpr Entry kWastageReasons[] = {
 } // namespace
 
 const QStringList &inventoryUnits() {
-  static const QStringList units = {QStringLiteral("kg"),  QStringLiteral("g"),   QStringLiteral("lbs"),  QStringLiteral("oz"),     QStringLiteral("l"),
-                                    QStringLiteral("ml"),  QStringLiteral("gal"), QStringLiteral("pcs"),  QStringLiteral("box"),    QStringLiteral("pack"),
-                                    QStringLiteral("bottle"), QStringLiteral("can"), QStringLiteral("bag"), QStringLiteral("unit")};
+  static const QStringList units = {
+      QStringLiteral("kg"),   QStringLiteral("g"),      QStringLiteral("lbs"),
+      QStringLiteral("oz"),   QStringLiteral("l"),      QStringLiteral("ml"),
+      QStringLiteral("gal"),  QStringLiteral("pcs"),    QStringLiteral("box"),
+      QStringLiteral("pack"), QStringLiteral("bottle"), QStringLiteral("can"),
+      QStringLiteral("bag"),  QStringLiteral("unit")};
   return units;
 }
 
@@ -181,18 +183,20 @@ OrderLabel wastageReasonLabel(const std::optional<QString> &reason) {
 }
 
 const QStringList &wastageStatuses() {
-  static const QStringList values = {QStringLiteral("draft"), QStringLiteral("pending"), QStringLiteral("recorded"), QStringLiteral("cancelled")};
+  static const QStringList values = {QStringLiteral("draft"), QStringLiteral("pending"),
+                                     QStringLiteral("recorded"), QStringLiteral("cancelled")};
   return values;
 }
 
 const QStringList &productionStatuses() {
-  static const QStringList values = {QStringLiteral("draft"), QStringLiteral("pending"), QStringLiteral("completed"),
-                                     QStringLiteral("cancelled")};
+  static const QStringList values = {QStringLiteral("draft"), QStringLiteral("pending"),
+                                     QStringLiteral("completed"), QStringLiteral("cancelled")};
   return values;
 }
 
 const QStringList &wastageReasons() {
-  static const QStringList values = {QStringLiteral("expired"), QStringLiteral("damaged"), QStringLiteral("spoiled"), QStringLiteral("other")};
+  static const QStringList values = {QStringLiteral("expired"), QStringLiteral("damaged"),
+                                     QStringLiteral("spoiled"), QStringLiteral("other")};
   return values;
 }
 

@@ -161,19 +161,21 @@ QString requisitionStatusLabel(const QString &status, bool bengali) {
 }
 
 const QStringList &purchaseOrderStatuses() {
-  static const QStringList values = {QStringLiteral("pending"), QStringLiteral("approved"), QStringLiteral("ordered"),
-                                     QStringLiteral("received"), QStringLiteral("cancelled")};
+  static const QStringList values = {QStringLiteral("pending"), QStringLiteral("approved"),
+                                     QStringLiteral("ordered"), QStringLiteral("received"),
+                                     QStringLiteral("cancelled")};
   return values;
 }
 
 const QStringList &purchasePaymentStatuses() {
-  static const QStringList values = {QStringLiteral("unpaid"), QStringLiteral("partial"), QStringLiteral("paid")};
+  static const QStringList values = {QStringLiteral("unpaid"), QStringLiteral("partial"),
+                                     QStringLiteral("paid")};
   return values;
 }
 
 const QStringList &requisitionStatuses() {
-  static const QStringList values = {QStringLiteral("pending"), QStringLiteral("approved"), QStringLiteral("rejected"),
-                                     QStringLiteral("converted")};
+  static const QStringList values = {QStringLiteral("pending"), QStringLiteral("approved"),
+                                     QStringLiteral("rejected"), QStringLiteral("converted")};
   return values;
 }
 
