@@ -180,8 +180,8 @@ TEST_F(InventoryCatalogTest, ExportHoldsEveryRowWhateverTheSearch) {
 
 TEST_F(InventoryCatalogTest, AnOlderLoadAnsweringLastKeepsTheNewerRows) {
   auto *page = open<InventoryCategoriesScreen>();
-  fake::Fault stale =
-      fake::Fault::answer(200, R"({"data":[{"id":1,"name":"Dry Goods"},{"id":9,"name":"Gone"}]})", 1);
+  fake::Fault stale = fake::Fault::answer(
+      200, R"({"data":[{"id":1,"name":"Dry Goods"},{"id":9,"name":"Gone"}]})", 1);
   stale.delayMs = 400;
   server.addFault("GET", kCategories, stale);
   const std::size_t before = reads(kCategories);

@@ -62,7 +62,8 @@ QWidget *boldName(const QString &name, const std::optional<QString> &under = std
   KitLabel *label = catalogLine(name, TextRole::body, ColorRole::onSurface, box);
   setKitFont(label, TextSize::bodyMedium, 700);
   column->addWidget(label);
-  if (under) column->addWidget(catalogLine(*under, TextRole::caption, ColorRole::secondaryText, box));
+  if (under)
+    column->addWidget(catalogLine(*under, TextRole::caption, ColorRole::secondaryText, box));
   return box;
 }
 
@@ -118,9 +119,9 @@ QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QSt
     showSnackOn(messenger, nameLabel + u' ' + state.bilingual(InventoryText::isRequired));
     co_return false;
   }
-  const bool saved = co_await saveCatalogRecord(state, messenger, state.bilingual(created),
-                                                creating, path, makeBody(),
-                                                state.bilingual(updated));
+  const bool saved =
+      co_await saveCatalogRecord(state, messenger, state.bilingual(created), creating, path,
+                                 makeBody(), state.bilingual(updated));
   co_return saved;
 }
 
@@ -148,9 +149,8 @@ QString recordPath(const QString &collection, const std::optional<Json> &record)
 
 // Shows the sheet; true when it saved.
 QCoro::Task<bool> presentCatalogSheet(QWidget *context, AppState &state, QWidget *body,
-                                      QWidget *focus, QString title, QString subtitle,
-                                      bool editing, QString path,
-                                      std::optional<QString> lockedMessage,
+                                      QWidget *focus, QString title, QString subtitle, bool editing,
+                                      QString path, std::optional<QString> lockedMessage,
                                       FormDeleteButton::OnDelete onDelete, QString deleteKey,
                                       std::function<QCoro::Task<bool>()> submit,
                                       std::function<void()> lateSuccess) {
@@ -174,9 +174,9 @@ QCoro::Task<bool> presentCatalogSheet(QWidget *context, AppState &state, QWidget
 } // namespace
 
 QWidget *activeBadge(AppState &state, bool active, QWidget *parent) {
-  auto *badge =
-      new StatusBadge(state.bilingual(active ? InventoryText::active : InventoryText::inactive),
-                      active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true, parent);
+  auto *badge = new StatusBadge(
+      state.bilingual(active ? InventoryText::active : InventoryText::inactive),
+      active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true, parent);
   badge->setObjectName(QStringLiteral("catalog-active-badge"));
   return badge;
 }
@@ -215,7 +215,8 @@ QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, QStrin
   const QString name = jsonText(jsonAt(body, "name"));
   QString failure;
   try {
-    co_await state.sendMutation(path, body, creating ? QStringLiteral("POST") : QStringLiteral("PUT"));
+    co_await state.sendMutation(path, body,
+                                creating ? QStringLiteral("POST") : QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -255,8 +256,9 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
       record ? InventoryCategory::fromJson(*record) : InventoryCategory{};
   auto *body = new QWidget;
   auto active = std::make_shared<bool>(record ? category.isActive : true);
-  QLineEdit *name = catalogField(QStringLiteral("category-name"), record ? category.name : QString(),
-                                 state.bilingual(InventoryText::categoryNameHint));
+  QLineEdit *name =
+      catalogField(QStringLiteral("category-name"), record ? category.name : QString(),
+                   state.bilingual(InventoryText::categoryNameHint));
   name->setInputMethodHints(Qt::ImhPreferUppercase);
   QPlainTextEdit *description =
       catalogArea(QStringLiteral("category-description"), category.description.value_or(QString()),
@@ -280,7 +282,9 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
   const bool creating = !record;
   std::function<QCoro::Task<bool>()> submit = [s, held, heldName, heldDescription, active,
                                                nameLabel, creating, path] {
-    std::function<QString()> readName = [heldName] { return heldName ? heldName->text() : QString(); };
+    std::function<QString()> readName = [heldName] {
+      return heldName ? heldName->text() : QString();
+    };
     std::function<Json()> makeBody = [heldName, heldDescription, active] {
       return inventoryCategoryBody(heldName ? heldName->text() : QString(),
                                    heldDescription ? heldDescription->toPlainText() : QString(),
@@ -306,18 +310,21 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
   const Supplier supplier = record ? Supplier::fromJson(*record) : Supplier{};
   auto *body = new QWidget;
   auto active = std::make_shared<bool>(record ? supplier.isActive : true);
-  QLineEdit *name = catalogField(QStringLiteral("supplier-name"), record ? supplier.name : QString(),
-                                 state.bilingual(InventoryText::supplierNameHint));
+  QLineEdit *name =
+      catalogField(QStringLiteral("supplier-name"), record ? supplier.name : QString(),
+                   state.bilingual(InventoryText::supplierNameHint));
   name->setInputMethodHints(Qt::ImhPreferUppercase);
   QLineEdit *contact =
       catalogField(QStringLiteral("supplier-contact"), supplier.contactPerson.value_or(QString()),
                    state.bilingual(InventoryText::contactPersonHint));
   contact->setInputMethodHints(Qt::ImhPreferUppercase);
-  QLineEdit *phone = catalogField(QStringLiteral("supplier-phone"), supplier.phone.value_or(QString()),
-                                  state.bilingual(InventoryText::phoneHint));
+  QLineEdit *phone =
+      catalogField(QStringLiteral("supplier-phone"), supplier.phone.value_or(QString()),
+                   state.bilingual(InventoryText::phoneHint));
   phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  QLineEdit *email = catalogField(QStringLiteral("supplier-email"), supplier.email.value_or(QString()),
-                                  state.bilingual(InventoryText::emailHint));
+  QLineEdit *email =
+      catalogField(QStringLiteral("supplier-email"), supplier.email.value_or(QString()),
+                   state.bilingual(InventoryText::emailHint));
   email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   QPlainTextEdit *address =
       catalogArea(QStringLiteral("supplier-address"), supplier.address.value_or(QString()),
@@ -346,7 +353,9 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
                                                path] {
     std::function<QString()> readName = [n] { return n ? n->text() : QString(); };
     std::function<Json()> makeBody = [n, c, p, e, a, active] {
-      auto text = [](const QPointer<QLineEdit> &field) { return field ? field->text() : QString(); };
+      auto text = [](const QPointer<QLineEdit> &field) {
+        return field ? field->text() : QString();
+      };
       return supplierBody(text(n), text(c), text(p), text(e), a ? a->toPlainText() : QString(),
                           *active);
     };
@@ -453,7 +462,10 @@ CatalogScreen<T>::CatalogScreen(AppState &state, CatalogConfig config, QWidget *
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.sessionHandle()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -500,7 +512,8 @@ template <typename T> QWidget *CatalogScreen<T>::_buildHeader() {
   setButtonKind(exportButton, ButtonKind::outlined);
   exportButton->setEnabled(!exporting());
   connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Catalog export"));
+    if (self && !self->exporting())
+      fireAndForget(self->_export(), QStringLiteral("Catalog export"));
   });
   fields.actions << exportButton;
   if (_may(".create") && isAtLeast(this, WindowSize::medium)) {
@@ -554,10 +567,8 @@ template <typename T> void CatalogScreen<T>::_update() {
     _errorShown = error;
     _frame->setError(_error);
   }
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading},
-                   {"session", sessionId}};
+  const Json table{
+      {"locale", locale}, {"rows", _rows}, {"loading", _loading}, {"session", sessionId}};
   if (table != _tableShown) {
     _tableShown = table;
     _setTableFields();
@@ -568,12 +579,11 @@ template <typename T> void CatalogScreen<T>::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<CatalogScreen> self(this);
-      _frame->setFab(_state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(discard(self->_edit(std::nullopt)),
-                                       QStringLiteral("Catalog form"));
-                     });
+      _frame->setFab(
+          _state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"), [self] {
+            if (self)
+              fireAndForget(discard(self->_edit(std::nullopt)), QStringLiteral("Catalog form"));
+          });
     } else {
       _frame->clearFab();
     }
@@ -628,19 +638,16 @@ template <typename T> QList<QWidget *> CatalogScreen<T>::_rowActions(const Json 
   const auto deleteBlock = _block(QStringLiteral("DELETE"), _rowPath(row), ".delete");
   QList<QWidget *> actions;
   if (_may(".edit"))
-    actions << rowEditButton(_state, _config.keyPrefix + QStringLiteral("-edit-") + id,
-                             std::nullopt, [self, row] {
-                               if (self)
-                                 fireAndForget(discard(self->_edit(row)),
-                                               QStringLiteral("Catalog form"));
-                             });
+    actions << rowEditButton(
+        _state, _config.keyPrefix + QStringLiteral("-edit-") + id, std::nullopt, [self, row] {
+          if (self) fireAndForget(discard(self->_edit(row)), QStringLiteral("Catalog form"));
+        });
   if (_may(".delete"))
-    actions << rowDeleteButton(_state, _config.keyPrefix + QStringLiteral("-delete-") + id,
-                               deleteBlock, [self, row] {
-                                 if (self)
-                                   fireAndForget(discard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Catalog delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, _config.keyPrefix + QStringLiteral("-delete-") + id, deleteBlock, [self, row] {
+          if (self)
+            fireAndForget(discard(self->_confirmDelete(row)), QStringLiteral("Catalog delete"));
+        });
   return actions;
 }
 
@@ -674,9 +681,8 @@ template <typename T> QCoro::Task<bool> CatalogScreen<T>::_edit(std::optional<Js
   QPointer<CatalogScreen> self(this);
   AppState &state = _state;
   const QString path = record ? _rowPath(*record) : _config.path;
-  const std::optional<QString> locked =
-      record ? _block(QStringLiteral("PUT"), path, ".edit")
-             : _block(QStringLiteral("POST"), path, ".create");
+  const std::optional<QString> locked = record ? _block(QStringLiteral("PUT"), path, ".edit")
+                                               : _block(QStringLiteral("POST"), path, ".create");
   FormDeleteButton::OnDelete onDelete;
   if (record && !_block(QStringLiteral("DELETE"), path, ".delete")) {
     const Json row = *record;

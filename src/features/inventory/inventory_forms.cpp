@@ -1,10 +1,18 @@
 #include "features/inventory/inventory_forms.h"
 
 #include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/iso_date.h"
 #include "features/inventory/inventory_texts.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_input_rules.h"
+#include "ui/ui_pickers.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -60,6 +68,108 @@ void InventoryFieldGrid::_layOut(bool two) {
     if (pending.size() == 2) close();
   }
   close();
+}
+
+InventoryDropdown::InventoryDropdown(const QString &key, const QString &label,
+                                     const std::optional<QString> &value,
+                                     const QList<FormSelectOption> &options,
+                                     std::function<void(const QString &)> onChanged,
+                                     const std::optional<QString> &hint, QWidget *parent)
+    : QWidget(parent) {
+  _select = new FormSelect(value, hint, options, std::move(onChanged), key);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new FieldRow(label, _select));
+}
+
+QList<FormSelectOption> inventoryItemOptions(const std::vector<InventoryItem> &items) {
+  QList<FormSelectOption> options;
+  for (const InventoryItem &item : items) {
+    QString label = item.name;
+    if (item.sku && !item.sku->isEmpty()) label += QStringLiteral(" (") + *item.sku + u')';
+    options << FormSelectOption{label, QString::number(item.id)};
+  }
+  return options;
+}
+
+InventoryDropdown *inventoryItemPicker(AppState &state, const QString &key,
+                                       const std::vector<InventoryItem> &items,
+                                       const std::optional<QString> &value,
+                                       std::function<void(const QString &)> onChanged) {
+  return new InventoryDropdown(key, state.bilingual(InventoryText::item), value,
+                               inventoryItemOptions(items), std::move(onChanged),
+                               state.bilingual(InventoryText::selectItem));
+}
+
+InventoryNumberField::InventoryNumberField(const QString &key, QLineEdit *edit,
+                                           const QString &label,
+                                           const std::optional<QString> &prefix,
+                                           const std::optional<QString> &note, QWidget *parent)
+    : QWidget(parent), _edit(edit) {
+  _edit->setObjectName(key);
+  _edit->setPlaceholderText(QStringLiteral("0.00"));
+  _edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  _edit->setValidator(new InputRulesValidator(decimalInputRules(), _edit));
+  QWidget *input = _edit;
+  if (prefix) {
+    input = new QWidget;
+    auto *line = new QHBoxLayout(input);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Spacing::xs);
+    auto *shown = new KitLabel(*prefix, TextRole::body);
+    shown->setObjectName(key + QStringLiteral("-prefix"));
+    line->addWidget(shown);
+    line->addWidget(_edit, 1);
+  }
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new FieldRow(label, input, false, std::nullopt, note));
+}
+
+InventoryDateRange inventoryDateRange(const QString &value, std::optional<QDate> last) {
+  QDate shown = Clock::now().date();
+  if (const auto parsed = parseIsoDateTime(value)) shown = parsed->date();
+  InventoryDateRange range;
+  range.last = last ? *last : QDate(shown.year() + 2, 12, 31);
+  range.first = QDate(shown.year() - 3, 1, 1);
+  range.initial = shown > range.last ? range.last : shown;
+  return range;
+}
+
+InventoryDateField::InventoryDateField(AppState &state, const QString &key, const QString &label,
+                                       const QString &value,
+                                       std::function<void(const QString &)> onChanged,
+                                       std::optional<QDate> last, QWidget *parent)
+    : QWidget(parent), _state(state), _value(value), _onChanged(std::move(onChanged)), _last(last) {
+  QPointer<InventoryDateField> self(this);
+  _button = new PickerButton(
+      kitIcon(KitIcon::dateRange, ColorRole::secondaryText), std::nullopt,
+      state.bilingual(InventoryText::pickADate),
+      [self] {
+        if (self) fireAndForget(self->pick(), QStringLiteral("Inventory date"));
+      },
+      key);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new FieldRow(label, _button));
+  setValue(value);
+}
+
+void InventoryDateField::setValue(const QString &value) {
+  _value = value;
+  _button->setValue(value.isEmpty() ? std::nullopt
+                                    : std::optional<QString>(formatDocumentDate(value)));
+}
+
+QCoro::Task<> InventoryDateField::pick() {
+  QPointer<InventoryDateField> self(this);
+  const InventoryDateRange range = inventoryDateRange(_value, _last);
+  const std::optional<QDate> picked =
+      co_await showDayPicker(this, range.first, range.initial, range.last);
+  if (!self || !picked) co_return;
+  const QString text = isoDate(QDateTime(*picked, QTime(0, 0)));
+  setValue(text);
+  if (_onChanged) _onChanged(text);
 }
 
 SwitchRow *inventoryActiveSwitch(const QString &key, AppState &state, bool value,
