@@ -21,11 +21,8 @@ TEST_F(InventoryFormsTest, NumberFieldDropsEverythingButDigitsAndPoints) {
     const char *kept;
     bool paste;
   } cases[] = {
-      {"1,5", "15", false},
-      {"-3", "3", false},
-      {"৳ 12.50", "12.50", true},
-      {"12.5.3", "12.5.3", false},
-      {"১২", "", true},
+      {"1,5", "15", false},        {"-3", "3", false}, {"৳ 12.50", "12.50", true},
+      {"12.5.3", "12.5.3", false}, {"১২", "", true},
   };
   for (const auto &c : cases) {
     QWidget window;
@@ -100,7 +97,8 @@ TEST_F(InventoryFormsTest, AStaleDropdownValueShowsTheHintAndPickerLabelsCarryTh
   QString changed;
   auto *dropdown = new InventoryDropdown(
       QStringLiteral("item-category"), QStringLiteral("Category"), QStringLiteral("99"),
-      {{QStringLiteral("Dry Goods"), QStringLiteral("1")}, {QStringLiteral("Dairy"), QStringLiteral("2")}},
+      {{QStringLiteral("Dry Goods"), QStringLiteral("1")},
+       {QStringLiteral("Dairy"), QStringLiteral("2")}},
       [&changed](const QString &value) { changed = value; }, QStringLiteral("Select category"),
       &window);
   window.show();

@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "data/export_files.h"
+#include "features/inventory/inventory_document.h"
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
@@ -506,12 +507,7 @@ template <typename T> QWidget *CatalogScreen<T>::_buildHeader() {
     fields.subtitle =
         QString::number(_rows.size()) + u' ' + _state.bilingual(InventoryText::totalWord);
   QPointer<CatalogScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(InventoryText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("inventory-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
+  QPushButton *exportButton = inventoryExportButton(_state, exporting(), [self] {
     if (self && !self->exporting())
       fireAndForget(self->_export(), QStringLiteral("Catalog export"));
   });
