@@ -115,8 +115,9 @@ QWidget *inventoryLineCard(AppState &state, int index, std::function<void()> onR
   column->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::md);
   column->setSpacing(Spacing::sm);
   auto *head = new QHBoxLayout;
-  auto *title = new KitLabel(
-      state.bilingual(InventoryText::item) + u' ' + QString::number(index + 1), TextRole::body, card);
+  auto *title =
+      new KitLabel(state.bilingual(InventoryText::item) + u' ' + QString::number(index + 1),
+                   TextRole::body, card);
   setKitFont(title, TextSize::bodyMedium, 700);
   setInk(title, ColorRole::secondaryText);
   head->addWidget(title, 1);
@@ -258,8 +259,8 @@ void DocumentScaffold::_update() {
   auto back = [self] {
     if (self) self->_goBack();
   };
-  header.crumbs << Crumb{_fields.listLabel, canGoBack ? std::function<void()>(back)
-                                                      : std::function<void()>{}};
+  header.crumbs << Crumb{_fields.listLabel,
+                         canGoBack ? std::function<void()>(back) : std::function<void()>{}};
   header.crumbs << Crumb{_fields.currentLabel, {}};
   if (canGoBack) header.onBack = back;
   delete _header;
