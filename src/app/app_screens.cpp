@@ -7,6 +7,7 @@
 #include "features/calculator/calculator_panel.h"
 #include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
+#include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -104,6 +105,12 @@ void registerAppScreens() {
   // Tables: the board and list of the floor plan.
   registerModuleScreen(QStringLiteral("tables"),
                        [](AppState &state) -> QWidget * { return new TablesScreen(state); });
+  // Inventory catalogs.
+  registerModuleScreen(QStringLiteral("inventory-categories"), [](AppState &state) -> QWidget * {
+    return new InventoryCategoriesScreen(state);
+  });
+  registerModuleScreen(QStringLiteral("suppliers"),
+                       [](AppState &state) -> QWidget * { return new SuppliersScreen(state); });
 }
 
 RootScreens appRootScreens() {

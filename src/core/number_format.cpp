@@ -1,6 +1,8 @@
 #include "core/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace kordal {
 namespace {
@@ -61,5 +63,78 @@ QString formatPlainNumber(double value) {
 double roundCents(double value) { return std::round(value * 100) / 100; }
 
 bool hasCents(double value) { return std::fmod(std::round(value * 100), 100.0) != 0; }
+
+namespace {
+
+// The unsigned whole and two-decimal parts of the amount's shortest decimal form, rounded half
+// away from zero; `zero` when both are all zeros.
+struct Cents {
+  std::string whole;
+  std::string fraction;
+  bool zero = true;
+};
+
+Cents centsOf(double amount) {
+  char buf[512];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(amount), std::chars_format::fixed);
+  const std::string fixed(buf, r.ptr);
+  const size_t dot = fixed.find('.');
+  std::string whole = fixed.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? std::string() : fixed.substr(dot + 1);
+  const bool up = fraction.size() > 2 && fraction[2] >= '5';
+  fraction.resize(2, '0');
+  std::string cents = whole + fraction;
+  if (up) {
+    size_t i = cents.size();
+    while (i > 0) {
+      --i;
+      if (cents[i] == '9') {
+        cents[i] = '0';
+      } else {
+        ++cents[i];
+        break;
+      }
+      if (i == 0) cents.insert(cents.begin(), '1');
+    }
+  }
+  Cents out;
+  out.whole = cents.substr(0, cents.size() - 2);
+  out.fraction = cents.substr(cents.size() - 2);
+  out.zero = cents.find_first_not_of('0') == std::string::npos;
+  return out;
+}
+
+} // namespace
+
+QString formatMoney(double amount) {
+  const QString taka = QStringLiteral("৳");
+  if (std::isnan(amount)) return taka + u"NaN";
+  if (std::isinf(amount)) return taka + (amount < 0 ? u"-∞" : u"∞");
+
+  const Cents cents = centsOf(amount);
+  std::string grouped;
+  grouped.reserve(cents.whole.size() + cents.whole.size() / 3);
+  for (size_t i = 0; i < cents.whole.size(); ++i) {
+    if (i > 0 && (cents.whole.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(cents.whole[i]);
+  }
+  const std::string sign = amount < 0 && !cents.zero ? "-" : "";
+  return taka + QString::fromLatin1(sign + grouped + "." + cents.fraction);
+}
+
+QString formatFixed2(double value) {
+  if (!std::isfinite(value)) return dartDoubleText(value);
+  const Cents cents = centsOf(value);
+  const std::string sign = value < 0 && !cents.zero ? "-" : "";
+  return QString::fromLatin1(sign + cents.whole + "." + cents.fraction);
+}
+
+QString formatFieldNumber(double value) {
+  if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 1e15)
+    return numberText(value);
+  return dartDoubleText(value);
+}
+
+QString formatQuantity(double value) { return fixedText(value, 3); }
 
 } // namespace kordal

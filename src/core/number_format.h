@@ -32,4 +32,16 @@ double roundCents(double value);
 // -3 has none).
 bool hasCents(double value);
 
+// "৳" and the amount as "#,##0.00" with en-US symbols, rounded to cents half away
+// from zero on the amount's shortest decimal form (1.005 gives 1.01).
+QString formatMoney(double amount);
+// The amount with exactly two decimals and no grouping, rounded as formatMoney rounds
+// (0.125 gives "0.13", 1234.567 "1234.57"); "NaN", "Infinity", "-Infinity" when not finite.
+QString formatFixed2(double value);
+// A number field's text: a whole value below 10^15 in magnitude without decimals (3, -4);
+// anything else its shortest round-trip text ("2.5", "1000000000000000.0", "1e+21", "NaN").
+QString formatFieldNumber(double value);
+// "#,##0.###": at most three decimals, trailing zeros dropped (1234.5 gives "1,234.5").
+QString formatQuantity(double value);
+
 } // namespace kordal

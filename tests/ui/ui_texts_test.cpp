@@ -9,6 +9,7 @@
 #include "features/calculator/calculator_texts.h"
 #include "features/customers/customers_texts.h"
 #include "features/deliveries/deliveries_texts.h"
+#include "features/inventory/inventory_texts.h"
 #include "features/kds/kds_texts.h"
 #include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_texts.h"
@@ -21,6 +22,7 @@
 #include "features/printing_ui/printing_ui_texts.h"
 #include "features/profile/profile_texts.h"
 #include "features/reservations/reservations_texts.h"
+#include "features/purchasing/purchasing_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -87,6 +89,8 @@ std::vector<NamedTable> allTables() {
       {"customers", customersTextEntries()},
       {"dashboard", dashboardTextEntries()},
       {"tables", tablesTextEntries()},
+      {"inventory", inventoryTextEntries()},
+      {"purchasing", purchasingTextEntries()},
   };
 }
 

@@ -22,6 +22,7 @@
 #include "features/customers/customers_import_sheet.h"
 #include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
+#include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -765,6 +766,50 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The inventory catalogs' sheets over their pages: a new record and the first demo row.
+QCoro::Task<> runCatalogForm(QWidget *context, AppState *state, std::optional<Json> record,
+                             bool suppliers, bool *closed) {
+  if (suppliers)
+    co_await SupplierFormSheet(context, std::move(record), std::nullopt, {}, *state);
+  else
+    co_await InventoryCategoryFormSheet(context, std::move(record), std::nullopt, {}, *state);
+  *closed = true;
+}
+
+int saveInventoryCatalogs(Navigator &navigator, AppState &state, const QString &out,
+                          const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  for (const bool suppliers : {false, true}) {
+    QWidget *page = suppliers ? static_cast<QWidget *>(new SuppliersScreen(state))
+                              : static_cast<QWidget *>(new InventoryCategoriesScreen(state));
+    const QString name = suppliers ? QStringLiteral("supplier") : QStringLiteral("category");
+    bool popped = false;
+    QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+      co_await n->push(p);
+      *c = true;
+    }(&navigator, page, &popped);
+    settle(300);
+    const Json rows = suppliers ? static_cast<SuppliersScreen *>(page)->rows()
+                                : static_cast<InventoryCategoriesScreen *>(page)->rows();
+    for (const bool edit : {false, true}) {
+      std::optional<Json> record;
+      if (edit && !rows.empty()) record = rows.front();
+      bool closed = false;
+      QCoro::Task<> shown = runCatalogForm(page, &state, record, suppliers, &closed);
+      const QString picture =
+          QStringLiteral("%1-form-%2-%3")
+              .arg(name, edit ? QStringLiteral("edit") : QStringLiteral("new"), tag);
+      if (!save(&navigator, out, picture)) ++failures;
+      for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+      while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    navigator.pop();
+    while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1098,6 +1143,7 @@ int main(int argc, char **argv) {
           saveCustomers(navigator, *state, out, tag,
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveTables(navigator, *state, out, tag);
+      failures += saveInventoryCatalogs(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

@@ -13,16 +13,6 @@ namespace kordal {
 
 namespace {
 
-QString keepOnly(const QString &text, bool allowDot) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (allowDot && c == QLatin1Char('.')))
-      out.append(c);
-  }
-  return out;
-}
-
 // The red resting outline of a missing count; lets the pointer through.
 class MissingOutline : public QWidget {
 public:
@@ -44,7 +34,7 @@ protected:
 
 const std::vector<PosInputRule> &posGuestCountFormatters() {
   static const std::vector<PosInputRule> rules = {
-      [](const QString &, const QString &after) { return keepOnly(after, false); },
+      [](const QString &, const QString &after) { return keepDigits(after, false); },
       [](const QString &before, const QString &after) {
         if (after.isEmpty()) return after;
         bool ok = false;
@@ -56,16 +46,11 @@ const std::vector<PosInputRule> &posGuestCountFormatters() {
   return rules;
 }
 
-const std::vector<PosInputRule> &posDecimalFormatters() {
-  static const std::vector<PosInputRule> rules = {
-      [](const QString &, const QString &after) { return keepOnly(after, true); },
-  };
-  return rules;
-}
+const std::vector<PosInputRule> &posDecimalFormatters() { return decimalInputRules(); }
 
 const std::vector<PosInputRule> &posAmountFormatters() {
   static const std::vector<PosInputRule> rules = {
-      [](const QString &, const QString &after) { return keepOnly(after, true); },
+      [](const QString &, const QString &after) { return keepDigits(after, true); },
       [](const QString &before, const QString &after) {
         const qsizetype point = after.indexOf(QLatin1Char('.'));
         const qsizetype whole = point < 0 ? after.size() : point;
@@ -77,36 +62,11 @@ const std::vector<PosInputRule> &posAmountFormatters() {
   return rules;
 }
 
-QString applyInputRules(const std::vector<PosInputRule> &rules, const QString &before,
-                        const QString &after) {
-  QString text = after;
-  for (const PosInputRule &rule : rules) text = rule(before, text);
-  return text;
-}
-
 std::optional<int> posGuestCount(const QString &text) {
   bool ok = false;
   const qint64 value = text.trimmed().toLongLong(&ok);
   if (!ok || value <= 0) return std::nullopt;
   return static_cast<int>(std::min<qint64>(value, 500));
-}
-
-PosInputRulesValidator::PosInputRulesValidator(const std::vector<PosInputRule> &rules,
-                                               QLineEdit *field)
-    : QValidator(field), _rules(rules), _last(field->text()) {
-  connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { _last = text; });
-}
-
-QValidator::State PosInputRulesValidator::validate(QString &input, int &pos) const {
-  const QString kept = applyInputRules(_rules, _last, input);
-  if (kept == input) return Acceptable;
-  if (kept == _last && input != _last) return Invalid; // refused: the edit is undone
-  // Cleaned: the cursor moves back by the characters dropped before it.
-  const QString head = input.left(pos);
-  const int droppedBefore = static_cast<int>(head.size() - _rules.front()(_last, head).size());
-  input = kept;
-  pos = std::clamp(pos - std::max(0, droppedBefore), 0, static_cast<int>(kept.size()));
-  return Acceptable;
 }
 
 PosGuestCountField::PosGuestCountField(AppState &appState, bool required, QWidget *parent)

@@ -1,7 +1,8 @@
 #pragma once
 // The guest-count field of the till and the waiter's order screen, and the input rules of the
-// till's number fields. An input rule sees the text before and after an edit and gives the text
-// to keep: the edit as it is, a cleaned copy, or the text before (a refusal).
+// till's number fields. The rules and their validator live in the kit (ui/ui_input_rules.h).
+
+#include "ui/ui_input_rules.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -18,7 +19,8 @@ namespace kordal {
 
 class AppState;
 
-using PosInputRule = std::function<QString(const QString &before, const QString &after)>;
+using PosInputRule = InputRule;
+using PosInputRulesValidator = InputRulesValidator;
 
 // Digits only, then the guest-count rule: empty is accepted; a text that starts with "0", is not
 // an integer or is above 500 is refused (the text before stays).
@@ -28,24 +30,8 @@ const std::vector<PosInputRule> &posDecimalFormatters();
 // The decimal rule, then the till's limit on an amount: at most 12 digits before the point
 // (৳999,999,999,999) and 2 after it; an edit beyond that is refused (the text before stays).
 const std::vector<PosInputRule> &posAmountFormatters();
-// The rules applied in order.
-QString applyInputRules(const std::vector<PosInputRule> &rules, const QString &before,
-                        const QString &after);
 // The trimmed text as an integer above 0, capped at 500; none otherwise.
 std::optional<int> posGuestCount(const QString &text);
-
-// Makes a line edit keep to input rules: each edit (typed, pasted or deleted) goes through
-// them before it is shown.
-class PosInputRulesValidator : public QValidator {
-  Q_OBJECT
-public:
-  PosInputRulesValidator(const std::vector<PosInputRule> &rules, QLineEdit *field);
-  State validate(QString &input, int &pos) const override;
-
-private:
-  const std::vector<PosInputRule> &_rules;
-  QString _last; // the text before the edit being checked
-};
 
 // The guest-count field: a line edit with the label "Guests" (" *" when required), a red
 // outline while a required count is missing, and an optional error text shown while missing.

@@ -72,5 +72,9 @@ void installCustomerRoutes(FakeApi &api);
 Json dashboardByUser(const Json &orders, const std::string &today, const Json &store);
 // Table creates, partial updates and deletes (fake_api_tables.cpp).
 void installTableRoutes(FakeApi &api);
+// Inventory categories and suppliers: lists and writes (fake_api_inventory.cpp).
+void installInventoryCatalogRoutes(FakeApi &api);
+// Their demo rows: an inactive one of each and a supplier named like a formula.
+void addInventoryDemo(Json &store);
 
 } // namespace kordal::fake::detail

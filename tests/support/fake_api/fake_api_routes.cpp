@@ -434,6 +434,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installReservationRoutes(*this);
   detail::installCustomerRoutes(*this);
   detail::installTableRoutes(*this);
+  detail::installInventoryCatalogRoutes(*this);
 }
 
 namespace detail {

@@ -2,7 +2,9 @@
 // Readers, labels and texts over one order record as the tenant API returns it.
 // Stateless and without widgets; nothing here throws.
 
+#include "core/iso_date.h"
 #include "core/json.h"
+#include "core/number_format.h"
 
 #include <QDateTime>
 #include <QString>
@@ -91,15 +93,7 @@ QString humanize(const QString &text);
 
 // --- Money and dates ------------------------------------------------------
 
-// "৳" and the amount as "#,##0.00" with en-US symbols, rounded to cents half away
-// from zero on the amount's shortest decimal form (1.005 gives 1.01).
-QString formatMoney(double amount);
-
-// The lenient ISO-8601 date or date-time: [+-]yyyy(yy)[-]MM[-]dd, then optionally
-// " " or "T", HH[[:]mm[[:]ss[(.|,)fraction]]] and a zone ([ ]Z, z, ±HH[[:]mm]).
-// A text with a zone comes back in UTC, one without in local time. Calendar fields
-// out of range (month 13, Feb 30, 25:00) do not parse.
-std::optional<QDateTime> parseIsoDateTime(QStringView text);
+// formatMoney (core/number_format.h) and parseIsoDateTime (core/iso_date.h) live in core.
 
 enum class OrderDateFormat {
   stamp, // "MMM d, y, hh:mm a": Jan 5, 2025, 04:30 PM

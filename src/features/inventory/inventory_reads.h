@@ -1,0 +1,35 @@
+#pragma once
+// The inventory pages' reads, write check and CSV.
+
+#include "core/json.h"
+#include "features/inventory/model/inventory_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kordal {
+
+class AppState;
+struct AdminColumn;
+
+// Rows of any answer: the list itself or its "data" list, each element an object.
+inline Json responseRows(const Json &answer) { return jsonRows(answer); }
+
+// The rows of an inventory path through the state's cached read under inventoryCacheKey. A soft
+// read answers an empty list on any failure; else the failure passes on.
+QCoro::Task<Json> inventoryRows(AppState &state, QString path, bool soft = false);
+
+// Why an inventory write is refused, or none: the demo text when the demo may not write; none
+// when signed in with the permission; else the missing-permission text.
+std::optional<QString> inventoryWriteBlock(const AppState &state, const QString &method,
+                                           const QString &path, const QString &permission);
+
+// The CSV of rows under the columns (each cell the column's text), titled, with today's
+// document date as subtitle and the filter line when not blank.
+QString inventoryCsv(const AppState &state, const QString &title, const QList<AdminColumn> &columns,
+                     const Json &rows, const QString &filter = {});
+
+} // namespace kordal

@@ -1,0 +1,109 @@
+#pragma once
+// Purchasing records as the tenant API sends them, their vocabularies and the cache keys of
+// the purchasing reads. Readers follow the stock records' rules (inventory_model.h is not
+// used: purchasing stays below inventory).
+
+#include "core/json.h"
+#include "features/orders/model/orders_model.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kordal {
+
+struct PurchaseOrder {
+  qint64 id = 0;
+  QString orderNumber;
+  std::optional<qint64> supplierId;
+  std::optional<qint64> paymentMethodId;
+  QString orderDate;
+  double total = 0;
+  double paidAmount = 0;
+  QString status = QStringLiteral("pending");
+  QString paymentStatus = QStringLiteral("unpaid");
+  std::optional<QString> notes;
+
+  static PurchaseOrder fromJson(const Json &row);
+};
+
+struct PurchaseOrderItem {
+  qint64 id = 0;
+  qint64 purchaseOrderId = 0;
+  qint64 inventoryItemId = 0;
+  double quantity = 0;
+  double unitPrice = 0;
+  double total = 0;
+
+  static PurchaseOrderItem fromJson(const Json &row);
+};
+
+// A payment keeps no id of its own.
+struct PurchaseOrderPayment {
+  qint64 purchaseOrderId = 0;
+  std::optional<qint64> paymentMethodId;
+  double amount = 0;
+  QString paymentDate;
+  std::optional<QString> reference;
+  std::optional<QString> notes;
+
+  static PurchaseOrderPayment fromJson(const Json &row);
+};
+
+// One row of a pick list or name table (suppliers, stock items, payment methods, employees,
+// branches), each using the fields its rows carry.
+struct Lookup {
+  qint64 id = 0;
+  QString name;
+  std::optional<QString> sku;
+  QString unit;
+  double unitCost = 0;
+  double currentStock = 0;
+  std::optional<QString> contactPerson;
+  std::optional<QString> phone;
+  std::optional<QString> email;
+
+  static Lookup fromJson(const Json &row);
+};
+
+struct Requisition {
+  qint64 id = 0;
+  std::optional<qint64> branchId;
+  QString requisitionNumber;
+  std::optional<qint64> requestedBy;
+  QString requisitionDate;
+  QString status = QStringLiteral("pending");
+  std::optional<qint64> purchaseOrderId;
+  std::optional<QString> notes;
+
+  static Requisition fromJson(const Json &row);
+};
+
+struct RequisitionItem {
+  qint64 id = 0;
+  qint64 requisitionId = 0;
+  qint64 inventoryItemId = 0;
+  double quantity = 0;
+  std::optional<QString> notes;
+
+  static RequisitionItem fromJson(const Json &row);
+};
+
+// --- Vocabularies (a value outside one comes back as itself, neutral) -------
+
+// pending, approved, ordered, received, cancelled.
+OrderLabel purchaseOrderStatusLabel(const QString &status);
+// unpaid, partial, paid.
+OrderLabel purchasePaymentStatusLabel(const QString &status);
+// pending ("পেন্ডিং"), approved, rejected, converted ("PO created").
+OrderLabel requisitionStatusLabel(const QString &status);
+// The label of the language: Bengali when `bengali`, else English.
+QString requisitionStatusLabel(const QString &status, bool bengali);
+const QStringList &purchaseOrderStatuses();
+const QStringList &purchasePaymentStatuses();
+const QStringList &requisitionStatuses();
+
+// The cache key of a purchasing path; a path outside the table is its own key.
+QString purchasingCacheKeys(const QString &path);
+
+} // namespace kordal

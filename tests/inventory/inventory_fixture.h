@@ -1,0 +1,134 @@
+#pragma once
+// The inventory catalog pages in a shown window over a signed-in state and the fake tenant API,
+// with users of chosen permissions, the texts of the window's message bars and the form's keys.
+
+#include "features/inventory/inventory_catalog_screens.h"
+#include "state/state_test_fixture.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_form_sheet.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_overlay.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace kordal {
+
+class CatalogTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    if (HasFatalFailure()) return;
+    admin = signIn(fake::kAdminEmail);
+    window = std::make_unique<QWidget>();
+    window->resize(1280, 860);
+    MessageArea *area = MessageArea::of(window.get());
+    QObject::connect(area, &MessageArea::messageShown, area,
+                     [this](const QString &text) { messages << text; });
+  }
+  void TearDown() override {
+    window.reset();
+    settleEvents(3);
+    StateTest::TearDown();
+  }
+
+  void asUser(QStringList permissions) {
+    AuthSession session = admin;
+    session.userType = QStringLiteral("cashier");
+    session.user.type = QStringLiteral("cashier");
+    session.permissions = std::move(permissions);
+    AppStateProbe(*state).setSession(session);
+    state->notifyChanged();
+  }
+  void asDemo() {
+    AuthSession session = admin;
+    session.demo = true;
+    AppStateProbe(*state).setSession(session);
+    state->notifyChanged();
+  }
+
+  template <typename Screen> Screen *open(int width = 1280) {
+    window->resize(width, 860);
+    auto *page = new Screen(*state, window.get());
+    page->resize(window->size());
+    page->show();
+    window->show();
+    EXPECT_TRUE(waitUntil([page] { return !page->loading(); }));
+    settleEvents(2);
+    return page;
+  }
+
+  template <typename W> W *find(const QString &key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (W *w : window->findChildren<W *>(key))
+      if (w->isVisibleTo(window.get())) return w;
+    return nullptr;
+  }
+  template <typename W> W *find(const char *key) const { return find<W>(QString::fromLatin1(key)); }
+
+  template <typename Screen> QMap<QString, QToolButton *> actionsOf(Screen *page, const Json &row) {
+    QMap<QString, QToolButton *> keyed;
+    for (QWidget *w : page->_rowActions(row)) {
+      w->setParent(&holder);
+      keyed.insert(w->objectName(), qobject_cast<QToolButton *>(w));
+    }
+    return keyed;
+  }
+  template <typename Screen> Json rowOf(Screen *page, qint64 id) const {
+    for (const Json &row : page->rows())
+      if (row.value("id", 0) == id) return row;
+    return Json::object();
+  }
+
+  bool formOpen() const { return Overlay::topmostOf(window.get()) != nullptr; }
+  FormSheet *sheet() const { return window->findChild<FormSheet *>(); }
+  void type(const char *key, const QString &text) {
+    QLineEdit *field = find<QLineEdit>(key);
+    ASSERT_NE(field, nullptr) << key;
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  }
+  void save() {
+    QPushButton *button = find<QPushButton>("form-sheet-save");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void answerConfirm(bool confirm) {
+    QPushButton *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      return (button = find<QPushButton>(confirm ? "confirm-dialog-confirm"
+                                                 : "confirm-dialog-cancel")) != nullptr;
+    }));
+    button->click();
+  }
+  template <typename T> T finish(QCoro::Task<T> &task) {
+    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
+    return QCoro::waitFor(task);
+  }
+  bool sawMessage(const QString &text) {
+    return waitUntil([&] {
+      if (messages.contains(text)) return true;
+      if (MessageArea *area = MessageArea::find(window.get()))
+        return area->queuedTexts().contains(text);
+      return false;
+    });
+  }
+  std::vector<Json> bodiesOf(const std::string &method, const std::string &path) const {
+    std::vector<Json> bodies;
+    for (const auto &request : server.requestsTo(method, path)) bodies.push_back(request.json());
+    return bodies;
+  }
+
+  AuthSession admin;
+  std::unique_ptr<QWidget> window;
+  QWidget holder;
+  QStringList messages;
+};
+
+} // namespace kordal
