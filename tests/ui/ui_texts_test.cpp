@@ -26,6 +26,8 @@
 // waiter and menu board
 #include "features/menu_board/menu_board_texts.h"
 #include "features/waiter/waiter_texts.h"
+// reports
+#include "features/reports/reports_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,6 +77,7 @@ std::vector<NamedTable> allTables() {
       {"menu-item", menuItemTextEntries()},
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
+      {"reports", reportsTextEntries()},
   };
 }
 
