@@ -60,5 +60,7 @@ void installBranchRoutes(FakeApi &api);
 // Floor creates, updates and deletes; a floor with tables on it is not deleted
 // (fake_api_floors.cpp).
 void installFloorRoutes(FakeApi &api);
+// The server reports by id (fake_api_reports.cpp).
+void installReportRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail
