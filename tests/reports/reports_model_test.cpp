@@ -25,11 +25,16 @@ TEST(ReportFormat, MoneyCountsAndQuantities) {
     const char *taka;
     const char *signedTaka;
   } money[] = {
-      {"999.5", "৳1,000", "৳1,000"},     {"1234.5", "৳1,235", "৳1,235"},
-      {"null", "৳0", "৳0"},              {"-1234", "৳-1,234", "-৳1,234"},
-      {"-1234.6", "৳-1,235", "-৳1,235"}, {"-0.4", "৳0", "৳0"},
-      {"56", "৳56", "৳56"},              {"\"1e400\"", "৳0", "৳0"},
-      {"\"-1e400\"", "৳0", "৳0"},        {"\"abc\"", "৳0", "৳0"},
+      {"999.5", "৳1,000", "৳1,000"},
+      {"1234.5", "৳1,235", "৳1,235"},
+      {"null", "৳0", "৳0"},
+      {"-1234", "৳-1,234", "-৳1,234"},
+      {"-1234.6", "৳-1,235", "-৳1,235"},
+      {"-0.4", "৳0", "৳0"},
+      {"56", "৳56", "৳56"},
+      {"\"1e400\"", "৳0", "৳0"},
+      {"\"-1e400\"", "৳0", "৳0"},
+      {"\"abc\"", "৳0", "৳0"},
       {"\"2500.75\"", "৳2,501", "৳2,501"},
   };
   for (const auto &c : money) {
@@ -129,12 +134,13 @@ TEST_F(ReportClock, DaysSinceCountsCalendarDaysAndNeverGoesNegative) {
 }
 
 TEST(ReportCatalogue, TwentyOneEntriesInListOrder) {
-  const QStringList ids = {"sales",          "daily-sales",   "items",         "kitchen-sales",
-                           "outlet-revenue", "outlet-settlement", "food-cost", "stock-ledger",
-                           "adjustments",    "shifts",        "covers",        "table-sales",
-                           "staff",          "service-charge", "cash-register", "day-close",
-                           "purchase",       "stock",         "expenses",      "profit-loss",
-                           "customer-dues"};
+  const QStringList ids = {"sales",         "daily-sales",    "items",
+                           "kitchen-sales", "outlet-revenue", "outlet-settlement",
+                           "food-cost",     "stock-ledger",   "adjustments",
+                           "shifts",        "covers",         "table-sales",
+                           "staff",         "service-charge", "cash-register",
+                           "day-close",     "purchase",       "stock",
+                           "expenses",      "profit-loss",    "customer-dues"};
   const auto catalogue = reportCatalogue();
   ASSERT_EQ(catalogue.size(), std::size_t(ids.size()));
   QSet<int> icons;
@@ -144,7 +150,8 @@ TEST(ReportCatalogue, TwentyOneEntriesInListOrder) {
     EXPECT_EQ(entry.endpoint, QStringLiteral("/api/tenant/reports/") + ids[i]);
     EXPECT_EQ(entry.permission, QStringLiteral("reports.view"));
     EXPECT_EQ(findReport(ids[i]), &entry);
-    EXPECT_EQ(entry.extra.empty(), entry.id != QStringLiteral("outlet-settlement")) << qPrintable(entry.id);
+    EXPECT_EQ(entry.extra.empty(), entry.id != QStringLiteral("outlet-settlement"))
+        << qPrintable(entry.id);
     if (entry.id != QStringLiteral("staff")) icons.insert(int(entry.icon));
   }
   // Every entry has its own drawing but staff, which shares the covers' people.
@@ -198,8 +205,7 @@ TEST(ReportPeriods, ChipsThatGiveTheSameDatesAreSelectedTogether) {
   EXPECT_EQ(selectedChips(presetRange(P::today, monday), monday),
             QList<P>({P::today, P::thisWeek}));
   const QDateTime first = on(2025, 4, 1); // a Tuesday
-  EXPECT_EQ(selectedChips(presetRange(P::today, first), first),
-            QList<P>({P::today, P::thisMonth}));
+  EXPECT_EQ(selectedChips(presetRange(P::today, first), first), QList<P>({P::today, P::thisMonth}));
   const QDateTime newYear = on(2025, 1, 1); // a Wednesday
   EXPECT_EQ(selectedChips(presetRange(P::today, newYear), newYear),
             QList<P>({P::today, P::thisMonth, P::thisYear}));
@@ -273,7 +279,8 @@ TEST(SalesReport, EmptyMapGivesFiveFiguresAndFiveTables) {
   for (const Json &data : {Json::object(), Json(), parsed("[1,2]")}) {
     const ReportContent content = buildReportContent(kEnglish, "sales", data);
     ASSERT_EQ(content.stats.size(), 5u);
-    EXPECT_EQ(statLine(content.stats[0]), QStringList({"Billed", u8("৳0"), "Invoiced this period"}));
+    EXPECT_EQ(statLine(content.stats[0]),
+              QStringList({"Billed", u8("৳0"), "Invoiced this period"}));
     EXPECT_EQ(statLine(content.stats[1]),
               QStringList({"Collected", u8("৳0"), "Money actually taken"}));
     EXPECT_EQ(statLine(content.stats[2]), QStringList({"Due", u8("৳0"), "Everything is settled"}));
@@ -320,13 +327,14 @@ TEST(SalesReport, FiguresAndTables) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sheet.columns[i].numeric, numeric[i]);
   }
   const ReportContent bengali = buildReportContent(kBengali, "sales", data);
-  EXPECT_EQ(statLine(bengali.stats[2]), QStringList({u8("বকেয়া"), u8("৳300"), u8("3টি অপরিশোধিত")}));
+  EXPECT_EQ(statLine(bengali.stats[2]),
+            QStringList({u8("বকেয়া"), u8("৳300"), u8("3টি অপরিশোধিত")}));
   EXPECT_EQ(bengali.sheets[3].title, u8("সর্বাধিক বিক্রীত আইটেম"));
 }
 
 TEST(SalesReport, PayModeTablesOnlyForAList) {
-  EXPECT_EQ(buildReportContent(kEnglish, "sales", parsed(R"({"payModes": {"a": 1}})")).sheets.size(),
-            5u);
+  EXPECT_EQ(
+      buildReportContent(kEnglish, "sales", parsed(R"({"payModes": {"a": 1}})")).sheets.size(), 5u);
   const ReportContent empty = buildReportContent(kEnglish, "sales", parsed(R"({"payModes": []})"));
   ASSERT_EQ(empty.sheets.size(), 7u);
   EXPECT_EQ(empty.sheets[5].title, QStringLiteral("Pay first vs pay later"));
@@ -386,11 +394,11 @@ TEST(ReportViews, IdsOutsideTheSalesReportGiveNoContentYet) {
 Json salesWithItems(int count) {
   Json items = Json::array();
   for (int i = 0; i < count; ++i)
-    items.push_back(Json{{"name", "Dish " + std::to_string(i)}, {"quantity", 1},
-                         {"revenue", 1234.6}});
+    items.push_back(
+        Json{{"name", "Dish " + std::to_string(i)}, {"quantity", 1}, {"revenue", 1234.6}});
   return Json{{"topItems", items},
-              {"byPaymentMethod", Json::array({Json{{"paymentMethod", "Bkash"}, {"count", 2},
-                                                    {"total", 10}}})}};
+              {"byPaymentMethod",
+               Json::array({Json{{"paymentMethod", "Bkash"}, {"count", 2}, {"total", 10}}})}};
 }
 
 TEST(ReportFilter, CutsRowsByAnyColumnTextAndKeepsFigures) {
@@ -423,8 +431,8 @@ TEST(ReportFilter, EmptyContentCannotBePrintedOrExported) {
 TEST(ReportExport, CsvHoldsHiddenSheetsAllRowsAndRawFigures) {
   ReportContent content = buildReportContent(kEnglish, "sales", salesWithItems(301));
   content.sheets[2].onScreen = false;
-  const QString csv = reportCsv(content, "1 Mar 2025 – 15 Mar 2025", "Summary", "Sales",
-                                {std::nullopt, true});
+  const QString csv =
+      reportCsv(content, "1 Mar 2025 – 15 Mar 2025", "Summary", "Sales", {std::nullopt, true});
   EXPECT_EQ(csv.count(QStringLiteral("Dish ")), 301);
   EXPECT_TRUE(csv.contains(QStringLiteral("Dish 300,1,1235")));
   EXPECT_TRUE(csv.contains(QStringLiteral("Bkash,2,10")));
@@ -438,14 +446,10 @@ TEST(ReportAge, MinutesHoursAndDays) {
     const char *en;
     const char *bn;
   } cases[] = {
-      {59, "just now", "এইমাত্র"},
-      {-3600, "just now", "এইমাত্র"},
-      {60, "1 min ago", "1 মিনিট আগে"},
-      {59 * 60 + 59, "59 min ago", "59 মিনিট আগে"},
-      {60 * 60, "1 h ago", "1 ঘণ্টা আগে"},
-      {23 * 3600 + 59 * 60, "23 h ago", "23 ঘণ্টা আগে"},
-      {24 * 3600, "1 d ago", "1 দিন আগে"},
-      {3 * 86400 - 1, "2 d ago", "2 দিন আগে"},
+      {59, "just now", "এইমাত্র"},          {-3600, "just now", "এইমাত্র"},
+      {60, "1 min ago", "1 মিনিট আগে"},    {59 * 60 + 59, "59 min ago", "59 মিনিট আগে"},
+      {60 * 60, "1 h ago", "1 ঘণ্টা আগে"},  {23 * 3600 + 59 * 60, "23 h ago", "23 ঘণ্টা আগে"},
+      {24 * 3600, "1 d ago", "1 দিন আগে"}, {3 * 86400 - 1, "2 d ago", "2 দিন আগে"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(reportAgeText(kEnglish, now.addSecs(-c.secondsAgo), now), u8(c.en)) << c.secondsAgo;

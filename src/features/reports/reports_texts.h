@@ -18,9 +18,8 @@ inline constexpr BilingualText cachesOnItsOwn{
 // The report page.
 inline constexpr BilingualText exportCsv{"Export CSV", "CSV এক্সপোর্ট"};
 inline constexpr BilingualText openingCash{"Opening cash", "শুরুর ক্যাশ"};
-inline constexpr BilingualText offlineBanner{
-    "Offline · showing the last saved restaurant snapshot",
-    "অফলাইন · সর্বশেষ সেভ করা রেস্টুরেন্ট ডেটা দেখানো হচ্ছে"};
+inline constexpr BilingualText offlineBanner{"Offline · showing the last saved restaurant snapshot",
+                                             "অফলাইন · সর্বশেষ সেভ করা রেস্টুরেন্ট ডেটা দেখানো হচ্ছে"};
 inline constexpr BilingualText savedSnapshot{"Saved snapshot · %1", "সেভ করা স্ন্যাপশট · %1"};
 inline constexpr BilingualText justNow{"just now", "এইমাত্র"};
 inline constexpr BilingualText minutesAgo{"%1 min ago", "%1 মিনিট আগে"};
@@ -76,8 +75,7 @@ inline constexpr BilingualText everythingSettled{"Everything is settled", "স�
 inline constexpr BilingualText unpaid{"%1 unpaid", "%1টি অপরিশোধিত"};
 inline constexpr BilingualText avgOrderValue{"Avg order value", "গড় অর্ডার মূল্য"};
 inline constexpr BilingualText dailySales{"Daily sales", "দৈনিক বিক্রয়"};
-inline constexpr BilingualText salesByOrderType{"Sales by order type",
-                                                "অর্ডারের ধরন অনুযায়ী বিক্রয়"};
+inline constexpr BilingualText salesByOrderType{"Sales by order type", "অর্ডারের ধরন অনুযায়ী বিক্রয়"};
 inline constexpr BilingualText orderType{"Order type", "অর্ডারের ধরন"};
 inline constexpr BilingualText salesByPaymentMethod{"Sales by payment method",
                                                     "পেমেন্ট মাধ্যম অনুযায়ী বিক্রয়"};
@@ -90,8 +88,8 @@ inline constexpr BilingualText deliveryChannels{"Delivery channels", "ডেল�
 inline constexpr BilingualText channel{"Channel", "চ্যানেল"};
 inline constexpr BilingualText payFirstVsLater{"Pay first vs pay later",
                                                "আগে পেমেন্ট বনাম পরে পেমেন্ট"};
-inline constexpr BilingualText payFirstVsLaterByOutlet{
-    "Pay first vs pay later by outlet", "আউটলেট অনুযায়ী আগে পেমেন্ট বনাম পরে পেমেন্ট"};
+inline constexpr BilingualText payFirstVsLaterByOutlet{"Pay first vs pay later by outlet",
+                                                       "আউটলেট অনুযায়ী আগে পেমেন্ট বনাম পরে পেমেন্ট"};
 inline constexpr BilingualText payModesNote{
     "Sales split by the order flow of the outlet that took the order. An outlet's order flow is "
     "read from its current setup, so changing it also moves that outlet's past orders to the "

@@ -36,9 +36,7 @@ QString countText(const Json &value) {
   return wholeNumberText(static_cast<double>(jsonInt(value)));
 }
 
-QString quantityText(const Json &value) {
-  return looseNumberText(finiteOrZero(jsonDouble(value)));
-}
+QString quantityText(const Json &value) { return looseNumberText(finiteOrZero(jsonDouble(value))); }
 
 QString textOrDash(const Json &value) {
   const QString text = jsonText(value).trimmed();
@@ -55,14 +53,13 @@ QString readableLabel(const Json &value) {
 }
 
 std::optional<WrittenDateTime> parseWrittenDateTime(const Json &value) {
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)?)"
-      R"((?:Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
+  static const QRegularExpression pattern(
+      QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?)?)"
+                     R"((?:Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
   if (!value.is_string()) return std::nullopt;
   const QRegularExpressionMatch match = pattern.match(jsonText(value).trimmed());
   if (!match.hasMatch()) return std::nullopt;
-  const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                   match.captured(3).toInt());
+  const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
   if (!date.isValid()) return std::nullopt;
   WrittenDateTime written{date, std::nullopt};
   if (match.hasCaptured(4)) {

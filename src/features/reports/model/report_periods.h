@@ -16,9 +16,9 @@ enum class ReportDateMode { range, day, none };
 // The range shortcuts, in chip order; the attendance screen's enumeration has the same
 // six values in the same order.
 enum class ReportPreset { today, yesterday, thisWeek, thisMonth, lastMonth, thisYear };
-inline constexpr ReportPreset kReportPresets[] = {
-    ReportPreset::today,     ReportPreset::yesterday, ReportPreset::thisWeek,
-    ReportPreset::thisMonth, ReportPreset::lastMonth, ReportPreset::thisYear};
+inline constexpr ReportPreset kReportPresets[] = {ReportPreset::today,     ReportPreset::yesterday,
+                                                  ReportPreset::thisWeek,  ReportPreset::thisMonth,
+                                                  ReportPreset::lastMonth, ReportPreset::thisYear};
 
 struct ReportRange {
   QDate from;

@@ -14,8 +14,7 @@ namespace T = ReportsText;
 ReportColumn reportColumn(QString label, const char *key, QString (*format)(const Json &),
                           bool numeric = false) {
   return ReportColumn{std::move(label),
-                      [key, format](const Json &row) { return format(jsonAt(row, key)); },
-                      numeric};
+                      [key, format](const Json &row) { return format(jsonAt(row, key)); }, numeric};
 }
 
 // A pay-mode row's average: its own figure when not 0, else revenue over orders.
@@ -49,28 +48,25 @@ ReportContent salesReport(const ReportTexts &t, const Json &data) {
                                  rowsOf(jsonAt(data, "byDay"))));
   content.sheets.push_back(
       table(t(T::salesByOrderType),
-            {reportColumn(t(T::orderType), "orderType", readableLabel), shared.count,
-             shared.total},
+            {reportColumn(t(T::orderType), "orderType", readableLabel), shared.count, shared.total},
             rowsOf(jsonAt(data, "byOrderType"))));
   content.sheets.push_back(
       table(t(T::salesByPaymentMethod),
             {reportColumn(t(T::method), "paymentMethod", textOrDash), shared.count, shared.total},
             rowsOf(jsonAt(data, "byPaymentMethod"))));
-  content.sheets.push_back(
-      table(t(T::topSellingItems),
-            {reportColumn(t(T::item), "name", textOrDash),
-             reportColumn(t(T::quantity), "quantity", quantityText, true),
-             reportColumn(t(T::revenue), "revenue", takaText, true)},
-            rowsOf(jsonAt(data, "topItems"))));
+  content.sheets.push_back(table(t(T::topSellingItems),
+                                 {reportColumn(t(T::item), "name", textOrDash),
+                                  reportColumn(t(T::quantity), "quantity", quantityText, true),
+                                  reportColumn(t(T::revenue), "revenue", takaText, true)},
+                                 rowsOf(jsonAt(data, "topItems"))));
   content.sheets.push_back(
       table(t(T::deliveryChannels),
             {reportColumn(t(T::channel), "channel", textOrDash), shared.count, shared.total},
             rowsOf(jsonAt(data, "byMarketplace"))));
 
   if (jsonAt(data, "payModes").is_array()) {
-    const ReportColumn flow{t(T::orderFlow), [t](const Json &row) {
-                              return payModeLabel(t, jsonAt(row, "mode"));
-                            }};
+    const ReportColumn flow{t(T::orderFlow),
+                            [t](const Json &row) { return payModeLabel(t, jsonAt(row, "mode")); }};
     const ReportColumn revenue = reportColumn(t(T::revenue), "revenue", takaText, true);
     const ReportColumn average{t(T::avgOrderValue), payModeAverageText, true};
     ReportSheet modes = table(t(T::payFirstVsLater),
@@ -79,9 +75,8 @@ ReportContent salesReport(const ReportTexts &t, const Json &data) {
                               rowsOf(jsonAt(data, "payModes")));
     modes.note = t(T::payModesNote);
     content.sheets.push_back(std::move(modes));
-    const ReportColumn outlet{t(T::outlet), [t](const Json &row) {
-                                return outletLabel(t, jsonAt(row, "outlet"));
-                              }};
+    const ReportColumn outlet{
+        t(T::outlet), [t](const Json &row) { return outletLabel(t, jsonAt(row, "outlet")); }};
     content.sheets.push_back(table(t(T::payFirstVsLaterByOutlet),
                                    {outlet, flow, shared.orders, revenue, average},
                                    payModeOutletRows(data)));
@@ -97,27 +92,13 @@ struct ReportBranch {
   ReportBuilder build;
 };
 constexpr ReportBranch kReportBranches[] = {
-    {"sales", salesReport},
-    {"daily-sales", nullptr},
-    {"items", nullptr},
-    {"kitchen-sales", nullptr},
-    {"outlet-revenue", nullptr},
-    {"outlet-settlement", nullptr},
-    {"food-cost", nullptr},
-    {"stock-ledger", nullptr},
-    {"adjustments", nullptr},
-    {"shifts", nullptr},
-    {"covers", nullptr},
-    {"table-sales", nullptr},
-    {"staff", nullptr},
-    {"service-charge", nullptr},
-    {"cash-register", nullptr},
-    {"day-close", nullptr},
-    {"purchase", nullptr},
-    {"stock", nullptr},
-    {"expenses", nullptr},
-    {"profit-loss", nullptr},
-    {"customer-dues", nullptr},
+    {"sales", salesReport},     {"daily-sales", nullptr},    {"items", nullptr},
+    {"kitchen-sales", nullptr}, {"outlet-revenue", nullptr}, {"outlet-settlement", nullptr},
+    {"food-cost", nullptr},     {"stock-ledger", nullptr},   {"adjustments", nullptr},
+    {"shifts", nullptr},        {"covers", nullptr},         {"table-sales", nullptr},
+    {"staff", nullptr},         {"service-charge", nullptr}, {"cash-register", nullptr},
+    {"day-close", nullptr},     {"purchase", nullptr},       {"stock", nullptr},
+    {"expenses", nullptr},      {"profit-loss", nullptr},    {"customer-dues", nullptr},
 };
 
 } // namespace
@@ -185,8 +166,8 @@ ReportContent filterReportContent(const ReportContent &content, const QString &f
   for (const ReportSheet &sheet : content.sheets) {
     ReportSheet kept{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
     for (const Json &row : sheet.rows) {
-      const bool matches = std::any_of(
-          sheet.columns.begin(), sheet.columns.end(), [&](const ReportColumn &column) {
+      const bool matches =
+          std::any_of(sheet.columns.begin(), sheet.columns.end(), [&](const ReportColumn &column) {
             return column.value(row).toLower().contains(q);
           });
       if (matches) kept.rows.push_back(row);

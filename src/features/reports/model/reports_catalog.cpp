@@ -5,8 +5,7 @@ namespace kordal {
 namespace {
 
 ReportDefinition reportEntry(const char *id, const char *title, const char *titleBn,
-                             ReportIcon icon,
-                             std::vector<std::pair<QString, QString>> extra = {}) {
+                             ReportIcon icon, std::vector<std::pair<QString, QString>> extra = {}) {
   const QString key = QString::fromUtf8(id);
   return ReportDefinition{key,
                           QString::fromUtf8(title),
@@ -25,8 +24,7 @@ std::vector<ReportDefinition> buildReportCatalogue() {
       reportEntry("items", "Items", "আইটেম", I::storageBox),
       reportEntry("kitchen-sales", "Kitchen sales", "রান্নাঘরভিত্তিক বিক্রয়", I::soupPot),
       reportEntry("outlet-revenue", "Outlet revenue", "আউটলেট রেভিনিউ", I::shopFront),
-      reportEntry("outlet-settlement", "Outlet settlement", "আউটলেট সেটেলমেন্ট",
-                  I::oppositeArrows,
+      reportEntry("outlet-settlement", "Outlet settlement", "আউটলেট সেটেলমেন্ট", I::oppositeArrows,
                   {{QStringLiteral("history"),
                     QStringLiteral("/api/tenant/outlet-settlements?limit=100")}}),
       reportEntry("food-cost", "Food cost", "ফুড কস্ট", I::calculator),
