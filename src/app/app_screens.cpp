@@ -29,6 +29,9 @@
 // waiter and menu board
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
+// reports
+#include "features/reports/reports.h"
+#include "features/reports/reports_index_screen.h"
 
 namespace kordal {
 
@@ -83,6 +86,19 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new CategoriesScreen(state); });
   registerModuleScreen(QStringLiteral("addons"),
                        [](AppState &state) -> QWidget * { return new AddonsScreen(state); });
+  // Reports: the list, and the sidebar's and the search's entries.
+  registerModuleScreen(QStringLiteral("reports"),
+                       [](AppState &state) -> QWidget * { return new ReportsIndexScreen(state); });
+  setVisibleReportsSource([](const AppState &state) {
+    QList<NavReport> reports;
+    for (const ReportDefinition *report : visibleReports(state))
+      reports << NavReport{report->id, report->title, report->titleBn, KitIcon::trendingUp};
+    return reports;
+  });
+  setReportRouteBuilder([](AppState &state, const NavReport &report) -> QWidget * {
+    const ReportDefinition *entry = findReport(report.id);
+    return entry ? reportRoute(state, *entry) : nullptr;
+  });
 }
 
 RootScreens appRootScreens() {

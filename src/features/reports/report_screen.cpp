@@ -25,8 +25,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,7 +101,8 @@ QWidget *reportStatGrid(const std::vector<ReportStat> &stats, int width, bool lo
   layout->setSpacing(10);
   const int columns = std::max(2, width / 210);
   for (std::size_t i = 0; i < stats.size(); ++i) {
-    StatCard::Fields fields{.label = stats[i].label, .value = stats[i].value, .hint = stats[i].hint};
+    StatCard::Fields fields{
+        .label = stats[i].label, .value = stats[i].value, .hint = stats[i].hint};
     fields.loading = loading;
     auto *tile = new StatCard(std::move(fields));
     tile->setObjectName(QStringLiteral("report-stat-%1").arg(i));
@@ -308,9 +309,12 @@ QCoro::Task<> ReportScreen::_pickDate(int which) {
   const std::optional<QDate> picked =
       co_await showDayPicker(this, QDate(2020, 1, 1), initial, Clock::now().date().addDays(366));
   if (!self || !picked) co_return;
-  if (which == 0) self->pickFrom(*picked);
-  else if (which == 1) self->pickTo(*picked);
-  else self->pickDay(*picked);
+  if (which == 0)
+    self->pickFrom(*picked);
+  else if (which == 1)
+    self->pickTo(*picked);
+  else
+    self->pickDay(*picked);
 }
 
 QCoro::Task<> ReportScreen::_load() {
@@ -372,10 +376,9 @@ QCoro::Task<> ReportScreen::_export() {
   const QString filter = _filter->text();
   const auto bounds = reportPeriodBounds(_dates, Clock::now().date());
   const QString fileName = reportExportFileName(_report.id, bounds);
-  const QString text = reportCsv(
-      shown, reportPeriodText(_dates, state.bilingual(T::liveSnapshot)),
-      state.bilingual(T::summary), reportTitle(state, _report),
-      {reportFilterLine(filter, state.bilingual(T::filterLine)), true});
+  const QString text = reportCsv(shown, reportPeriodText(_dates, state.bilingual(T::liveSnapshot)),
+                                 state.bilingual(T::summary), reportTitle(state, _report),
+                                 {reportFilterLine(filter, state.bilingual(T::filterLine)), true});
   QString message;
   try {
     const QString saved = co_await saveExport(fileName, text);
@@ -405,10 +408,9 @@ void ReportScreen::_updateControls() {
     if (_dates.mode == ReportDateMode::day) {
       button->setText(dateFormat.arg(_state.bilingual(T::date), humanDate(_dates.day)));
     } else {
-      button->setText(i == 0 ? dateFormat.arg(_state.bilingual(T::from),
-                                              humanDate(_dates.range.from))
-                             : dateFormat.arg(_state.bilingual(T::to),
-                                              humanDate(_dates.range.to)));
+      button->setText(i == 0
+                          ? dateFormat.arg(_state.bilingual(T::from), humanDate(_dates.range.from))
+                          : dateFormat.arg(_state.bilingual(T::to), humanDate(_dates.range.to)));
     }
   }
   _filter->setEnabled(!_loading);
@@ -429,11 +431,10 @@ void ReportScreen::_buildBody() {
   if (!_loading && _savedAt) {
     auto *age = new KitLabel(
         _state.bilingual(T::savedSnapshot)
-            .replace(QStringLiteral("%1"), reportAgeText(
-                                               [this](const BilingualText &text) {
-                                                 return _state.bilingual(text);
-                                               },
-                                               *_savedAt, Clock::now())),
+            .replace(
+                QStringLiteral("%1"),
+                reportAgeText([this](const BilingualText &text) { return _state.bilingual(text); },
+                              *_savedAt, Clock::now())),
         TextRole::caption);
     age->setObjectName(QStringLiteral("report-age"));
     setInk(age, ColorRole::secondaryText);
@@ -454,18 +455,17 @@ void ReportScreen::_buildBody() {
   }
   if (!_data) {
     _bodyLayout->addWidget(
-        _error ? reportCentredMessage(KitIcon::errorOutline, *_error,
-                                      QStringLiteral("report-error"))
-               : reportCentredMessage(KitIcon::cloudUpload, _state.bilingual(T::connectOnce),
-                                      QStringLiteral("report-connect")));
+        _error
+            ? reportCentredMessage(KitIcon::errorOutline, *_error, QStringLiteral("report-error"))
+            : reportCentredMessage(KitIcon::cloudUpload, _state.bilingual(T::connectOnce),
+                                   QStringLiteral("report-connect")));
     return;
   }
   const ReportContent shown = content();
   if (shown.notice) {
-    _bodyLayout->addWidget(reportCentredMessage(KitIcon::infoOutline,
-                                                shown.notice->title + QStringLiteral("\n") +
-                                                    shown.notice->message,
-                                                QStringLiteral("report-notice")));
+    _bodyLayout->addWidget(reportCentredMessage(
+        KitIcon::infoOutline, shown.notice->title + QStringLiteral("\n") + shown.notice->message,
+        QStringLiteral("report-notice")));
   }
   if (!shown.stats.empty()) _bodyLayout->addWidget(reportStatGrid(shown.stats, width));
   int index = 0;

@@ -57,9 +57,8 @@ Json salesReportBody(const RecordedRequest &request, const Json &store) {
     due += owed;
     ++orders;
     if (owed > 0) ++dueOrders;
-    for (ReportSum *sum :
-         {&byDay[day], &byType[order.value("order_type", "")],
-          &byMethod[refName(order.value("payment_method", Json()), "")]}) {
+    for (ReportSum *sum : {&byDay[day], &byType[order.value("order_type", "")],
+                           &byMethod[refName(order.value("payment_method", Json()), "")]}) {
       sum->total += total;
       ++sum->count;
     }
@@ -107,12 +106,13 @@ Json periodBody(const RecordedRequest &request) {
 } // namespace
 
 void installReportRoutes(FakeApi &api) {
-  const char *ids[] = {"sales",          "daily-sales",   "items",         "kitchen-sales",
-                       "outlet-revenue", "outlet-settlement", "food-cost",  "stock-ledger",
-                       "adjustments",    "shifts",        "covers",        "table-sales",
-                       "staff",          "service-charge", "cash-register", "day-close",
-                       "purchase",       "stock",         "expenses",      "profit-loss",
-                       "customer-dues"};
+  const char *ids[] = {"sales",         "daily-sales",    "items",
+                       "kitchen-sales", "outlet-revenue", "outlet-settlement",
+                       "food-cost",     "stock-ledger",   "adjustments",
+                       "shifts",        "covers",         "table-sales",
+                       "staff",         "service-charge", "cash-register",
+                       "day-close",     "purchase",       "stock",
+                       "expenses",      "profit-loss",    "customer-dues"};
   for (const char *id : ids) {
     const std::string report = id;
     api.tenantRoute("GET", "/api/tenant/reports/" + report,
