@@ -12,6 +12,7 @@
 #include "ui/ui_page_blocks.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +255,77 @@ TEST_F(ReportScreenTest, TheListShowsOneTilePerReportOrOnlyTheCaption) {
   EXPECT_TRUE(visibleReports(*state).empty());
   AppStateProbe(*state).setSession(std::nullopt);
   EXPECT_TRUE(visibleReports(*state).empty());
+}
+
+// A clock that runs from 10 April 2025, so a copy saved by an earlier load is older than the
+// next load's start.
+class ReportPeriodTest : public ReportScreenTest {
+protected:
+  void SetUp() override {
+    ReportScreenTest::SetUp();
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    const QDateTime base(QDate(2025, 4, 10), QTime(10, 0));
+    Clock::setOverride([timer, base] { return base.addMSecs(timer->elapsed() + 1); });
+  }
+  QString exportName() const {
+    return reportExportFileName(QStringLiteral("sales"),
+                                reportPeriodBounds(screen->dates(), Clock::now().date()));
+  }
+};
+
+TEST_F(ReportPeriodTest, AnOfflineCopyPutsThePageBackOnItsOwnDates) {
+  open("sales");
+  find<QPushButton>("report-chip-last-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  EXPECT_EQ(salesReads().back().query, "from=2025-03-01&to=2025-03-31");
+  goOffline();
+  find<QPushButton>("report-chip-this-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading(); }));
+  settleEvents(2);
+  EXPECT_EQ(salesReads().size(), 2u);
+  EXPECT_EQ(screen->dates().range.from, QDate(2025, 3, 1));
+  EXPECT_EQ(screen->dates().range.to, QDate(2025, 3, 31));
+  EXPECT_TRUE(find<QPushButton>("report-chip-last-month")->isChecked());
+  EXPECT_FALSE(find<QPushButton>("report-chip-this-month")->isChecked());
+  EXPECT_EQ(find<QPushButton>("report-from")->text(), reportText("From: 1 Mar 2025"));
+  EXPECT_EQ(exportName(), QStringLiteral("sales_2025-03-01_to_2025-03-31.csv"));
+  EXPECT_FALSE(screen->unknownPeriod());
+  EXPECT_TRUE(screen->data());
+  EXPECT_FALSE(find<QWidget>("report-other-dates"));
+}
+
+TEST_F(ReportPeriodTest, TheOfflineDownloadsCopyIsForUnknownDates) {
+  // The offline download stores the report without a query and without a note.
+  await(db->writeCache(state->tenantKey(), state->scopedCacheKey("module-report-sales"),
+                       parseJson(std::string_view(R"({"totals":{"orders":9,"sales":900},
+                                 "byDay":[{"date":"2025-04-01","count":9,"total":900}]})"))));
+  goOffline();
+  open("sales");
+  ASSERT_TRUE(screen->data());
+  EXPECT_TRUE(screen->unknownPeriod());
+  QWidget *other = find<QWidget>("report-other-dates");
+  ASSERT_TRUE(other);
+  QStringList texts;
+  for (const QLabel *label : other->findChildren<QLabel *>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(reportText("Saved for other dates — connect to load these dates.")))
+      << texts.join(" | ").toStdString();
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+  EXPECT_EQ(find<QPushButton>("report-from")->text(), reportText("From: 1 Apr 2025"));
+}
+
+TEST_F(ReportPeriodTest, AFailedReadAfterADateChangePutsTheDatesBack) {
+  open("sales");
+  server.addFault("GET", "/api/tenant/reports/sales",
+                  fake::Fault::answer(500, R"({"message":"Report engine down"})"));
+  find<QPushButton>("report-chip-last-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  settleEvents(2);
+  EXPECT_EQ(screen->dates().range.from, QDate(2025, 4, 1));
+  EXPECT_EQ(screen->dates().range.to.month(), 4);
+  EXPECT_TRUE(find<QPushButton>("report-chip-this-month")->isChecked());
+  EXPECT_TRUE(messages.contains(reportText("Report engine down")));
+  EXPECT_TRUE(find<QWidget>("report-stats"));
 }
 
 } // namespace

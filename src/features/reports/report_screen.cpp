@@ -129,11 +129,36 @@ QWidget *reportCentredMessage(KitIcon icon, const QString &text, const QString &
   return block;
 }
 
+const QString kReportPeriodSuffix = QStringLiteral("#period");
+
+// The note kept beside a fresh copy: the query it answers, its dates and its save time.
+Json reportPeriodNote(const ReportDates &dates, const QDateTime &savedAt) {
+  return Json{{"query", reportQuery(dates).toStdString()},
+              {"from", sqlDate(dates.range.from).toStdString()},
+              {"to", sqlDate(dates.range.to).toStdString()},
+              {"day", sqlDate(dates.day).toStdString()},
+              {"savedAt", savedAt.toMSecsSinceEpoch()}};
+}
+
+// The dates of a note that belongs to the copy saved at savedAt; none for another copy's note.
+std::optional<ReportDates> reportNoteDates(const Json &note, ReportDateMode mode,
+                                           const QDateTime &savedAt) {
+  if (!note.is_object() || jsonInt(jsonAt(note, "savedAt")) != savedAt.toMSecsSinceEpoch())
+    return std::nullopt;
+  auto dateOf = [&note](const char *key) {
+    return QDate::fromString(jsonText(jsonAt(note, key)), QStringLiteral("yyyy-MM-dd"));
+  };
+  ReportDates dates{mode, {dateOf("from"), dateOf("to")}, dateOf("day")};
+  if (!dates.range.from.isValid() || !dates.range.to.isValid() || !dates.day.isValid())
+    return std::nullopt;
+  return dates;
+}
+
 } // namespace
 
 ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWidget *parent)
     : QWidget(parent), _state(state), _report(report),
-      _dates(initialReportDates(report.id, Clock::now())) {
+      _dates(initialReportDates(report.id, Clock::now())), _dataDates(_dates) {
   setObjectName(QStringLiteral("report-screen"));
   QPointer<ReportScreen> self(this);
 
@@ -280,7 +305,7 @@ ReportContent ReportScreen::content() const {
 }
 
 bool ReportScreen::canExport() const {
-  return !_loading && !_busy && _data && !reportContentIsEmpty(content());
+  return !_loading && !_busy && _data && !_unknownPeriod && !reportContentIsEmpty(content());
 }
 
 void ReportScreen::selectPreset(ReportPreset preset) {
@@ -324,12 +349,15 @@ QCoro::Task<> ReportScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
+  const ReportDates asked = _dates;
+  const QDateTime started = Clock::now();
   const QString key = QStringLiteral("report-") + report.id;
-  const QString path = report.endpoint + reportQuery(_dates);
+  const QString path = report.endpoint + reportQuery(asked);
   std::optional<QString> failure;
   Json result;
   Json extras = Json::object();
   std::optional<QDateTime> savedAt;
+  std::optional<ReportDates> copyDates;
   try {
     result = co_await state.cachedRead(key, path);
     if (!result.is_null()) {
@@ -344,19 +372,39 @@ QCoro::Task<> ReportScreen::_load() {
       }
     }
     savedAt = co_await state.moduleCachedAt(key);
+    if (!result.is_null() && savedAt) {
+      if (savedAt->toMSecsSinceEpoch() >= started.toMSecsSinceEpoch()) {
+        // A fresh read: remember which dates the copy answers.
+        copyDates = asked;
+        co_await state.writeModuleCacheNote(key, kReportPeriodSuffix,
+                                            reportPeriodNote(asked, *savedAt));
+      } else {
+        copyDates = reportNoteDates(co_await state.moduleCacheNote(key, kReportPeriodSuffix),
+                                    asked.mode, *savedAt);
+      }
+    }
   } catch (...) {
     failure = errorText(std::current_exception());
   }
   if (!self || generation != self->_loadGeneration) co_return;
   if (failure) {
     _error = failure;
+    if (_data) {
+      // The shown figures keep their own dates.
+      _dates = _dataDates;
+      showSnack(this, *failure);
+    }
   } else {
     if (result.is_null()) {
       _data.reset();
+      _unknownPeriod = false;
     } else {
       Json data = jsonMap(std::move(result));
       for (const auto &[k, v] : extras.items()) data[k] = v;
       _data = std::move(data);
+      _unknownPeriod = asked.mode != ReportDateMode::none && !copyDates;
+      if (copyDates) _dates = *copyDates;
+      _dataDates = _dates;
     }
     _savedAt = savedAt;
     _error.reset();
@@ -460,6 +508,12 @@ void ReportScreen::_buildBody() {
             : reportCentredMessage(KitIcon::cloudUpload, _state.bilingual(T::connectOnce),
                                    QStringLiteral("report-connect")));
     return;
+  }
+  if (_unknownPeriod) {
+    QWidget *other = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
+                                 _state.bilingual(T::savedForOtherDates));
+    other->setObjectName(QStringLiteral("report-other-dates"));
+    _bodyLayout->addWidget(other);
   }
   const ReportContent shown = content();
   if (shown.notice) {

@@ -41,6 +41,8 @@ public:
   ReportContent content() const;
   // Print and Export may act: no load or export running, data present, content not empty.
   bool canExport() const;
+  // The shown copy was saved for dates the page cannot tell (Print and Export stay off).
+  bool unknownPeriod() const { return _unknownPeriod; }
   // How many times the body was built (tests).
   int bodyBuilds() const { return _bodyBuilds; }
 
@@ -65,6 +67,9 @@ private:
   AppState &_state;
   const ReportDefinition &_report;
   ReportDates _dates;
+  // The dates the shown data answers.
+  ReportDates _dataDates;
+  bool _unknownPeriod = false;
   std::optional<Json> _data;
   std::optional<QDateTime> _savedAt;
   std::optional<QString> _error;
