@@ -83,8 +83,7 @@ QWidget *reportSheetTable(const ReportSheet &sheet, int index) {
       table->setItem(r, c, item);
     }
   }
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->resizeColumnsToContents();
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
   for (int r = 0; r < shown; ++r) height += table->rowHeight(r);
   height += table->horizontalScrollBar()->sizeHint().height();
@@ -298,6 +297,18 @@ void ReportScreen::showEvent(QShowEvent *event) {
   fireAndForget(_load(), QStringLiteral("Report load"));
 }
 
+void ReportScreen::showReportData(Json data, std::optional<QDateTime> savedAt) {
+  _started = true;
+  ++_loadGeneration;
+  _data = jsonMap(std::move(data));
+  _savedAt = savedAt;
+  _error.reset();
+  _unknownPeriod = false;
+  _dataDates = _dates;
+  _loading = false;
+  _update();
+}
+
 ReportContent ReportScreen::content() const {
   const Json data = _data.value_or(Json::object());
   return filterReportContent(buildReportContent(_state, _report.id, data),
@@ -305,7 +316,7 @@ ReportContent ReportScreen::content() const {
 }
 
 bool ReportScreen::canExport() const {
-  return !_loading && !_busy && _data && !_unknownPeriod && !reportContentIsEmpty(content());
+  return !_loading && !_busy && _data && !_unknownPeriod && !_shownEmpty;
 }
 
 void ReportScreen::selectPreset(ReportPreset preset) {
@@ -469,11 +480,14 @@ void ReportScreen::_updateControls() {
 }
 
 void ReportScreen::_update() {
+  // The content is built once per update: the body and the Export button share it.
+  const ReportContent shown = content();
+  _shownEmpty = reportContentIsEmpty(shown);
   _updateControls();
-  _buildBody();
+  _buildBody(shown);
 }
 
-void ReportScreen::_buildBody() {
+void ReportScreen::_buildBody(const ReportContent &shown) {
   ++_bodyBuilds;
   clearLayout(_bodyLayout);
   if (!_loading && _savedAt) {
@@ -515,7 +529,6 @@ void ReportScreen::_buildBody() {
     other->setObjectName(QStringLiteral("report-other-dates"));
     _bodyLayout->addWidget(other);
   }
-  const ReportContent shown = content();
   if (shown.notice) {
     _bodyLayout->addWidget(reportCentredMessage(
         KitIcon::infoOutline, shown.notice->title + QStringLiteral("\n") + shown.notice->message,

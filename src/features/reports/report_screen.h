@@ -48,6 +48,9 @@ public:
 
   QCoro::Task<> _load();
   QCoro::Task<> _export();
+  // Shows the data as if a read of the page's dates had just given it, without loading
+  // (pictures and benchmarks).
+  void showReportData(Json data, std::optional<QDateTime> savedAt = std::nullopt);
   // A preset chip, a picked From/To/Date, and the day mode's Today chip; each reloads.
   void selectPreset(ReportPreset preset);
   void pickFrom(const QDate &date);
@@ -60,7 +63,7 @@ protected:
 private:
   void _update();
   void _updateControls();
-  void _buildBody();
+  void _buildBody(const ReportContent &shown);
   QWidget *_buildFilterCard();
   QCoro::Task<> _pickDate(int which);
 
@@ -70,6 +73,7 @@ private:
   // The dates the shown data answers.
   ReportDates _dataDates;
   bool _unknownPeriod = false;
+  bool _shownEmpty = true;
   std::optional<Json> _data;
   std::optional<QDateTime> _savedAt;
   std::optional<QString> _error;
