@@ -27,8 +27,12 @@ kordal::Json salesWithTopItems(int count) {
     days.push_back(Json{{"date", "2025-06-" + std::string(d < 10 ? "0" : "") + std::to_string(d)},
                         {"count", 40 + d},
                         {"total", 52000.0 + d}});
-  return Json{{"totals", {{"orders", 1200}, {"sales", 6200000}, {"collected", 6100000},
-                          {"due", 100000}, {"dueOrders", 12}}},
+  return Json{{"totals",
+               {{"orders", 1200},
+                {"sales", 6200000},
+                {"collected", 6100000},
+                {"due", 100000},
+                {"dueOrders", 12}}},
               {"byDay", days},
               {"topItems", items}};
 }

@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "data/export_files.h"
+#include "features/reports/report_table.h"
 #include "features/reports/reports.h"
 #include "features/reports/reports_texts.h"
 #include "ui/max_content_width.h"
@@ -22,11 +23,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,8 +36,6 @@ namespace {
 
 namespace T = ReportsText;
 
-constexpr int kReportTableRows = 300;
-
 QToolButton *reportBarButton(const QString &key, KitIcon icon, const QString &tooltip) {
   auto *button = new QToolButton;
   button->setObjectName(key);
@@ -46,50 +43,6 @@ QToolButton *reportBarButton(const QString &key, KitIcon icon, const QString &to
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   return button;
-}
-
-// One sheet as a table: at most the first 300 rows, its full height, scrolling sideways only.
-QWidget *reportSheetTable(const ReportSheet &sheet, int index) {
-  auto *card = new QWidget;
-  card->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(Spacing::xs);
-  column->addWidget(new KitLabel(sheet.title, TextRole::section));
-  if (sheet.note) {
-    auto *note = new QLabel(*sheet.note);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    setTextRole(note, TextRole::caption);
-    setInk(note, ColorRole::secondaryText);
-    column->addWidget(note);
-  }
-  const int shown = std::min<int>(int(sheet.rows.size()), kReportTableRows);
-  auto *table = new QTableWidget(shown, int(sheet.columns.size()));
-  table->setObjectName(QStringLiteral("report-table-%1").arg(index));
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionMode(QAbstractItemView::NoSelection);
-  table->verticalHeader()->hide();
-  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QStringList labels;
-  for (const ReportColumn &c : sheet.columns) labels << c.label;
-  table->setHorizontalHeaderLabels(labels);
-  for (int r = 0; r < shown; ++r) {
-    for (int c = 0; c < int(sheet.columns.size()); ++c) {
-      const ReportColumn &col = sheet.columns[std::size_t(c)];
-      auto *item = new QTableWidgetItem(col.value(sheet.rows[std::size_t(r)]));
-      if (col.numeric) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      table->setItem(r, c, item);
-    }
-  }
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-  for (int r = 0; r < shown; ++r) height += table->rowHeight(r);
-  height += table->horizontalScrollBar()->sizeHint().height();
-  table->setFixedHeight(height);
-  column->addWidget(table);
-  return card;
 }
 
 QWidget *reportStatGrid(const std::vector<ReportStat> &stats, int width, bool loading = false) {
@@ -537,7 +490,15 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
   if (!shown.stats.empty()) _bodyLayout->addWidget(reportStatGrid(shown.stats, width));
   int index = 0;
   for (const ReportSheet &sheet : shown.sheets) {
-    if (sheet.onScreen) _bodyLayout->addWidget(reportSheetTable(sheet, index));
+    if (sheet.onScreen) {
+      QPointer<ReportScreen> self(this);
+      auto *table = new ReportTable(_state, sheet, [self] {
+        if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+      });
+      table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
+      table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
+      _bodyLayout->addWidget(table);
+    }
     ++index;
   }
   if (!shown.notice && shown.stats.empty() && shown.sheets.empty()) {
