@@ -8,8 +8,8 @@
 
 #include <QCoroTimer>
 #include <QHeaderView>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ namespace {
 
 ReportSheet sheetOf(int rows) {
   std::vector<Json> list;
-  for (int i = 0; i < rows; ++i) list.push_back(Json{{"name", "Dish " + std::to_string(i)}, {"revenue", i}});
+  for (int i = 0; i < rows; ++i)
+    list.push_back(Json{{"name", "Dish " + std::to_string(i)}, {"revenue", i}});
   return table(QStringLiteral("Top selling items"),
                {{QStringLiteral("Item"), [](const Json &r) { return jsonText(jsonAt(r, "name")); }},
                 {QStringLiteral("Revenue"),
@@ -76,9 +77,9 @@ TEST_F(ReportTableTest, AnActionThatChangedTheRowReloadsOnceAndOtherwiseNever) {
 TEST_F(ReportTableTest, AnActionEndingAfterTheTableWentReloadsNothing) {
   int taps = 0, reloads = 0;
   ReportSheet sheet = sheetOf(1);
-  sheet.actions.push_back(ReportRowAction{
-      QStringLiteral("Settle"), QIcon(), false,
-      [&taps](QWidget *, Json) { return reportTestTap(&taps, true, 100); }});
+  sheet.actions.push_back(
+      ReportRowAction{QStringLiteral("Settle"), QIcon(), false,
+                      [&taps](QWidget *, Json) { return reportTestTap(&taps, true, 100); }});
   auto *table = new ReportTable(*state, sheet, [&reloads] { ++reloads; });
   table->findChild<QToolButton *>(QStringLiteral("report-action-0-0"))->click();
   delete table;

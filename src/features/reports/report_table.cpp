@@ -78,8 +78,7 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
               fireAndForget(reportTableRunAction(self, action, row, reload),
                             QStringLiteral("Report row action"));
           },
-          action.destructive ? std::optional<QColor>(themeColor(ColorRole::error))
-                             : std::nullopt);
+          action.destructive ? std::optional<QColor>(themeColor(ColorRole::error)) : std::nullopt);
       line->addWidget(button);
     }
     _table->setCellWidget(r, columns, buttons);
