@@ -36,6 +36,9 @@
 #include "features/waiter/waiter_screen.h"
 // dashboard
 #include "features/dashboard/dashboard.h"
+// reports
+#include "features/reports/reports.h"
+#include "features/reports/reports_index_screen.h"
 
 namespace kordal {
 
@@ -111,6 +114,19 @@ void registerAppScreens() {
   });
   registerModuleScreen(QStringLiteral("suppliers"),
                        [](AppState &state) -> QWidget * { return new SuppliersScreen(state); });
+  // Reports: the list, and the sidebar's and the search's entries.
+  registerModuleScreen(QStringLiteral("reports"),
+                       [](AppState &state) -> QWidget * { return new ReportsIndexScreen(state); });
+  setVisibleReportsSource([](const AppState &state) {
+    QList<NavReport> reports;
+    for (const ReportDefinition *report : visibleReports(state))
+      reports << NavReport{report->id, report->title, report->titleBn, KitIcon::trendingUp};
+    return reports;
+  });
+  setReportRouteBuilder([](AppState &state, const NavReport &report) -> QWidget * {
+    const ReportDefinition *entry = findReport(report.id);
+    return entry ? reportRoute(state, *entry) : nullptr;
+  });
 }
 
 RootScreens appRootScreens() {

@@ -428,6 +428,16 @@ QCoro::Task<std::optional<QDateTime>> AppState::moduleCachedAt(QString cacheKey)
       tenantKey(), scopedCacheKey(QStringLiteral("module-") + cacheKey));
 }
 
+QCoro::Task<Json> AppState::moduleCacheNote(QString cacheKey, QString suffix) {
+  co_return co_await _database->readCache(
+      tenantKey(), scopedCacheKey(QStringLiteral("module-") + cacheKey) + suffix);
+}
+
+QCoro::Task<> AppState::writeModuleCacheNote(QString cacheKey, QString suffix, Json note) {
+  co_await _database->writeCache(
+      tenantKey(), scopedCacheKey(QStringLiteral("module-") + cacheKey) + suffix, std::move(note));
+}
+
 // ---------------------------------------------------------------------------- writes
 
 QCoro::Task<Json> AppState::sendMutation(QString path, std::optional<Json> data, QString method,

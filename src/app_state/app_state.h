@@ -217,6 +217,9 @@ public:
   QCoro::Task<Json> cachedRead(QString cacheKey, QString path);
   // When the copy that cachedRead keeps for the key was saved.
   QCoro::Task<std::optional<QDateTime>> moduleCachedAt(QString cacheKey);
+  // A small note kept beside that copy, under the copy's scoped key + suffix (null when none).
+  QCoro::Task<Json> moduleCacheNote(QString cacheKey, QString suffix);
+  QCoro::Task<> writeModuleCacheNote(QString cacheKey, QString suffix, Json note);
   // online() when online, cached() when offline or after a network failure of online().
   template <typename T>
   QCoro::Task<T> onlineOrCached(std::function<QCoro::Task<T>()> online,

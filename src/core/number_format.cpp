@@ -20,7 +20,7 @@ QString grouped(const QString &digits) {
 
 // The value rounded to `decimals` places (halves away from zero), grouped, trailing zeros dropped.
 QString fixedText(double value, int decimals, bool group = true) {
-  if (!std::isfinite(value)) return QString::number(value);
+  if (!std::isfinite(value)) return QStringLiteral("0");
   const double scale = decimals == 0 ? 1.0 : std::pow(10.0, decimals);
   const double scaled = std::round(std::fabs(value) * scale);
   const double whole = std::floor(scaled / scale);

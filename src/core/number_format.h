@@ -1,6 +1,7 @@
 #pragma once
 // Grouped number texts with ASCII digits, "," between thousands and "." for decimals, in both
-// languages; rounded to what they show, halves away from zero.
+// languages; rounded to what they show, halves away from zero. A value that is not finite
+// ("1e400" read as a number) is written "0".
 
 #include "core/json.h"
 

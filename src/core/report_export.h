@@ -4,6 +4,7 @@
 #include "core/json.h"
 
 #include <QColor>
+#include <QCoroTask>
 #include <QIcon>
 #include <QString>
 
@@ -21,11 +22,13 @@ struct ReportColumn {
   bool numeric = false;
 };
 
+// A button on each row of a report table. onTap gets the page and the row and completes with
+// true when the row changed on the server, so the page reloads the report.
 struct ReportRowAction {
-  QIcon icon;
   QString label;
-  std::function<void(const Json &)> action;
+  QIcon icon;
   bool destructive = false;
+  std::function<QCoro::Task<bool>(QWidget *, Json)> onTap;
 };
 
 struct ReportNotice {

@@ -6,6 +6,9 @@
 #include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_items_screen.h"
 #include "features/modules/modules_catalogue.h"
+#include "features/reports/report_screen.h"
+#include "features/reports/reports_index_screen.h"
+#include "shell/shell_page_registry.h"
 
 #include <memory>
 
@@ -37,6 +40,22 @@ TEST_F(AppScreensTest, TheMenuModuleOpensTheItemsPage) {
   ASSERT_TRUE(hasModuleScreen(QStringLiteral("menu")));
   std::unique_ptr<QWidget> page(buildModuleScreen(QStringLiteral("menu"), *state));
   EXPECT_NE(qobject_cast<MenuItemsScreen *>(page.get()), nullptr);
+}
+
+TEST_F(AppScreensTest, ReportsOpenFromTheModuleTheSidebarAndTheSearch) {
+  build();
+  registerAppScreens();
+  ASSERT_TRUE(hasModuleScreen(QStringLiteral("reports")));
+  std::unique_ptr<QWidget> list(buildModuleScreen(QStringLiteral("reports"), *state));
+  EXPECT_NE(qobject_cast<ReportsIndexScreen *>(list.get()), nullptr);
+  std::unique_ptr<QWidget> page(
+      shellReportRoute(*state, NavReport{QStringLiteral("customer-dues"), {}, {}}));
+  auto *report = qobject_cast<ReportScreen *>(page.get());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->report().id, QStringLiteral("customer-dues"));
+  EXPECT_EQ(shellReportRoute(*state, NavReport{QStringLiteral("nope"), {}, {}}), nullptr);
+  // Signed out, the sidebar lists no reports.
+  EXPECT_TRUE(shellVisibleReports(*state).isEmpty());
 }
 
 } // namespace

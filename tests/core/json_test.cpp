@@ -443,6 +443,16 @@ TEST(NumberFormat, PercentTextReadsLeniently) {
   EXPECT_EQ(kordal::percentText(Json()), QStringLiteral("0%"));
 }
 
+TEST(NumberFormat, NonFiniteValuesAreWrittenAsZero) {
+  using kordal::Json;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double value : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(kordal::wholeNumberText(value), QStringLiteral("0")) << value;
+    EXPECT_EQ(kordal::looseNumberText(value), QStringLiteral("0")) << value;
+  }
+  EXPECT_EQ(kordal::percentText(Json("1e400")), QStringLiteral("0%"));
+}
+
 TEST(NumberFormat, PlainNumberDropsThePointOfWholeValuesOnly) {
   const struct {
     double value;

@@ -580,7 +580,7 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
       "/api/tenant/menu-items",       "/api/tenant/inventory-items", "/api/tenant/employees",
       "/api/tenant/reservations",     "/api/tenant/expenses",        "/api/tenant/tables",
       "/api/tenant/printer-settings", "/api/tenant/branches",        "/api/tenant/categories",
-      "/api/tenant/notifications",    "/api/tenant/reports/sales"};
+      "/api/tenant/notifications"};
   for (const char *path : lists) {
     SCOPED_TRACE(path);
     auto res = c.Get(path, tenantHeaders());
@@ -589,6 +589,13 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
     const Json data = parsed(res->body)["data"];
     EXPECT_TRUE(data.is_array() && !data.empty());
   }
+  // The sales report (also the offline download) answers with its totals and daily rows.
+  auto sales = c.Get("/api/tenant/reports/sales", tenantHeaders());
+  ASSERT_TRUE(sales);
+  EXPECT_EQ(sales->status, 200);
+  const Json salesBody = parsed(sales->body);
+  EXPECT_TRUE(salesBody["totals"].is_object());
+  EXPECT_TRUE(salesBody["byDay"].is_array() && !salesBody["byDay"].empty());
   for (const char *path : {"/api/tenant/attendance/me", "/api/tenant/rider/orders?scope=active"}) {
     auto res = c.Get(path, tenantHeaders());
     ASSERT_TRUE(res);

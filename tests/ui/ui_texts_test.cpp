@@ -35,6 +35,8 @@
 #include "features/dashboard/dashboard_texts.h"
 // tables
 #include "features/tables/tables_texts.h"
+// reports
+#include "features/reports/reports_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,6 +93,7 @@ std::vector<NamedTable> allTables() {
       {"tables", tablesTextEntries()},
       {"inventory", inventoryTextEntries()},
       {"purchasing", purchasingTextEntries()},
+      {"reports", reportsTextEntries()},
   };
 }
 

@@ -76,5 +76,7 @@ void installTableRoutes(FakeApi &api);
 void installInventoryCatalogRoutes(FakeApi &api);
 // Their demo rows: an inactive one of each and a supplier named like a formula.
 void addInventoryDemo(Json &store);
+// The server reports by id (fake_api_reports.cpp).
+void installReportRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -235,26 +235,6 @@ Json posMenu(const RecordedRequest &request, const Json &store) {
               {"requireGuestCount", store.value("requireGuestCount", false)}};
 }
 
-Json salesReport(const RecordedRequest &request, const Json &store) {
-  std::map<std::string, std::pair<double, int>> byDay;
-  double total = 0;
-  int count = 0;
-  for (const Json &order : ordersOfBranch(request, store)) {
-    if (order.value("status", "") == "cancelled") continue;
-    const double amount = number(order.value("total", Json()));
-    auto &day = byDay[order.value("created_at", "").substr(0, 10)];
-    day.first += amount;
-    ++day.second;
-    total += amount;
-    ++count;
-  }
-  Json rows = Json::array();
-  for (const auto &[day, sum] : byDay)
-    rows.push_back({{"date", day}, {"total", roundMoney(sum.first)}, {"orders", sum.second}});
-  return Json{{"data", rows},
-              {"summary", {{"totalSales", roundMoney(total)}, {"totalOrders", count}}}};
-}
-
 } // namespace
 
 Json signedInUser(const RecordedRequest &request, const Json &store) {
@@ -337,9 +317,6 @@ void FakeApi::installDefaultRoutes() {
   });
   tenantRoute("GET", "/api/tenant/dashboard", [](const RecordedRequest &request, Json &store) {
     return Reply::json(dashboard(request, store));
-  });
-  tenantRoute("GET", "/api/tenant/reports/sales", [](const RecordedRequest &request, Json &store) {
-    return Reply::json(salesReport(request, store));
   });
 
   // Plain lists: {"data": rows}, rows of other branches left out.
@@ -435,6 +412,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installCustomerRoutes(*this);
   detail::installTableRoutes(*this);
   detail::installInventoryCatalogRoutes(*this);
+  detail::installReportRoutes(*this);
 }
 
 namespace detail {

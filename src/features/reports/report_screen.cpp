@@ -1,0 +1,511 @@
+#include "features/reports/report_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "data/export_files.h"
+#include "features/reports/report_table.h"
+#include "features/reports/reports.h"
+#include "features/reports/reports_texts.h"
+#include "ui/max_content_width.h"
+#include "ui/ui_button_text.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_pickers.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+namespace T = ReportsText;
+
+QToolButton *reportBarButton(const QString &key, KitIcon icon, const QString &tooltip) {
+  auto *button = new QToolButton;
+  button->setObjectName(key);
+  button->setIcon(kitIcon(icon, ColorRole::onSurface));
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  return button;
+}
+
+QWidget *reportStatGrid(const std::vector<ReportStat> &stats, int width, bool loading = false) {
+  auto *grid = new QWidget;
+  grid->setObjectName(QStringLiteral("report-stats"));
+  auto *layout = new QGridLayout(grid);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  const int columns = std::max(2, width / 210);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    StatCard::Fields fields{
+        .label = stats[i].label, .value = stats[i].value, .hint = stats[i].hint};
+    fields.loading = loading;
+    auto *tile = new StatCard(std::move(fields));
+    tile->setObjectName(QStringLiteral("report-stat-%1").arg(i));
+    layout->addWidget(tile, int(i) / columns, int(i) % columns);
+  }
+  return grid;
+}
+
+QWidget *reportCentredMessage(KitIcon icon, const QString &text, const QString &key) {
+  auto *block = new QWidget;
+  block->setObjectName(key);
+  auto *column = new QVBoxLayout(block);
+  auto *picture = new QLabel;
+  picture->setPixmap(kitIconPixmap(icon, QColor(kSecondaryTextGrey), 48));
+  picture->setAlignment(Qt::AlignCenter);
+  column->addWidget(picture);
+  auto *label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setObjectName(key + QStringLiteral("-text"));
+  setInk(label, ColorRole::secondaryText);
+  column->addWidget(label);
+  return block;
+}
+
+const QString kReportPeriodSuffix = QStringLiteral("#period");
+
+// The note kept beside a fresh copy: the query it answers, its dates and its save time.
+Json reportPeriodNote(const ReportDates &dates, const QDateTime &savedAt) {
+  return Json{{"query", reportQuery(dates).toStdString()},
+              {"from", sqlDate(dates.range.from).toStdString()},
+              {"to", sqlDate(dates.range.to).toStdString()},
+              {"day", sqlDate(dates.day).toStdString()},
+              {"savedAt", savedAt.toMSecsSinceEpoch()}};
+}
+
+// The dates of a note that belongs to the copy saved at savedAt; none for another copy's note.
+std::optional<ReportDates> reportNoteDates(const Json &note, ReportDateMode mode,
+                                           const QDateTime &savedAt) {
+  if (!note.is_object() || jsonInt(jsonAt(note, "savedAt")) != savedAt.toMSecsSinceEpoch())
+    return std::nullopt;
+  auto dateOf = [&note](const char *key) {
+    return QDate::fromString(jsonText(jsonAt(note, key)), QStringLiteral("yyyy-MM-dd"));
+  };
+  ReportDates dates{mode, {dateOf("from"), dateOf("to")}, dateOf("day")};
+  if (!dates.range.from.isValid() || !dates.range.to.isValid() || !dates.day.isValid())
+    return std::nullopt;
+  return dates;
+}
+
+} // namespace
+
+ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWidget *parent)
+    : QWidget(parent), _state(state), _report(report),
+      _dates(initialReportDates(report.id, Clock::now())), _dataDates(_dates) {
+  setObjectName(QStringLiteral("report-screen"));
+  QPointer<ReportScreen> self(this);
+
+  _exportButton = reportBarButton(QStringLiteral("report-export"), KitIcon::download,
+                                  _state.bilingual(T::exportCsv));
+  _refreshButton = reportBarButton(QStringLiteral("report-refresh"), KitIcon::refresh,
+                                   _state.bilingual(UiText::refresh));
+  connect(_exportButton, &QToolButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_export(), QStringLiteral("Report export"));
+  });
+  connect(_refreshButton, &QToolButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+  });
+  PageHeader::Fields fields;
+  fields.title = reportTitle(_state, _report);
+  fields.actions = {_exportButton, _refreshButton};
+  fields.onBack = [self] {
+    if (!self) return;
+    if (Navigator *n = Navigator::of(self)) n->popPage(self);
+  };
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(QStringLiteral("report-header"));
+
+  _offlineBanner = noticeStrip(kitIcon(KitIcon::wifiOff, QColor(0xD8, 0x8A, 0x28)),
+                               _state.bilingual(T::offlineBanner));
+  _offlineBanner->setObjectName(QStringLiteral("report-offline"));
+
+  auto *column = new QWidget;
+  auto *columnLayout = new QVBoxLayout(column);
+  const int pad = int(pagePadding(this));
+  columnLayout->setContentsMargins(pad, Spacing::md, pad, Spacing::md);
+  columnLayout->setSpacing(Spacing::md);
+  columnLayout->addWidget(_buildFilterCard());
+  _body = new QWidget;
+  _body->setObjectName(QStringLiteral("report-body"));
+  _bodyLayout = new QVBoxLayout(_body);
+  _bodyLayout->setContentsMargins(0, 0, 0, 0);
+  _bodyLayout->setSpacing(14);
+  columnLayout->addWidget(_body);
+  columnLayout->addStretch(1);
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("report-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(new MaxContentWidth(column));
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header);
+  layout->addWidget(_offlineBanner);
+  layout->addWidget(scroll, 1);
+  _update();
+}
+
+ReportScreen::~ReportScreen() = default;
+
+QWidget *ReportScreen::_buildFilterCard() {
+  QPointer<ReportScreen> self(this);
+  auto *card = new QWidget;
+  card->setObjectName(QStringLiteral("report-filter-card"));
+  auto *layout = new QVBoxLayout(card);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(Spacing::sm);
+  auto *chips = new QHBoxLayout;
+  chips->setSpacing(8);
+  auto *dates = new QHBoxLayout;
+  dates->setSpacing(10);
+  auto addChip = [&](const QString &key, const QString &label, std::function<void()> onTap) {
+    auto *chip = new QPushButton(buttonText(label));
+    chip->setObjectName(key);
+    chip->setCheckable(true);
+    connect(chip, &QPushButton::clicked, this, [self, onTap] {
+      if (self) onTap();
+    });
+    chips->addWidget(chip);
+    _chips << chip;
+  };
+  auto addDateButton = [&](const QString &key, int which) {
+    auto *button = new QPushButton;
+    button->setObjectName(key);
+    button->setIcon(kitIcon(KitIcon::dateRange, ColorRole::onSurface));
+    connect(button, &QPushButton::clicked, this, [self, which] {
+      if (self) fireAndForget(self->_pickDate(which), QStringLiteral("Report date"));
+    });
+    dates->addWidget(button, 1);
+    _dateButtons << button;
+  };
+  const BilingualText *presetTexts[] = {&T::today,     &T::yesterday, &T::thisWeek,
+                                        &T::thisMonth, &T::lastMonth, &T::thisYear};
+  const char *presetKeys[] = {"today",      "yesterday",  "this-week",
+                              "this-month", "last-month", "this-year"};
+  switch (_dates.mode) {
+  case ReportDateMode::range:
+    for (int i = 0; i < 6; ++i) {
+      const ReportPreset preset = kReportPresets[i];
+      addChip(QStringLiteral("report-chip-") + QLatin1String(presetKeys[i]),
+              _state.bilingual(*presetTexts[i]), [this, preset] { selectPreset(preset); });
+    }
+    addDateButton(QStringLiteral("report-from"), 0);
+    addDateButton(QStringLiteral("report-to"), 1);
+    break;
+  case ReportDateMode::day:
+    addChip(QStringLiteral("report-chip-today"), _state.bilingual(T::today),
+            [this] { pickDay(Clock::now().date()); });
+    addDateButton(QStringLiteral("report-date"), 2);
+    break;
+  case ReportDateMode::none: break;
+  }
+  chips->addStretch(1);
+  if (_dates.mode != ReportDateMode::none) {
+    layout->addLayout(chips);
+    layout->addLayout(dates);
+  }
+  _filter = new QLineEdit;
+  _filter->setObjectName(QStringLiteral("report-filter"));
+  _filter->setPlaceholderText(_state.bilingual(T::filterRows));
+  _filter->setClearButtonEnabled(true);
+  _filter->addAction(kitIcon(KitIcon::search, ColorRole::secondaryText),
+                     QLineEdit::LeadingPosition);
+  connect(_filter, &QLineEdit::textChanged, this, [self] {
+    if (self) self->_update();
+  });
+  layout->addWidget(_filter);
+  auto *note = new KitLabel(_state.bilingual(T::filteringRows), TextRole::caption);
+  note->setObjectName(QStringLiteral("report-filter-note"));
+  setInk(note, ColorRole::secondaryText);
+  _filterNote = note;
+  layout->addWidget(note);
+  return card;
+}
+
+void ReportScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (_started) return;
+  _started = true;
+  fireAndForget(_load(), QStringLiteral("Report load"));
+}
+
+void ReportScreen::showReportData(Json data, std::optional<QDateTime> savedAt) {
+  _started = true;
+  ++_loadGeneration;
+  _data = jsonMap(std::move(data));
+  _savedAt = savedAt;
+  _error.reset();
+  _unknownPeriod = false;
+  _dataDates = _dates;
+  _loading = false;
+  _update();
+}
+
+ReportContent ReportScreen::content() const {
+  const Json data = _data.value_or(Json::object());
+  return filterReportContent(buildReportContent(_state, _report.id, data),
+                             _filter ? _filter->text() : QString());
+}
+
+bool ReportScreen::canExport() const {
+  return !_loading && !_busy && _data && !_unknownPeriod && !_shownEmpty;
+}
+
+void ReportScreen::selectPreset(ReportPreset preset) {
+  _dates.range = presetRange(preset, Clock::now());
+  fireAndForget(_load(), QStringLiteral("Report load"));
+}
+
+void ReportScreen::pickFrom(const QDate &date) {
+  _dates.range = withFrom(_dates.range, date);
+  fireAndForget(_load(), QStringLiteral("Report load"));
+}
+
+void ReportScreen::pickTo(const QDate &date) {
+  _dates.range = withTo(_dates.range, date);
+  fireAndForget(_load(), QStringLiteral("Report load"));
+}
+
+void ReportScreen::pickDay(const QDate &date) {
+  _dates.day = date;
+  fireAndForget(_load(), QStringLiteral("Report load"));
+}
+
+QCoro::Task<> ReportScreen::_pickDate(int which) {
+  QPointer<ReportScreen> self(this);
+  const QDate initial = which == 0 ? _dates.range.from : which == 1 ? _dates.range.to : _dates.day;
+  const std::optional<QDate> picked =
+      co_await showDayPicker(this, QDate(2020, 1, 1), initial, Clock::now().date().addDays(366));
+  if (!self || !picked) co_return;
+  if (which == 0)
+    self->pickFrom(*picked);
+  else if (which == 1)
+    self->pickTo(*picked);
+  else
+    self->pickDay(*picked);
+}
+
+QCoro::Task<> ReportScreen::_load() {
+  QPointer<ReportScreen> self(this);
+  AppState &state = _state;
+  const ReportDefinition &report = _report;
+  const quint64 generation = ++_loadGeneration;
+  _loading = true;
+  _update();
+  const ReportDates asked = _dates;
+  const QDateTime started = Clock::now();
+  const QString key = QStringLiteral("report-") + report.id;
+  const QString path = report.endpoint + reportQuery(asked);
+  std::optional<QString> failure;
+  Json result;
+  Json extras = Json::object();
+  std::optional<QDateTime> savedAt;
+  std::optional<ReportDates> copyDates;
+  try {
+    result = co_await state.cachedRead(key, path);
+    if (!result.is_null()) {
+      for (const auto &[extraKey, extraPath] : report.extra) {
+        try {
+          extras[extraKey.toStdString()] =
+              co_await state.cachedRead(key + QLatin1Char('-') + extraKey, extraPath);
+        } catch (...) {
+          extras[QString(extraKey + QStringLiteral("Error")).toStdString()] =
+              errorText(std::current_exception()).toStdString();
+        }
+      }
+    }
+    savedAt = co_await state.moduleCachedAt(key);
+    if (!result.is_null() && savedAt) {
+      if (savedAt->toMSecsSinceEpoch() >= started.toMSecsSinceEpoch()) {
+        // A fresh read: remember which dates the copy answers.
+        copyDates = asked;
+        co_await state.writeModuleCacheNote(key, kReportPeriodSuffix,
+                                            reportPeriodNote(asked, *savedAt));
+      } else {
+        copyDates = reportNoteDates(co_await state.moduleCacheNote(key, kReportPeriodSuffix),
+                                    asked.mode, *savedAt);
+      }
+    }
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self || generation != self->_loadGeneration) co_return;
+  if (failure) {
+    _error = failure;
+    if (_data) {
+      // The shown figures keep their own dates.
+      _dates = _dataDates;
+      showSnack(this, *failure);
+    }
+  } else {
+    if (result.is_null()) {
+      _data.reset();
+      _unknownPeriod = false;
+    } else {
+      Json data = jsonMap(std::move(result));
+      for (const auto &[k, v] : extras.items()) data[k] = v;
+      _data = std::move(data);
+      _unknownPeriod = asked.mode != ReportDateMode::none && !copyDates;
+      if (copyDates) _dates = *copyDates;
+      _dataDates = _dates;
+    }
+    _savedAt = savedAt;
+    _error.reset();
+  }
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> ReportScreen::_export() {
+  if (!canExport()) co_return;
+  QPointer<ReportScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  _busy = true;
+  _updateControls();
+  const ReportContent shown = content();
+  const QString filter = _filter->text();
+  const auto bounds = reportPeriodBounds(_dates, Clock::now().date());
+  const QString fileName = reportExportFileName(_report.id, bounds);
+  const QString text = reportCsv(shown, reportPeriodText(_dates, state.bilingual(T::liveSnapshot)),
+                                 state.bilingual(T::summary), reportTitle(state, _report),
+                                 {reportFilterLine(filter, state.bilingual(T::filterLine)), true});
+  QString message;
+  try {
+    const QString saved = co_await saveExport(fileName, text);
+    message = state.bilingual(T::savedTo).replace(QStringLiteral("%1"), saved);
+  } catch (...) {
+    message = errorText(std::current_exception());
+  }
+  showSnackOn(messenger, message);
+  if (!self) co_return;
+  _busy = false;
+  _updateControls();
+}
+
+void ReportScreen::_updateControls() {
+  const QDateTime now = Clock::now();
+  for (int i = 0; i < _chips.size(); ++i) {
+    _chips[i]->setEnabled(!_loading);
+    const bool selected = _dates.mode == ReportDateMode::day
+                              ? _dates.day == now.date()
+                              : presetSelected(kReportPresets[i], _dates.range, now);
+    _chips[i]->setChecked(selected);
+  }
+  const QString dateFormat = QStringLiteral("%1: %2");
+  for (int i = 0; i < _dateButtons.size(); ++i) {
+    QPushButton *button = _dateButtons[i];
+    button->setEnabled(!_loading);
+    if (_dates.mode == ReportDateMode::day) {
+      button->setText(dateFormat.arg(_state.bilingual(T::date), humanDate(_dates.day)));
+    } else {
+      button->setText(i == 0
+                          ? dateFormat.arg(_state.bilingual(T::from), humanDate(_dates.range.from))
+                          : dateFormat.arg(_state.bilingual(T::to), humanDate(_dates.range.to)));
+    }
+  }
+  _filter->setEnabled(!_loading);
+  _filterNote->setVisible(!_filter->text().trimmed().isEmpty());
+  _refreshButton->setEnabled(!_loading);
+  _exportButton->setEnabled(canExport());
+  _offlineBanner->setVisible(!_state.isOnline());
+}
+
+void ReportScreen::_update() {
+  // The content is built once per update: the body and the Export button share it.
+  const ReportContent shown = content();
+  _shownEmpty = reportContentIsEmpty(shown);
+  _updateControls();
+  _buildBody(shown);
+}
+
+void ReportScreen::_buildBody(const ReportContent &shown) {
+  ++_bodyBuilds;
+  clearLayout(_bodyLayout);
+  if (!_loading && _savedAt) {
+    auto *age = new KitLabel(
+        _state.bilingual(T::savedSnapshot)
+            .replace(
+                QStringLiteral("%1"),
+                reportAgeText([this](const BilingualText &text) { return _state.bilingual(text); },
+                              *_savedAt, Clock::now())),
+        TextRole::caption);
+    age->setObjectName(QStringLiteral("report-age"));
+    setInk(age, ColorRole::secondaryText);
+    _bodyLayout->addWidget(age);
+  }
+  const int width = std::max(420, _body->width());
+  if (_loading) {
+    const ReportContent shape = buildReportContent(_state, _report.id, Json::object());
+    auto *placeholders = new QWidget;
+    placeholders->setObjectName(QStringLiteral("report-placeholders"));
+    auto *column = new QVBoxLayout(placeholders);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!shape.stats.empty()) column->addWidget(reportStatGrid(shape.stats, width, true));
+    for (const ReportSheet &sheet : shape.sheets)
+      if (sheet.onScreen) column->addWidget(new StatCard(StatCard::Fields{.loading = true}));
+    _bodyLayout->addWidget(placeholders);
+    return;
+  }
+  if (!_data) {
+    _bodyLayout->addWidget(
+        _error
+            ? reportCentredMessage(KitIcon::errorOutline, *_error, QStringLiteral("report-error"))
+            : reportCentredMessage(KitIcon::cloudUpload, _state.bilingual(T::connectOnce),
+                                   QStringLiteral("report-connect")));
+    return;
+  }
+  if (_unknownPeriod) {
+    QWidget *other = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
+                                 _state.bilingual(T::savedForOtherDates));
+    other->setObjectName(QStringLiteral("report-other-dates"));
+    _bodyLayout->addWidget(other);
+  }
+  if (shown.notice) {
+    _bodyLayout->addWidget(reportCentredMessage(
+        KitIcon::infoOutline, shown.notice->title + QStringLiteral("\n") + shown.notice->message,
+        QStringLiteral("report-notice")));
+  }
+  if (!shown.stats.empty()) _bodyLayout->addWidget(reportStatGrid(shown.stats, width));
+  int index = 0;
+  for (const ReportSheet &sheet : shown.sheets) {
+    if (sheet.onScreen) {
+      QPointer<ReportScreen> self(this);
+      auto *table = new ReportTable(_state, sheet, [self] {
+        if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+      });
+      table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
+      table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
+      _bodyLayout->addWidget(table);
+    }
+    ++index;
+  }
+  if (!shown.notice && shown.stats.empty() && shown.sheets.empty()) {
+    auto *none = new KitLabel(_state.bilingual(T::noDataAvailable));
+    none->setObjectName(QStringLiteral("report-no-data"));
+    _bodyLayout->addWidget(none);
+  }
+}
+
+} // namespace kordal

@@ -1,0 +1,97 @@
+#pragma once
+// The page of one server report: its dates (a range with presets, a day, or none), the report
+// read through the offline cache with the age of the shown copy, the figures and tables of the
+// report views filtered by a typed text, and the CSV export.
+
+#include "core/json.h"
+#include "features/reports/model/report_periods.h"
+#include "features/reports/model/report_views.h"
+#include "features/reports/model/reports_catalog.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kordal {
+
+class AppState;
+
+class ReportScreen : public QWidget {
+  Q_OBJECT
+public:
+  ReportScreen(AppState &state, const ReportDefinition &report, QWidget *parent = nullptr);
+  ~ReportScreen() override;
+
+  const ReportDefinition &report() const { return _report; }
+  const ReportDates &dates() const { return _dates; }
+  bool loading() const { return _loading; }
+  bool busy() const { return _busy; }
+  const std::optional<Json> &data() const { return _data; }
+  const std::optional<QDateTime> &savedAt() const { return _savedAt; }
+  const std::optional<QString> &error() const { return _error; }
+  // The content of the data (an empty map without data), rows cut by the filter.
+  ReportContent content() const;
+  // Print and Export may act: no load or export running, data present, content not empty.
+  bool canExport() const;
+  // The shown copy was saved for dates the page cannot tell (Print and Export stay off).
+  bool unknownPeriod() const { return _unknownPeriod; }
+  // How many times the body was built (tests).
+  int bodyBuilds() const { return _bodyBuilds; }
+
+  QCoro::Task<> _load();
+  QCoro::Task<> _export();
+  // Shows the data as if a read of the page's dates had just given it, without loading
+  // (pictures and benchmarks).
+  void showReportData(Json data, std::optional<QDateTime> savedAt = std::nullopt);
+  // A preset chip, a picked From/To/Date, and the day mode's Today chip; each reloads.
+  void selectPreset(ReportPreset preset);
+  void pickFrom(const QDate &date);
+  void pickTo(const QDate &date);
+  void pickDay(const QDate &date);
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  void _update();
+  void _updateControls();
+  void _buildBody(const ReportContent &shown);
+  QWidget *_buildFilterCard();
+  QCoro::Task<> _pickDate(int which);
+
+  AppState &_state;
+  const ReportDefinition &_report;
+  ReportDates _dates;
+  // The dates the shown data answers.
+  ReportDates _dataDates;
+  bool _unknownPeriod = false;
+  bool _shownEmpty = true;
+  std::optional<Json> _data;
+  std::optional<QDateTime> _savedAt;
+  std::optional<QString> _error;
+  bool _loading = true;
+  bool _busy = false;
+  bool _started = false;
+  quint64 _loadGeneration = 0;
+  int _bodyBuilds = 0;
+
+  QToolButton *_exportButton = nullptr;
+  QToolButton *_refreshButton = nullptr;
+  QWidget *_offlineBanner = nullptr;
+  QList<QPushButton *> _chips;
+  QList<QPushButton *> _dateButtons;
+  QLineEdit *_filter = nullptr;
+  QWidget *_filterNote = nullptr;
+  QWidget *_body = nullptr;
+  QVBoxLayout *_bodyLayout = nullptr;
+};
+
+} // namespace kordal

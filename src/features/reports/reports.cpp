@@ -1,0 +1,25 @@
+#include "features/reports/reports.h"
+
+#include "app_state/app_state.h"
+
+namespace kordal {
+
+std::vector<const ReportDefinition *> visibleReports(const AppState &state) {
+  std::vector<const ReportDefinition *> visible;
+  const std::shared_ptr<const AuthSession> &session = state.sessionHandle();
+  if (!session) return visible;
+  for (const ReportDefinition &entry : reportCatalogue())
+    if (session->can(entry.permission)) visible.push_back(&entry);
+  return visible;
+}
+
+QString reportTitle(const AppState &state, const ReportDefinition &report) {
+  return state.bilingual(report.title, report.titleBn);
+}
+
+ReportContent buildReportContent(const AppState &state, const QString &reportId, const Json &data) {
+  return buildReportContent([&state](const BilingualText &text) { return state.bilingual(text); },
+                            reportId, data);
+}
+
+} // namespace kordal

@@ -1,0 +1,332 @@
+// The report page against the fake tenant API: the dated read, the age of the copy, the
+// offline copy, failures, the row filter and the CSV export.
+#include "core/clock.h"
+#include "data/export_files.h"
+#include "features/reports/report_screen.h"
+#include "features/reports/reports.h"
+#include "features/reports/reports_index_screen.h"
+#include "state/state_test_fixture.h"
+#include "support/event_wait.h"
+#include "ui/ui_elided_label.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kordal {
+namespace {
+
+QString reportText(const char *text) { return QString::fromUtf8(text); }
+
+class ReportScreenTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The demo orders are of 1 June 2025.
+    Clock::setOverride([] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); });
+    signIn(fake::kAdminEmail);
+    window = std::make_unique<QWidget>();
+    window->resize(1280, 860);
+    MessageArea *area = MessageArea::of(window.get());
+    QObject::connect(area, &MessageArea::messageShown, area,
+                     [this](const QString &text) { messages << text; });
+  }
+  void TearDown() override {
+    window.reset();
+    settleEvents(3);
+    Clock::setOverride({});
+    StateTest::TearDown();
+  }
+
+  ReportScreen *open(const char *id, bool waitForLoad = true) {
+    screen = new ReportScreen(*state, *findReport(QString::fromLatin1(id)), window.get());
+    screen->resize(window->size());
+    screen->show();
+    window->show();
+    if (waitForLoad) {
+      EXPECT_TRUE(waitUntil([this] { return !screen->loading(); }));
+    }
+    settleEvents(2);
+    return screen;
+  }
+  template <typename W> W *find(const char *key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (W *w : window->findChildren<W *>(QString::fromLatin1(key)))
+      if (w->isVisibleTo(window.get())) return w;
+    return nullptr;
+  }
+  QString labelText(const char *key) const {
+    if (auto *label = find<QLabel>(key)) return label->text();
+    if (auto *label = find<ElidedLabel>(key)) return label->text();
+    return {};
+  }
+  std::vector<fake::RecordedRequest> salesReads() const {
+    return server.requestsTo("GET", "/api/tenant/reports/sales");
+  }
+
+  std::unique_ptr<QWidget> window;
+  QPointer<ReportScreen> screen;
+  QStringList messages;
+};
+
+TEST_F(ReportScreenTest, ReadsThisMonthAndShowsTheSalesReportJustSaved) {
+  open("sales");
+  const auto reads = salesReads();
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].query, "from=2025-06-01&to=2025-06-15");
+  EXPECT_EQ(labelText("report-age"), reportText("Saved snapshot · just now"));
+  ASSERT_TRUE(screen->data());
+  EXPECT_EQ(jsonInt(screen->data()->at("totals").at("orders")), 4);
+  EXPECT_TRUE(find<QWidget>("report-stats"));
+  EXPECT_TRUE(find<QTableWidget>("report-table-0"));
+  EXPECT_TRUE(find<QPushButton>("report-chip-this-month")->isChecked());
+  EXPECT_FALSE(find<QPushButton>("report-chip-today")->isChecked());
+  EXPECT_EQ(find<QPushButton>("report-from")->text(), reportText("From: 1 Jun 2025"));
+  EXPECT_TRUE(find<QToolButton>("report-export")->isEnabled());
+  EXPECT_FALSE(find<QWidget>("report-offline"));
+}
+
+TEST_F(ReportScreenTest, ChipsAndPickedDatesReloadWithTheirQuery) {
+  open("sales");
+  find<QPushButton>("report-chip-last-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  EXPECT_EQ(salesReads().back().query, "from=2025-05-01&to=2025-05-31");
+  EXPECT_EQ(jsonInt(screen->data()->at("totals").at("orders")), 0);
+  screen->pickFrom(QDate(2025, 6, 3));
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 3; }));
+  EXPECT_EQ(salesReads().back().query, "from=2025-06-03&to=2025-06-03");
+  EXPECT_EQ(find<QPushButton>("report-to")->text(), reportText("To: 3 Jun 2025"));
+}
+
+TEST_F(ReportScreenTest, DayAndUndatedReportsAskForTheirOwnQuery) {
+  open("day-close");
+  auto reads = server.requestsTo("GET", "/api/tenant/reports/day-close");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].query, "date=2025-06-15");
+  EXPECT_TRUE(find<QPushButton>("report-chip-today")->isChecked());
+  // Until its builder lands, the day-close report has no figures or tables.
+  EXPECT_EQ(labelText("report-no-data"), reportText("No data available"));
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+  delete screen;
+  open("stock");
+  reads = server.requestsTo("GET", "/api/tenant/reports/stock");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].query, "");
+  EXPECT_FALSE(find<QPushButton>("report-chip-today"));
+  EXPECT_FALSE(find<QPushButton>("report-from"));
+}
+
+TEST_F(ReportScreenTest, AServerErrorWithoutDataShowsItsText) {
+  server.addFault("GET", "/api/tenant/reports/sales",
+                  fake::Fault::answer(500, R"({"message":"Report engine down"})"));
+  open("sales");
+  EXPECT_FALSE(screen->data());
+  EXPECT_EQ(labelText("report-error-text"), reportText("Report engine down"));
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+}
+
+TEST_F(ReportScreenTest, ALaterFailureKeepsTheShownData) {
+  open("sales");
+  server.addFault("GET", "/api/tenant/reports/sales",
+                  fake::Fault::answer(500, R"({"message":"Report engine down"})"));
+  find<QToolButton>("report-refresh")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  settleEvents(2);
+  ASSERT_TRUE(screen->data());
+  EXPECT_TRUE(find<QWidget>("report-stats"));
+  EXPECT_FALSE(find<QLabel>("report-error-text"));
+}
+
+TEST_F(ReportScreenTest, OfflineShowsTheSavedCopyOrAsksToConnectOnce) {
+  goOffline();
+  open("sales");
+  EXPECT_EQ(labelText("report-connect-text"),
+            reportText("Connect once to save this report for offline use."));
+  EXPECT_TRUE(find<QWidget>("report-offline"));
+  delete screen;
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([this] { return state->isOnline(); }));
+  open("sales");
+  delete screen;
+  server.addFault("GET", "/api/tenant/reports/sales", fake::Fault::drop());
+  open("sales");
+  // A dropped connection gives the copy of the last read.
+  ASSERT_TRUE(screen->data());
+  EXPECT_EQ(jsonInt(screen->data()->at("totals").at("orders")), 4);
+  EXPECT_EQ(labelText("report-age"), reportText("Saved snapshot · just now"));
+}
+
+TEST_F(ReportScreenTest, ExtrasAreStoredUnderTheirKeyOrTheirError) {
+  server.addFault("GET", "/api/tenant/outlet-settlements",
+                  fake::Fault::answer(500, R"({"message":"No settlements"})"));
+  open("outlet-settlement");
+  ASSERT_TRUE(screen->data());
+  EXPECT_EQ(jsonText(screen->data()->value("historyError", Json())), reportText("No settlements"));
+  EXPECT_FALSE(screen->data()->contains("history"));
+}
+
+TEST_F(ReportScreenTest, ClosingMidReadIsHarmless) {
+  server.addFault("GET", "/api/tenant/reports/sales", fake::Fault::delay(300));
+  open("sales", false);
+  EXPECT_TRUE(screen->loading());
+  EXPECT_TRUE(find<QWidget>("report-placeholders"));
+  delete screen;
+  settleEvents(2);
+  EXPECT_TRUE(waitUntil([this] { return salesReads().size() == 1; }));
+  QTest::qWait(400);
+  settleEvents(5);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReportScreenTest, TheFilterCutsRowsKeepsFocusAndGatesTheExport) {
+  open("sales");
+  QLineEdit *filter = find<QLineEdit>("report-filter");
+  filter->setFocus();
+  QTest::keyClicks(filter, "zzz");
+  settleEvents(2);
+  EXPECT_TRUE(filter->hasFocus());
+  EXPECT_EQ(salesReads().size(), 1u);
+  EXPECT_TRUE(find<QWidget>("report-filter-note"));
+  EXPECT_TRUE(find<QWidget>("report-stats"));
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+  filter->clear();
+  settleEvents(2);
+  EXPECT_TRUE(find<QToolButton>("report-export")->isEnabled());
+  EXPECT_FALSE(find<QWidget>("report-filter-note"));
+}
+
+TEST_F(ReportScreenTest, ExportWritesTheFilteredCsvUnderThePeriodsName) {
+  open("sales");
+  QTest::keyClicks(find<QLineEdit>("report-filter"), "Dine");
+  settleEvents(2);
+  find<QToolButton>("report-export")->click();
+  ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
+  const QString path = QDir(exportFolder()).filePath("sales_2025-06-01_to_2025-06-15.csv");
+  EXPECT_EQ(messages.back(), reportText("Saved to ") + path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString csv = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(csv.contains(reportText("1 Jun 2025 – 15 Jun 2025")));
+  EXPECT_TRUE(csv.contains(reportText("Filter: Dine")));
+  EXPECT_TRUE(csv.contains(reportText("Dine-in")));
+  EXPECT_FALSE(csv.contains(reportText("Takeaway")));
+  EXPECT_FALSE(csv.contains(reportText("৳")));
+  EXPECT_FALSE(screen->busy());
+}
+
+TEST_F(ReportScreenTest, ALanguageChangeSendsNoRequest) {
+  open("sales");
+  server.clearRequests();
+  await(state->toggleLocale());
+  settleEvents(5);
+  EXPECT_TRUE(salesReads().empty());
+}
+
+TEST_F(ReportScreenTest, TheListShowsOneTilePerReportOrOnlyTheCaption) {
+  auto *list = new ReportsIndexScreen(*state, window.get());
+  list->resize(window->size());
+  list->show();
+  window->show();
+  settleEvents(2);
+  EXPECT_EQ(list->findChildren<QPushButton *>(QRegularExpression("^report-tile-")).size(), 21);
+  EXPECT_EQ(visibleReports(*state).size(), 21u);
+  delete list;
+  AuthSession cashier = AuthSession::fromJson(server.sessionFor(fake::kCashierEmail));
+  cashier.permissions = {QStringLiteral("orders.view")};
+  AppStateProbe(*state).setSession(cashier);
+  list = new ReportsIndexScreen(*state, window.get());
+  list->show();
+  settleEvents(2);
+  EXPECT_TRUE(list->findChildren<QPushButton *>(QRegularExpression("^report-tile-")).isEmpty());
+  EXPECT_TRUE(list->findChild<QWidget *>("reports-caption"));
+  EXPECT_TRUE(visibleReports(*state).empty());
+  AppStateProbe(*state).setSession(std::nullopt);
+  EXPECT_TRUE(visibleReports(*state).empty());
+}
+
+// A clock that runs from 10 April 2025, so a copy saved by an earlier load is older than the
+// next load's start.
+class ReportPeriodTest : public ReportScreenTest {
+protected:
+  void SetUp() override {
+    ReportScreenTest::SetUp();
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    const QDateTime base(QDate(2025, 4, 10), QTime(10, 0));
+    Clock::setOverride([timer, base] { return base.addMSecs(timer->elapsed() + 1); });
+  }
+  QString exportName() const {
+    return reportExportFileName(QStringLiteral("sales"),
+                                reportPeriodBounds(screen->dates(), Clock::now().date()));
+  }
+};
+
+TEST_F(ReportPeriodTest, AnOfflineCopyPutsThePageBackOnItsOwnDates) {
+  open("sales");
+  find<QPushButton>("report-chip-last-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  EXPECT_EQ(salesReads().back().query, "from=2025-03-01&to=2025-03-31");
+  goOffline();
+  find<QPushButton>("report-chip-this-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading(); }));
+  settleEvents(2);
+  EXPECT_EQ(salesReads().size(), 2u);
+  EXPECT_EQ(screen->dates().range.from, QDate(2025, 3, 1));
+  EXPECT_EQ(screen->dates().range.to, QDate(2025, 3, 31));
+  EXPECT_TRUE(find<QPushButton>("report-chip-last-month")->isChecked());
+  EXPECT_FALSE(find<QPushButton>("report-chip-this-month")->isChecked());
+  EXPECT_EQ(find<QPushButton>("report-from")->text(), reportText("From: 1 Mar 2025"));
+  EXPECT_EQ(exportName(), QStringLiteral("sales_2025-03-01_to_2025-03-31.csv"));
+  EXPECT_FALSE(screen->unknownPeriod());
+  EXPECT_TRUE(screen->data());
+  EXPECT_FALSE(find<QWidget>("report-other-dates"));
+}
+
+TEST_F(ReportPeriodTest, TheOfflineDownloadsCopyIsForUnknownDates) {
+  // The offline download stores the report without a query and without a note.
+  await(db->writeCache(state->tenantKey(), state->scopedCacheKey("module-report-sales"),
+                       parseJson(std::string_view(R"({"totals":{"orders":9,"sales":900},
+                                 "byDay":[{"date":"2025-04-01","count":9,"total":900}]})"))));
+  goOffline();
+  open("sales");
+  ASSERT_TRUE(screen->data());
+  EXPECT_TRUE(screen->unknownPeriod());
+  QWidget *other = find<QWidget>("report-other-dates");
+  ASSERT_TRUE(other);
+  QStringList texts;
+  for (const QLabel *label : other->findChildren<QLabel *>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(reportText("Saved for other dates — connect to load these dates.")))
+      << texts.join(" | ").toStdString();
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+  EXPECT_EQ(find<QPushButton>("report-from")->text(), reportText("From: 1 Apr 2025"));
+}
+
+TEST_F(ReportPeriodTest, AFailedReadAfterADateChangePutsTheDatesBack) {
+  open("sales");
+  server.addFault("GET", "/api/tenant/reports/sales",
+                  fake::Fault::answer(500, R"({"message":"Report engine down"})"));
+  find<QPushButton>("report-chip-last-month")->click();
+  ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
+  settleEvents(2);
+  EXPECT_EQ(screen->dates().range.from, QDate(2025, 4, 1));
+  EXPECT_EQ(screen->dates().range.to.month(), 4);
+  EXPECT_TRUE(find<QPushButton>("report-chip-this-month")->isChecked());
+  EXPECT_TRUE(messages.contains(reportText("Report engine down")));
+  EXPECT_TRUE(find<QWidget>("report-stats"));
+}
+
+} // namespace
+} // namespace kordal
