@@ -25,6 +25,7 @@
 #include "ui/ui_texts.h"
 // waiter and menu board
 #include "features/coupons/coupons_texts.h"
+#include "features/discounts/discounts_texts.h"
 #include "features/menu_board/menu_board_texts.h"
 #include "features/waiter/waiter_texts.h"
 
@@ -77,6 +78,7 @@ std::vector<NamedTable> allTables() {
       {"branches", branchesTextEntries()},
       {"floors", floorsTextEntries()},
       {"coupons", couponsTextEntries()},
+      {"discounts", discountsTextEntries()},
   };
 }
 

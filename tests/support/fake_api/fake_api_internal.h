@@ -62,5 +62,7 @@ void installBranchRoutes(FakeApi &api);
 void installFloorRoutes(FakeApi &api);
 // Coupon reads and writes, and the code check (fake_api_coupons.cpp).
 void installCouponRoutes(FakeApi &api);
+// Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
+void installDiscountRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

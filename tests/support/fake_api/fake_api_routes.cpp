@@ -426,6 +426,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installBranchRoutes(*this);
   detail::installFloorRoutes(*this);
   detail::installCouponRoutes(*this);
+  detail::installDiscountRoutes(*this);
 }
 
 namespace detail {
