@@ -28,6 +28,7 @@
 #include "ui/ui_navigator.h"
 // waiter and menu board
 #include "features/coupons/coupons_screen.h"
+#include "features/discounts/discounts_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
 
@@ -87,6 +88,10 @@ void registerAppScreens() {
   // Coupons.
   registerModuleScreen(QStringLiteral("coupons"),
                        [](AppState &state) -> QWidget * { return new CouponsScreen(state); });
+  // Scheduled discounts.
+  registerModuleScreen(QStringLiteral("discount-campaigns"), [](AppState &state) -> QWidget * {
+    return new DiscountCampaignsScreen(state);
+  });
 }
 
 RootScreens appRootScreens() {
