@@ -3,6 +3,7 @@
 #include "features/discounts/model/discounts_model.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -10,6 +11,7 @@
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <memory>
@@ -390,6 +393,7 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
     Json &row = store["discountCampaigns"][1];
     row["startTime"] = "09:00:00";
     row["endTime"] = "18:30";
+    row["startDate"] = "2026-06-01";
   });
   openPage();
   QCoro::Task<> form = screen->_openForm(discountRow(2));
@@ -399,6 +403,21 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
   ASSERT_NE(find<QWidget>("discount-items"), nullptr);
   EXPECT_EQ(find<QWidget>("discount-categories"), nullptr);
   EXPECT_EQ(find<QPushButton>("form-sheet-save")->text(), QStringLiteral("Update"));
+
+  // A stored time in three parts opens the picker at 12:00; cancelling keeps the text.
+  click(QStringLiteral("discount-start-time"));
+  ASSERT_TRUE(waitUntil([&] { return find<QTimeEdit>("time-picker-edit") != nullptr; }));
+  EXPECT_EQ(find<QTimeEdit>("time-picker-edit")->time(), QTime(12, 0));
+  click(QStringLiteral("picker-cancel"));
+  ASSERT_TRUE(waitUntil([&] { return find<QTimeEdit>("time-picker-edit") == nullptr; }));
+  EXPECT_EQ(find<PickerButton>("discount-start-time")->shownText(), QStringLiteral("09:00:00"));
+  // The end date offers no day before the start date.
+  click(QStringLiteral("discount-end-date"));
+  ASSERT_TRUE(waitUntil([&] { return find<QCalendarWidget>("picker-calendar") != nullptr; }));
+  EXPECT_EQ(find<QCalendarWidget>("picker-calendar")->minimumDate(), QDate(2026, 6, 1));
+  click(QStringLiteral("picker-cancel"));
+  ASSERT_TRUE(waitUntil([&] { return find<QCalendarWidget>("picker-calendar") == nullptr; }));
+  EXPECT_EQ(find<PickerButton>("discount-end-date")->shownText(), QStringLiteral("—"));
 
   // The count holds ids the query hides; Select all shown adds only the matches.
   type("discount-selection-search", QStringLiteral("bi"));
