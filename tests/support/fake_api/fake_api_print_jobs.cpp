@@ -93,7 +93,8 @@ void installPrintJobRoutes(FakeApi &api) {
       "POST", "/api/tenant/print-jobs/claim", hold,
       [](const RecordedRequest &request, Json &store) {
         if (std::optional<Reply> refusal = tenantRefusal(request, store)) return *refusal;
-        const Json &config = claimConfig(store);
+        // A copy: adding "printJobs" below may move the store's members.
+        const Json config = claimConfig(store);
         const Json body = request.json();
         long long limit = body.is_object() ? integer(body.value("limit", Json(5))) : 5;
         if (limit <= 0) limit = 5;
