@@ -32,6 +32,7 @@
 #include "ui/ui_navigator.h"
 // waiter and menu board
 #include "features/coupons/coupons_screen.h"
+#include "features/discounts/discounts_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
 // dashboard
@@ -126,6 +127,10 @@ void registerAppScreens() {
   setReportRouteBuilder([](AppState &state, const NavReport &report) -> QWidget * {
     const ReportDefinition *entry = findReport(report.id);
     return entry ? reportRoute(state, *entry) : nullptr;
+  });
+  // Scheduled discounts.
+  registerModuleScreen(QStringLiteral("discount-campaigns"), [](AppState &state) -> QWidget * {
+    return new DiscountCampaignsScreen(state);
   });
 }
 

@@ -188,6 +188,23 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     for (double y : {7.0, 11.0, 15.0}) p.drawLine(QPointF(7.5, y), QPointF(10.5, y));
     p.drawLine(QPointF(2, 21), QPointF(22, 21));
     break;
+  case KitIcon::percent:
+    p.drawLine(QPointF(18, 5), QPointF(6, 19));
+    p.drawEllipse(QPointF(7.5, 7.5), 2.5, 2.5);
+    p.drawEllipse(QPointF(16.5, 16.5), 2.5, 2.5);
+    break;
+  case KitIcon::power: {
+    QPainterPath ring;
+    ring.arcMoveTo(QRectF(4.5, 5, 15, 15), 60);
+    ring.arcTo(QRectF(4.5, 5, 15, 15), 60, 300);
+    p.drawPath(ring);
+    p.drawLine(QPointF(12, 3), QPointF(12, 11));
+    break;
+  }
+  case KitIcon::clock:
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

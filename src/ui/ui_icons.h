@@ -56,6 +56,10 @@ enum class KitIcon {
   textSize,
   // Page icons of the back office.
   building,
+  // Scheduled discounts: the page icon, the on/off switch and time fields.
+  percent,
+  power,
+  clock,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

@@ -29,6 +29,7 @@
 #include "ui/ui_texts.h"
 // waiter and menu board
 #include "features/coupons/coupons_texts.h"
+#include "features/discounts/discounts_texts.h"
 #include "features/menu_board/menu_board_texts.h"
 #include "features/waiter/waiter_texts.h"
 // dashboard
@@ -94,6 +95,7 @@ std::vector<NamedTable> allTables() {
       {"inventory", inventoryTextEntries()},
       {"purchasing", purchasingTextEntries()},
       {"reports", reportsTextEntries()},
+      {"discounts", discountsTextEntries()},
   };
 }
 

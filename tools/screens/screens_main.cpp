@@ -23,6 +23,7 @@
 #include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
+#include "features/discounts/discounts_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -810,6 +811,35 @@ int saveInventoryCatalogs(Navigator &navigator, AppState &state, const QString &
   return failures;
 }
 
+// The scheduled discounts page on a narrow window, and the form of a discount on chosen items
+// over the page.
+int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new DiscountCampaignsScreen(state), out,
+                QStringLiteral("discounts-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new DiscountCampaignsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Json> editing;
+  for (const Json &row : page->rows())
+    if (discountScopeType(row) == u"items") editing = row;
+  QCoro::Task<> shown = page->_openForm(editing);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("discount-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1144,6 +1174,7 @@ int main(int argc, char **argv) {
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveTables(navigator, *state, out, tag);
       failures += saveInventoryCatalogs(navigator, *state, out, tag);
+      failures += saveDiscounts(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

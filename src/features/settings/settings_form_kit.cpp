@@ -264,6 +264,16 @@ QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards) {
   return new TwoColumnCards(context, cards);
 }
 
+SettingsNumberField::SettingsNumberField(const QString &text, const QString &key,
+                                         std::optional<KitIcon> endIcon, QWidget *parent)
+    : QLineEdit(text, parent) {
+  setObjectName(key);
+  setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  if (endIcon) addAction(kitIcon(*endIcon, ColorRole::secondaryText), QLineEdit::TrailingPosition);
+}
+
+double SettingsNumberField::number() const { return looseDouble(Json(text().toStdString())); }
+
 void showSettingsError(const Messenger &host, const AppState &appState, const QString &error) {
   showSnackOn(host, errorSnackText(appState, error));
 }

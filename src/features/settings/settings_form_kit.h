@@ -10,6 +10,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -122,6 +123,17 @@ private:
   SizeClassWatch *_watch = nullptr;
 };
 QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards);
+
+// A decimal number field: any text is taken as typed (the page reads it with looseDouble); the
+// icon, when given, stands at its end.
+class SettingsNumberField : public QLineEdit {
+  Q_OBJECT
+public:
+  SettingsNumberField(const QString &text, const QString &key,
+                      std::optional<KitIcon> endIcon = std::nullopt, QWidget *parent = nullptr);
+  // looseDouble of the text.
+  double number() const;
+};
 
 // "Something went wrong · " and the error's text, on a host captured earlier.
 void showSettingsError(const Messenger &host, const AppState &appState, const QString &error);

@@ -252,6 +252,21 @@ constexpr const char *kDemoJson = R"json({
      "maxDiscount": null, "usageLimit": 5000, "usedCount": 1200, "isActive": false,
      "startsAt": "2025-03-28T00:00:00.000Z", "expiresAt": "2025-04-05T00:00:00.000Z"}
   ],
+  "discountCampaigns": [
+    {"id": 1, "name": "Lunch offer", "percentage": 20.0, "scopeType": "all", "menuItemIds": [],
+     "categoryIds": [], "weekdays": [], "startDate": null, "endDate": null,
+     "startTime": "12:00", "endTime": "14:00", "isActive": true},
+    {"id": 2, "name": "Weekend snacks", "percentage": 12.5, "scopeType": "items",
+     "menuItemIds": [105, 106], "categoryIds": [], "weekdays": [5, 6],
+     "startDate": "2025-01-01", "endDate": null, "startTime": "16:00", "endTime": "19:00",
+     "isActive": true},
+    {"id": 3, "name": "Dessert days", "percentage": 9, "scopeType": "categories",
+     "menuItemIds": [], "categoryIds": [5], "weekdays": [3, 1], "startDate": null,
+     "endDate": "2025-12-31", "startTime": null, "endTime": null, "isActive": false},
+    {"id": 4, "name": "Eid special", "percentage": 10, "scopeType": "all", "menuItemIds": [],
+     "categoryIds": [], "weekdays": [], "startDate": "2025-03-28", "endDate": "2025-04-05",
+     "startTime": null, "endTime": null, "isActive": false}
+  ],
   "notifications": [
     {"id": 1, "title": "Low stock", "message": "Basmati rice is below its minimum stock.",
      "type": "inventory", "isRead": true, "createdAt": "2025-06-01T05:00:00.000000Z",

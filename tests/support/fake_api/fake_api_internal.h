@@ -78,5 +78,7 @@ void installInventoryCatalogRoutes(FakeApi &api);
 void addInventoryDemo(Json &store);
 // The server reports by id (fake_api_reports.cpp).
 void installReportRoutes(FakeApi &api);
+// Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
+void installDiscountRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

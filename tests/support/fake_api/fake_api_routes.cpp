@@ -413,6 +413,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installTableRoutes(*this);
   detail::installInventoryCatalogRoutes(*this);
   detail::installReportRoutes(*this);
+  detail::installDiscountRoutes(*this);
 }
 
 namespace detail {

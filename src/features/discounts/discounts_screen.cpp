@@ -1,0 +1,629 @@
+#include "features/discounts/discounts_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/number_format.h"
+#include "core/report_export.h"
+#include "data/export_files.h"
+#include "features/discounts/discount_form_sheet.h"
+#include "features/discounts/discounts_texts.h"
+#include "features/settings/settings_guard.h"
+#include "ui/ui_confirm_dialog.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace kordal {
+
+namespace {
+
+QString discountRowPath(const Json &row) {
+  return kDiscountsPath + u'/' + QString::number(discountId(row));
+}
+
+DiscountPick pickOf(const AppState &state) {
+  const AppState *s = &state;
+  return [s](const BilingualText &text) { return s->bilingual(text); };
+}
+
+QWidget *discountTile(int side, QWidget *parent = nullptr) {
+  auto *tile = new IconSquare(
+      KitIcon::label, [] { return themeColor(ColorRole::primary); }, side, Radius::md, 0.12,
+      side / 2, parent);
+  tile->setFixedSize(side, side);
+  return tile;
+}
+
+QString discountStatusText(const AppState &state, const Json &row) {
+  return state.bilingual(discountIsActive(row) ? DiscountsText::active : DiscountsText::inactive);
+}
+
+QWidget *discountStatusBadge(AppState &state, const Json &row, QWidget *parent = nullptr) {
+  return new StatusBadge(discountStatusText(state, row),
+                         discountIsActive(row) ? StatusTone::success : StatusTone::muted,
+                         BadgeSize::sm, true, parent);
+}
+
+// A cell holding one widget, at its start or (numbers) at its end.
+QWidget *discountCell(QWidget *content, bool end = false) {
+  auto *box = new QWidget;
+  auto *line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  if (end) line->addStretch(1);
+  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (!end) line->addStretch(1);
+  return box;
+}
+
+class DiscountCard : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
+    painter.fillPath(path, themeColor(ColorRole::surface));
+    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+    painter.drawPath(path);
+  }
+};
+
+QCoro::Task<bool> discountNothingDeleted() { co_return false; }
+QCoro::Task<> discountsDiscard(QCoro::Task<bool> task) { co_await task; }
+
+// The confirmation's action: the delete, its outcome kept for the caller.
+QCoro::Task<> discountsRunDelete(QPointer<DiscountCampaignsScreen> screen, Json row,
+                                 std::shared_ptr<bool> deleted) {
+  if (!screen) co_return;
+  *deleted = co_await screen->_delete(std::move(row));
+}
+
+// One read of the load; a failure leaves the answer null and gives its text.
+QCoro::Task<QString> discountsRead(AppState &state, QString key, QString path, Json *answer) {
+  try {
+    *answer = co_await state.cachedRead(key, path);
+  } catch (...) {
+    co_return errorText(std::current_exception());
+  }
+  co_return QString();
+}
+
+} // namespace
+
+QList<AdminColumn> discountColumns(AppState &state) {
+  AppState *s = &state;
+  QList<AdminColumn> columns;
+
+  AdminColumn name;
+  name.key = QStringLiteral("name");
+  name.label = state.bilingual(DiscountsText::name);
+  name.cell = [](const Json &row) -> QWidget * {
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Spacing::sm);
+    line->addWidget(discountTile(28, box), 0, Qt::AlignVCenter);
+    auto *label = new ElidedLabel(discountName(row), box);
+    setKitFont(label, TextSize::bodyMedium, 700);
+    line->addWidget(label, 1);
+    return box;
+  };
+  name.value = [](const Json &row) { return Json(discountName(row).toStdString()); };
+  name.sortable = true;
+  name.flex = 2;
+  columns << name;
+
+  AdminColumn percentage;
+  percentage.key = QStringLiteral("percentage");
+  percentage.label = state.bilingual(DiscountsText::discount);
+  percentage.cell = [](const Json &row) -> QWidget * {
+    auto *label = new KitLabel(formatPlainNumber(discountPercentage(row)) + u'%', TextRole::body);
+    setKitFont(label, TextSize::bodyMedium, 700);
+    return discountCell(label, true);
+  };
+  percentage.value = [](const Json &row) { return Json(discountPercentage(row)); };
+  percentage.sortable = true;
+  percentage.numeric = true;
+  columns << percentage;
+
+  AdminColumn scope;
+  scope.key = QStringLiteral("scope");
+  scope.label = state.bilingual(DiscountsText::appliesTo);
+  scope.value = [s](const Json &row) {
+    return Json(discountScopeText(pickOf(*s), row).toStdString());
+  };
+  columns << scope;
+
+  AdminColumn schedule;
+  schedule.key = QStringLiteral("schedule");
+  schedule.label = state.bilingual(DiscountsText::schedule);
+  schedule.cell = [s](const Json &row) -> QWidget * {
+    auto *label = new ElidedLabel(discountScheduleText(pickOf(*s), row));
+    setTextRole(label, TextRole::caption);
+    setInk(label, ColorRole::secondaryText);
+    return label;
+  };
+  schedule.value = [s](const Json &row) {
+    return Json(discountScheduleText(pickOf(*s), row).toStdString());
+  };
+  schedule.flex = 2;
+  columns << schedule;
+
+  AdminColumn status;
+  status.key = QStringLiteral("status");
+  status.label = state.bilingual(DiscountsText::status);
+  status.cell = [s](const Json &row) -> QWidget * {
+    return discountCell(discountStatusBadge(*s, row));
+  };
+  status.value = [s](const Json &row) { return Json(discountStatusText(*s, row).toStdString()); };
+  columns << status;
+  return columns;
+}
+
+QString discountsCsv(AppState &state, const Json &rows, const QString &filter) {
+  const QString title = state.bilingual(DiscountsText::scheduledDiscounts);
+  ReportContent content;
+  content.sheets.push_back(columnsSheet(title, discountColumns(state), rows));
+  ReportCsvOptions options;
+  options.filter = filter;
+  return reportCsv(content, QString(), state.bilingual(DiscountsText::summary), title, options);
+}
+
+DiscountCampaignsScreen::DiscountCampaignsScreen(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("discount-campaigns-screen"));
+  setFocusPolicy(Qt::StrongFocus);
+  QPointer<DiscountCampaignsScreen> self(this);
+  _frame = new ListPage(
+      state,
+      [self] {
+        if (self) fireAndForget(self->_load(), QStringLiteral("Discounts load"));
+      },
+      this);
+  _table = new AdminDataTable(state, AdminDataTableFields{});
+  _table->setObjectName(QStringLiteral("discounts-table"));
+  _frame->setBody(_table);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(_frame);
+
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
+      },
+      [this](const Watched &) { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _update();
+  fireAndForget(_load(), QStringLiteral("Discounts load"));
+}
+
+DiscountCampaignsScreen::~DiscountCampaignsScreen() = default;
+
+std::optional<QString> DiscountCampaignsScreen::writeBlock(const QString &method) const {
+  return settingsWriteBlock(_state, method, kDiscountsPath,
+                            method == u"DELETE" ? QStringLiteral("settings.delete")
+                                                : QStringLiteral("settings.edit"));
+}
+
+Json DiscountCampaignsScreen::filteredRows() const {
+  if (_status != u"active" && _status != u"inactive") return _rows;
+  const bool wanted = _status == u"active";
+  Json kept = Json::array();
+  for (const Json &row : _rows)
+    if (discountIsActive(row) == wanted) kept.push_back(row);
+  return kept;
+}
+
+void DiscountCampaignsScreen::setStatusFilter(const QString &status) {
+  _status = status == u"active" || status == u"inactive" ? status : QStringLiteral("all");
+  _update();
+}
+
+QList<DiscountOption> DiscountCampaignsScreen::_menuOptions() const {
+  return discountOptions(_menuItemRows);
+}
+
+QList<DiscountOption> DiscountCampaignsScreen::_categoryOptions() const {
+  return discountOptions(_categoryRows);
+}
+
+void DiscountCampaignsScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  _update();
+}
+
+void DiscountCampaignsScreen::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F5) {
+    fireAndForget(_load(), QStringLiteral("Discounts load"));
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QWidget *DiscountCampaignsScreen::_buildHeader() {
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(DiscountsText::scheduledDiscounts);
+  fields.subtitle = _state.bilingual(DiscountsText::pageSubtitle);
+  fields.icon = KitIcon::percent;
+  QPointer<DiscountCampaignsScreen> self(this);
+  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                       _state.bilingual(DiscountsText::exportCsv));
+  exportButton->setObjectName(QStringLiteral("discount-export"));
+  setButtonKind(exportButton, ButtonKind::outlined);
+  exportButton->setEnabled(!exporting());
+  connect(exportButton, &QPushButton::clicked, this, [self] {
+    if (self && !self->exporting())
+      fireAndForget(self->_export(), QStringLiteral("Discounts export"));
+  });
+  fields.actions << exportButton;
+  if (canEditSettings(_state) && isAtLeast(this, WindowSize::expanded)) {
+    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                   _state.bilingual(DiscountsText::addDiscount));
+    create->setObjectName(QStringLiteral("discount-add"));
+    setButtonKind(create, ButtonKind::primary);
+    create->setEnabled(!writeBlock(QStringLiteral("POST")));
+    connect(create, &QPushButton::clicked, this, [self] {
+      if (self) self->_add();
+    });
+    fields.actions << create;
+  }
+  Navigator *navigator = Navigator::of(this);
+  if (navigator && navigator->pages().contains(this)) {
+    fields.onBack = [self] {
+      if (!self) return;
+      if (Navigator *n = Navigator::of(self)) n->popPage(self);
+    };
+  }
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(QStringLiteral("discounts-header"));
+  return header;
+}
+
+void DiscountCampaignsScreen::_update() {
+  const std::string locale = _state.locale().toStdString();
+  const auto &session = _state.sessionHandle();
+  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
+  const auto createBlock = writeBlock(QStringLiteral("POST"));
+  const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
+  const bool mayEdit = canEditSettings(_state);
+  Navigator *navigator = Navigator::of(this);
+  const Json header{{"locale", locale},
+                    {"exporting", exporting()},
+                    {"create", mayEdit && isAtLeast(this, WindowSize::expanded)},
+                    {"block", blockJson},
+                    {"back", navigator && navigator->pages().contains(this)}};
+  if (header != _headerShown) {
+    _headerShown = header;
+    _frame->setHeader(_buildHeader());
+  }
+
+  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
+  if (error != _errorShown) {
+    _errorShown = error;
+    _frame->setError(_error);
+  }
+
+  const bool locked = mayEdit && createBlock.has_value();
+  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
+  if (strip != _stripShown) {
+    _stripShown = strip;
+    QList<QWidget *> strips;
+    if (locked) {
+      QWidget *notice = lockNotice(*createBlock);
+      notice->setObjectName(QStringLiteral("discounts-lock-notice"));
+      strips << notice;
+    }
+    _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+  }
+
+  const Json table{{"locale", locale},
+                   {"rows", _rows},
+                   {"status", _status.toStdString()},
+                   {"loading", _loading && _rows.empty()},
+                   {"session", sessionId},
+                   {"block", blockJson}};
+  if (table != _tableShown) {
+    _tableShown = table;
+    _setTableFields();
+  }
+
+  const Json fab{{"locale", locale}, {"create", mayEdit}, {"block", blockJson}};
+  if (fab != _fabShown) {
+    _fabShown = fab;
+    if (mayEdit) {
+      QPointer<DiscountCampaignsScreen> self(this);
+      _frame->setFab(_state.bilingual(DiscountsText::addDiscount), QStringLiteral("discount-fab"),
+                     [self] {
+                       if (self) self->_add();
+                     });
+      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
+    } else {
+      _frame->clearFab();
+    }
+  }
+}
+
+void DiscountCampaignsScreen::_setTableFields() {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AdminDataTableFields fields;
+  fields.columns = discountColumns(_state);
+  fields.rows = filteredRows();
+  fields.loading = _loading && _rows.empty();
+  fields.rowId = [](const Json &row) { return QString::number(discountId(row)); };
+  if (canEditSettings(_state) || canDeleteSettings(_state))
+    fields.rowActions = [self](const Json &row) {
+      return self ? self->_rowActions(row) : QList<QWidget *>{};
+    };
+  if (canEditSettings(_state))
+    fields.onRowTap = [self](const Json &row) {
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Discount form"));
+    };
+  fields.searchable = true;
+  fields.searchHint = _state.bilingual(DiscountsText::searchDiscounts);
+  DataTableFilter status;
+  status.key = QStringLiteral("status");
+  status.label = _state.bilingual(DiscountsText::allStatuses);
+  status.value = _status;
+  status.options = {{_state.bilingual(DiscountsText::allStatuses), QStringLiteral("all")},
+                    {_state.bilingual(DiscountsText::active), QStringLiteral("active")},
+                    {_state.bilingual(DiscountsText::inactive), QStringLiteral("inactive")}};
+  status.onChanged = [self](const QString &value) {
+    if (self) self->setStatusFilter(value);
+  };
+  fields.filters = {status};
+  fields.pageSize = 15;
+  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
+    return self ? self->_card(row, actions) : nullptr;
+  };
+  fields.emptyTitle = _state.bilingual(DiscountsText::noScheduledDiscounts);
+  fields.emptyMessage = _state.bilingual(DiscountsText::emptyMessage);
+  if (canEditSettings(_state) && !writeBlock(QStringLiteral("POST"))) {
+    AppState *state = &_state;
+    fields.emptyAction = [self, state]() -> QWidget * {
+      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                     state->bilingual(DiscountsText::addDiscount));
+      button->setObjectName(QStringLiteral("discount-empty-add"));
+      setButtonKind(button, ButtonKind::primary);
+      QObject::connect(button, &QPushButton::clicked, [self] {
+        if (self) self->_add();
+      });
+      return button;
+    };
+  }
+  _table->setFields(std::move(fields));
+}
+
+QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
+  QPointer<DiscountCampaignsScreen> self(this);
+  const QString id = QString::number(discountId(row));
+  QList<QWidget *> actions;
+  if (canEditSettings(_state)) {
+    const bool active = discountIsActive(row);
+    const auto block = writeBlock(QStringLiteral("PUT"));
+    const QColor tint =
+        active ? toneColor(StatusTone::warning) : QColor::fromRgba(kSecondaryTextGrey);
+    const QString tip =
+        block ? *block
+              : _state.bilingual(active ? DiscountsText::deactivate : DiscountsText::activate);
+    std::function<void()> press;
+    if (!block)
+      press = [self, row] {
+        if (self) fireAndForget(self->_toggle(row), QStringLiteral("Discount switch"));
+      };
+    actions << rowActionButton(kitIcon(KitIcon::power, tint),
+                               QStringLiteral("discount-toggle-") + id, tip, std::move(press),
+                               tint);
+    actions << rowActionButton(
+        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("discount-edit-") + id,
+        _state.bilingual(DiscountsText::edit), [self, row] {
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Discount form"));
+        });
+  }
+  if (canDeleteSettings(_state))
+    actions << rowDeleteButton(_state, QStringLiteral("discount-delete-") + id,
+                               writeBlock(QStringLiteral("DELETE")), [self, row] {
+                                 if (self)
+                                   fireAndForget(discountsDiscard(self->_confirmDelete(row)),
+                                                 QStringLiteral("Discount delete"));
+                               });
+  return actions;
+}
+
+QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  const DiscountPick pick = pickOf(_state);
+  auto *card = new DiscountCard;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  column->setSpacing(Spacing::sm);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  auto *names = new QVBoxLayout;
+  names->setSpacing(Spacing::xxs);
+  auto *name = new KitLabel(discountName(row), TextRole::body, card);
+  name->setObjectName(QStringLiteral("discount-card-name"));
+  setKitFont(name, TextSize::bodyMedium, 700);
+  names->addWidget(name);
+  auto *summary = new KitLabel(discountSummaryLine(pick, row), TextRole::body, card);
+  summary->setObjectName(QStringLiteral("discount-card-summary"));
+  names->addWidget(summary);
+  auto *schedule = new KitLabel(discountScheduleText(pick, row), TextRole::caption, card);
+  schedule->setObjectName(QStringLiteral("discount-card-schedule"));
+  setInk(schedule, ColorRole::secondaryText);
+  names->addWidget(schedule);
+  top->addLayout(names, 1);
+  top->addWidget(discountStatusBadge(_state, row, card), 0, Qt::AlignTop);
+  column->addLayout(top);
+  if (!actions.isEmpty()) {
+    column->addWidget(new Divider(Qt::Horizontal, card));
+    auto *line = new QHBoxLayout;
+    line->addStretch(1);
+    for (QWidget *action : actions) line->addWidget(action);
+    column->addLayout(line);
+  }
+  return card;
+}
+
+QCoro::Task<> DiscountCampaignsScreen::_load() {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  const quint64 generation = ++_loadGeneration;
+  _loading = true;
+  _update();
+  Json campaigns;
+  Json categories;
+  Json menuItems;
+  // One after the other; only the campaigns' failure is reported.
+  const QString failure =
+      co_await discountsRead(state, QStringLiteral("discounts"), kDiscountsPath, &campaigns);
+  if (failure.isNull()) {
+    co_await discountsRead(state, QStringLiteral("categories"),
+                           QStringLiteral("/api/tenant/categories"), &categories);
+    co_await discountsRead(state, QStringLiteral("menu"), QStringLiteral("/api/tenant/menu-items"),
+                           &menuItems);
+  }
+  if (!self || generation != self->_loadGeneration) co_return;
+  if (failure.isNull()) {
+    _rows = jsonRows(campaigns);
+    _categoryRows = jsonRows(categories);
+    _menuItemRows = jsonRows(menuItems);
+    _error.reset();
+  } else {
+    _error = failure;
+  }
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> DiscountCampaignsScreen::_export() {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  const Json rows = filteredRows();
+  const QString filter = _status == u"active"     ? state.bilingual(DiscountsText::active)
+                         : _status == u"inactive" ? state.bilingual(DiscountsText::inactive)
+                                                  : QString();
+  std::function<QString()> text = [&state, rows, filter] {
+    return discountsCsv(state, rows, filter);
+  };
+  std::function<void(bool)> busyChanged = [self](bool) {
+    if (self) self->_update();
+  };
+  const QString fileName = exportFileName(QStringLiteral("discounts"), Clock::now().date());
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
+}
+
+QCoro::Task<> DiscountCampaignsScreen::_toggle(Json row) {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  QString failure;
+  try {
+    co_await state.sendMutation(discountRowPath(row), discountToggleBody(row),
+                                QStringLiteral("PUT"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    if (self) showSnackOn(messenger, errorSnackText(state, failure));
+    co_return;
+  }
+  if (self) co_await self->_load();
+}
+
+QCoro::Task<bool> DiscountCampaignsScreen::_delete(Json row) {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  QString failure;
+  try {
+    co_await state.sendMutation(discountRowPath(row), std::nullopt, QStringLiteral("DELETE"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    if (self) showSnackOn(messenger, errorSnackText(state, failure));
+    co_return false;
+  }
+  showSnackOn(messenger,
+              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + discountName(row));
+  if (self) co_await self->_load();
+  co_return true;
+}
+
+QCoro::Task<bool> DiscountCampaignsScreen::_confirmDelete(Json row) {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  auto deleted = std::make_shared<bool>(false);
+  ConfirmDialog::Action action = [self, row, deleted] {
+    return discountsRunDelete(self, row, deleted);
+  };
+  const bool confirmed = co_await showConfirmDialog(
+      this, state, state.bilingual(DiscountsText::areYouSure),
+      state.bilingual(DiscountsText::deleteThis), state.bilingual(UiText::deleteText), action);
+  Q_UNUSED(confirmed);
+  co_return *deleted;
+}
+
+void DiscountCampaignsScreen::_add() {
+  if (writeBlock(QStringLiteral("POST"))) return;
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Discount form"));
+}
+
+void DiscountCampaignsScreen::_saved(const QString &message) {
+  showSnack(this, message);
+  fireAndForget(_load(), QStringLiteral("Discounts load"));
+}
+
+QCoro::Task<> DiscountCampaignsScreen::_openForm(std::optional<Json> editing) {
+  QPointer<DiscountCampaignsScreen> self(this);
+  AppState &state = _state;
+  const bool edit = editing.has_value();
+  const std::optional<QString> locked =
+      writeBlock(edit ? QStringLiteral("PUT") : QStringLiteral("POST"));
+  FormDeleteButton::OnDelete onDelete;
+  bool deleteEnabled = false;
+  if (edit && canDeleteSettings(state)) {
+    const Json row = *editing;
+    deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
+    onDelete = [self, row] { return self ? self->_delete(row) : discountNothingDeleted(); };
+  }
+  const QString done =
+      state.bilingual(edit ? DiscountsText::discountUpdated : DiscountsText::discountCreated);
+  std::function<void(const QString &)> onLateSuccess = [self, done](const QString &name) {
+    if (self) self->_saved(done + QStringLiteral(" · ") + name);
+  };
+  const std::optional<QString> name = co_await DiscountFormSheet(
+      this, std::move(editing), locked, std::move(onDelete), deleteEnabled, state, _menuOptions(),
+      _categoryOptions(), std::move(onLateSuccess));
+  if (name && self) self->_saved(done + QStringLiteral(" · ") + *name);
+}
+
+} // namespace kordal
