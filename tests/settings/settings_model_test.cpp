@@ -17,10 +17,18 @@ TEST(SettingsReaders, LooseDoubleReadsTheLeadingNumber) {
     Json value;
     double expected;
   } cases[] = {
-      {Json(" 7.5 "), 7.5},   {Json("15%"), 15},   {Json("-.5"), -0.5},
-      {Json("1.2.3"), 1.2},   {Json("abc"), 0},    {Json("1e400"), 0},
-      {Json("-1e400"), 0},    {Json(), 0},         {Json(12), 12.0},
-      {Json("2abc"), 2},      {Json(""), 0},       {Json("+3e2"), 300},
+      {Json(" 7.5 "), 7.5},
+      {Json("15%"), 15},
+      {Json("-.5"), -0.5},
+      {Json("1.2.3"), 1.2},
+      {Json("abc"), 0},
+      {Json("1e400"), 0},
+      {Json("-1e400"), 0},
+      {Json(), 0},
+      {Json(12), 12.0},
+      {Json("2abc"), 2},
+      {Json(""), 0},
+      {Json("+3e2"), 300},
       {Json(std::numeric_limits<double>::infinity()), 0},
   };
   for (const auto &c : cases) {
@@ -34,9 +42,9 @@ TEST(SettingsReaders, LenientBool) {
     const char *value;
     bool expected;
   } cases[] = {
-      {"true", true},  {"1", true},    {"2.5", true},    {"\"1\"", true},  {"\"TRUE\"", true},
-      {"\"True\"", true}, {"false", false}, {"0", false}, {"\"0\"", false}, {"\"yes\"", false},
-      {"\"\"", false}, {"null", false}, {"\"2\"", false}, {"\" 1\"", false}, {"[1]", false},
+      {"true", true},     {"1", true},      {"2.5", true},    {"\"1\"", true},   {"\"TRUE\"", true},
+      {"\"True\"", true}, {"false", false}, {"0", false},     {"\"0\"", false},  {"\"yes\"", false},
+      {"\"\"", false},    {"null", false},  {"\"2\"", false}, {"\" 1\"", false}, {"[1]", false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.value);
@@ -87,7 +95,7 @@ TEST(SettingsLoyalty, HelpFiguresAndWrites) {
     const char *taka;
   } cases[] = {
       {"1.5", "12.5", "1.5", "1", "12.5", "63"}, {"10", "150", "10", "7", "100", "500"},
-      {"2abc", "-5", "2", "1", "0", "0"},         {"", "", "0", "0", "0", "0"},
+      {"2abc", "-5", "2", "1", "0", "0"},        {"", "", "0", "0", "0", "0"},
       {"0.1", "0.1", "0.1", "0", "0.1", "1"},    {"100", "50", "100", "70", "50", "250"},
   };
   for (const auto &c : cases) {

@@ -64,5 +64,6 @@ void installFloorRoutes(FakeApi &api);
 void installCouponRoutes(FakeApi &api);
 // Reservation creates, partial updates and deletes (fake_api_reservations.cpp).
 void installReservationRoutes(FakeApi &api);
+void installSettingsRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

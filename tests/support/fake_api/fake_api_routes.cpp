@@ -427,6 +427,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installFloorRoutes(*this);
   detail::installCouponRoutes(*this);
   detail::installReservationRoutes(*this);
+  detail::installSettingsRoutes(*this);
 }
 
 namespace detail {

@@ -19,7 +19,8 @@ bool lenientBool(const Json &value) {
 }
 
 bool lenientBool(const QString &text) {
-  return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  return text == QLatin1String("1") ||
+         text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 SettingsMap readSettingsAnswer(const Json &answer) {
