@@ -31,6 +31,10 @@
 #include "features/coupons/coupons_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
+// settings
+#include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_index.h"
+#include "features/settings/settings_loyalty_screen.h"
 
 namespace kordal {
 
@@ -91,6 +95,19 @@ void registerAppScreens() {
   // Table reservations.
   registerModuleScreen(QStringLiteral("reservations"),
                        [](AppState &state) -> QWidget * { return new ReservationsScreen(state); });
+  // Settings: the index, the search rows and one route per settings screen.
+  registerModuleScreen(QStringLiteral("settings"),
+                       [](AppState &state) -> QWidget * { return new SettingsIndexScreen(state); });
+  setVisibleSettingsSource([](const AppState &state) {
+    QList<NavSettingsEntry> rows;
+    for (const SettingsEntry &entry : visibleSettingsEntries(state))
+      rows.append(NavSettingsEntry{entry.id, entry.icon, entry.title.english(),
+                                   entry.title.bengali(), entry.route});
+    return rows;
+  });
+  registerSettingsRoute(QStringLiteral("printer"), &PrinterSetupScreen::route);
+  registerSettingsRoute(QStringLiteral("cogs"), &CogsSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("loyalty"), &LoyaltySettingsScreen::route);
 }
 
 RootScreens appRootScreens() {

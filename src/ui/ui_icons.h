@@ -56,6 +56,22 @@ enum class KitIcon {
   textSize,
   // Page icons of the back office.
   building,
+  // Settings pages and their fields.
+  settings,
+  web,
+  globe,
+  giftCard,
+  restaurantMenu,
+  wallet,
+  swapHoriz,
+  verifiedUser,
+  key,
+  campaign,
+  tune,
+  save,
+  hourglass,
+  star,
+  percent,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

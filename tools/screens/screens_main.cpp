@@ -34,6 +34,8 @@
 #include "features/printing_ui/printing_setup_editor.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_index.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -677,6 +679,20 @@ int saveReservations(Navigator &navigator, AppState &state, const QString &out,
   return failures;
 }
 
+// Every settings page the session may open, each as its entry opens it.
+int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
+    QWidget *page = entry.route(state);
+    if (!page) continue;
+    if (!savePage(navigator, page, out, QStringLiteral("settings-%1-%2").arg(entry.id, tag)))
+      ++failures;
+  }
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -986,6 +1002,8 @@ int main(int argc, char **argv) {
       failures += saveFloors(navigator, *state, out, tag);
       failures += saveCoupons(navigator, *state, out, tag);
       failures += saveReservations(navigator, *state, out, tag);
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSettingsPages(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
@@ -1027,6 +1045,20 @@ int main(int argc, char **argv) {
   }
   run(state->logout());
   settle(100);
+  // Cost of goods for the public demo: locked.
+  if (run(state->tryDemo(), false)) {
+    if (state->locale() != QLatin1String("en")) run(state->toggleLocale());
+    if (state->themeMode() != ThemeMode::Light) run(state->toggleTheme());
+    resizeWindow(&navigator, {1360, 860});
+    if (!savePage(navigator, new CogsSettingsScreen(*state), out,
+                  QStringLiteral("settings-cogs-demo-en-light")))
+      ++failures;
+    run(state->logout());
+    settle(100);
+  } else {
+    std::printf("FAILED settings-cogs-demo: the demo could not start\n");
+    ++failures;
+  }
   failures += saveRiderViews(navigator, *state, connectivity, out);
   // The kitchen board of a user who may not see orders: the rider without "orders.view".
   server.withStore([](Json &store) {
