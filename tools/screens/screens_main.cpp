@@ -679,12 +679,15 @@ int saveReservations(Navigator &navigator, AppState &state, const QString &out,
   return failures;
 }
 
-// Every settings page the session may open, each as its entry opens it.
+// The settings pages the session may open, each as its entry opens it: all of them in one look,
+// the ones with a screen of their own in the others (each picture costs run time).
 int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
+  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
+    if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
     if (!page) continue;
     if (!savePage(navigator, page, out, QStringLiteral("settings-%1-%2").arg(entry.id, tag)))
