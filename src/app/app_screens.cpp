@@ -40,6 +40,10 @@
 // reports
 #include "features/reports/reports.h"
 #include "features/reports/reports_index_screen.h"
+// settings
+#include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_index.h"
+#include "features/settings/settings_loyalty_screen.h"
 
 namespace kordal {
 
@@ -132,6 +136,19 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("discount-campaigns"), [](AppState &state) -> QWidget * {
     return new DiscountCampaignsScreen(state);
   });
+  // Settings: the index, the search rows and one route per settings screen.
+  registerModuleScreen(QStringLiteral("settings"),
+                       [](AppState &state) -> QWidget * { return new SettingsIndexScreen(state); });
+  setVisibleSettingsSource([](const AppState &state) {
+    QList<NavSettingsEntry> rows;
+    for (const SettingsEntry &entry : visibleSettingsEntries(state))
+      rows.append(NavSettingsEntry{entry.id, entry.icon, entry.title.english(),
+                                   entry.title.bengali(), entry.route});
+    return rows;
+  });
+  registerSettingsRoute(QStringLiteral("printer"), &PrinterSetupScreen::route);
+  registerSettingsRoute(QStringLiteral("cogs"), &CogsSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("loyalty"), &LoyaltySettingsScreen::route);
 }
 
 RootScreens appRootScreens() {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "data/error_text.h"
 #include "data/preferences.h"
+#include "features/settings/model/settings_model.h"
 #include "platform/secure_store.h"
 
 #include <QGuiApplication>
@@ -414,8 +415,9 @@ QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("module-") + cacheKey);
   ApiResponse response = co_await _api->request(path, backgroundRead());
-  co_await _database->writeCache(tenant, key, response.body);
-  co_return std::move(response.body);
+  Json body = redactStoredSecrets(path, std::move(response.body));
+  co_await _database->writeCache(tenant, key, body);
+  co_return std::move(body);
 }
 
 QCoro::Task<Json> AppState::cachedCopy(QString cacheKey) {
@@ -556,6 +558,7 @@ QCoro::Task<> AppState::refreshAll() {
 QCoro::Task<> AppState::downloadRow(QString tenant, QString cacheKey, QString scopedKey,
                                     QString path) {
   ApiResponse response = co_await _api->request(path, backgroundRead());
+  response.body = redactStoredSecrets(path, std::move(response.body));
   co_await _database->writeCache(tenant, scopedKey, response.body);
   if (cacheKey == QLatin1String("pos-menu")) {
     // A branch change during the download leaves the new branch's menu in place.

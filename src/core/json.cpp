@@ -429,7 +429,11 @@ double looseDouble(const Json &value) {
     const double d = value.get<double>();
     return std::isfinite(d) ? d : 0.0;
   }
-  if (value.is_string()) return parseLeadingDouble(value.get_ref<const std::string &>());
+  if (value.is_string()) {
+    // A head too large for a double ("1e400") reads as 0, as a number that is not finite does.
+    const double d = parseLeadingDouble(value.get_ref<const std::string &>());
+    return std::isfinite(d) ? d : 0.0;
+  }
   return 0.0;
 }
 

@@ -138,6 +138,12 @@ void SettingsField::setError(const std::optional<QString> &error) {
   _showNote();
 }
 
+void SettingsField::setHelp(const std::optional<QString> &help) {
+  if (help == _help) return;
+  _help = help;
+  _showNote();
+}
+
 void SettingsField::_showNote() {
   if (!_error && !_help) {
     if (_note) _note->hide();
@@ -239,6 +245,7 @@ SwitchRow::SwitchRow(const QString &title, const QString &subtitle, bool value,
   _switch->setObjectName(key);
   _switch->setChecked(value);
   _switch->setAccessibleName(title);
+  _switch->setEnabled(bool(onChanged)); // no action: shown, not changeable
   if (onChanged)
     connect(_switch, &QCheckBox::toggled, this,
             [onChanged = std::move(onChanged)](bool on) { onChanged(on); });

@@ -42,6 +42,8 @@ public:
   QLabel *noteLabel() const { return _note; }
   // Shows the error in place of the help text, or the help text again for none.
   void setError(const std::optional<QString> &error);
+  // The help line shown while there is no error; none hides it.
+  void setHelp(const std::optional<QString> &help);
   bool showsError() const { return _error.has_value(); }
 
 private:
@@ -90,7 +92,7 @@ private:
 };
 
 // An outlined box: the title (semi-bold) over the subtitle (small, muted), the switch at the
-// end. Turning the switch calls onChanged with the new value.
+// end. Turning the switch calls onChanged with the new value; without onChanged it is disabled.
 class SwitchRow : public QWidget {
   Q_OBJECT
 public:

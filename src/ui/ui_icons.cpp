@@ -182,6 +182,115 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawLine(QPointF(13, 11.5), QPointF(20.5, 11.5));
     p.drawLine(QPointF(16.75, 11.5), QPointF(16.75, 19));
     break;
+  case KitIcon::settings: {
+    p.drawEllipse(QPointF(12, 12), 3, 3);
+    QPainterPath gear;
+    for (int i = 0; i < 8; ++i) {
+      const double a0 = (i * 45.0 - 12) * M_PI / 180, a1 = (i * 45.0 + 12) * M_PI / 180;
+      const double b0 = (i * 45.0 + 22.5 - 12) * M_PI / 180;
+      const QPointF outer0(12 + 9 * std::cos(a0), 12 + 9 * std::sin(a0));
+      const QPointF outer1(12 + 9 * std::cos(a1), 12 + 9 * std::sin(a1));
+      const QPointF inner(12 + 6.8 * std::cos(b0), 12 + 6.8 * std::sin(b0));
+      if (i == 0)
+        gear.moveTo(outer0);
+      else
+        gear.lineTo(outer0);
+      gear.lineTo(outer1);
+      gear.lineTo(inner);
+    }
+    gear.closeSubpath();
+    p.drawPath(gear);
+    break;
+  }
+  case KitIcon::web:
+    p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+    p.drawLine(QPointF(3, 9), QPointF(21, 9));
+    p.drawLine(QPointF(9, 9), QPointF(9, 19));
+    break;
+  case KitIcon::globe:
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawEllipse(QRectF(8, 3, 8, 18));
+    p.drawLine(QPointF(3, 12), QPointF(21, 12));
+    break;
+  case KitIcon::giftCard:
+    p.drawRoundedRect(QRectF(3, 6, 18, 14), 2, 2);
+    p.drawLine(QPointF(3, 12), QPointF(21, 12));
+    p.drawLine(QPointF(10, 6), QPointF(10, 20));
+    p.drawEllipse(QPointF(8, 5), 2, 1.5);
+    p.drawEllipse(QPointF(12, 5), 2, 1.5);
+    break;
+  case KitIcon::restaurantMenu:
+    p.drawLine(QPointF(7, 3), QPointF(7, 21));
+    p.drawPolyline(QPolygonF({QPointF(4.5, 3), QPointF(4.5, 8), QPointF(9.5, 8), QPointF(9.5, 3)}));
+    p.drawLine(QPointF(17, 13), QPointF(17, 21));
+    p.drawEllipse(QRectF(14, 3, 6, 10));
+    break;
+  case KitIcon::wallet:
+    p.drawRoundedRect(QRectF(3, 6, 18, 14), 2, 2);
+    p.drawRoundedRect(QRectF(14, 10.5, 7, 5), 1, 1);
+    p.drawLine(QPointF(5, 6), QPointF(16, 3.5));
+    break;
+  case KitIcon::swapHoriz:
+    p.drawLine(QPointF(4, 8.5), QPointF(19, 8.5));
+    p.drawPolyline(QPolygonF({QPointF(15.5, 5), QPointF(19, 8.5), QPointF(15.5, 12)}));
+    p.drawLine(QPointF(20, 15.5), QPointF(5, 15.5));
+    p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(5, 15.5), QPointF(8.5, 19)}));
+    break;
+  case KitIcon::verifiedUser: {
+    QPainterPath shield;
+    shield.moveTo(12, 3);
+    shield.lineTo(19.5, 6);
+    shield.cubicTo(QPointF(19.5, 14), QPointF(16, 18.5), QPointF(12, 21));
+    shield.cubicTo(QPointF(8, 18.5), QPointF(4.5, 14), QPointF(4.5, 6));
+    shield.closeSubpath();
+    p.drawPath(shield);
+    p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
+    break;
+  }
+  case KitIcon::key:
+    p.drawEllipse(QPointF(7.5, 12), 4, 4);
+    p.drawLine(QPointF(11.5, 12), QPointF(21, 12));
+    p.drawLine(QPointF(18, 12), QPointF(18, 15.5));
+    p.drawLine(QPointF(15, 12), QPointF(15, 14.5));
+    break;
+  case KitIcon::campaign:
+    p.drawPolygon(QPolygonF({QPointF(3, 9.5), QPointF(8, 9.5), QPointF(15, 5), QPointF(15, 19),
+                             QPointF(8, 14.5), QPointF(3, 14.5)}));
+    p.drawLine(QPointF(8, 14.5), QPointF(9.5, 20));
+    p.drawLine(QPointF(18, 12), QPointF(21, 12));
+    p.drawLine(QPointF(18, 7.5), QPointF(20.5, 5.5));
+    p.drawLine(QPointF(18, 16.5), QPointF(20.5, 18.5));
+    break;
+  case KitIcon::tune:
+    for (const auto &[y, x] : {std::pair{6.0, 15.0}, std::pair{12.0, 8.0}, std::pair{18.0, 13.0}}) {
+      p.drawLine(QPointF(3, y), QPointF(21, y));
+      p.drawLine(QPointF(x, y - 2.5), QPointF(x, y + 2.5));
+    }
+    break;
+  case KitIcon::save:
+    p.drawPolygon(QPolygonF(
+        {QPointF(4, 4), QPointF(17, 4), QPointF(20, 7), QPointF(20, 20), QPointF(4, 20)}));
+    p.drawRect(QRectF(8, 4, 7, 5));
+    p.drawEllipse(QPointF(12, 15), 2.5, 2.5);
+    break;
+  case KitIcon::hourglass:
+    p.drawLine(QPointF(6, 3), QPointF(18, 3));
+    p.drawLine(QPointF(6, 21), QPointF(18, 21));
+    p.drawPolyline(QPolygonF(
+        {QPointF(7, 3), QPointF(7, 6), QPointF(12, 12), QPointF(17, 18), QPointF(17, 21)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(17, 3), QPointF(17, 6), QPointF(12, 12), QPointF(7, 18), QPointF(7, 21)}));
+    break;
+  case KitIcon::star: {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+      const double a = (-90 + i * 36.0) * M_PI / 180;
+      const double r = i % 2 ? 3.8 : 9;
+      star << QPointF(12 + r * std::cos(a), 12.5 + r * std::sin(a));
+    }
+    p.drawPolygon(star);
+    break;
+  }
   case KitIcon::building:
     p.drawRect(QRectF(4, 3, 10, 18));
     p.drawRect(QRectF(14, 9, 6, 12));

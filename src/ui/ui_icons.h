@@ -60,6 +60,21 @@ enum class KitIcon {
   percent,
   power,
   clock,
+  // Settings pages and their fields.
+  settings,
+  web,
+  globe,
+  giftCard,
+  restaurantMenu,
+  wallet,
+  swapHoriz,
+  verifiedUser,
+  key,
+  campaign,
+  tune,
+  save,
+  hourglass,
+  star,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

@@ -42,6 +42,8 @@
 #include "features/reservations/reservations_screen.h"
 #include "features/tables/table_form_sheet.h"
 #include "features/tables/tables_screen.h"
+#include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_index.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -840,6 +842,23 @@ int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, con
   return failures;
 }
 
+// The settings pages the session may open, each as its entry opens it: all of them in one look,
+// the ones with a screen of their own in the others (each picture costs run time).
+int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty")};
+  for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
+    if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
+    QWidget *page = entry.route(state);
+    if (!page) continue;
+    if (!savePage(navigator, page, out, QStringLiteral("settings-%1-%2").arg(entry.id, tag)))
+      ++failures;
+  }
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1175,6 +1194,8 @@ int main(int argc, char **argv) {
       failures += saveTables(navigator, *state, out, tag);
       failures += saveInventoryCatalogs(navigator, *state, out, tag);
       failures += saveDiscounts(navigator, *state, out, tag);
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSettingsPages(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
@@ -1216,6 +1237,20 @@ int main(int argc, char **argv) {
   }
   run(state->logout());
   settle(100);
+  // Cost of goods for the public demo: locked.
+  if (run(state->tryDemo(), false)) {
+    if (state->locale() != QLatin1String("en")) run(state->toggleLocale());
+    if (state->themeMode() != ThemeMode::Light) run(state->toggleTheme());
+    resizeWindow(&navigator, {1360, 860});
+    if (!savePage(navigator, new CogsSettingsScreen(*state), out,
+                  QStringLiteral("settings-cogs-demo-en-light")))
+      ++failures;
+    run(state->logout());
+    settle(100);
+  } else {
+    std::printf("FAILED settings-cogs-demo: the demo could not start\n");
+    ++failures;
+  }
   failures += saveRiderViews(navigator, *state, connectivity, out);
   // The kitchen board of a user who may not see orders: the rider without "orders.view".
   server.withStore([](Json &store) {

@@ -195,8 +195,8 @@ DiscountFormBody::DiscountFormBody(AppState &state, const std::optional<Json> &e
   _name = new QLineEdit(_draft.name);
   _name->setObjectName(QStringLiteral("discount-name"));
   _name->setPlaceholderText(state.bilingual(DiscountsText::nameHint));
-  _percentage = new SettingsNumberField(_draft.percentage, QStringLiteral("discount-percentage"),
-                                        KitIcon::percent);
+  _percentage = new SettingsNumberField(_draft.percentage, KitIcon::percent, {}, std::nullopt,
+                                        QStringLiteral("discount-percentage"));
 
   _scope = new FormSelect(
       _draft.scope, std::nullopt,

@@ -64,6 +64,10 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll, 1);
   outer->addWidget(_bottomBar);
+  if (_f.addButton) {
+    _fab = new Fab(_f.addButton->label, KitIcon::add, _f.addButton->onPressed, scroll);
+    _fab->setObjectName(_f.addButton->key);
+  }
 
   _watch = new SizeClassWatch(this, [this](WindowSize) { _update(); });
   connect(&state, &AppState::changed, this, [this] { _update(); });
@@ -89,7 +93,8 @@ void SettingsScaffold::_buildHeader() {
   header.subtitle = _f.subtitle;
   header.icon = _f.icon;
   header.actions = _f.headerActions;
-  if (_f.onSave && isAtLeast(this, WindowSize::expanded)) {
+  // Made once; shown on expanded and wider windows only (see _update).
+  if (_f.onSave) {
     _headerSave = new QPushButton;
     _headerSave->setObjectName(QStringLiteral("settings-save"));
     setButtonKind(_headerSave, ButtonKind::primary);
@@ -150,19 +155,50 @@ void SettingsScaffold::setLockReason(std::optional<QString> reason) {
   _update();
 }
 
+void SettingsScaffold::setLoaded(bool loaded) {
+  _loaded = loaded;
+  _update();
+}
+
 void SettingsScaffold::_update() {
   AppState &state = *_f.appState;
   _lockStrip->setVisible(_lockReason.has_value());
   _offlineStrip->setVisible(!state.isOnline());
   const bool wide = isAtLeast(this, WindowSize::expanded);
-  const bool enabled = !_saving && !_loading && !_lockReason;
+  const bool enabled = !_saving && !_loading && _loaded && !_lockReason;
+  const QIcon icon = kitIcon(_saving ? KitIcon::hourglass : KitIcon::save, ColorRole::onPrimary);
   for (QPushButton *button : {_headerSave.data(), _bottomSave}) {
     if (!button) continue;
     button->setText(saveText(state, _saving));
+    button->setIcon(icon);
     button->setEnabled(enabled);
     button->setToolTip(_lockReason.value_or(QString()));
   }
-  _bottomBar->setVisible(_bottomSave && !(wide && _headerSave));
+  // Before the header exists (not shown yet) the bottom bar follows the width alone.
+  if (_headerSave) _headerSave->setVisible(wide);
+  _bottomBar->setVisible(_bottomSave && !wide);
+}
+
+// ---------------------------------------------------------------------------- number field
+
+SettingsNumberField::SettingsNumberField(const QString &text, KitIcon suffixIcon,
+                                         std::function<void(const QString &)> onChanged,
+                                         std::optional<bool> enabled, const QString &key,
+                                         QWidget *parent)
+    : QLineEdit(text, parent) {
+  setObjectName(key);
+  addAction(kitIcon(suffixIcon, ColorRole::secondaryText), QLineEdit::TrailingPosition);
+  setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  setEnabled(enabled.value_or(true));
+  if (onChanged)
+    connect(this, &QLineEdit::textChanged, this,
+            [onChanged = std::move(onChanged)](const QString &now) { onChanged(now); });
+}
+
+void SettingsNumberField::setTextInPlace(const QString &text) {
+  if (text == this->text()) return;
+  const QSignalBlocker quiet(this);
+  setText(text);
 }
 
 // ---------------------------------------------------------------------------- card
@@ -263,16 +299,6 @@ QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards) {
   }
   return new TwoColumnCards(context, cards);
 }
-
-SettingsNumberField::SettingsNumberField(const QString &text, const QString &key,
-                                         std::optional<KitIcon> endIcon, QWidget *parent)
-    : QLineEdit(text, parent) {
-  setObjectName(key);
-  setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  if (endIcon) addAction(kitIcon(*endIcon, ColorRole::secondaryText), QLineEdit::TrailingPosition);
-}
-
-double SettingsNumberField::number() const { return looseDouble(Json(text().toStdString())); }
 
 void showSettingsError(const Messenger &host, const AppState &appState, const QString &error) {
   showSnackOn(host, errorSnackText(appState, error));

@@ -1,8 +1,10 @@
 #pragma once
 // The page frame, cards, loading placeholder, two-column card layout and error bar of
-// the settings screens (the profile screen uses them too). The screen owns the values and the
-// actions; the parts show them. The fields (SettingsField, SettingsSelect, SettingsSwitchRow)
-// live in the kit's ui/ui_form_fields.h; the write guard in settings_guard.h.
+// the settings screens (the profile screen uses them too), and their number input. The screen
+// owns the values and the actions; the parts show them. The other fields (SettingsField,
+// SettingsSelect, SettingsSwitchRow) live in the kit's ui/ui_form_fields.h; the write guard in
+// settings_guard.h. Screens update the parts in place (signals blocked) when their state
+// changes, so focus and caret survive typing.
 
 #include "app_state/app_state.h"
 #include "ui/ui_form_fields.h"
@@ -27,6 +29,7 @@ namespace kordal {
 
 class PageHeader;
 class DataError;
+class Fab;
 class SizeClassWatch;
 
 // The frame of a settings page: header, lock strip, offline strip, load-error panel, then the
@@ -43,6 +46,13 @@ public:
     std::function<void()> onRetry = {};
     std::function<void()> onSave = {}; // none: no Save button
     QList<QWidget *> headerActions = {};
+    // The floating add button over the list (shown below the expanded size class).
+    struct AddButton {
+      QString label = {};
+      QString key = {};
+      std::function<void()> onPressed = {};
+    };
+    std::optional<AddButton> addButton = {};
   };
 
   explicit SettingsScaffold(Fields fields, QWidget *parent = nullptr);
@@ -53,6 +63,8 @@ public:
   void setSaving(bool saving);
   void setError(std::optional<QString> error);
   void setLockReason(std::optional<QString> reason);
+  // Save stays disabled until a load has read an answer (true from the start).
+  void setLoaded(bool loaded);
 
   // "Offline — showing the last saved settings. Saving needs a connection."
   static QString offlineText(const AppState &appState);
@@ -62,6 +74,7 @@ public:
   QWidget *offlineStrip() const { return _offlineStrip; }
   DataError *errorPanel() const { return _errorPanel; }
   PageHeader *header() const { return _header; }
+  Fab *addButton() const { return _fab; }
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -73,6 +86,7 @@ private:
   Fields _f;
   bool _loading = false;
   bool _saving = false;
+  bool _loaded = true;
   std::optional<QString> _error;
   std::optional<QString> _lockReason;
   QVBoxLayout *_column = nullptr;
@@ -86,6 +100,20 @@ private:
   QPointer<QPushButton> _headerSave;
   QPushButton *_bottomSave = nullptr;
   SizeClassWatch *_watch = nullptr;
+  Fab *_fab = nullptr;
+};
+
+// A dense one-line input for a decimal number: the text as typed (nothing is filtered), the
+// suffix icon at its end, the number keyboard hint. Each edit calls onChanged with the text.
+class SettingsNumberField : public QLineEdit {
+  Q_OBJECT
+public:
+  SettingsNumberField(const QString &text, KitIcon suffixIcon,
+                      std::function<void(const QString &)> onChanged = {},
+                      std::optional<bool> enabled = std::nullopt, const QString &key = {},
+                      QWidget *parent = nullptr);
+  // Puts the text without calling onChanged; the caret stays when the text is the same.
+  void setTextInPlace(const QString &text);
 };
 
 // A titled card: the icon on a tile tinted with the primary colour, the title, the optional
@@ -123,17 +151,6 @@ private:
   SizeClassWatch *_watch = nullptr;
 };
 QWidget *twoColumnCards(QWidget *context, const QList<QWidget *> &cards);
-
-// A decimal number field: any text is taken as typed (the page reads it with looseDouble); the
-// icon, when given, stands at its end.
-class SettingsNumberField : public QLineEdit {
-  Q_OBJECT
-public:
-  SettingsNumberField(const QString &text, const QString &key,
-                      std::optional<KitIcon> endIcon = std::nullopt, QWidget *parent = nullptr);
-  // looseDouble of the text.
-  double number() const;
-};
 
 // "Something went wrong · " and the error's text, on a host captured earlier.
 void showSettingsError(const Messenger &host, const AppState &appState, const QString &error);

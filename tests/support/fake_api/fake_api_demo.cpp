@@ -174,7 +174,8 @@ constexpr const char *kDemoJson = R"json({
     {"id": 3, "name": "bKash", "type": "bkash", "isActive": true}
   ],
   "marketplaces": [
-    {"id": 1, "name": "Foodpanda", "discountPercentage": 15, "isActive": true},
+    {"id": 1, "name": "Foodpanda", "discountPercentage": 15, "isActive": true,
+     "apiKey": "fp-demo-key-7f3a9c", "apiSecret": "fp-demo-secret-51e0b2"},
     {"id": 2, "name": "Pathao Food", "discountPercentage": 12, "isActive": true}
   ],
   "vat": {"isVatEnabled": true, "vatPercentage": 5, "isServiceChargeEnabled": false,
@@ -185,7 +186,9 @@ constexpr const char *kDemoJson = R"json({
     "settings": {"website_name": "Shapla Kitchen",
                  "address": "House 12, Road 5, Dhanmondi, Dhaka 1205",
                  "phone": "+8801711000100", "email": "hello@shapla-kitchen.test",
-                 "currency": "BDT", "currency_symbol": "৳", "timezone": "Asia/Dhaka"},
+                 "currency": "BDT", "currency_symbol": "৳", "timezone": "Asia/Dhaka",
+                 "cogs_recipe_enabled": "1", "loyalty_enabled": "1", "loyalty_earn_rate": "1.5",
+                 "loyalty_redeem_rate": "5", "loyalty_max_discount_percent": "12.5"},
     "vat": {"isVatEnabled": true, "vatPercentage": 5, "isServiceChargeEnabled": false,
             "serviceChargePercentage": 0}
   },

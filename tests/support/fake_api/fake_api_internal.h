@@ -80,5 +80,6 @@ void addInventoryDemo(Json &store);
 void installReportRoutes(FakeApi &api);
 // Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
 void installDiscountRoutes(FakeApi &api);
+void installSettingsRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

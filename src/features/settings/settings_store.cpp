@@ -1,0 +1,21 @@
+#include "features/settings/settings_store.h"
+
+namespace kordal {
+
+QCoro::Task<std::optional<SettingsMap>> readSettingsMap(AppState &state) {
+  const Json answer = co_await state.cachedRead(kSettingsCacheKey, kSettingsReadPath);
+  if (answer.is_null()) co_return std::nullopt;
+  co_return readSettingsAnswer(answer);
+}
+
+QCoro::Task<SettingsMap> loadSettingsMap(AppState &state) {
+  std::optional<SettingsMap> map = co_await readSettingsMap(state);
+  co_return map.value_or(SettingsMap());
+}
+
+QCoro::Task<Json> putSettings(AppState &state, SettingsWrites entries) {
+  co_return co_await state.sendMutation(kSettingsWritePath, settingsBody(entries),
+                                        QStringLiteral("PUT"));
+}
+
+} // namespace kordal

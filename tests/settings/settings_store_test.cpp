@@ -1,0 +1,105 @@
+// The tenant settings read and write over the state, and the marketplace secrets kept off disk.
+#include "data/api_client.h"
+#include "features/settings/settings_store.h"
+#include "state/state_test_fixture.h"
+
+#include <QFile>
+
+namespace kordal {
+namespace {
+
+const QString kOfflineText = QStringLiteral(
+    "This change is written straight to the server and is not saved on this device, so it "
+    "needs an internet connection. Sales and payments are the ones that keep working offline.");
+
+class SettingsStoreTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    if (HasFatalFailure()) return;
+    signIn(fake::kAdminEmail);
+  }
+  void setSettings(Json settings) {
+    server.withStore([&](Json &store) { store["settings"]["settings"] = std::move(settings); });
+  }
+};
+
+TEST_F(SettingsStoreTest, EveryValueReadsAsText) {
+  setSettings(parseJson(std::string_view(R"({"a": null, "b": 5, "c": true, "d": 12.5})")));
+  const SettingsMap map = await(loadSettingsMap(*state));
+  EXPECT_EQ(map, (SettingsMap{{"a", ""}, {"b", "5"}, {"c", "true"}, {"d", "12.5"}}));
+  EXPECT_EQ(requestCount("GET", "/api/tenant/settings/all"), 1u);
+}
+
+TEST_F(SettingsStoreTest, OfflineAnswersFromTheStoredCopyElseNothing) {
+  startSync();
+  goOffline();
+  EXPECT_EQ(await(readSettingsMap(*state)), std::nullopt);
+  EXPECT_TRUE(await(loadSettingsMap(*state)).isEmpty());
+
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return state->isOnline(); }));
+  setSettings(Json{{"loyalty_enabled", "1"}});
+  EXPECT_EQ(await(loadSettingsMap(*state)), (SettingsMap{{"loyalty_enabled", "1"}}));
+  connectivity.setOnline(false);
+  ASSERT_TRUE(waitUntil([&] { return !state->isOnline(); }));
+  setSettings(Json{{"loyalty_enabled", "0"}});
+  EXPECT_EQ(await(readSettingsMap(*state)), (SettingsMap{{"loyalty_enabled", "1"}}));
+}
+
+TEST_F(SettingsStoreTest, ServerFailureIsRaised) {
+  server.addFault("GET", "/api/tenant/settings/all", fake::Fault::answer(500));
+  try {
+    await(loadSettingsMap(*state));
+    FAIL() << "no failure";
+  } catch (const ApiFailure &failure) {
+    EXPECT_EQ(failure.statusCode(), 500);
+    EXPECT_FALSE(failure.isNetwork());
+  }
+}
+
+TEST_F(SettingsStoreTest, PutSendsTextsAndIsRefusedOffline) {
+  await(putSettings(*state, {{"loyalty_enabled", "1"}, {"loyalty_earn_rate", "2"}}));
+  const auto puts = server.requestsTo("PUT", "/api/tenant/settings");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].body, R"({"loyalty_enabled":"1","loyalty_earn_rate":"2"})");
+  const SettingsMap map = await(loadSettingsMap(*state));
+  EXPECT_EQ(map.value("loyalty_earn_rate"), "2");
+  EXPECT_EQ(map.value("website_name"), "Shapla Kitchen"); // other keys stay
+
+  goOffline();
+  try {
+    await(putSettings(*state, {{"cogs_recipe_enabled", "0"}}));
+    FAIL() << "no refusal";
+  } catch (const ApiFailure &failure) {
+    EXPECT_TRUE(failure.isNetwork());
+    EXPECT_EQ(failure.message(), kOfflineText);
+  }
+  EXPECT_EQ(server.requestsTo("PUT", "/api/tenant/settings").size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, MarketplaceSecretsNeverReachTheDisk) {
+  const Json read = await(state->cachedRead(QStringLiteral("marketplaces"),
+                                            QStringLiteral("/api/tenant/marketplaces")));
+  const Json &first = read.at("data").at(0);
+  EXPECT_EQ(first.value("apiKeySet", Json()), Json(true));
+  EXPECT_EQ(first.value("apiSecretSet", Json()), Json(true));
+  EXPECT_FALSE(first.contains("apiKey"));
+  EXPECT_FALSE(first.contains("apiSecret"));
+  await(state->syncOfflineData());
+  ASSERT_GE(requestCount("GET", "/api/tenant/marketplaces"), 2u);
+
+  const QString file = folder.filePath(QStringLiteral("kordal-offline.db"));
+  QByteArray bytes;
+  for (const QString &path : QStringList{file, file + QStringLiteral("-wal")}) {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) bytes += f.readAll();
+  }
+  ASSERT_TRUE(bytes.contains("Foodpanda")); // the rows are stored
+  EXPECT_FALSE(bytes.contains("fp-demo-key-7f3a9c"));
+  EXPECT_FALSE(bytes.contains("fp-demo-secret-51e0b2"));
+  EXPECT_TRUE(bytes.contains("apiKeySet"));
+}
+
+} // namespace
+} // namespace kordal
