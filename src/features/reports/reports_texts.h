@@ -60,6 +60,8 @@ inline constexpr BilingualText liveSnapshot{"Live snapshot", "লাইভ স�
 inline constexpr BilingualText filterLine{"Filter: %1", "ফিল্টার: %1"};
 inline constexpr BilingualText savedTo{"Saved to %1", "%1 -এ সেভ হয়েছে"};
 inline constexpr BilingualText actions{"Actions", "অ্যাকশন"};
+inline constexpr BilingualText firstRowsShown{"Showing the first 300 of %1 rows.",
+                                              "%1টির মধ্যে প্রথম 300টি সারি দেখানো হচ্ছে।"};
 
 // The report views.
 inline constexpr BilingualText date{"Date", "তারিখ"};
@@ -138,6 +140,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &filterLine,
     &savedTo,
     &actions,
+    &firstRowsShown,
     &date,
     &orders,
     &count,
