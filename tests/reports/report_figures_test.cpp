@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "data/export_files.h"
 #include "features/reports/report_figures.h"
+#include "features/reports/report_icons.h"
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
 #include "state/state_test_fixture.h"
@@ -14,7 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -82,8 +86,8 @@ TEST_F(ReportFiguresTest, TonesColourTheValueAndAHintIsAThirdLine) {
                {ReportTone::outstanding, "tone-warning"},
                {ReportTone::shortfall, "tone-danger"}};
   for (const auto &c : cases) {
-    ReportStatTile tile({QStringLiteral("Net profit"), QStringLiteral("৳1,235"), std::nullopt,
-                         c.tone});
+    ReportStatTile tile(
+        {QStringLiteral("Net profit"), QStringLiteral("৳1,235"), std::nullopt, c.tone});
     auto *value = tile.findChild<ElidedLabel *>(QStringLiteral("report-stat-value"));
     ASSERT_TRUE(value);
     EXPECT_EQ(value->property("kordalInk").toString(), QString::fromLatin1(c.ink));
@@ -111,6 +115,30 @@ TEST_F(ReportFiguresTest, TheNoticeCardShowsTitleAndMessageAsPlainText) {
   EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
 }
 
+// Every report has a drawing of its own: none is blank, and two reports share one only when
+// the catalogue gives them the same icon.
+TEST_F(ReportFiguresTest, EveryReportIconIsADrawingOfItsOwn) {
+  QHash<QByteArray, ReportIcon> seen;
+  for (const ReportDefinition &report : reportCatalogue()) {
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      paintReportIcon(painter, report.icon, QRectF(0, 0, 24, 24), Qt::black);
+    }
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(inked, 20) << report.id.toStdString();
+    const QByteArray bytes(reinterpret_cast<const char *>(image.constBits()),
+                           int(image.sizeInBytes()));
+    if (seen.contains(bytes)) {
+      EXPECT_EQ(seen.value(bytes), report.icon) << report.id.toStdString();
+    }
+    seen.insert(bytes, report.icon);
+  }
+}
+
 // The sales page in Bengali with 350 top items: the tiles in Bengali, 300 rows on screen with
 // the count under them, and every row in the CSV with raw figures.
 TEST_F(ReportFiguresTest, TheBengaliSalesPageShowsItsTilesAndExportsEveryRow) {
@@ -127,9 +155,8 @@ TEST_F(ReportFiguresTest, TheBengaliSalesPageShowsItsTilesAndExportsEveryRow) {
   Json items = Json::array();
   for (int i = 0; i < 350; ++i)
     items.push_back(Json{{"name", "Dish " + std::to_string(i)}, {"quantity", 1}, {"revenue", 2}});
-  const Json data{
-      {"totals", {{"sales", 1234.6}, {"orders", 2}, {"collected", 1000}, {"due", 0}}},
-      {"topItems", items}};
+  const Json data{{"totals", {{"sales", 1234.6}, {"orders", 2}, {"collected", 1000}, {"due", 0}}},
+                  {"topItems", items}};
   auto *screen = new ReportScreen(*state, *findReport(QStringLiteral("sales")), window.get());
   screen->resize(window->size());
   window->show();
