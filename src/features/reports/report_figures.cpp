@@ -7,10 +7,10 @@
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
-#include <cmath>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kordal {
 

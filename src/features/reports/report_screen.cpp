@@ -12,6 +12,7 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -160,8 +161,11 @@ QWidget *ReportScreen::_buildFilterCard() {
   auto *layout = new QVBoxLayout(card);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(Spacing::sm);
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(8);
+  // The date shortcuts wrap onto a second line on a narrow window.
+  auto *chipRow = new QWidget;
+  chipRow->setObjectName(QStringLiteral("report-chips"));
+  auto *chips = new FlowLayout(chipRow, 8, 8);
+  chips->setContentsMargins(0, 0, 0, 0);
   auto *dates = new QHBoxLayout;
   dates->setSpacing(10);
   auto addChip = [&](const QString &key, const QString &label, std::function<void()> onTap) {
@@ -205,10 +209,11 @@ QWidget *ReportScreen::_buildFilterCard() {
     break;
   case ReportDateMode::none: break;
   }
-  chips->addStretch(1);
   if (_dates.mode != ReportDateMode::none) {
-    layout->addLayout(chips);
+    layout->addWidget(chipRow);
     layout->addLayout(dates);
+  } else {
+    delete chipRow;
   }
   _filter = new QLineEdit;
   _filter->setObjectName(QStringLiteral("report-filter"));
