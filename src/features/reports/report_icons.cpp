@@ -171,11 +171,9 @@ void paintReportIcon(QPainter &painter, ReportIcon icon, const QRectF &rect, con
 }
 
 QIcon reportIcon(ReportIcon icon, ColorRole role) {
-  return paintedIcon(
-      [icon](QPainter &painter, const QRectF &rect, const QColor &color) {
-        paintReportIcon(painter, icon, rect, color);
-      },
-      role);
+  return paintedIcon([icon](QPainter &painter, const QRectF &rect,
+                            const QColor &color) { paintReportIcon(painter, icon, rect, color); },
+                     role);
 }
 
 } // namespace kordal
