@@ -82,6 +82,7 @@ inline constexpr BilingualText orderType{"Order type", "অর্ডারের
 inline constexpr BilingualText salesByPaymentMethod{"Sales by payment method",
                                                     "পেমেন্ট মাধ্যম অনুযায়ী বিক্রয়"};
 inline constexpr BilingualText method{"Method", "মাধ্যম"};
+// The reports' rendering (the dashboard reads "সর্বাধিক বিক্রিত আইটেম"); kept out of kEntries.
 inline constexpr BilingualText topSellingItems{"Top selling items", "সর্বাধিক বিক্রীত আইটেম"};
 inline constexpr BilingualText item{"Item", "আইটেম"};
 inline constexpr BilingualText quantity{"Quantity", "পরিমাণ"};
@@ -157,7 +158,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &orderType,
     &salesByPaymentMethod,
     &method,
-    &topSellingItems,
     &item,
     &quantity,
     &revenue,
