@@ -38,6 +38,7 @@
 // dashboard
 #include "features/dashboard/dashboard.h"
 // reports
+#include "features/reports/report_icons.h"
 #include "features/reports/reports.h"
 #include "features/reports/reports_index_screen.h"
 // settings
@@ -125,7 +126,7 @@ void registerAppScreens() {
   setVisibleReportsSource([](const AppState &state) {
     QList<NavReport> reports;
     for (const ReportDefinition *report : visibleReports(state))
-      reports << NavReport{report->id, report->title, report->titleBn, KitIcon::trendingUp};
+      reports << NavReport{report->id, report->title, report->titleBn, reportKitIcon(report->icon)};
     return reports;
   });
   setReportRouteBuilder([](AppState &state, const NavReport &report) -> QWidget * {

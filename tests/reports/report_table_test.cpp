@@ -1,10 +1,11 @@
-// The report table: at most 300 rows at full height, numeric cells at the end edge, and row
-// actions that reload the report once when the row changed, never otherwise, and not at all
-// once the table has gone.
+// The report table: at most 300 rows at full height with the full count under a cut sheet,
+// numeric cells at the end edge, blocks on a narrow window, and row actions that reload the
+// report once when the row changed, never otherwise, and not at all once the table has gone.
 #include "features/reports/model/report_views.h"
 #include "features/reports/report_table.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
+#include "ui/ui_elided_label.h"
 
 #include <QCoroTimer>
 #include <QHeaderView>
@@ -39,11 +40,32 @@ QCoro::Task<bool> reportTestTap(int *taps, bool changed, int delayMs) {
   co_return changed;
 }
 
-class ReportTableTest : public StateTest {};
+class ReportTableTest : public StateTest {
+protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    wide.resize(1280, 800);
+    narrow.resize(480, 800);
+  }
+  static QString footerOf(const ReportTable &table) {
+    auto *footer = table.findChild<ElidedLabel *>(QStringLiteral("report-table-footer"));
+    return footer ? footer->text() : QString();
+  }
+  QWidget wide, narrow;
+};
 
 TEST_F(ReportTableTest, ShowsAtMostThreeHundredRowsAtFullHeight) {
-  for (int rows : {0, 300, 301, 12000}) {
-    ReportTable table(*state, sheetOf(rows), {});
+  const struct {
+    int rows;
+    const char *footer;
+  } cases[] = {{300, ""},
+               {301, "Showing the first 300 of 301 rows."},
+               {12000, "Showing the first 300 of 12000 rows."}};
+  for (const auto &c : cases) {
+    const int rows = c.rows;
+    ReportTable table(*state, sheetOf(rows), {}, &wide);
+    ASSERT_TRUE(table.table()) << rows;
+    EXPECT_EQ(footerOf(table), QString::fromUtf8(c.footer)) << rows;
     EXPECT_EQ(table.table()->rowCount(), std::min(rows, 300)) << rows;
     EXPECT_EQ(table.table()->columnCount(), 2) << rows;
     EXPECT_EQ(table.table()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -62,7 +84,8 @@ TEST_F(ReportTableTest, AnActionThatChangedTheRowReloadsOnceAndOtherwiseNever) {
     sheet.actions.push_back(ReportRowAction{
         QStringLiteral("Settle"), QIcon(), false,
         [&taps, changed](QWidget *, Json) { return reportTestTap(&taps, changed, 0); }});
-    ReportTable table(*state, sheet, [&reloads] { ++reloads; });
+    ReportTable table(
+        *state, sheet, [&reloads] { ++reloads; }, &wide);
     ASSERT_EQ(table.table()->columnCount(), 3);
     EXPECT_EQ(table.table()->horizontalHeaderItem(2)->text(), QStringLiteral("Actions"));
     auto *button = table.findChild<QToolButton *>(QStringLiteral("report-action-1-0"));
@@ -80,13 +103,54 @@ TEST_F(ReportTableTest, AnActionEndingAfterTheTableWentReloadsNothing) {
   sheet.actions.push_back(
       ReportRowAction{QStringLiteral("Settle"), QIcon(), false,
                       [&taps](QWidget *, Json) { return reportTestTap(&taps, true, 100); }});
-  auto *table = new ReportTable(*state, sheet, [&reloads] { ++reloads; });
+  auto *table = new ReportTable(
+      *state, sheet, [&reloads] { ++reloads; }, &wide);
   table->findChild<QToolButton *>(QStringLiteral("report-action-0-0"))->click();
   delete table;
   QTest::qWait(200);
   settleEvents(5);
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ReportTableTest, ASheetWithoutRowsSaysSoUnderItsTitleAndNote) {
+  ReportSheet sheet = sheetOf(0);
+  sheet.note = QStringLiteral("Until the last close");
+  for (QWidget *context : {&wide, &narrow}) {
+    ReportTable table(*state, sheet, {}, context);
+    EXPECT_FALSE(table.table());
+    EXPECT_TRUE(table.blocks().isEmpty());
+    auto *none = table.findChild<ElidedLabel *>(QStringLiteral("report-table-empty"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->text(), QStringLiteral("No data available"));
+    EXPECT_TRUE(table.findChild<QLabel *>()) << "the note";
+  }
+}
+
+TEST_F(ReportTableTest, ANarrowWindowShowsEachRowAsAWrappingBlock) {
+  ReportSheet sheet = sheetOf(301);
+  int taps = 0;
+  sheet.actions.push_back(
+      ReportRowAction{QStringLiteral("Settle"), QIcon(), false,
+                      [&taps](QWidget *, Json) { return reportTestTap(&taps, false, 0); }});
+  ReportTable table(*state, sheet, {}, &narrow);
+  EXPECT_FALSE(table.table());
+  ASSERT_EQ(table.blocks().size(), 300);
+  QWidget *block = table.blocks()[7];
+  auto *heading = block->findChild<ElidedLabel *>(QStringLiteral("report-block-heading"));
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(heading->text(), QStringLiteral("Dish 7"));
+  QStringList fields;
+  for (auto *field : block->findChildren<ElidedLabel *>(QStringLiteral("report-block-field")))
+    fields << field->text();
+  EXPECT_EQ(fields, QStringList{QStringLiteral("Revenue: 7")});
+  auto *actions = block->findChild<QWidget *>(QStringLiteral("report-block-actions"));
+  ASSERT_TRUE(actions);
+  EXPECT_TRUE(actions->findChild<QToolButton *>(QStringLiteral("report-action-7-0")));
+  EXPECT_EQ(footerOf(table), QStringLiteral("Showing the first 300 of 301 rows."));
+  // Without actions a block has no button row.
+  ReportTable plain(*state, sheetOf(2), {}, &narrow);
+  EXPECT_FALSE(plain.findChild<QWidget *>(QStringLiteral("report-block-actions")));
 }
 
 } // namespace

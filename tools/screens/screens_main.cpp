@@ -38,6 +38,8 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/reports/report_screen.h"
+#include "features/reports/reports.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
 #include "features/tables/table_form_sheet.h"
@@ -769,6 +771,32 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The sales report from 1 January 2025 on a wide and a narrow window (the list is a module
+// picture).
+int saveReports(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  const ReportDefinition *sales = findReport(QStringLiteral("sales"));
+  if (!sales) return 1;
+  const struct {
+    const char *name;
+    QSize size;
+  } layouts[] = {{"wide", {1360, 860}}, {"narrow", {480, 820}}};
+  for (const auto &layout : layouts) {
+    resizeWindow(&navigator, layout.size);
+    auto *page = new ReportScreen(state, *sales);
+    if (!savePage(navigator, page, out,
+                  QStringLiteral("report-sales-%1-%2").arg(QString::fromLatin1(layout.name), tag),
+                  [page] {
+                    // The demo orders are of June 2025.
+                    page->pickFrom(QDate(2025, 1, 1));
+                    settle(300);
+                  }))
+      ++failures;
+  }
+  resizeWindow(&navigator, {1360, 860});
+  return failures;
+}
+
 // The inventory catalogs' sheets over their pages: a new record and the first demo row.
 QCoro::Task<> runCatalogForm(QWidget *context, AppState *state, std::optional<Json> record,
                              bool suppliers, bool *closed) {
@@ -1196,6 +1224,7 @@ int main(int argc, char **argv) {
       failures += saveDiscounts(navigator, *state, out, tag);
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
+      failures += saveReports(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

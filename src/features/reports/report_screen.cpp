@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "data/export_files.h"
+#include "features/reports/report_figures.h"
 #include "features/reports/report_table.h"
 #include "features/reports/reports.h"
 #include "features/reports/reports_texts.h"
@@ -11,17 +12,18 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,24 +45,6 @@ QToolButton *reportBarButton(const QString &key, KitIcon icon, const QString &to
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   return button;
-}
-
-QWidget *reportStatGrid(const std::vector<ReportStat> &stats, int width, bool loading = false) {
-  auto *grid = new QWidget;
-  grid->setObjectName(QStringLiteral("report-stats"));
-  auto *layout = new QGridLayout(grid);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
-  const int columns = std::max(2, width / 210);
-  for (std::size_t i = 0; i < stats.size(); ++i) {
-    StatCard::Fields fields{
-        .label = stats[i].label, .value = stats[i].value, .hint = stats[i].hint};
-    fields.loading = loading;
-    auto *tile = new StatCard(std::move(fields));
-    tile->setObjectName(QStringLiteral("report-stat-%1").arg(i));
-    layout->addWidget(tile, int(i) / columns, int(i) % columns);
-  }
-  return grid;
 }
 
 QWidget *reportCentredMessage(KitIcon icon, const QString &text, const QString &key) {
@@ -134,7 +118,7 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(QStringLiteral("report-header"));
 
-  _offlineBanner = noticeStrip(kitIcon(KitIcon::wifiOff, QColor(0xD8, 0x8A, 0x28)),
+  _offlineBanner = noticeStrip(kitIcon(KitIcon::wifiOff, ReportTone::offline),
                                _state.bilingual(T::offlineBanner));
   _offlineBanner->setObjectName(QStringLiteral("report-offline"));
 
@@ -163,6 +147,8 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
   layout->addWidget(header);
   layout->addWidget(_offlineBanner);
   layout->addWidget(scroll, 1);
+  // The tables are laid out by the window's size class.
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
 }
 
@@ -175,8 +161,11 @@ QWidget *ReportScreen::_buildFilterCard() {
   auto *layout = new QVBoxLayout(card);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(Spacing::sm);
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(8);
+  // The date shortcuts wrap onto a second line on a narrow window.
+  auto *chipRow = new QWidget;
+  chipRow->setObjectName(QStringLiteral("report-chips"));
+  auto *chips = new FlowLayout(chipRow, 8, 8);
+  chips->setContentsMargins(0, 0, 0, 0);
   auto *dates = new QHBoxLayout;
   dates->setSpacing(10);
   auto addChip = [&](const QString &key, const QString &label, std::function<void()> onTap) {
@@ -220,10 +209,11 @@ QWidget *ReportScreen::_buildFilterCard() {
     break;
   case ReportDateMode::none: break;
   }
-  chips->addStretch(1);
   if (_dates.mode != ReportDateMode::none) {
-    layout->addLayout(chips);
+    layout->addWidget(chipRow);
     layout->addLayout(dates);
+  } else {
+    delete chipRow;
   }
   _filter = new QLineEdit;
   _filter->setObjectName(QStringLiteral("report-filter"));
@@ -458,13 +448,9 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
   const int width = std::max(420, _body->width());
   if (_loading) {
     const ReportContent shape = buildReportContent(_state, _report.id, Json::object());
-    auto *placeholders = new QWidget;
-    placeholders->setObjectName(QStringLiteral("report-placeholders"));
-    auto *column = new QVBoxLayout(placeholders);
-    column->setContentsMargins(0, 0, 0, 0);
-    if (!shape.stats.empty()) column->addWidget(reportStatGrid(shape.stats, width, true));
-    for (const ReportSheet &sheet : shape.sheets)
-      if (sheet.onScreen) column->addWidget(new StatCard(StatCard::Fields{.loading = true}));
+    const int tables = int(std::count_if(shape.sheets.begin(), shape.sheets.end(),
+                                         [](const ReportSheet &sheet) { return sheet.onScreen; }));
+    QWidget *placeholders = reportPlaceholders(this, int(shape.stats.size()), tables, width);
     _bodyLayout->addWidget(placeholders);
     return;
   }
@@ -483,20 +469,22 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
     _bodyLayout->addWidget(other);
   }
   if (shown.notice) {
-    _bodyLayout->addWidget(reportCentredMessage(
-        KitIcon::infoOutline, shown.notice->title + QStringLiteral("\n") + shown.notice->message,
-        QStringLiteral("report-notice")));
+    _bodyLayout->addWidget(new ReportNoticeCard(*shown.notice));
   }
-  if (!shown.stats.empty()) _bodyLayout->addWidget(reportStatGrid(shown.stats, width));
+  if (!shown.stats.empty()) _bodyLayout->addWidget(new ReportStatGrid(shown.stats, _body));
   int index = 0;
   for (const ReportSheet &sheet : shown.sheets) {
     if (sheet.onScreen) {
       QPointer<ReportScreen> self(this);
-      auto *table = new ReportTable(_state, sheet, [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
-      });
+      auto *table = new ReportTable(
+          _state, sheet,
+          [self] {
+            if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+          },
+          _body);
       table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
-      table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
+      if (table->table())
+        table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
       _bodyLayout->addWidget(table);
     }
     ++index;

@@ -3,7 +3,10 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "features/reports/reports_texts.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_flow_layout.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_responsive.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
@@ -43,35 +46,23 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
     setInk(note, ColorRole::secondaryText);
     column->addWidget(note);
   }
-  const int shown = std::min<int>(int(sheet.rows.size()), maxRows);
+  const int total = int(sheet.rows.size());
+  const int shown = std::min<int>(total, maxRows);
+  if (shown == 0) {
+    auto *none = new KitLabel(state.bilingual(ReportsText::noDataAvailable));
+    none->setObjectName(QStringLiteral("report-table-empty"));
+    setInk(none, ColorRole::secondaryText);
+    column->addWidget(none);
+    return;
+  }
   const int columns = int(sheet.columns.size());
   const bool withActions = !sheet.actions.empty();
-  _table = new QTableWidget(shown, columns + (withActions ? 1 : 0));
-  _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  _table->setSelectionMode(QAbstractItemView::NoSelection);
-  _table->verticalHeader()->hide();
-  _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QStringList labels;
-  for (const ReportColumn &c : sheet.columns) labels << c.label;
-  if (withActions) labels << state.bilingual(ReportsText::actions);
-  _table->setHorizontalHeaderLabels(labels);
   QPointer<ReportTable> self(this);
-  for (int r = 0; r < shown; ++r) {
-    const Json &row = sheet.rows[std::size_t(r)];
-    for (int c = 0; c < columns; ++c) {
-      const ReportColumn &col = sheet.columns[std::size_t(c)];
-      auto *item = new QTableWidgetItem(col.value(row));
-      if (col.numeric) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      _table->setItem(r, c, item);
-    }
-    if (!withActions) continue;
-    auto *buttons = new QWidget;
-    auto *line = new QHBoxLayout(buttons);
-    line->setContentsMargins(0, 0, 0, 0);
+  auto actionButtons = [&](int r, const Json &row) {
+    QList<QToolButton *> buttons;
     for (std::size_t a = 0; a < sheet.actions.size(); ++a) {
       const ReportRowAction &action = sheet.actions[a];
-      QToolButton *button = rowActionButton(
+      buttons << rowActionButton(
           action.icon, QStringLiteral("report-action-%1-%2").arg(r).arg(a), action.label,
           [self, action, row, reload] {
             if (self && action.onTap)
@@ -79,16 +70,94 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
                             QStringLiteral("Report row action"));
           },
           action.destructive ? std::optional<QColor>(themeColor(ColorRole::error)) : std::nullopt);
-      line->addWidget(button);
     }
-    _table->setCellWidget(r, columns, buttons);
+    return buttons;
+  };
+  if (!isAtLeast(parent, WindowSize::expanded)) {
+    for (int r = 0; r < shown; ++r) {
+      const Json &row = sheet.rows[std::size_t(r)];
+      auto *block = new QWidget;
+      block->setObjectName(QStringLiteral("report-block-%1").arg(r));
+      auto *lines = new QVBoxLayout(block);
+      lines->setContentsMargins(0, Spacing::sm, 0, Spacing::sm);
+      lines->setSpacing(Spacing::xs);
+      if (columns > 0) {
+        auto *heading = new KitLabel(sheet.columns[0].value(row), TextRole::section);
+        heading->setObjectName(QStringLiteral("report-block-heading"));
+        lines->addWidget(heading);
+      }
+      if (columns > 1) {
+        auto *fields = new QWidget;
+        auto *flow = new FlowLayout(fields, Spacing::md, Spacing::xs);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (int c = 1; c < columns; ++c) {
+          const ReportColumn &col = sheet.columns[std::size_t(c)];
+          auto *field =
+              new KitLabel(col.label + QStringLiteral(": ") + col.value(row), TextRole::caption);
+          field->setObjectName(QStringLiteral("report-block-field"));
+          setInk(field, ColorRole::secondaryText);
+          flow->addWidget(field);
+        }
+        lines->addWidget(fields);
+      }
+      if (withActions) {
+        auto *buttons = new QWidget;
+        buttons->setObjectName(QStringLiteral("report-block-actions"));
+        auto *flow = new FlowLayout(buttons, Spacing::xs, Spacing::xs);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (QToolButton *button : actionButtons(r, row)) flow->addWidget(button);
+        lines->addWidget(buttons, 0, Qt::AlignRight);
+      }
+      column->addWidget(block);
+      column->addWidget(new Divider);
+      _blocks << block;
+    }
+  } else {
+    _table = new QTableWidget(shown, columns + (withActions ? 1 : 0));
+    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _table->setSelectionMode(QAbstractItemView::NoSelection);
+    _table->verticalHeader()->hide();
+    _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (int c = 0; c < columns; ++c) {
+      const ReportColumn &col = sheet.columns[std::size_t(c)];
+      auto *header = new QTableWidgetItem(col.label);
+      if (col.numeric) header->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      _table->setHorizontalHeaderItem(c, header);
+    }
+    if (withActions)
+      _table->setHorizontalHeaderItem(columns,
+                                      new QTableWidgetItem(state.bilingual(ReportsText::actions)));
+    for (int r = 0; r < shown; ++r) {
+      const Json &row = sheet.rows[std::size_t(r)];
+      for (int c = 0; c < columns; ++c) {
+        const ReportColumn &col = sheet.columns[std::size_t(c)];
+        auto *item = new QTableWidgetItem(col.value(row));
+        if (col.numeric) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        _table->setItem(r, c, item);
+      }
+      if (!withActions) continue;
+      auto *buttons = new QWidget;
+      auto *line = new QHBoxLayout(buttons);
+      line->setContentsMargins(0, 0, 0, 0);
+      for (QToolButton *button : actionButtons(r, row)) line->addWidget(button);
+      _table->setCellWidget(r, columns, buttons);
+    }
+    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    int height = _table->horizontalHeader()->sizeHint().height() + 2 * _table->frameWidth();
+    for (int r = 0; r < shown; ++r) height += _table->rowHeight(r);
+    height += _table->horizontalScrollBar()->sizeHint().height();
+    _table->setFixedHeight(height);
+    column->addWidget(_table);
   }
-  _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  int height = _table->horizontalHeader()->sizeHint().height() + 2 * _table->frameWidth();
-  for (int r = 0; r < shown; ++r) height += _table->rowHeight(r);
-  height += _table->horizontalScrollBar()->sizeHint().height();
-  _table->setFixedHeight(height);
-  column->addWidget(_table);
+  if (total > shown) {
+    auto *footer = new KitLabel(state.bilingual(ReportsText::firstRowsShown)
+                                    .replace(QStringLiteral("%1"), QString::number(total)),
+                                TextRole::caption);
+    footer->setObjectName(QStringLiteral("report-table-footer"));
+    setInk(footer, ColorRole::secondaryText);
+    column->addWidget(footer);
+  }
 }
 
 } // namespace kordal

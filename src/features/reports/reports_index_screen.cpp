@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "features/reports/report_icons.h"
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
 #include "features/reports/reports_texts.h"
@@ -39,7 +40,8 @@ QWidget *reportTile(AppState &state, const ReportDefinition &report) {
   auto *row = new QHBoxLayout(tile);
   row->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
   auto *icon = new QLabel;
-  icon->setPixmap(kitIconPixmap(KitIcon::trendingUp, themeColor(ColorRole::primary), 24));
+  icon->setObjectName(QStringLiteral("report-tile-icon"));
+  icon->setPixmap(reportIcon(report.icon, ColorRole::primary).pixmap(24, 24));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(icon);
   auto *title = new KitLabel(reportTitle(state, report), TextRole::section);

@@ -60,6 +60,8 @@ inline constexpr BilingualText liveSnapshot{"Live snapshot", "লাইভ স�
 inline constexpr BilingualText filterLine{"Filter: %1", "ফিল্টার: %1"};
 inline constexpr BilingualText savedTo{"Saved to %1", "%1 -এ সেভ হয়েছে"};
 inline constexpr BilingualText actions{"Actions", "অ্যাকশন"};
+inline constexpr BilingualText firstRowsShown{"Showing the first 300 of %1 rows.",
+                                              "%1টির মধ্যে প্রথম 300টি সারি দেখানো হচ্ছে।"};
 
 // The report views.
 inline constexpr BilingualText date{"Date", "তারিখ"};
@@ -80,6 +82,7 @@ inline constexpr BilingualText orderType{"Order type", "অর্ডারের
 inline constexpr BilingualText salesByPaymentMethod{"Sales by payment method",
                                                     "পেমেন্ট মাধ্যম অনুযায়ী বিক্রয়"};
 inline constexpr BilingualText method{"Method", "মাধ্যম"};
+// The reports' rendering (the dashboard reads "সর্বাধিক বিক্রিত আইটেম"); kept out of kEntries.
 inline constexpr BilingualText topSellingItems{"Top selling items", "সর্বাধিক বিক্রীত আইটেম"};
 inline constexpr BilingualText item{"Item", "আইটেম"};
 inline constexpr BilingualText quantity{"Quantity", "পরিমাণ"};
@@ -138,6 +141,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &filterLine,
     &savedTo,
     &actions,
+    &firstRowsShown,
     &date,
     &orders,
     &count,
@@ -154,7 +158,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &orderType,
     &salesByPaymentMethod,
     &method,
-    &topSellingItems,
     &item,
     &quantity,
     &revenue,
