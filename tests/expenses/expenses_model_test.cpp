@@ -60,20 +60,13 @@ TEST(ExpenseReader, Amounts) {
     Json value;
     double amount;
   } cases[] = {
-      {Json(" 12.5 "), 12.5},
-      {Json("-3"), -3},
-      {Json("1e3"), 1000},
-      {Json(".5"), 0.5},
-      {Json(42), 42},
-      {Json(7.25), 7.25},
-      {Json("abc"), 0},
-      {Json(), 0},
-      {Json("1e400"), 0},
-      {Json(std::numeric_limits<double>::infinity()), 0},
-      {Json("1,000"), 0},
-      {Json("৳100"), 0},
-      {Json("12.5kg"), 0},
-      {Json(""), 0},
+      {Json(" 12.5 "), 12.5}, {Json("-3"), -3},
+      {Json("1e3"), 1000},    {Json(".5"), 0.5},
+      {Json(42), 42},         {Json(7.25), 7.25},
+      {Json("abc"), 0},       {Json(), 0},
+      {Json("1e400"), 0},     {Json(std::numeric_limits<double>::infinity()), 0},
+      {Json("1,000"), 0},     {Json("৳100"), 0},
+      {Json("12.5kg"), 0},    {Json(""), 0},
       {Json(true), 0},
   };
   for (const auto &c : cases) {
@@ -127,8 +120,7 @@ TEST(ExpenseReader, Categories) {
   EXPECT_EQ(bare.expensesCount, std::nullopt);
   EXPECT_EQ(ExpenseCategory::fromJson(row(R"({"isActive": null, "is_active": 0})")).isActive,
             false);
-  EXPECT_EQ(ExpenseCategory::fromJson(row(R"({"expensesCount": ""})")).expensesCount,
-            std::nullopt);
+  EXPECT_EQ(ExpenseCategory::fromJson(row(R"({"expensesCount": ""})")).expensesCount, std::nullopt);
 }
 
 TEST(ExpenseStatuses, VocabularyAndLabels) {

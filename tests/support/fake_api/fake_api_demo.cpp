@@ -248,6 +248,17 @@ constexpr const char *kDemoJson = R"json({
      "maxDiscount": null, "usageLimit": 5000, "usedCount": 1200, "isActive": false,
      "startsAt": "2025-03-28T00:00:00.000Z", "expiresAt": "2025-04-05T00:00:00.000Z"}
   ],
+  "expenseCategories": [
+    {"id": 1, "name": "Utilities", "slug": "utilities",
+     "description": "Gas, electricity and water bills", "isActive": true, "expensesCount": 12},
+    {"id": 2, "name": "Bazar", "slug": "bazar", "description": "Daily market shopping",
+     "isActive": true, "expensesCount": 31},
+    {"id": 3, "name": "Rent", "slug": "rent", "description": null, "isActive": true,
+     "expensesCount": 3},
+    {"id": 4, "name": "Repairs", "slug": "repairs", "description": "Kitchen equipment fixes",
+     "is_active": false, "expenses_count": 0},
+    {"id": 5, "name": "Staff meals", "slug": null, "description": null, "isActive": true}
+  ],
   "notifications": [
     {"id": 1, "title": "Low stock", "message": "Basmati rice is below its minimum stock.",
      "type": "inventory", "isRead": true, "createdAt": "2025-06-01T05:00:00.000000Z",
