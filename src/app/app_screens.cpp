@@ -34,6 +34,7 @@
 #include "features/waiter/waiter_screen.h"
 // dashboard
 #include "features/dashboard/dashboard.h"
+#include "features/expenses/expense_categories_screen.h"
 
 namespace kordal {
 
@@ -97,6 +98,10 @@ void registerAppScreens() {
   // Customers.
   registerModuleScreen(QStringLiteral("customers"),
                        [](AppState &state) -> QWidget * { return new CustomersScreen(state); });
+  // Expense categories.
+  registerModuleScreen(QStringLiteral("expense-categories"), [](AppState &state) -> QWidget * {
+    return new ExpenseCategoriesScreen(state);
+  });
   // Page 0: the dashboard.
   registerShellPart(ShellPart::dashboard,
                     [](AppState &state) -> QWidget * { return new DashboardScreen(state); });

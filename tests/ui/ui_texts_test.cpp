@@ -31,6 +31,7 @@
 #include "features/waiter/waiter_texts.h"
 // dashboard
 #include "features/dashboard/dashboard_texts.h"
+#include "features/expenses/expenses_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,7 @@ std::vector<NamedTable> allTables() {
       {"reservations", reservationsTextEntries()},
       {"customers", customersTextEntries()},
       {"dashboard", dashboardTextEntries()},
+      {"expenses", expensesTextEntries()},
   };
 }
 

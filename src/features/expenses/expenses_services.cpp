@@ -54,17 +54,22 @@ QString expenseCacheKey(const QString &path) {
 }
 
 QCoro::Task<Json> loadExpenseRows(AppState &state, QString path, bool soft) {
+  Json body;
+  std::exception_ptr failure;
   try {
-    const Json body = co_await state.cachedRead(expenseCacheKey(path), path);
-    const Json &list = body.is_array() ? body : jsonAt(body, "data");
-    Json rows = Json::array();
-    if (list.is_array())
-      for (const Json &element : list) rows.push_back(jsonMap(element));
-    co_return rows;
+    body = co_await state.cachedRead(expenseCacheKey(path), path);
   } catch (...) {
-    if (!soft) throw;
+    failure = std::current_exception();
   }
-  co_return Json::array();
+  if (failure) {
+    if (soft) co_return Json::array();
+    std::rethrow_exception(failure);
+  }
+  const Json &list = body.is_array() ? body : jsonAt(body, "data");
+  Json rows = Json::array();
+  if (list.is_array())
+    for (const Json &element : list) rows.push_back(jsonMap(element));
+  co_return rows;
 }
 
 ReportSheet columnsToReportSheet(const Json &rows, const QList<AdminColumn> &columns,

@@ -39,7 +39,8 @@ void installExpenseRoutes(FakeApi &api) {
                       return Reply::error(422, "The name field is required.");
                     Json &rows = expenseCategoryList(store);
                     long long id = 0;
-                    for (const Json &row : rows) id = std::max(id, integer(row.value("id", Json())));
+                    for (const Json &row : rows)
+                      id = std::max(id, integer(row.value("id", Json())));
                     Json row = body;
                     row["id"] = id + 1;
                     row["expensesCount"] = 0;
@@ -51,8 +52,7 @@ void installExpenseRoutes(FakeApi &api) {
                     const Json body = request.json();
                     if (!expenseCategoryNamed(body))
                       return Reply::error(422, "The name field is required.");
-                    Json *row =
-                        rowById(expenseCategoryList(store), expenseCategoryPathId(request));
+                    Json *row = rowById(expenseCategoryList(store), expenseCategoryPathId(request));
                     if (!row) return Reply::error(404, "Expense category not found.");
                     for (auto it = body.begin(); it != body.end(); ++it)
                       if (it.key() != "id") (*row)[it.key()] = it.value();
