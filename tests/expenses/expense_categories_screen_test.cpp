@@ -160,8 +160,8 @@ protected:
     server.withStore([&rows](Json &store) { store["expenseCategories"] = rows; });
   }
   QByteArray exported(const QString &name) {
-    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-                             .filePath(name);
+    const QString path =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name);
     EXPECT_TRUE(sawMessage(QStringLiteral("Saved to ") + path));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
@@ -251,8 +251,7 @@ TEST_F(ExpenseCategoriesTest, RowsReader) {
   server.clearFaults();
   server.addFault("GET", "/api/tenant/suppliers",
                   fake::Fault::answer(500, R"({"message":"Server Error"})"));
-  QCoro::Task<Json> soft =
-      loadExpenseRows(*state, QStringLiteral("/api/tenant/suppliers"), true);
+  QCoro::Task<Json> soft = loadExpenseRows(*state, QStringLiteral("/api/tenant/suppliers"), true);
   EXPECT_EQ(finish(soft).dump(), "[]");
   QCoro::Task<bool> hard = expenseRowsThrow(*state, QStringLiteral("/api/tenant/suppliers"));
   EXPECT_TRUE(finish(hard));
@@ -282,9 +281,9 @@ TEST_F(ExpenseCategoriesTest, SheetOfColumnsByPosition) {
 TEST_F(ExpenseCategoriesTest, PageListsFiltersAndCounts) {
   openPage(1280);
   EXPECT_EQ(shownIds(), (QList<qint64>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(columnKeys(), QStringList({QStringLiteral("name"), QStringLiteral("slug"),
-                                       QStringLiteral("expensesCount"),
-                                       QStringLiteral("isActive")}));
+  EXPECT_EQ(columnKeys(),
+            QStringList({QStringLiteral("name"), QStringLiteral("slug"),
+                         QStringLiteral("expensesCount"), QStringLiteral("isActive")}));
   const QList<AdminColumn> columns = screen->table()->fields().columns;
   EXPECT_EQ(columns[2].text(rowOf(5)), u"0");
   EXPECT_EQ(columns[1].text(rowOf(5)), u"-");
@@ -433,8 +432,9 @@ TEST_F(ExpenseCategoriesTest, EmptySlugSendsTheSlugOfTheName) {
   description->setPlainText(QStringLiteral("  Hot drinks  "));
   save();
   EXPECT_TRUE(sawMessage(QStringLiteral("Category created · --Café 24/7!")));
-  EXPECT_EQ(lastBody("POST", kPath).dump(),
-            R"({"name":"--Café 24/7!","slug":"café-24-7","description":"Hot drinks","isActive":true})");
+  EXPECT_EQ(
+      lastBody("POST", kPath).dump(),
+      R"({"name":"--Café 24/7!","slug":"café-24-7","description":"Hot drinks","isActive":true})");
 }
 
 TEST_F(ExpenseCategoriesTest, EditKeepsTheSlugAndReportsFailures) {
@@ -450,7 +450,8 @@ TEST_F(ExpenseCategoriesTest, EditKeepsTheSlugAndReportsFailures) {
   server.addFault("PUT", kPath + "/3",
                   fake::Fault::answer(422, R"({"message":"The slug has already been taken."})", 1));
   save();
-  EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · The slug has already been taken.")));
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Something went wrong · The slug has already been taken.")));
   EXPECT_TRUE(formOpen());
   save();
   EXPECT_TRUE(sawMessage(QStringLiteral("Category updated · Rent Shop")));
@@ -489,8 +490,8 @@ TEST_F(ExpenseCategoriesTest, FormDeleteClosesOnlyAfterADelete) {
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   find<QPushButton>("expense-category-form-delete")->click();
   QPushButton *cancel = nullptr;
-  ASSERT_TRUE(waitUntil(
-      [&] { return (cancel = find<QPushButton>("confirm-dialog-cancel")) != nullptr; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return (cancel = find<QPushButton>("confirm-dialog-cancel")) != nullptr; }));
   cancel->click();
   settleEvents(5);
   EXPECT_TRUE(sheet() && sheet()->isOpen());
@@ -573,11 +574,11 @@ TEST_F(ExpenseCategoriesTest, PlainListAndPermissions) {
 
 TEST_F(ExpenseCategoriesTest, SelectWithAStaleValueShowsItsHint) {
   QStringList chosen;
-  ExpenseSelect select(QStringLiteral("9"), QStringLiteral("Choose category"),
-                       {{QStringLiteral("Rent"), QStringLiteral("3")},
-                        {QStringLiteral("Bazar"), QStringLiteral("2")}},
-                       [&chosen](const QString &value) { chosen << value; },
-                       QStringLiteral("expense-category"));
+  ExpenseSelect select(
+      QStringLiteral("9"), QStringLiteral("Choose category"),
+      {{QStringLiteral("Rent"), QStringLiteral("3")},
+       {QStringLiteral("Bazar"), QStringLiteral("2")}},
+      [&chosen](const QString &value) { chosen << value; }, QStringLiteral("expense-category"));
   EXPECT_EQ(select.shownValue(), std::nullopt);
   EXPECT_EQ(select.control()->currentIndex(), -1);
   EXPECT_EQ(select.control()->placeholderText(), u"Choose category");

@@ -181,13 +181,13 @@ QString expenseCategoriesCsv(AppState &state, const QList<ExpenseCategory> &load
   Json rows = Json::array();
   for (const ExpenseCategory &category : loaded) {
     if (!expenseCategoryPasses(category, statusFilter)) continue;
-    Json row{{"id", category.id},
-             {"name", category.name.toStdString()},
-             {"slug", category.slug ? Json(category.slug->toStdString()) : Json()},
-             {"description",
-              category.description ? Json(category.description->toStdString()) : Json()},
-             {"isActive", category.isActive},
-             {"expensesCount", category.expensesCount ? Json(*category.expensesCount) : Json()}};
+    Json row{
+        {"id", category.id},
+        {"name", category.name.toStdString()},
+        {"slug", category.slug ? Json(category.slug->toStdString()) : Json()},
+        {"description", category.description ? Json(category.description->toStdString()) : Json()},
+        {"isActive", category.isActive},
+        {"expensesCount", category.expensesCount ? Json(*category.expensesCount) : Json()}};
     rows.push_back(std::move(row));
   }
   const QString title = state.bilingual(ExpensesText::expenseCategories);
@@ -408,12 +408,10 @@ QList<QWidget *> ExpenseCategoriesScreen::_rowActions(const Json &row) {
   const QString id = QString::number(category.id);
   QList<QWidget *> actions;
   if (mayEditExpenses(_state))
-    actions << rowEditButton(_state, QStringLiteral("expense-category-edit-") + id, std::nullopt,
-                             [self, category] {
-                               if (self)
-                                 fireAndForget(self->_openForm(category),
-                                               QStringLiteral("Category form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("expense-category-edit-") + id, std::nullopt, [self, category] {
+          if (self) fireAndForget(self->_openForm(category), QStringLiteral("Category form"));
+        });
   if (mayDeleteExpenses(_state))
     actions << rowDeleteButton(
         _state, QStringLiteral("expense-category-delete-") + id,
@@ -532,9 +530,9 @@ QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<ExpenseCategory> 
   AppState &state = _state;
   const bool edit = editing.has_value();
   const QString path = edit ? expenseCategoryRowPath(editing->id) : kExpenseCategoriesPath;
-  const std::optional<QString> locked = expenseWriteBlock(
-      state, edit ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-      edit ? QStringLiteral("expenses.edit") : QStringLiteral("expenses.create"));
+  const std::optional<QString> locked =
+      expenseWriteBlock(state, edit ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
+                        edit ? QStringLiteral("expenses.edit") : QStringLiteral("expenses.create"));
   FormDeleteButton::OnDelete onDelete;
   if (edit && mayDeleteExpenses(state)) {
     const ExpenseCategory category = *editing;

@@ -28,8 +28,7 @@ QString expenseCategoryPath(const std::optional<qint64> &id) {
 }
 
 // Checks the name, sends the category and reports it; the message area was taken first.
-QCoro::Task<bool> submitExpenseCategory(AppState &state,
-                                        QPointer<detail::ExpenseCategoryBody> body,
+QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::ExpenseCategoryBody> body,
                                         std::optional<qint64> id, Messenger page) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
@@ -51,9 +50,9 @@ QCoro::Task<bool> submitExpenseCategory(AppState &state,
     showSnackOn(messenger, errorSnackText(state, failure));
     co_return false;
   }
-  showSnackOn(page, state.bilingual(id ? ExpensesText::categoryUpdated
-                                       : ExpensesText::categoryCreated) +
-                        QStringLiteral(" · ") + name);
+  showSnackOn(page,
+              state.bilingual(id ? ExpensesText::categoryUpdated : ExpensesText::categoryCreated) +
+                  QStringLiteral(" · ") + name);
   co_return true;
 }
 
@@ -95,8 +94,8 @@ ExpenseCategoryBody::ExpenseCategoryBody(AppState &state,
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(FieldGrid::defaultSpacing);
-  column->addWidget(new ExpenseCategoryField(state.bilingual(ExpensesText::categoryName), _name,
-                                             true));
+  column->addWidget(
+      new ExpenseCategoryField(state.bilingual(ExpensesText::categoryName), _name, true));
   column->addWidget(new ExpenseCategoryField(state.bilingual(ExpensesText::slug), _slug, false,
                                              std::nullopt,
                                              state.bilingual(ExpensesText::slugNote)));
@@ -122,8 +121,7 @@ std::optional<Json> ExpenseCategoryBody::payload() const {
 
 } // namespace detail
 
-QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context,
-                                           std::optional<ExpenseCategory> editing,
+QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
                                            std::optional<QString> lockedMessage,
                                            FormDeleteButton::OnDelete onDelete, AppState &state,
                                            std::function<void()> onLateSuccess) {
@@ -133,8 +131,7 @@ QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context,
   auto *body = new detail::ExpenseCategoryBody(state, editing);
   FormSheet::Params params;
   params.appState = &state;
-  params.title =
-      state.bilingual(editing ? ExpensesText::editCategory : ExpensesText::addCategory);
+  params.title = state.bilingual(editing ? ExpensesText::editCategory : ExpensesText::addCategory);
   params.subtitle = state.bilingual(ExpensesText::categoryFormSubtitle);
   params.submitLabel =
       state.bilingual(editing ? (wide ? ExpensesText::updateCategory : ExpensesText::update)

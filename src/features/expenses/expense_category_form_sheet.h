@@ -52,8 +52,7 @@ private:
 // Presents the form and answers true after a save. lockedMessage: the guard's refusal of the
 // save. onDelete: the page's delete of the edited category (the footer's Delete). onLateSuccess
 // gets the name of a save that ended after a dismissal.
-QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context,
-                                           std::optional<ExpenseCategory> editing,
+QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
                                            std::optional<QString> lockedMessage,
                                            FormDeleteButton::OnDelete onDelete, AppState &state,
                                            std::function<void()> onLateSuccess = {});
