@@ -45,6 +45,7 @@
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/expenses/expense_categories_screen.h"
 
 namespace kordal {
 
@@ -108,6 +109,10 @@ void registerAppScreens() {
   // Customers.
   registerModuleScreen(QStringLiteral("customers"),
                        [](AppState &state) -> QWidget * { return new CustomersScreen(state); });
+  // Expense categories.
+  registerModuleScreen(QStringLiteral("expense-categories"), [](AppState &state) -> QWidget * {
+    return new ExpenseCategoriesScreen(state);
+  });
   // Page 0: the dashboard.
   registerShellPart(ShellPart::dashboard,
                     [](AppState &state) -> QWidget * { return new DashboardScreen(state); });

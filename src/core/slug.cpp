@@ -24,7 +24,7 @@ bool slugKeeps(char32_t codePoint) {
 
 } // namespace
 
-QString slugify(const QString &text) {
+QString slugWords(const QString &text) {
   const QString lowered = text.toLower().trimmed();
   QString slug;
   slug.reserve(lowered.size());
@@ -46,6 +46,11 @@ QString slugify(const QString &text) {
     }
     i += width - 1;
   }
+  return slug;
+}
+
+QString slugify(const QString &text) {
+  const QString slug = slugWords(text);
   if (!slug.isEmpty()) return slug;
   return QStringLiteral("item-") + QString::number(Clock::nowMs(), 36);
 }

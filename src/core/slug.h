@@ -9,5 +9,7 @@ namespace kordal {
 // numbers (any script; combining marks count as separators) made one "-", and "-" dropped at
 // both ends. When nothing is left: "item-" and the clock's milliseconds in base 36.
 QString slugify(const QString &text);
+// The same without the clock fallback: "" when nothing is left.
+QString slugWords(const QString &text);
 
 } // namespace kordal

@@ -38,6 +38,7 @@
 #include "features/tables/tables_texts.h"
 // reports
 #include "features/reports/reports_texts.h"
+#include "features/expenses/expenses_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,7 @@ std::vector<NamedTable> allTables() {
       {"purchasing", purchasingTextEntries()},
       {"reports", reportsTextEntries()},
       {"discounts", discountsTextEntries()},
+      {"expenses", expensesTextEntries()},
   };
 }
 

@@ -24,6 +24,7 @@
 #include "features/deliveries/deliveries_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/discounts/discounts_screen.h"
+#include "features/expenses/expense_categories_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -656,6 +657,33 @@ int saveCoupons(Navigator &navigator, AppState &state, const QString &out, const
   return failures;
 }
 
+// The expense categories page on a narrow window, and the form for a new category over the
+// page.
+int saveExpenseCategories(Navigator &navigator, AppState &state, const QString &out,
+                          const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new ExpenseCategoriesScreen(state), out,
+                QStringLiteral("expense-categories-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ExpenseCategoriesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<> shown = page->_openForm(std::nullopt);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("expense-category-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The reservations page on a narrow window, and the form for a new booking over the page.
 QCoro::Task<> runReservationForm(QWidget *context, AppState *state, Json branches, Json tables,
                                  bool *closed) {
@@ -1229,6 +1257,9 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
       failures += saveDeliveries(navigator, *state, out, tag);
+      // The expense categories page's narrow look and its form, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveExpenseCategories(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -270,6 +270,17 @@ constexpr const char *kDemoJson = R"json({
      "categoryIds": [], "weekdays": [], "startDate": "2025-03-28", "endDate": "2025-04-05",
      "startTime": null, "endTime": null, "isActive": false}
   ],
+  "expenseCategories": [
+    {"id": 1, "name": "Utilities", "slug": "utilities",
+     "description": "Gas, electricity and water bills", "isActive": true, "expensesCount": 12},
+    {"id": 2, "name": "Bazar", "slug": "bazar", "description": "Daily market shopping",
+     "isActive": true, "expensesCount": 31},
+    {"id": 3, "name": "Rent", "slug": "rent", "description": null, "isActive": true,
+     "expensesCount": 3},
+    {"id": 4, "name": "Repairs", "slug": "repairs", "description": "Kitchen equipment fixes",
+     "is_active": false, "expenses_count": 0},
+    {"id": 5, "name": "Staff meals", "slug": null, "description": null, "isActive": true}
+  ],
   "notifications": [
     {"id": 1, "title": "Low stock", "message": "Basmati rice is below its minimum stock.",
      "type": "inventory", "isRead": true, "createdAt": "2025-06-01T05:00:00.000000Z",

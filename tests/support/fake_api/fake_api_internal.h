@@ -66,6 +66,9 @@ void installCouponRoutes(FakeApi &api);
 void installReservationRoutes(FakeApi &api);
 // Customer writes, the CSV import, the dues report and settling dues (fake_api_customers.cpp).
 void installCustomerRoutes(FakeApi &api);
+// Expense category reads and writes; the list comes as {"data": [...]}, or as a bare list while
+// the store's "expenseCategoriesAsList" is true (fake_api_expenses.cpp).
+void installExpenseRoutes(FakeApi &api);
 
 // The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
 // without one.

@@ -415,6 +415,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installReportRoutes(*this);
   detail::installDiscountRoutes(*this);
   detail::installSettingsRoutes(*this);
+  detail::installExpenseRoutes(*this);
 }
 
 namespace detail {

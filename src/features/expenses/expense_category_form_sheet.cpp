@@ -1,0 +1,154 @@
+#include "features/expenses/expense_category_form_sheet.h"
+
+#include "app_state/app_state.h"
+#include "features/expenses/expenses_services.h"
+#include "features/expenses/expenses_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_form_sheet.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_theme.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kordal {
+
+namespace {
+
+constexpr auto kExpenseCategoriesPath = "/api/tenant/expense-categories";
+
+QString expenseCategoryPath(const std::optional<qint64> &id) {
+  const QString base = QString::fromLatin1(kExpenseCategoriesPath);
+  return id ? base + u'/' + QString::number(*id) : base;
+}
+
+// Checks the name, sends the category and reports it; the message area was taken first.
+QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::ExpenseCategoryBody> body,
+                                        std::optional<qint64> id, Messenger page) {
+  if (!body) co_return false;
+  const Messenger messenger = messengerOf(body);
+  const std::optional<Json> payload = body->payload();
+  if (!payload) {
+    showSnackOn(messenger, state.bilingual(ExpensesText::categoryName) + u' ' +
+                               state.bilingual(ExpensesText::isRequired));
+    co_return false;
+  }
+  const QString name = body->trimmedName();
+  QString failure;
+  try {
+    co_await state.sendMutation(expenseCategoryPath(id), *payload,
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    showSnackOn(messenger, errorSnackText(state, failure));
+    co_return false;
+  }
+  showSnackOn(page,
+              state.bilingual(id ? ExpensesText::categoryUpdated : ExpensesText::categoryCreated) +
+                  QStringLiteral(" · ") + name);
+  co_return true;
+}
+
+} // namespace
+
+namespace detail {
+
+ExpenseCategoryBody::ExpenseCategoryBody(AppState &state,
+                                         const std::optional<ExpenseCategory> &editing,
+                                         QWidget *parent)
+    : QWidget(parent), _state(state), _active(editing ? editing->isActive : true),
+      _slugEdited(editing.has_value()) {
+  _name = new QLineEdit(editing ? editing->name : QString());
+  _name->setObjectName(QStringLiteral("expense-category-name"));
+  _name->setPlaceholderText(state.bilingual(ExpensesText::categoryNameHint));
+  _slug = new QLineEdit(editing ? editing->slug.value_or(QString()) : QString());
+  _slug->setObjectName(QStringLiteral("expense-category-slug"));
+  _slug->setPlaceholderText(QStringLiteral("utilities"));
+  _description = new QPlainTextEdit(editing ? editing->description.value_or(QString()) : QString());
+  _description->setObjectName(QStringLiteral("expense-category-description"));
+  _description->setPlaceholderText(state.bilingual(ExpensesText::descriptionHint));
+  _description->setTabChangesFocus(true);
+  const int line = QFontMetrics(_description->font()).lineSpacing();
+  _description->setMinimumHeight(line * 3 + Spacing::md);
+  _description->setMaximumHeight(line * 5 + Spacing::md);
+  _activeRow = new SwitchRow(
+      state.bilingual(ExpensesText::active), state.bilingual(ExpensesText::inactiveNote), _active,
+      [this](bool on) {
+        _active = on;
+        _activeRow->setValue(on);
+      },
+      QStringLiteral("expense-category-active"));
+
+  connect(_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (!_slugEdited) _slug->setText(categorySlug(text));
+  });
+  connect(_slug, &QLineEdit::textEdited, this, [this] { _slugEdited = true; });
+
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(FieldGrid::defaultSpacing);
+  column->addWidget(
+      new ExpenseCategoryField(state.bilingual(ExpensesText::categoryName), _name, true));
+  column->addWidget(new ExpenseCategoryField(state.bilingual(ExpensesText::slug), _slug, false,
+                                             std::nullopt,
+                                             state.bilingual(ExpensesText::slugNote)));
+  column->addWidget(
+      new ExpenseCategoryField(state.bilingual(ExpensesText::description), _description));
+  column->addWidget(_activeRow);
+}
+
+QString ExpenseCategoryBody::trimmedName() const { return _name->text().trimmed(); }
+
+std::optional<Json> ExpenseCategoryBody::payload() const {
+  const QString name = trimmedName();
+  if (name.isEmpty()) return std::nullopt;
+  const QString slug = _slug->text().trimmed();
+  const QString description = _description->toPlainText().trimmed();
+  Json body = Json::object();
+  body["name"] = name.toStdString();
+  body["slug"] = (slug.isEmpty() ? categorySlug(name) : slug).toStdString();
+  body["description"] = description.isEmpty() ? Json() : Json(description.toStdString());
+  body["isActive"] = _active;
+  return body;
+}
+
+} // namespace detail
+
+QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
+                                           std::optional<QString> lockedMessage,
+                                           FormDeleteButton::OnDelete onDelete, AppState &state,
+                                           std::function<void()> onLateSuccess) {
+  std::optional<qint64> id;
+  if (editing) id = editing->id;
+  const bool wide = isAtLeast(context, WindowSize::medium);
+  auto *body = new detail::ExpenseCategoryBody(state, editing);
+  FormSheet::Params params;
+  params.appState = &state;
+  params.title = state.bilingual(editing ? ExpensesText::editCategory : ExpensesText::addCategory);
+  params.subtitle = state.bilingual(ExpensesText::categoryFormSubtitle);
+  params.submitLabel =
+      state.bilingual(editing ? (wide ? ExpensesText::updateCategory : ExpensesText::update)
+                              : (wide ? ExpensesText::createCategory : ExpensesText::create));
+  params.body = body;
+  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
+  params.guardPath = expenseCategoryPath(id);
+  params.lockedMessage = std::move(lockedMessage);
+  if (onDelete) params.footer = expenseCategoryDeleteButton(state, std::move(onDelete));
+  AppState *s = &state;
+  QPointer<detail::ExpenseCategoryBody> held(body);
+  const Messenger page = messengerOf(context);
+  params.onSubmit = [s, held, id, page] { return submitExpenseCategory(*s, held, id, page); };
+  auto *sheet = new FormSheet(std::move(params));
+  sheet->setInitialFocus(body->nameField());
+  if (onLateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, onLateSuccess);
+  co_return co_await showFormSheet(context, sheet);
+}
+
+} // namespace kordal
