@@ -31,6 +31,8 @@
 #include "features/waiter/waiter_texts.h"
 // dashboard
 #include "features/dashboard/dashboard_texts.h"
+// support
+#include "features/support/support_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +86,7 @@ std::vector<NamedTable> allTables() {
       {"reservations", reservationsTextEntries()},
       {"customers", customersTextEntries()},
       {"dashboard", dashboardTextEntries()},
+      {"support", supportTextEntries()},
   };
 }
 
