@@ -23,6 +23,7 @@
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/support/support_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -97,6 +98,9 @@ void registerAppScreens() {
   // Customers.
   registerModuleScreen(QStringLiteral("customers"),
                        [](AppState &state) -> QWidget * { return new CustomersScreen(state); });
+  // Support tickets.
+  registerModuleScreen(QStringLiteral("support"),
+                       [](AppState &state) -> QWidget * { return new SupportScreen(state); });
   // Page 0: the dashboard.
   registerShellPart(ShellPart::dashboard,
                     [](AppState &state) -> QWidget * { return new DashboardScreen(state); });

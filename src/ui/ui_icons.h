@@ -56,6 +56,15 @@ enum class KitIcon {
   textSize,
   // Page icons of the back office.
   building,
+  // Support tickets and their thread.
+  supportAgent,
+  send,
+  attach,
+  addPhoto,
+  checkCircle,
+  verifiedUser,
+  forum,
+  imageNotSupported,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

@@ -34,7 +34,8 @@ TEST(SupportRecords, DefaultsAndLenientMembers) {
       {R"({"messageCount": null, "message_count": 3})", 3},
       {R"({"messageCount": "4"})", 4},
   };
-  for (const auto &c : counts) EXPECT_EQ(SupportTicket::fromJson(row(c.json)).messageCount, c.count) << c.json;
+  for (const auto &c : counts)
+    EXPECT_EQ(SupportTicket::fromJson(row(c.json)).messageCount, c.count) << c.json;
 
   EXPECT_TRUE(SupportTicket::fromJson(row(R"({"messages": {"id": 1}})")).messages.isEmpty());
   EXPECT_TRUE(SupportTicket::fromJson(row(R"({"tenantUnread": 1})")).tenantUnread);
@@ -81,12 +82,14 @@ TEST(SupportRecords, TicketListShapes) {
 }
 
 TEST(SupportVocabulary, LabelsTonesAndEmoji) {
-  EXPECT_EQ(supportVocabLabel(supportStatuses(), QStringLiteral("in_progress"), QStringLiteral("en")),
-            QStringLiteral("In progress"));
+  EXPECT_EQ(
+      supportVocabLabel(supportStatuses(), QStringLiteral("in_progress"), QStringLiteral("en")),
+      QStringLiteral("In progress"));
   EXPECT_EQ(supportVocabLabel(supportStatuses(), QStringLiteral("resolved"), QStringLiteral("bn")),
             u8("সমাধান হয়েছে"));
-  EXPECT_EQ(supportVocabLabel(supportPriorities(), QStringLiteral("critical"), QStringLiteral("en")),
-            QStringLiteral("critical"));
+  EXPECT_EQ(
+      supportVocabLabel(supportPriorities(), QStringLiteral("critical"), QStringLiteral("en")),
+      QStringLiteral("critical"));
   // Codes match exactly.
   EXPECT_EQ(supportVocabFor(supportStatuses(), QStringLiteral("Pending")), nullptr);
   EXPECT_EQ(supportPriorityTone(QStringLiteral("critical")), OrderTone::muted);
@@ -94,7 +97,8 @@ TEST(SupportVocabulary, LabelsTonesAndEmoji) {
   EXPECT_EQ(supportStatusTone(QStringLiteral("closed")), OrderTone::muted);
   EXPECT_EQ(supportStatusTone(QStringLiteral("pending")), OrderTone::warning);
   EXPECT_EQ(supportDepartmentEmoji(QStringLiteral("sales")), u8("💬"));
-  EXPECT_EQ(supportDepartmentEmoji(QStringLiteral("technical")), QString::fromUcs4(U"\U0001F6E0\uFE0F"));
+  EXPECT_EQ(supportDepartmentEmoji(QStringLiteral("technical")),
+            QString::fromUcs4(U"\U0001F6E0\uFE0F"));
   EXPECT_EQ(supportDepartmentEmoji(QStringLiteral("billing")), u8("💳"));
 
   QStringList codes;
@@ -106,8 +110,8 @@ TEST(SupportFileSize, Steps) {
   const struct {
     qint64 bytes;
     const char *text;
-  } cases[] = {{0, "0 B"},         {-5, "0 B"},         {1023, "1023 B"},      {1024, "1 KB"},
-               {1536, "2 KB"},     {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5242880, "5.0 MB"}};
+  } cases[] = {{0, "0 B"},     {-5, "0 B"},          {1023, "1023 B"},    {1024, "1 KB"},
+               {1536, "2 KB"}, {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5242880, "5.0 MB"}};
   for (const auto &c : cases) EXPECT_EQ(formatFileSize(c.bytes), QLatin1String(c.text)) << c.bytes;
 }
 
@@ -115,14 +119,13 @@ class SupportAgeDhaka : public ::testing::Test {
 protected:
   // 2024-06-15 12:00:00.750 local time (Dhaka, +06:00).
   void SetUp() override {
-    Clock::setOverride([] {
-      return QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0, 750));
-    });
+    Clock::setOverride([] { return QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0, 750)); });
   }
   void TearDown() override { Clock::setOverride({}); }
   static QString ago(qint64 seconds, const char *locale = "en") {
     const QDateTime then = QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0, 750)).addSecs(-seconds);
-    return relativeTime(then.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")), QLatin1String(locale));
+    return relativeTime(then.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
+                        QLatin1String(locale));
   }
 };
 
@@ -131,8 +134,8 @@ TEST_F(SupportAgeDhaka, Steps) {
     qint64 seconds;
     const char *text;
   } cases[] = {
-      {44, "just now"}, {45, "1m ago"},   {89, "1m ago"},         {90, "2m ago"},
-      {3590, "60m ago"}, {3600, "1h ago"}, {86399, "24h ago"},    {86400, "1d ago"},
+      {44, "just now"},         {45, "1m ago"},           {89, "1m ago"},      {90, "2m ago"},
+      {3590, "60m ago"},        {3600, "1h ago"},         {86399, "24h ago"},  {86400, "1d ago"},
       {2592000 - 1, "30d ago"}, {2592000, "16 May 2024"}, {-3600, "just now"},
   };
   for (const auto &c : cases) EXPECT_EQ(ago(c.seconds), QLatin1String(c.text)) << c.seconds;
@@ -145,7 +148,8 @@ TEST_F(SupportAgeDhaka, TextsAndZones) {
   const QString en = QStringLiteral("en");
   // 44.5 s ago rounds away from zero to 45 s.
   EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15T11:59:16.250"), en), QStringLiteral("1m ago"));
-  EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15T11:59:16.251"), en), QStringLiteral("just now"));
+  EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15T11:59:16.251"), en),
+            QStringLiteral("just now"));
   EXPECT_EQ(relativeTime(QStringLiteral("2024-05-01 10:15:00"), en),
             relativeTime(QStringLiteral("2024-05-01T10:15:00"), en));
   EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15 10:00:00"), en), QStringLiteral("2h ago"));

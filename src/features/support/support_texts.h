@@ -52,9 +52,8 @@ inline constexpr BilingualText subjectHint{"e.g. POS printer is not printing rec
 inline constexpr BilingualText department{"Department", "বিভাগ"};
 inline constexpr BilingualText priorityHelp{"This helps us queue your ticket.",
                                             "এতে আমরা আপনার টিকিট সারিতে সাজাতে পারি।"};
-inline constexpr BilingualText urgentHelp{
-    "Use Urgent only when the restaurant cannot take orders.",
-    "রেস্টুরেন্ট অর্ডার নিতে না পারলে তবেই জরুরি বেছে নিন।"};
+inline constexpr BilingualText urgentHelp{"Use Urgent only when the restaurant cannot take orders.",
+                                          "রেস্টুরেন্ট অর্ডার নিতে না পারলে তবেই জরুরি বেছে নিন।"};
 inline constexpr BilingualText whatHappened{"What happened?", "কী হয়েছে?"};
 inline constexpr BilingualText messageHint{
     "Describe the problem, what you expected, and the steps that led to it.",
@@ -97,15 +96,51 @@ inline constexpr BilingualText imageTooLarge{"image exceeds 8MB", "ছবি ৮
 inline constexpr BilingualText chooseImages{"Choose images", "ছবি বেছে নিন"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &offlineBlock,    &demoBlock,         &supportTickets,  &noOpenTickets,   &open,
-    &newTicket,       &listOffline,       &searchTickets,   &noTicketsYet,    &noTicketsText,
-    &allStatus,       &allDepartments,    &subject,         &priority,        &status,
-    &lastActivity,    &newReply,          &messages,        &newTicketSubtitle, &sendToSupport,
-    &send,            &subjectHint,       &department,      &priorityHelp,    &urgentHelp,
-    &whatHappened,    &messageHint,       &screenshots,     &screenshotsHelp, &addSubject,
-    &describeProblem, &ticketSent,        &ticketNotFound,  &ticketOffline,   &resolvedNotice,
-    &kordalSupport,   &restaurant,        &replyHint,       &attachImage,     &imageLimitReached,
-    &removeImage,     &imageLimit,        &uploadFailed,    &imageTooLarge,   &chooseImages,
+    &offlineBlock,
+    &demoBlock,
+    &supportTickets,
+    &noOpenTickets,
+    &open,
+    &newTicket,
+    &listOffline,
+    &searchTickets,
+    &noTicketsYet,
+    &noTicketsText,
+    &allStatus,
+    &allDepartments,
+    &subject,
+    &priority,
+    &status,
+    &lastActivity,
+    &newReply,
+    &messages,
+    &newTicketSubtitle,
+    &sendToSupport,
+    &send,
+    &subjectHint,
+    &department,
+    &priorityHelp,
+    &urgentHelp,
+    &whatHappened,
+    &messageHint,
+    &screenshots,
+    &screenshotsHelp,
+    &addSubject,
+    &describeProblem,
+    &ticketSent,
+    &ticketNotFound,
+    &ticketOffline,
+    &resolvedNotice,
+    &kordalSupport,
+    &restaurant,
+    &replyHint,
+    &attachImage,
+    &imageLimitReached,
+    &removeImage,
+    &imageLimit,
+    &uploadFailed,
+    &imageTooLarge,
+    &chooseImages,
 };
 
 } // namespace kordal::SupportText

@@ -406,6 +406,7 @@ Json FakeApi::demoData() {
       store, 1003,
       Json{{"amount", 500}, {"paymentMethodId", 3}, {"note", "BKASH · Ref 8N7A1B2C3D"}},
       "2025-06-01T12:50:00.000000Z");
+  detail::addDemoSupportTickets(store);
   return store;
 }
 

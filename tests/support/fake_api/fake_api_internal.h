@@ -66,6 +66,10 @@ void installCouponRoutes(FakeApi &api);
 void installReservationRoutes(FakeApi &api);
 // Customer writes, the CSV import, the dues report and settling dues (fake_api_customers.cpp).
 void installCustomerRoutes(FakeApi &api);
+// Support tickets, replies and image uploads served under "/storage/" (fake_api_support.cpp).
+void installSupportRoutes(FakeApi &api);
+// The demo restaurant's support tickets with their threads.
+void addDemoSupportTickets(Json &store);
 
 // The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
 // without one.

@@ -433,6 +433,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installCouponRoutes(*this);
   detail::installReservationRoutes(*this);
   detail::installCustomerRoutes(*this);
+  detail::installSupportRoutes(*this);
 }
 
 namespace detail {

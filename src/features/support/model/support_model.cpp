@@ -42,10 +42,8 @@ constexpr std::array<SupportVocab, 4> kPriorities{{
 
 constexpr std::array<SupportVocab, 4> kDepartments{{
     {"general", {"General", "সাধারণ"}, OrderTone::muted, "\U0001F4AC"},
-    {"billing", {"Billing & subscription", "বিলিং ও সাবস্ক্রিপশন"}, OrderTone::muted,
-     "\U0001F4B3"},
-    {"technical", {"Technical problem", "টেকনিক্যাল সমস্যা"}, OrderTone::muted,
-     "\U0001F6E0\uFE0F"},
+    {"billing", {"Billing & subscription", "বিলিং ও সাবস্ক্রিপশন"}, OrderTone::muted, "\U0001F4B3"},
+    {"technical", {"Technical problem", "টেকনিক্যাল সমস্যা"}, OrderTone::muted, "\U0001F6E0\uFE0F"},
     {"feature", {"Feature request", "ফিচার রিকোয়েস্ট"}, OrderTone::muted, "\u2728"},
 }};
 
