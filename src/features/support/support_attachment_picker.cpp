@@ -118,7 +118,8 @@ QCoro::Task<> AttachmentPicker::_add() {
   if (files.size() > room) showSnackOn(messenger, limitText);
   _uploads += static_cast<int>(taken.size());
   _rebuild();
-  const QString tooLarge = QStringLiteral("Exception: ") + state.bilingual(SupportText::imageTooLarge);
+  const QString tooLarge =
+      QStringLiteral("Exception: ") + state.bilingual(SupportText::imageTooLarge);
   for (const PickedSupportImage &file : taken) {
     QString failure;
     try {
@@ -130,8 +131,7 @@ QCoro::Task<> AttachmentPicker::_add() {
         if (bytes.size() > kSupportMaxImageBytes) {
           failure = tooLarge;
         } else {
-          const SupportAttachment added =
-              co_await uploadSupportAttachment(state, bytes, file.name);
+          const SupportAttachment added = co_await uploadSupportAttachment(state, bytes, file.name);
           if (self) {
             QList<SupportAttachment> next = self->_attachments;
             next << added;
@@ -144,8 +144,8 @@ QCoro::Task<> AttachmentPicker::_add() {
       failure = errorText(std::current_exception());
     }
     if (!failure.isNull() && self)
-      showSnackOn(messenger, state.bilingual(SupportText::uploadFailed) + QStringLiteral(" · ") +
-                                 failure);
+      showSnackOn(messenger,
+                  state.bilingual(SupportText::uploadFailed) + QStringLiteral(" · ") + failure);
     if (!self) co_return;
     _uploads = std::max(0, _uploads - 1);
     _rebuild();

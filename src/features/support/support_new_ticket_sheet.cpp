@@ -73,7 +73,8 @@ QCoro::Task<bool> submitNewTicket(AppState &state, QPointer<detail::NewTicketBod
     co_return false;
   }
   *created = supportCreatedId(answer);
-  showSnackOn(messenger, state.bilingual(SupportText::ticketSent) + QStringLiteral(" · ") + subject);
+  showSnackOn(messenger,
+              state.bilingual(SupportText::ticketSent) + QStringLiteral(" · ") + subject);
   co_return true;
 }
 
@@ -155,8 +156,7 @@ NewTicketBody::NewTicketBody(AppState &state, QWidget *parent) : QWidget(parent)
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
-  column->addWidget(
-      supportField(state.bilingual(SupportText::subject), _subject, true, counter));
+  column->addWidget(supportField(state.bilingual(SupportText::subject), _subject, true, counter));
   column->addWidget(new FieldPair(
       supportField(state.bilingual(SupportText::department), department, false),
       supportField(state.bilingual(SupportText::priority), priority, false, _priorityNote), this));
@@ -188,17 +188,16 @@ void NewTicketBody::_changed() {
 } // namespace detail
 
 QCoro::Task<std::optional<qint64>> showNewTicketSheet(QWidget *context, AppState &state,
-                                                       std::optional<QString> lockedMessage,
-                                                       std::function<void()> onLateSuccess) {
+                                                      std::optional<QString> lockedMessage,
+                                                      std::function<void()> onLateSuccess) {
   const Messenger messenger = messengerOf(context);
   auto *body = new detail::NewTicketBody(state);
   FormSheet::Params params;
   params.appState = &state;
   params.title = state.bilingual(SupportText::newTicket);
   params.subtitle = state.bilingual(SupportText::newTicketSubtitle);
-  params.submitLabel = state.bilingual(isAtLeast(context, WindowSize::medium)
-                                           ? SupportText::sendToSupport
-                                           : SupportText::send);
+  params.submitLabel = state.bilingual(
+      isAtLeast(context, WindowSize::medium) ? SupportText::sendToSupport : SupportText::send);
   params.body = body;
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = QString::fromLatin1(kSupportTicketsPath);

@@ -57,7 +57,7 @@ private:
 // Presents the form over the context's window. lockedMessage: the refusal worked out at opening.
 // onLateSuccess runs when a send ends after the sheet was dismissed.
 QCoro::Task<std::optional<qint64>> showNewTicketSheet(QWidget *context, AppState &state,
-                                                       std::optional<QString> lockedMessage,
-                                                       std::function<void()> onLateSuccess = {});
+                                                      std::optional<QString> lockedMessage,
+                                                      std::function<void()> onLateSuccess = {});
 
 } // namespace kordal

@@ -49,9 +49,7 @@ void SupportPanel::paintEvent(QPaintEvent *) {
       edge.setAlphaF(static_cast<float>(_edgeAlpha));
     }
     break;
-  case Look::muted:
-    fill = themeColor(ColorRole::pageBackground);
-    break;
+  case Look::muted: fill = themeColor(ColorRole::pageBackground); break;
   }
   p.setPen(edge.isValid() ? QPen(edge, 1) : QPen(Qt::NoPen));
   p.setBrush(fill);
@@ -114,9 +112,9 @@ void SupportThumbnail::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 QCoro::Task<QList<PickedSupportImage>> pickSupportImages(QWidget *context, QString title) {
-  const QStringList extensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                               QStringLiteral("png"),  QStringLiteral("webp"),
-                               QStringLiteral("gif"),  QStringLiteral("bmp")};
+  const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                               QStringLiteral("png"), QStringLiteral("webp"),
+                               QStringLiteral("gif"), QStringLiteral("bmp")};
   const QStringList paths = co_await pickFilesToOpen(context, title, extensions);
   QList<PickedSupportImage> files;
   for (const QString &path : paths) files << PickedSupportImage{path, QFileInfo(path).fileName()};

@@ -167,9 +167,9 @@ QList<AdminColumn> supportTicketColumns(AppState &state) {
   last.key = QStringLiteral("lastMessageAt");
   last.label = state.bilingual(SupportText::lastActivity);
   last.cell = [s](const Json &row) -> QWidget * {
-    return supportCellBox(supportLine(
-        relativeTime(supportLastActivity(SupportTicket::fromJson(row)), s->locale()), 13,
-        ColorRole::secondaryText));
+    return supportCellBox(
+        supportLine(relativeTime(supportLastActivity(SupportTicket::fromJson(row)), s->locale()),
+                    13, ColorRole::secondaryText));
   };
   last.value = [](const Json &row) {
     return supportText(supportLastActivity(SupportTicket::fromJson(row)).value_or(QString()));
@@ -203,7 +203,10 @@ SupportScreen::SupportScreen(AppState &state, QWidget *parent) : QWidget(parent)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.isOnline()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -387,10 +390,10 @@ QWidget *SupportScreen::_card(const Json &row) {
                                    supportDepartmentLine(_state, t),
                                12, ColorRole::secondaryText));
   top->addLayout(texts, 1);
-  top->addWidget(supportLine(relativeTime(t.lastMessageAt ? t.lastMessageAt : t.createdAt,
-                                          _state.locale()),
-                             12, ColorRole::secondaryText),
-                 0, Qt::AlignTop);
+  top->addWidget(
+      supportLine(relativeTime(t.lastMessageAt ? t.lastMessageAt : t.createdAt, _state.locale()),
+                  12, ColorRole::secondaryText),
+      0, Qt::AlignTop);
   column->addLayout(top);
   auto *bottom = new QHBoxLayout;
   auto *badges = new QWidget(card);

@@ -227,10 +227,9 @@ void TicketThread::_rebuildMessages() {
     auto *avatarBox = new QWidget(row);
     auto *avatarColumn = new QVBoxLayout(avatarBox);
     avatarColumn->setContentsMargins(0, 2, 0, 0);
-    avatarColumn->addWidget(new SupportAvatar(support,
-                                              _state.bilingual(support ? SupportText::kordalSupport
-                                                                       : SupportText::restaurant),
-                                              avatarBox));
+    avatarColumn->addWidget(new SupportAvatar(
+        support, _state.bilingual(support ? SupportText::kordalSupport : SupportText::restaurant),
+        avatarBox));
     avatarColumn->addStretch(1);
     line->addWidget(avatarBox, 0, Qt::AlignTop);
     auto *body = new QWidget(row);
@@ -243,8 +242,8 @@ void TicketThread::_rebuildMessages() {
     auto *headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 0);
     headerLine->setSpacing(8);
-    auto *author = new KitLabel(message.authorName.value_or(QStringLiteral("—")), TextRole::caption,
-                                header);
+    auto *author =
+        new KitLabel(message.authorName.value_or(QStringLiteral("—")), TextRole::caption, header);
     author->setObjectName(QStringLiteral("support-message-author"));
     setKitFont(author, 12, 600);
     setInk(author, ColorRole::onSurface);
@@ -363,8 +362,8 @@ void TicketThread::_scrollToEnd() {
   if (!area || !area->widget()) return;
   QScrollBar *bar = area->verticalScrollBar();
   const int anchorBottom = _anchor->mapTo(area->widget(), QPoint(0, _anchor->height())).y();
-  const int target = std::clamp(anchorBottom - area->viewport()->height(), bar->minimum(),
-                                bar->maximum());
+  const int target =
+      std::clamp(anchorBottom - area->viewport()->height(), bar->minimum(), bar->maximum());
   auto *animation = new QPropertyAnimation(bar, "value", bar);
   animation->setDuration(250);
   animation->setEndValue(target);

@@ -55,7 +55,10 @@ SupportTicketScreen::SupportTicketScreen(AppState &state, qint64 ticketId, QWidg
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.isOnline()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline()};
+      },
       [this](const Watched &) {
         _headerShown = Json();
         _bodyShown = Json();
@@ -105,25 +108,25 @@ QWidget *SupportTicketScreen::_buildHeader() {
   const QString locale = _state.locale();
   PageHeader::Fields fields;
   fields.title = t.subject;
-  fields.subtitle = u'#' + QString::number(t.id) + QStringLiteral(" · ") +
-                    relativeTime(t.createdAt, locale);
+  fields.subtitle =
+      u'#' + QString::number(t.id) + QStringLiteral(" · ") + relativeTime(t.createdAt, locale);
   Crumb list{_state.bilingual(SupportText::supportTickets), {}};
   if (closable)
     list.onTap = [self] {
       if (self) self->_close();
     };
   fields.crumbs = {list, Crumb{t.subject, {}}};
-  auto *status =
-      new StatusBadge(supportVocabLabel(supportStatuses(), t.status, locale),
-                      supportTone(supportStatusTone(t.status)), BadgeSize::md, true);
+  auto *status = new StatusBadge(supportVocabLabel(supportStatuses(), t.status, locale),
+                                 supportTone(supportStatusTone(t.status)), BadgeSize::md, true);
   status->setObjectName(QStringLiteral("support-ticket-status"));
   auto *priority =
       new StatusBadge(supportVocabLabel(supportPriorities(), t.priority, locale),
                       supportTone(supportPriorityTone(t.priority)), BadgeSize::md, true);
   priority->setObjectName(QStringLiteral("support-ticket-priority"));
-  auto *department = new StatusBadge(supportDepartmentEmoji(t.department) + u' ' +
-                                         supportVocabLabel(supportDepartments(), t.department, locale),
-                                     StatusTone::neutral, BadgeSize::md, false);
+  auto *department =
+      new StatusBadge(supportDepartmentEmoji(t.department) + u' ' +
+                          supportVocabLabel(supportDepartments(), t.department, locale),
+                      StatusTone::neutral, BadgeSize::md, false);
   department->setObjectName(QStringLiteral("support-ticket-department"));
   fields.actions = {status, priority, department};
   fields.icon = KitIcon::supportAgent;

@@ -4,6 +4,7 @@
 
 #include "app_state/state_slice.h"
 #include "features/support/model/support_model.h"
+#include "features/support/support_thread.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -33,8 +33,8 @@ bool supportBlank(const std::string &text) {
 }
 
 Json supportAttachmentsOf(const Json &body) {
-  const Json &value = body.is_object() && body.contains("attachments") ? body["attachments"]
-                                                                       : Json();
+  const Json &value =
+      body.is_object() && body.contains("attachments") ? body["attachments"] : Json();
   return value.is_array() ? value : Json::array();
 }
 
@@ -134,12 +134,9 @@ void installSupportRoutes(FakeApi &api) {
         const std::string now = apiTimestamp();
         const std::string department = supportText(body, "department");
         const std::string priority = supportText(body, "priority");
-        Json first{{"id", nextId(store, "supportMessages")},
-                   {"authorType", "tenant"},
-                   {"authorName", supportAuthor(request, store)},
-                   {"body", message},
-                   {"attachments", supportAttachmentsOf(body)},
-                   {"createdAt", now}};
+        Json first{{"id", nextId(store, "supportMessages")},      {"authorType", "tenant"},
+                   {"authorName", supportAuthor(request, store)}, {"body", message},
+                   {"attachments", supportAttachmentsOf(body)},   {"createdAt", now}};
         Json ticket{{"id", id + 1},
                     {"subject", subject},
                     {"department", department.empty() ? "general" : department},
@@ -153,30 +150,29 @@ void installSupportRoutes(FakeApi &api) {
         tickets.insert(tickets.begin(), ticket);
         return Reply::json(supportListRow(ticket), 201);
       });
-  api.tenantRoute(
-      "POST", "/api/tenant/support/tickets/{id}/messages",
-      [](const RecordedRequest &request, Json &store) {
-        Json *ticket = rowById(supportTickets(store), supportPathId(request));
-        if (!ticket) return Reply::error(404, "Ticket not found.");
-        const Json body = request.json();
-        const Json attachments = supportAttachmentsOf(body);
-        const std::string message = supportText(body, "message");
-        if (supportBlank(message) && attachments.empty())
-          return Reply::error(422, "The message field is required.");
-        const std::string now = apiTimestamp();
-        Json row{{"id", nextId(store, "supportMessages")},
-                 {"authorType", "tenant"},
-                 {"authorName", supportAuthor(request, store)},
-                 {"body", message},
-                 {"attachments", attachments},
-                 {"createdAt", now}};
-        (*ticket)["messages"].push_back(row);
-        (*ticket)["messageCount"] = (*ticket)["messages"].size();
-        (*ticket)["lastMessageAt"] = now;
-        // A reply reopens a resolved ticket.
-        if (ticket->value("status", "") == "resolved") (*ticket)["status"] = "pending";
-        return Reply::json(row, 201);
-      });
+  api.tenantRoute("POST", "/api/tenant/support/tickets/{id}/messages",
+                  [](const RecordedRequest &request, Json &store) {
+                    Json *ticket = rowById(supportTickets(store), supportPathId(request));
+                    if (!ticket) return Reply::error(404, "Ticket not found.");
+                    const Json body = request.json();
+                    const Json attachments = supportAttachmentsOf(body);
+                    const std::string message = supportText(body, "message");
+                    if (supportBlank(message) && attachments.empty())
+                      return Reply::error(422, "The message field is required.");
+                    const std::string now = apiTimestamp();
+                    Json row{{"id", nextId(store, "supportMessages")},
+                             {"authorType", "tenant"},
+                             {"authorName", supportAuthor(request, store)},
+                             {"body", message},
+                             {"attachments", attachments},
+                             {"createdAt", now}};
+                    (*ticket)["messages"].push_back(row);
+                    (*ticket)["messageCount"] = (*ticket)["messages"].size();
+                    (*ticket)["lastMessageAt"] = now;
+                    // A reply reopens a resolved ticket.
+                    if (ticket->value("status", "") == "resolved") (*ticket)["status"] = "pending";
+                    return Reply::json(row, 201);
+                  });
   api.tenantRoute(
       "POST", "/api/tenant/support/attachments", [](const RecordedRequest &request, Json &store) {
         const FormPart *file = nullptr;
@@ -187,8 +183,7 @@ void installSupportRoutes(FakeApi &api) {
         std::string safe = file->fileName;
         std::replace_if(
             safe.begin(), safe.end(),
-            [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.'); },
-            '_');
+            [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.'); }, '_');
         const std::string path = "support/" + std::to_string(n) + "-" + safe;
         if (!store["supportUploads"].is_array()) store["supportUploads"] = Json::array();
         store["supportUploads"].push_back(Json{{"path", path},
