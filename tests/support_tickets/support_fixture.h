@@ -17,7 +17,6 @@
 
 namespace kordal {
 
-
 class SupportTest : public StateTest {
 protected:
   void SetUp() override {

@@ -153,7 +153,7 @@ TEST_F(SupportAgeDhaka, TextsAndZones) {
   EXPECT_EQ(relativeTime(QStringLiteral("2024-05-01 10:15:00"), en),
             relativeTime(QStringLiteral("2024-05-01T10:15:00"), en));
   EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15 10:00:00"), en), QStringLiteral("2h ago"));
-  // Zoned: 06:00Z is 12:00 in Dhaka.
+  // Zoned: 05:00Z is 11:00 in Dhaka.
   EXPECT_EQ(relativeTime(QStringLiteral("2024-06-15T05:00:00.750Z"), en), QStringLiteral("1h ago"));
   // Past 30 days a zoned time shows its UTC date: 18:30 UTC is already the next day in Dhaka.
   EXPECT_EQ(relativeTime(QStringLiteral("2024-03-01T18:30:00Z"), en), QStringLiteral("1 Mar 2024"));

@@ -56,7 +56,10 @@ protected:
   }
   void attach() {
     click("support-attach-image");
-    ASSERT_TRUE(waitUntil([&] { return picker->uploadsRunning() == 0 && picker->attachButton()->isEnabled() == (list.size() < 5); }));
+    ASSERT_TRUE(waitUntil([&] {
+      return picker->uploadsRunning() == 0 &&
+             picker->attachButton()->isEnabled() == (list.size() < 5);
+    }));
     settleEvents(3);
   }
   std::vector<fake::RecordedRequest> uploads() const {

@@ -33,7 +33,8 @@ protected:
   }
   QCoro::Task<std::optional<qint64>> openSheet() {
     QCoro::Task<std::optional<qint64>> shown = showNewTicketSheet(
-        window.get(), *state, supportWriteBlock(*state, QStringLiteral("/api/tenant/support/tickets")));
+        window.get(), *state,
+        supportWriteBlock(*state, QStringLiteral("/api/tenant/support/tickets")));
     EXPECT_TRUE(waitUntil([this] { return find<QLineEdit>("support-subject") != nullptr; }));
     return shown;
   }
@@ -97,8 +98,10 @@ TEST_F(SupportScreenTest, TheCreatedIdIsReadAsAWholeNumber) {
   const struct {
     const char *answer;
     std::optional<qint64> id;
-  } cases[] = {{R"({"id": "17"})", 17}, {R"({"ok": true})", std::nullopt},
-               {R"({"id": null})", std::nullopt}, {R"({"id": "x"})", std::nullopt}};
+  } cases[] = {{R"({"id": "17"})", 17},
+               {R"({"ok": true})", std::nullopt},
+               {R"({"id": null})", std::nullopt},
+               {R"({"id": "x"})", std::nullopt}};
   for (const auto &c : cases) {
     server.addFault("POST", "/api/tenant/support/tickets", fake::Fault::answer(201, c.answer, 1));
     auto shown = openSheet();
@@ -110,7 +113,8 @@ TEST_F(SupportScreenTest, TheCreatedIdIsReadAsAWholeNumber) {
 
 TEST_F(SupportScreenTest, ANewTicketOpensItsPageAndAnAnswerWithoutIdOnlyReloads) {
   SupportScreen *screen = openList();
-  server.addFault("POST", "/api/tenant/support/tickets", fake::Fault::answer(201, R"({"id": "2"})", 1));
+  server.addFault("POST", "/api/tenant/support/tickets",
+                  fake::Fault::answer(201, R"({"id": "2"})", 1));
   click("support-new");
   ASSERT_TRUE(waitUntil([this] { return find<QLineEdit>("support-subject") != nullptr; }));
   fill(QStringLiteral("Printer"), QStringLiteral("Blank pages"));
@@ -122,7 +126,8 @@ TEST_F(SupportScreenTest, ANewTicketOpensItsPageAndAnAnswerWithoutIdOnlyReloads)
   EXPECT_EQ(ticket->ticket()->id, 2);
   EXPECT_GE(server.requestsTo("GET", "/api/tenant/support/tickets").size(), 1u);
   navigator->popPage(ticket);
-  ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/api/tenant/support/tickets").size() >= 2; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return server.requestsTo("GET", "/api/tenant/support/tickets").size() >= 2; }));
 
   server.addFault("POST", "/api/tenant/support/tickets", fake::Fault::answer(201, R"({})", 1));
   ASSERT_TRUE(waitUntil([screen] { return !screen->loading(); }));
@@ -132,7 +137,8 @@ TEST_F(SupportScreenTest, ANewTicketOpensItsPageAndAnAnswerWithoutIdOnlyReloads)
   server.clearRequests();
   submit();
   EXPECT_TRUE(sawMessage(QStringLiteral("Ticket sent to Kordal Support · Other")));
-  ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/api/tenant/support/tickets").size() == 1; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return server.requestsTo("GET", "/api/tenant/support/tickets").size() == 1; }));
   settleEvents(5);
   EXPECT_EQ(window->findChild<SupportTicketScreen *>(), nullptr);
 }
@@ -158,8 +164,8 @@ TEST_F(SupportScreenTest, OpenCountFiltersAndUnknownStatuses) {
   EXPECT_EQ(screen->shownRows().size(), 4u);
 
   server.withStore([](Json &store) {
-    store["supportTickets"] = parseJson(std::string_view(
-        R"([{"id": 1, "status": "resolved"}, {"id": 3, "status": "resolved"}])"));
+    store["supportTickets"] = parseJson(
+        std::string_view(R"([{"id": 1, "status": "resolved"}, {"id": 3, "status": "resolved"}])"));
   });
   fireAndForget(screen->_refresh(), QStringLiteral("test"));
   EXPECT_TRUE(screen->loading());

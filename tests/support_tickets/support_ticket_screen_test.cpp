@@ -3,17 +3,17 @@
 #include "features/support/support_attachment_picker.h"
 #include "features/support/support_thread.h"
 #include "features/support/support_ticket_screen.h"
+#include "ui/ui_file_picker.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_file_picker.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_web_address.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -112,7 +112,8 @@ TEST_F(SupportTicketTest, AFailedSendKeepsTheReplyAndSuccessClearsItAndReloads) 
   const auto bodies = replies(2);
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(dumpJson(bodies[1]), R"({"message":"<b>x</b>","attachments":[]})");
-  ASSERT_TRUE(waitUntil([&] { return screen->ticket() && screen->ticket()->messages.size() == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return screen->ticket() && screen->ticket()->messages.size() == 2; }));
   // The reload kept the thread on screen: no placeholder bars, the same thread.
   EXPECT_EQ(find<QWidget>("support-ticket-placeholder"), nullptr);
   EXPECT_EQ(screen->thread(), thread);
