@@ -25,6 +25,7 @@
 #include "features/profile/profile_screen.h"
 #include "features/reservations/reservations_screen.h"
 #include "features/tables/tables_screen.h"
+#include "features/support/support_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -113,6 +114,9 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("expense-categories"), [](AppState &state) -> QWidget * {
     return new ExpenseCategoriesScreen(state);
   });
+  // Support tickets.
+  registerModuleScreen(QStringLiteral("support"),
+                       [](AppState &state) -> QWidget * { return new SupportScreen(state); });
   // Page 0: the dashboard.
   registerShellPart(ShellPart::dashboard,
                     [](AppState &state) -> QWidget * { return new DashboardScreen(state); });

@@ -46,4 +46,10 @@ QDateTime wallClockAsUtc() {
   return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
+QDateTime nowToMillisecond() {
+  const QDateTime local = Clock::now().toLocalTime();
+  const QTime t = local.time();
+  return QDateTime(local.date(), QTime(t.hour(), t.minute(), t.second(), t.msec()));
+}
+
 } // namespace kordal

@@ -26,4 +26,8 @@ public:
 // server's order stamps carry the restaurant's wall clock labelled "Z".
 QDateTime wallClockAsUtc();
 
+// The local date and time of Clock::now() rebuilt from its fields down to the millisecond, so
+// nothing finer than a millisecond is left.
+QDateTime nowToMillisecond();
+
 } // namespace kordal

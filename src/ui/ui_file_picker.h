@@ -32,4 +32,10 @@ using FilePicker = std::function<std::optional<QString>(const FilePickRequest &r
 // Replaces the dialog; an empty picker brings the dialog back. Returns the previous picker.
 FilePicker setFilePickerForTests(FilePicker picker);
 
+// Several files to open, filtered to the extensions, in the dialog's order; empty when the user
+// cancels. Scripted in tests like the single pick.
+QCoro::Task<QStringList> pickFilesToOpen(QWidget *context, QString title, QStringList extensions);
+using FilesPicker = std::function<QStringList(const FilePickRequest &request)>;
+FilesPicker setFilesPickerForTests(FilesPicker picker);
+
 } // namespace kordal

@@ -314,6 +314,60 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
     break;
+  case KitIcon::supportAgent: {
+    QPainterPath band;
+    band.arcMoveTo(QRectF(4, 3, 16, 16), 180);
+    band.arcTo(QRectF(4, 3, 16, 16), 180, -180);
+    p.drawPath(band);
+    p.drawRoundedRect(QRectF(3.5, 11, 3.5, 6), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(17, 11, 3.5, 6), 1.5, 1.5);
+    p.drawPolyline(QPolygonF({QPointF(18.75, 17), QPointF(18.75, 19), QPointF(13, 21)}));
+    break;
+  }
+  case KitIcon::send:
+    p.drawPolygon(
+        QPolygonF({QPointF(3.5, 4.5), QPointF(21, 12), QPointF(3.5, 19.5), QPointF(6, 12)}));
+    p.drawLine(QPointF(6, 12), QPointF(13, 12));
+    break;
+  case KitIcon::attach: {
+    QPainterPath clip;
+    clip.moveTo(16.5, 7);
+    clip.lineTo(16.5, 16);
+    clip.arcTo(QRectF(7.5, 11.5, 9, 9), 0, -180);
+    clip.lineTo(7.5, 6.5);
+    clip.arcTo(QRectF(7.5, 3, 6, 7), 180, -180);
+    clip.lineTo(13.5, 15.5);
+    clip.arcTo(QRectF(10.5, 14, 3, 3), 0, -180);
+    clip.lineTo(10.5, 8);
+    p.drawPath(clip);
+    break;
+  }
+  case KitIcon::addPhoto:
+    p.drawRoundedRect(QRectF(3, 6, 15, 15), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(3, 18), QPointF(8, 13), QPointF(12, 17), QPointF(18, 14)}));
+    p.drawLine(QPointF(19, 2.5), QPointF(19, 9.5));
+    p.drawLine(QPointF(15.5, 6), QPointF(22.5, 6));
+    break;
+  case KitIcon::checkCircle:
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9.5)}));
+    break;
+  case KitIcon::verifiedUser:
+    p.drawPolygon(QPolygonF({QPointF(12, 2.5), QPointF(19.5, 5.5), QPointF(19.5, 11),
+                             QPointF(12, 21.5), QPointF(4.5, 11), QPointF(4.5, 5.5)}));
+    p.drawPolyline(QPolygonF({QPointF(8.5, 11.5), QPointF(11, 14), QPointF(15.5, 9)}));
+    break;
+  case KitIcon::forum:
+    p.drawPolygon(QPolygonF(
+        {QPointF(3, 4), QPointF(15, 4), QPointF(15, 12), QPointF(7, 12), QPointF(3, 15.5)}));
+    p.drawPolyline(QPolygonF({QPointF(15, 8), QPointF(21, 8), QPointF(21, 19.5), QPointF(17, 16),
+                              QPointF(9, 16), QPointF(9, 12)}));
+    break;
+  case KitIcon::imageNotSupported:
+    p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(9, 11.5), QPointF(13, 15.5)}));
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

@@ -75,6 +75,15 @@ enum class KitIcon {
   save,
   hourglass,
   star,
+  // Support tickets and their thread.
+  supportAgent,
+  send,
+  attach,
+  addPhoto,
+  checkCircle,
+  verifiedUser,
+  forum,
+  imageNotSupported,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

@@ -39,6 +39,8 @@
 // reports
 #include "features/reports/reports_texts.h"
 #include "features/expenses/expenses_texts.h"
+// support
+#include "features/support/support_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,7 @@ std::vector<NamedTable> allTables() {
       {"reports", reportsTextEntries()},
       {"discounts", discountsTextEntries()},
       {"expenses", expensesTextEntries()},
+      {"support", supportTextEntries()},
   };
 }
 

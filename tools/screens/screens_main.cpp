@@ -47,6 +47,9 @@
 #include "features/tables/tables_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/support/support_new_ticket_sheet.h"
+#include "features/support/support_screen.h"
+#include "features/support/support_ticket_screen.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -729,6 +732,39 @@ QCoro::Task<> runCustomerImport(QWidget *context, AppState *state, bool *closed)
   *closed = true;
 }
 
+// The support tickets list and a ticket's thread; in two looks also the new-ticket form.
+QCoro::Task<> runNewTicket(QWidget *context, AppState *state, bool *closed) {
+  co_await showNewTicketSheet(context, *state, std::nullopt);
+  *closed = true;
+}
+
+int saveSupport(Navigator &navigator, AppState &state, const QString &out, const QString &tag,
+                bool sheets) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new SupportScreen(state), out, QStringLiteral("support-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new SupportTicketScreen(state, 1), out,
+                QStringLiteral("support-ticket-%1").arg(tag)))
+    ++failures;
+  if (!sheets) return failures;
+  auto *page = new SupportScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runNewTicket(page, &state, &closed);
+  if (!save(&navigator, out, QStringLiteral("support-new-ticket-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 int saveCustomers(Navigator &navigator, AppState &state, const QString &out, const QString &tag,
                   bool sheets) {
   int failures = 0;
@@ -1253,6 +1289,8 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
+      failures += saveSupport(navigator, *state, out, tag,
+                              tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

@@ -69,6 +69,10 @@ void installCustomerRoutes(FakeApi &api);
 // Expense category reads and writes; the list comes as {"data": [...]}, or as a bare list while
 // the store's "expenseCategoriesAsList" is true (fake_api_expenses.cpp).
 void installExpenseRoutes(FakeApi &api);
+// Support tickets, replies and image uploads served under "/storage/" (fake_api_support.cpp).
+void installSupportRoutes(FakeApi &api);
+// The demo restaurant's support tickets with their threads.
+void addDemoSupportTickets(Json &store);
 
 // The dashboard's "byUser": today's orders per creating user ("created_by"), then the orders
 // without one.

@@ -416,6 +416,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installDiscountRoutes(*this);
   detail::installSettingsRoutes(*this);
   detail::installExpenseRoutes(*this);
+  detail::installSupportRoutes(*this);
 }
 
 namespace detail {
