@@ -32,18 +32,10 @@ TEST(TableOrderingUrl, UsesOnlyADnsLabelAsSubdomain) {
     QString subdomain;
     QString host;
   } cases[] = {
-      {"", "app"},
-      {"  ", "app"},
-      {" demo ", "demo"},
-      {"Demo-1", "Demo-1"},
-      {"-x", "app"},
-      {"x-", "app"},
-      {"a.b", "app"},
-      {"x/#", "app"},
-      {"x.evil.example/#", "app"},
-      {l63, l63},
-      {l64, "app"},
-      {QStringLiteral("ঢাকা"), "app"},
+      {"", "app"},          {"  ", "app"},  {" demo ", "demo"},
+      {"Demo-1", "Demo-1"}, {"-x", "app"},  {"x-", "app"},
+      {"a.b", "app"},       {"x/#", "app"}, {"x.evil.example/#", "app"},
+      {l63, l63},           {l64, "app"},   {QStringLiteral("ঢাকা"), "app"},
   };
   const Json table = qrTable(R"({"id": 17, "tableNumber": "T1"})");
   for (const auto &c : cases) {
@@ -91,7 +83,8 @@ TEST(TableQrCode, RectanglesDecodeBackToTheLink) {
 
 TEST(TableQrCode, LevelLAtTheSmallestVersionWithRunsMerged) {
   // 60 bytes: more than version 3 holds at level L (53), so version 4 with 33 modules.
-  const QString link = QStringLiteral("https://abcdefghijk.shop.example.test/menu-items?table=12345");
+  const QString link =
+      QStringLiteral("https://abcdefghijk.shop.example.test/menu-items?table=12345");
   ASSERT_EQ(link.size(), 60);
   const double side = 330;
   const QList<QRectF> rects = qrModuleRects(link, side);

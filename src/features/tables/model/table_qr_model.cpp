@@ -29,8 +29,8 @@ QString tableOrderingUrl(const QString &subdomain, const Json &row, const QStrin
   QString label = storefrontSubdomain(subdomain);
   if (label.isEmpty()) label = QStringLiteral("app");
   const QString id = QString::number(jsonInt(jsonAt(row, "id")));
-  return QStringLiteral("https://") + label + u'.' + domain +
-         QStringLiteral("/menu-items?table=") + QString::fromUtf8(QUrl::toPercentEncoding(id));
+  return QStringLiteral("https://") + label + u'.' + domain + QStringLiteral("/menu-items?table=") +
+         QString::fromUtf8(QUrl::toPercentEncoding(id));
 }
 
 QString qrFileSlug(const Json &row) {
