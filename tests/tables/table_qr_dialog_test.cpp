@@ -4,8 +4,8 @@
 #include "features/printing_ui/print_dialog.h"
 #include "features/tables/table_qr.h"
 #include "features/tables/table_qr_sheet.h"
-#include "ui/ui_overlay.h"
 #include "printing/printing_fake_queue.h"
+#include "ui/ui_overlay.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -49,8 +49,8 @@ protected:
 TEST_F(TableQrDialogTest, CopyPutsTheLinkOnTheClipboardWithoutBusy) {
   QrDialog *dialog = openDialog(R"({"id": 17, "name": "Window", "tableNumber": "5"})");
   ASSERT_NE(dialog, nullptr);
-  const QString link = "https://shapla-kitchen." + AppConfig::current().storefrontDomain +
-                       "/menu-items?table=17";
+  const QString link =
+      "https://shapla-kitchen." + AppConfig::current().storefrontDomain + "/menu-items?table=17";
   EXPECT_EQ(dialog->findChild<QLabel *>("table-qr-link")->text(), link);
   EXPECT_EQ(dialog->findChild<QrView *>("table-qr-image")->data(), link);
   EXPECT_EQ(dialog->findChild<QLabel *>("table-qr-name")->text(), "Window");
@@ -159,6 +159,60 @@ TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
   EXPECT_EQ(pages(qrCardsPdf(QList<QByteArray>(12, card), "twelve")), 1);
   EXPECT_EQ(pages(qrCardsPdf(QList<QByteArray>(13, card), "thirteen")), 2);
   EXPECT_THROW(qrCardsPdf({QByteArray("not a png")}, "bad"), std::runtime_error);
+}
+
+} // namespace
+} // namespace kordal
+
+namespace kordal {
+namespace {
+
+class TablesQrEntriesTest : public TablesTest {};
+
+TEST_F(TablesQrEntriesTest, EntriesWaitForTheSubdomainThenOpenTheRightLink) {
+  server.addFault("GET", "/api/tenant/context", fake::Fault::delay(600, 1));
+  openTables();
+  tables->setBoardView(false);
+  settleEvents(2);
+  ASSERT_FALSE(tables->subdomainLoaded());
+  ASSERT_NE(find<QWidget>("table-qr-1"), nullptr);
+  EXPECT_FALSE(find<QWidget>("table-qr-1")->isEnabled());
+  EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
+  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+  settleEvents(2);
+  EXPECT_EQ(tables->subdomain(), "shapla-kitchen");
+  ASSERT_TRUE(find<QWidget>("table-qr-1")->isEnabled());
+  EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
+  QTest::mouseClick(find<QWidget>("table-qr-1"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([this] { return window->findChild<QrDialog *>() != nullptr; }));
+  EXPECT_EQ(window->findChild<QrDialog *>()->link(), "https://shapla-kitchen." +
+                                                         AppConfig::current().storefrontDomain +
+                                                         "/menu-items?table=1");
+}
+
+TEST_F(TablesQrEntriesTest, PrintAllIsDisabledWithoutVisibleTables) {
+  server.withStore([](Json &store) { store["tables"] = Json::array(); });
+  openTables();
+  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+  settleEvents(2);
+  EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
+}
+
+TEST_F(TablesQrEntriesTest, PrintAllCancelledClearsThePrintingFlag) {
+  QPointer<QPrintDialog> shown;
+  setPrintDialogScript([&](QPrintDialog *d) { shown = d; });
+  testing::FakePrintQueue queue;
+  openTables();
+  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+  QCoro::Task<> task = tables->_printAllQrs();
+  EXPECT_TRUE(tables->printing());
+  ASSERT_TRUE(waitUntil([&] { return !shown.isNull(); }));
+  EXPECT_EQ(shown->printer()->docName(), "table-qr-codes");
+  shown->reject();
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  EXPECT_FALSE(tables->printing());
+  EXPECT_TRUE(queue.jobs().isEmpty());
+  setPrintDialogScript({});
 }
 
 } // namespace

@@ -1,17 +1,17 @@
 #include "features/tables/table_qr_sheet.h"
 
 #include "app_state/app_state.h"
+#include "core/async.h"
 #include "data/export_files.h"
 #include "features/printing_ui/print_dialog.h"
 #include "features/tables/model/tables_model.h"
 #include "features/tables/table_qr.h"
 #include "features/tables/tables_icons.h"
 #include "features/tables/tables_texts.h"
-#include "core/async.h"
-#include "ui/ui_error_text.h"
 #include "ui/ui_elided_label.h"
-#include "ui/ui_list_page.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_texts.h"
@@ -120,9 +120,12 @@ QrDialog::QrDialog(AppState &appState, Json table, QString subdomain, QWidget *p
     buttons->addWidget(button);
     return button;
   };
-  _copyButton = makeButton(TablesText::copy, "table-qr-copy", tablesIcon(TablesIcon::copy, ColorRole::onSurface));
-  _downloadButton = makeButton(TablesText::download, "table-qr-download", kitIcon(KitIcon::download, ColorRole::onSurface));
-  _printButton = makeButton(UiText::print, "table-qr-print", kitIcon(KitIcon::printer, ColorRole::onPrimary));
+  _copyButton = makeButton(TablesText::copy, "table-qr-copy",
+                           tablesIcon(TablesIcon::copy, ColorRole::onSurface));
+  _downloadButton = makeButton(TablesText::download, "table-qr-download",
+                               kitIcon(KitIcon::download, ColorRole::onSurface));
+  _printButton =
+      makeButton(UiText::print, "table-qr-print", kitIcon(KitIcon::printer, ColorRole::onPrimary));
   setButtonKind(_printButton, ButtonKind::primary);
   column->addLayout(buttons);
   connect(_copyButton, &QPushButton::clicked, this, &QrDialog::copyLink);
@@ -176,7 +179,8 @@ QCoro::Task<> QrDialog::_download() {
 
 QCoro::Task<> QrDialog::_print() {
   QPointer<QrDialog> self(this);
-  const QString documentName = QStringLiteral("table-") + tableLabel(_table) + QStringLiteral("-qr");
+  const QString documentName =
+      QStringLiteral("table-") + tableLabel(_table) + QStringLiteral("-qr");
   const QByteArray png = co_await renderTableQrCard(
       cardTitle(_table), _appState.bilingual(TablesText::scanToOrder), _link);
   const QList<QByteArray> cards{png};

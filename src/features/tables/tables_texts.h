@@ -65,6 +65,7 @@ inline constexpr BilingualText orderingLink{"Ordering link", "অর্ডার
 inline constexpr BilingualText copy{"Copy", "কপি"};
 inline constexpr BilingualText download{"Download", "ডাউনলোড"};
 inline constexpr BilingualText linkCopied{"Link copied", "লিঙ্ক কপি হয়েছে"};
+inline constexpr BilingualText downloadAllQr{"Download all QR codes", "সব কিউআর কোড ডাউনলোড"};
 inline constexpr BilingualText scanToOrder{"Scan to order", "অর্ডার করতে স্ক্যান করুন"};
 
 inline constexpr const BilingualText *kEntries[] = {
