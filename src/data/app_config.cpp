@@ -43,6 +43,8 @@ AppConfig AppConfig::fromSources(const Json &file, const QProcessEnvironment &en
   };
   config.websiteUrl = addressSetting("KORDAL_WEBSITE_URL", "websiteUrl", defaultWebsiteUrl);
   config.webPanelUrl = addressSetting("KORDAL_WEB_PANEL_URL", "webPanelUrl", defaultWebPanelUrl);
+  config.storefrontDomain =
+      addressSetting("KORDAL_STOREFRONT_DOMAIN", "storefrontDomain", defaultStorefrontDomain);
 
   const Json &google = jsonMapRef(jsonAt(config.file, "google"));
   config.googleClientId = setting(environment, "KORDAL_GOOGLE_CLIENT_ID", google, "clientId");

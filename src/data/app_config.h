@@ -16,6 +16,9 @@ struct AppConfig {
   // KORDAL_WEBSITE_URL / KORDAL_WEB_PANEL_URL).
   QString websiteUrl;
   QString webPanelUrl;
+  // The host under which every restaurant's storefront has its own subdomain
+  // ("storefrontDomain", or KORDAL_STOREFRONT_DOMAIN).
+  QString storefrontDomain;
   // The built-in file as decoded (an empty object when there is none or it is not JSON).
   Json file = Json::object();
 
@@ -54,6 +57,7 @@ struct AppConfig {
   static inline const QString defaultApiOrigin = QStringLiteral("https://api.kordal.app");
   static inline const QString defaultWebsiteUrl = QStringLiteral("https://kordal.app");
   static inline const QString defaultWebPanelUrl = QStringLiteral("https://app.kordal.app");
+  static inline const QString defaultStorefrontDomain = QStringLiteral("kordal.store");
 
   // The built-in file with the overrides of the process environment.
   static AppConfig load();

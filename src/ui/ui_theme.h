@@ -46,6 +46,10 @@ enum class ColorRole {
 
 // Secondary text, captions, axis labels and inactive crumbs in both themes.
 inline constexpr QRgb kSecondaryTextGrey = 0xFF6C776F;
+// Printed table QR cards: title ink, caption and link ink, and the card's border on sheets.
+inline constexpr QRgb kQrCardInk = 0xFF0F172A;
+inline constexpr QRgb kQrCardMuted = 0xFF64748B;
+inline constexpr QRgb kQrCardBorder = 0xFFE0E0E0;
 
 class Theme {
 public:

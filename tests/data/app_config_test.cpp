@@ -21,3 +21,13 @@ TEST(AppConfig, OriginFromEnvironmentThenFileThenDefault) {
       AppConfig::fromSources(Json::parse(R"({"apiOrigin": ""})"), QProcessEnvironment()).apiOrigin,
       AppConfig::defaultApiOrigin);
 }
+
+TEST(AppConfig, StorefrontDomainFromEnvironmentThenFileThenDefault) {
+  const Json file = Json::parse(R"({"storefrontDomain": " shop.example.test "})");
+  QProcessEnvironment environment;
+  EXPECT_EQ(AppConfig::fromSources(file, environment).storefrontDomain, "shop.example.test");
+  environment.insert(QStringLiteral("KORDAL_STOREFRONT_DOMAIN"), QStringLiteral("menu.test"));
+  EXPECT_EQ(AppConfig::fromSources(file, environment).storefrontDomain, "menu.test");
+  EXPECT_EQ(AppConfig::fromSources(Json::object(), QProcessEnvironment()).storefrontDomain,
+            AppConfig::defaultStorefrontDomain);
+}

@@ -1,45 +1,16 @@
 #include "features/printing/printing_qr.h"
 
-#include <zbar.h>
+#include "support/qr_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace kordal;
-using namespace zbar;
 
 namespace {
 
-// Decodes a matrix drawn 4 pixels a module with a 4-module quiet zone; the bytes of every
-// QR symbol found.
-std::vector<QByteArray> decode(const QrMatrix &m) {
-  const int scale = 4, quiet = 4;
-  const int side = (m.size + 2 * quiet) * scale;
-  std::vector<unsigned char> grey(std::size_t(side) * side, 255);
-  for (int r = 0; r < m.size; ++r)
-    for (int c = 0; c < m.size; ++c)
-      if (m.dark(r, c))
-        for (int y = 0; y < scale; ++y)
-          for (int x = 0; x < scale; ++x)
-            grey[std::size_t((r + quiet) * scale + y) * side + (c + quiet) * scale + x] = 0;
-  zbar_image_scanner_t *scanner = zbar_image_scanner_create();
-  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-  zbar_image_t *image = zbar_image_create();
-  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-  zbar_image_set_size(image, side, side);
-  zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
-  std::vector<QByteArray> found;
-  if (zbar_scan_image(scanner, image) > 0) {
-    for (const zbar_symbol_t *s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
-      found.emplace_back(zbar_symbol_get_data(s), int(zbar_symbol_get_data_length(s)));
-  }
-  zbar_image_destroy(image);
-  zbar_image_scanner_destroy(scanner);
-  return found;
-}
+using kordal::testing::decodeQrMatrix;
 
 TEST(QrMatrix, DecodesBackToItsText) {
   const QString texts[] = {QStringLiteral("https://shapla-kitchen.test/i/105?s=ab12"),
@@ -51,7 +22,7 @@ TEST(QrMatrix, DecodesBackToItsText) {
       SCOPED_TRACE(text.toStdString() + (level == QrLevel::M ? " M" : " L"));
       const std::optional<QrMatrix> m = qrMatrix(text, level);
       ASSERT_TRUE(m);
-      EXPECT_EQ(decode(*m), std::vector<QByteArray>{text.toUtf8()});
+      EXPECT_EQ(decodeQrMatrix(*m), std::vector<QByteArray>{text.toUtf8()});
     }
   }
 }
@@ -70,7 +41,7 @@ TEST(QrMatrix, EveryMaskDecodesAndTheLowestPenaltyWins) {
       ASSERT_TRUE(m);
       EXPECT_EQ(m->mask, mask);
       if (n < 3) {
-        EXPECT_EQ(decode(*m), std::vector<QByteArray>{bytes}) << "mask " << mask;
+        EXPECT_EQ(decodeQrMatrix(*m), std::vector<QByteArray>{bytes}) << "mask " << mask;
       }
       const int penalty = qrMaskPenalty(*m);
       if (best < 0 || penalty < bestPenalty) {

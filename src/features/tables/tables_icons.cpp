@@ -32,6 +32,19 @@ void drawTablesOnGrid(QPainter &p, TablesIcon icon, const QColor &color) {
     p.setBrush(color);
     p.drawEllipse(QPointF(12, 12), 6, 6);
     break;
+  case TablesIcon::qrCode:
+    for (const QPointF corner : {QPointF(4, 4), QPointF(14, 4), QPointF(4, 14)})
+      p.drawRect(QRectF(corner, QSizeF(6, 6)));
+    p.drawLine(QPointF(14, 14), QPointF(14, 20));
+    p.drawLine(QPointF(17, 14), QPointF(20, 14));
+    p.drawLine(QPointF(17, 20), QPointF(20, 20));
+    p.drawLine(QPointF(20, 17), QPointF(20, 20));
+    break;
+  case TablesIcon::copy:
+    p.drawRoundedRect(QRectF(8, 8, 12, 12), 2, 2);
+    p.drawPolyline(
+        QPolygonF({QPointF(5, 15), QPointF(4, 15), QPointF(4, 4), QPointF(15, 4), QPointF(15, 5)}));
+    break;
   }
 }
 

@@ -13,6 +13,8 @@ enum class TablesIcon {
   list,
   moreVertical,
   dot,
+  qrCode,
+  copy,
 };
 
 QIcon tablesIcon(TablesIcon icon, ColorRole role);

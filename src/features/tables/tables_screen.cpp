@@ -10,9 +10,12 @@
 #include "features/branches/floors_texts.h"
 #include "features/orders/model/orders_model.h"
 #include "features/tables/table_form_sheet.h"
+#include "features/tables/table_qr.h"
+#include "features/tables/table_qr_sheet.h"
 #include "features/tables/tables_columns.h"
 #include "features/tables/tables_icons.h"
 #include "features/tables/tables_texts.h"
+#include "ui/ui_completion.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -321,8 +324,8 @@ TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), 
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
-  // The storefront subdomain for table links is read here once the QR codes land.
   fireAndForget(_load(), QStringLiteral("Tables load"));
+  fireAndForget(_loadSubdomain(), QStringLiteral("Tables subdomain"));
 }
 
 TablesScreen::~TablesScreen() = default;
@@ -463,7 +466,18 @@ QWidget *TablesScreen::_buildHeader() {
   segment(TablesIcon::grid, TablesText::boardView, "tables-view-board", true);
   segment(TablesIcon::list, TablesText::listView, "tables-view-list", false);
   fields.actions << toggle;
-  // The print-all QR button ("tables-print-all-qr") stands here once the QR codes land.
+  auto *printAll = new QPushButton(tablesIcon(TablesIcon::qrCode, ColorRole::onSurface),
+                                   _state.bilingual(isAtLeast(this, WindowSize::large)
+                                                        ? TablesText::downloadAllQr
+                                                        : TablesText::qrCode));
+  printAll->setObjectName(QStringLiteral("tables-print-all-qr"));
+  setButtonKind(printAll, ButtonKind::outlined);
+  printAll->setEnabled(_subdomainLoaded && !_printing && !_visibleTables().empty());
+  connect(printAll, &QPushButton::clicked, this, [self] {
+    if (self && !self->printing())
+      fireAndForget(self->_printAllQrs(), QStringLiteral("Tables QR print"));
+  });
+  fields.actions << printAll;
 
   auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
                                        _state.bilingual(BranchesText::exportCsv));
@@ -611,7 +625,13 @@ QMenu *TablesScreen::_tileMenu(const Json &row) {
       });
     }
     menu->addSeparator();
-    // The "QR code" entry stands here once the QR codes land.
+    QAction *qr = menu->addAction(tablesIcon(TablesIcon::qrCode, ColorRole::onSurface),
+                                  _state.bilingual(TablesText::qrCode));
+    qr->setObjectName(QStringLiteral("table-menu-qr"));
+    qr->setEnabled(_subdomainLoaded);
+    connect(qr, &QAction::triggered, this, [self, row] {
+      if (self) self->_openQr(row);
+    });
     QAction *edit = menu->addAction(kitIcon(KitIcon::pencil, ColorRole::onSurface),
                                     _state.bilingual(UiText::edit));
     edit->setObjectName(QStringLiteral("table-menu-edit"));
@@ -767,7 +787,14 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
   QPointer<TablesScreen> self(this);
   const QString id = QString::number(tableRowId(row));
   QList<QWidget *> actions;
-  // The "QR code" action ("table-qr-<id>") comes first once the QR codes land.
+  std::function<void()> openQr;
+  if (_subdomainLoaded)
+    openQr = [self, row] {
+      if (self) self->_openQr(row);
+    };
+  actions << rowActionButton(tablesIcon(TablesIcon::qrCode, ColorRole::onSurface),
+                             QStringLiteral("table-qr-") + id, _state.bilingual(TablesText::qrCode),
+                             openQr);
   if (_can("tables.edit"))
     actions << rowEditButton(_state, QStringLiteral("table-edit-") + id, std::nullopt, [self, row] {
       if (self) self->_openLater(row);
@@ -885,6 +912,8 @@ void TablesScreen::_update() {
                     {"skeleton", skeleton},
                     {"board", _boardView},
                     {"exporting", exporting()},
+                    {"qr", _subdomainLoaded},
+                    {"printing", _printing},
                     {"create", _can("tables.create") && isAtLeast(this, WindowSize::expanded)},
                     {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
@@ -938,8 +967,9 @@ void TablesScreen::_update() {
   }
   _table->setVisible(!_boardView);
   if (!_boardView) {
-    const Json table{{"locale", locale},     {"visible", visible},          {"floors", _floors},
-                     {"skeleton", skeleton}, {"online", _state.isOnline()}, {"session", sessionId}};
+    const Json table{{"locale", locale},      {"visible", visible},          {"floors", _floors},
+                     {"skeleton", skeleton},  {"online", _state.isOnline()}, {"session", sessionId},
+                     {"qr", _subdomainLoaded}};
     if (table != _tableShown) {
       _tableShown = table;
       _setTableFields();
@@ -958,6 +988,67 @@ void TablesScreen::_update() {
       _frame->clearFab();
     }
   }
+}
+
+namespace {
+
+// Resumes on the next turn of the event loop.
+QCoro::Task<> yieldToEventLoop() {
+  Completion<bool> turn;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [turn]() mutable { turn.settle(true); }, Qt::QueuedConnection);
+  co_await turn.wait();
+}
+
+} // namespace
+
+QCoro::Task<> TablesScreen::_loadSubdomain() {
+  QPointer<TablesScreen> self(this);
+  const QString subdomain = co_await _state.subdomain();
+  if (!self) co_return;
+  _subdomain = subdomain;
+  _subdomainLoaded = true;
+  _update();
+}
+
+void TablesScreen::_openQr(const Json &row) {
+  if (!_subdomainLoaded) return;
+  fireAndForget(TableQrSheet(this, _state, _subdomain, row), QStringLiteral("Table QR"));
+}
+
+QCoro::Task<> TablesScreen::_printAllQrs() {
+  QPointer<TablesScreen> self(this);
+  AppState &state = _state;
+  const Json rows = _visibleTables();
+  if (rows.empty()) {
+    showSnack(this, state.bilingual(TablesText::noTablesYet));
+    co_return;
+  }
+  _printing = true;
+  _update();
+  const QString subdomain = _subdomain;
+  const QString caption = state.bilingual(TablesText::scanToOrder);
+  const Messenger messenger = messengerOf(this);
+  try {
+    QList<QByteArray> cards;
+    for (const Json &row : rows) {
+      // One card per event-loop turn, so the page stays responsive.
+      co_await yieldToEventLoop();
+      if (!self) co_return;
+      const QString title = tableLabel(row);
+      const QString link = tableOrderingUrl(subdomain, row);
+      cards.append(co_await renderTableQrCard(title, caption, link));
+    }
+    QWidget *context = self.data();
+    const QString documentName = QStringLiteral("table-qr-codes");
+    co_await printQrCards(context, cards, documentName);
+  } catch (...) {
+    const QString text = errorSnackText(state, errorText(std::current_exception()));
+    if (self) showSnackOn(messenger, text);
+  }
+  if (!self) co_return;
+  _printing = false;
+  _update();
 }
 
 QCoro::Task<> TablesScreen::_load() {

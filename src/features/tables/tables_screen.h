@@ -105,6 +105,10 @@ public:
   void setStatusFilter(const QString &value);
   void resetFilters();
   bool loading() const { return _loading; }
+  // The storefront subdomain for table links, and whether its read has ended.
+  const QString &subdomain() const { return _subdomain; }
+  bool subdomainLoaded() const { return _subdomainLoaded; }
+  bool printing() const { return _printing; }
   bool exporting() const { return _exportAction.busy(); }
   const std::optional<QString> &error() const { return _error; }
   ListPage *frame() const { return _frame; }
@@ -126,6 +130,10 @@ public:
   QString filterText() const;
 
   QCoro::Task<> _load();
+  QCoro::Task<> _loadSubdomain();
+  // The QR cards of the visible tables on A4 sheets.
+  QCoro::Task<> _printAllQrs();
+  void _openQr(const Json &row);
   QCoro::Task<> _export();
   QCoro::Task<bool> _openForm(std::optional<Json> editing,
                               std::optional<QString> prefillBranch = std::nullopt,
@@ -162,6 +170,9 @@ private:
   QString _floorFilter = QStringLiteral("all");
   QString _statusFilter = QStringLiteral("all");
   bool _loading = true;
+  QString _subdomain;
+  bool _subdomainLoaded = false;
+  bool _printing = false;
   std::optional<QString> _error;
   // Only the newest load applies its answer.
   quint64 _generation = 0;

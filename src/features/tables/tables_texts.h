@@ -59,6 +59,14 @@ inline constexpr BilingualText chooseFloor{"Please choose a floor", "অনু�
 inline constexpr BilingualText tableCreated{"Table created", "টেবিল তৈরি হয়েছে"};
 inline constexpr BilingualText tableUpdated{"Table updated", "টেবিল আপডেট হয়েছে"};
 inline constexpr BilingualText qrCode{"QR code", "কিউআর কোড"};
+inline constexpr BilingualText qrGuestsScan{"Guests scan this to order from their phone.",
+                                            "অতিথিরা নিজেদের ফোন থেকে অর্ডার করতে এটি স্ক্যান করেন।"};
+inline constexpr BilingualText orderingLink{"Ordering link", "অর্ডারের লিঙ্ক"};
+inline constexpr BilingualText copy{"Copy", "কপি"};
+inline constexpr BilingualText download{"Download", "ডাউনলোড"};
+inline constexpr BilingualText linkCopied{"Link copied", "লিঙ্ক কপি হয়েছে"};
+inline constexpr BilingualText downloadAllQr{"Download all QR codes", "সব কিউআর কোড ডাউনলোড"};
+inline constexpr BilingualText scanToOrder{"Scan to order", "অর্ডার করতে স্ক্যান করুন"};
 
 inline constexpr const BilingualText *kEntries[] = {
     &tablesWord,    &availableWord,   &boardView,       &listView,
@@ -70,7 +78,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &nameHint,      &tableNumber,     &tableNumberHelp, &capacity,
     &type,          &status,          &minimumCharge,   &bookable,
     &bookableHelp,  &activeHelp,      &chooseFloor,     &tableCreated,
-    &tableUpdated,  &qrCode,
+    &tableUpdated,  &qrCode,          &qrGuestsScan,    &orderingLink,
+    &copy,          &download,        &linkCopied,      &scanToOrder,
 };
 
 } // namespace kordal::TablesText

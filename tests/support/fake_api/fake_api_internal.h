@@ -81,6 +81,8 @@ Json dashboardByUser(const Json &orders, const std::string &today, const Json &s
 void installTableRoutes(FakeApi &api);
 // Inventory categories and suppliers: lists and writes (fake_api_inventory.cpp).
 void installInventoryCatalogRoutes(FakeApi &api);
+// GET /api/tenant/context: the tenant's subdomain.
+void installTenantContextRoutes(FakeApi &api);
 // Their demo rows: an inactive one of each and a supplier named like a formula.
 void addInventoryDemo(Json &store);
 // The server reports by id (fake_api_reports.cpp).

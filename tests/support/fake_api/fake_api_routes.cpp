@@ -417,6 +417,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installSettingsRoutes(*this);
   detail::installExpenseRoutes(*this);
   detail::installSupportRoutes(*this);
+  detail::installTenantContextRoutes(*this);
 }
 
 namespace detail {

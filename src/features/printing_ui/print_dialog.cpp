@@ -1,0 +1,63 @@
+#include "features/printing_ui/print_dialog.h"
+
+#include "features/printing/printing_transport.h"
+
+#include <QCoroSignal>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace kordal {
+
+namespace {
+
+PrintDialogScript &script() {
+  static PrintDialogScript current;
+  return current;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace
+
+PrintDialogScript setPrintDialogScript(PrintDialogScript next) {
+  PrintDialogScript previous = std::move(script());
+  script() = std::move(next);
+  return previous;
+}
+
+QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName) {
+  auto printer = std::make_shared<QPrinter>();
+  printer->setDocName(jobName);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  QPointer<QPrintDialog> dialog =
+      new QPrintDialog(printer.get(), context ? context->window() : nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  dialog->setWindowTitle(jobName);
+  dialog->open();
+  if (script()) script()(dialog);
+  // A script may already have closed it.
+  int result = dialog->result();
+  if (dialog->isVisible()) result = co_await qCoro(dialog.data(), &QDialog::finished);
+  if (dialog) dialog->deleteLater();
+  if (result != QDialog::Accepted) co_return;
+  if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+    writeFile(printer->outputFileName(), pdf);
+    co_return;
+  }
+  const std::optional<QString> error =
+      co_await sendPdfToPrinter(printer->printerName(), pdf, jobName);
+  if (error) throw std::runtime_error(error->toStdString());
+}
+
+} // namespace kordal

@@ -1,0 +1,26 @@
+#pragma once
+// The one system print dialog for finished PDF documents. It is opened with open() and awaited
+// on finished; the same prepared bytes go to the chosen queue as one job, or into the chosen
+// file. Throws std::runtime_error when the queue refuses the job or the file cannot be written;
+// a cancelled dialog does nothing.
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+class QPrintDialog;
+class QWidget;
+
+namespace kordal {
+
+// Called with each print dialog right after it opened (tests accept or reject it there);
+// nothing by default. Returns the script it replaces.
+using PrintDialogScript = std::function<void(QPrintDialog *)>;
+PrintDialogScript setPrintDialogScript(PrintDialogScript script);
+
+// Opens the dialog over the context's window with the job name and A4 proposed.
+QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName);
+
+} // namespace kordal

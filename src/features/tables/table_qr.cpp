@@ -1,0 +1,152 @@
+#include "features/tables/table_qr.h"
+
+#include "data/app_config.h"
+#include "features/printing/printing_qr.h"
+#include "ui/ui_theme.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace kordal {
+
+namespace {
+
+constexpr double kCardWidth = 420;
+constexpr double kCardMargin = 28;
+constexpr double kTextWidth = 364;
+constexpr double kQrSide = 364;
+constexpr double kGrow = 0.25;
+
+QFont cardFont(double pixels, int weight) {
+  QFont font;
+  QStringList families = kitFontFamilies();
+  families << QStringLiteral("Vrinda") << QStringLiteral("Shonar Bangla");
+  font.setFamilies(families);
+  font.setPixelSize(int(pixels));
+  font.setWeight(QFont::Weight(weight));
+  return font;
+}
+
+// One centred paragraph, wrapped to the text width; its height is what it draws.
+struct Paragraph {
+  Paragraph(const QString &text, const QFont &font, QRgb color) : layout(text, font), color(color) {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(kTextWidth);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    height = y;
+  }
+  void draw(QPainter &p, QPointF at) {
+    p.setPen(QColor::fromRgb(color));
+    layout.draw(&p, at);
+  }
+  QTextLayout layout;
+  QRgb color;
+  double height = 0;
+};
+
+} // namespace
+
+QString tableOrderingUrl(const QString &subdomain, const Json &row) {
+  return tableOrderingUrl(subdomain, row, AppConfig::current().storefrontDomain);
+}
+
+QList<QRectF> qrModuleRects(const QString &data, double side) {
+  QList<QRectF> rects;
+  const std::optional<QrMatrix> matrix = qrMatrix(data, QrLevel::L);
+  if (!matrix || matrix->size == 0) return rects;
+  const int n = matrix->size;
+  const double module = side / n;
+  for (int row = 0; row < n; ++row) {
+    int column = 0;
+    while (column < n) {
+      if (!matrix->dark(row, column)) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      while (column < n && matrix->dark(row, column)) ++column;
+      rects.append(QRectF(start * module, row * module, (column - start) * module, module));
+    }
+  }
+  return rects;
+}
+
+QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link) {
+  const QList<QRectF> modules = qrModuleRects(link, kQrSide);
+  if (modules.isEmpty()) throw std::runtime_error("The link is too long for a QR code");
+  Paragraph head(title, cardFont(30, 800), kQrCardInk);
+  Paragraph sub(caption, cardFont(14, 400), kQrCardMuted);
+  Paragraph foot(link, cardFont(10, 400), kQrCardMuted);
+  const double qrTop = kCardMargin + head.height + 4 + sub.height + 16;
+  const double height = qrTop + kQrSide + 12 + foot.height + kCardMargin;
+
+  QImage image(int(kCardWidth * 2), int(std::lround(height * 2)), QImage::Format_RGB32);
+  if (image.isNull()) throw std::runtime_error("The card picture could not be made");
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(2, 2);
+  head.draw(p, QPointF(kCardMargin, kCardMargin));
+  sub.draw(p, QPointF(kCardMargin, kCardMargin + head.height + 4));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  for (const QRectF &r : modules)
+    p.drawRect(r.translated(kCardMargin, qrTop).adjusted(-kGrow, -kGrow, kGrow, kGrow));
+  foot.draw(p, QPointF(kCardMargin, qrTop + kQrSide + 12));
+  p.end();
+  return image;
+}
+
+QCoro::Task<QByteArray> renderTableQrCard(QString title, QString caption, QString link) {
+  QByteArray png;
+  {
+    const QImage image = renderTableQrCardImage(title, caption, link);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("The card could not be encoded");
+  }
+  co_return png;
+}
+
+QrView::QrView(const QString &data, QWidget *parent) : QWidget(parent), _data(data) {
+  setObjectName(QStringLiteral("table-qr-image"));
+  setFixedSize(220, 220);
+}
+
+void QrView::setData(const QString &data) {
+  if (data == _data) return;
+  _data = data;
+  _side = -1;
+  update();
+}
+
+void QrView::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const double side = std::min(width(), height());
+  if (side != _side) {
+    _rects = qrModuleRects(_data, side);
+    _side = side;
+    ++_layouts;
+  }
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  for (const QRectF &r : _rects) p.drawRect(r.adjusted(-kGrow, -kGrow, kGrow, kGrow));
+}
+
+} // namespace kordal

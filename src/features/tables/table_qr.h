@@ -1,0 +1,53 @@
+#pragma once
+// Table QR codes: the ordering link with the built-in storefront domain, the dark-module
+// rectangles of a code, the on-screen view, and the printable card picture.
+
+#include "core/json.h"
+#include "features/tables/model/table_qr_model.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <qcorotask.h>
+
+namespace kordal {
+
+// tableOrderingUrl under AppConfig::current().storefrontDomain.
+QString tableOrderingUrl(const QString &subdomain, const Json &row);
+
+// One rectangle per horizontal run of dark modules of the level-L code of the data, fitted to
+// a side × side square (no quiet zone); rows top to bottom, runs left to right. Empty when the
+// data cannot be encoded.
+QList<QRectF> qrModuleRects(const QString &data, double side);
+
+// The card picture: 840 pixels wide, round(2 × H) high, drawn at pixel ratio 2. Throws
+// std::runtime_error when the link cannot be encoded.
+QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link);
+// The card as PNG bytes. Throws std::runtime_error when it cannot be made.
+QCoro::Task<QByteArray> renderTableQrCard(QString title, QString caption, QString link);
+
+// A 220 × 220 white square with the QR code of its data; the rectangles are recomputed only for
+// new data or a new side.
+class QrView : public QWidget {
+  Q_OBJECT
+public:
+  explicit QrView(const QString &data, QWidget *parent = nullptr);
+  QString data() const { return _data; }
+  void setData(const QString &data);
+  // How often the rectangles were computed (for tests).
+  int layoutCount() const { return _layouts; }
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QString _data;
+  double _side = -1;
+  QList<QRectF> _rects;
+  int _layouts = 0;
+};
+
+} // namespace kordal
