@@ -411,6 +411,7 @@ Json FakeApi::demoData() {
       Json{{"amount", 500}, {"paymentMethodId", 3}, {"note", "BKASH · Ref 8N7A1B2C3D"}},
       "2025-06-01T12:50:00.000000Z");
   detail::addInventoryDemo(store);
+  detail::addStockDocumentDemo(store);
   return store;
 }
 

@@ -435,6 +435,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installCustomerRoutes(*this);
   detail::installTableRoutes(*this);
   detail::installInventoryCatalogRoutes(*this);
+  detail::installStockDocumentRoutes(*this);
 }
 
 namespace detail {
