@@ -32,8 +32,10 @@ protected:
   // The wastage 9 with the lines 5, 6 and 7.
   void seedLines() {
     server.withStore([](Json &store) {
-      store["wastages"].push_back(Json{{"id", 9}, {"wastageNumber", "WST-9"},
-                                       {"wastageDate", "2025-06-01"}, {"status", "draft"}});
+      store["wastages"].push_back(Json{{"id", 9},
+                                       {"wastageNumber", "WST-9"},
+                                       {"wastageDate", "2025-06-01"},
+                                       {"status", "draft"}});
       for (int id : {5, 6, 7})
         store["wastageItems"].push_back(
             Json{{"id", id}, {"wastageId", 9}, {"inventoryItemId", 1}, {"quantity", "1.00"}});
@@ -67,14 +69,12 @@ protected:
     request.kind = &wastageDocument();
     request.documentId = documentId;
     request.numberText = numberText;
-    request.header =
-        buildWastagePayload(numberText, QStringLiteral("2025-06-02"), QStringLiteral("expired"),
-                            QStringLiteral("recorded"), {});
+    request.header = buildWastagePayload(numberText, QStringLiteral("2025-06-02"),
+                                         QStringLiteral("expired"), QStringLiteral("recorded"), {});
     for (const WastageLine &line : lines) request.lineIds.append(line.id);
     request.lineBody = [lines](qint64 headerId, int index) {
-      return buildWastageLinePayload(headerId, lines[index], lines[index].inventoryItemId == "1"
-                                                                 ? 40.0
-                                                                 : 0.0);
+      return buildWastageLinePayload(headerId, lines[index],
+                                     lines[index].inventoryItemId == "1" ? 40.0 : 0.0);
     };
     auto task = saveStockDocument(*state, page, std::move(request), memo,
                                   [this](bool saving) { savingCalls.push_back(saving); });
@@ -91,8 +91,8 @@ TEST_F(StockSaveTest, ALineCountsWithAnItemAndAQuantityAboveZero) {
     const char *quantity;
     bool complete;
   } cases[] = {
-      {"3", "2", true},   {"3", "0.5kg", true}, {"", "2", false}, {"3", "0", false},
-      {"3", ".", false},  {"3", "", false},     {"3", "-1", false},
+      {"3", "2", true},  {"3", "0.5kg", true}, {"", "2", false},   {"3", "0", false},
+      {"3", ".", false}, {"3", "", false},     {"3", "-1", false},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(lineIsComplete(WastageLine{{}, c.item, c.quantity, {}}), c.complete)
@@ -142,15 +142,16 @@ TEST_F(StockSaveTest, BodiesCarryTwoDecimalTextsAndNullForBlanks) {
   const Json drawn = buildWastagePayload(" ", "", "damaged", "recorded", {});
   EXPECT_TRUE(QString::fromStdString(drawn["wastageNumber"]).startsWith("WST-"));
   EXPECT_EQ(drawn["wastageDate"], isoDate().toStdString());
-  EXPECT_TRUE(QString::fromStdString(buildProductionPayload("", "", "draft", {})["productionNumber"])
-                  .startsWith("PRD-"));
+  EXPECT_TRUE(
+      QString::fromStdString(buildProductionPayload("", "", "draft", {})["productionNumber"])
+          .startsWith("PRD-"));
 }
 
 TEST_F(StockSaveTest, SyncDeletesStaleLinesFirstThenSendsTheRestInFormOrder) {
   seedLines();
   server.clearRequests();
-  runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7},
-                            {put(5), post(), put(7)}));
+  runSync(
+      syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, {put(5), post(), put(7)}));
   const std::vector<Sent> expected{{"DELETE", "/api/tenant/wastage-items/6"},
                                    {"PUT", "/api/tenant/wastage-items/5"},
                                    {"POST", "/api/tenant/wastage-items"},
@@ -192,8 +193,7 @@ TEST_F(StockSaveTest, AFailingLinePostStopsTheRest) {
   server.clearRequests();
   auto progress = std::make_shared<LineSyncProgress>();
   EXPECT_THROW(runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7},
-                                         {post("2"), post("3"), put(5), put(6), put(7)},
-                                         progress)),
+                                         {post("2"), post("3"), put(5), put(6), put(7)}, progress)),
                ApiFailure);
   EXPECT_EQ(sentUnder("/api/tenant/wastage-items"),
             (std::vector<Sent>{{"POST", "/api/tenant/wastage-items"},
@@ -222,11 +222,11 @@ TEST_F(StockSaveTest, ARetryAfterAFailedLineKeepsTheHeaderAndTheCreatedLine) {
   const DocumentSaveOutcome retried = saveWastage(page, std::nullopt, "WST-77", lines);
   EXPECT_TRUE(retried.saved);
   const std::string header = "/api/tenant/wastages/" + std::to_string(*memo->createdId);
-  EXPECT_EQ(sentUnder("/api/tenant/wastage"),
-            (std::vector<Sent>{{"PUT", header},
-                               {"PUT", "/api/tenant/wastage-items/" +
-                                           std::to_string(*failed.lineIds[0])},
-                               {"POST", "/api/tenant/wastage-items"}}));
+  EXPECT_EQ(
+      sentUnder("/api/tenant/wastage"),
+      (std::vector<Sent>{{"PUT", header},
+                         {"PUT", "/api/tenant/wastage-items/" + std::to_string(*failed.lineIds[0])},
+                         {"POST", "/api/tenant/wastage-items"}}));
   EXPECT_EQ(server.requestsTo("PUT", header).at(0).json()["wastageNumber"], "WST-77");
   EXPECT_EQ(rowsOf("wastages").size(), wastagesBefore + 1);
   EXPECT_EQ(lineIdsOf(*memo->createdId).size(), 2u);
@@ -329,6 +329,26 @@ TEST_F(StockSaveTest, APageClosedMidSaveGetsNoMessage) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(savingCalls, std::vector<bool>{true});
   EXPECT_EQ(server.requestsTo("POST", "/api/tenant/wastage-items").size(), 1u);
+}
+
+TEST_F(StockSaveTest, StockItemsAreReadCreatedUpdatedAndDeletedOneByOne) {
+  const Json created = runSync(state->sendMutation("/api/tenant/inventory-items",
+                                                   Json{{"name", "Lentils"}, {"unit", "kg"}}));
+  const qint64 id = jsonInt(jsonAt(jsonAt(created, "data"), "id"));
+  ASSERT_GT(id, 5);
+  const QString path = "/api/tenant/inventory-items/" + QString::number(id);
+  runSync(state->sendMutation(path, Json{{"minimumStock", "4.00"}}, QStringLiteral("PUT")));
+  const Json *row = nullptr;
+  const Json items = rowsOf("inventoryItems");
+  for (const Json &item : items)
+    if (item.value("id", 0LL) == id) row = &item;
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((*row)["name"], "Lentils");
+  EXPECT_EQ((*row)["minimumStock"], "4.00");
+  runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE")));
+  EXPECT_THROW(runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"))),
+               ApiFailure);
+  EXPECT_EQ(rowsOf("inventoryItems").size(), items.size() - 1);
 }
 
 } // namespace kordal

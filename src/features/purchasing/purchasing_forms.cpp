@@ -24,8 +24,7 @@ namespace {
 // A failure of the save's own making; shown as "Bad state: <message>".
 class BadStateError : public std::exception {
 public:
-  explicit BadStateError(const char *message)
-      : _what(std::string("Bad state: ") + message) {}
+  explicit BadStateError(const char *message) : _what(std::string("Bad state: ") + message) {}
   const char *what() const noexcept override { return _what.c_str(); }
 
 private:
@@ -147,8 +146,8 @@ QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64
   for (int i = 0; i < requests.size(); ++i) {
     const LineRequest &request = requests[i];
     if (request.id) {
-      co_await state.sendMutation(itemsPath + u'/' + QString::number(*request.id),
-                                  request.payload, QStringLiteral("PUT"));
+      co_await state.sendMutation(itemsPath + u'/' + QString::number(*request.id), request.payload,
+                                  QStringLiteral("PUT"));
     } else {
       const Json answer = co_await state.sendMutation(itemsPath, request.payload);
       progress->createdIds[i] = createdIdOf(answer);
@@ -157,34 +156,42 @@ QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64
 }
 
 const StockDocumentKind &wastageDocument() {
-  static const StockDocumentKind kind{"/api/tenant/wastages", "/api/tenant/wastage-items",
-                                      "wastageNumber", PurchasingText::wastageCreated,
+  static const StockDocumentKind kind{"/api/tenant/wastages",
+                                      "/api/tenant/wastage-items",
+                                      "wastageNumber",
+                                      PurchasingText::wastageCreated,
                                       PurchasingText::wastageUpdated,
                                       "Could not resolve wastage id"};
   return kind;
 }
 
 const StockDocumentKind &productionDocument() {
-  static const StockDocumentKind kind{"/api/tenant/productions", "/api/tenant/production-items",
-                                      "productionNumber", PurchasingText::productionCreated,
+  static const StockDocumentKind kind{"/api/tenant/productions",
+                                      "/api/tenant/production-items",
+                                      "productionNumber",
+                                      PurchasingText::productionCreated,
                                       PurchasingText::productionUpdated,
                                       "Could not resolve production id"};
   return kind;
 }
 
 const StockDocumentKind &purchaseOrderDocument() {
-  static const StockDocumentKind kind{
-      "/api/tenant/purchase-orders",       "/api/tenant/purchase-order-items",
-      "orderNumber",                       PurchasingText::purchaseOrderCreated,
-      PurchasingText::purchaseOrderUpdated, "Could not resolve purchase order id"};
+  static const StockDocumentKind kind{"/api/tenant/purchase-orders",
+                                      "/api/tenant/purchase-order-items",
+                                      "orderNumber",
+                                      PurchasingText::purchaseOrderCreated,
+                                      PurchasingText::purchaseOrderUpdated,
+                                      "Could not resolve purchase order id"};
   return kind;
 }
 
 const StockDocumentKind &requisitionDocument() {
-  static const StockDocumentKind kind{
-      "/api/tenant/requisitions",         "/api/tenant/requisition-items",
-      "requisitionNumber",                PurchasingText::requisitionSubmitted,
-      PurchasingText::requisitionUpdated, "Could not resolve requisition id"};
+  static const StockDocumentKind kind{"/api/tenant/requisitions",
+                                      "/api/tenant/requisition-items",
+                                      "requisitionNumber",
+                                      PurchasingText::requisitionSubmitted,
+                                      PurchasingText::requisitionUpdated,
+                                      "Could not resolve requisition id"};
   return kind;
 }
 
@@ -233,8 +240,8 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     for (int i = 0; i < request.lineIds.size(); ++i)
       lines.append(LineRequest{request.lineIds[i], request.lineBody(*headerId, i)});
     synced = true;
-    co_await syncDocumentLines(state, QString::fromLatin1(kind.itemsPath), memo->existingIds,
-                               lines, progress);
+    co_await syncDocumentLines(state, QString::fromLatin1(kind.itemsPath), memo->existingIds, lines,
+                               progress);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -255,8 +262,8 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     co_return outcome;
   }
   outcome.saved = true;
-  showSnack(shown, state.bilingual(creating ? kind.created : kind.updated) +
-                       QStringLiteral(" · ") + number);
+  showSnack(shown, state.bilingual(creating ? kind.created : kind.updated) + QStringLiteral(" · ") +
+                       number);
   if (setSaving) setSaving(false);
   if (navigator) navigator->popPage(shown, QVariant(true));
   co_return outcome;

@@ -78,8 +78,8 @@ Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line);
 
 // What one sync got the server to hold, also when it failed part way.
 struct LineSyncProgress {
-  QList<qint64> deletedIds;                  // existing ids whose DELETE succeeded
-  QList<std::optional<qint64>> createdIds;   // per request: the id its POST answered
+  QList<qint64> deletedIds;                // existing ids whose DELETE succeeded
+  QList<std::optional<qint64>> createdIds; // per request: the id its POST answered
 };
 
 // Deletes the existing lines no request carries (all started before any is awaited; the first
@@ -119,9 +119,9 @@ struct DocumentSaveState {
 // index-th kept line for a header id; it must hold copies only (it runs after awaits).
 struct DocumentSaveRequest {
   const StockDocumentKind *kind = nullptr;
-  std::optional<qint64> documentId; // given to the page; none for a new document
-  QString numberText;               // the number field as typed
-  Json header;                      // the header body, its number drawn when the field is blank
+  std::optional<qint64> documentId;     // given to the page; none for a new document
+  QString numberText;                   // the number field as typed
+  Json header;                          // the header body, its number drawn when the field is blank
   QList<std::optional<qint64>> lineIds; // the kept lines' ids, in form order
   std::function<Json(qint64 headerId, int index)> lineBody;
 };

@@ -76,7 +76,8 @@ void installTableRoutes(FakeApi &api);
 void installInventoryCatalogRoutes(FakeApi &api);
 // Their demo rows: an inactive one of each and a supplier named like a formula.
 void addInventoryDemo(Json &store);
-// Wastages and productions with their line records; the header POST's id shape is switchable.
+// Stock items one by one; wastages and productions with their line records (the header POST's
+// id shape is switchable).
 void installStockDocumentRoutes(FakeApi &api);
 // Their demo rows: documents with lines, one without, a wastage without a reason.
 void addStockDocumentDemo(Json &store);

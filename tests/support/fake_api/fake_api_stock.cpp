@@ -1,9 +1,9 @@
-// Stock documents: wastages and productions with their line records under separate items paths,
-// listed as {"data": rows}, read one by one, created, updated (members merged) and deleted.
-// The header POST answers the new id in the shape the store's "stockIdShape" names: "id"
-// (default) {"id": n}, "data" {"data": {"id": n}}, "insertId" {"insertId": n}, "none" {}.
-// A line POST answers {"data": row}; one whose "quantity" equals the store's
-// "refuseLineQuantity" is refused with 422.
+// Stock items (read one, create, update, delete) and stock documents: wastages and productions with
+// their line records under separate items paths, listed as {"data": rows}, read one by one,
+// created, updated (members merged) and deleted. The header POST answers the new id in the shape
+// the store's "stockIdShape" names: "id" (default) {"id": n}, "data" {"data": {"id": n}},
+// "insertId" {"insertId": n}, "none" {}. A line POST answers {"data": row}; one whose "quantity"
+// equals the store's "refuseLineQuantity" is refused with 422.
 #include "support/fake_api/fake_api_internal.h"
 
 #include <algorithm>
@@ -25,10 +25,12 @@ long long nextId(const Json &rows) {
 }
 
 void installRecords(FakeApi &api, const std::string &path, const std::string &key,
-                    const std::string &noun, bool header) {
-  api.tenantRoute("GET", path, [key](const RecordedRequest &, Json &store) {
-    return Reply::json(Json{{"data", rowsOf(store, key)}});
-  });
+                    const std::string &noun, bool header, bool list = true) {
+  if (list) {
+    api.tenantRoute("GET", path, [key](const RecordedRequest &, Json &store) {
+      return Reply::json(Json{{"data", rowsOf(store, key)}});
+    });
+  }
   api.tenantRoute("GET", path + "/{id}", [key, noun](const RecordedRequest &request, Json &store) {
     const Json *row = rowById(rowsOf(store, key), integer(Json(request.param("id"))));
     if (!row) return Reply::error(404, noun + " not found.");
@@ -81,11 +83,13 @@ void installRecords(FakeApi &api, const std::string &path, const std::string &ke
 } // namespace
 
 void installStockDocumentRoutes(FakeApi &api) {
+  // The list of stock items stays the branch-filtered plain list.
+  installRecords(api, "/api/tenant/inventory-items", "inventoryItems", "Inventory item", false,
+                 false);
   installRecords(api, "/api/tenant/wastages", "wastages", "Wastage", true);
   installRecords(api, "/api/tenant/wastage-items", "wastageItems", "Wastage item", false);
   installRecords(api, "/api/tenant/productions", "productions", "Production", true);
-  installRecords(api, "/api/tenant/production-items", "productionItems", "Production item",
-                 false);
+  installRecords(api, "/api/tenant/production-items", "productionItems", "Production item", false);
 }
 
 void addStockDocumentDemo(Json &store) {
