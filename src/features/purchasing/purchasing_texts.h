@@ -16,9 +16,32 @@ inline constexpr BilingualText noPermission{
     "You do not have permission to make this change. Ask an admin for the \"%1\" permission.",
     "এই পরিবর্তন করার অনুমতি আপনার নেই। অ্যাডমিনের কাছে \"%1\" অনুমতি চান।"};
 
+inline constexpr BilingualText addAtLeastOneLine{"Add at least one line item.",
+                                                 "অন্তত একটি লাইন আইটেম যোগ করুন।"};
+inline constexpr BilingualText wastageCreated{"Wastage created", "অপচয় তৈরি হয়েছে"};
+inline constexpr BilingualText wastageUpdated{"Wastage updated", "অপচয় আপডেট হয়েছে"};
+inline constexpr BilingualText productionCreated{"Production created", "প্রোডাকশন তৈরি হয়েছে"};
+inline constexpr BilingualText productionUpdated{"Production updated", "প্রোডাকশন আপডেট হয়েছে"};
+inline constexpr BilingualText purchaseOrderCreated{"Purchase order created",
+                                                    "পারচেজ অর্ডার তৈরি হয়েছে"};
+inline constexpr BilingualText purchaseOrderUpdated{"Purchase order updated",
+                                                    "পারচেজ অর্ডার আপডেট হয়েছে"};
+inline constexpr BilingualText requisitionSubmitted{"Requisition submitted",
+                                                    "রিকুইজিশন সাবমিট হয়েছে"};
+inline constexpr BilingualText requisitionUpdated{"Requisition updated", "রিকুইজিশন আপডেট হয়েছে"};
+
 inline constexpr const BilingualText *kEntries[] = {
     &demoCannotChangePurchasing,
     &noPermission,
+    &addAtLeastOneLine,
+    &wastageCreated,
+    &wastageUpdated,
+    &productionCreated,
+    &productionUpdated,
+    &purchaseOrderCreated,
+    &purchaseOrderUpdated,
+    &requisitionSubmitted,
+    &requisitionUpdated,
 };
 
 } // namespace kordal::PurchasingText

@@ -199,14 +199,21 @@ constexpr const char *kDemoJson = R"json({
      "footerText": "Shapla Kitchen · Gulshan", "autoPrint": false, "printCopies": 1}
   ],
   "inventoryItems": [
-    {"id": 1, "name": "Basmati rice", "unit": "kg", "currentStock": 18, "minimumStock": 25,
-     "costPerUnit": 140, "branchId": 1},
-    {"id": 2, "name": "Chicken", "unit": "kg", "currentStock": 12, "minimumStock": 10,
-     "costPerUnit": 260, "branchId": 1},
-    {"id": 3, "name": "Mutton", "unit": "kg", "currentStock": 8, "minimumStock": 5,
-     "costPerUnit": 1100, "branchId": 1},
-    {"id": 4, "name": "Soybean oil", "unit": "litre", "currentStock": 30, "minimumStock": 15,
-     "costPerUnit": 180, "branchId": 2}
+    {"id": 1, "name": "Basmati rice", "sku": "RICE-BAS", "unit": "kg", "currentStock": 18,
+     "minimumStock": 25, "costPerUnit": 140, "unitCost": 140, "inventoryCategoryId": 1,
+     "supplierId": 1, "isActive": true, "branchId": 1},
+    {"id": 2, "name": "Chicken", "sku": "MEAT-CHK", "unit": "kg", "currentStock": 12,
+     "minimumStock": 10, "costPerUnit": 260, "unitCost": 260, "inventoryCategoryId": 3,
+     "supplierId": 1, "isActive": true, "branchId": 1},
+    {"id": 3, "name": "Mutton", "sku": null, "unit": "kg", "currentStock": 8, "minimumStock": 5,
+     "costPerUnit": 1100, "unitCost": 1100, "inventoryCategoryId": 3, "supplierId": null,
+     "isActive": true, "branchId": 1},
+    {"id": 4, "name": "Soybean oil", "sku": "OIL-SOY", "unit": "litre", "currentStock": 30,
+     "minimumStock": 15, "costPerUnit": 180, "unitCost": 180, "inventoryCategoryId": 1,
+     "supplierId": 1, "isActive": true, "branchId": 2},
+    {"id": 5, "name": "Ghee", "sku": "DAIRY-GHEE", "unit": "kg", "currentStock": 3,
+     "costPerUnit": 1250, "unitCost": 1250, "inventoryCategoryId": 2, "supplierId": 2,
+     "isActive": true, "branchId": 1}
   ],
   "employees": [
     {"id": 1, "name": "Rahim Uddin", "role": "admin", "phone": "01711000001", "branchId": null},
@@ -441,6 +448,7 @@ Json FakeApi::demoData() {
       "2025-06-01T12:50:00.000000Z");
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
+  detail::addStockDocumentDemo(store);
   return store;
 }
 

@@ -90,5 +90,10 @@ void installReportRoutes(FakeApi &api);
 // Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
 void installDiscountRoutes(FakeApi &api);
 void installSettingsRoutes(FakeApi &api);
+// Stock items one by one; wastages and productions with their line records (the header POST's
+// id shape is switchable).
+void installStockDocumentRoutes(FakeApi &api);
+// Their demo rows: documents with lines, one without, a wastage without a reason.
+void addStockDocumentDemo(Json &store);
 
 } // namespace kordal::fake::detail

@@ -418,6 +418,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installExpenseRoutes(*this);
   detail::installSupportRoutes(*this);
   detail::installTenantContextRoutes(*this);
+  detail::installStockDocumentRoutes(*this);
 }
 
 namespace detail {

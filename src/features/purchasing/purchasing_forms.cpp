@@ -1,0 +1,272 @@
+#include "features/purchasing/purchasing_forms.h"
+
+#include "app_state/app_state.h"
+#include "core/document_number.h"
+#include "core/iso_date.h"
+#include "core/number_format.h"
+#include "features/purchasing/purchasing_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace kordal {
+
+namespace {
+
+// A failure of the save's own making; shown as "Bad state: <message>".
+class BadStateError : public std::exception {
+public:
+  explicit BadStateError(const char *message) : _what(std::string("Bad state: ") + message) {}
+  const char *what() const noexcept override { return _what.c_str(); }
+
+private:
+  std::string _what;
+};
+
+Json trimmedOrNull(const QString &text) {
+  const QString trimmed = text.trimmed();
+  return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
+}
+
+Json fixed2(double value) { return Json(formatFixed2(value).toStdString()); }
+
+qint64 itemIdOf(const QString &text) {
+  bool ok = false;
+  const qint64 id = text.toLongLong(&ok, 10);
+  return ok ? id : 0;
+}
+
+// Records the first failure to happen; the sync throws it once every DELETE has finished.
+struct DeleteRound {
+  std::exception_ptr firstFailure;
+};
+
+QCoro::Task<> deleteLine(AppState &state, QString path, qint64 id,
+                         std::shared_ptr<DeleteRound> round,
+                         std::shared_ptr<LineSyncProgress> progress) {
+  try {
+    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+    progress->deletedIds.append(id);
+  } catch (...) {
+    if (!round->firstFailure) round->firstFailure = std::current_exception();
+  }
+}
+
+} // namespace
+
+bool lineIsComplete(const QString &inventoryItemId, const QString &quantity) {
+  return !inventoryItemId.isEmpty() && parseLeadingDouble(quantity) > 0;
+}
+
+std::optional<qint64> createdIdOf(const Json &answer) {
+  Json value = jsonAt(answer, "id");
+  if (value.is_null()) value = jsonAt(jsonMap(jsonAt(answer, "data")), "id");
+  if (value.is_null()) value = jsonAt(answer, "insertId");
+  const qint64 id = jsonInt(value);
+  if (id >= 1) return id;
+  return std::nullopt;
+}
+
+Json buildWastagePayload(const QString &number, const QString &date, const QString &reason,
+                         const QString &status, const QString &notes) {
+  const QString trimmedNumber = number.trimmed();
+  Json body = Json::object();
+  body["wastageNumber"] =
+      (trimmedNumber.isEmpty() ? newWastageNumber() : trimmedNumber).toStdString();
+  body["wastageDate"] = (date.isEmpty() ? isoDate() : date).toStdString();
+  body["reason"] = reason.isEmpty() ? Json() : Json(reason.toStdString());
+  body["status"] = status.toStdString();
+  body["notes"] = trimmedOrNull(notes);
+  return body;
+}
+
+Json buildWastageLinePayload(qint64 headerId, const WastageLine &line, double unitCost) {
+  const double quantity = parseLeadingDouble(line.quantity);
+  Json body = Json::object();
+  body["wastageId"] = headerId;
+  body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
+  body["quantity"] = fixed2(quantity);
+  body["unitCost"] = fixed2(unitCost);
+  body["totalCost"] = fixed2(quantity * unitCost);
+  body["notes"] = trimmedOrNull(line.notes);
+  return body;
+}
+
+Json buildProductionPayload(const QString &number, const QString &date, const QString &status,
+                            const QString &notes) {
+  const QString trimmedNumber = number.trimmed();
+  Json body = Json::object();
+  body["productionNumber"] =
+      (trimmedNumber.isEmpty() ? newProductionNumber() : trimmedNumber).toStdString();
+  body["productionDate"] = (date.isEmpty() ? isoDate() : date).toStdString();
+  body["status"] = status.toStdString();
+  body["notes"] = trimmedOrNull(notes);
+  return body;
+}
+
+Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line) {
+  const double quantity = parseLeadingDouble(line.quantity);
+  const double unitCost = parseLeadingDouble(line.unitCost);
+  Json body = Json::object();
+  body["productionId"] = headerId;
+  body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
+  body["quantity"] = fixed2(quantity);
+  body["unitCost"] = fixed2(unitCost);
+  body["totalCost"] = fixed2(quantity * unitCost);
+  return body;
+}
+
+QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64> existingIds,
+                                QList<LineRequest> requests,
+                                std::shared_ptr<LineSyncProgress> progress) {
+  if (!progress) progress = std::make_shared<LineSyncProgress>();
+  progress->createdIds = QList<std::optional<qint64>>(requests.size());
+  QSet<qint64> kept;
+  for (const LineRequest &request : requests)
+    if (request.id) kept.insert(*request.id);
+
+  auto round = std::make_shared<DeleteRound>();
+  std::vector<QCoro::Task<>> deletes;
+  for (qint64 id : existingIds) {
+    if (kept.contains(id)) continue;
+    deletes.push_back(
+        deleteLine(state, itemsPath + u'/' + QString::number(id), id, round, progress));
+  }
+  for (QCoro::Task<> &task : deletes) co_await task;
+  if (round->firstFailure) std::rethrow_exception(round->firstFailure);
+
+  for (int i = 0; i < requests.size(); ++i) {
+    const LineRequest &request = requests[i];
+    if (request.id) {
+      co_await state.sendMutation(itemsPath + u'/' + QString::number(*request.id), request.payload,
+                                  QStringLiteral("PUT"));
+    } else {
+      const Json answer = co_await state.sendMutation(itemsPath, request.payload);
+      progress->createdIds[i] = createdIdOf(answer);
+    }
+  }
+}
+
+const StockDocumentKind &wastageDocument() {
+  static const StockDocumentKind kind{"/api/tenant/wastages",
+                                      "/api/tenant/wastage-items",
+                                      "wastageNumber",
+                                      PurchasingText::wastageCreated,
+                                      PurchasingText::wastageUpdated,
+                                      "Could not resolve wastage id"};
+  return kind;
+}
+
+const StockDocumentKind &productionDocument() {
+  static const StockDocumentKind kind{"/api/tenant/productions",
+                                      "/api/tenant/production-items",
+                                      "productionNumber",
+                                      PurchasingText::productionCreated,
+                                      PurchasingText::productionUpdated,
+                                      "Could not resolve production id"};
+  return kind;
+}
+
+const StockDocumentKind &purchaseOrderDocument() {
+  static const StockDocumentKind kind{"/api/tenant/purchase-orders",
+                                      "/api/tenant/purchase-order-items",
+                                      "orderNumber",
+                                      PurchasingText::purchaseOrderCreated,
+                                      PurchasingText::purchaseOrderUpdated,
+                                      "Could not resolve purchase order id"};
+  return kind;
+}
+
+const StockDocumentKind &requisitionDocument() {
+  static const StockDocumentKind kind{"/api/tenant/requisitions",
+                                      "/api/tenant/requisition-items",
+                                      "requisitionNumber",
+                                      PurchasingText::requisitionSubmitted,
+                                      PurchasingText::requisitionUpdated,
+                                      "Could not resolve requisition id"};
+  return kind;
+}
+
+QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *page,
+                                                   DocumentSaveRequest request,
+                                                   std::shared_ptr<DocumentSaveState> memo,
+                                                   std::function<void(bool)> setSaving) {
+  const QPointer<QWidget> shown(page);
+  DocumentSaveOutcome outcome;
+  outcome.lineIds = request.lineIds;
+  if (request.lineIds.isEmpty()) {
+    if (shown) showSnack(shown, state.bilingual(PurchasingText::addAtLeastOneLine));
+    co_return outcome;
+  }
+  const StockDocumentKind &kind = *request.kind;
+  if (!memo) memo = std::make_shared<DocumentSaveState>();
+  // A header an earlier attempt created keeps the number that attempt sent.
+  if (memo->createdId && request.numberText.trimmed().isEmpty() && !memo->createdNumber.isEmpty())
+    request.header[kind.numberKey] = memo->createdNumber.toStdString();
+  const QString number = jsonText(jsonAt(request.header, kind.numberKey));
+  const bool creating = !request.documentId;
+
+  if (setSaving) setSaving(true);
+  const QPointer<Navigator> navigator(Navigator::of(page));
+  auto progress = std::make_shared<LineSyncProgress>();
+  bool synced = false;
+  std::exception_ptr failure;
+  try {
+    std::optional<qint64> headerId;
+    const QString headerPath = QString::fromLatin1(kind.headerPath);
+    if (request.documentId || memo->createdId) {
+      headerId = request.documentId ? request.documentId : memo->createdId;
+      co_await state.sendMutation(headerPath + u'/' + QString::number(*headerId), request.header,
+                                  QStringLiteral("PUT"));
+    } else {
+      const Json answer = co_await state.sendMutation(headerPath, request.header);
+      headerId = createdIdOf(answer);
+      if (headerId) {
+        memo->createdId = headerId;
+        memo->createdNumber = number;
+      }
+    }
+    if (!headerId) throw BadStateError(kind.noIdMessage);
+
+    QList<LineRequest> lines;
+    for (int i = 0; i < request.lineIds.size(); ++i)
+      lines.append(LineRequest{request.lineIds[i], request.lineBody(*headerId, i)});
+    synced = true;
+    co_await syncDocumentLines(state, QString::fromLatin1(kind.itemsPath), memo->existingIds, lines,
+                               progress);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  if (synced) {
+    // What the server now holds: deleted lines are gone, created ones carry their ids.
+    for (qint64 id : progress->deletedIds) memo->existingIds.removeAll(id);
+    for (int i = 0; i < progress->createdIds.size() && i < outcome.lineIds.size(); ++i) {
+      if (!progress->createdIds[i]) continue;
+      outcome.lineIds[i] = progress->createdIds[i];
+      memo->existingIds.append(*progress->createdIds[i]);
+    }
+  }
+  if (!shown) co_return outcome;
+  if (failure) {
+    showErrorSnack(shown, state, errorText(failure));
+    if (setSaving) setSaving(false);
+    co_return outcome;
+  }
+  outcome.saved = true;
+  showSnack(shown, state.bilingual(creating ? kind.created : kind.updated) + QStringLiteral(" · ") +
+                       number);
+  if (setSaving) setSaving(false);
+  if (navigator) navigator->popPage(shown, QVariant(true));
+  co_return outcome;
+}
+
+} // namespace kordal

@@ -1,0 +1,145 @@
+#pragma once
+// The stock documents' save: line values, the line test, the new header id, the wastage and
+// production bodies, the line sync and the save the four document forms share.
+
+#include "core/bilingual_text.h"
+#include "core/json.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kordal {
+
+class AppState;
+
+// --- Line values (texts as typed; id absent for a line not yet saved) --------
+
+struct WastageLine {
+  std::optional<qint64> id;
+  QString inventoryItemId;
+  QString quantity;
+  QString notes;
+};
+
+struct ProductionLine {
+  std::optional<qint64> id;
+  QString inventoryItemId;
+  QString quantity;
+  QString unitCost;
+};
+
+struct PurchaseOrderLine {
+  std::optional<qint64> id;
+  QString inventoryItemId;
+  QString quantity;
+  QString unitPrice;
+};
+
+struct RequisitionLine {
+  std::optional<qint64> id;
+  QString inventoryItemId;
+  QString quantity;
+  QString notes;
+};
+
+// An item is chosen and the quantity reads above 0; nothing else counts.
+bool lineIsComplete(const QString &inventoryItemId, const QString &quantity);
+template <typename Line> bool lineIsComplete(const Line &line) {
+  return lineIsComplete(line.inventoryItemId, line.quantity);
+}
+
+// One line's request: its record id when loaded, absent for a new line.
+struct LineRequest {
+  std::optional<qint64> id;
+  Json payload;
+};
+
+// The id a header POST answered: "id", else "data"."id", else "insertId", each taken only when
+// the one before is missing or null; 1 or more, else none.
+std::optional<qint64> createdIdOf(const Json &answer);
+
+// --- Bodies ----------------------------------------------------------------
+
+Json buildWastagePayload(const QString &number, const QString &date, const QString &reason,
+                         const QString &status, const QString &notes);
+Json buildWastageLinePayload(qint64 headerId, const WastageLine &line, double unitCost);
+Json buildProductionPayload(const QString &number, const QString &date, const QString &status,
+                            const QString &notes);
+Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line);
+
+// --- Line sync -------------------------------------------------------------
+
+// What one sync got the server to hold, also when it failed part way.
+struct LineSyncProgress {
+  QList<qint64> deletedIds;                // existing ids whose DELETE succeeded
+  QList<std::optional<qint64>> createdIds; // per request: the id its POST answered
+};
+
+// Deletes the existing lines no request carries (all started before any is awaited; the first
+// failure to happen is thrown once all have finished, and then nothing else is sent), then
+// sends each request in order (POST without id, PUT itemsPath/id with one); the first failure
+// ends it. progress, when given, is filled as the answers come.
+QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64> existingIds,
+                                QList<LineRequest> requests,
+                                std::shared_ptr<LineSyncProgress> progress = {});
+
+// --- The shared save -------------------------------------------------------
+
+struct StockDocumentKind {
+  const char *headerPath;
+  const char *itemsPath;
+  const char *numberKey;
+  BilingualText created;
+  BilingualText updated;
+  const char *noIdMessage; // English only
+};
+
+const StockDocumentKind &wastageDocument();
+const StockDocumentKind &productionDocument();
+const StockDocumentKind &purchaseOrderDocument();
+const StockDocumentKind &requisitionDocument();
+
+// What the form keeps between attempts: the header an earlier failed attempt created (and the
+// number it sent), and the ids of the document's lines on the server (loaded, less the ones a
+// failed attempt deleted, plus the ones it created).
+struct DocumentSaveState {
+  std::optional<qint64> createdId;
+  QString createdNumber;
+  QList<qint64> existingIds;
+};
+
+// One attempt, taken from the form when Save is pressed. lineBody builds the body of the
+// index-th kept line for a header id; it must hold copies only (it runs after awaits).
+struct DocumentSaveRequest {
+  const StockDocumentKind *kind = nullptr;
+  std::optional<qint64> documentId;     // given to the page; none for a new document
+  QString numberText;                   // the number field as typed
+  Json header;                          // the header body, its number drawn when the field is blank
+  QList<std::optional<qint64>> lineIds; // the kept lines' ids, in form order
+  std::function<Json(qint64 headerId, int index)> lineBody;
+};
+
+struct DocumentSaveOutcome {
+  bool saved = false;
+  // Per kept line its id after the attempt (a line the attempt created carries its new id).
+  QList<std::optional<qint64>> lineIds;
+};
+
+// Saves the header (POST, or PUT of the document id or of the header a failed attempt created),
+// then syncs the lines; on success shows the created/updated text with the number and pops the
+// page with true. A failure shows "Something went wrong · <error>" while the page is shown, and
+// leaves in `memo` what the server now holds. setSaving is called only while the page is shown.
+// Without kept lines it shows "Add at least one line item." and sends nothing.
+QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *page,
+                                                   DocumentSaveRequest request,
+                                                   std::shared_ptr<DocumentSaveState> memo,
+                                                   std::function<void(bool)> setSaving);
+
+} // namespace kordal
