@@ -24,8 +24,8 @@
 #include "features/printing_ui/printing_setup_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/reservations/reservations_screen.h"
-#include "features/tables/tables_screen.h"
 #include "features/support/support_screen.h"
+#include "features/tables/tables_screen.h"
 #include "features/update/update_banner.h"
 #include "shell/exit_guard.h"
 #include "shell/operations_shell.h"
@@ -43,10 +43,10 @@
 #include "features/reports/reports.h"
 #include "features/reports/reports_index_screen.h"
 // settings
+#include "features/expenses/expense_categories_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
-#include "features/expenses/expense_categories_screen.h"
 
 namespace kordal {
 

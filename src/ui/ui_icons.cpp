@@ -352,11 +352,6 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.drawPolyline(QPolygonF({QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9.5)}));
     break;
-  case KitIcon::verifiedUser:
-    p.drawPolygon(QPolygonF({QPointF(12, 2.5), QPointF(19.5, 5.5), QPointF(19.5, 11),
-                             QPointF(12, 21.5), QPointF(4.5, 11), QPointF(4.5, 5.5)}));
-    p.drawPolyline(QPolygonF({QPointF(8.5, 11.5), QPointF(11, 14), QPointF(15.5, 9)}));
-    break;
   case KitIcon::forum:
     p.drawPolygon(QPolygonF(
         {QPointF(3, 4), QPointF(15, 4), QPointF(15, 12), QPointF(7, 12), QPointF(3, 15.5)}));

@@ -81,7 +81,6 @@ enum class KitIcon {
   attach,
   addPhoto,
   checkCircle,
-  verifiedUser,
   forum,
   imageNotSupported,
 };

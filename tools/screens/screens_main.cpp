@@ -22,9 +22,9 @@
 #include "features/customers/customers_import_sheet.h"
 #include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
-#include "features/inventory/inventory_catalog_screens.h"
 #include "features/discounts/discounts_screen.h"
 #include "features/expenses/expense_categories_screen.h"
+#include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -43,13 +43,13 @@
 #include "features/reports/reports.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
-#include "features/tables/table_form_sheet.h"
-#include "features/tables/tables_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
+#include "features/tables/table_form_sheet.h"
+#include "features/tables/tables_screen.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -1158,10 +1158,14 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   registerAppScreens();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kordal-screens <folder>\n");
+    std::fprintf(stderr, "usage: kordal-screens <folder> [en-light|en-dark|bn-light|bn-dark]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
+  // One look only, so the looks can be pictured by separate runs side by side; the pictures
+  // that belong to no look go with the first.
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  const auto wanted = [&only](const QString &tag) { return only.isEmpty() || only == tag; };
   if (!QDir().mkpath(out)) {
     std::fprintf(stderr, "cannot make %s\n", argv[1]);
     return 2;
@@ -1213,6 +1217,7 @@ int main(int argc, char **argv) {
       if (state->themeMode() != mode) run(state->toggleTheme());
       const QString tag =
           locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+      if (!wanted(tag)) continue;
       const struct {
         const char *name;
         QSize size;
@@ -1322,6 +1327,7 @@ int main(int argc, char **argv) {
         if (state->themeMode() != mode) run(state->toggleTheme());
         const QString tag =
             locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        if (!wanted(tag)) continue;
         failures += saveMenuAuthoringRefused(&navigator, *state, out, tag);
         failures += saveMenuListForms<CategoriesScreen>(
             navigator, *state, out, QStringLiteral("menu-categories"), tag, true);
@@ -1335,21 +1341,23 @@ int main(int argc, char **argv) {
   }
   run(state->logout());
   settle(100);
-  // Cost of goods for the public demo: locked.
-  if (run(state->tryDemo(), false)) {
-    if (state->locale() != QLatin1String("en")) run(state->toggleLocale());
-    if (state->themeMode() != ThemeMode::Light) run(state->toggleTheme());
-    resizeWindow(&navigator, {1360, 860});
-    if (!savePage(navigator, new CogsSettingsScreen(*state), out,
-                  QStringLiteral("settings-cogs-demo-en-light")))
+  if (wanted(QStringLiteral("en-light"))) {
+    // Cost of goods for the public demo: locked.
+    if (run(state->tryDemo(), false)) {
+      if (state->locale() != QLatin1String("en")) run(state->toggleLocale());
+      if (state->themeMode() != ThemeMode::Light) run(state->toggleTheme());
+      resizeWindow(&navigator, {1360, 860});
+      if (!savePage(navigator, new CogsSettingsScreen(*state), out,
+                    QStringLiteral("settings-cogs-demo-en-light")))
+        ++failures;
+      run(state->logout());
+      settle(100);
+    } else {
+      std::printf("FAILED settings-cogs-demo: the demo could not start\n");
       ++failures;
-    run(state->logout());
-    settle(100);
-  } else {
-    std::printf("FAILED settings-cogs-demo: the demo could not start\n");
-    ++failures;
+    }
+    failures += saveRiderViews(navigator, *state, connectivity, out);
   }
-  failures += saveRiderViews(navigator, *state, connectivity, out);
   // The kitchen board of a user who may not see orders: the rider without "orders.view".
   server.withStore([](Json &store) {
     for (Json &user : store["users"])
@@ -1364,6 +1372,7 @@ int main(int argc, char **argv) {
         if (state->themeMode() != mode) run(state->toggleTheme());
         const QString tag =
             locale + (mode == ThemeMode::Dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+        if (!wanted(tag)) continue;
         if (!savePage(navigator, new KdsScreen(*state), out,
                       QStringLiteral("kds-locked-%1").arg(tag)))
           ++failures;
