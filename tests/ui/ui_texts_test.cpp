@@ -21,8 +21,8 @@
 #include "features/printing/printing_texts.h"
 #include "features/printing_ui/printing_ui_texts.h"
 #include "features/profile/profile_texts.h"
-#include "features/reservations/reservations_texts.h"
 #include "features/purchasing/purchasing_texts.h"
+#include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -37,6 +37,7 @@
 // tables
 #include "features/tables/tables_texts.h"
 // reports
+#include "features/feedback/feedback_texts.h"
 #include "features/reports/reports_texts.h"
 
 #include <QString>
@@ -96,6 +97,7 @@ std::vector<NamedTable> allTables() {
       {"purchasing", purchasingTextEntries()},
       {"reports", reportsTextEntries()},
       {"discounts", discountsTextEntries()},
+      {"feedback", feedbackTextEntries()},
   };
 }
 

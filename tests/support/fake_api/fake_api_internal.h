@@ -80,5 +80,8 @@ void addInventoryDemo(Json &store);
 void installReportRoutes(FakeApi &api);
 // Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
 void installDiscountRoutes(FakeApi &api);
+// The reviews with the server's count and average (fake_api_feedback.cpp); the demo answer.
+void installFeedbackRoutes(FakeApi &api);
+Json demoFeedback();
 
 } // namespace kordal::fake::detail

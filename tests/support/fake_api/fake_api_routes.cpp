@@ -414,6 +414,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installInventoryCatalogRoutes(*this);
   detail::installReportRoutes(*this);
   detail::installDiscountRoutes(*this);
+  detail::installFeedbackRoutes(*this);
 }
 
 namespace detail {
