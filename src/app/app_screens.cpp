@@ -33,6 +33,7 @@
 // waiter and menu board
 #include "features/coupons/coupons_screen.h"
 #include "features/discounts/discounts_screen.h"
+#include "features/feedback/feedback_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
 // dashboard
@@ -132,6 +133,9 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("discount-campaigns"), [](AppState &state) -> QWidget * {
     return new DiscountCampaignsScreen(state);
   });
+  // Customer feedback.
+  registerModuleScreen(QStringLiteral("feedback"),
+                       [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
 }
 
 RootScreens appRootScreens() {
