@@ -34,6 +34,7 @@
 // waiter and menu board
 #include "features/coupons/coupons_screen.h"
 #include "features/discounts/discounts_screen.h"
+#include "features/feedback/feedback_screen.h"
 #include "features/menu_board/menu_board_screen.h"
 #include "features/waiter/waiter_screen.h"
 // dashboard
@@ -159,6 +160,9 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("printer"), &PrinterSetupScreen::route);
   registerSettingsRoute(QStringLiteral("cogs"), &CogsSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("loyalty"), &LoyaltySettingsScreen::route);
+  // Customer feedback.
+  registerModuleScreen(QStringLiteral("feedback"),
+                       [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
 }
 
 RootScreens appRootScreens() {

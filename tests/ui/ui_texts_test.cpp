@@ -38,6 +38,7 @@
 #include "features/tables/tables_texts.h"
 // reports
 #include "features/expenses/expenses_texts.h"
+#include "features/feedback/feedback_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
@@ -101,6 +102,7 @@ std::vector<NamedTable> allTables() {
       {"discounts", discountsTextEntries()},
       {"expenses", expensesTextEntries()},
       {"support", supportTextEntries()},
+      {"feedback", feedbackTextEntries()},
   };
 }
 

@@ -25,6 +25,8 @@
 #include "features/discounts/discounts_screen.h"
 #include "features/expenses/expense_categories_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
+#include "features/feedback/feedback_screen.h"
+#include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -951,6 +953,28 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
   return failures;
 }
 
+// The feedback page on a narrow window, and (two looks) with no reviews; the wide page is
+// the module's picture.
+int saveFeedback(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                 const QString &tag, bool empty) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new FeedbackScreen(state), out,
+                QStringLiteral("feedback-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  if (empty) {
+    server.withStore([](Json &store) {
+      store["feedback"] = Json{{"items", Json::array()}, {"count", 0}, {"avgRating", 0}};
+    });
+    if (!savePage(navigator, new FeedbackScreen(state), out,
+                  QStringLiteral("feedback-empty-%1").arg(tag)))
+      ++failures;
+    server.withStore([](Json &store) { store.erase("feedback"); });
+  }
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1296,6 +1320,8 @@ int main(int argc, char **argv) {
       failures += saveReports(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, out, tag,
                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
+      failures += saveFeedback(navigator, *state, server, out, tag,
+                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

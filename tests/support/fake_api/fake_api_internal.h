@@ -95,5 +95,8 @@ void installSettingsRoutes(FakeApi &api);
 void installStockDocumentRoutes(FakeApi &api);
 // Their demo rows: documents with lines, one without, a wastage without a reason.
 void addStockDocumentDemo(Json &store);
+// The reviews with the server's count and average (fake_api_feedback.cpp); the demo answer.
+void installFeedbackRoutes(FakeApi &api);
+Json demoFeedback();
 
 } // namespace kordal::fake::detail

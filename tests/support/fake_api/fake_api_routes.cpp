@@ -419,6 +419,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installSupportRoutes(*this);
   detail::installTenantContextRoutes(*this);
   detail::installStockDocumentRoutes(*this);
+  detail::installFeedbackRoutes(*this);
 }
 
 namespace detail {
