@@ -24,7 +24,6 @@
 #include "features/deliveries/deliveries_screen.h"
 #include "features/discounts/discounts_screen.h"
 #include "features/expenses/expense_categories_screen.h"
-#include "features/inventory/inventory_catalog_screens.h"
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/kds/kds_cds_screen.h"
