@@ -117,9 +117,11 @@ TEST_F(SupportTicketTest, AFailedSendKeepsTheReplyAndSuccessClearsItAndReloads) 
   // The reload kept the thread on screen: no placeholder bars, the same thread.
   EXPECT_EQ(find<QWidget>("support-ticket-placeholder"), nullptr);
   EXPECT_EQ(screen->thread(), thread);
-  QWidget *row = find<QWidget>(QStringLiteral("support-message-") +
-                               QString::number(screen->ticket()->messages.last().id));
-  ASSERT_NE(row, nullptr);
+  // The thread shows the new message once its rows are rebuilt after the reload.
+  const QString rowKey =
+      QStringLiteral("support-message-") + QString::number(screen->ticket()->messages.last().id);
+  QWidget *row = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (row = find<QWidget>(rowKey)) != nullptr; }));
   QLabel *text = row->findChild<QLabel *>(QStringLiteral("support-bubble-text"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), QStringLiteral("<b>x</b>"));

@@ -237,7 +237,6 @@ void TicketThread::_rebuildMessages() {
     auto *texts = new QVBoxLayout(body);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    const Qt::Alignment side = mine ? Qt::AlignRight : Qt::AlignLeft;
     auto *header = new QWidget(body);
     auto *headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +270,14 @@ void TicketThread::_rebuildMessages() {
       text->setTextInteractionFlags(Qt::TextSelectableByMouse);
       setKitFont(text, 14, 400);
       bubbleLine->addWidget(text);
-      texts->addWidget(bubble, 0, side);
+      // A row with a stretch on the far side, not an aligned item: an aligned item gets its
+      // one-line size hint, and the wrapped text would be cut.
+      auto *bubbleRow = new QHBoxLayout;
+      bubbleRow->setContentsMargins(0, 0, 0, 0);
+      if (mine) bubbleRow->addStretch(1);
+      bubbleRow->addWidget(bubble);
+      if (!mine) bubbleRow->addStretch(1);
+      texts->addLayout(bubbleRow);
       _bubbles << bubble;
     }
     if (!message.attachments.isEmpty()) {

@@ -112,7 +112,8 @@ void installReportRoutes(FakeApi &api) {
                        "shifts",        "covers",         "table-sales",
                        "staff",         "service-charge", "cash-register",
                        "day-close",     "purchase",       "stock",
-                       "expenses",      "profit-loss",    "customer-dues"};
+                       "expenses",      "profit-loss"};
+  // "customer-dues" is answered by the customers routes, from the stored dues or unpaid orders.
   for (const char *id : ids) {
     const std::string report = id;
     api.tenantRoute("GET", "/api/tenant/reports/" + report,
