@@ -14,6 +14,8 @@ packages=(
   fonts-inter fonts-noto-core fonts-noto-color-emoji
   gnome-keyring dbus dbus-x11 libsecret-tools
   libcanberra-dev sound-theme-freedesktop
+  libxcb1-dev xvfb xauth
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
