@@ -17,15 +17,17 @@
 #include "platform/connectivity.h"
 #include "platform/desktop_notifier.h"
 #include "platform/secure_store.h"
+#include "platform/title_bar_theme.h"
 #include "platform/window_control.h"
 #include "ui/ui_theme.h"
 
 #include <QBoxLayout>
 #include <QEventLoop>
 #include <QSysInfo>
-#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -34,11 +36,16 @@ namespace kordal {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+bool hooksInstalled = false;
+std::atomic<bool> windowExists{false};
 
 void messageHook(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   if (type == QtCriticalMsg || type == QtFatalMsg)
     StartupLog::instance().error(QStringLiteral("Vireo"), message);
   if (previousHandler) previousHandler(type, context, message);
+  // Before there is a window (no display, no platform plug-in) the reason is logged and the
+  // program ends with 1 instead of aborting.
+  if (type == QtFatalMsg && !windowExists.load()) std::_Exit(1);
 }
 
 void terminateHook() {
@@ -106,8 +113,9 @@ QCoro::Task<> body(Services *s, KordalApplication *app, QWidget *window, WindowC
   buildServices(*s, *app);
   AppState &state = *s->state;
   QObject::connect(control, &WindowControl::hiddenChanged, &state, &AppState::setWindowHidden);
+  auto *root = new KordalApp(state, std::move(screens), window);
+  showWindowWith(window, control, root);
   state.setWindowHidden(control->isHidden());
-  window->layout()->addWidget(new KordalApp(state, std::move(screens), window));
   co_await state.bootstrap();
 }
 
@@ -145,9 +153,23 @@ QString startupHeader() {
 }
 
 void installErrorHooks() {
+  if (hooksInstalled) return;
+  hooksInstalled = true;
   previousHandler = qInstallMessageHandler(messageHook);
   std::set_terminate(terminateHook);
 }
+
+void markWindowCreated() { windowExists.store(true); }
+
+namespace {
+QStringList &argumentsSlot() {
+  static QStringList arguments;
+  return arguments;
+}
+} // namespace
+
+void setEntryArguments(QStringList arguments) { argumentsSlot() = std::move(arguments); }
+const QStringList &entryArguments() { return argumentsSlot(); }
 
 QCoro::Task<> prepareWindow(WindowControl *control) {
   if (control->isFullScreen()) control->leaveFullScreen();
@@ -157,14 +179,16 @@ QCoro::Task<> prepareWindow(WindowControl *control) {
   control->centre();
   control->setMinimumSize(QSize(960, 680));
   control->setTitle(QStringLiteral("Kordal"));
-  QPointer<WindowControl> target(control);
-  QTimer::singleShot(0, control, [target] {
-    if (!target) return;
-    if (target->isMinimized()) target->restore();
-    target->show();
-    target->focus();
-  });
   co_return;
+}
+
+void showWindowWith(QWidget *window, WindowControl *control, QWidget *content) {
+  window->layout()->addWidget(content);
+  // Laid out while hidden, so the first frame already holds the content at the window's size.
+  window->layout()->activate();
+  if (control->isMinimized()) control->restore();
+  control->show();
+  control->focus();
 }
 
 int kordalMain(KordalApplication &app, RootScreens screens) {
@@ -188,7 +212,10 @@ int kordalMain(KordalApplication &app, RootScreens screens) {
   // The window's size limits belong to the window layer, not to its content.
   frame->setSizeConstraint(QLayout::SetNoConstraint);
   window.winId();
+  markWindowCreated();
   auto *control = new WindowControl(window.windowHandle(), &window);
+  // The frame follows the desktop's light or dark choice (the app's own theme is its own).
+  TitleBarTheme titleBar(window.windowHandle());
 
   fireAndForget(body(&services, &app, &window, control, std::move(screens)),
                 QStringLiteral("Start-up"));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 namespace kordal {
 
@@ -28,12 +29,22 @@ public:
 QString startupHeader();
 
 // Writes critical and fatal Qt messages under "Vireo" (then the default handler) and an
-// exception that ends the process under "Uncaught".
+// exception that ends the process under "Uncaught". A fatal message before the main window was
+// created ends the process with exit code 1. Installed once, before the application object.
 void installErrorHooks();
+// From now on a fatal message aborts as Qt's own handling does.
+void markWindowCreated();
 
-// The window step's action: normal state, 1360 × 860 centred, minimum 960 × 680, "Kordal",
-// then shown and focused without waiting.
+// The window step's action: normal state, 1360 × 860 centred, minimum 960 × 680, "Kordal";
+// the window stays hidden.
 QCoro::Task<> prepareWindow(WindowControl *control);
+// Puts the content into the window's layout, lays it out at the window's size, then shows and
+// focuses the window once: its first frame already holds the content.
+void showWindowWith(QWidget *window, WindowControl *control, QWidget *content);
+
+// The arguments after the program name, kept as the host collected them; the app reads none.
+void setEntryArguments(QStringList arguments);
+const QStringList &entryArguments();
 
 // Runs the app until its window closes; the command line is not read.
 int kordalMain(KordalApplication &app, RootScreens screens);

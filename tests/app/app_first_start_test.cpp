@@ -130,3 +130,28 @@ TEST(FirstStartTest, TheProgramLogsAFirstStartAndCreatesTheDatabase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FirstStartTest, WithoutAWindowSystemTheProgramLogsWhyAndExitsWithOne) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplugin"));
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(KORDAL_PROGRAM), {});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit); // not SIGABRT
+  EXPECT_EQ(program.exitCode(), 1);
+  const QStringList entries =
+      logEntries(home.filePath(QStringLiteral(".local/state/Kordal/logs/startup.log")));
+  EXPECT_FALSE(
+      entries.filter(QStringLiteral("no Qt platform plugin could be initialized")).isEmpty())
+      << entries.join('\n').toStdString();
+}
+
+} // namespace

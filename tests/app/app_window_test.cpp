@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -28,21 +30,63 @@ struct WindowFixture {
   WindowControl *control;
 };
 
-TEST(WindowStepTest, PreparesAndShowsTheWindow) {
+// Counts the window's shows and notes what its first paint held.
+class FirstFrameProbe : public QObject {
+public:
+  FirstFrameProbe(QWidget *window, QWidget *content) : _window(window), _content(content) {
+    window->installEventFilter(this);
+    content->installEventFilter(this);
+  }
+  int shows = 0;
+  bool painted = false;
+  bool contentInFirstFrame = false;
+  QSize sizeAtFirstFrame;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == _window && event->type() == QEvent::Show) ++shows;
+    if (event->type() == QEvent::Paint && !painted) {
+      painted = true;
+      contentInFirstFrame = _content->isVisible() && _content->parentWidget() == _window &&
+                            _content->geometry() == _window->rect();
+      sizeAtFirstFrame = _window->size();
+    }
+    return false;
+  }
+
+private:
+  QWidget *_window;
+  QWidget *_content;
+};
+
+TEST(WindowStepTest, TheWindowStaysHiddenUntilItsContentIsLaidOutThenShowsOnce) {
   WindowFixture f;
+  new QVBoxLayout(&f.window);
+  f.window.layout()->setContentsMargins(0, 0, 0, 0);
   QTemporaryDir folder;
   StartupLog log(folder.path());
   const AppState::StartupAction prepare = [&f] { return prepareWindow(f.control); };
   testing::runSync(
       AppState::runStartupStep(5, prepare, QStringLiteral("Preparing the window"), log));
-  ASSERT_TRUE(waitUntil([&] { return f.window.isVisible(); }));
+  QTest::qWait(50);
+  EXPECT_FALSE(f.window.isVisible());
   QWindow *w = f.window.windowHandle();
-  EXPECT_EQ(w->size(), QSize(1360, 860));
   EXPECT_EQ(w->minimumSize(), QSize(960, 680));
   EXPECT_EQ(w->title(), QStringLiteral("Kordal"));
   EXPECT_EQ(WindowControl::of(w), f.control);
   EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral("  > Preparing the window")));
   EXPECT_TRUE(log.lines()[1].contains(QStringLiteral("  ok Preparing the window (")));
+
+  auto *launch = new QWidget;
+  launch->setObjectName(QStringLiteral("launch"));
+  FirstFrameProbe probe(&f.window, launch);
+  showWindowWith(&f.window, f.control, launch);
+  ASSERT_TRUE(waitUntil([&] { return probe.painted; }));
+  QTest::qWait(50);
+  EXPECT_EQ(probe.shows, 1);
+  EXPECT_TRUE(probe.contentInFirstFrame);
+  EXPECT_EQ(probe.sizeAtFirstFrame, QSize(1360, 860));
+  EXPECT_EQ(w->size(), QSize(1360, 860));
 }
 
 TEST(WindowStepTest, HeaderNamesTheVersionAndTheSystem) {

@@ -26,7 +26,8 @@ TEST(WideToUtf8, ConvertsValidTextAndGivesEmptyForInvalid) {
       {nullptr, ""},
       {L"", ""},
       {L"Kordal 1.3", "Kordal 1.3"},
-      {L"\x0995\x09BE\x09B0\x09CD\x09A1", "\xE0\xA6\x95\xE0\xA6\xBE\xE0\xA6\xB0\xE0\xA7\x8D\xE0\xA6\xA1"},
+      {L"\x0995\x09BE\x09B0\x09CD\x09A1",
+       "\xE0\xA6\x95\xE0\xA6\xBE\xE0\xA6\xB0\xE0\xA7\x8D\xE0\xA6\xA1"},
       {L"\xD83D\xDEE0\xFE0F", "\xF0\x9F\x9B\xA0\xEF\xB8\x8F"},
       {L"a\xD800", ""},
       {L"\xDC00z", ""},
@@ -60,7 +61,8 @@ protected:
   void SetUp() override {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
     SetDwmAttributeSetter([this](HWND window, DWORD attribute, const void *value, DWORD size) {
-      calls.push_back({window, attribute, size, size == 4 ? *static_cast<const BOOL *>(value) : -1});
+      calls.push_back(
+          {window, attribute, size, size == 4 ? *static_cast<const BOOL *>(value) : -1});
       return S_OK;
     });
   }
@@ -75,9 +77,9 @@ protected:
   }
   static void setText(const wchar_t *text) {
     const DWORD bytes = DWORD((wcslen(text) + 1) * sizeof(wchar_t));
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_SZ, text,
-                              bytes),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_SZ, text, bytes),
+        ERROR_SUCCESS);
   }
   struct Call {
     HWND window;
@@ -160,7 +162,8 @@ TEST(Resources, IconGroup101HoldsEight32BitImages) {
   ASSERT_NE(probe, nullptr);
   HRSRC found = FindResourceW(probe, MAKEINTRESOURCEW(101), RT_GROUP_ICON);
   ASSERT_NE(found, nullptr);
-  const auto *group = static_cast<const GroupIconHeader *>(LockResource(LoadResource(probe, found)));
+  const auto *group =
+      static_cast<const GroupIconHeader *>(LockResource(LoadResource(probe, found)));
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->type, 1);
   ASSERT_EQ(group->count, 8);

@@ -29,8 +29,7 @@ void putLong(QByteArray &out, quint32 value) {
 QByteArray pngAt(const QImage &logo, int size) {
   QImage square(size, size, QImage::Format_ARGB32);
   square.fill(Qt::transparent);
-  const QImage scaled =
-      logo.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QImage scaled = logo.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPainter painter(&square);
   painter.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
   painter.end();
