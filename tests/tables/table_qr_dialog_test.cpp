@@ -161,6 +161,22 @@ TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
   EXPECT_THROW(qrCardsPdf({QByteArray("not a png")}, "bad"), std::runtime_error);
 }
 
+TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
+  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
+  const QByteArray card = QCoro::waitFor(render);
+  bool dialogShown = false;
+  setPrintDialogScript([&](QPrintDialog *d) {
+    dialogShown = true;
+    d->reject();
+  });
+  auto *page = new QWidget(window.get());
+  QCoro::Task<> task = printQrCards(page, QList<QByteArray>(13, card), "table-qr-codes");
+  EXPECT_FALSE(task.isReady()); // the sheet is drawn over several turns
+  delete page;
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  EXPECT_FALSE(dialogShown);
+}
+
 } // namespace
 } // namespace kordal
 
@@ -213,6 +229,34 @@ TEST_F(TablesQrEntriesTest, PrintAllCancelledClearsThePrintingFlag) {
   EXPECT_FALSE(tables->printing());
   EXPECT_TRUE(queue.jobs().isEmpty());
   setPrintDialogScript({});
+}
+
+TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrintingFlag) {
+  bool dialogShown = false;
+  setPrintDialogScript([&](QPrintDialog *d) {
+    dialogShown = true;
+    d->reject();
+  });
+  int renders = 0;
+  setQrCardRenderHookForTests([&](const QString &) {
+    if (++renders == 2) throw std::runtime_error("The card could not be drawn");
+  });
+  testing::FakePrintQueue queue;
+  openTables();
+  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+  ASSERT_GE(tables->_visibleTables().size(), 3u);
+  QCoro::Task<> task = tables->_printAllQrs();
+  EXPECT_TRUE(tables->printing());
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  setQrCardRenderHookForTests({});
+  setPrintDialogScript({});
+  EXPECT_EQ(renders, 2); // the cards after the failing one are not drawn
+  EXPECT_TRUE(sawMessage("Something went wrong · The card could not be drawn"));
+  EXPECT_FALSE(dialogShown);
+  EXPECT_TRUE(queue.jobs().isEmpty());
+  EXPECT_FALSE(tables->printing());
+  settleEvents(2);
+  EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
 }
 
 } // namespace
