@@ -177,6 +177,59 @@ TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
   EXPECT_FALSE(dialogShown);
 }
 
+// A printer the print dialog can choose: a queue of a private cupsd (CTest starts it), while the
+// job itself goes to the fake print system. Skipped without that cupsd.
+class TableQrPrintSystemTest : public TableQrDialogTest {
+protected:
+  void SetUp() override {
+    const QString dir = qEnvironmentVariable("KORDAL_TEST_CUPSD");
+    printerName = qEnvironmentVariable("KORDAL_TEST_CUPS_QUEUE");
+    if (dir.isEmpty() || printerName.isEmpty() || !QFile::exists(dir + "/ready"))
+      GTEST_SKIP() << "no private cupsd (run through ctest with cupsd installed)";
+    TableQrDialogTest::SetUp();
+  }
+  // Chooses the printer and the copies in the dialog, then prints.
+  void chooseInDialog(int copies) {
+    setPrintDialogScript([this, copies](QPrintDialog *d) {
+      d->printer()->setPrinterName(printerName);
+      d->printer()->setCopyCount(copies);
+      d->done(QDialog::Accepted);
+    });
+  }
+  QString printerName;
+};
+
+TEST_F(TableQrPrintSystemTest, PrintSendsOnePdfJobWithTheDialogsCopies) {
+  testing::FakePrintQueue queue;
+  chooseInDialog(2);
+  QrDialog *dialog = openDialog(R"({"id": 3, "tableNumber": "T 1"})");
+  ASSERT_NE(dialog, nullptr);
+  QCoro::Task<> task = dialog->print();
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(" | "));
+  const QList<testing::FakeQueueJob> jobs = queue.finishedJobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].queue, printerName);
+  EXPECT_EQ(jobs[0].title, "table-T 1-qr");
+  EXPECT_EQ(jobs[0].format, PrintQueueCalls::Format::pdf);
+  EXPECT_EQ(jobs[0].copies, 2); // one job; the print system makes the copies
+  EXPECT_TRUE(jobs[0].bytes.startsWith("%PDF"));
+  EXPECT_FALSE(dialog->busy());
+}
+
+TEST_F(TableQrPrintSystemTest, TheQueueGetsThePreparedBytesUnchanged) {
+  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
+  const QByteArray pdf = qrCardsPdf({QCoro::waitFor(render)}, "table-T1-qr");
+  testing::FakePrintQueue queue;
+  chooseInDialog(1);
+  QCoro::Task<> task = printPdfDocument(window.get(), pdf, "table-T1-qr");
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  const QList<testing::FakeQueueJob> jobs = queue.finishedJobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].bytes, pdf);
+  EXPECT_EQ(jobs[0].copies, 1);
+}
+
 } // namespace
 } // namespace kordal
 
