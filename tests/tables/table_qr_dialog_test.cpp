@@ -161,6 +161,75 @@ TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
   EXPECT_THROW(qrCardsPdf({QByteArray("not a png")}, "bad"), std::runtime_error);
 }
 
+TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
+  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
+  const QByteArray card = QCoro::waitFor(render);
+  bool dialogShown = false;
+  setPrintDialogScript([&](QPrintDialog *d) {
+    dialogShown = true;
+    d->reject();
+  });
+  auto *page = new QWidget(window.get());
+  QCoro::Task<> task = printQrCards(page, QList<QByteArray>(13, card), "table-qr-codes");
+  EXPECT_FALSE(task.isReady()); // the sheet is drawn over several turns
+  delete page;
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  EXPECT_FALSE(dialogShown);
+}
+
+// A printer the print dialog can choose: a queue of a private cupsd (CTest starts it), while the
+// job itself goes to the fake print system. Skipped without that cupsd.
+class TableQrPrintSystemTest : public TableQrDialogTest {
+protected:
+  void SetUp() override {
+    const QString dir = qEnvironmentVariable("KORDAL_TEST_CUPSD");
+    printerName = qEnvironmentVariable("KORDAL_TEST_CUPS_QUEUE");
+    if (dir.isEmpty() || printerName.isEmpty() || !QFile::exists(dir + "/ready"))
+      GTEST_SKIP() << "no private cupsd (run through ctest with cupsd installed)";
+    TableQrDialogTest::SetUp();
+  }
+  // Chooses the printer and the copies in the dialog, then prints.
+  void chooseInDialog(int copies) {
+    setPrintDialogScript([this, copies](QPrintDialog *d) {
+      d->printer()->setPrinterName(printerName);
+      d->printer()->setCopyCount(copies);
+      d->done(QDialog::Accepted);
+    });
+  }
+  QString printerName;
+};
+
+TEST_F(TableQrPrintSystemTest, PrintSendsOnePdfJobWithTheDialogsCopies) {
+  testing::FakePrintQueue queue;
+  chooseInDialog(2);
+  QrDialog *dialog = openDialog(R"({"id": 3, "tableNumber": "T 1"})");
+  ASSERT_NE(dialog, nullptr);
+  QCoro::Task<> task = dialog->print();
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(" | "));
+  const QList<testing::FakeQueueJob> jobs = queue.finishedJobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].queue, printerName);
+  EXPECT_EQ(jobs[0].title, "table-T 1-qr");
+  EXPECT_EQ(jobs[0].format, PrintQueueCalls::Format::pdf);
+  EXPECT_EQ(jobs[0].copies, 2); // one job; the print system makes the copies
+  EXPECT_TRUE(jobs[0].bytes.startsWith("%PDF"));
+  EXPECT_FALSE(dialog->busy());
+}
+
+TEST_F(TableQrPrintSystemTest, TheQueueGetsThePreparedBytesUnchanged) {
+  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
+  const QByteArray pdf = qrCardsPdf({QCoro::waitFor(render)}, "table-T1-qr");
+  testing::FakePrintQueue queue;
+  chooseInDialog(1);
+  QCoro::Task<> task = printPdfDocument(window.get(), pdf, "table-T1-qr");
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  const QList<testing::FakeQueueJob> jobs = queue.finishedJobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].bytes, pdf);
+  EXPECT_EQ(jobs[0].copies, 1);
+}
+
 } // namespace
 } // namespace kordal
 
@@ -213,6 +282,34 @@ TEST_F(TablesQrEntriesTest, PrintAllCancelledClearsThePrintingFlag) {
   EXPECT_FALSE(tables->printing());
   EXPECT_TRUE(queue.jobs().isEmpty());
   setPrintDialogScript({});
+}
+
+TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrintingFlag) {
+  bool dialogShown = false;
+  setPrintDialogScript([&](QPrintDialog *d) {
+    dialogShown = true;
+    d->reject();
+  });
+  int renders = 0;
+  setQrCardRenderHookForTests([&](const QString &) {
+    if (++renders == 2) throw std::runtime_error("The card could not be drawn");
+  });
+  testing::FakePrintQueue queue;
+  openTables();
+  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+  ASSERT_GE(tables->_visibleTables().size(), 3u);
+  QCoro::Task<> task = tables->_printAllQrs();
+  EXPECT_TRUE(tables->printing());
+  ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+  setQrCardRenderHookForTests({});
+  setPrintDialogScript({});
+  EXPECT_EQ(renders, 2); // the cards after the failing one are not drawn
+  EXPECT_TRUE(sawMessage("Something went wrong · The card could not be drawn"));
+  EXPECT_FALSE(dialogShown);
+  EXPECT_TRUE(queue.jobs().isEmpty());
+  EXPECT_FALSE(tables->printing());
+  settleEvents(2);
+  EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
 }
 
 } // namespace

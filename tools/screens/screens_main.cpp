@@ -49,8 +49,11 @@
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
+#include "features/tables/model/tables_model.h"
 #include "features/tables/table_form_sheet.h"
+#include "features/tables/table_qr.h"
 #include "features/tables/tables_screen.h"
+#include "features/tables/tables_texts.h"
 #include "platform/connectivity.h"
 #include "platform/secure_store.h"
 #include "shell/operations_shell.h"
@@ -61,6 +64,7 @@
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_overlay.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
 // waiter and menu board
@@ -733,14 +737,15 @@ QCoro::Task<> runCustomerImport(QWidget *context, AppState *state, bool *closed)
   *closed = true;
 }
 
-// The support tickets list and a ticket's thread; in two looks also the new-ticket form.
+// The support tickets list and a ticket's thread; in two looks also the thread offline, the
+// list on a compact window and the new-ticket form.
 QCoro::Task<> runNewTicket(QWidget *context, AppState *state, bool *closed) {
   co_await showNewTicketSheet(context, *state, std::nullopt);
   *closed = true;
 }
 
-int saveSupport(Navigator &navigator, AppState &state, const QString &out, const QString &tag,
-                bool sheets) {
+int saveSupport(Navigator &navigator, AppState &state, FakeConnectivity &connectivity,
+                const QString &out, const QString &tag, bool sheets) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
   if (!savePage(navigator, new SupportScreen(state), out, QStringLiteral("support-%1").arg(tag)))
@@ -749,6 +754,19 @@ int saveSupport(Navigator &navigator, AppState &state, const QString &out, const
                 QStringLiteral("support-ticket-%1").arg(tag)))
     ++failures;
   if (!sheets) return failures;
+  // The thread seen above, offline: its last copy with the composer locked.
+  connectivity.setOnline(false);
+  settle(100);
+  if (!savePage(navigator, new SupportTicketScreen(state, 1), out,
+                QStringLiteral("support-ticket-offline-%1").arg(tag)))
+    ++failures;
+  connectivity.setOnline(true);
+  settle(100);
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new SupportScreen(state), out,
+                QStringLiteral("support-compact-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
   auto *page = new SupportScreen(state);
   bool popped = false;
   QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
@@ -831,6 +849,27 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   if (!save(&navigator, out, QStringLiteral("table-form-%1").arg(tag))) ++failures;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
   while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The QR dialog of the first table, and once its card picture as the download writes it.
+  while (!page->subdomainLoaded()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!page->tables().empty()) {
+    const Json row = page->tables().front();
+    page->_openQr(row);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("table-qr-dialog-%1").arg(tag))) ++failures;
+    for (auto *layer :
+         navigator.window()->findChildren<Overlay *>(QStringLiteral("table-qr-layer")))
+      Q_EMIT layer->dismissRequested();
+    settle(100);
+    if (tag == QLatin1String("bn-dark")) {
+      const QString name = QStringLiteral("table-qr-card-%1").arg(tag);
+      const QImage card =
+          renderTableQrCardImage(tableLabel(row), state.bilingual(TablesText::scanToOrder),
+                                 tableOrderingUrl(page->subdomain(), row));
+      const bool ok = card.save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+      std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
+      if (!ok) ++failures;
+    }
+  }
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
@@ -1317,7 +1356,7 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
-      failures += saveSupport(navigator, *state, out, tag,
+      failures += saveSupport(navigator, *state, connectivity, out, tag,
                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveFeedback(navigator, *state, server, out, tag,
                                tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));

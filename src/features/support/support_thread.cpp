@@ -14,6 +14,7 @@
 #include "ui/ui_theme.h"
 #include "ui/ui_web_address.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -334,11 +335,17 @@ QCoro::Task<> TicketThread::_submit() {
   const QList<SupportAttachment> attachments = _attachments;
   const bool sent = co_await _sendAction(text, attachments);
   if (!sent || !self) co_return;
-  _reply->clear();
-  _attachments.clear();
-  _picker->setAttachments({});
+  clearDraft();
+}
+
+void TicketThread::restoreDraft(const QString &text, const QList<SupportAttachment> &attachments) {
+  _reply->setPlainText(text);
+  _attachments = attachments;
+  _picker->setAttachments(attachments);
   _updateComposer();
 }
+
+void TicketThread::clearDraft() { restoreDraft(QString(), {}); }
 
 void TicketThread::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
@@ -361,6 +368,9 @@ void TicketThread::_scrollToEndSoon() {
 }
 
 void TicketThread::_scrollToEnd() {
+  // Rows just built may still have layout passes queued (wrapped texts take their height in a
+  // second one): settle them, so the anchor is measured where it will be drawn.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (!_anchor->isVisibleTo(window())) return;
   QScrollArea *area = nullptr;
   for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())

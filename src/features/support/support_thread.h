@@ -52,6 +52,9 @@ public:
   AttachmentPicker *picker() const { return _picker; }
   const QList<SupportAttachment> &attachments() const { return _attachments; }
   bool submitAllowed() const;
+  // The unsent reply and its images, as a rebuilt thread takes them over.
+  void restoreDraft(const QString &text, const QList<SupportAttachment> &attachments);
+  void clearDraft();
 
   QCoro::Task<> _submit();
 

@@ -17,6 +17,7 @@
 #include "ui/ui_skeleton.h"
 #include "ui/ui_theme.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -162,7 +163,10 @@ QWidget *SupportTicketScreen::_buildBody() {
   TicketThread::SendAction send = [self](QString text, QList<SupportAttachment> attachments) {
     return self ? self->_send(std::move(text), std::move(attachments)) : supportNotSent();
   };
-  _thread = new TicketThread(_state, std::move(send), card);
+  auto *thread = new TicketThread(_state, std::move(send), card);
+  // A rebuild (size class, language, connection) keeps the reply being written.
+  if (_thread) thread->restoreDraft(_thread->replyField()->toPlainText(), _thread->attachments());
+  _thread = thread;
   column->addWidget(_thread);
   return card;
 }
@@ -277,6 +281,8 @@ QCoro::Task<bool> SupportTicketScreen::_send(QString text, QList<SupportAttachme
   if (!self) co_return true;
   _sending = false;
   _update();
+  // The thread that sent may have been rebuilt meanwhile, its draft taken over by this one.
+  if (_thread) _thread->clearDraft();
   co_return true;
 }
 

@@ -57,7 +57,18 @@ struct Paragraph {
   double height = 0;
 };
 
+QrCardRenderHook &qrCardRenderHook() {
+  static QrCardRenderHook hook;
+  return hook;
+}
+
 } // namespace
+
+QrCardRenderHook setQrCardRenderHookForTests(QrCardRenderHook hook) {
+  QrCardRenderHook previous = std::move(qrCardRenderHook());
+  qrCardRenderHook() = std::move(hook);
+  return previous;
+}
 
 QString tableOrderingUrl(const QString &subdomain, const Json &row) {
   return tableOrderingUrl(subdomain, row, AppConfig::current().storefrontDomain);
@@ -85,6 +96,7 @@ QList<QRectF> qrModuleRects(const QString &data, double side) {
 }
 
 QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link) {
+  if (qrCardRenderHook()) qrCardRenderHook()(link);
   const QList<QRectF> modules = qrModuleRects(link, kQrSide);
   if (modules.isEmpty()) throw std::runtime_error("The link is too long for a QR code");
   Paragraph head(title, cardFont(30, 800), kQrCardInk);

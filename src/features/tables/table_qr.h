@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <qcorotask.h>
 
+#include <functional>
+
 namespace kordal {
 
 // tableOrderingUrl under AppConfig::current().storefrontDomain.
@@ -28,6 +30,11 @@ QList<QRectF> qrModuleRects(const QString &data, double side);
 QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link);
 // The card as PNG bytes. Throws std::runtime_error when it cannot be made.
 QCoro::Task<QByteArray> renderTableQrCard(QString title, QString caption, QString link);
+
+// Called with each card's link before the card is drawn; a hook that throws fails that render
+// (tests make a render fail there). None by default. Returns the hook it replaces.
+using QrCardRenderHook = std::function<void(const QString &link)>;
+QrCardRenderHook setQrCardRenderHookForTests(QrCardRenderHook hook);
 
 // A 220 × 220 white square with the QR code of its data; the rectangles are recomputed only for
 // new data or a new side.

@@ -19,9 +19,11 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace kordal {
@@ -208,49 +211,105 @@ QCoro::Task<> TableQrSheet(QWidget *context, AppState &appState, QString subdoma
   co_await closed.wait();
 }
 
-QByteArray qrCardsPdf(const QList<QByteArray> &cards, const QString &documentName) {
-  QList<QImage> pictures;
-  QList<QSizeF> sizes;
-  for (const QByteArray &png : cards) {
-    QImage picture;
-    if (!picture.loadFromData(png, "PNG")) throw std::runtime_error("A card could not be read");
-    sizes.append(QSizeF(picture.size()));
-    pictures.append(std::move(picture));
-  }
-  const QList<QrCardBox> boxes = qrCardBoxes(sizes);
-  QByteArray pdf;
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(documentName);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    writer.setResolution(300);
-    QPainter p(&writer);
-    const double scale = 300.0 / 72.0; // points to device pixels
-    p.scale(scale, scale);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    int page = 0;
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-      if (boxes[i].page != page) {
-        writer.newPage();
-        page = boxes[i].page;
-      }
-      const QRectF box = boxes[i].box.adjusted(0.5, 0.5, -0.5, -0.5);
-      p.setPen(QPen(QColor::fromRgb(kQrCardBorder), qrsheet::border));
-      p.setBrush(Qt::white);
-      p.drawRoundedRect(box, qrsheet::radius, qrsheet::radius);
-      p.drawImage(boxes[i].picture, pictures[i]);
+namespace {
+
+// The card document being written: the boxes are laid out from the cards' sizes first, then one
+// card after another is decoded and drawn, so a caller may let the event loop run between cards.
+class QrCardsDocument {
+public:
+  QrCardsDocument(const QList<QByteArray> &cards, const QString &documentName) : _cards(cards) {
+    QList<QSizeF> sizes;
+    for (const QByteArray &png : _cards) {
+      QBuffer source;
+      source.setData(png);
+      QImageReader reader(&source, "PNG");
+      const QSize size = reader.size();
+      if (!size.isValid()) throw std::runtime_error("A card could not be read");
+      sizes.append(QSizeF(size));
     }
+    _boxes = qrCardBoxes(sizes);
+    _buffer.setBuffer(&_pdf);
+    _buffer.open(QIODevice::WriteOnly);
+    _writer = std::make_unique<QPdfWriter>(&_buffer);
+    _writer->setTitle(documentName);
+    _writer->setPageSize(QPageSize(QPageSize::A4));
+    _writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    _writer->setResolution(300);
+    _painter = std::make_unique<QPainter>(_writer.get());
+    const double scale = 300.0 / 72.0; // points to device pixels
+    _painter->scale(scale, scale);
+    _painter->setRenderHint(QPainter::Antialiasing);
+    _painter->setRenderHint(QPainter::SmoothPixmapTransform);
   }
-  return pdf;
+
+  bool done() const { return _next >= _boxes.size(); }
+
+  void drawNext() {
+    const QrCardBox &card = _boxes[_next];
+    QImage picture;
+    if (!picture.loadFromData(_cards[_next], "PNG"))
+      throw std::runtime_error("A card could not be read");
+    if (card.page != _page) {
+      _writer->newPage();
+      _page = card.page;
+    }
+    const QRectF box = card.box.adjusted(0.5, 0.5, -0.5, -0.5);
+    _painter->setPen(QPen(QColor::fromRgb(kQrCardBorder), qrsheet::border));
+    _painter->setBrush(Qt::white);
+    _painter->drawRoundedRect(box, qrsheet::radius, qrsheet::radius);
+    _painter->drawImage(card.picture, picture);
+    ++_next;
+  }
+
+  QByteArray finish() {
+    _painter->end();
+    _painter.reset();
+    _writer.reset();
+    _buffer.close();
+    return _pdf;
+  }
+
+private:
+  QList<QByteArray> _cards;
+  QList<QrCardBox> _boxes;
+  QByteArray _pdf;
+  QBuffer _buffer;
+  std::unique_ptr<QPdfWriter> _writer;
+  std::unique_ptr<QPainter> _painter;
+  qsizetype _next = 0;
+  int _page = 0;
+};
+
+} // namespace
+
+QCoro::Task<> yieldToEventLoop() {
+  Completion<bool> turn;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [turn]() mutable { turn.settle(true); }, Qt::QueuedConnection);
+  co_await turn.wait();
+}
+
+QByteArray qrCardsPdf(const QList<QByteArray> &cards, const QString &documentName) {
+  QrCardsDocument document(cards, documentName);
+  while (!document.done()) document.drawNext();
+  return document.finish();
 }
 
 QCoro::Task<> printQrCards(QWidget *context, QList<QByteArray> cards, QString documentName) {
-  const QByteArray pdf = qrCardsPdf(cards, documentName);
-  co_await printPdfDocument(context, pdf, documentName);
+  QPointer<QWidget> owner(context);
+  const bool owned = context != nullptr;
+  QByteArray pdf;
+  {
+    QrCardsDocument document(cards, documentName);
+    while (!document.done()) {
+      // One card per event-loop turn: a sheet of many cards would hold the window for seconds.
+      document.drawNext();
+      co_await yieldToEventLoop();
+      if (owned && !owner) co_return; // its page closed: nothing is printed
+    }
+    pdf = document.finish();
+  }
+  co_await printPdfDocument(owner.data(), pdf, documentName);
 }
 
 } // namespace kordal

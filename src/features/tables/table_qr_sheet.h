@@ -55,4 +55,7 @@ QCoro::Task<> printQrCards(QWidget *context, QList<QByteArray> cards, QString do
 // The PDF document of the cards (A4 portrait, 24 pt margins, three a row).
 QByteArray qrCardsPdf(const QList<QByteArray> &cards, const QString &documentName);
 
+// Resumes on the next turn of the event loop.
+QCoro::Task<> yieldToEventLoop();
+
 } // namespace kordal

@@ -15,7 +15,6 @@
 #include "features/tables/tables_columns.h"
 #include "features/tables/tables_icons.h"
 #include "features/tables/tables_texts.h"
-#include "ui/ui_completion.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -989,18 +988,6 @@ void TablesScreen::_update() {
     }
   }
 }
-
-namespace {
-
-// Resumes on the next turn of the event loop.
-QCoro::Task<> yieldToEventLoop() {
-  Completion<bool> turn;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [turn]() mutable { turn.settle(true); }, Qt::QueuedConnection);
-  co_await turn.wait();
-}
-
-} // namespace
 
 QCoro::Task<> TablesScreen::_loadSubdomain() {
   QPointer<TablesScreen> self(this);
