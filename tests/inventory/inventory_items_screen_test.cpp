@@ -7,10 +7,10 @@
 #include "inventory_fixture.h"
 #include "ui/ui_list_page.h"
 
+#include "ui/ui_text_label.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include "ui/ui_text_label.h"
 #include <QStandardPaths>
 
 namespace kordal {

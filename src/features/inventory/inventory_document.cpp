@@ -243,6 +243,14 @@ void DocumentScaffold::setBlockedReason(const std::optional<QString> &reason) {
   _update();
 }
 
+void DocumentScaffold::setHeading(const std::optional<QString> &subtitle,
+                                  const QString &currentLabel) {
+  if (_fields.subtitle == subtitle && _fields.currentLabel == currentLabel) return;
+  _fields.subtitle = subtitle;
+  _fields.currentLabel = currentLabel;
+  _update();
+}
+
 void DocumentScaffold::_goBack() {
   if (Navigator *navigator = Navigator::of(this))
     if (navigator->pages().contains(this)) navigator->popPage(this);

@@ -90,6 +90,8 @@ public:
   void setLoading(bool loading);
   void setSaving(bool saving);
   void setBlockedReason(const std::optional<QString> &reason);
+  // The header's subtitle and last breadcrumb, which follow the document's number.
+  void setHeading(const std::optional<QString> &subtitle, const QString &currentLabel);
 
   QPushButton *saveButton() const { return _save; }
   QPushButton *cancelButton() const { return _cancel; }

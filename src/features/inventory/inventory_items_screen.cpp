@@ -71,16 +71,14 @@ QWidget *itemCell(const QList<QWidget *> &parts) {
   return box;
 }
 
-QString stockText(double value, const QString &unit) {
-  return formatQuantity(value) + u' ' + unit;
-}
+QString stockText(double value, const QString &unit) { return formatQuantity(value) + u' ' + unit; }
 
 // The stock, bold in the error colour and badged "Low" when the item is low; bold always when
 // asked (the card).
 QWidget *stockCell(AppState &state, const InventoryItem &item, bool boldAlways) {
   const bool low = isLowStock(item);
   KitLabel *text = itemLine(stockText(item.currentStock, item.unit), TextRole::body,
-                        low ? ColorRole::error : ColorRole::onSurface);
+                            low ? ColorRole::error : ColorRole::onSurface);
   if (low || boldAlways) setKitFont(text, TextSize::bodyMedium, 700);
   QList<QWidget *> parts{text};
   if (low) {
@@ -146,8 +144,7 @@ protected:
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
   }
   void mouseReleaseEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        _onTap)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
       _onTap();
   }
 
@@ -200,9 +197,9 @@ QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::funct
     required(InventoryText::unit);
     co_return false;
   }
-  const bool saved =
-      co_await saveCatalogRecord(state, messenger, state.bilingual(InventoryText::itemCreated),
-                                 creating, path, make(), state.bilingual(InventoryText::itemUpdated));
+  const bool saved = co_await saveCatalogRecord(
+      state, messenger, state.bilingual(InventoryText::itemCreated), creating, path, make(),
+      state.bilingual(InventoryText::itemUpdated));
   co_return saved;
 }
 
@@ -235,11 +232,14 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   name.key = QStringLiteral("name");
   name.label = state.bilingual(InventoryText::name);
   name.cell = [](const Json &row) -> QWidget * {
-    KitLabel *label = itemLine(InventoryItem::fromJson(row).name, TextRole::body, ColorRole::onSurface);
+    KitLabel *label =
+        itemLine(InventoryItem::fromJson(row).name, TextRole::body, ColorRole::onSurface);
     setKitFont(label, TextSize::bodyMedium, 700);
     return itemCell({label});
   };
-  name.value = [](const Json &row) { return Json(InventoryItem::fromJson(row).name.toStdString()); };
+  name.value = [](const Json &row) {
+    return Json(InventoryItem::fromJson(row).name.toStdString());
+  };
   name.sortable = true;
   name.flex = 2;
   columns << name;
@@ -249,8 +249,8 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   sku.label = state.bilingual(InventoryText::sku);
   sku.cell = [](const Json &row) -> QWidget * {
     const auto value = InventoryItem::fromJson(row).sku;
-    return itemCell({itemLine(value && !value->isEmpty() ? *value : QStringLiteral("-"), TextRole::body,
-                        ColorRole::secondaryText)});
+    return itemCell({itemLine(value && !value->isEmpty() ? *value : QStringLiteral("-"),
+                              TextRole::body, ColorRole::secondaryText)});
   };
   sku.value = [](const Json &row) {
     return Json(InventoryItem::fromJson(row).sku.value_or(QString()).toStdString());
@@ -272,8 +272,8 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   minimum.label = state.bilingual(InventoryText::minStock);
   minimum.cell = [](const Json &row) -> QWidget * {
     const InventoryItem item = InventoryItem::fromJson(row);
-    return itemCell(
-        {itemLine(stockText(item.minimumStock, item.unit), TextRole::body, ColorRole::secondaryText)});
+    return itemCell({itemLine(stockText(item.minimumStock, item.unit), TextRole::body,
+                              ColorRole::secondaryText)});
   };
   minimum.value = [](const Json &row) { return Json(InventoryItem::fromJson(row).minimumStock); };
   minimum.sortable = true;
@@ -285,7 +285,7 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   cost.label = state.bilingual(InventoryText::unitCost);
   cost.cell = [](const Json &row) -> QWidget * {
     KitLabel *label = itemLine(formatMoney(InventoryItem::fromJson(row).unitCost), TextRole::body,
-                           ColorRole::onSurface);
+                               ColorRole::onSurface);
     setKitFont(label, TextSize::bodyMedium, 700);
     return itemCell({label});
   };
@@ -300,7 +300,7 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   supplier.cell = [suppliers](const Json &row) -> QWidget * {
     const QString text = itemNameIn(suppliers, InventoryItem::fromJson(row).supplierId);
     return itemCell({itemLine(text.isEmpty() ? QStringLiteral("-") : text, TextRole::body,
-                        ColorRole::secondaryText)});
+                              ColorRole::secondaryText)});
   };
   supplier.value = [suppliers](const Json &row) {
     return Json(itemNameIn(suppliers, InventoryItem::fromJson(row).supplierId).toStdString());
@@ -321,7 +321,8 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
     return itemCell({badge});
   };
   category.value = [categories](const Json &row) {
-    return Json(itemNameIn(categories, InventoryItem::fromJson(row).inventoryCategoryId).toStdString());
+    return Json(
+        itemNameIn(categories, InventoryItem::fromJson(row).inventoryCategoryId).toStdString());
   };
   columns << category;
 
@@ -331,17 +332,18 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   status.cell = [s](const Json &row) -> QWidget * {
     return itemCell({activeBadge(*s, InventoryItem::fromJson(row).isActive)});
   };
-  status.value = [](const Json &row) { return Json(InventoryItem::fromJson(row).isActive ? 1 : 0); };
+  status.value = [](const Json &row) {
+    return Json(InventoryItem::fromJson(row).isActive ? 1 : 0);
+  };
   columns << status;
   return columns;
 }
 
-QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
-                                         std::optional<InventoryItem> item,
-                                         std::optional<QString> lockedMessage,
-                                         FormDeleteButton::OnDelete onDelete, AppState &state,
-                                         std::vector<Supplier> suppliers,
-                                         std::function<void()> lateSuccess) {
+QCoro::Task<bool>
+InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
+                       std::optional<InventoryItem> item, std::optional<QString> lockedMessage,
+                       FormDeleteButton::OnDelete onDelete, AppState &state,
+                       std::vector<Supplier> suppliers, std::function<void()> lateSuccess) {
   const bool editing = item.has_value();
   const InventoryItem record = item.value_or(InventoryItem{});
   auto draft = std::make_shared<ItemDraft>();
@@ -349,8 +351,8 @@ QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<Inventory
   draft->category = editing && record.inventoryCategoryId
                         ? QString::number(*record.inventoryCategoryId)
                         : QStringLiteral("none");
-  draft->supplier = editing && record.supplierId ? QString::number(*record.supplierId)
-                                                 : QStringLiteral("none");
+  draft->supplier =
+      editing && record.supplierId ? QString::number(*record.supplierId) : QStringLiteral("none");
   draft->active = editing ? record.isActive : true;
 
   auto field = [](const QString &text, const QString &hint, const char *key) {
@@ -375,10 +377,12 @@ QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<Inventory
   for (const QString &unit : inventoryUnits()) units << FormSelectOption{unit, unit};
   QList<FormSelectOption> categoryOptions{
       {state.bilingual(InventoryText::none), QStringLiteral("none")}};
-  for (const auto &c : categories) categoryOptions << FormSelectOption{c.name, QString::number(c.id)};
+  for (const auto &c : categories)
+    categoryOptions << FormSelectOption{c.name, QString::number(c.id)};
   QList<FormSelectOption> supplierOptions{
       {state.bilingual(InventoryText::none), QStringLiteral("none")}};
-  for (const auto &s : suppliers) supplierOptions << FormSelectOption{s.name, QString::number(s.id)};
+  for (const auto &s : suppliers)
+    supplierOptions << FormSelectOption{s.name, QString::number(s.id)};
 
   const QString nameLabel = state.bilingual(InventoryText::itemName);
   auto *body = new QWidget;
@@ -402,9 +406,9 @@ QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<Inventory
            draft->supplier, supplierOptions, [draft](const QString &v) { draft->supplier = v; },
            state.bilingual(InventoryText::selectSupplier)),
        false},
-      {new InventoryNumberField(QStringLiteral("item-current"), current,
-                                state.bilingual(editing ? InventoryText::currentStock
-                                                        : InventoryText::initialStock)),
+      {new InventoryNumberField(
+           QStringLiteral("item-current"), current,
+           state.bilingual(editing ? InventoryText::currentStock : InventoryText::initialStock)),
        false},
       {new InventoryNumberField(QStringLiteral("item-min"), minimum,
                                 state.bilingual(InventoryText::minStock), std::nullopt,
@@ -431,8 +435,8 @@ QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<Inventory
     };
     std::function<QString()> readName = [n, text] { return text(n); };
     std::function<QString()> readUnit = [draft] { return draft->unit; };
-    return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit),
-                      !editing, path);
+    return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit), !editing,
+                      path);
   };
 
   FormSheet::Params params;
@@ -444,8 +448,8 @@ QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<Inventory
   params.guardPath = path;
   params.lockedMessage = std::move(lockedMessage);
   if (onDelete)
-    params.footer = inventoryDeleteFooterButton(QStringLiteral("item-form-delete"), state,
-                                                std::move(onDelete));
+    params.footer =
+        inventoryDeleteFooterButton(QStringLiteral("item-form-delete"), state, std::move(onDelete));
   params.onSubmit = std::move(submit);
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(name);
@@ -572,7 +576,8 @@ QWidget *InventoryItemsScreen::_buildHeader() {
     create->setObjectName(QStringLiteral("item-new"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+      if (self)
+        fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
     });
     fields.actions << create;
   }
@@ -592,8 +597,8 @@ QWidget *InventoryItemsScreen::_buildBanner() {
   QPointer<InventoryItemsScreen> self(this);
   const QString text =
       QString::number(lowCount()) + u' ' + _state.bilingual(InventoryText::itemsLowOnStock);
-  const QString link = _state.bilingual(_stockFilter == u"low" ? InventoryText::showAll
-                                                               : InventoryText::view);
+  const QString link =
+      _state.bilingual(_stockFilter == u"low" ? InventoryText::showAll : InventoryText::view);
   return new LowStockBanner(text, link, [self] {
     if (self) self->toggleLowStock();
   });
@@ -647,7 +652,8 @@ void InventoryItemsScreen::_update() {
     if (mayCreate) {
       QPointer<InventoryItemsScreen> self(this);
       _frame->setFab(_state.bilingual(InventoryText::addItem), QStringLiteral("item-fab"), [self] {
-        if (self) fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+        if (self)
+          fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
       });
     } else {
       _frame->clearFab();
@@ -714,18 +720,19 @@ void InventoryItemsScreen::_setTableFields() {
     auto *figures = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(itemLine(state->bilingual(InventoryText::currentStock), TextRole::caption,
-                         ColorRole::secondaryText));
+                             ColorRole::secondaryText));
     left->addWidget(stockCell(*state, item, true));
     auto *right = new QVBoxLayout;
     right->addWidget(itemLine(state->bilingual(InventoryText::unitCost), TextRole::caption,
-                          ColorRole::secondaryText),
+                              ColorRole::secondaryText),
                      0, Qt::AlignRight);
     KitLabel *cost = itemLine(formatMoney(item.unitCost), TextRole::body, ColorRole::onSurface);
     setKitFont(cost, TextSize::bodyMedium, 700);
     right->addWidget(cost, 0, Qt::AlignRight);
     figures->addLayout(left, 1);
     figures->addLayout(right);
-    if (auto *column = qobject_cast<QVBoxLayout *>(card->layout())) column->insertLayout(1, figures);
+    if (auto *column = qobject_cast<QVBoxLayout *>(card->layout()))
+      column->insertLayout(1, figures);
     return card;
   };
   fields.emptyTitle = _state.bilingual(InventoryText::noItemsYet);
@@ -737,7 +744,8 @@ void InventoryItemsScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("item-empty-new"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+        if (self)
+          fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
       });
       return button;
     };
@@ -753,19 +761,16 @@ QList<QWidget *> InventoryItemsScreen::_rowActions(const Json &row) {
                                                QStringLiteral("inventory.delete"));
   QList<QWidget *> actions;
   if (_may("inventory.edit"))
-    actions << rowEditButton(_state, QStringLiteral("item-edit-") + QString::number(id),
-                             std::nullopt, [self, row] {
-                               if (self)
-                                 fireAndForget(dropItemResult(self->_edit(row)),
-                                               QStringLiteral("Item form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("item-edit-") + QString::number(id), std::nullopt, [self, row] {
+          if (self) fireAndForget(dropItemResult(self->_edit(row)), QStringLiteral("Item form"));
+        });
   if (_may("inventory.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("item-delete-") + QString::number(id),
-                               deleteBlock, [self, row] {
-                                 if (self)
-                                   fireAndForget(dropItemResult(self->_confirmDelete(row)),
-                                                 QStringLiteral("Item delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("item-delete-") + QString::number(id), deleteBlock, [self, row] {
+          if (self)
+            fireAndForget(dropItemResult(self->_confirmDelete(row)), QStringLiteral("Item delete"));
+        });
   return actions;
 }
 
@@ -820,9 +825,9 @@ QCoro::Task<bool> InventoryItemsScreen::_edit(std::optional<Json> row) {
   std::function<void()> lateSuccess = [self] {
     if (self) self->_startRefresh();
   };
-  const bool saved = co_await InventoryItemFormSheet(this, _categories, item, locked,
-                                                     std::move(onDelete), state, _suppliers,
-                                                     std::move(lateSuccess));
+  const bool saved =
+      co_await InventoryItemFormSheet(this, _categories, item, locked, std::move(onDelete), state,
+                                      _suppliers, std::move(lateSuccess));
   if (saved && self) co_await self->_refresh();
   co_return saved;
 }
@@ -838,10 +843,10 @@ QCoro::Task<bool> InventoryItemsScreen::_confirmDelete(Json row) {
   ConfirmDialog::Action action = [&state, path, name, messenger, deleted] {
     return deleteItem(state, path, name, messenger, deleted);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(InventoryText::areYouSure),
-      state.bilingual(InventoryText::deleteItemMessage),
-      state.bilingual(InventoryText::deleteLabel), action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(InventoryText::areYouSure),
+                                 state.bilingual(InventoryText::deleteItemMessage),
+                                 state.bilingual(InventoryText::deleteLabel), action);
   Q_UNUSED(confirmed);
   if (*deleted && self) co_await self->_refresh();
   co_return *deleted;

@@ -41,12 +41,11 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
 
 // The item form: true when it saved. lateSuccess runs when a save ends after the sheet was
 // dismissed.
-QCoro::Task<bool> InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
-                                         std::optional<InventoryItem> item,
-                                         std::optional<QString> lockedMessage,
-                                         FormDeleteButton::OnDelete onDelete, AppState &state,
-                                         std::vector<Supplier> suppliers,
-                                         std::function<void()> lateSuccess = {});
+QCoro::Task<bool>
+InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
+                       std::optional<InventoryItem> item, std::optional<QString> lockedMessage,
+                       FormDeleteButton::OnDelete onDelete, AppState &state,
+                       std::vector<Supplier> suppliers, std::function<void()> lateSuccess = {});
 
 class InventoryItemsScreen : public QWidget {
 public:
