@@ -159,9 +159,9 @@ TEST_F(StockFormTest, AFailedSaveRetriesOnTheCreatedHeaderAndLine) {
   ASSERT_EQ(server.requestsTo("PUT", header).size(), 1u);
   EXPECT_EQ(server.requestsTo("PUT", header)[0].json()["wastageNumber"], "WST-R1");
   EXPECT_TRUE(server.requestsTo("POST", kWastages).empty());
-  EXPECT_EQ(server.requestsTo("PUT", std::string(kWastageItems) + "/" + std::to_string(firstLine))
-                .size(),
-            1u);
+  EXPECT_EQ(
+      server.requestsTo("PUT", std::string(kWastageItems) + "/" + std::to_string(firstLine)).size(),
+      1u);
   EXPECT_EQ(bodiesOf("POST", kWastageItems).size(), 1u);
   EXPECT_EQ(server.storeCopy()["wastages"].size(), before + 1);
   EXPECT_EQ(linesOf("wastageItems", "wastageId", id).size(), 2u);

@@ -2,17 +2,26 @@
 // The stock documents: the wastage and production form pages (a new document, or an existing
 // one by its id) and their lists.
 
+#include "app_state/state_slice.h"
+#include "core/bilingual_text.h"
 #include "core/json.h"
 #include "features/inventory/model/inventory_model.h"
 #include "features/purchasing/purchasing_forms.h"
+#include "ui/ui_data_table_logic.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <QMap>
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class QLabel;
@@ -22,8 +31,11 @@ class QVBoxLayout;
 
 namespace kordal {
 
+class AdminDataTable;
 class AppState;
+struct AuthSession;
 class DocumentScaffold;
+class ListPage;
 class FormSelect;
 class InventoryDateField;
 
@@ -73,8 +85,7 @@ protected:
     const char *linesKey;  // "wastage-items" or "production-items"
   };
 
-  StockDocumentForm(AppState &state, std::optional<qint64> documentId, Kind kind,
-                    QWidget *parent);
+  StockDocumentForm(AppState &state, std::optional<qint64> documentId, Kind kind, QWidget *parent);
   // The default second value of a line: "" (note) or "0" (unit cost).
   QString _defaultSecond() const { return _kind.wastage ? QString() : QStringLiteral("0"); }
 
@@ -135,5 +146,112 @@ public:
   // The sum of every line's quantity × unit cost, complete or not.
   double productionTotal() const { return _productionTotal(); }
 };
+
+// One filter of a document list: the "all" choice first, then the options; value reads the
+// document's text that a chosen option must equal.
+template <typename T> struct DocumentFilter {
+  QString key;
+  BilingualText label;
+  BilingualText allLabel;
+  QList<DataTableFilterOption> options;
+  std::function<QString(const T &)> value;
+};
+
+template <typename T> struct DocumentListConfig {
+  QString path;
+  KitIcon icon = KitIcon::inventory;
+  BilingualText title;
+  BilingualText addLabel;
+  QString exportPrefix;
+  BilingualText searchHint;
+  BilingualText emptyTitle;
+  BilingualText emptyMessage;
+  BilingualText deleteMessage;
+  QString keyPrefix;
+  std::function<qint64(const T &)> idOf;
+  std::function<QString(const T &)> numberOf;
+  std::function<QString(const T &)> dateOf;
+  std::function<QString(const T &)> statusOf;
+  std::function<QList<AdminColumn>(AppState &)> columns;
+  std::function<QList<DocumentFilter<T>>(AppState &)> filters;
+  // Pushes the document's form page; true when it closed after saving.
+  std::function<QCoro::Task<bool>(QWidget *, AppState &, std::optional<qint64>)> pageOpener;
+  // An extra line of the card, or null.
+  std::function<QWidget *(AppState &, const T &)> cardExtra;
+};
+
+// The list page of one kind of stock document: filters, the CSV of the filtered rows, the form
+// page to create or edit, a delete of the header after confirmation.
+template <typename T> class DocumentListScreen : public QWidget {
+public:
+  DocumentListScreen(AppState &state, DocumentListConfig<T> config, QWidget *parent = nullptr);
+  ~DocumentListScreen() override;
+
+  const Json &rows() const { return _rows; }
+  bool loading() const { return _loading; }
+  bool exporting() const { return _exportAction.busy(); }
+  const std::optional<QString> &error() const { return _error; }
+  ListPage *frame() const { return _frame; }
+  AdminDataTable *table() const { return _table; }
+  const QMap<QString, QString> &filterValues() const { return _filterValues; }
+
+  // The loaded rows that pass every filter, in order.
+  Json visibleRows() const;
+  // The chosen options' labels joined by " · "; empty with every filter on "all".
+  QString filterText() const;
+  void setFilter(const QString &key, const QString &value);
+
+  QCoro::Task<> _refresh();
+  QCoro::Task<bool> _open(std::optional<qint64> id);
+  QList<QWidget *> _rowActions(const Json &row);
+  QCoro::Task<bool> _confirmDelete(Json row);
+  QCoro::Task<> _export();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
+
+  void _update();
+  QWidget *_buildHeader();
+  void _setTableFields();
+  bool _may(const char *permission) const;
+  QString _rowPath(const Json &row) const;
+  void _startRefresh();
+
+  AppState &_state;
+  DocumentListConfig<T> _config;
+  Json _rows = Json::array();
+  QMap<QString, QString> _filterValues;
+  bool _loading = true;
+  quint64 _loadGeneration = 0;
+  std::optional<QString> _error;
+  ScreenAction _exportAction;
+  ListPage *_frame = nullptr;
+  AdminDataTable *_table = nullptr;
+  Json _headerShown;
+  Json _errorShown;
+  Json _tableShown;
+  Json _fabShown;
+  std::unique_ptr<StateSlice<Watched>> _slice;
+};
+
+extern template class DocumentListScreen<Wastage>;
+extern template class DocumentListScreen<Production>;
+
+class WastagesScreen : public DocumentListScreen<Wastage> {
+public:
+  explicit WastagesScreen(AppState &state, QWidget *parent = nullptr);
+};
+
+class ProductionsScreen : public DocumentListScreen<Production> {
+public:
+  explicit ProductionsScreen(AppState &state, QWidget *parent = nullptr);
+};
+
+// The columns of the two lists, also those of their CSV.
+QList<AdminColumn> wastageColumns(AppState &state);
+QList<AdminColumn> productionColumns(AppState &state);
 
 } // namespace kordal
