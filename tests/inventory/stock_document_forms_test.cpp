@@ -113,6 +113,16 @@ TEST_F(StockFormTest, ANewWastageOpensWithItsDefaults) {
   EXPECT_EQ(edit("wst-qty-0")->text(), QStringLiteral("1"));
 }
 
+TEST_F(StockFormTest, CancelClosesTheFormPageWithoutAResult) {
+  auto *form = openForm<ProductionFormScreen>();
+  QPushButton *cancel = form->scaffold()->cancelButton();
+  ASSERT_TRUE(cancel->isEnabled());
+  cancel->click();
+  ASSERT_TRUE(waitUntil([this] { return closed->isReady(); }));
+  EXPECT_FALSE(QCoro::waitFor(*closed).has_value());
+  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/productions").empty());
+}
+
 TEST_F(StockFormTest, EachWastageSaveRepricesItsLinesFromTheLoadedItems) {
   auto *form = openForm<WastageFormScreen>();
   setText(QStringLiteral("wst-number"), QStringLiteral("WST-P1"));

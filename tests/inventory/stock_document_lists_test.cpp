@@ -137,8 +137,9 @@ TEST_F(StockListTest, OnlyASavedFormReloadsTheList) {
   auto *page = openInNavigator<WastagesScreen>();
   std::size_t before = reads();
   QCoro::Task<bool> opened = page->_open(2);
-  ASSERT_TRUE(waitUntil([this] { return navigator->currentPage() &&
-                                        dynamic_cast<WastageFormScreen *>(navigator->currentPage()); }));
+  ASSERT_TRUE(waitUntil([this] {
+    return navigator->currentPage() && dynamic_cast<WastageFormScreen *>(navigator->currentPage());
+  }));
   auto *form = dynamic_cast<WastageFormScreen *>(navigator->currentPage());
   ASSERT_TRUE(waitUntil([form] { return !form->loading(); }));
   navigator->popPage(form);
@@ -147,8 +148,9 @@ TEST_F(StockListTest, OnlyASavedFormReloadsTheList) {
   EXPECT_EQ(reads(), before);
 
   QCoro::Task<bool> again = page->_open(2);
-  ASSERT_TRUE(waitUntil([this] { return navigator->currentPage() &&
-                                        dynamic_cast<WastageFormScreen *>(navigator->currentPage()); }));
+  ASSERT_TRUE(waitUntil([this] {
+    return navigator->currentPage() && dynamic_cast<WastageFormScreen *>(navigator->currentPage());
+  }));
   form = dynamic_cast<WastageFormScreen *>(navigator->currentPage());
   ASSERT_TRUE(waitUntil([form] { return !form->loading(); }));
   before = reads();

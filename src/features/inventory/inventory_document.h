@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+class Navigator;
 
 // A bordered card in the surface colour: the title in bold, then the content at full width.
 class InventoryPanel : public QWidget {
@@ -101,6 +102,7 @@ public:
 private:
   void _update();
   void _goBack();
+  QWidget *_page(const Navigator *navigator);
 
   AppState &_state;
   Fields _fields;
