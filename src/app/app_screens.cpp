@@ -8,6 +8,8 @@
 #include "features/customers/customers_screen.h"
 #include "features/deliveries/deliveries_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
+#include "features/inventory/inventory_items_screen.h"
+#include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -130,6 +132,14 @@ void registerAppScreens() {
   });
   registerModuleScreen(QStringLiteral("suppliers"),
                        [](AppState &state) -> QWidget * { return new SuppliersScreen(state); });
+  // Stock items and the stock documents.
+  registerModuleScreen(QStringLiteral("inventory"), [](AppState &state) -> QWidget * {
+    return new InventoryItemsScreen(state);
+  });
+  registerModuleScreen(QStringLiteral("wastages"),
+                       [](AppState &state) -> QWidget * { return new WastagesScreen(state); });
+  registerModuleScreen(QStringLiteral("productions"),
+                       [](AppState &state) -> QWidget * { return new ProductionsScreen(state); });
   // Reports: the list, and the sidebar's and the search's entries.
   registerModuleScreen(QStringLiteral("reports"),
                        [](AppState &state) -> QWidget * { return new ReportsIndexScreen(state); });

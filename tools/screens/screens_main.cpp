@@ -26,6 +26,8 @@
 #include "features/expenses/expense_categories_screen.h"
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
+#include "features/inventory/inventory_items_screen.h"
+#include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
 #include "features/menu/menu_addons_screen.h"
@@ -945,6 +947,53 @@ int saveInventoryCatalogs(Navigator &navigator, AppState &state, const QString &
   return failures;
 }
 
+// The stock item sheet over its page (a new item and the first demo row), and the wastage and
+// production forms, new and of the first demo document.
+QCoro::Task<> runItemForm(InventoryItemsScreen *page, AppState *state,
+                          std::optional<InventoryItem> item, bool *closed) {
+  co_await InventoryItemFormSheet(page, page->categories(), std::move(item), std::nullopt, {},
+                                  *state, page->suppliers());
+  *closed = true;
+}
+
+int saveStockScreens(Navigator &navigator, AppState &state, const QString &out,
+                     const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new InventoryItemsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  for (const bool edit : {false, true}) {
+    std::optional<InventoryItem> item;
+    if (edit && !page->items().empty()) item = InventoryItem::fromJson(page->items().front());
+    bool closed = false;
+    QCoro::Task<> shown = runItemForm(page, &state, item, &closed);
+    if (!save(&navigator, out,
+              QStringLiteral("item-form-%1-%2")
+                  .arg(edit ? QStringLiteral("edit") : QStringLiteral("new"), tag)))
+      ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (const bool edit : {false, true}) {
+    const std::optional<qint64> id = edit ? std::optional<qint64>(1) : std::nullopt;
+    const QString which = edit ? QStringLiteral("edit") : QStringLiteral("new");
+    if (!savePage(navigator, new WastageFormScreen(state, id), out,
+                  QStringLiteral("wastage-form-%1-%2").arg(which, tag)))
+      ++failures;
+    if (!savePage(navigator, new ProductionFormScreen(state, id), out,
+                  QStringLiteral("production-form-%1-%2").arg(which, tag)))
+      ++failures;
+  }
+  return failures;
+}
+
 // The scheduled discounts page on a narrow window, and the form of a discount on chosen items
 // over the page.
 int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
@@ -1352,6 +1401,9 @@ int main(int argc, char **argv) {
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveTables(navigator, *state, out, tag);
       failures += saveInventoryCatalogs(navigator, *state, out, tag);
+      // The stock item sheet and the document forms, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveStockScreens(navigator, *state, out, tag);
       failures += saveDiscounts(navigator, *state, out, tag);
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);

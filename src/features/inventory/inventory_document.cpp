@@ -243,14 +243,30 @@ void DocumentScaffold::setBlockedReason(const std::optional<QString> &reason) {
   _update();
 }
 
+void DocumentScaffold::setHeading(const std::optional<QString> &subtitle,
+                                  const QString &currentLabel) {
+  if (_fields.subtitle == subtitle && _fields.currentLabel == currentLabel) return;
+  _fields.subtitle = subtitle;
+  _fields.currentLabel = currentLabel;
+  _update();
+}
+
+QWidget *DocumentScaffold::_page(const Navigator *navigator) {
+  // The scaffold is the page, or sits inside the form page that was pushed.
+  const QList<QWidget *> pages = navigator->pages();
+  for (QWidget *w = this; w; w = w->parentWidget())
+    if (pages.contains(w)) return w;
+  return nullptr;
+}
+
 void DocumentScaffold::_goBack() {
   if (Navigator *navigator = Navigator::of(this))
-    if (navigator->pages().contains(this)) navigator->popPage(this);
+    if (QWidget *page = _page(navigator)) navigator->popPage(page);
 }
 
 void DocumentScaffold::_update() {
   Navigator *navigator = Navigator::of(this);
-  const bool canGoBack = navigator && navigator->pages().contains(this);
+  const bool canGoBack = navigator && _page(navigator);
   QPointer<DocumentScaffold> self(this);
   PageHeader::Fields header;
   header.title = _fields.title;

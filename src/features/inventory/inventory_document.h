@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+class Navigator;
 
 // A bordered card in the surface colour: the title in bold, then the content at full width.
 class InventoryPanel : public QWidget {
@@ -90,6 +91,8 @@ public:
   void setLoading(bool loading);
   void setSaving(bool saving);
   void setBlockedReason(const std::optional<QString> &reason);
+  // The header's subtitle and last breadcrumb, which follow the document's number.
+  void setHeading(const std::optional<QString> &subtitle, const QString &currentLabel);
 
   QPushButton *saveButton() const { return _save; }
   QPushButton *cancelButton() const { return _cancel; }
@@ -99,6 +102,7 @@ public:
 private:
   void _update();
   void _goBack();
+  QWidget *_page(const Navigator *navigator);
 
   AppState &_state;
   Fields _fields;

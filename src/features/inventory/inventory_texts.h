@@ -79,6 +79,92 @@ inline constexpr BilingualText inactiveSuppliersNote{
 inline constexpr BilingualText supplierCreated{"Supplier created", "সাপ্লায়ার তৈরি হয়েছে"};
 inline constexpr BilingualText supplierUpdated{"Supplier updated", "সাপ্লায়ার আপডেট হয়েছে"};
 
+// Stock items page and form.
+inline constexpr BilingualText inventoryItems{"Inventory Items", "ইনভেন্টরি আইটেম"};
+inline constexpr BilingualText addItem{"Add item", "আইটেম যোগ করুন"};
+inline constexpr BilingualText searchItems{"Search items…", "আইটেম খুঁজুন…"};
+inline constexpr BilingualText noItemsYet{"No items yet", "এখনও কোনো আইটেম নেই"};
+inline constexpr BilingualText addItemsMessage{"Add stock items to track inventory and costs.",
+                                               "ইনভেন্টরি ও খরচ ট্র্যাক করতে স্টক আইটেম যোগ করুন।"};
+inline constexpr BilingualText category{"Category", "ক্যাটাগরি"};
+inline constexpr BilingualText allCategories{"All categories", "সব ক্যাটাগরি"};
+inline constexpr BilingualText stockLevel{"Stock level", "স্টক লেভেল"};
+inline constexpr BilingualText allStock{"All stock", "সব স্টক"};
+inline constexpr BilingualText lowStockOnly{"Low stock only", "শুধু কম স্টক"};
+inline constexpr BilingualText itemsLowOnStock{"item(s) low on stock", "টি আইটেমের স্টক কম"};
+inline constexpr BilingualText view{"View", "দেখুন"};
+inline constexpr BilingualText showAll{"Show all", "সব দেখান"};
+inline constexpr BilingualText sku{"SKU", "এসকেইউ"};
+inline constexpr BilingualText currentStock{"Current stock", "বর্তমান স্টক"};
+inline constexpr BilingualText minStock{"Min stock", "ন্যূনতম স্টক"};
+inline constexpr BilingualText unitCost{"Unit cost", "একক খরচ"};
+inline constexpr BilingualText supplier{"Supplier", "সাপ্লায়ার"};
+inline constexpr BilingualText low{"Low", "কম"};
+inline constexpr BilingualText editItem{"Edit item", "আইটেম সম্পাদনা করুন"};
+inline constexpr BilingualText itemSubtitle{"Track stock levels and unit costs.",
+                                            "স্টক লেভেল ও একক খরচ ট্র্যাক করুন।"};
+inline constexpr BilingualText itemName{"Item name", "আইটেমের নাম"};
+inline constexpr BilingualText itemNameHint{"e.g. Basmati Rice", "যেমন বাসমতি চাল"};
+inline constexpr BilingualText skuHint{"e.g. RICE-001", "যেমন RICE-001"};
+inline constexpr BilingualText unit{"Unit", "একক"};
+inline constexpr BilingualText selectUnit{"Select unit", "একক নির্বাচন করুন"};
+inline constexpr BilingualText selectCategory{"Select category", "ক্যাটাগরি নির্বাচন করুন"};
+inline constexpr BilingualText selectSupplier{"Select supplier", "সাপ্লায়ার নির্বাচন করুন"};
+inline constexpr BilingualText none{"None", "কোনোটি নয়"};
+inline constexpr BilingualText initialStock{"Initial stock", "প্রাথমিক স্টক"};
+inline constexpr BilingualText minStockNote{"Triggers a low-stock alert when reached.",
+                                            "পৌঁছালে কম-স্টক সতর্কতা চালু হয়।"};
+inline constexpr BilingualText inactiveItemsNote{
+    "Inactive items are hidden from purchase and production forms.",
+    "নিষ্ক্রিয় আইটেম পারচেজ ও প্রোডাকশন ফর্ম থেকে লুকানো থাকে।"};
+inline constexpr BilingualText itemCreated{"Item created", "আইটেম তৈরি হয়েছে"};
+inline constexpr BilingualText itemUpdated{"Item updated", "আইটেম আপডেট হয়েছে"};
+inline constexpr BilingualText deleteItemMessage{"This will permanently delete the item.",
+                                                 "এটি আইটেমটি স্থায়ীভাবে মুছে ফেলবে।"};
+// Wastage and production forms.
+inline constexpr BilingualText newWastage{"New wastage", "নতুন অপচয়"};
+inline constexpr BilingualText editWastage{"Edit wastage", "অপচয় সম্পাদনা করুন"};
+inline constexpr BilingualText wastages{"Wastages", "অপচয়"};
+inline constexpr BilingualText create{"Create", "তৈরি করুন"};
+inline constexpr BilingualText wastageItems{"Wastage items", "অপচয় আইটেম"};
+inline constexpr BilingualText wastageDetails{"Wastage details", "অপচয়ের বিবরণ"};
+inline constexpr BilingualText referenceNumber{"Reference #", "রেফারেন্স #"};
+inline constexpr BilingualText wastageDate{"Wastage date", "অপচয়ের তারিখ"};
+inline constexpr BilingualText reason{"Reason", "কারণ"};
+inline constexpr BilingualText notes{"Notes", "নোট"};
+inline constexpr BilingualText optionalNotes{"Optional notes", "ঐচ্ছিক নোট"};
+inline constexpr BilingualText quantity{"Quantity", "পরিমাণ"};
+inline constexpr BilingualText reasonNote{"Reason / note", "কারণ / নোট"};
+inline constexpr BilingualText reasonNoteHint{"e.g. broke during prep (optional)",
+                                              "যেমন প্রস্তুতির সময় ভেঙেছে (ঐচ্ছিক)"};
+inline constexpr BilingualText newProduction{"New production", "নতুন প্রোডাকশন"};
+inline constexpr BilingualText editProduction{"Edit production", "প্রোডাকশন সম্পাদনা করুন"};
+inline constexpr BilingualText productions{"Productions", "প্রোডাকশন"};
+inline constexpr BilingualText productionItems{"Production items", "প্রোডাকশন আইটেম"};
+inline constexpr BilingualText productionDetails{"Production details", "প্রোডাকশনের বিবরণ"};
+inline constexpr BilingualText productionDate{"Production date", "তারিখ"};
+inline constexpr BilingualText totalCost{"Total cost", "মোট খরচ"};
+inline constexpr BilingualText loadIncomplete{
+    "Couldn't load everything this form needs, so saving is off. Open it again to retry.",
+    "এই ফর্মের সব তথ্য লোড হয়নি, তাই সেভ বন্ধ। আবার খুলে চেষ্টা করুন।"};
+// Stock document lists.
+inline constexpr BilingualText allStatuses{"All statuses", "সব স্ট্যাটাস"};
+inline constexpr BilingualText allReasons{"All reasons", "সব কারণ"};
+inline constexpr BilingualText wastageDateColumn{"Date", "অপচয়ের তারিখ"};
+inline constexpr BilingualText productionDateColumn{"Date", "তারিখ"};
+inline constexpr BilingualText searchWastages{"Search wastages…", "অপচয় খুঁজুন…"};
+inline constexpr BilingualText noWastagesYet{"No wastages yet", "এখনও কোনো অপচয় নেই"};
+inline constexpr BilingualText wastagesEmptyMessage{"Record spoiled, damaged or expired stock.",
+                                                    "নষ্ট, ক্ষতিগ্রস্ত বা মেয়াদোত্তীর্ণ স্টক রেকর্ড করুন।"};
+inline constexpr BilingualText deleteWastageMessage{
+    "This will permanently delete the wastage record.", "এটি অপচয় রেকর্ডটি স্থায়ীভাবে মুছে ফেলবে।"};
+inline constexpr BilingualText searchProductions{"Search productions…", "প্রোডাকশন খুঁজুন…"};
+inline constexpr BilingualText noProductionsYet{"No productions yet", "এখনও কোনো প্রোডাকশন নেই"};
+inline constexpr BilingualText productionsEmptyMessage{"Record items produced from raw stock.",
+                                                       "কাঁচা স্টক থেকে তৈরি আইটেম রেকর্ড করুন।"};
+inline constexpr BilingualText deleteProductionMessage{
+    "This will permanently delete the production.", "এটি প্রোডাকশনটি স্থায়ীভাবে মুছে ফেলবে।"};
+
 inline constexpr const BilingualText *kEntries[] = {
     &demoCannotChangeInventory,
     &noPermission,
@@ -133,6 +219,73 @@ inline constexpr const BilingualText *kEntries[] = {
     &inactiveSuppliersNote,
     &supplierCreated,
     &supplierUpdated,
+    &inventoryItems,
+    &addItem,
+    &searchItems,
+    &noItemsYet,
+    &addItemsMessage,
+    &category,
+    &allCategories,
+    &stockLevel,
+    &allStock,
+    &lowStockOnly,
+    &itemsLowOnStock,
+    &view,
+    &showAll,
+    &sku,
+    &currentStock,
+    &minStock,
+    &unitCost,
+    &supplier,
+    &low,
+    &editItem,
+    &itemSubtitle,
+    &itemName,
+    &itemNameHint,
+    &skuHint,
+    &unit,
+    &selectUnit,
+    &selectCategory,
+    &selectSupplier,
+    &none,
+    &initialStock,
+    &minStockNote,
+    &inactiveItemsNote,
+    &itemCreated,
+    &itemUpdated,
+    &deleteItemMessage,
+    &newWastage,
+    &editWastage,
+    &wastages,
+    &create,
+    &wastageItems,
+    &wastageDetails,
+    &referenceNumber,
+    &wastageDate,
+    &reason,
+    &notes,
+    &optionalNotes,
+    &quantity,
+    &reasonNote,
+    &reasonNoteHint,
+    &newProduction,
+    &editProduction,
+    &productions,
+    &productionItems,
+    &productionDetails,
+    &totalCost,
+    &loadIncomplete,
+    &allStatuses,
+    &allReasons,
+    &searchWastages,
+    &noWastagesYet,
+    &wastagesEmptyMessage,
+    &deleteWastageMessage,
+    &searchProductions,
+    &noProductionsYet,
+    &productionsEmptyMessage,
+    &deleteProductionMessage,
+    // "Production date" and the two "Date" columns take their renderings on purpose.
 };
 
 } // namespace kordal::InventoryText

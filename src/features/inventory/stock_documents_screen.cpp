@@ -1,0 +1,1217 @@
+#include "features/inventory/stock_documents_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/document_number.h"
+#include "core/iso_date.h"
+#include "core/number_format.h"
+#include "data/export_files.h"
+#include "features/inventory/inventory_catalog_screens.h"
+#include "features/inventory/inventory_document.h"
+#include "features/inventory/inventory_forms.h"
+#include "features/inventory/inventory_reads.h"
+#include "features/inventory/inventory_texts.h"
+#include "ui/ui_confirm_dialog.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_list_page.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace kordal {
+
+namespace {
+
+bool sameItem(const InventoryItem &item, const QString &id) {
+  return !id.isEmpty() && QString::number(item.id) == id;
+}
+
+const InventoryItem *findItem(const std::vector<InventoryItem> &items, const QString &id) {
+  for (const InventoryItem &item : items)
+    if (sameItem(item, id)) return &item;
+  return nullptr;
+}
+
+QList<FormSelectOption> statusOptions(AppState &state, const QStringList &values, bool reasons) {
+  QList<FormSelectOption> options;
+  for (const QString &value : values) {
+    const OrderLabel label = reasons ? wastageReasonLabel(value) : stockStatusLabel(value);
+    options << FormSelectOption{state.bilingual(label.en, label.bn), value};
+  }
+  return options;
+}
+
+QLabel *plainLabel(const QString &text, const QString &key = {}) {
+  auto *label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  if (!key.isEmpty()) label->setObjectName(key);
+  return label;
+}
+
+} // namespace
+
+namespace detail {
+
+StockDocumentForm::StockDocumentForm(AppState &state, std::optional<qint64> documentId, Kind kind,
+                                     QWidget *parent)
+    : QWidget(parent), _state(state), _documentId(documentId), _kind(kind) {
+  const QString prefix = QString::fromLatin1(_kind.keyPrefix);
+  setObjectName(prefix + QStringLiteral("-form-screen"));
+  _number = new QLineEdit(_kind.wastage ? newWastageNumber() : newProductionNumber(), this);
+  _number->setObjectName(prefix + QStringLiteral("-number"));
+  _notes = new QPlainTextEdit(this);
+  _notes->setObjectName(prefix + QStringLiteral("-notes"));
+  _notes->setPlaceholderText(state.bilingual(InventoryText::optionalNotes));
+  const int lineHeight = _notes->fontMetrics().lineSpacing();
+  _notes->setMinimumHeight(lineHeight * 6 + 16);
+  _notes->setMaximumHeight(lineHeight * 10 + 16);
+  _date = isoDate();
+  _addLine();
+  _build();
+  connect(_number, &QLineEdit::textChanged, this, [this] { _repaint(); });
+  fireAndForget(_load(), QStringLiteral("Stock document load"));
+}
+
+StockDocumentForm::~StockDocumentForm() = default;
+
+void StockDocumentForm::_build() {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  _errorHolder = new QWidget;
+  auto *errorColumn = new QVBoxLayout(_errorHolder);
+  errorColumn->setContentsMargins(0, 0, 0, 0);
+  _errorHolder->hide();
+  auto *linesHolder = new QWidget;
+  _linesColumn = new QVBoxLayout(linesHolder);
+  _linesColumn->setContentsMargins(0, 0, 0, 0);
+  auto *grid = new InventoryFormGrid(linesHolder, {_detailsPanel()});
+
+  if (!_kind.wastage) {
+    _footerInfo = new QWidget;
+    auto *row = new QHBoxLayout(_footerInfo);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Spacing::sm);
+    QLabel *label = plainLabel(_state.bilingual(InventoryText::totalCost),
+                               QStringLiteral("prd-grand-total-label"));
+    row->addWidget(label);
+  }
+
+  DocumentScaffold::Fields fields;
+  const bool editing = _documentId.has_value();
+  if (_kind.wastage) {
+    fields.title =
+        _state.bilingual(editing ? InventoryText::editWastage : InventoryText::newWastage);
+    fields.icon = KitIcon::bin;
+    fields.listLabel = _state.bilingual(InventoryText::wastages);
+  } else {
+    fields.title =
+        _state.bilingual(editing ? InventoryText::editProduction : InventoryText::newProduction);
+    fields.icon = KitIcon::kitchen;
+    fields.listLabel = _state.bilingual(InventoryText::productions);
+  }
+  fields.subtitle = _number->text();
+  fields.currentLabel = editing ? _number->text() : _state.bilingual(InventoryText::create);
+  fields.loading = true;
+  QPointer<StockDocumentForm> self(this);
+  fields.onSave = [self] {
+    if (self) fireAndForget(self->_save(), QStringLiteral("Stock document save"));
+  };
+  fields.sections = {_errorHolder, grid};
+  fields.footerInfo = _footerInfo;
+  _scaffold = new DocumentScaffold(_state, std::move(fields), this);
+  outer->addWidget(_scaffold);
+  _rebuildLines();
+  _updateBlocked();
+}
+
+QWidget *StockDocumentForm::_detailsPanel() {
+  const QString prefix = QString::fromLatin1(_kind.keyPrefix);
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+  column->addWidget(new FieldRow(_state.bilingual(InventoryText::referenceNumber), _number));
+  QPointer<StockDocumentForm> self(this);
+  std::optional<QDate> last;
+  if (_kind.wastage) last = Clock::now().date();
+  _dateField = new InventoryDateField(
+      _state, prefix + QStringLiteral("-date"),
+      _state.bilingual(_kind.wastage ? InventoryText::wastageDate : InventoryText::productionDate),
+      _date,
+      [self](const QString &day) {
+        if (!self) return;
+        self->_date = day;
+        self->_dateField->setValue(day);
+      },
+      last);
+  column->addWidget(_dateField);
+  if (_kind.wastage) {
+    auto *reason = new InventoryDropdown(
+        QStringLiteral("wst-reason"), _state.bilingual(InventoryText::reason), _reason,
+        statusOptions(_state, wastageReasons(), true), [self](const QString &value) {
+          if (self) self->_reason = value;
+        });
+    _reasonSelect = reason->select();
+    column->addWidget(reason);
+  }
+  auto *status = new InventoryDropdown(
+      prefix + QStringLiteral("-status"), _state.bilingual(InventoryText::status), _status,
+      statusOptions(_state, _kind.wastage ? wastageStatuses() : productionStatuses(), false),
+      [self](const QString &value) {
+        if (self) self->_status = value;
+      });
+  _statusSelect = status->select();
+  column->addWidget(status);
+  column->addWidget(new FieldRow(_state.bilingual(InventoryText::notes), _notes));
+  return new InventoryPanel(_state.bilingual(_kind.wastage ? InventoryText::wastageDetails
+                                                           : InventoryText::productionDetails),
+                            content);
+}
+
+void StockDocumentForm::_addLine(std::optional<qint64> id, const QString &inventoryItemId,
+                                 const QString &quantity, const QString &second) {
+  StockLineFields line;
+  line.id = id;
+  line.inventoryItemId = inventoryItemId;
+  line.quantity = new QLineEdit(quantity, this);
+  line.second = new QLineEdit(second.isNull() ? _defaultSecond() : second, this);
+  line.quantity->hide();
+  line.second->hide();
+  if (!_kind.wastage) {
+    line.second->setPlaceholderText(QString());
+    connect(line.quantity, &QLineEdit::textChanged, this, [this] { _repaint(); });
+    connect(line.second, &QLineEdit::textChanged, this, [this] { _repaint(); });
+  } else {
+    line.second->setPlaceholderText(_state.bilingual(InventoryText::reasonNoteHint));
+  }
+  _lines.push_back(line);
+}
+
+void StockDocumentForm::_removeLine(int index) {
+  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
+  StockLineFields &line = _lines[static_cast<size_t>(index)];
+  if (line.quantity) line.quantity->deleteLater();
+  if (line.second) line.second->deleteLater();
+  _lines.erase(_lines.begin() + index);
+  if (_lines.empty()) _addLine();
+  _scheduleRebuild();
+}
+
+void StockDocumentForm::_chooseItem(int index, const QString &itemId) {
+  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
+  StockLineFields &line = _lines[static_cast<size_t>(index)];
+  line.inventoryItemId = itemId;
+  if (!_kind.wastage && line.second && line.second->text() == u"0")
+    if (const InventoryItem *item = findItem(_items, itemId))
+      line.second->setText(formatFieldNumber(item->unitCost));
+  _scheduleRebuild();
+}
+
+void StockDocumentForm::_scheduleRebuild() {
+  if (_rebuildPending) return;
+  _rebuildPending = true;
+  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _rebuildPending = false;
+        _rebuildLines();
+      },
+      Qt::QueuedConnection);
+}
+
+QWidget *StockDocumentForm::_lineCard(int index) {
+  const QString prefix = QString::fromLatin1(_kind.keyPrefix);
+  const QString position = QString::number(index);
+  StockLineFields &line = _lines[static_cast<size_t>(index)];
+  QPointer<StockDocumentForm> self(this);
+  auto *picker = inventoryItemPicker(
+      _state, prefix + QStringLiteral("-item-") + position, _items,
+      line.inventoryItemId.isEmpty() ? std::nullopt : std::optional<QString>(line.inventoryItemId),
+      [self, index](const QString &value) {
+        if (self) self->_chooseItem(index, value);
+      });
+  QString quantityLabel = _state.bilingual(InventoryText::quantity);
+  if (const InventoryItem *item = findItem(_items, line.inventoryItemId))
+    if (!item->unit.isEmpty()) quantityLabel += QStringLiteral(" (") + item->unit + u')';
+  auto *quantity = new InventoryNumberField(prefix + QStringLiteral("-qty-") + position,
+                                            line.quantity, quantityLabel);
+  line.quantity->show();
+  std::function<void()> onRemove = [self, index] {
+    if (self) self->_removeLine(index);
+  };
+  const QString removeKey = prefix + QStringLiteral("-remove-") + position;
+  if (_kind.wastage) {
+    line.second->setObjectName(QStringLiteral("wst-line-reason-") + position);
+    auto *note = new FieldRow(_state.bilingual(InventoryText::reasonNote), line.second);
+    line.second->show();
+    return inventoryLineCard(_state, index, std::move(onRemove), removeKey, {picker, quantity}, {},
+                             {note}, nullptr, this);
+  }
+  auto *cost =
+      new InventoryNumberField(QStringLiteral("prd-cost-") + position, line.second,
+                               _state.bilingual(InventoryText::unitCost), QStringLiteral("৳"));
+  line.second->show();
+  auto *footer = new QWidget;
+  auto *row = new QHBoxLayout(footer);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(plainLabel(_state.bilingual(InventoryText::totalCost)));
+  row->addStretch(1);
+  line.total = plainLabel(QString(), QStringLiteral("prd-line-total-") + position);
+  setKitFont(line.total, TextSize::bodyMedium, 700);
+  row->addWidget(line.total);
+  return inventoryLineCard(_state, index, std::move(onRemove), removeKey, {quantity, cost},
+                           {picker}, {}, footer, this);
+}
+
+void StockDocumentForm::_rebuildLines() {
+  // The edits belong to the page: take them out of the old cards before those go.
+  for (StockLineFields &line : _lines) {
+    if (line.quantity) line.quantity->setParent(this);
+    if (line.second) line.second->setParent(this);
+  }
+  delete _linesPanel;
+  const QString prefix = QString::fromLatin1(_kind.keyPrefix);
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) column->addWidget(_lineCard(i));
+  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                              _state.bilingual(InventoryText::addItem));
+  add->setObjectName(prefix + QStringLiteral("-add-line"));
+  setButtonKind(add, ButtonKind::outlined);
+  QPointer<StockDocumentForm> self(this);
+  connect(add, &QPushButton::clicked, content, [self] {
+    if (!self) return;
+    self->_addLine();
+    self->_scheduleRebuild();
+  });
+  column->addWidget(add, 0, Qt::AlignLeft);
+  if (!_kind.wastage) {
+    column->addWidget(new Divider(Qt::Horizontal));
+    auto *row = new QHBoxLayout;
+    QLabel *label = plainLabel(_state.bilingual(InventoryText::totalCost));
+    setKitFont(label, TextSize::bodyMedium, 700);
+    row->addWidget(label);
+    row->addStretch(1);
+    _closingTotal = plainLabel(QString(), QStringLiteral("prd-closing-total"));
+    setKitFont(_closingTotal, TextSize::titleLarge, 700);
+    setInk(_closingTotal, ColorRole::primary);
+    row->addWidget(_closingTotal);
+    column->addLayout(row);
+  }
+  _linesPanel = new InventoryPanel(_state.bilingual(_kind.wastage ? InventoryText::wastageItems
+                                                                  : InventoryText::productionItems),
+                                   content);
+  _linesColumn->addWidget(_linesPanel);
+  _repaint();
+}
+
+double StockDocumentForm::_productionTotal() const {
+  double total = 0;
+  for (const StockLineFields &line : _lines)
+    if (line.quantity && line.second)
+      total += parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.second->text());
+  return total;
+}
+
+void StockDocumentForm::_repaint() {
+  _updateHeading();
+  _updateBlocked();
+  if (_kind.wastage) return;
+  for (const StockLineFields &line : _lines)
+    if (line.total && line.quantity && line.second)
+      line.total->setText(formatMoney(parseLeadingDouble(line.quantity->text()) *
+                                      parseLeadingDouble(line.second->text())));
+  const QString total = formatMoney(_productionTotal());
+  if (_closingTotal) _closingTotal->setText(total);
+  if (_footerInfo) {
+    const bool labelled = isAtLeast(this, WindowSize::medium);
+    if (auto *label = _footerInfo->findChild<QLabel *>(QStringLiteral("prd-grand-total-label")))
+      label->setVisible(labelled);
+    auto *badge = qobject_cast<StatusBadge *>(_footerTotal.data());
+    if (!badge || badge->label() != total) {
+      delete _footerTotal;
+      auto *fresh = new StatusBadge(total, StatusTone::primary, BadgeSize::md, false, _footerInfo);
+      fresh->setObjectName(QStringLiteral("prd-grand-total"));
+      _footerInfo->layout()->addWidget(fresh);
+      fresh->show();
+      _footerTotal = fresh;
+    }
+  }
+}
+
+void StockDocumentForm::_updateHeading() {
+  if (!_scaffold) return;
+  const QString number = _number->text();
+  _scaffold->setHeading(number, _documentId ? number : _state.bilingual(InventoryText::create));
+}
+
+std::optional<QString> StockDocumentForm::blockedReason() const {
+  const QString collection = QString::fromLatin1(_kind.headerPath);
+  const auto write = _documentId
+                         ? inventoryWriteBlock(_state, QStringLiteral("PUT"),
+                                               collection + u'/' + QString::number(*_documentId),
+                                               QStringLiteral("inventory.edit"))
+                         : inventoryWriteBlock(_state, QStringLiteral("POST"), collection,
+                                               QStringLiteral("inventory.create"));
+  if (write) return write;
+  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
+  return std::nullopt;
+}
+
+void StockDocumentForm::_updateBlocked() {
+  if (_scaffold) _scaffold->setBlockedReason(blockedReason());
+}
+
+void StockDocumentForm::_setSaving(bool saving) {
+  _saving = saving;
+  _scaffold->setSaving(saving);
+}
+
+QCoro::Task<> StockDocumentForm::_load() {
+  QPointer<StockDocumentForm> self(this);
+  AppState &state = _state;
+  const bool wastage = _kind.wastage;
+  bool itemsFailed = false;
+  Json rows;
+  try {
+    // A wastage prices its lines from these items, so it must see their failure.
+    rows = co_await inventoryRows(state, QStringLiteral("/api/tenant/inventory-items"), !wastage);
+  } catch (...) {
+    itemsFailed = true;
+  }
+  if (!self) co_return;
+  _items.clear();
+  for (const Json &row : rows) _items.push_back(InventoryItem::fromJson(row));
+  if (wastage && (itemsFailed || _items.empty())) _loadIncomplete = true;
+  if (_documentId) {
+    co_await _loadDocument();
+    if (!self) co_return;
+  }
+  _loading = false;
+  _scaffold->setLoading(false);
+  _rebuildLines();
+}
+
+QCoro::Task<> StockDocumentForm::_loadDocument() {
+  QPointer<StockDocumentForm> self(this);
+  AppState &state = _state;
+  const qint64 id = *_documentId;
+  const QString idText = QString::number(id);
+  const QString headerPath = QString::fromLatin1(_kind.headerPath) + u'/' + idText;
+  const QString cacheKey = QString::fromLatin1(_kind.cacheKey) + idText;
+  const QString itemsPath = QString::fromLatin1(_kind.itemsPath);
+  QString failure;
+  Json answer;
+  try {
+    answer = co_await state.cachedRead(cacheKey, headerPath);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure.isNull()) {
+    _error = failure;
+    _loadIncomplete = true;
+    auto *panel = new DataError(_state, failure, {}, _errorHolder);
+    panel->setObjectName(QString::fromLatin1(_kind.keyPrefix) + QStringLiteral("-load-error"));
+    _errorHolder->layout()->addWidget(panel);
+    _errorHolder->show();
+    co_return;
+  }
+  const Json document = jsonAt(jsonMap(answer), "data").is_object()
+                            ? jsonAt(jsonMap(answer), "data")
+                            : jsonMap(answer);
+  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
+  if (answer.is_null() || document.empty()) {
+    _loadIncomplete = true;
+    co_return;
+  }
+  bool linesFailed = false;
+  Json lineRows;
+  try {
+    lineRows = co_await inventoryRows(state, itemsPath);
+  } catch (...) {
+    linesFailed = true;
+  }
+  if (!self) co_return;
+  _fillHeader(document);
+  if (linesFailed) {
+    _loadIncomplete = true;
+    co_return;
+  }
+  std::vector<StockLineFields> kept;
+  QList<qint64> existing;
+  struct Loaded {
+    qint64 id;
+    qint64 item;
+    double quantity;
+    QString second;
+  };
+  std::vector<Loaded> loaded;
+  for (const Json &row : lineRows) {
+    if (_kind.wastage) {
+      const WastageItem line = WastageItem::fromJson(row);
+      if (line.wastageId != id) continue;
+      loaded.push_back({line.id, line.inventoryItemId, line.quantity, line.notes.value_or("")});
+    } else {
+      const ProductionItem line = ProductionItem::fromJson(row);
+      if (line.productionId != id) continue;
+      loaded.push_back(
+          {line.id, line.inventoryItemId, line.quantity, formatFieldNumber(line.unitCost)});
+    }
+  }
+  for (const Loaded &line : loaded) existing << line.id;
+  _memo->existingIds = existing;
+  if (loaded.empty()) co_return;
+  for (StockLineFields &line : _lines) {
+    delete line.quantity;
+    delete line.second;
+  }
+  _lines.clear();
+  for (const Loaded &line : loaded)
+    _addLine(line.id, QString::number(line.item), formatFieldNumber(line.quantity), line.second);
+}
+
+void StockDocumentForm::_fillHeader(const Json &document) {
+  QString number, date, status;
+  std::optional<QString> notes;
+  if (_kind.wastage) {
+    const Wastage wastage = Wastage::fromJson(document);
+    number = wastage.wastageNumber;
+    date = wastage.wastageDate;
+    status = wastage.status;
+    notes = wastage.notes;
+    _reason =
+        wastage.reason && !wastage.reason->isEmpty() ? *wastage.reason : QStringLiteral("expired");
+    if (_reasonSelect) _reasonSelect->setValue(_reason);
+  } else {
+    const Production production = Production::fromJson(document);
+    number = production.productionNumber;
+    date = production.productionDate;
+    status = production.status;
+    notes = production.notes;
+  }
+  _number->setText(number.isEmpty() ? (_kind.wastage ? newWastageNumber() : newProductionNumber())
+                                    : number);
+  _date = date.isEmpty() ? isoDate() : date;
+  _dateField->setValue(_date);
+  _status = status.isEmpty() ? QStringLiteral("draft") : status;
+  _statusSelect->setValue(_status);
+  _notes->setPlainText(notes.value_or(QString()));
+}
+
+QCoro::Task<> StockDocumentForm::_save() {
+  if (_saving || _loading || blockedReason()) co_return;
+  QPointer<StockDocumentForm> self(this);
+  AppState &state = _state;
+  const bool wastage = _kind.wastage;
+  DocumentSaveRequest request;
+  request.kind = wastage ? &wastageDocument() : &productionDocument();
+  request.documentId = _documentId;
+  request.numberText = _number->text();
+  const QString notes = _notes->toPlainText();
+  request.header = wastage ? buildWastagePayload(request.numberText, _date, _reason, _status, notes)
+                           : buildProductionPayload(request.numberText, _date, _status, notes);
+  QList<int> keptIndex;
+  QList<WastageLine> wastageLines;
+  QList<double> unitCosts;
+  QList<ProductionLine> productionLines;
+  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
+    const StockLineFields &line = _lines[static_cast<size_t>(i)];
+    const QString quantity = line.quantity ? line.quantity->text() : QString();
+    const QString second = line.second ? line.second->text() : QString();
+    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
+    keptIndex << i;
+    request.lineIds << line.id;
+    if (wastage) {
+      wastageLines << WastageLine{line.id, line.inventoryItemId, quantity, second};
+      // Every save prices the line again from the loaded items; an unknown item costs 0.
+      const InventoryItem *item = findItem(_items, line.inventoryItemId);
+      unitCosts << (item ? item->unitCost : 0.0);
+    } else {
+      productionLines << ProductionLine{line.id, line.inventoryItemId, quantity, second};
+    }
+  }
+  if (wastage)
+    request.lineBody = [wastageLines, unitCosts](qint64 headerId, int index) {
+      return buildWastageLinePayload(headerId, wastageLines[index], unitCosts[index]);
+    };
+  else
+    request.lineBody = [productionLines](qint64 headerId, int index) {
+      return buildProductionLinePayload(headerId, productionLines[index]);
+    };
+  std::function<void(bool)> setSaving = [self](bool saving) {
+    if (self) self->_setSaving(saving);
+  };
+  const DocumentSaveOutcome outcome =
+      co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
+  if (!self || outcome.saved) co_return;
+  // Lines the failed attempt created keep their ids, so the retry updates them.
+  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
+    const int i = keptIndex[k];
+    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
+  }
+}
+
+} // namespace detail
+
+WastageFormScreen::WastageFormScreen(AppState &state, std::optional<qint64> documentId,
+                                     QWidget *parent)
+    : detail::StockDocumentForm(state, documentId,
+                                Kind{true, "/api/tenant/wastages", "/api/tenant/wastage-items",
+                                     "wst", "wastage-", "wastage-items"},
+                                parent) {}
+
+ProductionFormScreen::ProductionFormScreen(AppState &state, std::optional<qint64> documentId,
+                                           QWidget *parent)
+    : detail::StockDocumentForm(state, documentId,
+                                Kind{false, "/api/tenant/productions",
+                                     "/api/tenant/production-items", "prd", "production-",
+                                     "production-items"},
+                                parent) {}
+
+namespace {
+
+StatusTone toneOf(OrderTone tone) {
+  switch (tone) {
+  case OrderTone::primary: return StatusTone::primary;
+  case OrderTone::success: return StatusTone::success;
+  case OrderTone::warning: return StatusTone::warning;
+  case OrderTone::danger: return StatusTone::danger;
+  case OrderTone::info: return StatusTone::info;
+  case OrderTone::muted: return StatusTone::muted;
+  case OrderTone::neutral: break;
+  }
+  return StatusTone::neutral;
+}
+
+KitLabel *listLine(const QString &text, TextRole role, ColorRole ink) {
+  auto *label = new KitLabel(text, role);
+  setInk(label, ink);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+QWidget *listCell(QWidget *content) {
+  auto *box = new QWidget;
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addStretch(1);
+  return box;
+}
+
+KitLabel *boldLine(const QString &text) {
+  KitLabel *label = listLine(text, TextRole::body, ColorRole::onSurface);
+  setKitFont(label, TextSize::bodyMedium, 700);
+  return label;
+}
+
+QWidget *stockStatusBadge(AppState &state, const QString &status) {
+  const OrderLabel label = stockStatusLabel(status);
+  auto *badge =
+      new StatusBadge(state.bilingual(label.en, label.bn), toneOf(label.tone), BadgeSize::sm, true);
+  badge->setObjectName(QStringLiteral("stock-status-badge"));
+  return badge;
+}
+
+QWidget *reasonBadge(AppState &state, const QString &reason) {
+  const OrderLabel label = wastageReasonLabel(reason);
+  auto *badge =
+      new StatusBadge(state.bilingual(label.en, label.bn), StatusTone::warning, BadgeSize::sm);
+  badge->setObjectName(QStringLiteral("wastage-reason-badge"));
+  return badge;
+}
+
+AdminColumn numberColumn(const char *key, AppState &state, std::function<QString(const Json &)> of,
+                         int flex) {
+  AdminColumn column;
+  column.key = QString::fromLatin1(key);
+  column.label = state.bilingual(InventoryText::referenceNumber);
+  column.cell = [of](const Json &row) -> QWidget * { return listCell(boldLine(of(row))); };
+  column.value = [of](const Json &row) { return Json(of(row).toStdString()); };
+  column.sortable = true;
+  column.flex = flex;
+  return column;
+}
+
+AdminColumn dateColumn(const char *key, const QString &label,
+                       std::function<QString(const Json &)> of) {
+  AdminColumn column;
+  column.key = QString::fromLatin1(key);
+  column.label = label;
+  column.cell = [of](const Json &row) -> QWidget * {
+    return listCell(listLine(formatDocumentDate(of(row)), TextRole::body, ColorRole::onSurface));
+  };
+  column.value = [of](const Json &row) { return Json(of(row).toStdString()); };
+  column.sortable = true;
+  return column;
+}
+
+AdminColumn statusColumn(AppState &state, std::function<QString(const Json &)> of) {
+  AppState *s = &state;
+  AdminColumn column;
+  column.key = QStringLiteral("status");
+  column.label = state.bilingual(InventoryText::status);
+  column.cell = [s, of](const Json &row) -> QWidget * {
+    return listCell(stockStatusBadge(*s, of(row)));
+  };
+  column.value = [of](const Json &row) { return Json(of(row).toStdString()); };
+  return column;
+}
+
+QList<DataTableFilterOption> labelledOptions(AppState &state, const QStringList &values,
+                                             bool reasons) {
+  QList<DataTableFilterOption> options;
+  for (const QString &value : values) {
+    const OrderLabel label = reasons ? wastageReasonLabel(value) : stockStatusLabel(value);
+    options << DataTableFilterOption{state.bilingual(label.en, label.bn), value};
+  }
+  return options;
+}
+
+QCoro::Task<> dropDocumentResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
+
+QCoro::Task<> deleteDocument(AppState &state, QString path, QString number, Messenger messenger,
+                             std::shared_ptr<bool> deleted) {
+  QString failure;
+  try {
+    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    showSnackOn(messenger, errorSnackText(state, failure));
+    co_return;
+  }
+  *deleted = true;
+  showSnackOn(messenger,
+              state.bilingual(InventoryText::deleteLabel) + QStringLiteral(" · ") + number);
+}
+
+QCoro::Task<bool> openWastageForm(QWidget *context, AppState &state, std::optional<qint64> id) {
+  Navigator *navigator = Navigator::of(context);
+  if (!navigator) co_return false;
+  const Navigator::Result result = co_await navigator->push(new WastageFormScreen(state, id));
+  co_return result && result->toBool();
+}
+
+QCoro::Task<bool> openProductionForm(QWidget *context, AppState &state, std::optional<qint64> id) {
+  Navigator *navigator = Navigator::of(context);
+  if (!navigator) co_return false;
+  const Navigator::Result result = co_await navigator->push(new ProductionFormScreen(state, id));
+  co_return result && result->toBool();
+}
+
+} // namespace
+
+QList<AdminColumn> wastageColumns(AppState &state) {
+  AppState *s = &state;
+  QList<AdminColumn> columns;
+  columns << numberColumn(
+      "wastageNumber", state, [](const Json &row) { return Wastage::fromJson(row).wastageNumber; },
+      2);
+  columns << dateColumn("wastageDate", state.bilingual(InventoryText::wastageDateColumn),
+                        [](const Json &row) { return Wastage::fromJson(row).wastageDate; });
+  AdminColumn reason;
+  reason.key = QStringLiteral("reason");
+  reason.label = state.bilingual(InventoryText::reason);
+  reason.cell = [s](const Json &row) -> QWidget * {
+    const auto value = Wastage::fromJson(row).reason;
+    if (!value || value->isEmpty())
+      return listCell(listLine(QStringLiteral("-"), TextRole::body, ColorRole::secondaryText));
+    return listCell(reasonBadge(*s, *value));
+  };
+  reason.value = [](const Json &row) {
+    return Json(Wastage::fromJson(row).reason.value_or(QString()).toStdString());
+  };
+  columns << reason;
+  columns << statusColumn(state, [](const Json &row) { return Wastage::fromJson(row).status; });
+  return columns;
+}
+
+QList<AdminColumn> productionColumns(AppState &state) {
+  QList<AdminColumn> columns;
+  columns << numberColumn(
+      "productionNumber", state,
+      [](const Json &row) { return Production::fromJson(row).productionNumber; }, 2);
+  columns << dateColumn("productionDate", state.bilingual(InventoryText::productionDateColumn),
+                        [](const Json &row) { return Production::fromJson(row).productionDate; });
+  columns << statusColumn(state, [](const Json &row) { return Production::fromJson(row).status; });
+  AdminColumn notes;
+  notes.key = QStringLiteral("notes");
+  notes.label = state.bilingual(InventoryText::notes);
+  notes.cell = [](const Json &row) -> QWidget * {
+    const QString text = Production::fromJson(row).notes.value_or(QString());
+    return listCell(listLine(text.isEmpty() ? QStringLiteral("-") : text, TextRole::body,
+                             ColorRole::secondaryText));
+  };
+  notes.value = [](const Json &row) {
+    return Json(Production::fromJson(row).notes.value_or(QString()).toStdString());
+  };
+  notes.flex = 2;
+  columns << notes;
+  return columns;
+}
+
+template <typename T>
+DocumentListScreen<T>::DocumentListScreen(AppState &state, DocumentListConfig<T> config,
+                                          QWidget *parent)
+    : QWidget(parent), _state(state), _config(std::move(config)) {
+  setObjectName(_config.keyPrefix + QStringLiteral("-list-screen"));
+  for (const DocumentFilter<T> &filter : _config.filters(state))
+    _filterValues.insert(filter.key, QStringLiteral("all"));
+  QPointer<DocumentListScreen> self(this);
+  _frame = new ListPage(
+      state,
+      [self] {
+        if (self) self->_startRefresh();
+      },
+      this);
+  _table = new AdminDataTable(state, AdminDataTableFields{});
+  _table->setObjectName(_config.keyPrefix + QStringLiteral("-table"));
+  _frame->setBody(_table);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(_frame);
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
+      [this](const Watched &) { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _update();
+  _startRefresh();
+}
+
+template <typename T> DocumentListScreen<T>::~DocumentListScreen() = default;
+
+template <typename T> void DocumentListScreen<T>::_startRefresh() {
+  fireAndForget(_refresh(), QStringLiteral("Stock documents load"));
+}
+
+template <typename T> bool DocumentListScreen<T>::_may(const char *permission) const {
+  const auto &session = _state.sessionHandle();
+  return session && session->can(QString::fromLatin1(permission));
+}
+
+template <typename T> QString DocumentListScreen<T>::_rowPath(const Json &row) const {
+  return _config.path + u'/' + QString::number(_config.idOf(T::fromJson(row)));
+}
+
+template <typename T> void DocumentListScreen<T>::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  _update();
+}
+
+template <typename T> Json DocumentListScreen<T>::visibleRows() const {
+  const QList<DocumentFilter<T>> filters = _config.filters(_state);
+  Json rows = Json::array();
+  for (const Json &row : _rows) {
+    const T document = T::fromJson(row);
+    bool passes = true;
+    for (const DocumentFilter<T> &filter : filters) {
+      const QString chosen = _filterValues.value(filter.key, QStringLiteral("all"));
+      if (chosen != u"all" && filter.value(document) != chosen) {
+        passes = false;
+        break;
+      }
+    }
+    if (passes) rows.push_back(row);
+  }
+  return rows;
+}
+
+template <typename T> QString DocumentListScreen<T>::filterText() const {
+  QStringList parts;
+  for (const DocumentFilter<T> &filter : _config.filters(_state)) {
+    const QString chosen = _filterValues.value(filter.key, QStringLiteral("all"));
+    if (chosen == u"all") continue;
+    QString label = chosen;
+    for (const DataTableFilterOption &option : filter.options)
+      if (option.value == chosen) {
+        label = option.label;
+        break;
+      }
+    parts << label;
+  }
+  return parts.join(QStringLiteral(" · "));
+}
+
+template <typename T>
+void DocumentListScreen<T>::setFilter(const QString &key, const QString &value) {
+  _filterValues.insert(key, value);
+  _update();
+}
+
+template <typename T> QWidget *DocumentListScreen<T>::_buildHeader() {
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(_config.title);
+  fields.icon = _config.icon;
+  if (!_loading)
+    fields.subtitle =
+        QString::number(_rows.size()) + u' ' + _state.bilingual(InventoryText::totalWord);
+  QPointer<DocumentListScreen> self(this);
+  fields.actions << inventoryExportButton(_state, exporting(), [self] {
+    if (self && !self->exporting())
+      fireAndForget(self->_export(), QStringLiteral("Stock documents export"));
+  });
+  if (_may("inventory.create") && isAtLeast(this, WindowSize::medium)) {
+    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                   _state.bilingual(_config.addLabel));
+    create->setObjectName(_config.keyPrefix + QStringLiteral("-new"));
+    setButtonKind(create, ButtonKind::primary);
+    connect(create, &QPushButton::clicked, this, [self] {
+      if (self)
+        fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
+                      QStringLiteral("Stock document form"));
+    });
+    fields.actions << create;
+  }
+  Navigator *navigator = Navigator::of(this);
+  if (navigator && navigator->pages().contains(this)) {
+    fields.onBack = [self] {
+      if (!self) return;
+      if (Navigator *n = Navigator::of(self)) n->popPage(self);
+    };
+  }
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(_config.keyPrefix + QStringLiteral("-header"));
+  return header;
+}
+
+template <typename T> void DocumentListScreen<T>::_update() {
+  const std::string locale = _state.locale().toStdString();
+  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
+  Navigator *navigator = Navigator::of(this);
+  const Json header{{"locale", locale},
+                    {"count", _rows.size()},
+                    {"loading", _loading},
+                    {"exporting", exporting()},
+                    {"create", _may("inventory.create") && isAtLeast(this, WindowSize::medium)},
+                    {"back", navigator && navigator->pages().contains(this)}};
+  if (header != _headerShown) {
+    _headerShown = header;
+    _frame->setHeader(_buildHeader());
+  }
+  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
+  if (error != _errorShown) {
+    _errorShown = error;
+    _frame->setError(_error);
+  }
+  Json filters = Json::object();
+  for (auto it = _filterValues.cbegin(); it != _filterValues.cend(); ++it)
+    filters[it.key().toStdString()] = it.value().toStdString();
+  const Json table{{"locale", locale},
+                   {"rows", _rows},
+                   {"filters", filters},
+                   {"loading", _loading},
+                   {"session", sessionId}};
+  if (table != _tableShown) {
+    _tableShown = table;
+    _setTableFields();
+  }
+  const bool mayCreate = _may("inventory.create");
+  const bool fabShown = mayCreate && !isAtLeast(this, WindowSize::expanded);
+  const Json fab{{"locale", locale}, {"create", fabShown}};
+  if (fab != _fabShown) {
+    _fabShown = fab;
+    if (fabShown) {
+      QPointer<DocumentListScreen> self(this);
+      _frame->setFab(_state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"),
+                     [self] {
+                       if (self)
+                         fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
+                                       QStringLiteral("Stock document form"));
+                     });
+    } else {
+      _frame->clearFab();
+    }
+  }
+}
+
+template <typename T> void DocumentListScreen<T>::_setTableFields() {
+  QPointer<DocumentListScreen> self(this);
+  AdminDataTableFields fields;
+  fields.columns = _config.columns(_state);
+  fields.rows = visibleRows();
+  fields.loading = _loading;
+  const auto idOf = _config.idOf;
+  fields.rowId = [idOf](const Json &row) { return QString::number(idOf(T::fromJson(row))); };
+  const bool mayEdit = _may("inventory.edit");
+  if (mayEdit || _may("inventory.delete"))
+    fields.rowActions = [self](const Json &row) {
+      return self ? self->_rowActions(row) : QList<QWidget *>{};
+    };
+  if (mayEdit)
+    fields.onRowTap = [self, idOf](const Json &row) {
+      if (self)
+        fireAndForget(dropDocumentResult(self->_open(idOf(T::fromJson(row)))),
+                      QStringLiteral("Stock document form"));
+    };
+  fields.searchable = true;
+  fields.searchHint = _state.bilingual(_config.searchHint);
+  for (const DocumentFilter<T> &filter : _config.filters(_state)) {
+    DataTableFilter shown;
+    shown.key = filter.key;
+    shown.label = _state.bilingual(filter.label);
+    shown.value = _filterValues.value(filter.key, QStringLiteral("all"));
+    shown.options << DataTableFilterOption{_state.bilingual(filter.allLabel),
+                                           QStringLiteral("all")};
+    shown.options << filter.options;
+    const QString key = filter.key;
+    shown.onChanged = [self, key](const QString &value) {
+      if (self) self->setFilter(key, value);
+    };
+    fields.filters << shown;
+  }
+  fields.pageSize = 15;
+  AppState *state = &_state;
+  const DocumentListConfig<T> config = _config;
+  fields.cardBuilder = [state, config](const Json &row,
+                                       const QList<QWidget *> &actions) -> QWidget * {
+    const T document = T::fromJson(row);
+    QStringList details{formatDocumentDate(config.dateOf(document))};
+    QWidget *card = catalogCard(actions, true, details, *state, config.numberOf(document));
+    card->setObjectName(config.keyPrefix + QStringLiteral("-card"));
+    // The status badge in place of the active one.
+    if (auto *badge = card->findChild<QWidget *>(QStringLiteral("catalog-active-badge"))) {
+      QWidget *status = stockStatusBadge(*state, config.statusOf(document));
+      if (QLayout *layout = badge->parentWidget()->layout())
+        if (auto *top = qobject_cast<QBoxLayout *>(layout->itemAt(0)->layout())) {
+          top->replaceWidget(badge, status);
+          delete badge;
+        }
+    }
+    if (config.cardExtra)
+      if (QWidget *extra = config.cardExtra(*state, document))
+        if (auto *column = qobject_cast<QVBoxLayout *>(card->layout()))
+          column->insertWidget(1, extra, 0, Qt::AlignLeft);
+    return card;
+  };
+  fields.emptyTitle = _state.bilingual(_config.emptyTitle);
+  fields.emptyMessage = _state.bilingual(_config.emptyMessage);
+  if (_may("inventory.create")) {
+    const QString label = _state.bilingual(_config.addLabel);
+    const QString key = _config.keyPrefix + QStringLiteral("-empty-new");
+    fields.emptyAction = [self, label, key]() -> QWidget * {
+      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), label);
+      button->setObjectName(key);
+      setButtonKind(button, ButtonKind::primary);
+      QObject::connect(button, &QPushButton::clicked, [self] {
+        if (self)
+          fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
+                        QStringLiteral("Stock document form"));
+      });
+      return button;
+    };
+  }
+  fields.maxTableHeight = 560;
+  _table->setFields(std::move(fields));
+}
+
+template <typename T> QList<QWidget *> DocumentListScreen<T>::_rowActions(const Json &row) {
+  QPointer<DocumentListScreen> self(this);
+  const qint64 id = _config.idOf(T::fromJson(row));
+  const auto deleteBlock = inventoryWriteBlock(_state, QStringLiteral("DELETE"), _rowPath(row),
+                                               QStringLiteral("inventory.delete"));
+  QList<QWidget *> actions;
+  if (_may("inventory.edit"))
+    actions << rowEditButton(_state,
+                             _config.keyPrefix + QStringLiteral("-edit-") + QString::number(id),
+                             std::nullopt, [self, id] {
+                               if (self)
+                                 fireAndForget(dropDocumentResult(self->_open(id)),
+                                               QStringLiteral("Stock document form"));
+                             });
+  if (_may("inventory.delete"))
+    actions << rowDeleteButton(_state,
+                               _config.keyPrefix + QStringLiteral("-delete-") + QString::number(id),
+                               deleteBlock, [self, row] {
+                                 if (self)
+                                   fireAndForget(dropDocumentResult(self->_confirmDelete(row)),
+                                                 QStringLiteral("Stock document delete"));
+                               });
+  return actions;
+}
+
+template <typename T> QCoro::Task<> DocumentListScreen<T>::_refresh() {
+  QPointer<DocumentListScreen> self(this);
+  AppState &state = _state;
+  const QString path = _config.path;
+  const quint64 generation = ++_loadGeneration;
+  _loading = true;
+  _update();
+  QString failure;
+  Json rows;
+  try {
+    rows = co_await inventoryRows(state, path);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  // Only the newest load applies its answer.
+  if (!self || generation != self->_loadGeneration) co_return;
+  if (failure.isNull()) {
+    _rows = std::move(rows);
+    _error.reset();
+  } else {
+    _error = failure;
+  }
+  _loading = false;
+  _update();
+}
+
+template <typename T> QCoro::Task<bool> DocumentListScreen<T>::_open(std::optional<qint64> id) {
+  QPointer<DocumentListScreen> self(this);
+  const auto opener = _config.pageOpener;
+  const bool saved = co_await opener(this, _state, id);
+  if (saved && self) co_await self->_refresh();
+  co_return saved;
+}
+
+template <typename T> QCoro::Task<bool> DocumentListScreen<T>::_confirmDelete(Json row) {
+  const Messenger messenger = messengerOf(this);
+  QPointer<DocumentListScreen> self(this);
+  AppState &state = _state;
+  const QString path = _rowPath(row);
+  const QString number = _config.numberOf(T::fromJson(row));
+  auto deleted = std::make_shared<bool>(false);
+  ConfirmDialog::Action action = [&state, path, number, messenger, deleted] {
+    return deleteDocument(state, path, number, messenger, deleted);
+  };
+  const bool confirmed = co_await showConfirmDialog(
+      this, state, state.bilingual(InventoryText::areYouSure),
+      state.bilingual(_config.deleteMessage), state.bilingual(InventoryText::deleteLabel), action);
+  Q_UNUSED(confirmed);
+  if (*deleted && self) co_await self->_refresh();
+  co_return *deleted;
+}
+
+template <typename T> QCoro::Task<> DocumentListScreen<T>::_export() {
+  QPointer<DocumentListScreen> self(this);
+  AppState &state = _state;
+  const Json rows = visibleRows();
+  const QString title = state.bilingual(_config.title);
+  const QString filter = filterText();
+  const auto columns = _config.columns;
+  std::function<QString()> text = [&state, rows, title, filter, columns] {
+    return inventoryCsv(state, title, columns(state), rows, filter);
+  };
+  std::function<void(bool)> busyChanged = [self](bool) {
+    if (self) self->_update();
+  };
+  const QString fileName = exportFileName(_config.exportPrefix, Clock::now().date());
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
+}
+
+template class DocumentListScreen<Wastage>;
+template class DocumentListScreen<Production>;
+
+namespace {
+
+DocumentListConfig<Wastage> wastagesConfig() {
+  DocumentListConfig<Wastage> c;
+  c.path = QStringLiteral("/api/tenant/wastages");
+  c.icon = KitIcon::bin;
+  c.title = InventoryText::wastages;
+  c.addLabel = InventoryText::newWastage;
+  c.exportPrefix = QStringLiteral("wastages");
+  c.searchHint = InventoryText::searchWastages;
+  c.emptyTitle = InventoryText::noWastagesYet;
+  c.emptyMessage = InventoryText::wastagesEmptyMessage;
+  c.deleteMessage = InventoryText::deleteWastageMessage;
+  c.keyPrefix = QStringLiteral("wastage");
+  c.idOf = [](const Wastage &w) { return w.id; };
+  c.numberOf = [](const Wastage &w) { return w.wastageNumber; };
+  c.dateOf = [](const Wastage &w) { return w.wastageDate; };
+  c.statusOf = [](const Wastage &w) { return w.status; };
+  c.columns = &wastageColumns;
+  c.filters = [](AppState &state) {
+    QList<DocumentFilter<Wastage>> filters;
+    filters << DocumentFilter<Wastage>{QStringLiteral("status"), InventoryText::status,
+                                       InventoryText::allStatuses,
+                                       labelledOptions(state, wastageStatuses(), false),
+                                       [](const Wastage &w) { return w.status; }};
+    filters << DocumentFilter<Wastage>{
+        QStringLiteral("reason"), InventoryText::reason, InventoryText::allReasons,
+        labelledOptions(state, wastageReasons(), true),
+        [](const Wastage &w) { return w.reason.value_or(QString()); }};
+    return filters;
+  };
+  c.pageOpener = &openWastageForm;
+  c.cardExtra = [](AppState &state, const Wastage &w) -> QWidget * {
+    if (!w.reason || w.reason->isEmpty()) return nullptr;
+    return reasonBadge(state, *w.reason);
+  };
+  return c;
+}
+
+DocumentListConfig<Production> productionsConfig() {
+  DocumentListConfig<Production> c;
+  c.path = QStringLiteral("/api/tenant/productions");
+  c.icon = KitIcon::kitchen;
+  c.title = InventoryText::productions;
+  c.addLabel = InventoryText::newProduction;
+  c.exportPrefix = QStringLiteral("productions");
+  c.searchHint = InventoryText::searchProductions;
+  c.emptyTitle = InventoryText::noProductionsYet;
+  c.emptyMessage = InventoryText::productionsEmptyMessage;
+  c.deleteMessage = InventoryText::deleteProductionMessage;
+  c.keyPrefix = QStringLiteral("production");
+  c.idOf = [](const Production &p) { return p.id; };
+  c.numberOf = [](const Production &p) { return p.productionNumber; };
+  c.dateOf = [](const Production &p) { return p.productionDate; };
+  c.statusOf = [](const Production &p) { return p.status; };
+  c.columns = &productionColumns;
+  c.filters = [](AppState &state) {
+    QList<DocumentFilter<Production>> filters;
+    filters << DocumentFilter<Production>{QStringLiteral("status"), InventoryText::status,
+                                          InventoryText::allStatuses,
+                                          labelledOptions(state, productionStatuses(), false),
+                                          [](const Production &p) { return p.status; }};
+    return filters;
+  };
+  c.pageOpener = &openProductionForm;
+  c.cardExtra = [](AppState &, const Production &p) -> QWidget * {
+    const QString notes = p.notes.value_or(QString());
+    if (notes.isEmpty()) return nullptr;
+    auto *label = new QLabel(notes);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+    setInk(label, ColorRole::secondaryText);
+    return label;
+  };
+  return c;
+}
+
+} // namespace
+
+WastagesScreen::WastagesScreen(AppState &state, QWidget *parent)
+    : DocumentListScreen<Wastage>(state, wastagesConfig(), parent) {}
+
+ProductionsScreen::ProductionsScreen(AppState &state, QWidget *parent)
+    : DocumentListScreen<Production>(state, productionsConfig(), parent) {}
+
+} // namespace kordal
