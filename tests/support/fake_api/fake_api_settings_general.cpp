@@ -89,8 +89,8 @@ Json gatewayView(const Json &row, bool echo) {
   bool configured = true;
   if (gateway) {
     for (const char *key : gateway->secrets) {
-      const bool set = saved.contains(key) && saved[key].is_string() &&
-                       !saved[key].get<std::string>().empty();
+      const bool set =
+          saved.contains(key) && saved[key].is_string() && !saved[key].get<std::string>().empty();
       status[std::string(key) + "_set"] = set;
       secretKeys.push_back(key);
       configured = configured && set;
@@ -118,7 +118,8 @@ void installGeneralSettingsRoutes(FakeApi &api) {
                   [](const RecordedRequest &request, Json &store) {
                     Json &rows = vatRows(store);
                     long long id = 0;
-                    for (const Json &row : rows) id = std::max(id, integer(row.value("id", Json())));
+                    for (const Json &row : rows)
+                      id = std::max(id, integer(row.value("id", Json())));
                     Json row{{"id", id + 1}};
                     Reply reply = writeVatRow(store, row, request.json());
                     if (reply.status != 200) return reply;
@@ -139,37 +140,36 @@ void installGeneralSettingsRoutes(FakeApi &api) {
     for (const Json &row : gatewayRows(store)) data.push_back(gatewayView(row, echo));
     return Reply::json(Json{{"data", data}});
   });
-  api.tenantRoute("PUT", "/api/tenant/payment-gateways",
-                  [](const RecordedRequest &request, Json &store) {
-                    const Json body = request.json();
-                    const std::string provider =
-                        body.is_object() ? body.value("provider", std::string()) : std::string();
-                    const FakeGateway *gateway = fakeGateway(provider);
-                    if (!gateway) return Reply::error(422, "The selected provider is invalid.");
-                    Json &rows = gatewayRows(store);
-                    auto it = std::find_if(rows.begin(), rows.end(), [&](const Json &row) {
-                      return row.value("provider", "") == provider;
-                    });
-                    if (it == rows.end()) {
-                      rows.push_back(Json{{"provider", provider}, {"credentials", Json::object()}});
-                      it = rows.end() - 1;
-                    }
-                    Json &row = *it;
-                    row["isActive"] = body.value("isActive", false);
-                    row["isLive"] = body.value("isLive", false);
-                    if (!row["credentials"].is_object()) row["credentials"] = Json::object();
-                    const Json credentials = body.value("credentials", Json::object());
-                    for (auto c = credentials.begin(); c != credentials.end(); ++c) {
-                      if (!c->is_string()) continue;
-                      if (isFakeSecret(*gateway, c.key()) && c->get<std::string>().empty())
-                        continue;
-                      row["credentials"][c.key()] = *c;
-                    }
-                    row["config"] = body.value("config", Json::object());
-                    return Reply::json(
-                        Json{{"message", "Payment gateway saved"},
-                             {"data", gatewayView(row, store.value("gatewaysEchoSecrets", false))}});
-                  });
+  api.tenantRoute(
+      "PUT", "/api/tenant/payment-gateways", [](const RecordedRequest &request, Json &store) {
+        const Json body = request.json();
+        const std::string provider =
+            body.is_object() ? body.value("provider", std::string()) : std::string();
+        const FakeGateway *gateway = fakeGateway(provider);
+        if (!gateway) return Reply::error(422, "The selected provider is invalid.");
+        Json &rows = gatewayRows(store);
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Json &row) {
+          return row.value("provider", "") == provider;
+        });
+        if (it == rows.end()) {
+          rows.push_back(Json{{"provider", provider}, {"credentials", Json::object()}});
+          it = rows.end() - 1;
+        }
+        Json &row = *it;
+        row["isActive"] = body.value("isActive", false);
+        row["isLive"] = body.value("isLive", false);
+        if (!row["credentials"].is_object()) row["credentials"] = Json::object();
+        const Json credentials = body.value("credentials", Json::object());
+        for (auto c = credentials.begin(); c != credentials.end(); ++c) {
+          if (!c->is_string()) continue;
+          if (isFakeSecret(*gateway, c.key()) && c->get<std::string>().empty()) continue;
+          row["credentials"][c.key()] = *c;
+        }
+        row["config"] = body.value("config", Json::object());
+        return Reply::json(
+            Json{{"message", "Payment gateway saved"},
+                 {"data", gatewayView(row, store.value("gatewaysEchoSecrets", false))}});
+      });
 }
 
 } // namespace kordal::fake::detail
