@@ -17,12 +17,23 @@
 namespace kordal {
 namespace {
 
-const char *const kGeneralKeys[] = {
-    "website_name", "website_logo",     "email",         "phone",
-    "address",      "facebook",         "instagram",     "twitter",
-    "youtube",      "linkedin",         "whatsapp",      "meta_title",
-    "meta_description", "meta_keywords", "google_analytics", "currency",
-    "default_language"};
+const char *const kGeneralKeys[] = {"website_name",
+                                    "website_logo",
+                                    "email",
+                                    "phone",
+                                    "address",
+                                    "facebook",
+                                    "instagram",
+                                    "twitter",
+                                    "youtube",
+                                    "linkedin",
+                                    "whatsapp",
+                                    "meta_title",
+                                    "meta_description",
+                                    "meta_keywords",
+                                    "google_analytics",
+                                    "currency",
+                                    "default_language"};
 
 class GeneralSettingsTest : public SettingsPageTest {
 protected:

@@ -117,18 +117,17 @@ GeneralSettingsScreen::GeneralSettingsScreen(AppState &state, QWidget *parent)
   auto *restaurant = new SettingsCard(
       state.bilingual(restaurantCard), state.bilingual(restaurantCardLine), KitIcon::imageOutline,
       {field("website_name"), _logoField, new FieldGrid({currencyRow, languageRow})});
-  auto *contact =
-      new SettingsCard(state.bilingual(contactCard), state.bilingual(contactCardLine),
-                       KitIcon::people,
-                       {field("email"), field("phone"), field("whatsapp"), field("address")});
-  auto *social = new SettingsCard(
-      state.bilingual(socialCard), state.bilingual(socialCardLine), KitIcon::web,
-      {new FieldGrid({field("facebook"), field("instagram")}),
-       new FieldGrid({field("twitter"), field("youtube")}), field("linkedin")});
-  auto *seo = new SettingsCard(state.bilingual(seoCard), state.bilingual(seoCardLine),
-                               KitIcon::search,
-                               {field("meta_title"), field("meta_description"),
-                                field("meta_keywords"), field("google_analytics")});
+  auto *contact = new SettingsCard(
+      state.bilingual(contactCard), state.bilingual(contactCardLine), KitIcon::people,
+      {field("email"), field("phone"), field("whatsapp"), field("address")});
+  auto *social =
+      new SettingsCard(state.bilingual(socialCard), state.bilingual(socialCardLine), KitIcon::web,
+                       {new FieldGrid({field("facebook"), field("instagram")}),
+                        new FieldGrid({field("twitter"), field("youtube")}), field("linkedin")});
+  auto *seo =
+      new SettingsCard(state.bilingual(seoCard), state.bilingual(seoCardLine), KitIcon::search,
+                       {field("meta_title"), field("meta_description"), field("meta_keywords"),
+                        field("google_analytics")});
 
   auto *globe = new QWidget;
   auto *globeRow = new QHBoxLayout(globe);
@@ -235,7 +234,8 @@ QCoro::Task<> GeneralSettingsScreen::save() {
   _saving = true;
   _update();
   SettingsMap values;
-  for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it) values.insert(it.key(), _text(it.key()));
+  for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
+    values.insert(it.key(), _text(it.key()));
   values.insert(kGeneralCurrencyKey, _currency);
   values.insert(kGeneralLanguageKey, _language);
   // An upload still running decides the logo that is sent.

@@ -23,9 +23,8 @@ inline constexpr BilingualText socialCardLine{"Links shown on your storefront",
 inline constexpr BilingualText seoCard{"SEO Settings", "এসইও সেটিংস"};
 inline constexpr BilingualText seoCardLine{"How your restaurant appears in search engines",
                                            "সার্চ ইঞ্জিনে আপনার রেস্টুরেন্ট কীভাবে দেখা যায়"};
-inline constexpr BilingualText globeLine{
-    "These details power your public storefront and receipts.",
-    "এই বিবরণগুলো আপনার পাবলিক স্টোরফ্রন্ট ও রসিদ পরিচালনা করে।"};
+inline constexpr BilingualText globeLine{"These details power your public storefront and receipts.",
+                                         "এই বিবরণগুলো আপনার পাবলিক স্টোরফ্রন্ট ও রসিদ পরিচালনা করে।"};
 inline constexpr BilingualText restaurantName{"Restaurant name", "রেস্টুরেন্টের নাম"};
 inline constexpr BilingualText logo{"Logo", "লোগো"};
 inline constexpr BilingualText email{"Email", "ইমেইল"};
@@ -43,8 +42,7 @@ inline constexpr BilingualText metaKeywords{"Meta keywords", "মেটা ক�
 inline constexpr BilingualText metaKeywordsHelp{"Comma separated", "কমা দিয়ে আলাদা"};
 inline constexpr BilingualText googleAnalytics{"Google Analytics ID", "গুগল অ্যানালিটিক্স আইডি"};
 inline constexpr BilingualText currency{"Currency", "মুদ্রা"};
-inline constexpr BilingualText currencyHelp{"Default ৳ Bangladeshi Taka",
-                                            "ডিফল্ট ৳ বাংলাদেশি টাকা"};
+inline constexpr BilingualText currencyHelp{"Default ৳ Bangladeshi Taka", "ডিফল্ট ৳ বাংলাদেশি টাকা"};
 inline constexpr BilingualText defaultLanguage{"Default language", "ডিফল্ট ভাষা"};
 inline constexpr BilingualText saved{"Settings saved", "সেটিংস সংরক্ষিত হয়েছে"};
 
@@ -82,8 +80,7 @@ inline constexpr BilingualText mushakCardLine{
     "signatures) on receipts.",
     "রসিদে এনবিআর-অনুমোদিত মূসক ৬.৩ কর-চালান ফরম্যাট (বিআইএন, চালান নম্বর, কথায় টাকার অঙ্ক, "
     "স্বাক্ষর) ছাপুন।"};
-inline constexpr BilingualText mushakSwitch{"Enable Mushak 6.3 format",
-                                            "মূসক ৬.৩ ফরম্যাট চালু করুন"};
+inline constexpr BilingualText mushakSwitch{"Enable Mushak 6.3 format", "মূসক ৬.৩ ফরম্যাট চালু করুন"};
 inline constexpr BilingualText mushakSwitchLine{
     "Requires a BIN. Adds the মূসক ৬.৩ tax-invoice header to printed receipts.",
     "একটি বিআইএন প্রয়োজন। ছাপানো রসিদে মূসক ৬.৩ কর-চালান হেডার যোগ করে।"};
@@ -133,8 +130,7 @@ inline constexpr BilingualText activeLine{"Offer this method at checkout",
 inline constexpr BilingualText liveMode{"Live mode", "লাইভ মোড"};
 inline constexpr BilingualText liveLine{"Process real payments", "আসল পেমেন্ট প্রসেস করুন"};
 inline constexpr BilingualText sandboxMode{"Sandbox mode", "স্যান্ডবক্স মোড"};
-inline constexpr BilingualText sandboxLine{"Test without real charges",
-                                           "আসল চার্জ ছাড়া পরীক্ষা করুন"};
+inline constexpr BilingualText sandboxLine{"Test without real charges", "আসল চার্জ ছাড়া পরীক্ষা করুন"};
 inline constexpr BilingualText credentials{"Credentials", "ক্রেডেনশিয়াল"};
 inline constexpr BilingualText secretSetHelp{"Configured — leave blank to keep",
                                              "কনফিগার করা আছে — রাখতে খালি রাখুন"};
