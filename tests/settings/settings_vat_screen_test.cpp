@@ -163,7 +163,8 @@ TEST_F(VatSettingsTest, RefusedRowWriteSendsNoSettings) {
                   fake::Fault::answer(422, R"({"message":"The vat percentage is invalid."})", 1));
   auto *page = open();
   saveAndWait(page);
-  EXPECT_EQ(messages.last(), QStringLiteral("Something went wrong · The vat percentage is invalid."));
+  EXPECT_EQ(messages.last(),
+            QStringLiteral("Something went wrong · The vat percentage is invalid."));
   EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty());
   EXPECT_EQ(sent("GET", "/api/tenant/vat-settings").size(), 1u);
 }

@@ -103,9 +103,8 @@ VatSettingsScreen::VatSettingsScreen(AppState &state, QWidget *parent)
   _vatRow = new SettingsField(state.bilingual(vatPercentage), _vatPercent, true);
   _vatPresetRow =
       _presetRow({5, 7.5, 10, 15}, QStringLiteral("vat-preset"), _vatPercent, _vatPresets);
-  auto *vatCardWidget =
-      new SettingsCard(state.bilingual(vatCard), state.bilingual(vatCardLine), KitIcon::percent,
-                       {_vatSwitch, _vatRow, _vatPresetRow});
+  auto *vatCardWidget = new SettingsCard(state.bilingual(vatCard), state.bilingual(vatCardLine),
+                                         KitIcon::percent, {_vatSwitch, _vatRow, _vatPresetRow});
 
   _serviceSwitch = new SwitchRow(
       state.bilingual(serviceSwitch), state.bilingual(serviceSwitchLine), false,
@@ -176,8 +175,7 @@ VatSettingsScreen::VatSettingsScreen(AppState &state, QWidget *parent)
 
   _body = vatStack({twoColumnCards(this, {vatCardWidget, serviceCardWidget}), exampleCardWidget,
                     mushakCardWidget});
-  if (auto *column = qobject_cast<QVBoxLayout *>(_body->layout()))
-    column->setSpacing(Spacing::lg);
+  if (auto *column = qobject_cast<QVBoxLayout *>(_body->layout())) column->setSpacing(Spacing::lg);
   _frame->addBody(_skeleton);
   _frame->addBody(_body);
   auto *layout = new QVBoxLayout(this);
@@ -241,8 +239,10 @@ QCoro::Task<> VatSettingsScreen::load() {
     _regAddress->setText(map.value(kVatRegAddressKey));
     _loaded = true;
   }
-  if (!failure) _error.reset();
-  else _error = failure;
+  if (!failure)
+    _error.reset();
+  else
+    _error = failure;
   _loading = false;
   _update();
 }

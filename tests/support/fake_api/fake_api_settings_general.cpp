@@ -100,8 +100,8 @@ Json gatewayView(const Json &row, bool echo) {
     if (echo || !gateway || !isFakeSecret(*gateway, it.key())) credentials[it.key()] = it.value();
   }
   return Json{{"provider", row.value("provider", "")},
-              {"isActive", row.value("isActive", false)},
-              {"isLive", row.value("isLive", false)},
+              {"isActive", row.value("isActive", Json(false))},
+              {"isLive", row.value("isLive", Json(false))},
               {"configured", configured},
               {"secretKeys", secretKeys},
               {"credentialStatus", status},
@@ -156,8 +156,8 @@ void installGeneralSettingsRoutes(FakeApi &api) {
           it = rows.end() - 1;
         }
         Json &row = *it;
-        row["isActive"] = body.value("isActive", false);
-        row["isLive"] = body.value("isLive", false);
+        row["isActive"] = body.value("isActive", Json(false));
+        row["isLive"] = body.value("isLive", Json(false));
         if (!row["credentials"].is_object()) row["credentials"] = Json::object();
         const Json credentials = body.value("credentials", Json::object());
         for (auto c = credentials.begin(); c != credentials.end(); ++c) {
