@@ -95,7 +95,8 @@ QWidget *gatewayNote(QWidget *context, KitIcon icon, const std::optional<QString
   auto *row = new QHBoxLayout(note);
   row->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
   row->setSpacing(Spacing::md);
-  row->addWidget(gatewayIconLabel(icon, themeColor(ColorRole::primary), 18, context), 0, Qt::AlignTop);
+  row->addWidget(gatewayIconLabel(icon, themeColor(ColorRole::primary), 18, context), 0,
+                 Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
   if (title) {
@@ -150,9 +151,9 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
   const bool configuredRow = lenientBool(jsonAt(row, "configured"));
   StatusBadge *badge = nullptr;
   if (_f.spec.hasSecret())
-    badge = new StatusBadge(state.bilingual(configuredRow ? configured : notSet),
-                            configuredRow ? StatusTone::success : StatusTone::warning,
-                            BadgeSize::sm);
+    badge =
+        new StatusBadge(state.bilingual(configuredRow ? configured : notSet),
+                        configuredRow ? StatusTone::success : StatusTone::warning, BadgeSize::sm);
   else
     badge = new StatusBadge(state.bilingual(noKeysNeeded), StatusTone::success, BadgeSize::sm);
   badge->setObjectName(prefix + QStringLiteral("-status"));
@@ -188,7 +189,8 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
     column->setSpacing(Spacing::md);
     auto *head = new QHBoxLayout;
     head->setSpacing(Spacing::xs);
-    head->addWidget(gatewayIconLabel(KitIcon::lock, themeColor(ColorRole::secondaryText), 14, this));
+    head->addWidget(
+        gatewayIconLabel(KitIcon::lock, themeColor(ColorRole::secondaryText), 14, this));
     head->addWidget(new SectionLabel(state.bilingual(credentials)), 1);
     column->addLayout(head);
     const Json &saved = jsonAt(row, "credentials");
@@ -211,11 +213,9 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
         stack->addWidget(edit);
         auto *help = new QHBoxLayout;
         help->setSpacing(Spacing::xs);
-        help->addWidget(gatewayIconLabel(set ? KitIcon::checkCircle : KitIcon::close,
-                                         set ? toneColor(StatusTone::success)
-                                             : themeColor(ColorRole::secondaryText),
-                                         14,
-                                         this));
+        help->addWidget(gatewayIconLabel(
+            set ? KitIcon::checkCircle : KitIcon::close,
+            set ? toneColor(StatusTone::success) : themeColor(ColorRole::secondaryText), 14, this));
         QLabel *helpText = gatewayCaption(state.bilingual(set ? secretSetHelp : secretUnsetHelp),
                                           ColorRole::secondaryText);
         helpText->setObjectName(prefix + QLatin1Char('-') + field.key + QStringLiteral("-help"));
@@ -271,8 +271,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
     children << footer;
   }
 
-  auto *card = new SettingsCard(gatewayName(state, provider),
-                                gatewayDescription(state, provider),
+  auto *card = new SettingsCard(gatewayName(state, provider), gatewayDescription(state, provider),
                                 gatewayKitIcon(_f.spec.icon), children);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -425,17 +424,17 @@ QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec spec, Json body
     showSettingsError(host, state, *failure);
     co_return false;
   }
-  showSnackOn(host, state.bilingual(SettingsGeneralText::gatewaySaved)
-                        .arg(gatewayName(state, spec.provider)));
+  showSnackOn(
+      host,
+      state.bilingual(SettingsGeneralText::gatewaySaved).arg(gatewayName(state, spec.provider)));
   if (self) co_await load();
   co_return true;
 }
 
 void PaymentGatewaysScreen::_buildCards() {
   const bool mayEdit = canEditSettings(_state);
-  const std::optional<QString> refusal =
-      settingsWriteBlock(_state, QStringLiteral("PUT"), kGatewaysPath,
-                         QStringLiteral("settings.edit"));
+  const std::optional<QString> refusal = settingsWriteBlock(
+      _state, QStringLiteral("PUT"), kGatewaysPath, QStringLiteral("settings.edit"));
   const QString with = QString::number(mayEdit) + QLatin1Char('|') +
                        QString::number(_response.has_value()) + QLatin1Char('|') +
                        refusal.value_or(QStringLiteral("-"));
