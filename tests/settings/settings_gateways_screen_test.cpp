@@ -80,8 +80,7 @@ TEST_F(GatewaysTest, ActiveFlagIsReadLeniently) {
   const struct {
     const char *value;
     bool active;
-  } cases[] = {{"1", true}, {"\"1\"", true}, {"\"TRUE\"", true}, {"\"yes\"", false},
-               {"0", false}};
+  } cases[] = {{"1", true}, {"\"1\"", true}, {"\"TRUE\"", true}, {"\"yes\"", false}, {"0", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.value);
     setRows((std::string(R"([{"provider": "card", "isActive": )") + c.value + "}]").c_str());
@@ -108,8 +107,8 @@ TEST_F(GatewaysTest, SecretsStayBlankAndMarksFollowTheStatus) {
   EXPECT_EQ(appKey->echoMode(), QLineEdit::Password);
   EXPECT_EQ(appKey->placeholderText(), "••••••••");
   EXPECT_EQ(help("gateway-bkash-appKey"), "Configured — leave blank to keep");
-  for (const char *key : {"gateway-bkash-appSecret", "gateway-bkash-username",
-                          "gateway-bkash-password"}) {
+  for (const char *key :
+       {"gateway-bkash-appSecret", "gateway-bkash-username", "gateway-bkash-password"}) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(find<QLineEdit>(key)->text().isEmpty());
     EXPECT_EQ(find<QLineEdit>(key)->placeholderText(), "Enter value");
@@ -137,10 +136,11 @@ TEST_F(GatewaysTest, SaveSendsTheProviderBodyAndRemakesEveryCard) {
   find<QCheckBox>("gateway-bkash-live")->click();
   find<QLineEdit>("gateway-nagad-cfg-label")->setText(QStringLiteral("typed, not saved"));
   saveCard(page, "bkash");
-  EXPECT_EQ(lastPut().dump(),
-            R"({"provider":"bkash","isActive":true,"isLive":true,)"
-            R"("credentials":{"username":"merchant-01","password":"pw-9","baseUrl":""},)"
-            R"("config":{"label":"bKash","instructions":"Approve the payment in your bKash app."}})");
+  EXPECT_EQ(
+      lastPut().dump(),
+      R"({"provider":"bkash","isActive":true,"isLive":true,)"
+      R"("credentials":{"username":"merchant-01","password":"pw-9","baseUrl":""},)"
+      R"("config":{"label":"bKash","instructions":"Approve the payment in your bKash app."}})");
   EXPECT_EQ(messages.last(), QStringLiteral("Payment gateway saved · bKash"));
   EXPECT_EQ(page->revision(), 2);
   EXPECT_NE(find<QWidget>("gateway-bkash-2"), nullptr);
@@ -149,8 +149,10 @@ TEST_F(GatewaysTest, SaveSendsTheProviderBodyAndRemakesEveryCard) {
   EXPECT_EQ(help("gateway-bkash-username"), "Configured — leave blank to keep");
   EXPECT_EQ(badge("bkash"), "Configured");
   EXPECT_TRUE(on("gateway-bkash-live"));
-  EXPECT_EQ(find<QCheckBox>("gateway-bkash-live")->parentWidget()->findChildren<QLabel *>(
-                Qt::FindDirectChildrenOnly)[0]->text(),
+  EXPECT_EQ(find<QCheckBox>("gateway-bkash-live")
+                ->parentWidget()
+                ->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)[0]
+                ->text(),
             "Live mode");
   EXPECT_TRUE(find<QLineEdit>("gateway-nagad-cfg-label")->text().isEmpty());
 
