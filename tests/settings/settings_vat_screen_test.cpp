@@ -9,9 +9,12 @@
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace kordal {
 namespace {
@@ -90,6 +93,29 @@ TEST_F(VatSettingsTest, ExampleAndPresetsFollowTheTyping) {
   EXPECT_FALSE(filled("vat-preset-5"));
   type("vat-percentage", "7.50");
   EXPECT_TRUE(filled("vat-preset-7.5"));
+  {
+    // Drawn filled too (under the kit's style sheet, put back afterwards).
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    applyTheme(*qApp, ThemeMode::Light, 1.0);
+    settleEvents(2);
+    const auto fill = [&](const char *key) {
+      QPushButton *button = find<QPushButton>(key);
+      return button->grab().toImage().pixel(6, button->height() / 2);
+    };
+    for (const char *typed : {"5", "7.5"}) {
+      SCOPED_TRACE(typed);
+      type("vat-percentage", typed);
+      settleEvents(1);
+      const bool five = std::string_view(typed) == "5";
+      EXPECT_EQ(QColor(fill("vat-preset-5")) == themeColor(ColorRole::primary), five);
+      EXPECT_EQ(QColor(fill("vat-preset-7.5")) == themeColor(ColorRole::primary), !five);
+    }
+    qApp->setStyleSheet(sheet);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+  }
   press("vat-preset-15");
   EXPECT_EQ(find<QLineEdit>("vat-percentage")->text(), "15");
   EXPECT_TRUE(filled("vat-preset-15"));

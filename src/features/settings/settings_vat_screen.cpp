@@ -317,7 +317,9 @@ void VatSettingsScreen::_updateFigures() {
   const auto mark = [](const QList<Preset> &presets, const QString &typed) {
     for (const Preset &preset : presets) {
       const bool chosen = vatPresetChosen(typed, preset.value);
-      setButtonKind(preset.button, chosen ? ButtonKind::primary : ButtonKind::outlined);
+      // The style sheet reads the kind: a change needs a fresh polish.
+      if (setButtonKind(preset.button, chosen ? ButtonKind::primary : ButtonKind::outlined))
+        repolish(preset.button);
     }
   };
   mark(_vatPresets, _vatPercent->text());
