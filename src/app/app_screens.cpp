@@ -48,8 +48,11 @@
 // settings
 #include "features/expenses/expense_categories_screen.h"
 #include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_gateways_screen.h"
+#include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_vat_screen.h"
 
 namespace kordal {
 
@@ -170,6 +173,9 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("printer"), &PrinterSetupScreen::route);
   registerSettingsRoute(QStringLiteral("cogs"), &CogsSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("loyalty"), &LoyaltySettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("general"), &GeneralSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

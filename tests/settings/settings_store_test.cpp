@@ -101,5 +101,39 @@ TEST_F(SettingsStoreTest, MarketplaceSecretsNeverReachTheDisk) {
   EXPECT_TRUE(bytes.contains("apiKeySet"));
 }
 
+TEST_F(SettingsStoreTest, GatewaySecretsEchoedByTheServerNeverReachTheDisk) {
+  server.withStore([](Json &store) {
+    store["gatewaysEchoSecrets"] = true;
+    store["paymentGateways"] = parseJson(std::string_view(R"([
+      {"provider": "bkash", "isActive": true,
+       "credentials": {"appKey": "bk-key-5150", "password": "bk-pass-7781",
+                       "baseUrl": "https://bk.sandbox.test"}},
+      {"provider": "nagad", "credentials": {"privateKey": "ng-private-3321"}}])"));
+  });
+  const QString key = QStringLiteral("payment-gateways");
+  const QString path = QStringLiteral("/api/tenant/payment-gateways");
+  const auto rowsHoldNoSecret = [](const Json &read) {
+    const std::string text = read.dump();
+    EXPECT_NE(text.find("https://bk.sandbox.test"), std::string::npos) << text;
+    for (const char *secret : {"bk-key-5150", "bk-pass-7781", "ng-private-3321"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  };
+  rowsHoldNoSecret(await(state->cachedRead(key, path)));
+  startSync();
+  goOffline();
+  rowsHoldNoSecret(await(state->cachedRead(key, path)));
+  EXPECT_EQ(requestCount("GET", "/api/tenant/payment-gateways"), 1u);
+
+  const QString file = folder.filePath(QStringLiteral("kordal-offline.db"));
+  QByteArray bytes;
+  for (const QString &stored : QStringList{file, file + QStringLiteral("-wal")}) {
+    QFile f(stored);
+    if (f.open(QIODevice::ReadOnly)) bytes += f.readAll();
+  }
+  ASSERT_TRUE(bytes.contains("https://bk.sandbox.test")); // the rows are stored
+  for (const char *secret : {"bk-key-5150", "bk-pass-7781", "ng-private-3321"})
+    EXPECT_FALSE(bytes.contains(secret)) << secret;
+}
+
 } // namespace
 } // namespace kordal

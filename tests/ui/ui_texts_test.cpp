@@ -23,6 +23,7 @@
 #include "features/profile/profile_texts.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
+#include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -103,6 +104,7 @@ std::vector<NamedTable> allTables() {
       {"expenses", expensesTextEntries()},
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
+      {"settings_general", settingsGeneralTextEntries()},
   };
 }
 

@@ -48,6 +48,7 @@
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_vat_screen.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -1029,7 +1030,9 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
-  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty")};
+  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty"),
+                        QStringLiteral("general"), QStringLiteral("vat"),
+                        QStringLiteral("payment-gateways")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
     if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
@@ -1465,6 +1468,9 @@ int main(int argc, char **argv) {
       resizeWindow(&navigator, {1360, 860});
       if (!savePage(navigator, new CogsSettingsScreen(*state), out,
                     QStringLiteral("settings-cogs-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new VatSettingsScreen(*state), out,
+                    QStringLiteral("settings-vat-demo-en-light")))
         ++failures;
       run(state->logout());
       settle(100);

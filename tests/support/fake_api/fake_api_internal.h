@@ -98,5 +98,8 @@ void addStockDocumentDemo(Json &store);
 // The reviews with the server's count and average (fake_api_feedback.cpp); the demo answer.
 void installFeedbackRoutes(FakeApi &api);
 Json demoFeedback();
+// VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
+// (fake_api_settings_general.cpp).
+void installGeneralSettingsRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

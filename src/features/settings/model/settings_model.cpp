@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kordal {
 
@@ -40,21 +41,52 @@ Json settingsBody(const SettingsWrites &writes) {
 
 QString settingsFlagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+namespace {
+
+void redactMarketplaceRow(Json &row) {
+  if (!row.is_object()) return;
+  for (const char *key : {"apiKey", "apiSecret"}) {
+    const auto it = row.find(key);
+    if (it == row.end()) continue;
+    const bool set = !jsonText(*it).isEmpty();
+    row.erase(it);
+    row[std::string(key) + "Set"] = set;
+  }
+}
+
+// Only the provider's non-secret keys stay; an unknown provider keeps none.
+void redactGatewayRow(Json &row) {
+  if (!row.is_object()) return;
+  const auto it = row.find("credentials");
+  if (it == row.end()) return;
+  const GatewaySpec *spec = gatewaySpecFor(jsonText(jsonAt(row, "provider")));
+  Json kept = Json::object();
+  if (spec && it->is_object()) {
+    for (const GatewayField &field : spec->fields) {
+      if (field.secret) continue;
+      const std::string key = field.key.toStdString();
+      if (const auto value = it->find(key); value != it->end()) kept[key] = *value;
+    }
+  }
+  *it = std::move(kept);
+}
+
+} // namespace
+
 Json redactStoredSecrets(const QString &path, Json body) {
   QString bare = path;
   if (const int q = bare.indexOf(QLatin1Char('?')); q >= 0) bare.truncate(q);
   while (bare.endsWith(QLatin1Char('/'))) bare.chop(1);
-  if (bare != QLatin1String("/api/tenant/marketplaces")) return body;
-  const auto redactRow = [](Json &row) {
-    if (!row.is_object()) return;
-    for (const char *key : {"apiKey", "apiSecret"}) {
-      const auto it = row.find(key);
-      if (it == row.end()) continue;
-      const bool set = !jsonText(*it).isEmpty();
-      row.erase(it);
-      row[std::string(key) + "Set"] = set;
-    }
-  };
+  void (*redactRow)(Json &) = nullptr;
+  std::vector<const char *> listKeys{"data"};
+  if (bare == QLatin1String("/api/tenant/marketplaces")) {
+    redactRow = &redactMarketplaceRow;
+    listKeys = {"data", "marketplaces", "items"};
+  } else if (bare == kGatewaysPath) {
+    redactRow = &redactGatewayRow;
+  } else {
+    return body;
+  }
   const auto redactList = [&](Json &list) {
     if (!list.is_array()) return;
     for (Json &row : list) redactRow(row);
@@ -62,7 +94,7 @@ Json redactStoredSecrets(const QString &path, Json body) {
   if (body.is_array()) {
     redactList(body);
   } else if (body.is_object()) {
-    for (const char *key : {"data", "marketplaces", "items"}) {
+    for (const char *key : listKeys) {
       const auto it = body.find(key);
       if (it != body.end()) redactList(*it);
     }
@@ -93,6 +125,182 @@ SettingsWrites loyaltyWrites(bool enabled, const QString &earnText, const QStrin
           {kLoyaltyEarnRateKey, loyaltyRateText(earnText)},
           {kLoyaltyRedeemRateKey, loyaltyRateText(redeemText)},
           {kLoyaltyMaxDiscountKey, formatPlainNumber(loyaltyMaxPercent(maxText))}};
+}
+
+// ---------------------------------------------------------------------------- general
+
+const QStringList &generalSettingsKeys() {
+  static const QStringList keys{QStringLiteral("website_name"),
+                                QStringLiteral("website_logo"),
+                                QStringLiteral("email"),
+                                QStringLiteral("phone"),
+                                QStringLiteral("address"),
+                                QStringLiteral("facebook"),
+                                QStringLiteral("instagram"),
+                                QStringLiteral("twitter"),
+                                QStringLiteral("youtube"),
+                                QStringLiteral("linkedin"),
+                                QStringLiteral("whatsapp"),
+                                QStringLiteral("meta_title"),
+                                QStringLiteral("meta_description"),
+                                QStringLiteral("meta_keywords"),
+                                QStringLiteral("google_analytics"),
+                                QStringLiteral("currency"),
+                                QStringLiteral("default_language")};
+  return keys;
+}
+
+std::optional<QString> generalSettingsDefault(const QString &key) {
+  static const QMap<QString, QString> defaults{
+      {QStringLiteral("currency"), QStringLiteral("BDT")},
+      {QStringLiteral("default_language"), QStringLiteral("bn")}};
+  const auto it = defaults.constFind(key);
+  if (it == defaults.constEnd()) return std::nullopt;
+  return *it;
+}
+
+QString generalSettingsValue(const SettingsMap &stored, const QString &key) {
+  const QString value = stored.value(key);
+  if (!value.isEmpty()) return value;
+  return generalSettingsDefault(key).value_or(QString());
+}
+
+SettingsWrites generalSettingsWrites(const SettingsMap &values) {
+  SettingsWrites writes;
+  for (const QString &key : generalSettingsKeys()) writes.append({key, values.value(key)});
+  return writes;
+}
+
+// ---------------------------------------------------------------------------- VAT
+
+Json firstVatRow(const Json &answer) {
+  if (!answer.is_array() || answer.empty()) return Json::object();
+  return jsonMap(answer.front());
+}
+
+std::optional<qint64> vatRowId(const Json &row) {
+  const Json &id = jsonAt(row, "id");
+  if (id.is_null()) return std::nullopt;
+  return jsonInt(id);
+}
+
+QString vatPercentText(const Json &value) { return formatPlainNumber(looseDouble(value)); }
+
+QString vatPercentText(const QString &typed) { return vatPercentText(Json(typed.toStdString())); }
+
+QString vatRowPath(std::optional<qint64> id) {
+  if (!id) return kVatSettingsPath;
+  return kVatSettingsPath + QLatin1Char('/') + QString::number(*id);
+}
+
+Json vatRowBody(bool vatOn, const QString &vatText, bool serviceOn, const QString &serviceText) {
+  return Json{{"isVatEnabled", vatOn},
+              {"vatPercentage", vatPercentText(vatText).toStdString()},
+              {"isServiceChargeEnabled", serviceOn},
+              {"serviceChargePercentage", vatPercentText(serviceText).toStdString()}};
+}
+
+SettingsWrites mushakWrites(bool on, const QString &bin, const QString &name,
+                            const QString &address) {
+  return {{kMushakEnabledKey, settingsFlagText(on)},
+          {kVatBinKey, bin.trimmed()},
+          {kVatRegNameKey, name.trimmed()},
+          {kVatRegAddressKey, address.trimmed()}};
+}
+
+VatExample vatExample(bool serviceOn, const QString &serviceText, bool vatOn,
+                      const QString &vatText) {
+  const double s = serviceOn ? looseDouble(Json(serviceText.toStdString())) : 0.0;
+  const double v = vatOn ? looseDouble(Json(vatText.toStdString())) : 0.0;
+  VatExample example;
+  example.service = roundCents(1000.0 * s / 100.0);
+  example.vat = roundCents((1000.0 + example.service) * v / 100.0);
+  example.total = roundCents(1000.0 + example.service + example.vat);
+  return example;
+}
+
+bool vatPresetChosen(const QString &typed, double preset) {
+  return looseDouble(Json(typed.toStdString())) == preset;
+}
+
+// ---------------------------------------------------------------------------- gateways
+
+bool GatewaySpec::hasSecret() const {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const GatewayField &field) { return field.secret; });
+}
+
+const QList<GatewaySpec> &gatewaySpecs() {
+  const auto secret = [](const char *key) {
+    return GatewayField{QString::fromLatin1(key), true, std::nullopt};
+  };
+  const auto baseUrl = [](const char *hint) {
+    return GatewayField{QStringLiteral("baseUrl"), false, QString::fromLatin1(hint)};
+  };
+  static const QList<GatewaySpec> specs{
+      {QStringLiteral("bkash"),
+       GatewayIcon::phone,
+       {secret("appKey"), secret("appSecret"), secret("username"), secret("password"),
+        baseUrl("https://tokenized.pay.bka.sh/v1.2.0-beta")}},
+      {QStringLiteral("nagad"),
+       GatewayIcon::phone,
+       {secret("merchantId"), secret("merchantNumber"), secret("publicKey"), secret("privateKey"),
+        baseUrl("https://api.mynagad.com/api/dfs")}},
+      {QStringLiteral("card"), GatewayIcon::card, {baseUrl("https://pay.your-gateway.example")}},
+      {QStringLiteral("cod"), GatewayIcon::cash, {}},
+  };
+  return specs;
+}
+
+const GatewaySpec *gatewaySpecFor(const QString &provider) {
+  for (const GatewaySpec &spec : gatewaySpecs())
+    if (spec.provider == provider) return &spec;
+  return nullptr;
+}
+
+const QStringList &gatewayConfigKeys() {
+  static const QStringList keys{QStringLiteral("label"), QStringLiteral("instructions")};
+  return keys;
+}
+
+Json gatewayRowFor(const Json &response, const GatewaySpec &spec) {
+  const Json &data = jsonAt(jsonMapRef(response), "data");
+  if (data.is_array()) {
+    for (const Json &element : data) {
+      Json row = jsonMap(element);
+      if (jsonText(jsonAt(row, "provider")) == spec.provider) return row;
+    }
+  }
+  return Json{{"provider", spec.provider.toStdString()},
+              {"isActive", false},
+              {"isLive", false},
+              {"configured", !spec.hasSecret()},
+              {"secretKeys", Json::array()},
+              {"credentialStatus", Json::object()},
+              {"credentials", Json::object()},
+              {"config", Json::object()}};
+}
+
+bool isCredentialSet(const Json &row, const QString &key) {
+  const Json &status = jsonAt(row, "credentialStatus");
+  return lenientBool(jsonAt(status, QString(key + QStringLiteral("_set")).toStdString()));
+}
+
+Json gatewaySaveBody(const GatewaySpec &spec, bool active, bool live,
+                     const QMap<QString, QString> &fieldTexts, const QString &label,
+                     const QString &instructions) {
+  Json credentials = Json::object();
+  for (const GatewayField &field : spec.fields) {
+    const QString text = fieldTexts.value(field.key).trimmed();
+    if (field.secret && text.isEmpty()) continue;
+    credentials[field.key.toStdString()] = text.toStdString();
+  }
+  return Json{{"provider", spec.provider.toStdString()},
+              {"isActive", active},
+              {"isLive", live},
+              {"credentials", std::move(credentials)},
+              {"config", Json{{"label", label.trimmed().toStdString()},
+                              {"instructions", instructions.trimmed().toStdString()}}}};
 }
 
 } // namespace kordal

@@ -1,0 +1,96 @@
+#pragma once
+// "Payment Gateways": one card per online payment provider of the catalogue, with its switches,
+// write-only secret fields, base address and checkout texts; each card saves its provider.
+
+#include "app_state/app_state.h"
+#include "features/settings/model/settings_model.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kordal {
+
+class SettingsScaffold;
+class SwitchRow;
+
+// One provider's card. Its fields start from the row each time it is made; secrets start empty.
+class GatewayCard : public QWidget {
+  Q_OBJECT
+public:
+  using SaveAction = std::function<QCoro::Task<bool>(const GatewaySpec &, Json)>;
+  struct Fields {
+    AppState *appState = nullptr;
+    GatewaySpec spec = {};
+    Json row = {};
+    bool mayEdit = false;
+    std::optional<QString> refusal = {};
+    bool loaded = false; // a load has read an answer
+    SaveAction onSave = {};
+  };
+  explicit GatewayCard(Fields fields, QWidget *parent = nullptr);
+
+  // Sets saving, awaits the screen's save action with the body, clears saving.
+  QCoro::Task<> save();
+  Json body() const;
+  bool saving() const { return _saving; }
+
+private:
+  void _update();
+
+  Fields _f;
+  QMap<QString, QLineEdit *> _credentials;
+  QLineEdit *_label = nullptr;
+  QPlainTextEdit *_instructions = nullptr;
+  SwitchRow *_active = nullptr;
+  SwitchRow *_live = nullptr;
+  QWidget *_dot = nullptr;
+  QWidget *_footerText = nullptr;
+  QPushButton *_saveButton = nullptr;
+  bool _activeOn = false;
+  bool _liveOn = false;
+  bool _saving = false;
+};
+
+class PaymentGatewaysScreen : public QWidget {
+  Q_OBJECT
+public:
+  explicit PaymentGatewaysScreen(AppState &state, QWidget *parent = nullptr);
+  static QWidget *route(AppState &state);
+
+  QCoro::Task<> load();
+  // The PUT of one provider, then a full reload; true when the write succeeded.
+  QCoro::Task<bool> saveGateway(GatewaySpec spec, Json body);
+
+  bool loading() const { return _loading; }
+  int revision() const { return _revision; }
+  SettingsScaffold *frame() const { return _frame; }
+
+private:
+  std::optional<QString> _lockReason() const;
+  void _buildCards();
+  void _update();
+
+  AppState &_state;
+  SettingsScaffold *_frame = nullptr;
+  QWidget *_skeleton = nullptr;
+  QWidget *_body = nullptr;
+  QWidget *_cardsHost = nullptr;
+  QPointer<QWidget> _cards;
+  std::optional<Json> _response;
+  bool _loading = true;
+  std::optional<QString> _error;
+  std::optional<QString> _builtWith; // the rights the cards were made with
+  int _revision = 0;
+  int _loadGeneration = 0;
+};
+
+} // namespace kordal
