@@ -19,8 +19,9 @@ namespace {
 
 kordal::Json ledgerWithMovements(int count) {
   using kordal::Json;
-  static const char *const kTypes[] = {"purchase", "recipe_consume", "wastage", "transfer_out",
-                                       "transfer_in", "recipe_credit", "adjustment", "stock_take"};
+  static const char *const kTypes[] = {"purchase",     "recipe_consume", "wastage",
+                                       "transfer_out", "transfer_in",    "recipe_credit",
+                                       "adjustment",   "stock_take"};
   Json rows = Json::array();
   for (int i = 0; i < count; ++i) {
     Json row{{"createdAt", "2026-03-" + std::string(i % 28 < 9 ? "0" : "") +
@@ -43,8 +44,12 @@ kordal::Json ledgerWithMovements(int count) {
   }
   Json byType = Json::array();
   for (const char *type : kTypes)
-    byType.push_back(Json{{"type", type}, {"movements", count / 8}, {"quantityIn", 120.5},
-                          {"quantityOut", 98.25}, {"valueIn", 9000}, {"valueOut", 7300}});
+    byType.push_back(Json{{"type", type},
+                          {"movements", count / 8},
+                          {"quantityIn", 120.5},
+                          {"quantityOut", 98.25},
+                          {"valueIn", 9000},
+                          {"valueOut", 7300}});
   return Json{{"totals", {{"movements", count}, {"valueIn", 512000}, {"valueOut", 498000}}},
               {"truncated", false},
               {"rows", rows},
