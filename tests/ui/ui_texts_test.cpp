@@ -40,6 +40,7 @@
 // reports
 #include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_texts.h"
+#include "features/reports/report_views_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
@@ -105,6 +106,7 @@ std::vector<NamedTable> allTables() {
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
+      {"report-views", reportViewsTextEntries()},
   };
 }
 

@@ -904,6 +904,35 @@ int saveReports(Navigator &navigator, AppState &state, const QString &out, const
   return failures;
 }
 
+// The server reports after the sales report on a wide window in both languages (light), and
+// the widest table, the stock ledger, also narrow and dark.
+int saveReportViews(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  const bool light = tag.endsWith(QLatin1String("-light"));
+  const bool ledgerOnly = tag == QLatin1String("bn-dark");
+  if (!light && !ledgerOnly) return 0;
+  int failures = 0;
+  for (const ReportDefinition &entry : reportCatalogue()) {
+    static const QStringList kElsewhere = {QStringLiteral("sales"),
+                                           QStringLiteral("outlet-revenue"),
+                                           QStringLiteral("outlet-settlement")};
+    if (kElsewhere.contains(entry.id)) continue;
+    const bool ledger = entry.id == QLatin1String("stock-ledger");
+    if (ledgerOnly && !ledger) continue;
+    QList<std::pair<const char *, QSize>> layouts = {{"wide", {1360, 860}}};
+    if (ledger && tag == QLatin1String("en-light")) layouts.append({"narrow", {480, 820}});
+    for (const auto &[name, size] : layouts) {
+      resizeWindow(&navigator, size);
+      auto *page = new ReportScreen(state, entry);
+      if (!savePage(navigator, page, out,
+                    QStringLiteral("report-%1-%2-%3").arg(entry.id, QString::fromLatin1(name), tag),
+                    [] { settle(200); }))
+        ++failures;
+    }
+  }
+  resizeWindow(&navigator, {1360, 860});
+  return failures;
+}
+
 // The inventory catalogs' sheets over their pages: a new record and the first demo row.
 QCoro::Task<> runCatalogForm(QWidget *context, AppState *state, std::optional<Json> record,
                              bool suppliers, bool *closed) {
@@ -1411,6 +1440,7 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
+      failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveFeedback(navigator, *state, server, out, tag,

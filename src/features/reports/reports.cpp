@@ -1,6 +1,7 @@
 #include "features/reports/reports.h"
 
 #include "app_state/app_state.h"
+#include "ui/ui_icons.h"
 
 namespace kordal {
 
@@ -18,8 +19,12 @@ QString reportTitle(const AppState &state, const ReportDefinition &report) {
 }
 
 ReportContent buildReportContent(const AppState &state, const QString &reportId, const Json &data) {
-  return buildReportContent([&state](const BilingualText &text) { return state.bilingual(text); },
-                            reportId, data);
+  ReportContent content = buildReportContent(
+      [&state](const BilingualText &text) { return state.bilingual(text); }, reportId, data);
+  // The views hold no drawings; the kit gives the notice its icon.
+  if (content.notice && content.notice->icon.isNull() && reportId == QLatin1String("covers"))
+    content.notice->icon = kitIcon(KitIcon::people, ColorRole::secondaryText);
+  return content;
 }
 
 } // namespace kordal

@@ -87,6 +87,8 @@ void installTenantContextRoutes(FakeApi &api);
 void addInventoryDemo(Json &store);
 // The server reports by id (fake_api_reports.cpp).
 void installReportRoutes(FakeApi &api);
+// The fixture body of a report after "sales" (not the outlet reports); null for other ids.
+Json reportViewBody(const std::string &id, const RecordedRequest &request, const Json &store);
 // Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
 void installDiscountRoutes(FakeApi &api);
 void installSettingsRoutes(FakeApi &api);
