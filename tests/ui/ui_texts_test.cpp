@@ -43,6 +43,9 @@
 // support
 #include "features/support/support_texts.h"
 
+// staff
+#include "features/staff/staff_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -103,6 +106,7 @@ std::vector<NamedTable> allTables() {
       {"expenses", expensesTextEntries()},
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
+      {"staff", staffTextEntries()},
   };
 }
 
