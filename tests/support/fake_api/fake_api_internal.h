@@ -98,5 +98,7 @@ void addStockDocumentDemo(Json &store);
 // The reviews with the server's count and average (fake_api_feedback.cpp); the demo answer.
 void installFeedbackRoutes(FakeApi &api);
 Json demoFeedback();
+// Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
+void installStaffRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

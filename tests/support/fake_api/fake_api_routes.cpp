@@ -420,6 +420,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installTenantContextRoutes(*this);
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
+  detail::installStaffRoutes(*this);
 }
 
 namespace detail {
