@@ -48,6 +48,8 @@
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+// staff
+#include "features/staff/employees_screen.h"
 
 namespace kordal {
 
@@ -163,6 +165,9 @@ void registerAppScreens() {
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
+  // Staff accounts.
+  registerModuleScreen(QStringLiteral("employees"),
+                       [](AppState &state) -> QWidget * { return new StaffScreen(state); });
 }
 
 RootScreens appRootScreens() {
