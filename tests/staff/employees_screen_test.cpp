@@ -51,6 +51,9 @@ TEST_F(StaffScreenTest, WriteGuardOrder) {
   // The demo's text comes first, even with the permission missing too.
   EXPECT_EQ(staff::staffWriteBlock(*state, method, path, QStringLiteral("employees.delete")),
             kDemoText);
+  EXPECT_EQ(staff::staffWriteBlock(*state, QStringLiteral("POST"),
+                                   QStringLiteral("/api/tenant/leaves/apply")),
+            kDemoText);
   AppStateProbe(*state).setSession(std::nullopt);
   EXPECT_EQ(staff::staffWriteBlock(*state, method, path, QStringLiteral("employees.delete")),
             missing);

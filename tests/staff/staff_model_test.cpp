@@ -377,9 +377,11 @@ TEST(StaffForm, PayloadText) {
             R"("joiningDate":"2025-03-09","isActive":true,"imageId":null,"image":null,)"
             R"("password":"secret12"})");
 
-  // A chef without a kitchen sends an empty list.
+  // A chef without a kitchen sends an empty list; chosen ones go out ascending.
   fresh.type = QStringLiteral("chef");
   EXPECT_EQ(staffPayload(fresh)["kitchenIds"], Json::array());
+  fresh.kitchenIds = {9, 3, 27, 1, 14, 8, 120, 5};
+  EXPECT_EQ(dumpJson(staffPayload(fresh)["kitchenIds"]), "[1,3,5,8,9,14,27,120]");
 }
 
 TEST(StaffForm, OfferedRolesAndTypes) {
