@@ -45,6 +45,9 @@
 // support
 #include "features/support/support_texts.h"
 
+// staff
+#include "features/staff/staff_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +110,7 @@ std::vector<NamedTable> allTables() {
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
       {"report-views", reportViewsTextEntries()},
+      {"staff", staffTextEntries()},
   };
 }
 

@@ -49,6 +49,7 @@
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_vat_screen.h"
+#include "features/staff/employees_screen.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -1094,6 +1095,40 @@ int saveFeedback(Navigator &navigator, AppState &state, fake::FakeApi &server, c
   return failures;
 }
 
+// The staff form of the chef with kitchens and the password reset sheet over the staff page;
+// the page itself is the module's picture.
+int saveStaff(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new StaffScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Json> chef;
+  for (const Json &row : page->employees())
+    if (staff::employeeType(row) == QStringLiteral("chef")) chef = row;
+  if (chef) {
+    QCoro::Task<bool> form = page->_openForm(chef);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("staff-form-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoro::Task<bool> reset = page->_openReset(*chef);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("staff-reset-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!reset.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1445,6 +1480,7 @@ int main(int argc, char **argv) {
                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveFeedback(navigator, *state, server, out, tag,
                                tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
+      failures += saveStaff(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);

@@ -103,5 +103,7 @@ Json demoFeedback();
 // VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
 // (fake_api_settings_general.cpp).
 void installGeneralSettingsRoutes(FakeApi &api);
+// Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
+void installStaffRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail
