@@ -39,6 +39,7 @@
 // reports
 #include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_texts.h"
+#include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
@@ -103,6 +104,7 @@ std::vector<NamedTable> allTables() {
       {"expenses", expensesTextEntries()},
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
+      {"outlet-cash", outletCashTextEntries()},
   };
 }
 

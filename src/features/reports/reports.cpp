@@ -1,6 +1,9 @@
 #include "features/reports/reports.h"
 
 #include "app_state/app_state.h"
+#include "features/reports/reports_outlet_cash_report.h"
+
+#include <utility>
 
 namespace kordal {
 
@@ -20,6 +23,12 @@ QString reportTitle(const AppState &state, const ReportDefinition &report) {
 ReportContent buildReportContent(const AppState &state, const QString &reportId, const Json &data) {
   return buildReportContent([&state](const BilingualText &text) { return state.bilingual(text); },
                             reportId, data);
+}
+
+ReportContent buildReportContent(AppState &state, const QString &reportId, const Json &data) {
+  if (std::optional<ReportContent> outlet = outletReportContent(state, reportId, data))
+    return std::move(*outlet);
+  return buildReportContent(std::as_const(state), reportId, data);
 }
 
 } // namespace kordal

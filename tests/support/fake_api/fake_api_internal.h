@@ -98,5 +98,11 @@ void addStockDocumentDemo(Json &store);
 // The reviews with the server's count and average (fake_api_feedback.cpp); the demo answer.
 void installFeedbackRoutes(FakeApi &api);
 Json demoFeedback();
+// The outlet reports, the payout history, records and deletes, and the opening cash PUT
+// (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
+// null when the store has none; its demo rows.
+void installOutletCashRoutes(FakeApi &api);
+Json outletCashSnapshot(const Json &store, const std::string &today);
+void addOutletCashDemo(Json &store);
 
 } // namespace kordal::fake::detail

@@ -207,6 +207,8 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
   };
   if (!store.value("dashboardNoByUser", false))
     snapshot["byUser"] = detail::dashboardByUser(orders, today, store);
+  if (Json cash = detail::outletCashSnapshot(store, today); !cash.is_null())
+    snapshot["outletCash"] = std::move(cash);
   return snapshot;
 }
 
@@ -420,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installTenantContextRoutes(*this);
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
+  detail::installOutletCashRoutes(*this);
 }
 
 namespace detail {
