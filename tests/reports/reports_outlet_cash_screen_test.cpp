@@ -30,13 +30,14 @@ QString cashText(const char *text) { return QString::fromUtf8(text); }
 Json cashSnapshot(int outlets, bool single = false, bool settlement = true) {
   Json list = Json::array();
   for (int i = 1; i <= outlets; ++i)
-    list.push_back({{"branchId", i},
-                    {"name", "Outlet " + std::to_string(i)},
-                    {"opening", i == 1 ? Json(nullptr) : Json(1000)},
-                    {"cashTaken", 500},
-                    {"paidOut", 100},
-                    {"drawer", 1400},
-                    {"payTo", Json::array({{{"branchId", 0}, {"name", "Kiosk"}, {"amount", 40}}})}});
+    list.push_back(
+        {{"branchId", i},
+         {"name", "Outlet " + std::to_string(i)},
+         {"opening", i == 1 ? Json(nullptr) : Json(1000)},
+         {"cashTaken", 500},
+         {"paidOut", 100},
+         {"drawer", 1400},
+         {"payTo", Json::array({{{"branchId", 0}, {"name", "Kiosk"}, {"amount", 40}}})}});
   return Json{{"day", "2025-06-15"},
               {"settlementEnabled", settlement},
               {"singleOutlet", single},
@@ -77,8 +78,8 @@ protected:
   }
   OutletCashBlocks *showBlocks(const Json &snapshot, int width = 1200) {
     changes = 0;
-    auto *blocks = new OutletCashBlocks(*state, *OutletCash::fromJson(snapshot),
-                                        [this] { ++changes; }, window.get());
+    auto *blocks = new OutletCashBlocks(
+        *state, *OutletCash::fromJson(snapshot), [this] { ++changes; }, window.get());
     blocks->resize(width, 600);
     blocks->show();
     window->show();
@@ -203,7 +204,9 @@ TEST_F(OutletCashTest, OpeningCashIsCheckedSentAndReported) {
   for (const char *unusable : {"", ".", "1.2.3"}) {
     setOpening(unusable);
     ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); })) << unusable;
-    EXPECT_EQ(messages.takeLast().toStdString(), cashText("Enter the opening cash — 0 or more").toStdString()) << unusable;
+    EXPECT_EQ(messages.takeLast().toStdString(),
+              cashText("Enter the opening cash — 0 or more").toStdString())
+        << unusable;
   }
   EXPECT_TRUE(openingPuts().empty());
   EXPECT_EQ(changes, 0);
@@ -212,7 +215,8 @@ TEST_F(OutletCashTest, OpeningCashIsCheckedSentAndReported) {
   ASSERT_TRUE(waitUntil([this] { return changes == 1; }));
   ASSERT_EQ(openingPuts().size(), 1u);
   EXPECT_EQ(openingPuts()[0].body, R"({"date":"2025-06-15","amount":1500.5,"branchId":1})");
-  EXPECT_EQ(messages.takeLast().toStdString(), cashText("Opening cash saved · Outlet 1").toStdString());
+  EXPECT_EQ(messages.takeLast().toStdString(),
+            cashText("Opening cash saved · Outlet 1").toStdString());
 
   // A single-outlet snapshot sends no branch id; 0 is an amount.
   server.clearRequests();
@@ -242,8 +246,9 @@ TEST_F(OutletCashTest, AnOfflineSaveShowsTheRefusalAndKeepsNotSet) {
   goOffline();
   setOpening("200");
   ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
-  EXPECT_EQ(messages.takeLast().toStdString(), state->offlineRefusalText(
-                                     QStringLiteral("/api/tenant/reports/day-close/opening")).toStdString());
+  EXPECT_EQ(messages.takeLast().toStdString(),
+            state->offlineRefusalText(QStringLiteral("/api/tenant/reports/day-close/opening"))
+                .toStdString());
   EXPECT_TRUE(openingPuts().empty());
   EXPECT_EQ(changes, 0);
   EXPECT_TRUE(find<QLabel>("outlet-cash-not-set-1"));
@@ -303,8 +308,8 @@ TEST_F(OutletCashTest, TheDashboardCardTitlesAndItsSettlementButton) {
     delete parts.trailing;
   }
   signIn(fake::kCashierEmail);
-  OutletCashCardParts parts = outletCashCardParts(*state, OutletCash::fromJson(cashSnapshot(2)),
-                                                  false);
+  OutletCashCardParts parts =
+      outletCashCardParts(*state, OutletCash::fromJson(cashSnapshot(2)), false);
   EXPECT_FALSE(parts.trailing) << "the report needs reports.view";
   delete parts.body;
 }
@@ -324,8 +329,8 @@ protected:
   QToolButton *action(int table, int row, int a) const {
     QWidget *sheet = find<QWidget>(QStringLiteral("report-sheet-%1").arg(table));
     if (!sheet) return nullptr;
-    for (QToolButton *b : sheet->findChildren<QToolButton *>(
-             QStringLiteral("report-action-%1-%2").arg(row).arg(a)))
+    for (QToolButton *b :
+         sheet->findChildren<QToolButton *>(QStringLiteral("report-action-%1-%2").arg(row).arg(a)))
       if (b->isVisibleTo(window.get())) return b;
     return nullptr;
   }
@@ -431,7 +436,8 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   ASSERT_TRUE(waitUntil([this] { return sheet() == nullptr; }));
   const auto posts = server.requestsTo("POST", "/api/tenant/outlet-settlements");
   ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[1].body, R"({"fromBranchId":1,"toBranchId":2,"amount":12.5,"note":"Cash to Rafiq"})");
+  EXPECT_EQ(posts[1].body,
+            R"({"fromBranchId":1,"toBranchId":2,"amount":12.5,"note":"Cash to Rafiq"})");
   ASSERT_TRUE(waitUntil([&] {
     return requestCount("GET", "/api/tenant/reports/outlet-settlement") == reads + 1 &&
            !screen->loading();
@@ -518,7 +524,8 @@ TEST_F(OutletReportPageTest, TheDayCloseOpeningIsSentWithItsNote) {
     find<QLineEdit>("opening-cash-amount")->setText(QString::fromLatin1(refused));
     find<QPushButton>("opening-cash-save")->click();
     ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); })) << refused;
-    EXPECT_EQ(messages.takeLast().toStdString(), cashText("Enter the opening cash — 0 or more").toStdString());
+    EXPECT_EQ(messages.takeLast().toStdString(),
+              cashText("Enter the opening cash — 0 or more").toStdString());
     ASSERT_TRUE(openDialog());
   }
   EXPECT_TRUE(openingPuts().empty());
@@ -527,8 +534,7 @@ TEST_F(OutletReportPageTest, TheDayCloseOpeningIsSentWithItsNote) {
   find<QLineEdit>("opening-cash-note")->setText(QStringLiteral("   "));
   find<QPushButton>("opening-cash-save")->click();
   ASSERT_TRUE(waitUntil([&] {
-    return requestCount("GET", "/api/tenant/reports/day-close") == reads + 1 &&
-           !screen->loading();
+    return requestCount("GET", "/api/tenant/reports/day-close") == reads + 1 && !screen->loading();
   }));
   ASSERT_EQ(openingPuts().size(), 1u);
   EXPECT_EQ(openingPuts()[0].body, R"({"date":"2025-06-15","amount":250.5,"note":null})");
@@ -541,7 +547,8 @@ TEST_F(OutletReportPageTest, TheDemoCannotWriteTheDayCloseOpening) {
   QPushButton *button = find<QPushButton>("opening-cash");
   ASSERT_TRUE(button);
   EXPECT_FALSE(button->isEnabled());
-  EXPECT_EQ(button->toolTip(), cashText("Have a look around — saving is switched off in the demo."));
+  EXPECT_EQ(button->toolTip(),
+            cashText("Have a look around — saving is switched off in the demo."));
   button->click();
   settleEvents(10);
   EXPECT_FALSE(find<QLineEdit>("opening-cash-amount"));
@@ -553,7 +560,8 @@ TEST_F(OutletReportPageTest, TheDemoCannotWriteTheDayCloseOpening) {
   find<QPushButton>("opening-cash-save")->click();
   ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
   EXPECT_FALSE(saved);
-  EXPECT_EQ(messages.takeLast().toStdString(), cashText("Have a look around — saving is switched off in the demo.").toStdString());
+  EXPECT_EQ(messages.takeLast().toStdString(),
+            cashText("Have a look around — saving is switched off in the demo.").toStdString());
   EXPECT_TRUE(openingPuts().empty());
 }
 

@@ -110,9 +110,8 @@ Reply putOpeningCash(const RecordedRequest &request, Json &store) {
     return Reply::error(422, "The opening cash must be 0 or more.");
   long long branch = integer(body.value("branchId", Json()));
   if (branch < 1) {
-    store["dayCloseOpening"] = {{"date", body["date"]},
-                                {"amount", number(amount)},
-                                {"note", body.value("note", Json())}};
+    store["dayCloseOpening"] = {
+        {"date", body["date"]}, {"amount", number(amount)}, {"note", body.value("note", Json())}};
     branch = integer(Json(request.header("x-branch-id")));
   }
   for (Json &outlet : store["outletCash"]["outlets"])
@@ -190,10 +189,9 @@ void addOutletCashDemo(Json &store) {
 }
 
 void installOutletCashRoutes(FakeApi &api) {
-  api.tenantRoute("GET", "/api/tenant/reports/outlet-revenue",
-                  [](const RecordedRequest &, Json &store) {
-                    return Reply::json(outletRevenueBody(store));
-                  });
+  api.tenantRoute(
+      "GET", "/api/tenant/reports/outlet-revenue",
+      [](const RecordedRequest &, Json &store) { return Reply::json(outletRevenueBody(store)); });
   api.tenantRoute("GET", "/api/tenant/reports/outlet-settlement",
                   [](const RecordedRequest &request, Json &store) {
                     return Reply::json(outletSettlementBody(request, store));
