@@ -90,6 +90,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <cstdio>
 #include <exception>
@@ -1194,6 +1195,68 @@ int saveDashboardStates(Navigator &navigator, AppState &state, fake::FakeApi &se
   return failures;
 }
 
+// The dashboard's cash card with one outlet and with three that settle, then the outlet
+// settlement report and its payout sheet.
+int saveOutletCash(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                   const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  state.selectPage(kDashboardPage);
+  const Json demoCash = server.storeCopy()["outletCash"];
+  Json one = demoCash;
+  one["singleOutlet"] = true;
+  one["settlementEnabled"] = false;
+  one["outlets"] = Json::array({demoCash["outlets"][0]});
+  one["outlets"][0]["opening"] = nullptr;
+  Json three = demoCash;
+  three["outlets"].push_back({{"branchId", 3},
+                              {"name", "Banani Food Court"},
+                              {"opening", 2500.5},
+                              {"cashTaken", 6400},
+                              {"paidOut", 300},
+                              {"paidOutOther", 150},
+                              {"received", 0},
+                              {"drawer", 8450.5}});
+  for (const auto &[name, cash] : {std::pair{"one", one}, std::pair{"three", three}}) {
+    server.withStore([cash = cash](Json &store) { store["outletCash"] = cash; });
+    run(state.refreshDashboard());
+    state.notifyChanged();
+    settle(150);
+    if (!save(&navigator, out,
+              QStringLiteral("dashboard-cash-%1-%2").arg(QLatin1String(name), tag)))
+      ++failures;
+  }
+  server.withStore([demoCash](Json &store) { store["outletCash"] = demoCash; });
+  run(state.refreshDashboard());
+  state.notifyChanged();
+
+  const ReportDefinition *settlement = findReport(QStringLiteral("outlet-settlement"));
+  if (!settlement) return failures + 1;
+  auto *page = new ReportScreen(state, *settlement);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(400);
+  if (!save(&navigator, out, QStringLiteral("report-outlet-settlement-%1").arg(tag))) ++failures;
+  QToolButton *settle0 = nullptr;
+  if (QWidget *sheet = page->findChild<QWidget *>(QStringLiteral("report-sheet-1")))
+    settle0 = sheet->findChild<QToolButton *>(QStringLiteral("report-action-0-0"));
+  if (settle0) {
+    settle0->click();
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("payout-sheet-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    settle(200);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
                   const QString &tag) {
   int failures = 0;
@@ -1488,6 +1551,9 @@ int main(int argc, char **argv) {
       // The expense categories page's narrow look and its form, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveExpenseCategories(navigator, *state, out, tag);
+      // The outlet cash card, the settlement report and the payout sheet, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveOutletCash(navigator, *state, server, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

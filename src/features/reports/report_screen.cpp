@@ -111,6 +111,16 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
   PageHeader::Fields fields;
   fields.title = reportTitle(_state, _report);
   fields.actions = {_exportButton, _refreshButton};
+  if (_report.id == QLatin1String("day-close")) {
+    _openingButton = new QPushButton(kitIcon(KitIcon::payments, ColorRole::onPrimary),
+                                     buttonText(_state.bilingual(T::openingCash)));
+    _openingButton->setObjectName(QStringLiteral("opening-cash"));
+    setButtonKind(_openingButton, ButtonKind::primary);
+    connect(_openingButton, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->_setOpeningCash(), QStringLiteral("Opening cash"));
+    });
+    fields.actions.push_back(_openingButton);
+  }
   fields.onBack = [self] {
     if (!self) return;
     if (Navigator *n = Navigator::of(self)) n->popPage(self);
@@ -394,6 +404,14 @@ QCoro::Task<> ReportScreen::_export() {
   _updateControls();
 }
 
+QCoro::Task<> ReportScreen::_setOpeningCash() {
+  if (!_data || _loading) co_return;
+  QPointer<ReportScreen> self(this);
+  const bool saved = co_await setDayCloseOpening(this, _state, _dates.day, *_data);
+  if (!saved || !self) co_return;
+  co_await self->_load();
+}
+
 void ReportScreen::_updateControls() {
   const QDateTime now = Clock::now();
   for (int i = 0; i < _chips.size(); ++i) {
@@ -419,6 +437,12 @@ void ReportScreen::_updateControls() {
   _filterNote->setVisible(!_filter->text().trimmed().isEmpty());
   _refreshButton->setEnabled(!_loading);
   _exportButton->setEnabled(canExport());
+  if (_openingButton) {
+    const std::optional<QString> refusal = openingCashWriteBlock(_state);
+    _openingButton->setVisible(_data.has_value());
+    _openingButton->setEnabled(!_loading && !refusal);
+    _openingButton->setToolTip(refusal.value_or(_state.bilingual(T::openingCash)));
+  }
   _offlineBanner->setVisible(!_state.isOnline());
 }
 
@@ -467,6 +491,13 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
                                  _state.bilingual(T::savedForOtherDates));
     other->setObjectName(QStringLiteral("report-other-dates"));
     _bodyLayout->addWidget(other);
+  }
+  if (shown.lead) {
+    QPointer<ReportScreen> self(this);
+    if (QWidget *lead = shown.lead([self] {
+          if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+        }))
+      _bodyLayout->addWidget(lead);
   }
   if (shown.notice) {
     _bodyLayout->addWidget(new ReportNoticeCard(*shown.notice));

@@ -48,6 +48,8 @@ public:
 
   QCoro::Task<> _load();
   QCoro::Task<> _export();
+  // The day-close report's opening cash: the dialog, the PUT, then a reload.
+  QCoro::Task<> _setOpeningCash();
   // Shows the data as if a read of the page's dates had just given it, without loading
   // (pictures and benchmarks).
   void showReportData(Json data, std::optional<QDateTime> savedAt = std::nullopt);
@@ -85,6 +87,7 @@ private:
 
   QToolButton *_exportButton = nullptr;
   QToolButton *_refreshButton = nullptr;
+  QPushButton *_openingButton = nullptr; // the day-close report's only
   QWidget *_offlineBanner = nullptr;
   QList<QPushButton *> _chips;
   QList<QPushButton *> _dateButtons;
