@@ -1,8 +1,8 @@
 #include "features/reports/reports.h"
 
 #include "app_state/app_state.h"
-#include "ui/ui_icons.h"
 #include "features/reports/reports_outlet_cash_report.h"
+#include "ui/ui_icons.h"
 
 #include <utility>
 

@@ -119,14 +119,21 @@ Reply putOpeningCash(const RecordedRequest &request, Json &store) {
   return Reply::json(Json{{"data", {{"date", body["date"]}, {"amount", number(amount)}}}});
 }
 
+// The day-close fixture of the report views, with an opening set through the PUT below.
 Json dayCloseBody(const RecordedRequest &request, const Json &store) {
-  Json period = Json::object();
-  if (!request.queryValue("date").empty()) period["date"] = request.queryValue("date");
-  const Json &opening = store.value("dayCloseOpening", Json::object());
-  return Json{{"period", period},
-              {"cash",
-               {{"opening", opening.value("amount", Json())},
-                {"openingNote", opening.value("note", Json())}}}};
+  Json body = reportViewBody("day-close", request, store);
+  if (!body.is_object()) {
+    Json period = Json::object();
+    if (!request.queryValue("date").empty()) period["date"] = request.queryValue("date");
+    body = Json{{"period", period}};
+  }
+  const Json &opening = store.value("dayCloseOpening", Json());
+  if (opening.is_object()) {
+    if (!body["cash"].is_object()) body["cash"] = Json::object();
+    body["cash"]["opening"] = opening.value("amount", Json());
+    body["cash"]["openingNote"] = opening.value("note", Json());
+  }
+  return body;
 }
 
 } // namespace
