@@ -151,6 +151,9 @@ void resizeWindow(QWidget *window, QSize size) {
 
 bool save(QWidget *widget, const QString &folder, const QString &name) {
   settle(150);
+  // A timer (a board's clock) may have changed a text in the last turn: lay it out before the
+  // picture and its check, as the next turn of the app would.
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
   const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
   QList<LayoutProblem> problems = checkLayout(widget->window());
