@@ -46,7 +46,7 @@ public:
     _socket.connectToHost(QStringLiteral("127.0.0.1"), _port);
     return _socket.waitForConnected(5000);
   }
-  bool createJob(const QByteArray &, Format) override { return true; }
+  bool createJob(const QByteArray &, Format, int) override { return true; }
   bool startDocument(const QByteArray &, Format) override { return true; }
   qint64 write(const char *data, qint64 size) override {
     if (_socket.write(data, size) != size) return -1;

@@ -29,10 +29,12 @@ public:
     _info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, _dest);
     return _info ? true : fail();
   }
-  bool createJob(const QByteArray &title, Format format) override {
+  bool createJob(const QByteArray &title, Format format, int copies) override {
     int count = 0;
     cups_option_t *options = nullptr;
     if (format == Format::pdf) count = cupsAddOption("print-scaling", "none", count, &options);
+    if (copies > 1)
+      count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
     const ipp_status_t status = cupsCreateDestJob(CUPS_HTTP_DEFAULT, _dest, _info, &_job,
                                                   title.constData(), count, options);
     cupsFreeOptions(count, options);
@@ -147,8 +149,9 @@ public:
     _opened = true;
     return true;
   }
-  bool createJob(const QByteArray &title, Format format) override {
-    if (format != Format::raw) return fail(ERROR_NOT_SUPPORTED);
+  bool createJob(const QByteArray &title, Format format, int copies) override {
+    // A RAW document is one copy: more would need a DEVMODE the driver may ignore.
+    if (format != Format::raw || copies != 1) return fail(ERROR_NOT_SUPPORTED);
     std::wstring name = wide(title);
     std::wstring datatype = L"RAW";
     DocInfo1 info{name.data(), nullptr, datatype.data()};

@@ -20,8 +20,9 @@ public:
   virtual ~RawPrintQueue() = default;
   // Destination lookup (OpenPrinterW / cupsGetNamedDest).
   virtual bool open(const QByteArray &queue) = 0;
-  // Job creation; a PDF job carries "print-scaling=none" and forces no medium.
-  virtual bool createJob(const QByteArray &title, Format format) = 0;
+  // Job creation; a PDF job carries "print-scaling=none" and forces no medium. More than one
+  // copy is the job's "copies" option (the system prints them; the bytes go once).
+  virtual bool createJob(const QByteArray &title, Format format, int copies) = 0;
   // Document start (the page on winspool).
   virtual bool startDocument(const QByteArray &title, Format format) = 0;
   // Writes the document's bytes; the count taken (0..size), or -1 on failure.

@@ -21,6 +21,7 @@ struct FakeQueueJob {
   QString queue;
   QByteArray title;
   PrintQueueCalls::Format format = PrintQueueCalls::Format::raw;
+  int copies = 0;
   QByteArray bytes;
   bool finished = false;
   bool cancelled = false;
@@ -114,11 +115,12 @@ private:
       _state->jobs.append(job);
       return true;
     }
-    bool createJob(const QByteArray &title, Format format) override {
+    bool createJob(const QByteArray &title, Format format, int copies) override {
       if (!step(Step::createJob, QStringLiteral("createJob"))) return false;
       std::lock_guard lock(_state->mutex);
       _state->jobs[_job].title = title;
       _state->jobs[_job].format = format;
+      _state->jobs[_job].copies = copies;
       return true;
     }
     bool startDocument(const QByteArray &, Format) override {

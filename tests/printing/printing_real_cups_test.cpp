@@ -78,6 +78,22 @@ TEST_F(RealCups, PdfJobReachesTheDeviceUnchanged) {
                                 << " bytes";
 }
 
+TEST_F(RealCups, PdfJobOfTwoCopiesIsAccepted) {
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(20, 40), QStringLiteral("Report"));
+  }
+  const std::optional<QString> error =
+      runSync(sendPdfToPrinter(_queue, pdf, QStringLiteral("sales_2025-03-01"), 2));
+  EXPECT_FALSE(error.has_value()) << error.value_or(QString()).toStdString();
+  EXPECT_TRUE(waitUntil([&] { return deviceBytes().startsWith(pdf); }, 20000))
+      << "device has " << deviceBytes().size() << " bytes";
+}
+
 TEST_F(RealCups, AMissingQueueFailsAtOpening) {
   EXPECT_EQ(
       runSync(RawPrinter::sendRaw(QStringLiteral("no-such-queue"), "x", QStringLiteral("Receipt"))),

@@ -209,6 +209,20 @@ TEST(RawQueue, PdfGoesAsAPdfJob) {
   EXPECT_EQ(queue.finishedJobs().size(), 1);
 }
 
+TEST(RawQueue, CopiesGoAsOneJobWithTheCopiesOption) {
+  FakePrintQueue queue;
+  const QByteArray pdf("%PDF-1.4 two pages");
+  EXPECT_FALSE(runSync(sendPdfToPrinter(QStringLiteral("Office"), pdf, QStringLiteral("a"), 2)));
+  EXPECT_FALSE(runSync(sendPdfToPrinter(QStringLiteral("Office"), pdf, QStringLiteral("b"), 0)));
+  EXPECT_FALSE(runSync(sendToPrinter(QStringLiteral("POS-80"), "\x1b@", QStringLiteral("c"))));
+  const auto jobs = queue.finishedJobs();
+  ASSERT_EQ(jobs.size(), 3);
+  EXPECT_EQ(jobs[0].copies, 2);
+  EXPECT_EQ(jobs[0].bytes, pdf); // the bytes go once; the system makes the copies
+  EXPECT_EQ(jobs[1].copies, 1);
+  EXPECT_EQ(jobs[2].copies, 1);
+}
+
 TEST(RawQueue, NoQueueDropsRawJobsHere) {
   EXPECT_FALSE(runSync(RawPrinter::dropsRaw(QStringLiteral("POS-80"))));
   ConfiguredPrinter usb(QStringLiteral("usb://xp"));

@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,7 +49,7 @@ PrintQueueCallsFactory currentFactory() {
 
 // The whole job on a worker thread: none on success, else the failing step's text.
 std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue, QByteArray bytes,
-                                   QString jobName, PrintQueueCalls::Format format) {
+                                   QString jobName, PrintQueueCalls::Format format, int copies) {
   try {
     std::unique_ptr<PrintQueueCalls> calls = factory ? factory() : platformPrintQueueCalls();
     if (!calls)
@@ -57,7 +58,7 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
     if (!calls->open(queue.toUtf8()))
       return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue),
                                     calls->lastError());
-    if (!calls->createJob(title, format))
+    if (!calls->createJob(title, format, copies))
       return RawPrinter::failedText(QStringLiteral("Starting the print job"), calls->lastError());
     if (!calls->startDocument(title, format)) {
       const int code = calls->lastError();
@@ -92,14 +93,14 @@ std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue
 }
 
 QCoro::Task<std::optional<QString>> queueJob(QString queue, QByteArray bytes, QString jobName,
-                                             PrintQueueCalls::Format format) {
+                                             PrintQueueCalls::Format format, int copies = 1) {
   if (queue.trimmed().isEmpty()) co_return QStringLiteral("No printer chosen");
   PrintQueueCallsFactory factory = currentFactory();
   if (format == PrintQueueCalls::Format::pdf && !factory && !systemQueuePrintsPdf())
     co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
   QFuture<std::optional<QString>> future = runPrintCall<std::optional<QString>>(
       [factory = std::move(factory), queue, bytes = std::move(bytes), jobName = std::move(jobName),
-       format] { return runQueueJob(factory, queue, bytes, jobName, format); });
+       format, copies] { return runQueueJob(factory, queue, bytes, jobName, format, copies); });
   const std::chrono::milliseconds limit = printCallLimits().job;
   std::optional<std::optional<QString>> error = co_await awaitPrintCall(future, limit);
   if (!error) {
@@ -163,10 +164,10 @@ QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray byte
                   PrintQueueCalls::Format::raw);
 }
 
-QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf,
-                                                     QString jobName) {
+QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName,
+                                                     int copies) {
   return queueJob(std::move(queue), std::move(pdf), std::move(jobName),
-                  PrintQueueCalls::Format::pdf);
+                  PrintQueueCalls::Format::pdf, std::max(copies, 1));
 }
 
 namespace RawPrinter {

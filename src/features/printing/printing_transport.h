@@ -39,9 +39,10 @@ QByteArray printJobTitle(const QString &jobName);
 // The platform layer: one raw job on a queue. None on success, else why it failed ("No printer
 // chosen" for a blank name, without touching the print system).
 QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes, QString jobName);
-// A finished PDF on a queue, without scaling and without forcing a medium. Not on Windows yet.
-QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf,
-                                                     QString jobName);
+// A finished PDF on a queue, without scaling and without forcing a medium, as one job of the
+// given copies (below 1 counts as 1). Not on Windows yet.
+QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName,
+                                                     int copies = 1);
 
 namespace RawPrinter {
 // The error text of the last raw job (none after a successful one).

@@ -56,7 +56,7 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
     co_return;
   }
   const std::optional<QString> error =
-      co_await sendPdfToPrinter(printer->printerName(), pdf, jobName);
+      co_await sendPdfToPrinter(printer->printerName(), pdf, jobName, printer->copyCount());
   if (error) throw std::runtime_error(error->toStdString());
 }
 

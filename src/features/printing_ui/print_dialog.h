@@ -1,8 +1,8 @@
 #pragma once
 // The one system print dialog for finished PDF documents. It is opened with open() and awaited
-// on finished; the same prepared bytes go to the chosen queue as one job, or into the chosen
-// file. Throws std::runtime_error when the queue refuses the job or the file cannot be written;
-// a cancelled dialog does nothing.
+// on finished; the same prepared bytes go to the chosen queue as one job (the dialog's copies
+// as its copies option), or into the chosen file once. Throws std::runtime_error when the queue
+// refuses the job or the file cannot be written; a cancelled dialog does nothing.
 
 #include <QByteArray>
 #include <QCoroTask>
