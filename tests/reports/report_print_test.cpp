@@ -43,7 +43,9 @@ std::vector<std::string> flowShape(const std::vector<ReportPrintBlock> &flow) {
   for (const ReportPrintBlock &entry : flow) {
     switch (entry.kind) {
     case ReportPrintBlock::Kind::header: shape.push_back("header"); break;
-    case ReportPrintBlock::Kind::gap: shape.push_back("gap " + std::to_string(int(entry.gap))); break;
+    case ReportPrintBlock::Kind::gap:
+      shape.push_back("gap " + std::to_string(int(entry.gap)));
+      break;
     case ReportPrintBlock::Kind::rows:
       shape.push_back("rows " + std::to_string(entry.rows.rows.size()) +
                       (entry.rows.bold ? " b" : "") + (entry.rows.underline ? " u" : ""));
@@ -75,8 +77,8 @@ std::vector<Band> darkBands(const QImage &image, int x) {
 }
 
 int pdfPages(const QByteArray &pdf) {
-  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-             pdf.count("/Type /Page ") + pdf.count("/Type /Page/"));
+  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+             pdf.count("/Type /Page/"));
 }
 
 // ---- widths
@@ -141,9 +143,9 @@ TEST(ReportPrintLayout, FiguresHiddenAndEmptySheetsGiveTheirBlocks) {
   // Without figures the first table follows the header.
   ReportContent plain;
   plain.sheets.push_back(printSheet("Daily", 1));
-  EXPECT_EQ(flowShape(reportPrintBlocks(plain, {"A"}, "Summary")),
-            (std::vector<std::string>{"header", "gap 10", "rows 1 b", "rows 1 b u", "rows 1",
-                                      "gap 12"}));
+  EXPECT_EQ(
+      flowShape(reportPrintBlocks(plain, {"A"}, "Summary")),
+      (std::vector<std::string>{"header", "gap 10", "rows 1 b", "rows 1 b u", "rows 1", "gap 12"}));
 }
 
 TEST(ReportPrintLayout, PagesBreakOnlyBetweenBlocks) {
@@ -152,9 +154,7 @@ TEST(ReportPrintLayout, PagesBreakOnlyBetweenBlocks) {
     std::vector<PrintFlowEntry> flow;
     std::vector<std::pair<int, double>> placed; // page, y
   } cases[] = {
-      {"all on one page",
-       {{50, false}, {10, true}, {700, false}},
-       {{0, 0}, {0, 50}, {0, 60}}},
+      {"all on one page", {{50, false}, {10, true}, {700, false}}, {{0, 0}, {0, 50}, {0, 60}}},
       {"a block that does not fit starts the next page at its top",
        {{50, false}, {10, true}, {400, false}, {12, true}, {400, false}},
        {{0, 0}, {0, 50}, {0, 60}, {0, 460}, {1, 0}}},
@@ -216,10 +216,8 @@ TEST(ReportPrintLayout, TextsWithinThreeLinesStayWhole) {
     double width;
     int lines;
   } cases[] = {
-      {"Chicken biryani", 200, 1},
-      {"চিকেন বিরিয়ানি", 200, 1},
-      {"Chicken biryani half plate", 60, 3},
-      {"", 100, 1},
+      {"Chicken biryani", 200, 1},           {"চিকেন বিরিয়ানি", 200, 1},
+      {"Chicken biryani half plate", 60, 3}, {"", 100, 1},
       {"<b>Tea</b> & cake", 200, 1},
   };
   for (const Case &c : cases) {
@@ -229,8 +227,8 @@ TEST(ReportPrintLayout, TextsWithinThreeLinesStayWhole) {
     EXPECT_GT(laid.height, 0) << c.text;
   }
   // A long Latin word is broken to the width and cut like any other text.
-  const PrintText word = layoutPrintText(QString(200, QLatin1Char('W')), Qt::AlignLeft, 40, 8.5,
-                                         false);
+  const PrintText word =
+      layoutPrintText(QString(200, QLatin1Char('W')), Qt::AlignLeft, 40, 8.5, false);
   EXPECT_EQ(word.lines, 3);
   EXPECT_TRUE(word.text.endsWith(QChar(0x2026)));
 }
@@ -243,11 +241,10 @@ TEST(ReportPrintPictures, TheHeaderStacksItsLinesAboveABlackRule) {
   const PrintPicture header = renderPrintHeader(lines);
   double expected = 8;
   for (qsizetype i = 0; i < lines.size(); ++i)
-    expected +=
-        layoutPrintText(lines[i], Qt::AlignHCenter, kPrintContentWidth, i == 0 ? 14.45 : 8.925,
-                        i == 0)
-            .height +
-        2;
+    expected += layoutPrintText(lines[i], Qt::AlignHCenter, kPrintContentWidth,
+                                i == 0 ? 14.45 : 8.925, i == 0)
+                    .height +
+                2;
   EXPECT_NEAR(header.height, expected, 1e-9);
   EXPECT_EQ(header.image.width(), 1618); // ceil(3 × 539.2756)
   EXPECT_EQ(header.image.height(), int(std::ceil(3 * header.height)));
@@ -310,8 +307,7 @@ TEST(ReportPrintPictures, TwentyFiveThreeLineRowsAreCutIntoBlocksThatFit) {
   for (int r = 0; r < 25; ++r) {
     QStringList row;
     for (int c = 0; c < 8; ++c)
-      row << printText("Row %1 কাচ্চি বিরিয়ানি স্পেশাল হাফ প্লেট সঙ্গে বোরহানি ও ফিরনি")
-                 .arg(r);
+      row << printText("Row %1 কাচ্চি বিরিয়ানি স্পেশাল হাফ প্লেট সঙ্গে বোরহানি ও ফিরনি").arg(r);
     block.rows.push_back(row);
   }
   const std::vector<double> heights = printRowHeights(block);
@@ -421,9 +417,9 @@ protected:
 
 TEST_F(ReportPrintLinesTest, TheFirstLineIsTheRestaurantElseTheTenantElseUnknown) {
   const QString generated = "Generated on 15 Mar 2025, 09:05";
-  EXPECT_EQ(reportPrintLines(*state, "Sales", march(), ""),
-            (QStringList{"unknown-tenant", "Sales", printText("1 Mar 2025 – 31 Mar 2025"),
-                         generated}));
+  EXPECT_EQ(
+      reportPrintLines(*state, "Sales", march(), ""),
+      (QStringList{"unknown-tenant", "Sales", printText("1 Mar 2025 – 31 Mar 2025"), generated}));
   const AuthSession session = signIn(fake::kAdminEmail);
   ASSERT_TRUE(session.tenantId);
   AppStateProbe(*state).setDashboard(Json{{"tenant", {{"name", "Shapla Kitchen"}}}});

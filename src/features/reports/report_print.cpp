@@ -107,7 +107,8 @@ LaidRows layRows(const PrintRowsBlock &block) {
     double tallest = 0;
     for (size_t c = 0; c < block.widths.size(); ++c) {
       const bool right = c < block.rightAligned.size() && block.rightAligned[c];
-      cells.push_back(layoutPrintText(row.value(qsizetype(c)), right ? Qt::AlignRight : Qt::AlignLeft,
+      cells.push_back(layoutPrintText(row.value(qsizetype(c)),
+                                      right ? Qt::AlignRight : Qt::AlignLeft,
                                       block.widths[c] - 2 * kCellInset, kRowTextSize, block.bold));
       tallest = std::max(tallest, cells.back().height);
     }
@@ -225,7 +226,8 @@ QStringList reportPrintLines(const AppState &state, const QString &title, const 
     if (!value.is_null()) name = jsonText(value);
   }
   if (name.isEmpty()) name = state.tenantKey();
-  QStringList lines{name, title, reportPeriodText(dates, state.bilingual(ReportsText::liveSnapshot))};
+  QStringList lines{name, title,
+                    reportPeriodText(dates, state.bilingual(ReportsText::liveSnapshot))};
   if (const auto line = reportFilterLine(filter, state.bilingual(ReportsText::filterLine)))
     lines << *line;
   lines << state.bilingual(ReportsText::generatedOn)
@@ -242,8 +244,8 @@ std::vector<double> reportColumnWidths(int count, double width) {
   return widths;
 }
 
-PrintText layoutPrintText(const QString &source, Qt::Alignment alignment, double width,
-                          double size, bool bold) {
+PrintText layoutPrintText(const QString &source, Qt::Alignment alignment, double width, double size,
+                          bool bold) {
   registerEmbeddedFonts();
   const QFont font = printFont(size, bold);
   width = std::max(width, 1.0);
@@ -329,9 +331,7 @@ PrintPicture renderPrintHeader(const QStringList &lines, double width) {
   return picture;
 }
 
-std::vector<double> printRowHeights(const PrintRowsBlock &block) {
-  return layRows(block).heights;
-}
+std::vector<double> printRowHeights(const PrintRowsBlock &block) { return layRows(block).heights; }
 
 PrintPicture renderPrintRows(const PrintRowsBlock &block) {
   const LaidRows laid = layRows(block);
@@ -361,7 +361,8 @@ std::vector<ReportPrintBlock> reportPrintBlocks(const ReportContent &content,
   flow.push_back(gapEntry(10));
   if (!content.stats.empty()) {
     const std::vector<double> widths = reportColumnWidths(2);
-    flow.push_back(rowsEntry(singleRow({summaryTitle, QString()}, widths, {false, false}, true, true)));
+    flow.push_back(
+        rowsEntry(singleRow({summaryTitle, QString()}, widths, {false, false}, true, true)));
     PrintRowsBlock figures;
     figures.widths = widths;
     figures.rightAligned = {false, true};
@@ -381,8 +382,8 @@ std::vector<ReportPrintBlock> reportPrintBlocks(const ReportContent &content,
     const std::vector<double> widths = reportColumnWidths(std::max(columns, 1));
     QStringList title(qsizetype(widths.size()), QString());
     title[0] = sheet.title;
-    flow.push_back(rowsEntry(
-        singleRow(title, widths, std::vector<bool>(widths.size(), false), true, false)));
+    flow.push_back(
+        rowsEntry(singleRow(title, widths, std::vector<bool>(widths.size(), false), true, false)));
     if (columns > 0) {
       flow.push_back(rowsEntry(singleRow(labels, widths, right, true, true)));
       for (size_t start = 0; start < sheet.rows.size(); start += kPrintRowsPerBlock) {
@@ -503,7 +504,8 @@ QCoro::Task<> printReport(const AppState &state, QWidget *page, ReportContent co
     throw std::runtime_error(state.bilingual(ReportsText::blockTallerThanPage).toStdString());
   }
   if (!alive) co_return;
-  co_await printPdfDocument(alive, std::move(pdf), std::move(jobName));
+  co_await printPdfDocument(alive, std::move(pdf), std::move(jobName),
+                            state.bilingual(ReportsText::printingNotSupported));
 }
 
 } // namespace kordal
