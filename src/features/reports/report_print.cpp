@@ -454,37 +454,35 @@ QCoro::Task<QByteArray> buildReportPdf(ReportContent content, QStringList header
       painter.drawImage(QRectF(x, at.y, width, picture.image.height() / kPrintScale),
                         picture.image);
     };
+    // Drawing a picture and storing it in the PDF each take a turn of their own, so the window
+    // keeps answering between them.
+    const auto yieldTurn = [] { return QCoro::sleepFor(std::chrono::milliseconds(0)); };
     for (ReportPrintBlock &entry : flow) {
-      switch (entry.kind) {
-      case ReportPrintBlock::Kind::gap: pages.place(0, entry.gap, true); break;
-      case ReportPrintBlock::Kind::header: {
-        const PrintPicture header = renderPrintHeader(entry.header);
-        place(header, (kPrintContentWidth - header.image.width() / kPrintScale) / 2);
-        break;
+      if (entry.kind == ReportPrintBlock::Kind::gap) {
+        pages.place(0, entry.gap, true);
+        continue;
       }
-      case ReportPrintBlock::Kind::rows: {
-        const LaidRows laid = layRows(entry.rows);
-        const auto runs =
-            entry.sheetRows
-                ? fittingRuns(laid.heights, kPrintContentHeight)
-                : std::vector<std::pair<size_t, size_t>>{{size_t(0), entry.rows.rows.size()}};
-        for (size_t i = 0; i < runs.size(); ++i) {
-          // Rows blocks of a sheet stay whole where they fit; a taller one is cut between rows.
-          const bool last = i + 1 == runs.size();
-          place(drawRows(entry.rows, laid, runs[i].first, runs[i].second,
-                         entry.rows.underline && last),
-                0);
-          if (!last) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (guarded && !owner) co_return QByteArray();
-          }
-        }
-        break;
+      const bool isHeader = entry.kind == ReportPrintBlock::Kind::header;
+      LaidRows laid;
+      std::vector<std::pair<size_t, size_t>> runs{{size_t(0), entry.rows.rows.size()}};
+      if (!isHeader) {
+        laid = layRows(entry.rows);
+        // A run of a sheet's rows taller than a page is cut between rows into blocks that fit.
+        if (entry.sheetRows) runs = fittingRuns(laid.heights, kPrintContentHeight);
       }
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const bool last = i + 1 == runs.size();
+        const PrintPicture picture = isHeader
+                                         ? renderPrintHeader(entry.header)
+                                         : drawRows(entry.rows, laid, runs[i].first, runs[i].second,
+                                                    entry.rows.underline && last);
+        co_await yieldTurn();
+        if (guarded && !owner) co_return QByteArray();
+        place(picture,
+              isHeader ? (kPrintContentWidth - picture.image.width() / kPrintScale) / 2 : 0.0);
+        co_await yieldTurn();
+        if (guarded && !owner) co_return QByteArray();
       }
-      entry.rows.rows.clear();
-      co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-      if (guarded && !owner) co_return QByteArray();
     }
     if (!painter.end()) throw std::runtime_error("The PDF could not be written");
   }
