@@ -21,8 +21,11 @@ using kordal::Json;
 
 kordal::ReportContent sheetOfRows(int rows, int columns) {
   kordal::ReportContent content;
-  content.stats = {{"Billed", "৳62,00,000"}, {"Collected", "৳61,00,000"}, {"Due", "৳1,00,000"},
-                   {"Orders", "1,200"}, {"Avg order value", "৳5,167"}};
+  content.stats = {{"Billed", "৳62,00,000"},
+                   {"Collected", "৳61,00,000"},
+                   {"Due", "৳1,00,000"},
+                   {"Orders", "1,200"},
+                   {"Avg order value", "৳5,167"}};
   kordal::ReportSheet sheet;
   sheet.title = QStringLiteral("Top selling items");
   for (int c = 0; c < columns; ++c) {

@@ -38,8 +38,8 @@ QByteArray pdfWithoutDate(QByteArray pdf) {
 }
 
 int pdfPageObjects(const QByteArray &pdf) {
-  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
-             pdf.count("/Type /Page ") + pdf.count("/Type /Page/"));
+  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+             pdf.count("/Type /Page/"));
 }
 
 class ReportPrintScreenTest : public StateTest {
@@ -70,9 +70,10 @@ protected:
     screen->show();
     Json items = Json::array();
     for (int i = 1; i <= 40; ++i)
-      items.push_back(Json{{"name", "Item " + std::to_string(i)}, {"quantity", i}, {"revenue", i * 100}});
-    screen->showReportData(Json{{"totals", {{"orders", 40}, {"revenue", 82000}}},
-                                {"topItems", items}});
+      items.push_back(
+          Json{{"name", "Item " + std::to_string(i)}, {"quantity", i}, {"revenue", i * 100}});
+    screen->showReportData(
+        Json{{"totals", {{"orders", 40}, {"revenue", 82000}}}, {"topItems", items}});
     settleEvents(2);
     return screen;
   }
@@ -240,8 +241,8 @@ TEST_F(ReportPrintRealCups, TheDeviceReceivesExactlyTheReportPdf) {
   QFile::remove(device());
   printAndWait();
   EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
-  EXPECT_TRUE(waitUntil([&] { return pdfWithoutDate(deviceBytes()) == pdfWithoutDate(pdf); },
-                        20000))
+  EXPECT_TRUE(
+      waitUntil([&] { return pdfWithoutDate(deviceBytes()) == pdfWithoutDate(pdf); }, 20000))
       << "device has " << deviceBytes().size() << " bytes";
 }
 
