@@ -42,8 +42,10 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/reports/report_print.h"
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
+#include "features/reports/reports_texts.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
@@ -87,6 +89,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -883,8 +886,25 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The A4 print of a report page as its PDF file.
+QCoro::Task<> writeReportPdf(ReportScreen *page, AppState *state, QString path, bool *written,
+                             bool *done) {
+  try {
+    const QStringList lines =
+        reportPrintLines(*state, reportTitle(*state, page->report()), page->dates(), QString());
+    const QByteArray pdf = co_await buildReportPdf(page->content(), lines,
+                                                   state->bilingual(ReportsText::summary), page);
+    QSaveFile file(path);
+    *written = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() &&
+               file.commit();
+  } catch (...) {
+    *written = false;
+  }
+  *done = true;
+}
+
 // The sales report from 1 January 2025 on a wide and a narrow window (the list is a module
-// picture).
+// picture), and the PDF the wide page prints.
 int saveReports(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
   int failures = 0;
   const ReportDefinition *sales = findReport(QStringLiteral("sales"));
@@ -896,13 +916,24 @@ int saveReports(Navigator &navigator, AppState &state, const QString &out, const
   for (const auto &layout : layouts) {
     resizeWindow(&navigator, layout.size);
     auto *page = new ReportScreen(state, *sales);
+    const bool wide = QLatin1String(layout.name) == QLatin1String("wide");
+    bool printed = !wide;
     if (!savePage(navigator, page, out,
                   QStringLiteral("report-sales-%1-%2").arg(QString::fromLatin1(layout.name), tag),
-                  [page] {
+                  [&, page] {
                     // The demo orders are of June 2025.
                     page->pickFrom(QDate(2025, 1, 1));
                     settle(300);
-                  }))
+                    if (!wide) return;
+                    // The PDF the page prints, beside its picture.
+                    bool done = false;
+                    QCoro::Task<> task = writeReportPdf(
+                        page, &state,
+                        QDir(out).filePath(QStringLiteral("report-sales-%1.pdf").arg(tag)),
+                        &printed, &done);
+                    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                  }) ||
+        !printed)
       ++failures;
   }
   resizeWindow(&navigator, {1360, 860});
