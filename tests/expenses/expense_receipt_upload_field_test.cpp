@@ -170,10 +170,10 @@ TEST_F(ReceiptFieldTest, PickedFileIsSentWithItsTypeAndShown) {
     bool picture;
   };
   const Case cases[] = {
-      {"RECEIPT.JPG", "image/jpeg", true},   {"bill.png", "image/png", true},
+      {"RECEIPT.JPG", "image/jpeg", true},     {"bill.png", "image/png", true},
       {"drawing.svg", "image/svg+xml", false}, {"invoice.PDF", "application/pdf", false},
-      {"scan.heic", "image/heic", false},   // picture by type, but not decodable here
-      {"notes.txt", nullptr, false},        {"receipt", nullptr, false},
+      {"scan.heic", "image/heic", false}, // picture by type, but not decodable here
+      {"notes.txt", nullptr, false},           {"receipt", nullptr, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

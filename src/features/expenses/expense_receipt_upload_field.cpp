@@ -253,8 +253,8 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   auto *badge = new QWidget(_attach);
   badge->setFixedSize(kReceiptBadgeSide, kReceiptBadgeSide);
   _attachIcon = new QLabel(badge);
-  _attachIcon->setPixmap(kitIconPixmap(KitIcon::attach, themeColor(ColorRole::primary), 22,
-                                       devicePixelRatioF()));
+  _attachIcon->setPixmap(
+      kitIconPixmap(KitIcon::attach, themeColor(ColorRole::primary), 22, devicePixelRatioF()));
   _attachIcon->setGeometry(0, 0, kReceiptBadgeSide, kReceiptBadgeSide);
   _attachIcon->setAlignment(Qt::AlignCenter);
   _attachSpinner = new Spinner(kReceiptSpinnerSide, 2, badge);
@@ -267,7 +267,8 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   _attachTitle = new KitLabel(QString(), TextRole::body, _attach);
   _attachTitle->setObjectName(QStringLiteral("receipt-attach-title"));
   setKitFont(_attachTitle, TextSize::bodyMedium, 700);
-  auto *note = new KitLabel(_state.bilingual(ExpensesText::receiptNote), TextRole::caption, _attach);
+  auto *note =
+      new KitLabel(_state.bilingual(ExpensesText::receiptNote), TextRole::caption, _attach);
   note->setObjectName(QStringLiteral("receipt-attach-note"));
   setInk(note, ColorRole::secondaryText);
   texts->addWidget(_attachTitle);
@@ -316,9 +317,10 @@ void ReceiptUploadField::_redraw() {
   // A stored SVG is shown as its file tile, as a freshly picked one is; a "data:" picture is
   // decoded here.
   const bool storedPicture =
-      _value && ((isImagePath(_value) &&
-                  !_value->section(u'?', 0, 0).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) ||
-                 _value->startsWith(QLatin1String("data:image/")));
+      _value &&
+      ((isImagePath(_value) &&
+        !_value->section(u'?', 0, 0).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) ||
+       _value->startsWith(QLatin1String("data:image/")));
   const bool picture = _localBytes ? _localImage : storedPicture;
   QString name;
   if (_localName)

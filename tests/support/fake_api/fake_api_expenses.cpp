@@ -39,8 +39,6 @@ std::optional<Reply> expenseInvalid(const Json &body) {
     return Reply::error(422, "The expense category id field is required.");
   if (integer(body.value("paymentMethodId", Json())) <= 0)
     return Reply::error(422, "The payment method id field is required.");
-  if (number(body.value("amount", Json())) <= 0)
-    return Reply::error(422, "The amount must be greater than 0.");
   return std::nullopt;
 }
 

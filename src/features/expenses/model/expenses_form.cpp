@@ -31,8 +31,8 @@ Json expenseFormOptionalId(const QString &text) {
 
 const QStringList &receiptExtensions() {
   static const QStringList extensions{
-      QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-      QStringLiteral("webp"), QStringLiteral("avif"), QStringLiteral("bmp"), QStringLiteral("svg"),
+      QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+      QStringLiteral("webp"), QStringLiteral("avif"), QStringLiteral("bmp"),  QStringLiteral("svg"),
       QStringLiteral("heic"), QStringLiteral("pdf")};
   return extensions;
 }
@@ -64,7 +64,8 @@ bool isImagePath(const std::optional<QString> &path) {
   return false;
 }
 
-Json buildExpensePayload(const ExpensePayloadInput &input, const std::function<QString()> &suggest) {
+Json buildExpensePayload(const ExpensePayloadInput &input,
+                         const std::function<QString()> &suggest) {
   QString number = input.number.trimmed();
   if (number.isEmpty()) number = suggest ? suggest() : suggestExpenseNumber();
   Json body = Json::object();
@@ -73,8 +74,7 @@ Json buildExpensePayload(const ExpensePayloadInput &input, const std::function<Q
   body["paymentMethodId"] = expenseFormIdOr(input.paymentMethod, 0);
   body["supplierId"] = expenseFormOptionalId(input.supplier);
   body["branchId"] = expenseFormOptionalId(input.branch);
-  body["amount"] =
-      formatFixed2(readExpenseAmount(Json(input.amount.toStdString()))).toStdString();
+  body["amount"] = formatFixed2(readExpenseAmount(Json(input.amount.toStdString()))).toStdString();
   body["expenseDate"] = input.date.toStdString();
   body["vendorName"] = expenseFormText(input.vendor);
   body["referenceNumber"] = expenseFormText(input.reference);
