@@ -33,8 +33,9 @@ QCoro::Task<> runExpenseForm(QWidget *context, AppState *state, std::optional<Ex
                                      ExpenseLookup::fromJson(Json{{"id", 3}, {"name", "bKash"}})};
   const QList<ExpenseLookup> suppliers{
       ExpenseLookup::fromJson(Json{{"id", 4}, {"name", "Dhaka Wholesale Co."}})};
-  const QList<ExpenseLookup> branches{ExpenseLookup::fromJson(Json{{"id", 1}, {"name", "Dhanmondi"}}),
-                                      ExpenseLookup::fromJson(Json{{"id", 2}, {"name", "Gulshan"}})};
+  const QList<ExpenseLookup> branches{
+      ExpenseLookup::fromJson(Json{{"id", 1}, {"name", "Dhanmondi"}}),
+      ExpenseLookup::fromJson(Json{{"id", 2}, {"name", "Gulshan"}})};
   *saved = co_await showExpenseForm(context, branches, categories, std::move(editing),
                                     std::move(locked), {}, methods, *state, suppliers);
   *closed = true;
@@ -69,8 +70,8 @@ protected:
             std::optional<QString> locked = std::nullopt) {
     saved = false;
     closed = false;
-    running.emplace(runExpenseForm(window.get(), state.get(), std::move(editing),
-                                   std::move(locked), &saved, &closed));
+    running.emplace(runExpenseForm(window.get(), state.get(), std::move(editing), std::move(locked),
+                                   &saved, &closed));
     ASSERT_TRUE(waitUntil([this] { return find<QPushButton>("form-sheet-save") != nullptr; }));
   }
   template <typename W> W *find(const char *key) const {
@@ -165,8 +166,8 @@ TEST_F(ExpenseFormTest, NewExpenseSendsTheExactBody) {
     const char *sent;
   };
   // The field keeps only digits and points; the amount goes with two decimals as text.
-  const Case cases[] = {{".5", "0.50"}, {"125.125", "125.13"}, {"0.004", "0.00"},
-                        {"1,5a00", "1500.00"}};
+  const Case cases[] = {
+      {".5", "0.50"}, {"125.125", "125.13"}, {"0.004", "0.00"}, {"1,5a00", "1500.00"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
     server.clearRequests();
@@ -188,12 +189,13 @@ TEST_F(ExpenseFormTest, NewExpenseSendsTheExactBody) {
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].body,
-              std::string(R"({"expenseNumber":"EXP-7","expenseCategoryId":2,"paymentMethodId":3,)") +
-                  R"("supplierId":null,"branchId":2,"amount":")" + c.sent +
-                  R"(","expenseDate":"2025-06-10","vendorName":"City Power",)" +
-                  R"("referenceNumber":null,"description":"May bill","receiptPath":null,)" +
-                  R"("status":"paid"})");
+    EXPECT_EQ(
+        sent[0].body,
+        std::string(R"({"expenseNumber":"EXP-7","expenseCategoryId":2,"paymentMethodId":3,)") +
+            R"("supplierId":null,"branchId":2,"amount":")" + c.sent +
+            R"(","expenseDate":"2025-06-10","vendorName":"City Power",)" +
+            R"("referenceNumber":null,"description":"May bill","receiptPath":null,)" +
+            R"("status":"paid"})");
     EXPECT_EQ(lastMessage(), formText("Expense recorded · EXP-7"));
     running.reset();
   }
@@ -231,11 +233,12 @@ TEST_F(ExpenseFormTest, EditKeepsWhatItCannotShowAndSendsNotesAsDescription) {
   EXPECT_TRUE(saved);
   const auto sent = server.requestsTo("PUT", "/api/tenant/expenses/7");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].body,
-            std::string(R"({"expenseNumber":"EXP-OLD","expenseCategoryId":99,"paymentMethodId":3,)") +
-                R"("supplierId":42,"branchId":1,"amount":"1500.00","expenseDate":"2025-05-02",)" +
-                R"("vendorName":"Titas","referenceNumber":"R-1","description":"Paid at the counter",)" +
-                R"("receiptPath":"receipts/old.pdf","status":"approved"})");
+  EXPECT_EQ(
+      sent[0].body,
+      std::string(R"({"expenseNumber":"EXP-OLD","expenseCategoryId":99,"paymentMethodId":3,)") +
+          R"("supplierId":42,"branchId":1,"amount":"1500.00","expenseDate":"2025-05-02",)" +
+          R"("vendorName":"Titas","referenceNumber":"R-1","description":"Paid at the counter",)" +
+          R"("receiptPath":"receipts/old.pdf","status":"approved"})");
   EXPECT_EQ(lastMessage(), formText("Expense updated · EXP-OLD"));
 }
 
@@ -250,8 +253,8 @@ TEST_F(ExpenseFormTest, RemovedReceiptIsSentAsNull) {
   find<QPushButton>("receipt-remove")->click();
   submit();
   ASSERT_TRUE(waitUntil([this] { return closed; }));
-  EXPECT_TRUE(server.requestsTo("PUT", "/api/tenant/expenses/3").at(0).json()["receiptPath"]
-                  .is_null());
+  EXPECT_TRUE(
+      server.requestsTo("PUT", "/api/tenant/expenses/3").at(0).json()["receiptPath"].is_null());
 }
 
 TEST_F(ExpenseFormTest, OfflineRefusalKeepsTheSheetOpen) {
@@ -299,8 +302,8 @@ TEST_F(ExpenseFormTest, DatePickerLimits) {
     open(editing);
     find<QPushButton>("expense-date")->click();
     QCalendarWidget *calendar = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
     EXPECT_EQ(calendar->minimumDate(), QDate(2020, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2025, 6, 10));
     EXPECT_EQ(calendar->selectedDate(), c.initial);

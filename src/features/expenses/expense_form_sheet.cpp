@@ -49,7 +49,8 @@ QLineEdit *expenseFormLine(const QString &text, const QString &key, const QStrin
 
 QList<FormSelectOption> expenseLookupOptions(const QList<ExpenseLookup> &rows) {
   QList<FormSelectOption> options;
-  for (const ExpenseLookup &row : rows) options << FormSelectOption{row.name, QString::number(row.id)};
+  for (const ExpenseLookup &row : rows)
+    options << FormSelectOption{row.name, QString::number(row.id)};
   return options;
 }
 
@@ -119,16 +120,15 @@ ExpenseFormBody::ExpenseFormBody(AppState &state, const std::optional<Expense> &
   _number = expenseFormLine(edit && !editing->expenseNumber.isEmpty() ? editing->expenseNumber
                                                                       : suggestExpenseNumber(),
                             QStringLiteral("expense-number"), QStringLiteral("EXP-…"));
-  _number->addAction(kitIcon(KitIcon::label, ColorRole::secondaryText),
-                     QLineEdit::LeadingPosition);
-  _amount = expenseFormLine(edit && editing->amount != 0 ? formatFieldNumber(editing->amount)
-                                                         : QString(),
-                            QStringLiteral("expense-amount"), QStringLiteral("0.00"));
+  _number->addAction(kitIcon(KitIcon::label, ColorRole::secondaryText), QLineEdit::LeadingPosition);
+  _amount =
+      expenseFormLine(edit && editing->amount != 0 ? formatFieldNumber(editing->amount) : QString(),
+                      QStringLiteral("expense-amount"), QStringLiteral("0.00"));
   _amount->setValidator(new InputRulesValidator(decimalInputRules(), _amount));
   _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  _vendor = expenseFormLine(edit ? editing->vendorName.value_or(QString()) : QString(),
-                            QStringLiteral("expense-vendor"),
-                            state.bilingual(ExpensesText::vendorHint));
+  _vendor =
+      expenseFormLine(edit ? editing->vendorName.value_or(QString()) : QString(),
+                      QStringLiteral("expense-vendor"), state.bilingual(ExpensesText::vendorHint));
   _reference = expenseFormLine(edit ? editing->referenceNumber.value_or(QString()) : QString(),
                                QStringLiteral("expense-reference"),
                                state.bilingual(ExpensesText::referenceHint));
@@ -209,8 +209,9 @@ ExpenseFormBody::ExpenseFormBody(AppState &state, const std::optional<Expense> &
       {new ExpenseField(state.bilingual(ExpensesText::expenseNumber), _number, false, std::nullopt,
                         state.bilingual(ExpensesText::numberHelp)),
        new ExpenseField(state.bilingual(ExpensesText::expenseDate), _dateButton, true),
-       new ExpenseField(state.bilingual(ExpensesText::category), category, true, std::nullopt,
-                        help(categories.isEmpty(), state.bilingual(ExpensesText::noCategoriesHelp))),
+       new ExpenseField(
+           state.bilingual(ExpensesText::category), category, true, std::nullopt,
+           help(categories.isEmpty(), state.bilingual(ExpensesText::noCategoriesHelp))),
        new ExpenseField(state.bilingual(ExpensesText::amount), amountBox, true),
        new ExpenseField(
            state.bilingual(ExpensesText::paymentMethod), payment, true, std::nullopt,
@@ -289,8 +290,8 @@ QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branche
   std::optional<qint64> id;
   if (editing) id = editing->id;
   const bool wide = isAtLeast(context, WindowSize::medium);
-  auto *body = new detail::ExpenseFormBody(state, editing, categories, paymentMethods, suppliers,
-                                           branches);
+  auto *body =
+      new detail::ExpenseFormBody(state, editing, categories, paymentMethods, suppliers, branches);
   FormSheet::Params params;
   params.appState = &state;
   params.title = state.bilingual(editing ? ExpensesText::editExpense : ExpensesText::addExpense);
