@@ -48,6 +48,8 @@
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+// expenses
+#include "features/expenses/expenses_screen.h"
 
 namespace kordal {
 
@@ -163,6 +165,9 @@ void registerAppScreens() {
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
+  // Expenses.
+  registerModuleScreen(QStringLiteral("expenses"),
+                       [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
 }
 
 RootScreens appRootScreens() {

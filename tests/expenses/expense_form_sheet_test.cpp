@@ -6,15 +6,18 @@
 #include "features/expenses/expense_receipt_upload_field.h"
 
 #include "state/state_test_fixture.h"
+#include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -255,6 +258,32 @@ TEST_F(ExpenseFormTest, RemovedReceiptIsSentAsNull) {
   ASSERT_TRUE(waitUntil([this] { return closed; }));
   EXPECT_TRUE(
       server.requestsTo("PUT", "/api/tenant/expenses/3").at(0).json()["receiptPath"].is_null());
+}
+
+// A save pressed while the receipt uploads waits for it and sends the stored path.
+TEST_F(ExpenseFormTest, SaveWaitsForTheRunningReceiptUpload) {
+  QTemporaryDir files;
+  const QString path = files.filePath(formText("bill.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4");
+  file.close();
+  const FilePicker previous =
+      setFilePickerForTests([path](const FilePickRequest &) { return std::optional(path); });
+  server.withStore([](Json &store) { store["mediaHeld"] = true; });
+  open();
+  fillRequired(formText("12"));
+  find<QPushButton>("receipt-attach")->click();
+  ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("POST", "/api/tenant/media").empty(); }));
+  find<QPushButton>("form-sheet-save")->click();
+  settleEvents(10);
+  EXPECT_TRUE(writes().empty());
+  server.withStore([](Json &store) { store["mediaHeld"] = false; });
+  ASSERT_TRUE(waitUntil([this] { return closed; }));
+  EXPECT_TRUE(saved);
+  ASSERT_EQ(writes().size(), 1u);
+  EXPECT_EQ(writes()[0].json()["receiptPath"], "/storage/media/1-bill.pdf");
+  setFilePickerForTests(previous);
 }
 
 TEST_F(ExpenseFormTest, OfflineRefusalKeepsTheSheetOpen) {

@@ -168,9 +168,9 @@ TEST(ExpenseTexts, RangeVendorAndDayLimits) {
       {R"({})", "N/A"},
   };
   for (const VendorCase &c : vendors)
-    EXPECT_EQ(expenseVendorText(Expense::fromJson(Json::parse(c.json)), screenText("N/A"),
-                                suppliers),
-              screenText(c.text))
+    EXPECT_EQ(
+        expenseVendorText(Expense::fromJson(Json::parse(c.json)), screenText("N/A"), suppliers),
+        screenText(c.text))
         << c.json;
 
   const QDateTime now(QDate(2025, 6, 10), QTime(12, 0));
@@ -183,24 +183,38 @@ TEST(ExpenseTexts, RangeVendorAndDayLimits) {
   };
   const LimitCase cases[] = {
       // To today: its midnight lies before now, so From opens on its first day.
-      {"from, to today", true, "", "2025-06-10",
+      {"from, to today",
+       true,
+       "",
+       "2025-06-10",
        {QDate(2020, 1, 1), QDate(2020, 1, 1), QDate(2025, 6, 10)}},
       {"from, open", true, "", "", {QDate(2020, 1, 1), QDate(2025, 6, 10), QDate(2026, 1, 1)}},
-      {"from, own value", true, "2024-02-03", "",
+      {"from, own value",
+       true,
+       "2024-02-03",
+       "",
        {QDate(2020, 1, 1), QDate(2024, 2, 3), QDate(2026, 1, 1)}},
-      {"from, own value after to", true, "2025-05-01", "2025-04-01",
+      {"from, own value after to",
+       true,
+       "2025-05-01",
+       "2025-04-01",
        {QDate(2020, 1, 1), QDate(2020, 1, 1), QDate(2025, 4, 1)}},
-      {"to, after from", false, "2025-03-01", "",
+      {"to, after from",
+       false,
+       "2025-03-01",
+       "",
        {QDate(2025, 3, 1), QDate(2025, 6, 10), QDate(2026, 1, 1)}},
-      {"to, unreadable from", false, "soon", "2019-01-01",
+      {"to, unreadable from",
+       false,
+       "soon",
+       "2019-01-01",
        {QDate(2020, 1, 1), QDate(2025, 6, 10), QDate(2026, 1, 1)}},
   };
   for (const LimitCase &c : cases) {
     SCOPED_TRACE(c.what);
-    const ExpenseDayLimits got = c.from ? expenseFromLimits(screenText(c.fromText),
-                                                            screenText(c.toText), now)
-                                        : expenseToLimits(screenText(c.fromText),
-                                                          screenText(c.toText), now);
+    const ExpenseDayLimits got =
+        c.from ? expenseFromLimits(screenText(c.fromText), screenText(c.toText), now)
+               : expenseToLimits(screenText(c.fromText), screenText(c.toText), now);
     EXPECT_EQ(got.first, c.limits.first);
     EXPECT_EQ(got.initial, c.limits.initial);
     EXPECT_EQ(got.last, c.limits.last);
@@ -276,8 +290,7 @@ TEST_F(ExpensesScreenTest, ExportFollowsFiltersNotSearch) {
        "Expenses\r\n2025-06-01 → …\r\nPending\r\n\r\nExpenses\r\n"
        "Expense #,Category,Amount,Date,Vendor,Payment method,Status\r\n"
        "EXP-20250601-C3D4,Bazar,2350.5,2025-06-01,Dhaka Wholesale Co.,Cash,pending"},
-      {"nothing chosen, unknown names", "all", "all", "",
-       nullptr},
+      {"nothing chosen, unknown names", "all", "all", "", nullptr},
   };
   openPage();
   screen->table()->searchField()->setText(screenText("Titas"));
@@ -379,7 +392,8 @@ TEST_F(ExpensesScreenTest, SavedFormReloadsOnceEvenWhenDismissedMidSave) {
   server.addFault("POST", "/api/tenant/expenses", fake::Fault::delay(400, 1));
   QCoro::Task<> form = screen->openExpenseForm();
   QComboBox *category = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (category = find<QComboBox>("expense-category")) != nullptr; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return (category = find<QComboBox>("expense-category")) != nullptr; }));
   category->setCurrentIndex(0);
   Q_EMIT category->activated(0);
   auto *method = find<QComboBox>("expense-payment-method");
@@ -458,8 +472,8 @@ TEST_F(ExpensesScreenTest, PlainListAndNarrowCards) {
   std::unique_ptr<QWidget> card(screen->_card(rowOf(2), {}));
   QStringList texts;
   for (ElidedLabel *label : card->findChildren<ElidedLabel *>()) texts << label->text();
-  EXPECT_EQ(texts, (QStringList{"EXP-20250601-C3D4", "Jun 1, 2025", "৳2,350.50",
-                                "Bazar", "Cash", "Dhaka Wholesale Co."}));
+  EXPECT_EQ(texts, (QStringList{"EXP-20250601-C3D4", "Jun 1, 2025", "৳2,350.50", "Bazar", "Cash",
+                                "Dhaka Wholesale Co."}));
 }
 
 } // namespace

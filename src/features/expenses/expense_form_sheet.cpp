@@ -59,6 +59,11 @@ QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody>
                               std::optional<qint64> id, Messenger messenger) {
   if (!body) co_return false;
   ExpensePayloadInput input = body->input();
+  // A receipt still uploading is waited for; the save then sends the path it stored.
+  if (ReceiptUploadField *receipt = body->receiptField(); receipt && receipt->uploading()) {
+    QCoro::Task<std::optional<QString>> upload = receipt->settled();
+    input.receiptPath = co_await std::move(upload);
+  }
   const auto required = [&state](const BilingualText &label) -> QString {
     return state.bilingual(label) + u' ' + state.bilingual(ExpensesText::isRequired);
   };

@@ -7,6 +7,7 @@
 #include "features/expenses/expenses_texts.h"
 #include "features/expenses/model/expenses_form.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_completion.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_icons.h"
@@ -95,7 +96,20 @@ QCoro::Task<Json> uploadExpenseReceipt(AppState &state, QByteArray bytes, QStrin
   co_return answer;
 }
 
+QCoro::Task<std::optional<QString>> receiptReady(std::optional<QString> value) { co_return value; }
+
 } // namespace
+
+// Shared by the field, its running pick and every settled() waiting for it.
+struct ReceiptUploadField::Upload {
+  bool running = false;
+  QList<Completion<std::optional<QString>>> waiters;
+
+  void finish(const std::optional<QString> &value) {
+    running = false;
+    for (auto &waiter : std::exchange(waiters, {})) waiter.settle(value);
+  }
+};
 
 ReceiptThumbnail::ReceiptThumbnail(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("receipt-thumbnail"));
@@ -209,8 +223,8 @@ void ReceiptThumbnail::paintEvent(QPaintEvent *) {
 
 ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString> value,
                                        OnChanged onChanged, QString label, QWidget *parent)
-    : QWidget(parent), _state(appState), _value(std::move(value)),
-      _onChanged(std::move(onChanged)) {
+    : QWidget(parent), _state(appState), _upload(std::make_shared<Upload>()),
+      _value(std::move(value)), _onChanged(std::move(onChanged)) {
   setObjectName(QStringLiteral("receipt-field"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -283,6 +297,13 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
           [this] { fireAndForget(_pick(), QStringLiteral("Receipt pick")); });
   connect(_remove, &QPushButton::clicked, this, [this] { _clear(); });
   _redraw();
+}
+
+QCoro::Task<std::optional<QString>> ReceiptUploadField::settled() const {
+  if (!_upload->running) return receiptReady(_value);
+  Completion<std::optional<QString>> waiter;
+  _upload->waiters << waiter;
+  return waiter.wait();
 }
 
 void ReceiptUploadField::setValue(std::optional<QString> value) {
@@ -396,6 +417,9 @@ QCoro::Task<> ReceiptUploadField::_pick() {
   _localBytes = picture ? std::optional<QByteArray>(bytes) : std::nullopt;
   _localName = fileName;
   _localImage = picture;
+  const std::shared_ptr<Upload> upload = _upload;
+  const std::optional<QString> before = _value;
+  upload->running = true;
   _setUploading(true);
 
   QString storedPath;
@@ -415,13 +439,17 @@ QCoro::Task<> ReceiptUploadField::_pick() {
     failure = errorText(std::current_exception());
   }
   if (!self) {
-    // The form may still listen (a sheet dismissed while uploading keeps nothing to show).
+    // The field went meanwhile: only a save waiting for it hears the outcome.
+    upload->finish(failure.isNull() ? std::optional<QString>(storedPath) : before);
     co_return;
   }
   if (failure.isNull()) {
     _value = storedPath;
     if (_onChanged) _onChanged(storedPath);
-    if (!self) co_return;
+    if (!self) {
+      upload->finish(storedPath);
+      co_return;
+    }
     showSnackOn(messenger, state->bilingual(ExpensesText::receiptUploaded));
   } else {
     _localBytes.reset();
@@ -429,6 +457,7 @@ QCoro::Task<> ReceiptUploadField::_pick() {
     _localImage = false;
     showSnackOn(messenger, errorSnackText(*state, failure));
   }
+  upload->finish(_value);
   _setUploading(false);
   Q_EMIT pickEnded();
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -69,6 +70,10 @@ public:
   // The stored path the form holds now.
   void setValue(std::optional<QString> value);
   bool uploading() const { return _uploading; }
+  // The stored path once no upload runs: at once when idle, else when the running upload ended
+  // (the uploaded path, or the earlier one after a failure). May be awaited after the field is
+  // gone; never throws.
+  QCoro::Task<std::optional<QString>> settled() const;
   ReceiptThumbnail *thumbnail() const { return _thumbnail; }
 
   // Chooses, checks and uploads a file.
@@ -81,10 +86,12 @@ Q_SIGNALS:
   void pickEnded();
 
 private:
+  struct Upload;
   void _redraw();
   void _setUploading(bool on);
 
   AppState &_state;
+  std::shared_ptr<Upload> _upload;
   std::optional<QString> _value;
   OnChanged _onChanged;
   bool _uploading = false;

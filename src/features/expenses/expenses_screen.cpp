@@ -174,8 +174,7 @@ QList<AdminColumn> expenseColumns(AppState &state, const ExpenseNames &categorie
   number.label = state.bilingual(ExpensesText::expenseNumber);
   number.cell = [](const Json &row) -> QWidget * {
     const Expense e = Expense::fromJson(row);
-    auto *label =
-        new KitLabel(e.expenseNumber.isEmpty() ? QStringLiteral("-") : e.expenseNumber);
+    auto *label = new KitLabel(e.expenseNumber.isEmpty() ? QStringLiteral("-") : e.expenseNumber);
     setKitFont(label, TextSize::bodyMedium, 700);
     return label;
   };
@@ -252,9 +251,7 @@ QList<AdminColumn> expenseColumns(AppState &state, const ExpenseNames &categorie
   status.cell = [s](const Json &row) -> QWidget * {
     return expenseCellBox(expenseStatusBadge(*s, Expense::fromJson(row).status));
   };
-  status.value = [](const Json &row) {
-    return Json(Expense::fromJson(row).status.toStdString());
-  };
+  status.value = [](const Json &row) { return Json(Expense::fromJson(row).status.toStdString()); };
   columns << status;
   return columns;
 }
@@ -309,8 +306,7 @@ ExpenseDayLimits expenseToLimits(const QString &from, const QString &to, const Q
   return {first, expenseInitialDay(to, first, last, now), last};
 }
 
-ExpensesScreen::ExpensesScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+ExpensesScreen::ExpensesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("expenses-screen"));
   QPointer<ExpensesScreen> self(this);
   _frame = new ListPage(
@@ -429,9 +425,8 @@ QWidget *ExpensesScreen::_buildFigures() {
   auto *layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(wide ? 12 : 10);
-  const auto card = [&](const BilingualText &label, const QString &value,
-                        const BilingualText &hint, KitIcon icon, StatusTone tone,
-                        const char *key) {
+  const auto card = [&](const BilingualText &label, const QString &value, const BilingualText &hint,
+                        KitIcon icon, StatusTone tone, const char *key) {
     StatCard::Fields f;
     f.label = _state.bilingual(label);
     f.value = value;
@@ -465,7 +460,8 @@ QWidget *ExpensesScreen::_buildDateBar() {
   const auto dateButton = [&](const QString &value, const BilingualText &placeholder,
                               const char *key) {
     auto *button = new QPushButton(
-        kitIcon(KitIcon::dateRange, value.isEmpty() ? ColorRole::secondaryText : ColorRole::primary),
+        kitIcon(KitIcon::dateRange,
+                value.isEmpty() ? ColorRole::secondaryText : ColorRole::primary),
         value.isEmpty() ? _state.bilingual(placeholder) : formatExpenseDay(value), bar);
     button->setObjectName(QString::fromLatin1(key));
     setButtonKind(button, ButtonKind::text);
@@ -510,9 +506,12 @@ void ExpensesScreen::_update() {
   }
 
   const ExpenseMonthStats stats = expenseMonthStats(_expenses);
-  const Json figures{{"locale", locale},        {"wide", wide},
-                     {"loading", _loading},     {"count", stats.count},
-                     {"total", stats.total},    {"pending", stats.pending},
+  const Json figures{{"locale", locale},
+                     {"wide", wide},
+                     {"loading", _loading},
+                     {"count", stats.count},
+                     {"total", stats.total},
+                     {"pending", stats.pending},
                      {"month", monthStartText().toStdString()}};
   if (figures != _figuresShown) {
     _figuresShown = figures;
@@ -552,8 +551,8 @@ void ExpensesScreen::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<ExpensesScreen> self(this);
-      _frame->setFab(_state.bilingual(ExpensesText::addExpense),
-                     QStringLiteral("expenses-new-fab"), [self] {
+      _frame->setFab(_state.bilingual(ExpensesText::addExpense), QStringLiteral("expenses-new-fab"),
+                     [self] {
                        if (self)
                          fireAndForget(self->openExpenseForm(), QStringLiteral("Expense form"));
                      });
@@ -637,23 +636,20 @@ QList<QWidget *> ExpensesScreen::_rowActions(const Json &row) {
   if (mayEditExpenses(_state)) {
     const std::optional<QString> block = expenseWriteBlock(_state, QStringLiteral("PUT"), path);
     // Always enabled: the form shows the lock.
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               QStringLiteral("expense-edit-") + id,
-                               block.value_or(_state.bilingual(UiText::edit)), [self, expense] {
-                                 if (self)
-                                   fireAndForget(self->openExpenseForm(expense),
-                                                 QStringLiteral("Expense form"));
-                               });
+    actions << rowActionButton(
+        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("expense-edit-") + id,
+        block.value_or(_state.bilingual(UiText::edit)), [self, expense] {
+          if (self) fireAndForget(self->openExpenseForm(expense), QStringLiteral("Expense form"));
+        });
   }
   if (mayDeleteExpenses(_state))
-    actions << rowDeleteButton(_state, QStringLiteral("expense-delete-") + id,
-                               expenseWriteBlock(_state, QStringLiteral("DELETE"), path),
-                               [self, expense] {
-                                 if (self)
-                                   fireAndForget(
-                                       expenseDiscardDeleted(self->confirmDeleteExpense(expense)),
-                                       QStringLiteral("Expense delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("expense-delete-") + id,
+        expenseWriteBlock(_state, QStringLiteral("DELETE"), path), [self, expense] {
+          if (self)
+            fireAndForget(expenseDiscardDeleted(self->confirmDeleteExpense(expense)),
+                          QStringLiteral("Expense delete"));
+        });
   return actions;
 }
 
@@ -669,9 +665,8 @@ QWidget *ExpensesScreen::_card(const Json &row, const QList<QWidget *> &actions)
   top->setSpacing(Spacing::md);
   auto *left = new QVBoxLayout;
   left->setSpacing(Spacing::xxs);
-  auto *number =
-      new KitLabel(e.expenseNumber.isEmpty() ? QStringLiteral("-") : e.expenseNumber,
-                   TextRole::body, card);
+  auto *number = new KitLabel(e.expenseNumber.isEmpty() ? QStringLiteral("-") : e.expenseNumber,
+                              TextRole::body, card);
   setKitFont(number, TextSize::bodyMedium, 800);
   left->addWidget(number);
   auto *day = new KitLabel(formatExpenseDay(e.expenseDate), TextRole::caption, card);
@@ -735,8 +730,10 @@ QCoro::Task<> ExpensesScreen::_load() {
   try {
     load.expenses = co_await loadExpenseRows(state, kExpensesPath);
     if (self && generation == self->_loadGeneration) {
-      load.categories = co_await expenseSoftRows(state, QStringLiteral("/api/tenant/expense-categories"));
-      load.paymentMethods = co_await expenseSoftRows(state, QStringLiteral("/api/tenant/payment-methods"));
+      load.categories =
+          co_await expenseSoftRows(state, QStringLiteral("/api/tenant/expense-categories"));
+      load.paymentMethods =
+          co_await expenseSoftRows(state, QStringLiteral("/api/tenant/payment-methods"));
       load.suppliers = co_await expenseSoftRows(state, QStringLiteral("/api/tenant/suppliers"));
       load.branches = co_await expenseSoftRows(state, QStringLiteral("/api/tenant/branches"));
     }
@@ -825,10 +822,9 @@ QCoro::Task<> ExpensesScreen::openExpenseForm(std::optional<Expense> editing) {
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Expenses load"));
   };
-  const bool saved =
-      co_await showExpenseForm(this, _branches, _categories, std::move(editing), locked,
-                               std::move(onDelete), _paymentMethods, state, _suppliers,
-                               std::move(onLateSuccess));
+  const bool saved = co_await showExpenseForm(this, _branches, _categories, std::move(editing),
+                                              locked, std::move(onDelete), _paymentMethods, state,
+                                              _suppliers, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
 }
 
