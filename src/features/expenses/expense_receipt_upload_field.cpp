@@ -37,7 +37,7 @@ namespace {
 
 constexpr qreal kReceiptThumbRadius = 14;
 constexpr int kReceiptDocIcon = 28;
-constexpr double kReceiptNamePixels = 10 * 4.0 / 3.0; // 10 pt
+constexpr double kReceiptNamePixels = 10;
 constexpr int kReceiptSpinnerSide = 20;
 constexpr int kReceiptBadgeSide = 40;
 
@@ -231,7 +231,7 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   column->setSpacing(Spacing::sm);
   auto *caption = new KitLabel(label, TextRole::body, this);
   caption->setObjectName(QStringLiteral("receipt-label"));
-  setKitFont(caption, 13 * 4.0 / 3.0, 600);
+  setKitFont(caption, 13, 600);
   column->addWidget(caption);
 
   _receiptRow = new QWidget(this);

@@ -689,10 +689,10 @@ QWidget *ExpensesScreen::_card(const Json &row, const QList<QWidget *> &actions)
     row->setSpacing(0);
     auto *name = new QLabel(_state.bilingual(label) + QStringLiteral(": "), card);
     name->setTextFormat(Qt::PlainText);
-    setKitFont(name, 13 * 4.0 / 3.0);
+    setKitFont(name, 13);
     setInk(name, ColorRole::secondaryText);
     auto *text = new KitLabel(value, TextRole::body, card);
-    setKitFont(text, 13 * 4.0 / 3.0, 600);
+    setKitFont(text, 13, 600);
     row->addWidget(name);
     row->addWidget(text, 1);
     column->addLayout(row);
