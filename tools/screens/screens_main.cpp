@@ -24,6 +24,9 @@
 #include "features/deliveries/deliveries_screen.h"
 #include "features/discounts/discounts_screen.h"
 #include "features/expenses/expense_categories_screen.h"
+#include "features/expenses/expense_form_sheet.h"
+#include "features/expenses/expenses_screen.h"
+#include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_items_screen.h"
@@ -698,6 +701,41 @@ int saveExpenseCategories(Navigator &navigator, AppState &state, const QString &
   if (!save(&navigator, out, QStringLiteral("expense-category-form-%1").arg(tag))) ++failures;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
   while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The expenses page on a narrow window, and the form for a new expense over the page, locked as
+// the public demo sees it.
+QCoro::Task<> runDemoExpenseForm(ExpensesScreen *page, AppState *state, bool *closed) {
+  co_await showExpenseForm(page, page->branches(), page->categories(), std::nullopt,
+                           state->bilingual(ExpensesText::demoBlock), {}, page->paymentMethods(),
+                           *state, page->suppliers());
+  *closed = true;
+}
+
+int saveExpenses(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new ExpensesScreen(state), out,
+                QStringLiteral("expenses-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ExpensesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runDemoExpenseForm(page, &state, &closed);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("expense-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
@@ -1588,6 +1626,9 @@ int main(int argc, char **argv) {
       // The outlet cash card, the settlement report and the payout sheet, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveOutletCash(navigator, *state, server, out, tag);
+      // The expenses page's narrow look and its locked form, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveExpenses(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;
