@@ -306,8 +306,9 @@ inline constexpr BilingualText outstanding{"Outstanding", "বকেয়া"};
 inline constexpr BilingualText lastOrder{"Last order", "সর্বশেষ অর্ডার"};
 
 // The reports' own renderings of "Amount", "Cash", "Customer", "Floor", "Kitchen", "Kitchens",
-// "Value", "Not set", "Unit cost" and "Supplier" (other screens read them otherwise); kept out
-// of kEntries.
+// "Value", "Not set", "Unit cost", "Supplier" and "Opened" (a shift's opening time; the outlet
+// cash block's "Opened" is its opening cash) — other screens read them otherwise; kept out of
+// kEntries.
 inline constexpr const BilingualText *kEntries[] = {
     &gross,
     &discounts,
@@ -407,7 +408,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &shiftBreakdown,
     &shift,
     &cashier,
-    &opened,
     &closed,
     &stillOpen,
     &openingFloat,
