@@ -419,6 +419,22 @@ TEST(ReportFilter, CutsRowsByAnyColumnTextAndKeepsFigures) {
   EXPECT_EQ(filterReportContent(content, "   ").sheets[3].rows.size(), 3u);
 }
 
+TEST(ReportFilter, TheIndexCutsTheSameRowsAndNeverMatchesAcrossTwoCells) {
+  const ReportContent content = buildReportContent(kEnglish, "sales", salesWithItems(3));
+  const ReportSearchIndex index = reportSearchIndex(content);
+  for (const char *query : {"  BKASH ", "dish 2", "zzz", "   ", "1,235"}) {
+    const ReportContent plain = filterReportContent(content, query);
+    const ReportContent indexed = filterReportContent(content, query, index);
+    ASSERT_EQ(indexed.sheets.size(), plain.sheets.size()) << query;
+    EXPECT_EQ(indexed.stats.size(), plain.stats.size()) << query;
+    for (std::size_t s = 0; s < plain.sheets.size(); ++s)
+      EXPECT_EQ(indexed.sheets[s].rows, plain.sheets[s].rows) << query << " sheet " << s;
+  }
+  // "Dish 2" is followed by its quantity 1: the two cells do not make "dish 21".
+  EXPECT_TRUE(filterReportContent(content, "dish 21", index).sheets[3].rows.empty());
+  EXPECT_EQ(filterReportContent(content, u8("৳1,235"), index).sheets[3].rows.size(), 3u);
+}
+
 TEST(ReportFilter, EmptyContentCannotBePrintedOrExported) {
   EXPECT_TRUE(reportContentIsEmpty(ReportContent{}));
   EXPECT_TRUE(reportContentIsEmpty(buildReportContent(kEnglish, "sales", Json::object())));
