@@ -3,7 +3,7 @@
 // run against the private cupsd of tests/win32/wine_cupsd.sh (started by CTest, its folder in
 // KORDAL_TEST_CUPSD) and skip without it.
 
-#include "platform/win32/win32_spooler.h"
+#include "platform/win32/win32_spooler_calls.h"
 
 #include <windows.h>
 
@@ -27,9 +27,9 @@ using Calls = std::vector<std::string>;
 // winspool as a script: each call is recorded and sets the thread's last error, so a code read
 // after a later call shows up as the wrong number.
 struct FakeSpooler {
-  std::string failing; // the call that fails
-  DWORD code = 0;      // its error code
-  DWORD chunk = 0;     // the most one write takes (0: all)
+  std::string failing;       // the call that fails
+  DWORD code = 0;            // its error code
+  DWORD chunk = 0;           // the most one write takes (0: all)
   int writesBeforeZero = -1; // successful writes before one that takes nothing (-1: never)
   Calls calls;
   std::wstring openedName;
@@ -293,8 +293,8 @@ protected:
 };
 
 TEST_F(WineCups, RawJobOf300KilobytesArrivesExactly) {
-  const std::string job = std::string("\x1b@", 2) + everyByteValue(300 * 1024) +
-                          std::string("\x1dV\x00", 3);
+  const std::string job =
+      std::string("\x1b@", 2) + everyByteValue(300 * 1024) + std::string("\x1dV\x00", 3);
   EXPECT_EQ(SendRawJob(L"kordal-wine", job, L"Receipt 42"), std::nullopt);
   EXPECT_TRUE(deviceHolds(job)) << "device has " << deviceBytes().size() << " of " << job.size()
                                 << " bytes";

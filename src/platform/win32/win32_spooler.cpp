@@ -1,4 +1,4 @@
-#include "platform/win32/win32_spooler.h"
+#include "platform/win32/win32_spooler_calls.h"
 
 #include "platform/win32/win32_text.h"
 
@@ -72,7 +72,9 @@ private:
   const SpoolerCalls &_calls;
 };
 
-DWORD lastErrorOf(const SpoolerCalls &calls) { return calls.getLastError ? calls.getLastError() : 0; }
+DWORD lastErrorOf(const SpoolerCalls &calls) {
+  return calls.getLastError ? calls.getLastError() : 0;
+}
 
 std::string openingStep(const std::wstring &printer) {
   return "Opening printer \"" + WideToUtf8(printer.c_str()) + "\"";
@@ -112,7 +114,7 @@ SystemSpooler::~SystemSpooler() {
   if (_kernel32) FreeLibrary(_kernel32);
 }
 
-std::string FailedText(std::string_view step, DWORD code) {
+std::string FailedText(std::string_view step, unsigned long code) {
   std::string text(step);
   text += " failed";
   if (code != 0) text += " (Windows error " + std::to_string(code) + ")";
@@ -152,9 +154,11 @@ std::optional<std::string> SendRawJob(const SpoolerCalls &calls, const std::wstr
   }
 
   job.page = false;
-  if (!calls.endPagePrinter(job.handle)) return FailedText("Sending the receipt", lastErrorOf(calls));
+  if (!calls.endPagePrinter(job.handle))
+    return FailedText("Sending the receipt", lastErrorOf(calls));
   job.document = false;
-  if (!calls.endDocPrinter(job.handle)) return FailedText("Sending the receipt", lastErrorOf(calls));
+  if (!calls.endDocPrinter(job.handle))
+    return FailedText("Sending the receipt", lastErrorOf(calls));
   return std::nullopt;
 }
 
@@ -238,11 +242,11 @@ PrinterListing ListPrinters() {
     entry.location = WideToUtf8(info.pLocation);
     entry.comment = WideToUtf8(info.pComment);
     // Printer names compare without regard to case.
-    entry.isDefault = !defaultName.empty() &&
-                      CompareStringOrdinal(info.pPrinterName, -1, defaultName.c_str(), -1, TRUE) ==
-                          CSTR_EQUAL;
-    entry.isAvailable = (info.Status & unavailable) == 0 &&
-                        (info.Attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE) == 0;
+    entry.isDefault =
+        !defaultName.empty() &&
+        CompareStringOrdinal(info.pPrinterName, -1, defaultName.c_str(), -1, TRUE) == CSTR_EQUAL;
+    entry.isAvailable =
+        (info.Status & unavailable) == 0 && (info.Attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE) == 0;
     listing.printers.push_back(std::move(entry));
   }
   return listing;
