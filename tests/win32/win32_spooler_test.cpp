@@ -251,10 +251,23 @@ TEST(DevMode, CustomPaperFieldsAtTheirOffsets) {
 }
 
 TEST(Spooler, AMissingQueueFailsOpeningWithWindowsNumber) {
-  // ERROR_INVALID_PRINTER_NAME.
-  EXPECT_EQ(SendRawJob(L"Kordal no such \"queue\"", "\x1b@", L"Receipt").value_or("(none)"),
-            "Opening printer \"Kordal no such \"queue\"\" failed (Windows error 1801)");
-  EXPECT_EQ(PrinterDriverVersion(L"Kordal no such \"queue\""), std::nullopt);
+  const struct {
+    std::wstring name;
+    std::string utf8;
+  } cases[] = {
+      {L"Kordal no such \"queue\"", "Kordal no such \"queue\""},
+      {std::wstring(300, L'q'), std::string(300, 'q')},
+      {L"\x0995\x09BE\x0989\x09A8\x09CD\x099F\x09BE\x09B0",
+       "\xE0\xA6\x95\xE0\xA6\xBE\xE0\xA6\x89\xE0\xA6\xA8\xE0\xA7\x8D\xE0\xA6\x9F\xE0\xA6\xBE\xE0"
+       "\xA6\xB0"},
+  };
+  for (const auto &c : cases) {
+    // ERROR_INVALID_PRINTER_NAME.
+    EXPECT_EQ(SendRawJob(c.name, "\x1b@", L"Receipt").value_or("(none)"),
+              "Opening printer \"" + c.utf8 + "\" failed (Windows error 1801)");
+    EXPECT_EQ(PrinterDriverVersion(c.name), std::nullopt);
+    EXPECT_EQ(QueryDriverPage(c.name, 800, 1200), std::nullopt);
+  }
   EXPECT_EQ(QueryDriverPage(L"", 800, 1200), std::nullopt);
 }
 
@@ -316,7 +329,8 @@ TEST_F(WineCups, TheListNamesBothQueuesAndTheDefault) {
 }
 
 TEST_F(WineCups, TheDriverProbeAndThePageOfTheQueue) {
-  EXPECT_TRUE(PrinterDriverVersion(L"kordal-wine").has_value());
+  // Wine's PostScript driver is a version-3 driver: RAW jobs reach the queue.
+  EXPECT_EQ(PrinterDriverVersion(L"kordal-wine"), 3u);
   const std::optional<DevicePage> page = QueryDriverPage(L"kordal-wine", 800, 2822);
   ASSERT_TRUE(page.has_value());
   EXPECT_GT(page->dpiX, 0);
