@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+// std::min and std::max always carry their template argument here: <windows.h> without
+// NOMINMAX makes min and max macros.
+
 namespace kordal::win32 {
 
 namespace {
@@ -254,15 +257,16 @@ PrinterListing ListPrinters() {
 
 std::vector<BYTE> DevModeFor(int widthTenthMm, int lengthTenthMm, int extra) {
   static_assert(sizeof(DEVMODEW) == 220);
-  std::vector<BYTE> bytes(sizeof(DEVMODEW) + std::size_t(std::max(extra, 0)), 0);
+  extra = std::max<int>(extra, 0);
+  std::vector<BYTE> bytes(sizeof(DEVMODEW) + std::size_t(extra), 0);
   DEVMODEW mode{};
   mode.dmSize = sizeof(DEVMODEW);
-  mode.dmDriverExtra = WORD(std::max(extra, 0));
+  mode.dmDriverExtra = WORD(extra);
   mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
   mode.dmOrientation = widthTenthMm > lengthTenthMm ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   mode.dmPaperSize = 0;
-  mode.dmPaperLength = short(std::max(widthTenthMm, lengthTenthMm));
-  mode.dmPaperWidth = short(std::min(widthTenthMm, lengthTenthMm));
+  mode.dmPaperLength = short(std::max<int>(widthTenthMm, lengthTenthMm));
+  mode.dmPaperWidth = short(std::min<int>(widthTenthMm, lengthTenthMm));
   std::memcpy(bytes.data(), &mode, sizeof mode);
   return bytes;
 }
