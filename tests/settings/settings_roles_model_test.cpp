@@ -92,11 +92,11 @@ TEST(RolesModel, BodyInOrderWithTheSelectionTwice) {
                 .dump(),
             R"({"name":"floor-lead","displayName":"Floor lead","description":null,)"
             R"("isActive":false,"permissionIds":[9,2,5],"permissions":[9,2,5]})");
-  EXPECT_EQ(roleBody(QStringLiteral("X"), QStringLiteral("!!!"), QStringLiteral(" Runs it "), true,
-                     {})
-                .dump(),
-            R"({"name":"","displayName":"X","description":"Runs it","isActive":true,)"
-            R"("permissionIds":[],"permissions":[]})");
+  EXPECT_EQ(
+      roleBody(QStringLiteral("X"), QStringLiteral("!!!"), QStringLiteral(" Runs it "), true, {})
+          .dump(),
+      R"({"name":"","displayName":"X","description":"Runs it","isActive":true,)"
+      R"("permissionIds":[],"permissions":[]})");
 }
 
 TEST(MarketplacesModel, RowsAndReaders) {
@@ -121,8 +121,7 @@ TEST(MarketplacesModel, PresetsLeftBySlug) {
     for (const MarketplacePreset &preset : presetsLeft(rows)) out << preset.name;
     return out;
   };
-  EXPECT_EQ(names(Json::array()),
-            (QStringList{"Foodpanda", "Pathao", "Shohoz Food", "Steadfast"}));
+  EXPECT_EQ(names(Json::array()), (QStringList{"Foodpanda", "Pathao", "Shohoz Food", "Steadfast"}));
   EXPECT_EQ(names(rj(R"([{"name": "Foodpanda", "slug": "foodpanda"},
                          {"name": "Pathao", "slug": "pathao"}])")),
             (QStringList{"Shohoz Food", "Steadfast"}));

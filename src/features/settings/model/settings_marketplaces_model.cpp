@@ -14,7 +14,9 @@ QString marketplaceName(const Json &row) { return rowName(row); }
 
 QString marketplaceSlugOf(const Json &row) { return jsonText(jsonAt(row, "slug")); }
 
-double marketplaceDiscount(const Json &row) { return looseDouble(jsonAt(row, "discountPercentage")); }
+double marketplaceDiscount(const Json &row) {
+  return looseDouble(jsonAt(row, "discountPercentage"));
+}
 
 bool marketplaceIsActive(const Json &row) { return lenientBool(jsonAt(row, "isActive")); }
 

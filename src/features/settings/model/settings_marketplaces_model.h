@@ -84,7 +84,9 @@ struct MarketplaceFormCheck {
   QString slug;
   double discount = 0;
   std::optional<Json> settings;
-  bool ok() const { return !nameMissing && !slugMissing && !discountOutOfRange && !settingsInvalid; }
+  bool ok() const {
+    return !nameMissing && !slugMissing && !discountOutOfRange && !settingsInvalid;
+  }
 };
 MarketplaceFormCheck checkMarketplaceForm(const MarketplaceFormValues &values);
 
