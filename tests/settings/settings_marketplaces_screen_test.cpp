@@ -293,7 +293,10 @@ TEST_F(MarketplacesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   fake::Fault late = fake::Fault::answer(200, before, 1);
   late.delayMs = 500;
   server.addFault("GET", "/api/tenant/marketplaces", late);
+  const std::size_t reads = sent("GET", "/api/tenant/marketplaces").size();
   auto older = page->_load();
+  // The held answer goes to the older load's request.
+  ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/tenant/marketplaces").size() > reads; }));
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
   settleEvents(2);

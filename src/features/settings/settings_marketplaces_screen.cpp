@@ -246,7 +246,7 @@ MarketplaceFormBody::MarketplaceFormBody(AppState &state, const std::optional<Js
   _settings->setObjectName(QStringLiteral("marketplace-settings"));
   _settings->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   _settings->setPlaceholderText(QStringLiteral("{\n  \"storeId\": \"12345\"\n}"));
-  _settings->setFixedHeight(_settings->fontMetrics().lineSpacing() * 4 + 2 * Spacing::md);
+  _settings->setFixedHeight(_settings->fontMetrics().lineSpacing() * 4 + 3 * Spacing::lg);
 
   _nameRow = new SettingsField(state.bilingual(MarketplacesText::name), _name, true);
   _slugRow = new SettingsField(state.bilingual(MarketplacesText::slug), _slug, true);

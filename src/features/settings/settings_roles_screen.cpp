@@ -275,7 +275,7 @@ RoleFormBody::RoleFormBody(AppState &state, const std::optional<Json> &editing,
   _key->setPlaceholderText(QStringLiteral("manager"));
   _description = new QPlainTextEdit(roleDescription(row));
   _description->setObjectName(QStringLiteral("role-description"));
-  _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 2 + 2 * Spacing::md);
+  _description->setFixedHeight(_description->fontMetrics().lineSpacing() * 2 + 3 * Spacing::lg);
   _displayRow = new SettingsField(state.bilingual(RolesText::displayName), _display, true);
   _keyRow = new SettingsField(state.bilingual(RolesText::roleKey), _key, true, std::nullopt,
                               state.bilingual(RolesText::roleKeyHelp));
