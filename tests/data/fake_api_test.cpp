@@ -576,11 +576,10 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
   EXPECT_EQ(other->status, 404);
 
   const char *lists[] = {
-      "/api/tenant/customers",        "/api/tenant/payment-methods", "/api/tenant/marketplaces",
-      "/api/tenant/menu-items",       "/api/tenant/inventory-items", "/api/tenant/employees",
-      "/api/tenant/reservations",     "/api/tenant/expenses",        "/api/tenant/tables",
-      "/api/tenant/printer-settings", "/api/tenant/branches",        "/api/tenant/categories",
-      "/api/tenant/notifications"};
+      "/api/tenant/customers",       "/api/tenant/payment-methods", "/api/tenant/menu-items",
+      "/api/tenant/inventory-items", "/api/tenant/employees",       "/api/tenant/reservations",
+      "/api/tenant/expenses",        "/api/tenant/tables",          "/api/tenant/printer-settings",
+      "/api/tenant/branches",        "/api/tenant/categories",      "/api/tenant/notifications"};
   for (const char *path : lists) {
     SCOPED_TRACE(path);
     auto res = c.Get(path, tenantHeaders());
@@ -589,6 +588,12 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
     const Json data = parsed(res->body)["data"];
     EXPECT_TRUE(data.is_array() && !data.empty());
   }
+  // The marketplaces come as a plain array.
+  auto marketplaces = c.Get("/api/tenant/marketplaces", tenantHeaders());
+  ASSERT_TRUE(marketplaces);
+  EXPECT_EQ(marketplaces->status, 200);
+  const Json marketplaceRows = parsed(marketplaces->body);
+  EXPECT_TRUE(marketplaceRows.is_array() && !marketplaceRows.empty());
   // The sales report (also the offline download) answers with its totals and daily rows.
   auto sales = c.Get("/api/tenant/reports/sales", tenantHeaders());
   ASSERT_TRUE(sales);

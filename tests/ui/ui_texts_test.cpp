@@ -49,6 +49,9 @@
 // staff
 #include "features/staff/staff_texts.h"
 
+#include "features/settings/settings_marketplaces_texts.h"
+#include "features/settings/settings_roles_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -113,6 +116,8 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"settings_roles", settingsRolesTextEntries()},
+      {"settings_marketplaces", settingsMarketplacesTextEntries()},
   };
 }
 

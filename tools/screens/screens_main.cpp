@@ -54,6 +54,9 @@
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_vat_screen.h"
+
+#include "features/settings/settings_marketplaces_screen.h"
+#include "features/settings/settings_roles_screen.h"
 #include "features/staff/employees_screen.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
@@ -69,6 +72,7 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -1133,9 +1137,10 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
-  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty"),
-                        QStringLiteral("general"), QStringLiteral("vat"),
-                        QStringLiteral("payment-gateways")};
+  const QStringList own{
+      QStringLiteral("cogs"),        QStringLiteral("loyalty"),          QStringLiteral("general"),
+      QStringLiteral("vat"),         QStringLiteral("payment-gateways"), QStringLiteral("roles"),
+      QStringLiteral("marketplaces")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
     if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
@@ -1143,6 +1148,32 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
     if (!savePage(navigator, page, out, QStringLiteral("settings-%1-%2").arg(entry.id, tag)))
       ++failures;
   }
+  return failures;
+}
+
+// The edit form of the first row of a settings list page (roles, marketplaces) over its page.
+template <typename Page>
+int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &out,
+                         const QString &name) {
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new Page(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  std::optional<Json> first;
+  if (page->table() && !page->table()->fields().rows.empty())
+    first = page->table()->fields().rows.at(0);
+  QCoro::Task<bool> shown = page->_openForm(first);
+  settle(300);
+  const int failures = save(&navigator, out, name) ? 0 : 1;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
 }
 
@@ -1609,6 +1640,13 @@ int main(int argc, char **argv) {
       failures += saveDiscounts(navigator, *state, out, tag);
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
+      // The role and marketplace forms, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) {
+        failures += saveSettingsListForm<RolesScreen>(
+            navigator, *state, out, QStringLiteral("settings-role-form-%1").arg(tag));
+        failures += saveSettingsListForm<MarketplacesScreen>(
+            navigator, *state, out, QStringLiteral("settings-marketplace-form-%1").arg(tag));
+      }
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,

@@ -111,5 +111,9 @@ void installStaffRoutes(FakeApi &api);
 void installOutletCashRoutes(FakeApi &api);
 Json outletCashSnapshot(const Json &store, const std::string &today);
 void addOutletCashDemo(Json &store);
+// Role writes, the permission catalogue, and the marketplaces as a plain array with writes that
+// merge (fake_api_settings_roles.cpp); the demo catalogue and the roles' permissions.
+void installRolesAndMarketplacesRoutes(FakeApi &api);
+void addRolesDemo(Json &store);
 
 } // namespace kordal::fake::detail

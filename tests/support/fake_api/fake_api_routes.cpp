@@ -331,7 +331,6 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
       {"/api/tenant/payment-methods", "paymentMethods"},
-      {"/api/tenant/marketplaces", "marketplaces"},
       {"/api/tenant/inventory-items", "inventoryItems"},
       {"/api/tenant/employees", "employees"},
       {"/api/tenant/reservations", "reservations"},
@@ -425,6 +424,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installOutletCashRoutes(*this);
+  detail::installRolesAndMarketplacesRoutes(*this);
 }
 
 namespace detail {
