@@ -105,5 +105,9 @@ Json demoFeedback();
 void installGeneralSettingsRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
+// Leave applications and their review, leave types, balances and the own leave routes
+// (fake_api_leave.cpp); the demo's types and applications.
+void installLeaveRoutes(FakeApi &api);
+void addLeaveDemo(Json &store);
 
 } // namespace kordal::fake::detail

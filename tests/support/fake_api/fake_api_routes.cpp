@@ -422,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
+  detail::installLeaveRoutes(*this);
 }
 
 namespace detail {
