@@ -16,9 +16,7 @@ Json &leaveList(Json &store, const char *key) {
   return rows;
 }
 
-long long leavePathId(const RecordedRequest &request) {
-  return integer(Json(request.param("id")));
-}
+long long leavePathId(const RecordedRequest &request) { return integer(Json(request.param("id"))); }
 
 std::string leaveText(const Json &value) {
   if (!value.is_string()) return {};
@@ -42,8 +40,18 @@ bool civilDay(const std::string &text, long long &day) {
   return true;
 }
 
+// "isActive", else "is_active"; true without either.
+bool typeActive(const Json &type) {
+  if (type.contains("isActive") && type["isActive"].is_boolean())
+    return type["isActive"].get<bool>();
+  if (type.contains("is_active") && type["is_active"].is_boolean())
+    return type["is_active"].get<bool>();
+  return true;
+}
+
 std::string typeNameOf(const Json &store, long long typeId) {
-  const Json *type = rowById(store.value("leaveTypes", Json::array()), typeId);
+  const Json types = store.value("leaveTypes", Json::array());
+  const Json *type = rowById(types, typeId);
   return type ? type->value("name", std::string()) : std::string();
 }
 
@@ -97,24 +105,26 @@ void mergeType(Json &row, const Json &body) {
 } // namespace
 
 void installLeaveRoutes(FakeApi &api) {
-  api.tenantRoute("GET", "/api/tenant/leave-applications", [](const RecordedRequest &, Json &store) {
-    return Reply::json(Json{{"data", store.value("leaveApplications", Json::array())}});
-  });
   api.tenantRoute(
-      "POST", "/api/tenant/leave-applications/{id}/review",
-      [](const RecordedRequest &request, Json &store) {
-        const Json body = request.json();
-        const std::string action = body.is_object() ? body.value("action", std::string()) : "";
-        if (action != "approve" && action != "reject")
-          return Reply::error(422, "The selected action is invalid.");
-        Json *row = rowById(leaveList(store, "leaveApplications"), leavePathId(request));
-        if (!row) return Reply::error(404, "Leave application not found.");
-        if (row->value("status", std::string("pending")) != "pending")
-          return Reply::error(422, "Only pending applications can be reviewed.");
-        (*row)["status"] = action == "approve" ? "approved" : "rejected";
-        (*row)["adminNote"] = body.value("note", Json());
-        return Reply::json(Json{{"data", *row}});
+      "GET", "/api/tenant/leave-applications", [](const RecordedRequest &, Json &store) {
+        return Reply::json(Json{{"data", store.value("leaveApplications", Json::array())}});
       });
+  api.tenantRoute("POST", "/api/tenant/leave-applications/{id}/review",
+                  [](const RecordedRequest &request, Json &store) {
+                    const Json body = request.json();
+                    const std::string action =
+                        body.is_object() ? body.value("action", std::string()) : "";
+                    if (action != "approve" && action != "reject")
+                      return Reply::error(422, "The selected action is invalid.");
+                    Json *row =
+                        rowById(leaveList(store, "leaveApplications"), leavePathId(request));
+                    if (!row) return Reply::error(404, "Leave application not found.");
+                    if (row->value("status", std::string("pending")) != "pending")
+                      return Reply::error(422, "Only pending applications can be reviewed.");
+                    (*row)["status"] = action == "approve" ? "approved" : "rejected";
+                    (*row)["adminNote"] = body.value("note", Json());
+                    return Reply::json(Json{{"data", *row}});
+                  });
   api.tenantRoute("GET", "/api/tenant/leave-types", [](const RecordedRequest &, Json &store) {
     return Reply::json(Json{{"data", store.value("leaveTypes", Json::array())}});
   });
@@ -124,7 +134,8 @@ void installLeaveRoutes(FakeApi &api) {
                     if (auto refusal = typeWriteRefusal(body)) return *refusal;
                     Json &rows = leaveList(store, "leaveTypes");
                     long long id = 0;
-                    for (const Json &row : rows) id = std::max(id, integer(row.value("id", Json())));
+                    for (const Json &row : rows)
+                      id = std::max(id, integer(row.value("id", Json())));
                     Json row{{"id", id + 1}};
                     mergeType(row, body);
                     rows.push_back(row);
@@ -157,7 +168,7 @@ void installLeaveRoutes(FakeApi &api) {
                     Json balances = Json::array();
                     for (const Json &user : store.value("employees", Json::array()))
                       for (const Json &type : store.value("leaveTypes", Json::array()))
-                        if (type.value("isActive", true))
+                        if (typeActive(type))
                           balances.push_back(balanceOf(store, user, type, year));
                     return Reply::json(Json{{"year", year}, {"balances", balances}});
                   });
@@ -173,7 +184,7 @@ void installLeaveRoutes(FakeApi &api) {
     Json types = Json::array();
     Json balances = Json::array();
     for (const Json &type : store.value("leaveTypes", Json::array())) {
-      if (!type.value("isActive", true)) continue;
+      if (!typeActive(type)) continue;
       types.push_back(type);
       balances.push_back(balanceOf(store, user, type, "2025"));
     }
@@ -185,7 +196,8 @@ void installLeaveRoutes(FakeApi &api) {
                     const Json body = request.json();
                     if (!body.is_object()) return Reply::error(422, "The given data was invalid.");
                     const long long typeId = integer(body.value("leaveTypeId", Json()));
-                    if (!rowById(store.value("leaveTypes", Json::array()), typeId))
+                    const Json types = store.value("leaveTypes", Json::array());
+                    if (!rowById(types, typeId))
                       return Reply::error(422, "The selected leave type is invalid.");
                     const std::string start = body.value("startDate", std::string());
                     const std::string end = body.value("endDate", std::string());
@@ -196,7 +208,8 @@ void installLeaveRoutes(FakeApi &api) {
                     const Json user = signedInUser(request, store);
                     Json &rows = leaveList(store, "leaveApplications");
                     long long id = 0;
-                    for (const Json &row : rows) id = std::max(id, integer(row.value("id", Json())));
+                    for (const Json &row : rows)
+                      id = std::max(id, integer(row.value("id", Json())));
                     const std::string reason = leaveText(body.value("reason", Json()));
                     Json row{{"id", id + 1},
                              {"userId", user.value("id", Json())},
@@ -210,18 +223,17 @@ void installLeaveRoutes(FakeApi &api) {
                     rows.push_back(row);
                     return Reply::json(Json{{"data", row}}, 201);
                   });
-  api.tenantRoute("POST", "/api/tenant/leaves/{id}/cancel",
-                  [](const RecordedRequest &request, Json &store) {
-                    const Json user = signedInUser(request, store);
-                    Json *row = rowById(leaveList(store, "leaveApplications"), leavePathId(request));
-                    if (!row || integer(row->value("userId", Json())) !=
-                                    integer(user.value("id", Json())))
-                      return Reply::error(404, "Leave application not found.");
-                    if (row->value("status", std::string("pending")) != "pending")
-                      return Reply::error(422, "Only pending applications can be cancelled.");
-                    (*row)["status"] = "cancelled";
-                    return Reply::json(Json{{"data", *row}});
-                  });
+  api.tenantRoute(
+      "POST", "/api/tenant/leaves/{id}/cancel", [](const RecordedRequest &request, Json &store) {
+        const Json user = signedInUser(request, store);
+        Json *row = rowById(leaveList(store, "leaveApplications"), leavePathId(request));
+        if (!row || integer(row->value("userId", Json())) != integer(user.value("id", Json())))
+          return Reply::error(404, "Leave application not found.");
+        if (row->value("status", std::string("pending")) != "pending")
+          return Reply::error(422, "Only pending applications can be cancelled.");
+        (*row)["status"] = "cancelled";
+        return Reply::json(Json{{"data", *row}});
+      });
 }
 
 void addLeaveDemo(Json &store) {
