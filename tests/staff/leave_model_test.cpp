@@ -35,8 +35,8 @@ TEST(LeaveModel, StatusFilterKeepsOnlyItsRows) {
     std::vector<qint64> ids;
   };
   const Case cases[] = {
-      {"pending", {1, 5}},   {"approved", {2, 3}}, {"cancelled", {4}},
-      {"rejected", {6}},     {"all", {1, 2, 3, 4, 5, 6}}, {"unknown", {}},
+      {"pending", {1, 5}}, {"approved", {2, 3}},        {"cancelled", {4}},
+      {"rejected", {6}},   {"all", {1, 2, 3, 4, 5, 6}}, {"unknown", {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.status);
@@ -65,10 +65,8 @@ TEST(LeaveModel, ExportDaysKeepOneDecimalForWholeNumbers) {
     const char *text;
   };
   const Case cases[] = {
-      {R"({"days": 2})", "2.0"},
-      {R"({})", "1.0"},
-      {R"({"days": null})", "1.0"},
-      {R"({"days": 2.5})", "2.5"},
+      {R"({"days": 2})", "2.0"},    {R"({})", "1.0"},
+      {R"({"days": null})", "1.0"}, {R"({"days": 2.5})", "2.5"},
       {R"({"days": "3"})", "3.0"},
   };
   for (const Case &c : cases) {
@@ -139,12 +137,14 @@ TEST(LeaveModel, TypeBodyRoundsTheDaysText) {
 }
 
 TEST(LeaveModel, ApplyBodyNullsUnreadableTypeAndBlankReason) {
-  EXPECT_EQ(dumpJson(leaveApplyBody(QStringLiteral("abc"), QStringLiteral("2025-03-30"),
-                                    QStringLiteral("2025-03-31"), QStringLiteral("   "))),
-            R"({"leaveTypeId":null,"startDate":"2025-03-30","endDate":"2025-03-31","reason":null})");
-  EXPECT_EQ(dumpJson(leaveApplyBody(QStringLiteral("3"), QStringLiteral("2025-04-01"),
-                                    QStringLiteral("2025-04-02"), QStringLiteral(" family "))),
-            R"({"leaveTypeId":3,"startDate":"2025-04-01","endDate":"2025-04-02","reason":"family"})");
+  EXPECT_EQ(
+      dumpJson(leaveApplyBody(QStringLiteral("abc"), QStringLiteral("2025-03-30"),
+                              QStringLiteral("2025-03-31"), QStringLiteral("   "))),
+      R"({"leaveTypeId":null,"startDate":"2025-03-30","endDate":"2025-03-31","reason":null})");
+  EXPECT_EQ(
+      dumpJson(leaveApplyBody(QStringLiteral("3"), QStringLiteral("2025-04-01"),
+                              QStringLiteral("2025-04-02"), QStringLiteral(" family "))),
+      R"({"leaveTypeId":3,"startDate":"2025-04-01","endDate":"2025-04-02","reason":"family"})");
 }
 
 TEST(LeaveModel, SpanDaysCountCalendarDates) {
