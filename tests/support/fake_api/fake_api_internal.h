@@ -109,5 +109,11 @@ void installStaffRoutes(FakeApi &api);
 // (fake_api_leave.cpp); the demo's types and applications.
 void installLeaveRoutes(FakeApi &api);
 void addLeaveDemo(Json &store);
+// The outlet reports, the payout history, records and deletes, and the opening cash PUT
+// (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
+// null when the store has none; its demo rows.
+void installOutletCashRoutes(FakeApi &api);
+Json outletCashSnapshot(const Json &store, const std::string &today);
+void addOutletCashDemo(Json &store);
 
 } // namespace kordal::fake::detail
