@@ -11,8 +11,8 @@ class LeaveRoutesTest : public StateTest {};
 
 TEST_F(LeaveRoutesTest, OwnLeaveIsPerUserAndApplyCountsCalendarDays) {
   signIn(fake::kCashierEmail);
-  const Json before = await(state->cachedRead(QStringLiteral("leaves-me~2"),
-                                              QStringLiteral("/api/tenant/leaves/me")));
+  const Json before = await(
+      state->cachedRead(QStringLiteral("leaves-me~2"), QStringLiteral("/api/tenant/leaves/me")));
   const Json applications = staff::mapsAt(before, "applications");
   ASSERT_EQ(applications.size(), 1u);
   EXPECT_EQ(staff::leaveStatusOf(applications[0]), u"pending");
@@ -27,11 +27,11 @@ TEST_F(LeaveRoutesTest, OwnLeaveIsPerUserAndApplyCountsCalendarDays) {
   EXPECT_EQ(staff::leaveDays(jsonAt(sent, "data")), 2.0);
   const qint64 id = staff::leaveId(jsonAt(sent, "data"));
   // Another user's application cannot be cancelled.
-  EXPECT_THROW(await(state->sendMutation(QStringLiteral("/api/tenant/leaves/5/cancel"),
-                                         Json::object())),
-               std::exception);
-  await(state->sendMutation(QStringLiteral("/api/tenant/leaves/%1/cancel").arg(id),
-                            Json::object()));
+  EXPECT_THROW(
+      await(state->sendMutation(QStringLiteral("/api/tenant/leaves/5/cancel"), Json::object())),
+      std::exception);
+  await(
+      state->sendMutation(QStringLiteral("/api/tenant/leaves/%1/cancel").arg(id), Json::object()));
   const Json review = staff::leaveReviewBody(QStringLiteral("approve"), QStringLiteral(" ok "));
   EXPECT_THROW(await(state->sendMutation(
                    QStringLiteral("/api/tenant/leave-applications/%1/review").arg(id), review)),
@@ -42,8 +42,9 @@ TEST_F(LeaveRoutesTest, ApprovalMovesTheYearlyBalance) {
   signIn(fake::kAdminEmail);
   await(state->sendMutation(QStringLiteral("/api/tenant/leave-applications/1/review"),
                             staff::leaveReviewBody(QStringLiteral("approve"), QString())));
-  const Json answer = await(state->cachedRead(
-      QStringLiteral("leave-balances-2025"), QStringLiteral("/api/tenant/leave-balances?year=2025")));
+  const Json answer =
+      await(state->cachedRead(QStringLiteral("leave-balances-2025"),
+                              QStringLiteral("/api/tenant/leave-balances?year=2025")));
   bool seen = false;
   for (const Json &balance : staff::mapsAt(answer, "balances")) {
     if (staff::leaveBalanceRowId(balance) != u"2-1") continue;

@@ -47,6 +47,7 @@
 #include "features/support/support_texts.h"
 
 // staff
+#include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
 
 #include <QString>
@@ -113,6 +114,7 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"leave", leaveTextEntries()},
   };
 }
 
