@@ -83,8 +83,8 @@ protected:
     return server.requestsTo("GET", "/api/tenant/leave-applications").size();
   }
   QString readCsv(const QString &name) const {
-    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-                   .filePath(name));
+    QFile file(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name));
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<missing ") + name + u'>';
     return QString::fromUtf8(file.readAll());
   }
@@ -176,15 +176,16 @@ TEST_F(LeaveScreenTest, CellsReadTheRowsAsSent) {
 }
 
 TEST_F(LeaveScreenTest, BalancesShowNoLimitAsInfinity) {
-  server.tenantRoute("GET", "/api/tenant/leave-balances", [](const fake::RecordedRequest &, Json &) {
-    return fake::Reply::json(parseJson(std::string_view(R"({"balances": [
+  server.tenantRoute("GET", "/api/tenant/leave-balances",
+                     [](const fake::RecordedRequest &, Json &) {
+                       return fake::Reply::json(parseJson(std::string_view(R"({"balances": [
       {"userId": 2, "userName": "Nusrat Jahan", "leaveTypeId": 3, "leaveTypeName": "Unpaid leave",
        "allowed": 0, "approved": 1, "pending": 0.5, "remaining": null},
       {"user_id": 13, "user_name": "Babul Sheikh", "leave_type_id": 1,
        "leave_type_name": "Casual leave", "allowed": 10, "approved": 2.5, "pending": 0,
        "remaining": 7.5}
     ]})")));
-  });
+                     });
   openLeave();
   const QList<AdminColumn> &columns = leave->table(LeaveTab::balances)->fields().columns;
   const Json &rows = leave->balances();
@@ -261,7 +262,8 @@ TEST_F(LeaveScreenTest, WithoutManageThereAreNoActions) {
 
   manager(true);
   openLeave();
-  const QList<QToolButton *> review = held(leave->_applicationActions(rowOf(leave->applications(), 1)));
+  const QList<QToolButton *> review =
+      held(leave->_applicationActions(rowOf(leave->applications(), 1)));
   QStringList keys;
   for (QToolButton *b : review) keys << b->objectName();
   EXPECT_EQ(keys, (QStringList{"leave-approve-1", "leave-reject-1"}));
@@ -281,7 +283,8 @@ TEST_F(LeaveScreenTest, WithoutManageThereAreNoActions) {
 TEST_F(LeaveScreenTest, TheDemoDisablesWritesAndLocksTheSheets) {
   asDemo();
   openLeave();
-  const QList<QToolButton *> review = held(leave->_applicationActions(rowOf(leave->applications(), 1)));
+  const QList<QToolButton *> review =
+      held(leave->_applicationActions(rowOf(leave->applications(), 1)));
   ASSERT_EQ(review.size(), 2);
   for (QToolButton *b : review) {
     EXPECT_FALSE(b->isEnabled());
@@ -320,8 +323,7 @@ TEST_F(LeaveScreenTest, ReviewSendsTheTrimmedNoteAndReloads) {
     const char *body;
     const char *message;
   } cases[] = {
-      {"approve", 1, "   ", R"({"action":"approve","note":null})",
-       "Leave approved · Nusrat Jahan"},
+      {"approve", 1, "   ", R"({"action":"approve","note":null})", "Leave approved · Nusrat Jahan"},
       {"reject", 5, "  Busy week \n", R"({"action":"reject","note":"Busy week"})",
        "Leave rejected · Rahim Uddin"},
   };
@@ -336,8 +338,8 @@ TEST_F(LeaveScreenTest, ReviewSendsTheTrimmedNoteAndReloads) {
     find<QPlainTextEdit>("leave-review-note")->setPlainText(QString::fromUtf8(c.note));
     save();
     EXPECT_TRUE(finish(review));
-    const auto bodies = bodiesOf(
-        "POST", "/api/tenant/leave-applications/" + std::to_string(c.id) + "/review");
+    const auto bodies =
+        bodiesOf("POST", "/api/tenant/leave-applications/" + std::to_string(c.id) + "/review");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(dumpJson(bodies[0]), c.body);
     EXPECT_TRUE(sawMessage(QString::fromUtf8(c.message)));
@@ -456,13 +458,14 @@ TEST_F(LeaveScreenTest, ExportWritesTheCurrentTab) {
   QCoro::Task<> pending = leave->_export();
   finish(pending);
   const QString applications = readCsv(QStringLiteral("leave_applications_2025-06-02.csv"));
-  EXPECT_EQ(applications,
-            QString::fromUtf8("\uFEFFLeave applications\r\n\r\nPending\r\n\r\nLeave applications\r\n"
-                              "Employee,Leave type,Dates,Days,Reason,Status\r\n"
-                              "Nusrat Jahan,Casual leave,\"Mar 10, 2025 → Mar 11, 2025\",2.0,"
-                              "Family wedding,Pending\r\n"
-                              "Rahim Uddin,Sick leave,\"May 5, 2025 → May 6, 2025\",2.0,Check-up,"
-                              "Pending"));
+  EXPECT_EQ(
+      applications,
+      QString::fromUtf8("\uFEFFLeave applications\r\n\r\nPending\r\n\r\nLeave applications\r\n"
+                        "Employee,Leave type,Dates,Days,Reason,Status\r\n"
+                        "Nusrat Jahan,Casual leave,\"Mar 10, 2025 → Mar 11, 2025\",2.0,"
+                        "Family wedding,Pending\r\n"
+                        "Rahim Uddin,Sick leave,\"May 5, 2025 → May 6, 2025\",2.0,Check-up,"
+                        "Pending"));
   leave->setStatusFilter(QStringLiteral("all"));
   const QString unfiltered = leave->exportText();
   // No filter line for "all".

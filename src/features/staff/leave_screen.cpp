@@ -452,9 +452,7 @@ bool LeaveScreen::_canManage() const {
   return session && session->can(QString::fromLatin1(kLeaveManage));
 }
 
-bool LeaveScreen::_firstLoad() const {
-  return _loading && _applications.empty() && _types.empty();
-}
+bool LeaveScreen::_firstLoad() const { return _loading && _applications.empty() && _types.empty(); }
 
 void LeaveScreen::setTab(LeaveTab tab) {
   if (tab == _tab) return;
@@ -613,10 +611,13 @@ void LeaveScreen::_update() {
   _balanceTable->setVisible(_tab == LeaveTab::balances);
   _typeTable->setVisible(_tab == LeaveTab::types);
 
-  const Json applications{{"locale", locale},      {"rows", _applications},
-                          {"types", _types},       {"employees", _employees},
+  const Json applications{{"locale", locale},
+                          {"rows", _applications},
+                          {"types", _types},
+                          {"employees", _employees},
                           {"filter", _statusFilter.toStdString()},
-                          {"loading", _firstLoad()}, {"session", sessionId}};
+                          {"loading", _firstLoad()},
+                          {"session", sessionId}};
   if (applications != _applicationsShown) {
     _applicationsShown = applications;
     _setApplicationFields();
@@ -655,8 +656,8 @@ void LeaveScreen::_update() {
 void LeaveScreen::_setApplicationFields() {
   QPointer<LeaveScreen> self(this);
   AdminDataTableFields fields;
-  fields.columns = leaveApplicationColumns(_state, staff::idNameMap(_employees),
-                                           staff::idNameMap(_types));
+  fields.columns =
+      leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(_types));
   fields.rows = staff::filterLeaveApplications(_applications, _statusFilter);
   fields.loading = _firstLoad();
   fields.rowId = [](const Json &row) { return QString::number(staff::leaveId(row)); };
@@ -758,8 +759,8 @@ QList<QWidget *> LeaveScreen::_applicationActions(const Json &row) {
     };
   };
   QToolButton *approve = rowActionButton(
-      kitIcon(KitIcon::check, toneColor(StatusTone::success)), QStringLiteral("leave-approve-") + id,
-      block.value_or(_state.bilingual(LeaveText::approve)),
+      kitIcon(KitIcon::check, toneColor(StatusTone::success)),
+      QStringLiteral("leave-approve-") + id, block.value_or(_state.bilingual(LeaveText::approve)),
       block ? std::function<void()>{} : action(QStringLiteral("approve")),
       toneColor(StatusTone::success));
   QToolButton *reject = rowActionButton(
@@ -775,12 +776,11 @@ QList<QWidget *> LeaveScreen::_typeActions(const Json &row) {
   QPointer<LeaveScreen> self(this);
   const QString id = QString::number(staff::leaveTypeRowId(row));
   QList<QWidget *> actions;
-  actions << rowEditButton(_state, QStringLiteral("leave-type-edit-") + id, std::nullopt,
-                           [self, row] {
-                             if (self)
-                               fireAndForget(leaveDiscard(self->_openTypeForm(row)),
-                                             QStringLiteral("Leave type form"));
-                           });
+  actions << rowEditButton(
+      _state, QStringLiteral("leave-type-edit-") + id, std::nullopt, [self, row] {
+        if (self)
+          fireAndForget(leaveDiscard(self->_openTypeForm(row)), QStringLiteral("Leave type form"));
+      });
   const auto block = leaveWriteBlock(_state, QStringLiteral("DELETE"), leaveTypeRowPath(row));
   actions << rowDeleteButton(_state, QStringLiteral("leave-type-delete-") + id, block, [self, row] {
     if (self) fireAndForget(leaveDiscard(self->_deleteType(row)), QStringLiteral("Leave delete"));
@@ -801,8 +801,8 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
                                  numberText(staff::leaveDays(row)) + u' ' +
                                  _state.bilingual(LeaveText::daysUnit),
                              TextSize::bodySmall, 400, ColorRole::secondaryText, card));
-  texts->addWidget(leaveLine(leaveDatesText(row), TextSize::bodySmall, 400,
-                             ColorRole::secondaryText, card));
+  texts->addWidget(
+      leaveLine(leaveDatesText(row), TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
   top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
                                  leaveStatusTone(row), BadgeSize::sm, true, card),
@@ -826,9 +826,9 @@ QWidget *LeaveScreen::_balanceCard(const Json &row) {
   texts->addWidget(leaveLine(staff::leaveBalanceTypeName(row) + QStringLiteral(" · ") + _year,
                              TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  auto *badge = new StatusBadge(leaveRemainingText(row) + u' ' +
-                                    _state.bilingual(LeaveText::remainingUnit),
-                                StatusTone::primary, BadgeSize::sm, false, card);
+  auto *badge =
+      new StatusBadge(leaveRemainingText(row) + u' ' + _state.bilingual(LeaveText::remainingUnit),
+                      StatusTone::primary, BadgeSize::sm, false, card);
   badge->setObjectName(QStringLiteral("leave-balance-remaining"));
   top->addWidget(badge, 0, Qt::AlignTop);
   column->addLayout(top);
@@ -859,9 +859,9 @@ QWidget *LeaveScreen::_typeCard(const Json &row, const QList<QWidget *> &actions
   texts->addWidget(
       leaveLine(staff::leaveTypeName(row), TextSize::bodyLarge, 700, ColorRole::onSurface, card));
   const qint64 days = staff::leaveTypeDays(row);
-  const QString allowance = days > 0 ? QString::number(days) + u' ' +
-                                           _state.bilingual(LeaveText::daysPerYearUnit)
-                                     : _state.bilingual(LeaveText::noYearlyLimit);
+  const QString allowance =
+      days > 0 ? QString::number(days) + u' ' + _state.bilingual(LeaveText::daysPerYearUnit)
+               : _state.bilingual(LeaveText::noYearlyLimit);
   texts->addWidget(leaveLine(
       allowance + QStringLiteral(" · ") +
           _state.bilingual(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid),
@@ -886,8 +886,8 @@ QCoro::Task<> LeaveScreen::_load() {
   QCoro::Task<LeaveRead> applicationsTask =
       readForLeave(state, QStringLiteral("leave-applications"),
                    QStringLiteral("/api/tenant/leave-applications"));
-  QCoro::Task<LeaveRead> typesTask = readForLeave(state, QStringLiteral("leave-types"),
-                                                  QStringLiteral("/api/tenant/leave-types"));
+  QCoro::Task<LeaveRead> typesTask =
+      readForLeave(state, QStringLiteral("leave-types"), QStringLiteral("/api/tenant/leave-types"));
   QCoro::Task<LeaveRead> balancesTask =
       readForLeave(state, QStringLiteral("leave-balances-") + _year,
                    QStringLiteral("/api/tenant/leave-balances?year=") + _year);
@@ -988,10 +988,9 @@ QCoro::Task<bool> LeaveScreen::_openReview(Json row, QString action) {
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Leave load"));
   };
-  const bool saved =
-      co_await LeaveReviewSheet::open(this, std::move(action), std::move(row),
-                                      staff::idNameMap(_employees), locked, state,
-                                      std::move(onLateSuccess));
+  const bool saved = co_await LeaveReviewSheet::open(this, std::move(action), std::move(row),
+                                                     staff::idNameMap(_employees), locked, state,
+                                                     std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
   co_return saved;
 }

@@ -88,9 +88,8 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
     showSnackOn(messenger, errorSnackText(state, failure));
     co_return false;
   }
-  showSnackOn(messenger,
-              state.bilingual(editing ? LeaveText::typeUpdated : LeaveText::typeAdded) +
-                  QStringLiteral(" · ") + name);
+  showSnackOn(messenger, state.bilingual(editing ? LeaveText::typeUpdated : LeaveText::typeAdded) +
+                             QStringLiteral(" · ") + name);
   co_return true;
 }
 
@@ -162,10 +161,9 @@ LeaveTypeBody::LeaveTypeBody(AppState &state, const std::optional<Json> &editing
   column->addWidget(new StaffField(state.bilingual(LeaveText::daysPerYear), _days, false,
                                    std::nullopt, state.bilingual(LeaveText::zeroNoLimit)));
   column->addSpacing(14);
-  column->addWidget(new StaffSwitchRow(QStringLiteral("leave-type-paid"),
-                                       state.bilingual(LeaveText::paidLeave),
-                                       state.bilingual(LeaveText::paidLeaveHelp), _isPaid,
-                                       [this](bool on) { _isPaid = on; }));
+  column->addWidget(new StaffSwitchRow(
+      QStringLiteral("leave-type-paid"), state.bilingual(LeaveText::paidLeave),
+      state.bilingual(LeaveText::paidLeaveHelp), _isPaid, [this](bool on) { _isPaid = on; }));
   column->addSpacing(12);
   column->addWidget(new StaffSwitchRow(QStringLiteral("leave-type-active"),
                                        state.bilingual(StaffText::active), std::nullopt, _isActive,
@@ -198,25 +196,23 @@ LeaveApplyBody::LeaveApplyBody(AppState &state, const Json &types, const Json &b
     const qint64 id = jsonInt(jsonAt(type, "id"));
     QString label = staff::employeeNameOf(type);
     if (const auto left = staff::remainingForType(balances, id))
-      label += QStringLiteral(" (") + numberText(*left) + u' ' +
-               state.bilingual(LeaveText::left) + u')';
+      label +=
+          QStringLiteral(" (") + numberText(*left) + u' ' + state.bilingual(LeaveText::left) + u')';
     options << FormSelectOption{label, QString::number(id)};
   }
-  auto *type = new StaffSelect(
-      QStringLiteral("my-leave-type"),
-      _typeId.isEmpty() ? std::nullopt : std::optional<QString>(_typeId),
-      state.bilingual(LeaveText::selectLeaveType), options,
-      [this](const QString &value) { setType(value); });
+  auto *type = new StaffSelect(QStringLiteral("my-leave-type"),
+                               _typeId.isEmpty() ? std::nullopt : std::optional<QString>(_typeId),
+                               state.bilingual(LeaveText::selectLeaveType), options,
+                               [this](const QString &value) { setType(value); });
 
-  auto *start =
-      new StaffDateField(QStringLiteral("my-leave-start"), _start,
-                         state.bilingual(StaffText::pickADate),
-                         [this](const QString &date) { setStart(date); });
+  auto *start = new StaffDateField(QStringLiteral("my-leave-start"), _start,
+                                   state.bilingual(StaffText::pickADate),
+                                   [this](const QString &date) { setStart(date); });
   _endField = new StaffDateField(QStringLiteral("my-leave-end"), _end,
                                  state.bilingual(StaffText::pickADate),
                                  [this](const QString &date) { setEnd(date); });
-  _reason = leaveTextBox(QStringLiteral("my-leave-reason"), state.bilingual(LeaveText::reasonHint),
-                         3, 4);
+  _reason =
+      leaveTextBox(QStringLiteral("my-leave-reason"), state.bilingual(LeaveText::reasonHint), 3, 4);
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -300,10 +296,9 @@ QCoro::Task<bool> LeaveReviewSheet::open(QWidget *context, QString action, Json 
   FormSheet::Params params;
   params.appState = &state;
   params.title = title;
-  params.subtitle = applicant + QStringLiteral(" · ") +
-                    staff::dayText(staff::leaveStartDate(row)) + QStringLiteral(" → ") +
-                    staff::dayText(staff::leaveEndDate(row)) + QStringLiteral(" (") +
-                    numberText(staff::leaveDays(row)) + u' ' +
+  params.subtitle = applicant + QStringLiteral(" · ") + staff::dayText(staff::leaveStartDate(row)) +
+                    QStringLiteral(" → ") + staff::dayText(staff::leaveEndDate(row)) +
+                    QStringLiteral(" (") + numberText(staff::leaveDays(row)) + u' ' +
                     state.bilingual(LeaveText::daysUnit) + u')';
   params.submitLabel = title;
   params.body = body;

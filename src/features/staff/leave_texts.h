@@ -92,8 +92,7 @@ inline constexpr BilingualText noApplicationsYetMessage{
 inline constexpr BilingualText cancelApplication{"Cancel application", "আবেদন বাতিল"};
 inline constexpr BilingualText cancelConfirm{"Cancel this pending leave application?",
                                              "এই পেন্ডিং ছুটির আবেদনটি বাতিল করবেন?"};
-inline constexpr BilingualText applicationCancelled{"Application cancelled",
-                                                    "আবেদন বাতিল হয়েছে"};
+inline constexpr BilingualText applicationCancelled{"Application cancelled", "আবেদন বাতিল হয়েছে"};
 inline constexpr BilingualText applySubtitle{"Your admin will review and approve the application",
                                              "অ্যাডমিন রিভিউ করে অনুমোদন দেবেন"};
 inline constexpr BilingualText submitApplication{"Submit application", "আবেদন জমা দিন"};

@@ -273,12 +273,11 @@ QWidget *MyLeaveScreen::_buildGrid() {
     fields.value = numberText(looseDouble(jsonAt(balance, "used"))) + QStringLiteral(" / ") +
                    (allowed > 0 ? numberText(allowed) : QStringLiteral("∞")) + u' ' +
                    _state.bilingual(LeaveText::daysUnit);
-    fields.hint = (remaining ? numberText(*remaining) + u' ' +
-                                   _state.bilingual(LeaveText::remainingUnit)
-                             : _state.bilingual(LeaveText::noYearlyLimit)) +
-                  QStringLiteral(" · ") +
-                  _state.bilingual(staff::myBalancePaid(balance) ? LeaveText::paid
-                                                                 : LeaveText::unpaid);
+    fields.hint =
+        (remaining ? numberText(*remaining) + u' ' + _state.bilingual(LeaveText::remainingUnit)
+                   : _state.bilingual(LeaveText::noYearlyLimit)) +
+        QStringLiteral(" · ") +
+        _state.bilingual(staff::myBalancePaid(balance) ? LeaveText::paid : LeaveText::unpaid);
     fields.icon = KitIcon::dateRange;
     fields.tone = StatusTone::primary;
     auto *card = new StatCard(std::move(fields));
@@ -359,12 +358,11 @@ void MyLeaveScreen::_update() {
     _fabShown = fab;
     if (fabShown) {
       QPointer<MyLeaveScreen> self(this);
-      _frame->setFab(_state.bilingual(LeaveText::applyForLeave), QStringLiteral("my-leave-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(myLeaveDiscard(self->_openApply()),
-                                       QStringLiteral("Leave apply"));
-                     });
+      _frame->setFab(
+          _state.bilingual(LeaveText::applyForLeave), QStringLiteral("my-leave-fab"), [self] {
+            if (self)
+              fireAndForget(myLeaveDiscard(self->_openApply()), QStringLiteral("Leave apply"));
+          });
     } else {
       _frame->clearFab();
     }
@@ -414,11 +412,11 @@ QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
     cancel = [self, row] {
       if (self) fireAndForget(myLeaveDiscard(self->_cancel(row)), QStringLiteral("Leave cancel"));
     };
-  QToolButton *button = rowActionButton(
-      kitIcon(KitIcon::close, ColorRole::error),
-      QStringLiteral("my-leave-cancel-") + QString::number(staff::leaveId(row)),
-      block.value_or(_state.bilingual(LeaveText::cancelApplication)), std::move(cancel),
-      themeColor(ColorRole::error));
+  QToolButton *button =
+      rowActionButton(kitIcon(KitIcon::close, ColorRole::error),
+                      QStringLiteral("my-leave-cancel-") + QString::number(staff::leaveId(row)),
+                      block.value_or(_state.bilingual(LeaveText::cancelApplication)),
+                      std::move(cancel), themeColor(ColorRole::error));
   return {button};
 }
 
@@ -443,8 +441,7 @@ QWidget *MyLeaveScreen::_applicationCard(const Json &row, const QList<QWidget *>
                  0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto note = staff::myLeaveNote(row))
-    column->addWidget(
-        myLeaveLine(*note, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+    column->addWidget(myLeaveLine(*note, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   if (!actions.isEmpty()) {
     column->addWidget(new Divider(Qt::Horizontal, card));
     auto *line = new QHBoxLayout;
@@ -523,10 +520,10 @@ QCoro::Task<bool> MyLeaveScreen::_cancel(Json row) {
   ConfirmDialog::Action action = [&state, self, row, messenger, cancelled] {
     return cancelMyLeaveNow(state, self, row, messenger, cancelled);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(StaffText::areYouSure),
-      state.bilingual(LeaveText::cancelConfirm), state.bilingual(LeaveText::cancelApplication),
-      action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(StaffText::areYouSure),
+                                 state.bilingual(LeaveText::cancelConfirm),
+                                 state.bilingual(LeaveText::cancelApplication), action);
   Q_UNUSED(confirmed);
   const bool result = *cancelled;
   co_return result;
