@@ -151,6 +151,23 @@ protected:
   }
 };
 
+// The rounded strip the tab buttons sit in.
+class LeaveTabStrip : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = themeColor(ColorRole::onSurface);
+    fill.setAlphaF(0.05);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(path, fill);
+  }
+};
+
 QVBoxLayout *leaveCardColumn(QWidget *card) {
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
@@ -536,10 +553,13 @@ QWidget *LeaveScreen::_buildFigures() {
 }
 
 QWidget *LeaveScreen::_buildTabs() {
-  auto *strip = new QWidget;
-  strip->setObjectName(QStringLiteral("leave-tabs"));
+  auto *box = new QWidget;
+  box->setObjectName(QStringLiteral("leave-tabs"));
+  auto *line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  auto *strip = new LeaveTabStrip(box);
   auto *row = new QHBoxLayout(strip);
-  row->setContentsMargins(0, 0, 0, 0);
+  row->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
   row->setSpacing(Spacing::xs);
   QPointer<LeaveScreen> self(this);
   const QList<std::pair<LeaveTab, BilingualText>> tabs{
@@ -555,8 +575,9 @@ QWidget *LeaveScreen::_buildTabs() {
     button->setObjectName(QStringLiteral("leave-tab-") + leaveTabName(tab));
     row->addWidget(button);
   }
-  row->addStretch(1);
-  return strip;
+  line->addWidget(strip);
+  line->addStretch(1);
+  return box;
 }
 
 void LeaveScreen::_update() {

@@ -284,7 +284,8 @@ QWidget *MyLeaveScreen::_buildGrid() {
     card->setObjectName(QStringLiteral("my-leave-balance-%1").arg(index++));
     cards << card;
   }
-  return new StaffStatGrid(std::move(cards), 4, 112, 240);
+  // The figure card carries an icon row above its value, so it keeps the figure grid's height.
+  return new StaffStatGrid(std::move(cards), 4, 134, 240);
 }
 
 void MyLeaveScreen::_update() {
