@@ -158,7 +158,8 @@ TEST_F(MyLeaveScreenTest, TilesTableAndActions) {
   };
   for (const auto &t : tiles) {
     SCOPED_TRACE(t.label);
-    auto *card = mine->balanceGrid()->findChild<StatCard *>(QStringLiteral("my-leave-balance-%1").arg(t.index));
+    auto *card = mine->balanceGrid()->findChild<StatCard *>(
+        QStringLiteral("my-leave-balance-%1").arg(t.index));
     ASSERT_NE(card, nullptr);
     auto *label = card->findChild<ElidedLabel *>(QStringLiteral("stat-card-label"));
     auto *value = card->findChild<QLabel *>(QStringLiteral("stat-card-value"));
@@ -215,8 +216,8 @@ TEST_F(MyLeaveScreenTest, CancelSendsAnEmptyObjectAndReloadsBeforeItsMessage) {
   QCoro::Task<bool> again = mine->_cancel(application(5));
   answerConfirm(true);
   EXPECT_FALSE(finish(again));
-  EXPECT_TRUE(
-      sawMessage(QStringLiteral("Something went wrong · Only pending applications can be cancelled.")));
+  EXPECT_TRUE(sawMessage(
+      QStringLiteral("Something went wrong · Only pending applications can be cancelled.")));
 }
 
 TEST_F(MyLeaveScreenTest, TheDemoDisablesCancelAndLocksTheSheet) {
@@ -257,7 +258,8 @@ TEST_F(MyLeaveScreenTest, ApplicationChecksTheDatesAndSends) {
   QStringList labels;
   for (int i = 0; i < box->count(); ++i) labels << box->itemText(i);
   labels.removeAll(QStringLiteral("Select leave type"));
-  EXPECT_EQ(labels, (QStringList{"Casual leave (2.5 left)", "Sick leave (14 left)", "Unpaid leave"}));
+  EXPECT_EQ(labels,
+            (QStringList{"Casual leave (2.5 left)", "Sick leave (14 left)", "Unpaid leave"}));
 
   // A later start moves the end along; an earlier end gives 0 days and is refused.
   body->setStart(QStringLiteral("2025-06-10"));
