@@ -211,3 +211,15 @@ TEST(LeaveModel, OwnBalancesGiveRemainingAndPaid) {
 }
 
 } // namespace leave_model_test
+
+namespace leave_model_test {
+
+// Runs with TZ=Europe/Berlin where the zoned entries exist: a change of summer time between the
+// two dates adds no day and takes none.
+TEST(LeaveSpanBerlin, SummerTimeChangesCountWholeDays) {
+  EXPECT_EQ(leaveSpanDays(QStringLiteral("2025-03-30"), QStringLiteral("2025-03-31")), 2);
+  EXPECT_EQ(leaveSpanDays(QStringLiteral("2025-03-29"), QStringLiteral("2025-03-30")), 2);
+  EXPECT_EQ(leaveSpanDays(QStringLiteral("2025-10-26"), QStringLiteral("2025-10-27")), 2);
+}
+
+} // namespace leave_model_test

@@ -347,6 +347,8 @@ TEST_F(LeaveScreenTest, ReviewSendsTheTrimmedNoteAndReloads) {
     waitUntil([&] { return !formOpen(); });
   }
   EXPECT_EQ(figure("leave-figure-pending"), QStringLiteral("0"));
+  EXPECT_EQ(leave->figures()->findChild<StatCard *>("leave-figure-pending")->tone(),
+            StatusTone::neutral);
   EXPECT_EQ(figure("leave-figure-approved"), QStringLiteral("5"));
 }
 
@@ -451,6 +453,49 @@ TEST_F(LeaveScreenTest, FooterDeleteClosesWithFalseAfterOneReload) {
   EXPECT_FALSE(finish(failed));
   EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · Type in use")));
   EXPECT_EQ(leave->types().size(), 3u);
+}
+
+TEST_F(LeaveScreenTest, FiguresWaitOnlyDuringTheFirstLoad) {
+  fake::Fault slow;
+  slow.kind = fake::Fault::Kind::Delay;
+  slow.delayMs = 500;
+  server.addFault("GET", "/api/tenant/leave-applications", slow);
+  window->resize(1280, 860);
+  leave = new LeaveScreen(*state, window.get());
+  leave->resize(window->size());
+  window->show();
+  settleEvents(2);
+  EXPECT_EQ(figure("leave-figure-pending"), QString::fromUtf8("—"));
+  EXPECT_TRUE(leave->table(LeaveTab::applications)->fields().loading);
+  ASSERT_TRUE(waitUntil([&] { return !leave->loading(); }));
+  EXPECT_EQ(figure("leave-figure-pending"), QStringLiteral("2"));
+  // A reload keeps the rows and figures on screen.
+  QCoro::Task<> again = leave->_load();
+  settleEvents(2);
+  EXPECT_TRUE(leave->loading());
+  EXPECT_EQ(figure("leave-figure-pending"), QStringLiteral("2"));
+  EXPECT_FALSE(leave->table(LeaveTab::applications)->fields().loading);
+  finish(again);
+}
+
+TEST_F(LeaveScreenTest, ASaveEndingAfterTheSheetClosedStillReloads) {
+  openLeave();
+  fake::Fault slow;
+  slow.kind = fake::Fault::Kind::Delay;
+  slow.delayMs = 400;
+  slow.times = 1;
+  server.addFault("POST", "/api/tenant/leave-types", slow);
+  QCoro::Task<bool> add = leave->_openTypeForm(std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
+  type("leave-type-name", QStringLiteral("Hajj leave"));
+  server.clearRequests();
+  save();
+  ASSERT_TRUE(
+      waitUntil([&] { return !server.requestsTo("POST", "/api/tenant/leave-types").empty(); }));
+  sheet()->dismiss();
+  EXPECT_FALSE(finish(add));
+  ASSERT_TRUE(waitUntil([&] { return leave->types().size() == 5u; }));
+  EXPECT_EQ(rowOf(leave->types(), 5).value("name", std::string()), "Hajj leave");
 }
 
 TEST_F(LeaveScreenTest, ExportWritesTheCurrentTab) {
