@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 namespace kordal {
 
 namespace {
