@@ -58,6 +58,8 @@
 #include "features/settings/settings_roles_screen.h"
 // staff
 #include "features/staff/employees_screen.h"
+#include "features/staff/leave_screen.h"
+#include "features/staff/my_leave_screen.h"
 // expenses
 #include "features/expenses/expenses_screen.h"
 
@@ -194,6 +196,11 @@ void registerAppScreens() {
   // Expenses.
   registerModuleScreen(QStringLiteral("expenses"),
                        [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
+  // Leave: the managers' page and every user's own.
+  registerModuleScreen(QStringLiteral("leave"),
+                       [](AppState &state) -> QWidget * { return new LeaveScreen(state); });
+  registerModuleScreen(QStringLiteral("my-leave"),
+                       [](AppState &state) -> QWidget * { return new MyLeaveScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -47,6 +47,7 @@
 #include "features/support/support_texts.h"
 
 // staff
+#include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
 
 #include "features/settings/settings_marketplaces_texts.h"
@@ -118,6 +119,7 @@ std::vector<NamedTable> allTables() {
       {"outlet-cash", outletCashTextEntries()},
       {"settings_roles", settingsRolesTextEntries()},
       {"settings_marketplaces", settingsMarketplacesTextEntries()},
+      {"leave", leaveTextEntries()},
   };
 }
 

@@ -58,6 +58,8 @@
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 #include "features/staff/employees_screen.h"
+#include "features/staff/leave_screen.h"
+#include "features/staff/my_leave_screen.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -1233,6 +1235,73 @@ int saveStaff(Navigator &navigator, AppState &state, const QString &out, const Q
   return failures;
 }
 
+// The leave page's balances and types tabs, its review (approve, reject) and type sheets, and
+// the leave application over the own leave page; the two pages themselves are module pictures.
+int saveLeave(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto closeSheets = [&navigator] {
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
+      if (sheet->isOpen()) sheet->dismiss();
+  };
+  auto *page = new LeaveScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  page->setTab(LeaveTab::balances);
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("leave-balances-%1").arg(tag))) ++failures;
+  page->setTab(LeaveTab::types);
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("leave-types-%1").arg(tag))) ++failures;
+  if (!page->types().empty()) {
+    QCoro::Task<bool> form = page->_openTypeForm(page->types()[0]);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("leave-type-form-%1").arg(tag))) ++failures;
+    closeSheets();
+    while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  page->setTab(LeaveTab::applications);
+  settle(100);
+  std::optional<Json> pending;
+  for (const Json &row : page->applications())
+    if (staff::leaveStatusOf(row) == QStringLiteral("pending")) pending = row;
+  if (pending) {
+    for (const QString &action : {QStringLiteral("approve"), QStringLiteral("reject")}) {
+      QCoro::Task<bool> review = page->_openReview(*pending, action);
+      settle(300);
+      if (!save(&navigator, out, QStringLiteral("leave-review-%1-%2").arg(action, tag))) ++failures;
+      closeSheets();
+      while (!review.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  auto *mine = new MyLeaveScreen(state);
+  bool minePopped = false;
+  QCoro::Task<> minePushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, mine, &minePopped);
+  settle(300);
+  QCoro::Task<bool> apply = mine->_openApply();
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("leave-apply-%1").arg(tag))) ++failures;
+  closeSheets();
+  while (!apply.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!minePopped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1667,6 +1736,9 @@ int main(int argc, char **argv) {
       // The expenses page's narrow look and its locked form, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveExpenses(navigator, *state, out, tag);
+      // The leave tabs and sheets, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveLeave(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -495,6 +495,7 @@ Json FakeApi::demoData() {
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
+  detail::addLeaveDemo(store);
   detail::addOutletCashDemo(store);
   detail::addRolesDemo(store);
   return store;

@@ -105,6 +105,10 @@ Json demoFeedback();
 void installGeneralSettingsRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
+// Leave applications and their review, leave types, balances and the own leave routes
+// (fake_api_leave.cpp); the demo's types and applications.
+void installLeaveRoutes(FakeApi &api);
+void addLeaveDemo(Json &store);
 // The outlet reports, the payout history, records and deletes, and the opening cash PUT
 // (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
 // null when the store has none; its demo rows.

@@ -423,6 +423,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
+  detail::installLeaveRoutes(*this);
   detail::installOutletCashRoutes(*this);
   detail::installRolesAndMarketplacesRoutes(*this);
 }
