@@ -328,7 +328,6 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/tables", "tables"},
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
-      {"/api/tenant/payment-methods", "paymentMethods"},
       {"/api/tenant/marketplaces", "marketplaces"},
       {"/api/tenant/inventory-items", "inventoryItems"},
       {"/api/tenant/employees", "employees"},
@@ -421,6 +420,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
+  detail::installPaymentMethodRoutes(*this);
 }
 
 namespace detail {
