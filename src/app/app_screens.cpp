@@ -52,6 +52,8 @@
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 // staff
 #include "features/staff/employees_screen.h"
@@ -180,6 +182,9 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("general"), &GeneralSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
+  // Payment methods, transfers between them and their transactions.
+  registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
+  registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

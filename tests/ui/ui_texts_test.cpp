@@ -43,6 +43,7 @@
 #include "features/reports/report_views_texts.h"
 #include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
+#include "features/settings/settings_payments_texts.h"
 // support
 #include "features/support/support_texts.h"
 
@@ -113,6 +114,7 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"settings-payments", settingsPaymentsTextEntries()},
   };
 }
 
