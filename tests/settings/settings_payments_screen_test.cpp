@@ -2,6 +2,7 @@
 // tenant API: the balances fallback, the rights, quick add, the toggle's lenient flag, the
 // method form, the transfer's checks and its two ledger rows, and the transactions' query,
 // totals and CSV.
+#include "core/clock.h"
 #include "core/report_export.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_payment_methods_screen.h"
@@ -14,9 +15,12 @@
 #include "ui/ui_page_blocks.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -400,6 +404,21 @@ TEST_F(PaymentsTest, EditStartsFromTheRowAndARefusalKeepsTheValues) {
   EXPECT_FALSE(finish(form));
 }
 
+TEST_F(PaymentsTest, SaveEndingAfterDismissalReloadsTheList) {
+  setMethods(kTwoMethods);
+  openMethods();
+  QCoro::Task<bool> form = screen->_openForm(std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
+  server.addFault("POST", "/api/tenant/payment-methods", fake::Fault::delay(300, 1));
+  type("payment-method-name", QStringLiteral("Upay"));
+  press("form-sheet-save");
+  ASSERT_TRUE(waitUntil([&] { return sheet() && sheet()->busy(); }));
+  sheet()->dismiss();
+  EXPECT_FALSE(finish(form));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Payment method created · Upay")));
+  EXPECT_TRUE(waitUntil([&] { return screen->rows().size() == 3; }));
+}
+
 TEST_F(PaymentsTest, DeleteFromTheFooterClosesTheSheetAsNotSaved) {
   setMethods(kTwoMethods);
   openMethods();
@@ -503,8 +522,10 @@ TEST_F(TransferTest, ConfirmedTransferWritesTwoRowsAndReloads) {
 
   // Cancelled: nothing sent, the sheet stays with its values.
   press("form-sheet-save");
-  ASSERT_TRUE(waitUntil([&] { return labelShown(QStringLiteral("Cash: −৳510.00 → bKash: +৳500.00")) &&
-                                     find<QPushButton>("confirm-dialog-cancel"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return labelShown(QStringLiteral("Cash: −৳510.00 → bKash: +৳500.00")) &&
+           find<QPushButton>("confirm-dialog-cancel");
+  }));
   answerConfirm(false);
   settleEvents(3);
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods/transfer").empty());
@@ -558,12 +579,13 @@ TEST_F(TransactionsTest, QueryAndCacheKeyFollowTheMethodAndTheFilter) {
                   "amount": 100, "fee": 0, "direction": "in"},
                  {"id": 2, "paymentMethodId": 7, "paymentMethodName": "Nagad", "type": "order",
                   "amount": 40, "fee": 0, "direction": "in"}])");
-  openTransactions(Json{{"id", 7}, {"name", "Nagad"}, {"totalIn", 1500}, {"totalOut", 400},
-                        {"balance", 1100}});
+  openTransactions(
+      Json{{"id", 7}, {"name", "Nagad"}, {"totalIn", 1500}, {"totalOut", 400}, {"balance", 1100}});
   ASSERT_EQ(reads().size(), 1u);
   EXPECT_EQ(reads()[0].query, "methodId=7");
-  tx->setFilter(QStringLiteral("transfer"));
+  tx->table()->pickFilter(QStringLiteral("type"), QStringLiteral("transfer"));
   ASSERT_TRUE(waitUntil([&] { return reads().size() == 2 && !tx->loading(); }));
+  EXPECT_EQ(tx->filter(), QStringLiteral("transfer"));
   EXPECT_EQ(reads()[1].query, "methodId=7&type=transfer");
   EXPECT_EQ(tx->rows().size(), 1u);
   EXPECT_TRUE(await(state->moduleCachedAt(QStringLiteral("payment-transactions-m7-transfer"))));
@@ -598,8 +620,8 @@ TEST_F(TransactionsTest, AllMethodsReadWithoutAQuery) {
   EXPECT_EQ(find<StatCard>("payment-tx-total-in"), nullptr);
   QStringList keys;
   for (const AdminColumn &column : tx->table()->fields().columns) keys << column.key;
-  EXPECT_EQ(keys,
-            (QStringList{"createdAt", "paymentMethodName", "type", "description", "fee", "amount"}));
+  EXPECT_EQ(keys, (QStringList{"createdAt", "paymentMethodName", "type", "description", "fee",
+                               "amount"}));
   EXPECT_TRUE(find<QPushButton>("payment-tx-export")->isEnabled());
 
   setMethods(kTwoMethods);
@@ -637,6 +659,34 @@ TEST_F(TransactionsTest, CellsAndCardsOfTheRows) {
             QStringLiteral("Jan 5, 2026, 10:15 AM · Cash"));
   EXPECT_EQ(paid->findChild<ElidedLabel *>("payment-tx-card-line")->text(),
             QStringLiteral("Jan 6, 2026, 09:05 AM · bKash · table 4 · Fee: ৳12.50"));
+}
+
+TEST_F(TransactionsTest, ExportSavesTheFilteredRowsUnderTheDate) {
+  Clock::setOverride([] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0)); });
+  setMethods(kTwoMethods, kTwoLedger);
+  openTransactions(std::nullopt);
+  tx->table()->pickFilter(QStringLiteral("type"), QStringLiteral("expense"));
+  ASSERT_TRUE(waitUntil([&] { return !tx->loading() && tx->rows().size() == 1; }));
+  // The search plays no part.
+  tx->table()->searchField()->setText(QStringLiteral("nothing like it"));
+  settleEvents(2);
+  QCoro::Task<> exporting = tx->_export();
+  EXPECT_FALSE(find<QPushButton>("payment-tx-export")->isEnabled());
+  finish(exporting);
+  Clock::setOverride({});
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                           .filePath(QStringLiteral("payment-transactions_2026-03-04.csv"));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Saved to ") + path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+  EXPECT_EQ(file.readAll(),
+            QStringLiteral("\uFEFFTransactions\r\n\r\nExpense\r\n\r\nTransactions\r\n"
+                           "Date,Method,Type,Description,Notes,Fee,Amount\r\n"
+                           "-,Cash,Expense,Expense,,৳0.00,−৳400.00")
+                .toUtf8());
+  file.close();
+  QFile::remove(path);
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("payment-tx-export")->isEnabled(); }));
 }
 
 TEST_F(TransactionsTest, CsvBytesWithAndWithoutTheMethodColumn) {

@@ -38,7 +38,6 @@ namespace kordal {
 
 namespace {
 
-
 QString methodRowPath(const Json &row) {
   using namespace SettingsPaymentsText;
   return kPaymentMethodsPath + u'/' + QString::number(methodId(row));
@@ -86,8 +85,8 @@ protected:
     p.setBrush(withOpacity(color, 0.12));
     p.drawRoundedRect(rect(), Radius::sm, Radius::sm);
     const double icon = width() / 2.0;
-    paintPaymentType(p, _style.icon, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon),
-                     color);
+    paintPaymentType(p, _style.icon,
+                     QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), color);
   }
 
 private:
@@ -207,8 +206,8 @@ QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormB
     showSettingsError(messenger, state, *failure);
     co_return false;
   }
-  showSnackOn(messenger, state.bilingual(id ? methodUpdated : methodCreated) +
-                             QStringLiteral(" · ") + name);
+  showSnackOn(messenger,
+              state.bilingual(id ? methodUpdated : methodCreated) + QStringLiteral(" · ") + name);
   co_return true;
 }
 
@@ -237,8 +236,7 @@ QIcon paymentTypeIcon(const QString &type) {
 
 namespace detail {
 
-MethodFormBody::MethodFormBody(AppState &state, const std::optional<Json> &editing,
-                               QWidget *parent)
+MethodFormBody::MethodFormBody(AppState &state, const std::optional<Json> &editing, QWidget *parent)
     : QWidget(parent), _state(state) {
   using namespace SettingsPaymentsText;
   const Json row = editing ? jsonMap(*editing) : Json::object();
@@ -360,15 +358,15 @@ PaymentMethodsScreen::PaymentMethodsScreen(AppState &state, QWidget *parent)
     if (self) fireAndForget(self->_load(), QStringLiteral("Payment methods load"));
   };
   if (canEditSettings(state)) {
-    _transferButton =
-        new QPushButton(kitIcon(KitIcon::swapHoriz, ColorRole::onSurface), state.bilingual(transfer));
+    _transferButton = new QPushButton(kitIcon(KitIcon::swapHoriz, ColorRole::onSurface),
+                                      state.bilingual(transfer));
     _transferButton->setObjectName(QStringLiteral("payment-method-transfer"));
     setButtonKind(_transferButton, ButtonKind::outlined);
     connect(_transferButton, &QPushButton::clicked, this, [self] {
       if (self) fireAndForget(self->_openTransfer(), QStringLiteral("Payment transfer"));
     });
-    _createButton =
-        new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), state.bilingual(addPaymentMethod));
+    _createButton = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                    state.bilingual(addPaymentMethod));
     _createButton->setObjectName(QStringLiteral("payment-method-create"));
     setButtonKind(_createButton, ButtonKind::primary);
     connect(_createButton, &QPushButton::clicked, this, [self] {
@@ -446,8 +444,7 @@ void PaymentMethodsScreen::_update() {
   using namespace SettingsPaymentsText;
   const bool mayEdit = canEditSettings(_state);
   const auto createBlock = _block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit");
-  const auto transferBlock =
-      _block(QStringLiteral("POST"), kPaymentTransferPath, "settings.edit");
+  const auto transferBlock = _block(QStringLiteral("POST"), kPaymentTransferPath, "settings.edit");
   _frame->setLockReason(mayEdit ? createBlock : std::nullopt);
   _frame->setError(_error);
   const bool wide = isAtLeast(this, WindowSize::expanded);
@@ -504,8 +501,8 @@ void PaymentMethodsScreen::_buildQuickAdd() {
   auto *head = new QHBoxLayout;
   head->setSpacing(Spacing::sm);
   auto *sparkle = new QLabel(block);
-  sparkle->setPixmap(kitIconPixmap(KitIcon::star, themeColor(ColorRole::primary), 18,
-                                   devicePixelRatioF()));
+  sparkle->setPixmap(
+      kitIconPixmap(KitIcon::star, themeColor(ColorRole::primary), 18, devicePixelRatioF()));
   head->addWidget(sparkle);
   KitLabel *title = methodLine(_state.bilingual(quickAdd), TextRole::section, block);
   head->addWidget(title, 1);
@@ -562,8 +559,8 @@ void PaymentMethodsScreen::_setTableFields() {
   typeColumn.label = _state.bilingual(type);
   typeColumn.cell = [s](const Json &row) -> QWidget * {
     const QString raw = methodType(row);
-    return methodCell(new StatusBadge(methodText(*s, methodTypeLabel(raw)), paymentTypeTone(raw),
-                                      BadgeSize::sm));
+    return methodCell(
+        new StatusBadge(methodText(*s, methodTypeLabel(raw)), paymentTypeTone(raw), BadgeSize::sm));
   };
   typeColumn.value = [](const Json &row) { return Json(methodType(row).toStdString()); };
 
@@ -619,8 +616,8 @@ void PaymentMethodsScreen::_setTableFields() {
   fields.emptyMessage = _state.bilingual(noMethodsMessage);
   if (mayEdit && !_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit"))
     fields.emptyAction = [self, s]() -> QWidget * {
-      auto *button =
-          new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), s->bilingual(addPaymentMethod));
+      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
+                                     s->bilingual(addPaymentMethod));
       button->setObjectName(QStringLiteral("payment-method-empty-create"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
@@ -652,10 +649,9 @@ QList<QWidget *> PaymentMethodsScreen::_rowActions(const Json &row) {
       toggle = [self, row] {
         if (self) fireAndForget(self->_toggle(row), QStringLiteral("Payment method toggle"));
       };
-    actions << rowActionButton(kitIcon(KitIcon::power, power),
-                               QStringLiteral("payment-method-toggle-") + id,
-                               putBlock.value_or(_state.bilingual(on ? deactivate : activate)),
-                               std::move(toggle), power);
+    actions << rowActionButton(
+        kitIcon(KitIcon::power, power), QStringLiteral("payment-method-toggle-") + id,
+        putBlock.value_or(_state.bilingual(on ? deactivate : activate)), std::move(toggle), power);
     actions << rowEditButton(_state, QStringLiteral("payment-method-edit-") + id, std::nullopt,
                              [self, row] {
                                if (self)
@@ -743,10 +739,10 @@ QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
     FormDeleteButton::OnDelete onDelete = [self, row] {
       return self ? self->_confirmDelete(row) : methodNothingDeleted();
     };
-    params.footer = new FormDeleteButton(
-        std::move(onDelete), state.bilingual(UiText::deleteText),
-        QStringLiteral("payment-method-form-delete"),
-        !_block(QStringLiteral("DELETE"), path, "settings.delete"));
+    params.footer =
+        new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
+                             QStringLiteral("payment-method-form-delete"),
+                             !_block(QStringLiteral("DELETE"), path, "settings.delete"));
   }
   AppState *s = &state;
   QPointer<detail::MethodFormBody> held(body);
@@ -770,10 +766,9 @@ QCoro::Task<bool> PaymentMethodsScreen::_confirmDelete(Json row) {
   ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
     return deleteMethodNow(state, self, row, messenger, deleted);
   };
-  const bool confirmed =
-      co_await showConfirmDialog(this, state, state.bilingual(areYouSure),
-                                 state.bilingual(deleteMethod), state.bilingual(UiText::deleteText),
-                                 action);
+  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(areYouSure),
+                                                    state.bilingual(deleteMethod),
+                                                    state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   const bool result = *deleted;
   co_return result;
@@ -818,8 +813,7 @@ QCoro::Task<> PaymentMethodsScreen::_seedPreset(MethodPreset preset) {
   if (failure) {
     showSettingsError(messenger, state, *failure);
   } else {
-    showSnackOn(messenger,
-                state.bilingual(methodCreated) + QStringLiteral(" · ") + preset.name);
+    showSnackOn(messenger, state.bilingual(methodCreated) + QStringLiteral(" · ") + preset.name);
     if (self) co_await self->_load();
   }
   if (!self) co_return;

@@ -31,7 +31,6 @@ namespace kordal {
 
 namespace {
 
-
 enum class TxGlyph { swap, moneyIn, moneyOut };
 
 TxGlyph txGlyph(const Json &row) {
@@ -262,12 +261,10 @@ QString transactionsCsv(AppState &state, const std::vector<Json> &rows, bool all
   if (allMethods)
     sheet.columns.push_back(
         {state.bilingual(method), [](const Json &row) { return txMethodName(row); }});
-  sheet.columns.push_back({state.bilingual(type), [s](const Json &row) {
-                             return txText(*s, txTypeLabel(txType(row)));
-                           }});
-  sheet.columns.push_back({state.bilingual(description), [s](const Json &row) {
-                             return txText(*s, txDescription(row));
-                           }});
+  sheet.columns.push_back({state.bilingual(type),
+                           [s](const Json &row) { return txText(*s, txTypeLabel(txType(row))); }});
+  sheet.columns.push_back({state.bilingual(description),
+                           [s](const Json &row) { return txText(*s, txDescription(row)); }});
   sheet.columns.push_back({state.bilingual(notes), [](const Json &row) { return txNote(row); }});
   sheet.columns.push_back(
       {state.bilingual(fee), [](const Json &row) { return formatMoney(txFee(row)); }, true});
@@ -298,8 +295,8 @@ PaymentTransactionsScreen::PaymentTransactionsScreen(AppState &state, std::optio
   fields.onRetry = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Payment transactions load"));
   };
-  _exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                  state.bilingual(exportCsv));
+  _exportButton =
+      new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface), state.bilingual(exportCsv));
   _exportButton->setObjectName(QStringLiteral("payment-tx-export"));
   setButtonKind(_exportButton, ButtonKind::outlined);
   connect(_exportButton, &QPushButton::clicked, this, [self] {

@@ -23,7 +23,6 @@ namespace kordal {
 
 namespace {
 
-
 // The error box: the theme's error colour at 6 % with a 30 % border.
 class TransferErrorFrame : public QWidget {
 public:
@@ -91,8 +90,8 @@ QCoro::Task<bool> submitTransfer(AppState &state, QPointer<detail::TransferBody>
     co_return false;
   }
   if (!outcome->recorded) co_return false;
-  showSnackOn(messenger, state.bilingual(transferRecorded) + QStringLiteral(" · ") +
-                             formatMoney(amount));
+  showSnackOn(messenger,
+              state.bilingual(transferRecorded) + QStringLiteral(" · ") + formatMoney(amount));
   co_return true;
 }
 
@@ -121,10 +120,11 @@ TransferBody::TransferBody(AppState &state, std::vector<Json> rows, QWidget *par
   column->addWidget(_errorFrame);
 
   QList<FormSelectOption> fromOptions;
-  for (const Json &row : _rows) fromOptions << FormSelectOption{transferFromLabel(row), methodIdText(row)};
-  _from = new FormSelect(std::nullopt, state.bilingual(selectFrom), fromOptions,
-                         [this](const QString &id) { chooseFrom(id); },
-                         QStringLiteral("transfer-from"));
+  for (const Json &row : _rows)
+    fromOptions << FormSelectOption{transferFromLabel(row), methodIdText(row)};
+  _from = new FormSelect(
+      std::nullopt, state.bilingual(selectFrom), fromOptions,
+      [this](const QString &id) { chooseFrom(id); }, QStringLiteral("transfer-from"));
   _toHost = new QWidget;
   auto *toLayout = new QVBoxLayout(_toHost);
   toLayout->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +157,7 @@ TransferBody::TransferBody(AppState &state, std::vector<Json> rows, QWidget *par
   _note->setObjectName(QStringLiteral("transfer-note"));
   _note->setTabChangesFocus(true);
   _note->setPlaceholderText(state.bilingual(notesHint));
-  _note->setFixedHeight(_note->fontMetrics().lineSpacing() * 2 + 16);
+  _note->setFixedHeight(_note->fontMetrics().lineSpacing() * 2 + Spacing::xl);
   column->addWidget(new FieldRow(state.bilingual(notes), _note));
   _changed();
 }
@@ -193,9 +193,8 @@ QString TransferBody::previewText() const {
   const double value = transferAmount(amountText());
   if (!source || !(value > 0)) return QString();
   const auto target = methodById(_rows, _toId);
-  return transferSummary(methodName(*source),
-                         target ? methodName(*target) : QStringLiteral("..."), value,
-                         transferFee(feeText()));
+  return transferSummary(methodName(*source), target ? methodName(*target) : QStringLiteral("..."),
+                         value, transferFee(feeText()));
 }
 
 void TransferBody::_changed() {
@@ -213,8 +212,9 @@ void TransferBody::_changed() {
       if (!_fromId.isEmpty() && id == _fromId) continue;
       options << FormSelectOption{methodName(row), id};
     }
-    _to = new FormSelect(std::nullopt, _state.bilingual(selectTo), options,
-                         [this](const QString &id) { chooseTo(id); }, QStringLiteral("transfer-to"));
+    _to = new FormSelect(
+        std::nullopt, _state.bilingual(selectTo), options,
+        [this](const QString &id) { chooseTo(id); }, QStringLiteral("transfer-to"));
     _to->setProperty("builtFor", _fromId);
     _toHost->layout()->addWidget(_to);
     _to->show();

@@ -14,11 +14,9 @@ inline constexpr BilingualText methodsSubtitle{"Accept cash, mobile wallets and 
 inline constexpr BilingualText transfer{"Transfer", "ট্রান্সফার"};
 inline constexpr BilingualText addPaymentMethod{"Add payment method", "পেমেন্ট পদ্ধতি যোগ করুন"};
 inline constexpr BilingualText editMethod{"Edit payment method", "পেমেন্ট পদ্ধতি সম্পাদনা করুন"};
-inline constexpr BilingualText quickAdd{"Quick add for Bangladesh",
-                                        "বাংলাদেশের জন্য দ্রুত যোগ করুন"};
+inline constexpr BilingualText quickAdd{"Quick add for Bangladesh", "বাংলাদেশের জন্য দ্রুত যোগ করুন"};
 inline constexpr BilingualText searchMethods{"Search payment methods", "পেমেন্ট পদ্ধতি খুঁজুন"};
-inline constexpr BilingualText noMethods{"No payment methods yet",
-                                         "এখনো কোনো পেমেন্ট পদ্ধতি নেই"};
+inline constexpr BilingualText noMethods{"No payment methods yet", "এখনো কোনো পেমেন্ট পদ্ধতি নেই"};
 inline constexpr BilingualText noMethodsMessage{
     "Add bKash, Nagad, Cash or Card to start accepting payments.",
     "পেমেন্ট নেওয়া শুরু করতে bKash, Nagad, নগদ বা কার্ড যোগ করুন।"};
@@ -43,10 +41,8 @@ inline constexpr BilingualText accountHelp{"Merchant / wallet number (optional)"
 inline constexpr BilingualText activeLine{"Available at checkout and POS",
                                           "চেকআউট ও POS-এ পাওয়া যাবে"};
 inline constexpr BilingualText fieldRequired{"This field is required", "এই ঘরটি আবশ্যক"};
-inline constexpr BilingualText methodCreated{"Payment method created",
-                                             "পেমেন্ট পদ্ধতি তৈরি হয়েছে"};
-inline constexpr BilingualText methodUpdated{"Payment method updated",
-                                             "পেমেন্ট পদ্ধতি আপডেট হয়েছে"};
+inline constexpr BilingualText methodCreated{"Payment method created", "পেমেন্ট পদ্ধতি তৈরি হয়েছে"};
+inline constexpr BilingualText methodUpdated{"Payment method updated", "পেমেন্ট পদ্ধতি আপডেট হয়েছে"};
 inline constexpr BilingualText areYouSure{"Are you sure?", "আপনি কি নিশ্চিত?"};
 inline constexpr BilingualText deleteMethod{"Delete this payment method?",
                                             "এই পেমেন্ট পদ্ধতি মুছবেন?"};
