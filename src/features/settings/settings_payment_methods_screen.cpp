@@ -401,6 +401,12 @@ PaymentMethodsScreen::~PaymentMethodsScreen() = default;
 
 QWidget *PaymentMethodsScreen::route(AppState &state) { return new PaymentMethodsScreen(state); }
 
+void PaymentMethodsScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // The frame's header, holding the header buttons, is made when it is first shown.
+  _update();
+}
+
 std::optional<QString> PaymentMethodsScreen::_block(const QString &method, const QString &path,
                                                     const char *permission) const {
   return settingsWriteBlock(_state, method, path, QString::fromLatin1(permission));
@@ -449,12 +455,13 @@ void PaymentMethodsScreen::_update() {
   _frame->setError(_error);
   const bool wide = isAtLeast(this, WindowSize::expanded);
   if (_transferButton) {
-    _transferButton->setVisible(wide);
+    // Parentless until the frame's header takes it: showing it then would open a window.
+    if (_transferButton->parentWidget()) _transferButton->setVisible(wide);
     _transferButton->setEnabled(_rows.size() >= 2 && !transferBlock);
     _transferButton->setToolTip(transferBlock.value_or(QString()));
   }
   if (_createButton) {
-    _createButton->setVisible(wide);
+    if (_createButton->parentWidget()) _createButton->setVisible(wide);
     _createButton->setEnabled(!createBlock);
     _createButton->setToolTip(createBlock.value_or(QString()));
   }

@@ -96,6 +96,9 @@ public:
   // Every "Add payment method" control: the refusal in a message bar, else the form.
   void addMethod();
 
+protected:
+  void showEvent(QShowEvent *event) override;
+
 private:
   std::optional<QString> _block(const QString &method, const QString &path,
                                 const char *permission) const;
