@@ -52,6 +52,8 @@
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"
@@ -187,6 +189,9 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
   registerSettingsRoute(QStringLiteral("roles"), &RolesScreen::route);
   registerSettingsRoute(QStringLiteral("marketplaces"), &MarketplacesScreen::route);
+  // Payment methods, transfers between them and their transactions.
+  registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
+  registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

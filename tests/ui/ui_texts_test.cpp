@@ -43,6 +43,7 @@
 #include "features/reports/report_views_texts.h"
 #include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
+#include "features/settings/settings_payments_texts.h"
 // support
 #include "features/support/support_texts.h"
 
@@ -120,6 +121,7 @@ std::vector<NamedTable> allTables() {
       {"settings_roles", settingsRolesTextEntries()},
       {"settings_marketplaces", settingsMarketplacesTextEntries()},
       {"leave", leaveTextEntries()},
+      {"settings-payments", settingsPaymentsTextEntries()},
   };
 }
 

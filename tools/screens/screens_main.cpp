@@ -53,6 +53,8 @@
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"
@@ -1139,10 +1141,10 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
-  const QStringList own{
-      QStringLiteral("cogs"),        QStringLiteral("loyalty"),          QStringLiteral("general"),
-      QStringLiteral("vat"),         QStringLiteral("payment-gateways"), QStringLiteral("roles"),
-      QStringLiteral("marketplaces")};
+  const QStringList own{QStringLiteral("cogs"),         QStringLiteral("loyalty"),
+                        QStringLiteral("general"),      QStringLiteral("vat"),
+                        QStringLiteral("payment-gateways"), QStringLiteral("roles"),
+                        QStringLiteral("marketplaces"), QStringLiteral("payment-methods")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
     if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
@@ -1174,6 +1176,50 @@ int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &o
   const int failures = save(&navigator, out, name) ? 0 : 1;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
   while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// Over the payment methods page: a new method's form and a filled transfer; then one method's
+// transactions with its totals.
+int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &out,
+                         const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new PaymentMethodsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<bool> form = page->_openForm(std::nullopt);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("settings-payment-method-form-%1").arg(tag)))
+    ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(100);
+  const std::vector<Json> rows = page->rows();
+  QCoro::Task<> transfer = page->_openTransfer();
+  settle(300);
+  if (auto *body = navigator.window()->findChild<detail::TransferBody *>()) {
+    if (rows.size() >= 2) {
+      body->chooseFrom(methodIdText(rows[0]));
+      body->chooseTo(methodIdText(rows[1]));
+    }
+    if (auto *amount = body->findChild<QLineEdit *>(QStringLiteral("transfer-amount")))
+      amount->setText(QStringLiteral("500"));
+    settle(100);
+  }
+  if (!save(&navigator, out, QStringLiteral("settings-payment-transfer-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!transfer.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!rows.empty() &&
+      !savePage(navigator, new PaymentTransactionsScreen(state, rows[0]), out,
+                QStringLiteral("settings-payment-transactions-method-%1").arg(tag)))
+    ++failures;
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
@@ -1716,6 +1762,8 @@ int main(int argc, char **argv) {
         failures += saveSettingsListForm<MarketplacesScreen>(
             navigator, *state, out, QStringLiteral("settings-marketplace-form-%1").arg(tag));
       }
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSettingsPayments(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,

@@ -103,6 +103,9 @@ Json demoFeedback();
 // VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
 // (fake_api_settings_general.cpp).
 void installGeneralSettingsRoutes(FakeApi &api);
+// Payment methods as an array with ledger balances, transfers and the ledger's list
+// (fake_api_settings_payments.cpp).
+void installPaymentMethodRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
 // Leave applications and their review, leave types, balances and the own leave routes

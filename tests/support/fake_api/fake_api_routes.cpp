@@ -330,7 +330,6 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/tables", "tables"},
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
-      {"/api/tenant/payment-methods", "paymentMethods"},
       {"/api/tenant/inventory-items", "inventoryItems"},
       {"/api/tenant/employees", "employees"},
       {"/api/tenant/reservations", "reservations"},
@@ -422,6 +421,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
+  detail::installPaymentMethodRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installLeaveRoutes(*this);
   detail::installOutletCashRoutes(*this);
