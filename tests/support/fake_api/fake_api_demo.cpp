@@ -473,6 +473,7 @@ Json FakeApi::demoData() {
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
+  detail::addAttendanceDemo(store);
   return store;
 }
 

@@ -106,4 +106,9 @@ void installGeneralSettingsRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
 
+// Attendance records: the day summary, the range report and corrections
+// (fake_api_attendance.cpp); the demo records of March 2025.
+void installAttendanceRoutes(FakeApi &api);
+void addAttendanceDemo(Json &store);
+
 } // namespace kordal::fake::detail

@@ -422,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
+  detail::installAttendanceRoutes(*this);
 }
 
 namespace detail {
