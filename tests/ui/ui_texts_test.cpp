@@ -47,6 +47,8 @@
 
 // staff
 #include "features/staff/staff_texts.h"
+// attendance
+#include "features/staff/attendance_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,6 +113,7 @@ std::vector<NamedTable> allTables() {
       {"settings_general", settingsGeneralTextEntries()},
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
+      {"attendance", attendanceTextEntries()},
   };
 }
 
