@@ -55,6 +55,8 @@
 #include "features/settings/settings_vat_screen.h"
 // staff
 #include "features/staff/employees_screen.h"
+// expenses
+#include "features/expenses/expenses_screen.h"
 
 namespace kordal {
 
@@ -184,6 +186,9 @@ void registerAppScreens() {
   // Staff accounts.
   registerModuleScreen(QStringLiteral("employees"),
                        [](AppState &state) -> QWidget * { return new StaffScreen(state); });
+  // Expenses.
+  registerModuleScreen(QStringLiteral("expenses"),
+                       [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -220,8 +220,9 @@ TEST(ReportViewShapes, BengaliContentPicksEveryTextByLanguage) {
   for (const BilingualText *text :
        {&ReportViewsText::amount, &ReportViewsText::cash, &ReportViewsText::customer,
         &ReportViewsText::floor, &ReportViewsText::kitchen, &ReportViewsText::kitchens,
-        &ReportViewsText::value, &ReportsText::due, &ReportsText::summary,
-        &ReportsText::unassigned})
+        &ReportViewsText::value, &ReportViewsText::notSet, &ReportViewsText::unitCost,
+        &ReportViewsText::supplier, &ReportViewsText::opened, &ReportsText::due,
+        &ReportsText::summary, &ReportsText::unassigned})
     bengali[text->english()] = text->bengali();
   const auto expectBengali = [&](const QString &english, const QString &shown, const char *id) {
     const auto found = bengali.find(english);

@@ -41,6 +41,7 @@
 #include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_texts.h"
 #include "features/reports/report_views_texts.h"
+#include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
@@ -114,6 +115,7 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"attendance", attendanceTextEntries()},
+      {"outlet-cash", outletCashTextEntries()},
   };
 }
 

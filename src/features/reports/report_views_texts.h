@@ -305,8 +305,10 @@ inline constexpr BilingualText phone{"Phone", "ফোন"};
 inline constexpr BilingualText outstanding{"Outstanding", "বকেয়া"};
 inline constexpr BilingualText lastOrder{"Last order", "সর্বশেষ অর্ডার"};
 
-// The reports' own renderings of "Amount", "Cash", "Customer", "Floor", "Kitchen", "Kitchens"
-// and "Value" (other screens read them otherwise); kept out of kEntries.
+// The reports' own renderings of "Amount", "Cash", "Customer", "Floor", "Kitchen", "Kitchens",
+// "Value", "Not set", "Unit cost", "Supplier" and "Opened" (a shift's opening time; the outlet
+// cash block's "Opened" is its opening cash) — other screens read them otherwise; kept out of
+// kEntries.
 inline constexpr const BilingualText *kEntries[] = {
     &gross,
     &discounts,
@@ -362,7 +364,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &movementsTruncated,
     &itemName,
     &balanceAfter,
-    &unitCost,
     &reference,
     &note,
     &user,
@@ -407,7 +408,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &shiftBreakdown,
     &shift,
     &cashier,
-    &opened,
     &closed,
     &stillOpen,
     &openingFloat,
@@ -463,7 +463,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &unpaidOrdersHint,
     &paymentMethodDetails,
     &type,
-    &notSet,
     &setOpeningCash,
     &plusCashSales,
     &minusCashPaidOut,
@@ -481,7 +480,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &totalPurchases,
     &paid,
     &bySupplier,
-    &supplier,
     &byStatus,
     &status,
     &purchasesByDay,

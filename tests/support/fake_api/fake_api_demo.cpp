@@ -270,10 +270,32 @@ constexpr const char *kDemoJson = R"json({
      "status": "no_show"}
   ],
   "expenses": [
-    {"id": 1, "title": "Gas bill", "amount": 4500, "categoryName": "Utilities",
-     "date": "2025-06-01", "branchId": 1, "status": "approved"},
-    {"id": 2, "title": "Fresh vegetables from Karwan Bazar", "amount": 2350,
-     "categoryName": "Bazar", "date": "2025-06-01", "branchId": 1, "status": "pending"}
+    {"id": 1, "expenseNumber": "EXP-20250601-A1B2", "expenseCategoryId": 1, "paymentMethodId": 1,
+     "supplierId": null, "branchId": 1, "amount": 4500, "expenseDate": "2025-06-01",
+     "vendorName": "Titas Gas", "referenceNumber": "TG-55012", "description": "Gas bill for May",
+     "notes": null, "receiptPath": null, "status": "approved"},
+    {"id": 2, "expenseNumber": "EXP-20250601-C3D4", "expenseCategoryId": 2, "paymentMethodId": 1,
+     "supplierId": 1, "branchId": 1, "amount": "2350.50", "expenseDate": "2025-06-01",
+     "vendorName": null, "referenceNumber": null,
+     "description": "Fresh vegetables from Karwan Bazar", "notes": null,
+     "receiptPath": "receipts/bazar-0601.png", "status": "pending"},
+    {"id": 3, "expenseNumber": "EXP-20250528-E5F6", "expenseCategoryId": 3, "paymentMethodId": 2,
+     "supplierId": null, "branchId": null, "amount": 85000, "expenseDate": "2025-05-28",
+     "vendorName": "Rahman Properties", "referenceNumber": "RENT-06", "description": null,
+     "notes": "June rent, paid in advance", "receiptPath": "receipts/rent-june.pdf",
+     "status": "paid"},
+    {"id": 4, "expenseNumber": "EXP-20250525-G7H8", "expenseCategoryId": 4, "paymentMethodId": 3,
+     "supplierId": null, "branchId": 2, "amount": 1200, "expenseDate": "2025-05-25",
+     "vendorName": "Cool Fix", "referenceNumber": null, "description": "Freezer compressor",
+     "notes": null, "receiptPath": null, "status": "rejected"},
+    {"id": 5, "expenseNumber": "EXP-20250520-J9K0", "expenseCategoryId": 5, "paymentMethodId": 1,
+     "supplierId": 2, "branchId": 1, "amount": 640, "expenseDate": "2025-05-20",
+     "vendorName": null, "referenceNumber": null, "description": "Staff lunch", "notes": null,
+     "receiptPath": null, "status": "approved"},
+    {"id": 6, "expenseNumber": "", "expenseCategoryId": 9, "paymentMethodId": 7,
+     "supplierId": 9, "branchId": null, "amount": 310.75, "expenseDate": "", "vendorName": null,
+     "referenceNumber": null, "description": null, "notes": null, "receiptPath": null,
+     "status": "on_hold"}
   ],
   "coupons": [
     {"id": 1, "code": "WELCOME10", "type": "percentage", "value": 10, "minOrderAmount": 500,
@@ -474,6 +496,7 @@ Json FakeApi::demoData() {
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
   detail::addAttendanceDemo(store);
+  detail::addOutletCashDemo(store);
   return store;
 }
 

@@ -105,6 +105,12 @@ Json demoFeedback();
 void installGeneralSettingsRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
+// The outlet reports, the payout history, records and deletes, and the opening cash PUT
+// (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
+// null when the store has none; its demo rows.
+void installOutletCashRoutes(FakeApi &api);
+Json outletCashSnapshot(const Json &store, const std::string &today);
+void addOutletCashDemo(Json &store);
 
 // Attendance records: the day summary, the range report and corrections
 // (fake_api_attendance.cpp); the demo records of March 2025.

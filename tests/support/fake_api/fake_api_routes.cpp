@@ -207,6 +207,8 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
   };
   if (!store.value("dashboardNoByUser", false))
     snapshot["byUser"] = detail::dashboardByUser(orders, today, store);
+  if (Json cash = detail::outletCashSnapshot(store, today); !cash.is_null())
+    snapshot["outletCash"] = std::move(cash);
   return snapshot;
 }
 
@@ -423,6 +425,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installAttendanceRoutes(*this);
+  detail::installOutletCashRoutes(*this);
 }
 
 namespace detail {
