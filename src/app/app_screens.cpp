@@ -54,6 +54,7 @@
 #include "features/settings/settings_loyalty_screen.h"
 #include "features/settings/settings_vat_screen.h"
 // staff
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
 // expenses
 #include "features/expenses/expenses_screen.h"
@@ -189,6 +190,9 @@ void registerAppScreens() {
   // Expenses.
   registerModuleScreen(QStringLiteral("expenses"),
                        [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
+  // Attendance.
+  registerModuleScreen(QStringLiteral("attendance-admin"),
+                       [](AppState &state) -> QWidget * { return new AttendanceScreen(state); });
 }
 
 RootScreens appRootScreens() {
