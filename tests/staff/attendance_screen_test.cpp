@@ -481,5 +481,19 @@ TEST_F(AttendanceScreenTest, ExportNamesTheEmployeeAndWaitsForRows) {
   EXPECT_FALSE(find<QPushButton>("attendance-export")->isEnabled());
 }
 
+TEST_F(AttendanceScreenTest, ExportHeadingsStayEnglishInBengali) {
+  await(state->toggleLocale());
+  ASSERT_EQ(state->locale(), aq("bn"));
+  const QList<AdminColumn> columns = attendanceExportColumns(*state);
+  QStringList labels;
+  for (const AdminColumn &column : columns) labels << column.label;
+  EXPECT_EQ(labels, QStringList({aq("Date"), aq("Employee"), aq("Type"), aq("Branch"),
+                                 aq("Check In"), aq("Check Out"), aq("Worked"), aq("Status")}));
+  const Json row{{"status", "late"}, {"userType", "rider"}, {"workMinutes", 95}};
+  EXPECT_EQ(columns[7].text(row), aq("দেরি"));
+  EXPECT_EQ(columns[2].text(row), aq("রাইডার"));
+  EXPECT_EQ(columns[6].text(row), aq("1h 35m"));
+}
+
 } // namespace
 } // namespace kordal
