@@ -59,6 +59,7 @@
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 // staff
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
@@ -206,6 +207,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new LeaveScreen(state); });
   registerModuleScreen(QStringLiteral("my-leave"),
                        [](AppState &state) -> QWidget * { return new MyLeaveScreen(state); });
+  // Attendance.
+  registerModuleScreen(QStringLiteral("attendance-admin"),
+                       [](AppState &state) -> QWidget * { return new AttendanceScreen(state); });
 }
 
 RootScreens appRootScreens() {

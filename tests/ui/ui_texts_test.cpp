@@ -50,6 +50,8 @@
 // staff
 #include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+// attendance
+#include "features/staff/attendance_texts.h"
 
 #include "features/settings/settings_marketplaces_texts.h"
 #include "features/settings/settings_roles_texts.h"
@@ -117,6 +119,7 @@ std::vector<NamedTable> allTables() {
       {"settings_general", settingsGeneralTextEntries()},
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
+      {"attendance", attendanceTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
       {"settings_roles", settingsRolesTextEntries()},
       {"settings_marketplaces", settingsMarketplacesTextEntries()},

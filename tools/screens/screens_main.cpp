@@ -59,6 +59,7 @@
 
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
@@ -1348,6 +1349,39 @@ int saveLeave(Navigator &navigator, AppState &state, const QString &out, const Q
   return failures;
 }
 
+// The attendance correction sheet over the page moved to the demo's records of March 2025;
+// the page itself is the module's picture.
+int saveAttendance(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new AttendanceScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  page->setRosterDay(QStringLiteral("2025-03-14"));
+  page->pickFrom(QStringLiteral("2025-03-01"));
+  page->pickTo(QStringLiteral("2025-03-14"));
+  settle(300);
+  std::optional<Json> record;
+  for (const Json &row : staff::mapsAt(page->report(), "rows"))
+    if (staff::attendanceId(row) == 101) record = row;
+  if (record) {
+    QCoro::Task<bool> sheet = page->_openEdit(*record);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("attendance-edit-%1").arg(tag))) ++failures;
+    for (auto *open : navigator.window()->findChildren<FormSheet *>()) open->dismiss();
+    while (!sheet.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1787,6 +1821,8 @@ int main(int argc, char **argv) {
       // The leave tabs and sheets, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveLeave(navigator, *state, out, tag);
+      // The attendance correction sheet.
+      failures += saveAttendance(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

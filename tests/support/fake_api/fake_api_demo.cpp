@@ -496,6 +496,7 @@ Json FakeApi::demoData() {
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
   detail::addLeaveDemo(store);
+  detail::addAttendanceDemo(store);
   detail::addOutletCashDemo(store);
   detail::addRolesDemo(store);
   return store;

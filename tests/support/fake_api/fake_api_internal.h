@@ -123,4 +123,9 @@ void addOutletCashDemo(Json &store);
 void installRolesAndMarketplacesRoutes(FakeApi &api);
 void addRolesDemo(Json &store);
 
+// Attendance records: the day summary, the range report and corrections
+// (fake_api_attendance.cpp); the demo records of March 2025.
+void installAttendanceRoutes(FakeApi &api);
+void addAttendanceDemo(Json &store);
+
 } // namespace kordal::fake::detail

@@ -424,6 +424,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installPaymentMethodRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installLeaveRoutes(*this);
+  detail::installAttendanceRoutes(*this);
   detail::installOutletCashRoutes(*this);
   detail::installRolesAndMarketplacesRoutes(*this);
 }
