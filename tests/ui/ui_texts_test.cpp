@@ -43,6 +43,8 @@
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
+// purchase orders
+#include "features/inventory/purchase_order_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,6 +107,7 @@ std::vector<NamedTable> allTables() {
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
+      {"purchase_orders", purchaseOrderTextEntries()},
   };
 }
 
