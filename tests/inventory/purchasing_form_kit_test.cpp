@@ -105,8 +105,8 @@ TEST_F(PurchasingKitTest, LineTotalIsQuantityTimesPriceAsTyped) {
   struct Case {
     QString quantity, price, total;
   };
-  for (const Case &c : {Case{"2", "12.5", "৳25.00"}, Case{"2", "", "৳0.00"},
-                        Case{"1.2.3", "10", "৳12.00"}}) {
+  for (const Case &c :
+       {Case{"2", "12.5", "৳25.00"}, Case{"2", "", "৳0.00"}, Case{"1.2.3", "10", "৳12.00"}}) {
     PoLineFields line{std::nullopt, QString(), new QLineEdit, new QLineEdit};
     auto *editor = place(new PoLineEditor(*state, 0, line, items, {}, {}), 700);
     line.quantity->setText(c.quantity);
@@ -121,8 +121,8 @@ TEST_F(PurchasingKitTest, NarrowRequisitionLineShowsTheStock) {
     QString itemId;
     QString head;
   };
-  for (const Case &c : {Case{"3", "Item 1 · In stock: 12.0 kg"}, Case{"9", "Item 1 · In stock: 2.5 "},
-                        Case{"", "Item 1"}}) {
+  for (const Case &c : {Case{"3", "Item 1 · In stock: 12.0 kg"},
+                        Case{"9", "Item 1 · In stock: 2.5 "}, Case{"", "Item 1"}}) {
     ReqLineFields line{std::nullopt, c.itemId, new QLineEdit, new QLineEdit};
     auto *editor = place(new ReqLineEditor(*state, 0, line, items, {}, {}), 500);
     EXPECT_EQ(labelText(QStringLiteral("req-line-head-0")), c.head);

@@ -22,8 +22,8 @@ inline constexpr BilingualText save{"Save", "সংরক্ষণ"};
 inline constexpr BilingualText saving{"Saving…", "সংরক্ষণ হচ্ছে..."};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &item,   &selectItem,  &quantity, &unitPrice, &total,  &notes,
-    &lineNoteHint, &inStock, &deleteLabel, &cancel, &save, &saving,
+    &item,         &selectItem, &quantity,    &unitPrice, &total, &notes,
+    &lineNoteHint, &inStock,    &deleteLabel, &cancel,    &save,  &saving,
 };
 
 } // namespace kordal::PurchaseOrderText

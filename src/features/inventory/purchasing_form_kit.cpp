@@ -203,8 +203,8 @@ PoLineEditor::PoLineEditor(AppState &state, int index, const PoLineFields &line,
   _picker = itemPicker(state, QStringLiteral("po-item-") + n, items, line.inventoryItemId,
                        std::move(onItemChosen));
   _picker->setParent(this);
-  _quantity = numberField(QStringLiteral("po-qty-") + n, line.quantity,
-                          quantityLabel(state, selected));
+  _quantity =
+      numberField(QStringLiteral("po-qty-") + n, line.quantity, quantityLabel(state, selected));
   _quantity->setParent(this);
   _price = numberField(QStringLiteral("po-price-") + n, line.unitPrice,
                        state.bilingual(PurchaseOrderText::unitPrice), QStringLiteral("৳ "));
@@ -257,9 +257,8 @@ void PoLineEditor::layOut(bool wide) {
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(0);
   auto *head = new QHBoxLayout;
-  auto *title = mutedLabel(_state.bilingual(PurchaseOrderText::item) + u' ' +
-                               QString::number(_index + 1),
-                           _body, true);
+  auto *title = mutedLabel(
+      _state.bilingual(PurchaseOrderText::item) + u' ' + QString::number(_index + 1), _body, true);
   title->setObjectName(QStringLiteral("po-line-head-") + QString::number(_index));
   head->addWidget(title, 1);
   head->addWidget(_remove);

@@ -149,9 +149,8 @@ class ReqLineEditor : public LineEditorBase {
   Q_OBJECT
 public:
   ReqLineEditor(AppState &state, int index, const ReqLineFields &line,
-                const std::vector<Lookup> &items,
-                std::function<void(const QString &)> onItemChosen, std::function<void()> onRemove,
-                QWidget *parent = nullptr);
+                const std::vector<Lookup> &items, std::function<void(const QString &)> onItemChosen,
+                std::function<void()> onRemove, QWidget *parent = nullptr);
 
 protected:
   void layOut(bool wide) override;

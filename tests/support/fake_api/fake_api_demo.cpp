@@ -449,6 +449,7 @@ Json FakeApi::demoData() {
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
+  detail::addPurchaseOrderDemo(store);
   return store;
 }
 

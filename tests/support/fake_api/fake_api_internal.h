@@ -101,5 +101,9 @@ Json demoFeedback();
 // VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
 // (fake_api_settings_general.cpp).
 void installGeneralSettingsRoutes(FakeApi &api);
+// Purchase orders with their lines and payments, record-payment once per idempotency key, and
+// the requisition reads and PUT (fake_api_purchase_orders.cpp); their demo rows.
+void installPurchaseOrderRoutes(FakeApi &api);
+void addPurchaseOrderDemo(Json &store);
 
 } // namespace kordal::fake::detail

@@ -421,6 +421,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
+  detail::installPurchaseOrderRoutes(*this);
 }
 
 namespace detail {
