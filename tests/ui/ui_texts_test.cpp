@@ -40,11 +40,16 @@
 // reports
 #include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_texts.h"
+#include "features/reports/report_views_texts.h"
+#include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
 // purchase orders
 #include "features/inventory/purchase_order_texts.h"
+
+// staff
+#include "features/staff/staff_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -108,6 +113,9 @@ std::vector<NamedTable> allTables() {
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
       {"purchase_orders", purchaseOrderTextEntries()},
+      {"report-views", reportViewsTextEntries()},
+      {"staff", staffTextEntries()},
+      {"outlet-cash", outletCashTextEntries()},
   };
 }
 
