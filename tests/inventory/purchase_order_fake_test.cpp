@@ -25,8 +25,11 @@ protected:
   Json order() const { return server.storeCopy()["purchaseOrders"][0]; }
   std::size_t payments() const { return server.storeCopy()["purchaseOrderPayments"].size(); }
   Json body(double amount) const {
-    return Json{{"amount", amount}, {"paymentMethodId", nullptr}, {"paymentDate", "2025-06-02"},
-                {"reference", nullptr}, {"notes", nullptr}};
+    return Json{{"amount", amount},
+                {"paymentMethodId", nullptr},
+                {"paymentDate", "2025-06-02"},
+                {"reference", nullptr},
+                {"notes", nullptr}};
   }
   const QString path = QStringLiteral("/api/tenant/purchase-orders/4/record-payment");
 };

@@ -89,30 +89,32 @@ void installPurchaseOrderRoutes(FakeApi &api) {
                   [](const RecordedRequest &, Json &store) {
                     return Reply::json(Json{{"data", rowsOf(store, "purchaseOrderPayments")}});
                   });
-  api.tenantRoute(
-      "POST", "/api/tenant/purchase-orders/{id}/record-payment",
-      [](const RecordedRequest &request, Json &store) {
-        const long long id = integer(Json(request.param("id")));
-        Json *order = rowById(rowsOf(store, "purchaseOrders"), id);
-        if (!order) return Reply::error(404, "Purchase order not found.");
-        const Json body = request.json();
-        const Json amountValue = body.is_object() ? body.value("amount", Json()) : Json();
-        if (!amountValue.is_number() || amountValue.get<double>() <= 0)
-          return Reply::error(422, "The amount must be greater than 0.");
-        const double amount = amountValue.get<double>();
-        Json payment{{"purchaseOrderId", id},
-                     {"paymentMethodId", body.value("paymentMethodId", Json())},
-                     {"amount", fixed2(amount)},
-                     {"paymentDate", body.value("paymentDate", Json())},
-                     {"reference", body.value("reference", Json())},
-                     {"notes", body.value("notes", Json())}};
-        rowsOf(store, "purchaseOrderPayments").push_back(payment);
-        const double paid = number(order->value("paidAmount", Json())) + amount;
-        const double total = number(order->value("total", Json()));
-        (*order)["paidAmount"] = fixed2(paid);
-        (*order)["paymentStatus"] = paid >= total - 0.0001 ? "paid" : paid > 0 ? "partial" : "unpaid";
-        return Reply::json(Json{{"data", *order}});
-      });
+  api.tenantRoute("POST", "/api/tenant/purchase-orders/{id}/record-payment",
+                  [](const RecordedRequest &request, Json &store) {
+                    const long long id = integer(Json(request.param("id")));
+                    Json *order = rowById(rowsOf(store, "purchaseOrders"), id);
+                    if (!order) return Reply::error(404, "Purchase order not found.");
+                    const Json body = request.json();
+                    const Json amountValue =
+                        body.is_object() ? body.value("amount", Json()) : Json();
+                    if (!amountValue.is_number() || amountValue.get<double>() <= 0)
+                      return Reply::error(422, "The amount must be greater than 0.");
+                    const double amount = amountValue.get<double>();
+                    Json payment{{"purchaseOrderId", id},
+                                 {"paymentMethodId", body.value("paymentMethodId", Json())},
+                                 {"amount", fixed2(amount)},
+                                 {"paymentDate", body.value("paymentDate", Json())},
+                                 {"reference", body.value("reference", Json())},
+                                 {"notes", body.value("notes", Json())}};
+                    rowsOf(store, "purchaseOrderPayments").push_back(payment);
+                    const double paid = number(order->value("paidAmount", Json())) + amount;
+                    const double total = number(order->value("total", Json()));
+                    (*order)["paidAmount"] = fixed2(paid);
+                    (*order)["paymentStatus"] = paid >= total - 0.0001 ? "paid"
+                                                : paid > 0             ? "partial"
+                                                                       : "unpaid";
+                    return Reply::json(Json{{"data", *order}});
+                  });
 }
 
 void addPurchaseOrderDemo(Json &store) {
