@@ -11,6 +11,7 @@
 #include "support/task_wait.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_text_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -122,11 +123,11 @@ TEST(PurchaseOrderBodies, LinesAreReadAsTypedAndRoundedOnce) {
        R"("total":"0.00"})"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(dumpJson(buildPurchaseOrderLinePayload(
-                  4, PurchaseOrderLine{std::nullopt, QStringLiteral("3"),
-                                       QString::fromLatin1(c.quantity),
-                                       QString::fromLatin1(c.price)})),
-              c.body)
+    EXPECT_EQ(
+        dumpJson(buildPurchaseOrderLinePayload(
+            4, PurchaseOrderLine{std::nullopt, QStringLiteral("3"), QString::fromLatin1(c.quantity),
+                                 QString::fromLatin1(c.price)})),
+        c.body)
         << c.quantity;
   EXPECT_FALSE(lineIsComplete(QStringLiteral("3"), QStringLiteral(".")));
   const Json header = buildPurchaseOrderPayload(QStringLiteral(" "), QStringLiteral("x"),
@@ -365,8 +366,7 @@ TEST_F(PurchaseOrderFormTest, AFailedConversionStillSavesAndSaysSo) {
     pressSave(form);
     if (c.offline) {
       // Both lines are on their way; the second is still held.
-      ASSERT_TRUE(
-          waitUntil([this] { return server.requestsTo("POST", kOrderItems).size() == 2; }));
+      ASSERT_TRUE(waitUntil([this] { return server.requestsTo("POST", kOrderItems).size() == 2; }));
       goOffline();
     }
     ASSERT_TRUE(closedWith(true));

@@ -12,10 +12,12 @@
 #include "features/inventory/purchase_order_texts.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_divider.h"
+#include "ui/ui_elided_label.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_input_rules.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -23,8 +25,6 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
-#include "ui/ui_elided_label.h"
-#include "ui/ui_input_rules.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
@@ -87,8 +87,7 @@ KitLabel *textLine(const QString &text, int size, int weight, Ink ink, const QSt
 }
 
 // A label filling the width, then the value bold and right-aligned on one line.
-QWidget *infoRow(const QString &label, const QString &value, Ink ink,
-                 const QString &key = {}) {
+QWidget *infoRow(const QString &label, const QString &value, Ink ink, const QString &key = {}) {
   auto *row = new QWidget;
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
@@ -186,8 +185,8 @@ public:
       });
       line->addWidget(full);
     }
-    column->addWidget(new FieldRow(
-        state.bilingual(PurchaseOrderText::amount) + QStringLiteral(" (৳) *"), input));
+    column->addWidget(
+        new FieldRow(state.bilingual(PurchaseOrderText::amount) + QStringLiteral(" (৳) *"), input));
     _warning = textLine(state.bilingual(PurchaseOrderText::overDue), 12, 400, ColorRole::warning,
                         QStringLiteral("payment-over-due"));
     column->addWidget(_warning);
@@ -264,8 +263,8 @@ private:
       delete old;
     std::shared_ptr<PaymentValues> values = _values;
     auto *select = new InventoryDropdown(
-        QStringLiteral("payment-method"), _state.bilingual(PurchaseOrderText::paymentMethod),
-        shown, options, [values](const QString &value) {
+        QStringLiteral("payment-method"), _state.bilingual(PurchaseOrderText::paymentMethod), shown,
+        options, [values](const QString &value) {
           bool ok = false;
           const qint64 id = value.toLongLong(&ok);
           values->method = ok ? std::optional<qint64>(id) : std::nullopt;
@@ -287,9 +286,8 @@ private:
     QPointer<PaymentBody> self(this);
     QDate initial = Clock::now().date();
     if (const auto parsed = parseIsoDateTime(_values->date)) initial = parsed->date();
-    const std::optional<QDate> picked =
-        co_await showDayPicker(this, QDate(initial.year() - 3, 1, 1), initial,
-                               QDate(initial.year() + 1, 12, 31));
+    const std::optional<QDate> picked = co_await showDayPicker(
+        this, QDate(initial.year() - 3, 1, 1), initial, QDate(initial.year() + 1, 12, 31));
     if (!self || !picked) co_return;
     _values->date = isoDate(QDateTime(*picked, QTime(0, 0)));
     _date->setValue(formatDocumentDate(_values->date));
@@ -348,8 +346,8 @@ QCoro::Task<bool> RecordPaymentSheet::open(QWidget *context, PurchaseOrder order
   QPointer<PaymentBody> bodyPointer(body);
   FormSheet::Params params;
   params.appState = &state;
-  params.title = state.bilingual(PurchaseOrderText::recordPayment) + QStringLiteral(" — ") +
-                 order.orderNumber;
+  params.title =
+      state.bilingual(PurchaseOrderText::recordPayment) + QStringLiteral(" — ") + order.orderNumber;
   params.subtitle = state.bilingual(PurchaseOrderText::remainingDue) + QStringLiteral(": ") +
                     formatMoney(values->due) + QStringLiteral(" · ") +
                     state.bilingual(PurchaseOrderText::total) + QStringLiteral(": ") +
@@ -388,7 +386,10 @@ PurchaseOrderDetailScreen::PurchaseOrderDetailScreen(AppState &state, qint64 ord
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.sessionHandle()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -531,10 +532,10 @@ QWidget *PurchaseOrderDetailScreen::_buildHeader() {
   if (canPop) fields.onBack = back;
   if (_order && _may("purchase-orders.edit")) {
     if (purchaseOrderDue(*_order) > 0) {
-      const auto refusal =
-          purchasingWriteBlock(_state, QStringLiteral("POST"), payPath(_orderId));
-      auto *pay = new QPushButton(kitIcon(KitIcon::wallet, ColorRole::primary),
-                                  refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)));
+      const auto refusal = purchasingWriteBlock(_state, QStringLiteral("POST"), payPath(_orderId));
+      auto *pay =
+          new QPushButton(kitIcon(KitIcon::wallet, ColorRole::primary),
+                          refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)));
       pay->setObjectName(QStringLiteral("po-detail-pay"));
       setButtonKind(pay, ButtonKind::outlined);
       pay->setEnabled(!refusal);
@@ -578,7 +579,7 @@ QWidget *PurchaseOrderDetailScreen::_buildBody() {
   badges->addStretch(1);
   column->addLayout(badges);
   auto *pair = new QBoxLayout(isAtLeast(this, WindowSize::medium) ? QBoxLayout::LeftToRight
-                                                                 : QBoxLayout::TopToBottom);
+                                                                  : QBoxLayout::TopToBottom);
   pair->setSpacing(Spacing::lg);
   pair->addWidget(_supplierPanel(), 1);
   pair->addWidget(_summaryPanel(), 1);
@@ -615,7 +616,8 @@ QWidget *PurchaseOrderDetailScreen::_supplierPanel() {
         column->addWidget(infoRow(_state.bilingual(label), *value, ColorRole::onSurface));
   }
   column->addStretch(1);
-  auto *panel = new detail::Panel(_state.bilingual(PurchaseOrderText::supplierInformation), content);
+  auto *panel =
+      new detail::Panel(_state.bilingual(PurchaseOrderText::supplierInformation), content);
   panel->setObjectName(QStringLiteral("po-detail-supplier-panel"));
   return panel;
 }
@@ -660,8 +662,8 @@ QWidget *PurchaseOrderDetailScreen::_historyPanel() {
     line->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLine(formatDocumentDate(payment.paymentDate), 13, 700,
-                              ColorRole::onSurface));
+    texts->addWidget(
+        textLine(formatDocumentDate(payment.paymentDate), 13, 700, ColorRole::onSurface));
     QString meta = payment.paymentMethodId && _methods.contains(*payment.paymentMethodId)
                        ? methodName(_methods, *payment.paymentMethodId)
                        : _state.bilingual(PurchaseOrderText::paymentMethod);
@@ -716,9 +718,8 @@ QWidget *PurchaseOrderDetailScreen::_linesPanel() {
   }
   column->addWidget(new Divider(Qt::Horizontal));
   auto *total = new QHBoxLayout;
-  total->addWidget(textLine(_state.bilingual(PurchaseOrderText::grandTotal), 14, 700,
-                            ColorRole::onSurface),
-                   1);
+  total->addWidget(
+      textLine(_state.bilingual(PurchaseOrderText::grandTotal), 14, 700, ColorRole::onSurface), 1);
   total->addWidget(textLine(formatMoney(_order->total), 14, 700, ColorRole::primary,
                             QStringLiteral("po-detail-grand-total")));
   column->addLayout(total);

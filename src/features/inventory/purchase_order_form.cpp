@@ -103,7 +103,8 @@ double PurchaseOrderFormScreen::grandTotal() const {
   double total = 0;
   for (const detail::PoLineFields &line : _lines)
     if (line.quantity && line.unitPrice)
-      total += parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.unitPrice->text());
+      total +=
+          parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.unitPrice->text());
   return total;
 }
 
@@ -195,8 +196,8 @@ QWidget *PurchaseOrderFormScreen::_detailsPanel() {
       },
       _state.bilingual(PurchaseOrderText::selectSupplier)));
   if (_suppliers.empty()) {
-    auto *hint = new KitLabel(_state.bilingual(PurchaseOrderText::createSupplierFirst),
-                              TextRole::body);
+    auto *hint =
+        new KitLabel(_state.bilingual(PurchaseOrderText::createSupplierFirst), TextRole::body);
     hint->setObjectName(QStringLiteral("po-no-suppliers"));
     setKitFont(hint, 12, 400);
     setInk(hint, ColorRole::warning);
@@ -494,8 +495,9 @@ QCoro::Task<> PurchaseOrderFormScreen::_prefillFromRequisition() {
   AppState &state = _state;
   const qint64 id = *_sourceRequisitionId;
   const QString idText = QString::number(id);
-  const Json answer = co_await state.cachedRead(
-      QStringLiteral("requisition-") + idText, QStringLiteral("/api/tenant/requisitions/") + idText);
+  const Json answer =
+      co_await state.cachedRead(QStringLiteral("requisition-") + idText,
+                                QStringLiteral("/api/tenant/requisitions/") + idText);
   if (!self) co_return;
   const Json rows =
       co_await purchasingRows(state, QStringLiteral("/api/tenant/requisition-items"), true);
@@ -506,8 +508,8 @@ QCoro::Task<> PurchaseOrderFormScreen::_prefillFromRequisition() {
     RequisitionItem item = RequisitionItem::fromJson(row);
     if (item.requisitionId == id) kept.push_back(item);
   }
-  _sourceNumber = requisition.requisitionNumber.isEmpty() ? u'#' + idText
-                                                          : requisition.requisitionNumber;
+  _sourceNumber =
+      requisition.requisitionNumber.isEmpty() ? u'#' + idText : requisition.requisitionNumber;
   // In English whatever the language.
   if (_notes->toPlainText().isEmpty())
     _notes->setPlainText(QStringLiteral("Requisition ") + *_sourceNumber);
