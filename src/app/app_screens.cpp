@@ -58,6 +58,8 @@
 // expenses
 #include "features/expenses/expenses_screen.h"
 
+#include "features/inventory/purchase_orders_screen.h"
+
 namespace kordal {
 
 void registerAppScreens() {
@@ -189,6 +191,10 @@ void registerAppScreens() {
   // Expenses.
   registerModuleScreen(QStringLiteral("expenses"),
                        [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
+  // Purchase orders.
+  registerModuleScreen(QStringLiteral("purchase-orders"), [](AppState &state) -> QWidget * {
+    return new PurchaseOrdersScreen(state);
+  });
 }
 
 RootScreens appRootScreens() {

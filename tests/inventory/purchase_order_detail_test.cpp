@@ -8,9 +8,9 @@
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
 #include "ui/ui_elided_label.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_list_page.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,7 +109,7 @@ TEST(PurchaseOrderAmounts, TheWholeTextIsTheNumber) {
     double value; // NaN: not a number
   };
   const double nan = std::nan("");
-  const Case cases[] = {{"", 0}, {"  ", 0}, {" 12.5 ", 12.5}, {"250.5009", 250.5009},
+  const Case cases[] = {{"", 0},        {"  ", 0},  {" 12.5 ", 12.5}, {"250.5009", 250.5009},
                         {"1.2.3", nan}, {".", nan}, {"12a", nan}};
   for (const Case &c : cases) {
     const double value = parsePaymentAmount(QString::fromLatin1(c.text));
@@ -144,8 +144,7 @@ TEST_F(PurchaseOrderPageTest, AnOverpaidOrderOwesNothingAndListsItsPaymentsNewes
             QStringLiteral("Feb 15, 2025|Card · CHQ-7|৳200.00"));
   EXPECT_EQ(rowText(QStringLiteral("po-detail-line-0")),
             QStringLiteral("Basmati rice|2 kg|৳100.00|৳200.00"));
-  EXPECT_EQ(rowText(QStringLiteral("po-detail-line-1")),
-            QStringLiteral("#99|3|৳10.00|৳30.00"));
+  EXPECT_EQ(rowText(QStringLiteral("po-detail-line-1")), QStringLiteral("#99|3|৳10.00|৳30.00"));
   // The order's total, not the sum of its lines.
   EXPECT_EQ(shown("po-detail-grand-total"), QStringLiteral("৳1,000.00"));
 }
@@ -207,7 +206,8 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
                                      isoDate().toStdString() +
                                      R"(","reference":null,"notes":null})");
   // The page shows the new paid amount and status.
-  ASSERT_TRUE(waitUntil([this] { return page->order() && page->order()->paymentStatus == "paid"; }));
+  ASSERT_TRUE(
+      waitUntil([this] { return page->order() && page->order()->paymentStatus == "paid"; }));
   settleEvents(2);
   EXPECT_EQ(shown("po-due"), QStringLiteral("৳0.00"));
   EXPECT_EQ(find<QPushButton>("po-detail-pay"), nullptr);
@@ -248,7 +248,8 @@ TEST_F(PurchaseOrderPageTest, APaymentWhoseAnswerWasLostLandsOnce) {
   EXPECT_EQ(store["purchaseOrders"][1]["paidAmount"], "150.00");
   // Every attempt carried the same key.
   std::set<std::string> keys;
-  for (const auto &request : server.requestsTo("POST", "/api/tenant/purchase-orders/21/record-payment"))
+  for (const auto &request :
+       server.requestsTo("POST", "/api/tenant/purchase-orders/21/record-payment"))
     keys.insert(request.header("x-idempotency-key"));
   EXPECT_EQ(keys.size(), 1u);
   ASSERT_TRUE(waitUntil([this] { return page->order() && page->order()->paidAmount == 150; }));

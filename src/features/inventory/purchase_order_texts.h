@@ -77,6 +77,16 @@ inline constexpr BilingualText referenceLabel{"Reference # (optional)", "রে�
 inline constexpr BilingualText referenceHint{"Reference #", "রেফারেন্স #"};
 inline constexpr BilingualText optionalNote{"Optional note", "ঐচ্ছিক নোট"};
 
+// The orders list.
+inline constexpr BilingualText searchOrders{"Search purchase orders…", "পারচেজ অর্ডার খুঁজুন…"};
+inline constexpr BilingualText noOrdersYet{"No purchase orders yet", "এখনও কোনো পারচেজ অর্ডার নেই"};
+inline constexpr BilingualText ordersEmptyMessage{"Record stock purchases from your suppliers.",
+                                                  "আপনার সাপ্লায়ারদের কাছ থেকে স্টক ক্রয় রেকর্ড করুন।"};
+inline constexpr BilingualText deleteOrderMessage{
+    "This will permanently delete the purchase order.", "এটি পারচেজ অর্ডারটি স্থায়ীভাবে মুছে ফেলবে।"};
+inline constexpr BilingualText date{"Date", "তারিখ"};
+inline constexpr BilingualText payment{"Payment", "পেমেন্ট"};
+
 // "Order details", "Due", "Full due" and "No payments recorded yet." are rendered on purpose
 // unlike the sales orders' texts, so they stay out of the drift check.
 inline constexpr const BilingualText *kEntries[] = {

@@ -145,8 +145,18 @@ void addPurchaseOrderDemo(Json &store) {
     {"purchaseOrderId": 3, "paymentMethodId": 1, "amount": "550.00", "paymentDate": "2025-06-05",
      "reference": null, "notes": null}
   ])");
-  if (!store.contains("requisitions")) store["requisitions"] = Json::array();
-  if (!store.contains("requisitionItems")) store["requisitionItems"] = Json::array();
+  if (!store.contains("requisitions"))
+    store["requisitions"] = Json::parse(R"([
+      {"id": 1, "branchId": 1, "requisitionNumber": "REQ-20250602-0001", "requestedBy": 1,
+       "requisitionDate": "2025-06-02", "status": "approved", "purchaseOrderId": null,
+       "notes": null}
+    ])");
+  if (!store.contains("requisitionItems"))
+    store["requisitionItems"] = Json::parse(R"([
+      {"id": 1, "requisitionId": 1, "inventoryItemId": 1, "quantity": "25.00", "notes": null},
+      {"id": 2, "requisitionId": 1, "inventoryItemId": 4, "quantity": "10.00",
+       "notes": "Same brand as last time"}
+    ])");
 }
 
 } // namespace kordal::fake::detail
