@@ -3,9 +3,9 @@
 // a payment from a row, and a new order whose page replaces the form.
 #include "features/inventory/purchase_orders_screen.h"
 
+#include "features/inventory/inventory_document.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
-#include "features/inventory/inventory_document.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
@@ -60,8 +60,8 @@ protected:
     return keyed;
   }
   QString subtitle(PurchaseOrdersScreen *list) const {
-    auto *label = list->frame()->header()->findChild<QLabel *>(
-        QStringLiteral("page-header-subtitle"));
+    auto *label =
+        list->frame()->header()->findChild<QLabel *>(QStringLiteral("page-header-subtitle"));
     return label ? label->text() : QString();
   }
   std::size_t listReads() const { return server.requestsTo("GET", kOrderList).size(); }

@@ -51,8 +51,8 @@ StatusTone badgeTone(OrderTone tone) {
 }
 
 QWidget *badge(AppState &state, const OrderLabel &label, const QString &key) {
-  auto *shown =
-      new StatusBadge(state.bilingual(label.en, label.bn), badgeTone(label.tone), BadgeSize::sm, true);
+  auto *shown = new StatusBadge(state.bilingual(label.en, label.bn), badgeTone(label.tone),
+                                BadgeSize::sm, true);
   shown->setObjectName(key);
   return shown;
 }
@@ -125,7 +125,10 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(AppState &state, QWidget *parent)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
   _slice = std::make_unique<StateSlice<Watched>>(
-      this, state, [](const AppState &s) { return Watched{s.locale(), s.sessionHandle()}; },
+      this, state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.sessionHandle()};
+      },
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
@@ -239,10 +242,10 @@ QCoro::Task<> PurchaseOrdersScreen::_confirmDelete(PurchaseOrder order) {
   ConfirmDialog::Action action = [state, id, number, messenger, self] {
     return deleteOrder(*state, id, number, messenger, self);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, _state, _state.bilingual(InventoryText::areYouSure),
-      _state.bilingual(PurchaseOrderText::deleteOrderMessage),
-      _state.bilingual(PurchaseOrderText::deleteLabel), action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, _state, _state.bilingual(InventoryText::areYouSure),
+                                 _state.bilingual(PurchaseOrderText::deleteOrderMessage),
+                                 _state.bilingual(PurchaseOrderText::deleteLabel), action);
   Q_UNUSED(confirmed);
 }
 
@@ -257,7 +260,8 @@ QList<QWidget *> PurchaseOrdersScreen::_rowActions(const PurchaseOrder &order) {
                                               rowPath(id) + QStringLiteral("/record-payment"));
     QToolButton *pay = rowActionButton(
         kitIcon(KitIcon::wallet, toneColor(StatusTone::success)), QStringLiteral("po-pay-") + n,
-        refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)), [self, order] {
+        refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)),
+        [self, order] {
           if (self) fireAndForget(self->_pay(order), QStringLiteral("Purchase order payment"));
         },
         toneColor(StatusTone::success));
@@ -265,8 +269,8 @@ QList<QWidget *> PurchaseOrdersScreen::_rowActions(const PurchaseOrder &order) {
     actions << pay;
   }
   actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface),
-                             QStringLiteral("po-view-") + n,
-                             _state.bilingual(InventoryText::view), [self, id] {
+                             QStringLiteral("po-view-") + n, _state.bilingual(InventoryText::view),
+                             [self, id] {
                                if (self)
                                  fireAndForget(self->_open(id), QStringLiteral("Purchase order"));
                              });
@@ -326,8 +330,8 @@ QList<AdminColumn> PurchaseOrdersScreen::_columns() {
   total.key = QStringLiteral("total");
   total.label = state->bilingual(PurchaseOrderText::total);
   total.cell = [](const Json &row) -> QWidget * {
-    return cell(line(formatMoney(PurchaseOrder::fromJson(row).total), 13, 800,
-                     ColorRole::onSurface));
+    return cell(
+        line(formatMoney(PurchaseOrder::fromJson(row).total), 13, 800, ColorRole::onSurface));
   };
   total.value = [](const Json &row) { return Json(PurchaseOrder::fromJson(row).total); };
   total.sortable = true;
@@ -337,8 +341,8 @@ QList<AdminColumn> PurchaseOrdersScreen::_columns() {
   paid.key = QStringLiteral("paidAmount");
   paid.label = state->bilingual(PurchaseOrderText::paid);
   paid.cell = [](const Json &row) -> QWidget * {
-    return cell(line(formatMoney(PurchaseOrder::fromJson(row).paidAmount), 13, 400,
-                     ColorRole::onSurface));
+    return cell(
+        line(formatMoney(PurchaseOrder::fromJson(row).paidAmount), 13, 400, ColorRole::onSurface));
   };
   paid.value = [](const Json &row) { return Json(PurchaseOrder::fromJson(row).paidAmount); };
   paid.sortable = true;
