@@ -66,6 +66,8 @@
 // expenses
 #include "features/expenses/expenses_screen.h"
 
+#include "features/inventory/purchase_orders_screen.h"
+
 namespace kordal {
 
 void registerAppScreens() {
@@ -210,6 +212,10 @@ void registerAppScreens() {
   // Attendance.
   registerModuleScreen(QStringLiteral("attendance-admin"),
                        [](AppState &state) -> QWidget * { return new AttendanceScreen(state); });
+  // Purchase orders.
+  registerModuleScreen(QStringLiteral("purchase-orders"), [](AppState &state) -> QWidget * {
+    return new PurchaseOrdersScreen(state);
+  });
 }
 
 RootScreens appRootScreens() {

@@ -46,6 +46,8 @@
 #include "features/settings/settings_payments_texts.h"
 // support
 #include "features/support/support_texts.h"
+// purchase orders
+#include "features/inventory/purchase_order_texts.h"
 
 // staff
 #include "features/staff/leave_texts.h"
@@ -117,6 +119,7 @@ std::vector<NamedTable> allTables() {
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
+      {"purchase_orders", purchaseOrderTextEntries()},
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"attendance", attendanceTextEntries()},

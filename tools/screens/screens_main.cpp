@@ -30,6 +30,8 @@
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_items_screen.h"
+#include "features/inventory/purchase_order_detail.h"
+#include "features/inventory/purchase_order_form.h"
 #include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -1136,6 +1138,39 @@ int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, con
   return failures;
 }
 
+// The purchase order form (new, edit, from a requisition), a part-paid order's page and the
+// payment sheet over it.
+int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out,
+                       const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state), out,
+                QStringLiteral("po-form-new-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state, 2), out,
+                QStringLiteral("po-form-edit-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state, std::nullopt, 1), out,
+                QStringLiteral("po-form-requisition-%1").arg(tag)))
+    ++failures;
+  auto *page = new PurchaseOrderDetailScreen(state, 2);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("po-detail-%1").arg(tag))) ++failures;
+  QCoro::Task<> paying = page->_pay();
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("po-payment-sheet-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!paying.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The settings pages the session may open, each as its entry opens it: all of them in one look,
 // the ones with a screen of their own in the others (each picture costs run time).
 int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
@@ -1787,6 +1822,9 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveStockScreens(navigator, *state, out, tag);
       failures += saveDiscounts(navigator, *state, out, tag);
+      // The purchase order form, page and payment sheet, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += savePurchaseOrders(navigator, *state, out, tag);
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
       // The role and marketplace forms, once per language.

@@ -497,6 +497,7 @@ Json FakeApi::demoData() {
   detail::addStockDocumentDemo(store);
   detail::addLeaveDemo(store);
   detail::addAttendanceDemo(store);
+  detail::addPurchaseOrderDemo(store);
   detail::addOutletCashDemo(store);
   detail::addRolesDemo(store);
   return store;

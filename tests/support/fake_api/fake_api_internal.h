@@ -106,6 +106,10 @@ void installGeneralSettingsRoutes(FakeApi &api);
 // Payment methods as an array with ledger balances, transfers and the ledger's list
 // (fake_api_settings_payments.cpp).
 void installPaymentMethodRoutes(FakeApi &api);
+// Purchase orders with their lines and payments, record-payment once per idempotency key, and
+// the requisition reads and PUT (fake_api_purchase_orders.cpp); their demo rows.
+void installPurchaseOrderRoutes(FakeApi &api);
+void addPurchaseOrderDemo(Json &store);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
 // Leave applications and their review, leave types, balances and the own leave routes

@@ -422,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
   detail::installPaymentMethodRoutes(*this);
+  detail::installPurchaseOrderRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installLeaveRoutes(*this);
   detail::installAttendanceRoutes(*this);
