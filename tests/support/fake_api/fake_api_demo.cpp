@@ -496,6 +496,7 @@ Json FakeApi::demoData() {
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
   detail::addOutletCashDemo(store);
+  detail::addWebsiteDemo(store);
   return store;
 }
 

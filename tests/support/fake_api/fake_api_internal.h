@@ -112,4 +112,8 @@ void installOutletCashRoutes(FakeApi &api);
 Json outletCashSnapshot(const Json &store, const std::string &today);
 void addOutletCashDemo(Json &store);
 
+// The domains answer and the demo's storefront entries (fake_api_settings_website.cpp).
+void installWebsiteSettingsRoutes(FakeApi &api);
+void addWebsiteDemo(Json &store);
+
 } // namespace kordal::fake::detail

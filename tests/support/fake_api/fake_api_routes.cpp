@@ -425,6 +425,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installGeneralSettingsRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installOutletCashRoutes(*this);
+  detail::installWebsiteSettingsRoutes(*this);
 }
 
 namespace detail {
