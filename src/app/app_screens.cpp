@@ -53,6 +53,7 @@
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
 #include "features/settings/settings_vat_screen.h"
+#include "features/settings/settings_website_screen.h"
 // staff
 #include "features/staff/employees_screen.h"
 // expenses
@@ -180,6 +181,7 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("general"), &GeneralSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
+  registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

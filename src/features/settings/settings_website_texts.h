@@ -28,6 +28,7 @@ inline constexpr BilingualText accentColor{"Accent color", "অ্যাকস�
 inline constexpr BilingualText accentHelp{"Optional — overrides the theme's default accent.",
                                           "ঐচ্ছিক — থিমের ডিফল্ট অ্যাকসেন্ট রঙের বদলে বসে।"};
 inline constexpr BilingualText accentHint{"Theme default", "থিমের ডিফল্ট"};
+inline constexpr BilingualText reset{"Reset", "রিসেট"};
 inline constexpr BilingualText accentError{
     "Enter a colour like #c2410c, or clear it to use the theme default.",
     "#c2410c-এর মতো একটি রং লিখুন, অথবা থিমের ডিফল্ট রং রাখতে খালি করুন।"};
@@ -42,7 +43,7 @@ inline constexpr BilingualText heroSubtitle{"Subtitle", "সাবটাইট�
 inline constexpr BilingualText heroSubtitleHint{
     "Fresh ingredients, made to order, brought to your door.",
     "তাজা উপকরণ, অর্ডার অনুযায়ী রান্না, পৌঁছে যায় আপনার দরজায়।"};
-inline constexpr BilingualText buttonText{"Button text", "বাটনের লেখা"};
+inline constexpr BilingualText buttonLabel{"Button text", "বাটনের লেখা"};
 inline constexpr BilingualText buttonTextHint{"Order Now", "এখনই অর্ডার করুন"};
 inline constexpr BilingualText heroImage{"Hero image", "হিরো ছবি"};
 
@@ -103,6 +104,8 @@ inline constexpr BilingualText quoteHint{"Best biryani in town — always fresh!
                                          "শহরের সেরা বিরিয়ানি — সবসময় তাজা!"};
 inline constexpr BilingualText addTestimonial{"Add testimonial", "মতামত যোগ করুন"};
 
+inline constexpr BilingualText remove{"Remove", "সরান"};
+
 inline constexpr BilingualText saved{"Website updated", "ওয়েবসাইট আপডেট হয়েছে"};
 inline constexpr BilingualText templateApplied{"Template applied — review and Save",
                                                "টেমপ্লেট প্রয়োগ হয়েছে — দেখে সেভ করুন"};
@@ -130,6 +133,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &accentColor,
     &accentHelp,
     &accentHint,
+    &reset,
     &accentError,
     &heroCard,
     &heroCardLine,
@@ -137,7 +141,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &headlineHint,
     &heroSubtitle,
     &heroSubtitleHint,
-    &buttonText,
+    &buttonLabel,
     &buttonTextHint,
     &heroImage,
     &aboutCard,
@@ -178,6 +182,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &quote,
     &quoteHint,
     &addTestimonial,
+    &remove,
     &saved,
     &templateApplied,
     &order,

@@ -86,6 +86,18 @@ struct WebsiteTemplate {
 // The six templates, in the order of the cards.
 const QList<WebsiteTemplate> &websiteTemplates();
 
+// The miniature storefront of the template preview: its fixed colours and the example address
+// in its browser bar.
+namespace WebsitePreviewColor {
+inline constexpr QRgb browserBar = 0xFF262626;
+inline constexpr QRgb hero = 0xFF0A0A0A;
+inline constexpr QRgb red = 0xFFEF4444;
+inline constexpr QRgb amber = 0xFFFBBF24;
+inline constexpr QRgb green = 0xFF10B981;
+inline constexpr QRgb ink = 0xFFFFFFFF;
+} // namespace WebsitePreviewColor
+inline constexpr char kWebsitePreviewAddress[] = "spice-garden.kordal.app";
+
 // The storefront content document.
 struct WebsiteContent {
   QString heroTitle;
