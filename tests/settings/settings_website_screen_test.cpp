@@ -531,6 +531,39 @@ TEST_F(WebsiteSettingsTest, NoStorefrontButtonWhenTheAddressIsMissing) {
   }
 }
 
+TEST_F(WebsiteSettingsTest, OfflineShowsTheStoredCopyAndRefusesTheSave) {
+  startSync();
+  goOffline();
+  {
+    // No stored copy yet: nothing to show, nothing may be written over the storefront.
+    auto *page = open();
+    EXPECT_FALSE(page->frame()->errorPanel() && page->frame()->errorPanel()->isVisible());
+    EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+    delete page;
+    settleEvents(2);
+  }
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return state->isOnline(); }));
+  setContent(Json{{"heroTitle", "Stored"}}, "emerald");
+  delete open(); // stores the copies
+  settleEvents(2);
+  connectivity.setOnline(false);
+  ASSERT_TRUE(waitUntil([&] { return !state->isOnline(); }));
+  auto *page = open();
+  EXPECT_EQ(page->themeId(), "emerald");
+  EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Stored");
+  EXPECT_FALSE(page->frame()->errorPanel() && page->frame()->errorPanel()->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return !page->storefrontAddress().isEmpty(); }));
+  type(QStringLiteral("website-heroTitle"), QStringLiteral("Edited offline"));
+  press("settings-save");
+  ASSERT_TRUE(waitUntil([&] { return !page->saving(); }));
+  EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty());
+  EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Something went wrong · This change is "
+                                                        "written straight to the server")))
+      << messages.last().toStdString();
+  EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Edited offline");
+}
+
 } // namespace
 } // namespace kordal
 
