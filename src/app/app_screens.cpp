@@ -58,6 +58,7 @@
 
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
+#include "features/settings/settings_website_screen.h"
 // staff
 #include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
@@ -195,6 +196,7 @@ void registerAppScreens() {
   // Payment methods, transfers between them and their transactions.
   registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
+  registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

@@ -25,6 +25,7 @@
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_texts.h"
+#include "features/settings/settings_website_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
@@ -128,6 +129,7 @@ std::vector<NamedTable> allTables() {
       {"settings_marketplaces", settingsMarketplacesTextEntries()},
       {"leave", leaveTextEntries()},
       {"settings-payments", settingsPaymentsTextEntries()},
+      {"settings_website", settingsWebsiteTextEntries()},
   };
 }
 

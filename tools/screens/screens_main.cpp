@@ -62,6 +62,7 @@
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 #include "features/staff/attendance_screen.h"
+#include "features/settings/settings_website_screen.h"
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
@@ -1261,6 +1262,40 @@ int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &o
   return failures;
 }
 
+// The storefront page beyond the index's look: wide (the other looks), narrow, and the preview of
+// a template over the page.
+int saveWebsiteSettings(Navigator &navigator, AppState &state, const QString &out,
+                        const QString &tag) {
+  int failures = 0;
+  if (tag != QLatin1String("en-light") &&
+      !savePage(navigator, new WebsiteSettingsScreen(state), out,
+                QStringLiteral("settings-website-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new WebsiteSettingsScreen(state), out,
+                QStringLiteral("settings-website-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new WebsiteSettingsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(300);
+  QCoro::Task<> preview = page->previewTemplate(QStringLiteral("biryani-kebab"));
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("settings-website-preview-%1").arg(tag))) ++failures;
+  if (auto *close =
+          navigator.window()->findChild<QPushButton *>(QStringLiteral("website-preview-close")))
+    close->click();
+  while (!preview.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The feedback page on a narrow window, and (two looks) with no reviews; the wide page is
 // the module's picture.
 int saveFeedback(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
@@ -1836,6 +1871,9 @@ int main(int argc, char **argv) {
       }
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPayments(navigator, *state, out, tag);
+      // The storefront page's other looks and its template preview, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveWebsiteSettings(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
@@ -1910,6 +1948,9 @@ int main(int argc, char **argv) {
         ++failures;
       if (!savePage(navigator, new VatSettingsScreen(*state), out,
                     QStringLiteral("settings-vat-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new WebsiteSettingsScreen(*state), out,
+                    QStringLiteral("settings-website-demo-en-light")))
         ++failures;
       run(state->logout());
       settle(100);

@@ -500,6 +500,7 @@ Json FakeApi::demoData() {
   detail::addPurchaseOrderDemo(store);
   detail::addOutletCashDemo(store);
   detail::addRolesDemo(store);
+  detail::addWebsiteDemo(store);
   return store;
 }
 

@@ -132,4 +132,8 @@ void addRolesDemo(Json &store);
 void installAttendanceRoutes(FakeApi &api);
 void addAttendanceDemo(Json &store);
 
+// The domains answer and the demo's storefront entries (fake_api_settings_website.cpp).
+void installWebsiteSettingsRoutes(FakeApi &api);
+void addWebsiteDemo(Json &store);
+
 } // namespace kordal::fake::detail

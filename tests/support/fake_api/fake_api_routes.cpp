@@ -428,6 +428,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installAttendanceRoutes(*this);
   detail::installOutletCashRoutes(*this);
   detail::installRolesAndMarketplacesRoutes(*this);
+  detail::installWebsiteSettingsRoutes(*this);
 }
 
 namespace detail {
