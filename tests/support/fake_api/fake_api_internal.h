@@ -101,5 +101,7 @@ Json demoFeedback();
 // VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
 // (fake_api_settings_general.cpp).
 void installGeneralSettingsRoutes(FakeApi &api);
+// Kitchen stations (list, add, delete, print status) and the outlet settings.
+void installSettingsKitchenRoutes(FakeApi &api);
 
 } // namespace kordal::fake::detail

@@ -324,7 +324,6 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/branches", "branches"},
       {"/api/tenant/categories", "categories"},
       {"/api/tenant/menu-items", "menuItems"},
-      {"/api/tenant/kitchens", "kitchens"},
       {"/api/tenant/tables", "tables"},
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
@@ -421,6 +420,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
+  detail::installSettingsKitchenRoutes(*this);
 }
 
 namespace detail {
