@@ -87,8 +87,8 @@ std::optional<Run> runOnce(xcb_connection_t *x, const QString &home) {
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) {
     std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-                             const_cast<char *>("-s"),
-                             const_cast<char *>("-screen 0 1920x1080x24"), argv[0]};
+                             const_cast<char *>("-s"), const_cast<char *>("-screen 0 1920x1080x24"),
+                             argv[0]};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execvp("xvfb-run", args.data());

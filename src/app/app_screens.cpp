@@ -53,6 +53,10 @@
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_loyalty_screen.h"
 #include "features/settings/settings_vat_screen.h"
+// staff
+#include "features/staff/employees_screen.h"
+// expenses
+#include "features/expenses/expenses_screen.h"
 
 namespace kordal {
 
@@ -179,6 +183,12 @@ void registerAppScreens() {
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
+  // Staff accounts.
+  registerModuleScreen(QStringLiteral("employees"),
+                       [](AppState &state) -> QWidget * { return new StaffScreen(state); });
+  // Expenses.
+  registerModuleScreen(QStringLiteral("expenses"),
+                       [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
 }
 
 RootScreens appRootScreens() {

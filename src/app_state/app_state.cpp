@@ -555,6 +555,14 @@ QCoro::Task<> AppState::refreshAll() {
   }
 }
 
+QCoro::Task<> AppState::refreshAfterWrite() {
+  if (_refreshing) {
+    _refreshAgain = true;
+    co_return;
+  }
+  co_await refreshAll();
+}
+
 QCoro::Task<> AppState::downloadRow(QString tenant, QString cacheKey, QString scopedKey,
                                     QString path) {
   ApiResponse response = co_await _api->request(path, backgroundRead());

@@ -241,6 +241,8 @@ public:
   static bool demoAllows(const QString &method, const QString &path);
 
   QCoro::Task<> refreshAll();
+  // After a write: refreshAll, or one more run after the one that is running.
+  QCoro::Task<> refreshAfterWrite();
   QCoro::Task<> syncOfflineData(bool background = false);
   QCoro::Task<bool> manualRefresh();
   // Runs the sync engine now, then reloads the outbox state.

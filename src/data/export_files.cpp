@@ -73,9 +73,9 @@ QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes) {
     throw ExportError(QStringLiteral("Could not read ") + path + QStringLiteral(": ") +
                       file.errorString());
   if (maxBytes >= 0 && bytes.size() > maxBytes)
-    throw ExportError(QStringLiteral("Could not read ") + path +
-                      QStringLiteral(": the file is larger than ") + QString::number(maxBytes) +
-                      QStringLiteral(" bytes"));
+    throw PickedFileTooLarge(QStringLiteral("Could not read ") + path +
+                             QStringLiteral(": the file is larger than ") +
+                             QString::number(maxBytes) + QStringLiteral(" bytes"));
   co_return bytes;
 }
 

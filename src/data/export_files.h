@@ -15,6 +15,11 @@ class ExportError : public std::runtime_error {
 public:
   explicit ExportError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
+// A picked file that holds more than the bytes its reader allows.
+class PickedFileTooLarge : public ExportError {
+public:
+  using ExportError::ExportError;
+};
 
 // "<prefix>_<yyyy-MM-dd>.csv" for the given day (today's local date by default).
 QString exportFileName(const QString &prefix, QDate day = QDate::currentDate());
@@ -33,8 +38,8 @@ QCoro::Task<QString> saveExportBytes(QString fileName, QByteArray bytes);
 QString writeExportFile(const QString &fileName, const QByteArray &bytes);
 
 // The whole content of a file the user picked. Throws ExportError when it cannot be read, or
-// when maxBytes is not negative and the file holds more than maxBytes (only maxBytes + 1 bytes
-// are read then).
+// when maxBytes is not negative and the file holds more than maxBytes (PickedFileTooLarge; only
+// maxBytes + 1 bytes are read then).
 QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes = -1);
 
 } // namespace kordal

@@ -68,12 +68,9 @@ void setGtkThemeVariant(QWindow *window, FrameScheme scheme) {
 
 FrameScheme frameSchemeOf(uint portalValue) {
   switch (portalValue) {
-  case 1:
-    return FrameScheme::dark;
-  case 2:
-    return FrameScheme::light;
-  default:
-    return FrameScheme::unchanged;
+  case 1: return FrameScheme::dark;
+  case 2: return FrameScheme::light;
+  default: return FrameScheme::unchanged;
   }
 }
 
@@ -86,8 +83,7 @@ struct TitleBarTheme::Native : QAbstractNativeEventFilter {
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
   ~Native() override {
-    if (QCoreApplication::instance())
-      QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
   }
   bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
     if (eventType != "windows_generic_MSG") return false;
@@ -127,8 +123,8 @@ void TitleBarTheme::_start() {
 }
 
 void TitleBarTheme::_readOne() {
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                     QStringLiteral("ReadOne"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadOne"));
   call << kGroup << kKey;
   auto *watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call, 5000), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {

@@ -21,7 +21,7 @@ namespace kordal {
 
 namespace {
 
-constexpr int kRoleCount = 12;
+constexpr int kRoleCount = 13;
 
 const char kSizeProperty[] = "kordalSize";
 const char kWeightProperty[] = "kordalWeight";
@@ -73,6 +73,7 @@ QString roleInkName(ColorRole role) {
   case ColorRole::divider: return QStringLiteral("divider");
   case ColorRole::navigationIndicator: return QStringLiteral("navigationIndicator");
   case ColorRole::secondaryText: return QStringLiteral("grey");
+  case ColorRole::warning: return QStringLiteral("warning");
   }
   return {};
 }
@@ -90,6 +91,7 @@ constexpr ColorRole kAllRoles[kRoleCount] = {
     ColorRole::divider,
     ColorRole::navigationIndicator,
     ColorRole::secondaryText,
+    ColorRole::warning,
 };
 
 constexpr StatusTone kAllTones[] = {StatusTone::neutral, StatusTone::primary, StatusTone::success,
@@ -133,6 +135,7 @@ Theme::Theme(ThemeMode mode) : _mode(mode) {
   // Dark: the light theme's amber at 20 %, not the dark primary.
   set(ColorRole::navigationIndicator, QColor::fromRgba(dark ? 0x33D88A28 : 0xFFF1EBDD));
   set(ColorRole::secondaryText, QColor::fromRgba(kSecondaryTextGrey));
+  set(ColorRole::warning, QColor::fromRgba(dark ? 0xFFE3A44E : 0xFFA8582A));
 
   const QColor page = color(ColorRole::pageBackground);
   const QColor surface = color(ColorRole::surface);

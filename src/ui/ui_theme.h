@@ -42,6 +42,7 @@ enum class ColorRole {
   divider,
   navigationIndicator,
   secondaryText, // the same grey in both themes
+  warning,       // amounts not set or still owed
 };
 
 // Secondary text, captions, axis labels and inactive crumbs in both themes.
@@ -68,7 +69,7 @@ private:
   explicit Theme(ThemeMode mode);
 
   ThemeMode _mode;
-  QColor _colors[12];
+  QColor _colors[13];
   QPalette _palette;
 };
 

@@ -99,10 +99,9 @@ protected:
   }
   void startPortal() {
     ASSERT_TRUE(_portalBus->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    ASSERT_TRUE(_portalBus->registerObject(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                           &portal,
-                                           QDBusConnection::ExportAllSlots |
-                                               QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(_portalBus->registerObject(
+        QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
   }
   // The window's _GTK_THEME_VARIANT; "" when unset or not on X11.
   QByteArray variant() {

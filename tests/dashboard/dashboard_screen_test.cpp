@@ -1,7 +1,9 @@
 #include "features/dashboard/dashboard.h"
+#include "features/reports/report_screen.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_charts.h"
 #include "ui/ui_motion.h"
+#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_spinner.h"
@@ -291,6 +293,50 @@ TEST_F(DashboardPage, TopItemSlotsLastAsLongAsThePage) {
   EXPECT_EQ(donut->segments()[1].color, palette.series[0]);
   EXPECT_EQ(donut->segments()[2].color, palette.series[2]);
   EXPECT_EQ(donut->shownCaption(), "sold across the top 3");
+}
+
+class DashboardCashCard : public DashboardPage {};
+
+TEST_F(DashboardCashCard, ShowsTheSnapshotsBlocksAndOpensTheSettlementReport) {
+  auto *root = new QWidget;
+  window->resize(1280, 900);
+  auto *navigator = new Navigator(root, window.get());
+  navigator->resize(1280, 900);
+  screen = new DashboardScreen(*state, root);
+  screen->resize(1280, 900);
+  window->show();
+  navigator->show();
+  setSnapshot(R"({"outletCash": {"day": "2025-06-15", "settlementEnabled": true,
+      "outlets": [{"branchId": 1, "name": "Dhanmondi", "drawer": 1200},
+                  {"branchId": 2, "name": "Gulshan", "drawer": -80}]}})");
+  auto cardOf = [this] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return one("dashboard-outlet-cash");
+  };
+  QWidget *card = cardOf();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(texts("dashboard-panel-title", card), QStringList{u8("Cash & settlement — today")});
+  EXPECT_EQ(texts("outlet-cash-drawer-2", card), QStringList{u8("-৳80")});
+  auto *settlement = card->findChild<QPushButton *>(QStringLiteral("outlet-cash-settlement"));
+  ASSERT_NE(settlement, nullptr);
+  settlement->click();
+  ASSERT_TRUE(waitUntil([navigator] { return navigator->canPop(); }));
+  auto *report = qobject_cast<ReportScreen *>(navigator->currentPage());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->report().id, QStringLiteral("outlet-settlement"));
+  navigator->pop();
+  settleEvents(3);
+
+  // Without settlement: the drawer's own title and no button.
+  setSnapshot(R"({"outletCash": {"settlementEnabled": false, "singleOutlet": true,
+      "outlets": [{"branchId": 1, "name": "Dhanmondi"}]}})");
+  card = cardOf();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(texts("dashboard-panel-title", card), QStringList{u8("Cash in drawer — today")});
+  EXPECT_FALSE(card->findChild<QPushButton *>(QStringLiteral("outlet-cash-settlement")));
+  // An unreadable snapshot: no card once loaded.
+  setSnapshot(R"({"outletCash": {"outlets": [{"branchId": 0}]}})");
+  EXPECT_EQ(cardOf(), nullptr);
 }
 
 } // namespace

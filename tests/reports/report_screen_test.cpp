@@ -117,9 +117,11 @@ TEST_F(ReportScreenTest, DayAndUndatedReportsAskForTheirOwnQuery) {
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].query, "date=2025-06-15");
   EXPECT_TRUE(find<QPushButton>("report-chip-today")->isChecked());
-  // Until its builder lands, the day-close report has no figures or tables.
-  EXPECT_EQ(labelText("report-no-data"), reportText("No data available"));
-  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
+  // The day close of that date: four drawer figures and six of the day's sales.
+  EXPECT_TRUE(find<QWidget>("report-stat-9"));
+  EXPECT_FALSE(find<QWidget>("report-stat-10"));
+  EXPECT_FALSE(find<QLabel>("report-no-data"));
+  EXPECT_TRUE(find<QToolButton>("report-export")->isEnabled());
   delete screen;
   open("stock");
   reads = server.requestsTo("GET", "/api/tenant/reports/stock");
@@ -127,6 +129,17 @@ TEST_F(ReportScreenTest, DayAndUndatedReportsAskForTheirOwnQuery) {
   EXPECT_EQ(reads[0].query, "");
   EXPECT_FALSE(find<QPushButton>("report-chip-today"));
   EXPECT_FALSE(find<QPushButton>("report-from"));
+}
+
+TEST_F(ReportScreenTest, CoversWithoutGuestCountsShowOnlyTheNotice) {
+  server.withStore([](Json &store) { store["reportVariants"]["covers"] = "no-covers"; });
+  open("covers");
+  EXPECT_EQ(labelText("report-notice-title"), reportText("No guest counts recorded yet"));
+  auto *icon = find<QLabel>("report-notice-icon");
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(icon->pixmap().isNull());
+  EXPECT_FALSE(find<QWidget>("report-stats"));
+  EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
 }
 
 TEST_F(ReportScreenTest, AServerErrorWithoutDataShowsItsText) {

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,26 @@ TEST_F(ReportTableTest, ShowsAtMostThreeHundredRowsAtFullHeight) {
       EXPECT_FALSE(table.table()->item(0, 0)->textAlignment() & Qt::AlignRight);
     }
   }
+}
+
+// Thirteen columns do not fit a wide window at their headers' width: each keeps its header
+// whole and the table scrolls sideways.
+TEST_F(ReportTableTest, ManyColumnsKeepTheirHeadersWholeAndScrollSideways) {
+  const ReportContent shifts = buildReportContent(
+      [](const BilingualText &text) { return text.english(); }, QStringLiteral("shifts"),
+      Json{{"shifts", Json::array({Json{{"id", 1}, {"covers", 2}, {"coveredBills", 1}}})}});
+  ASSERT_EQ(shifts.sheets.at(0).columns.size(), 13u);
+  wide.show();
+  auto *layout = new QVBoxLayout(&wide);
+  auto *table = new ReportTable(*state, shifts.sheets[0], {}, &wide);
+  layout->addWidget(table);
+  settleEvents(5);
+  QHeaderView *headers = table->table()->horizontalHeader();
+  int widest = 0;
+  for (int c = 0; c < 13; ++c) widest = std::max(widest, headers->sectionSizeHint(c));
+  for (int c = 0; c < 13; ++c) EXPECT_GE(headers->sectionSize(c), widest) << c;
+  EXPECT_GT(headers->length(), table->table()->viewport()->width());
+  wide.hide();
 }
 
 TEST_F(ReportTableTest, AnActionThatChangedTheRowReloadsOnceAndOtherwiseNever) {

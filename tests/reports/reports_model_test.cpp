@@ -381,8 +381,8 @@ TEST(SalesReport, PayModeRowsAndFlattenedOutlets) {
   EXPECT_EQ(cells(given.sheets[6], 1)[1], QStringLiteral("Not configured"));
 }
 
-TEST(ReportViews, IdsOutsideTheSalesReportGiveNoContentYet) {
-  for (const char *id : {"nope", "", "Sales", "day-close", "customer-dues"}) {
+TEST(ReportViews, IdsOutsideTheCatalogueGiveNoContent) {
+  for (const char *id : {"nope", "", "Sales", "day-close ", "customer_dues"}) {
     const ReportContent content = buildReportContent(kEnglish, id, parsed(R"({"totals":{}})"));
     EXPECT_TRUE(content.stats.empty()) << id;
     EXPECT_TRUE(content.sheets.empty()) << id;

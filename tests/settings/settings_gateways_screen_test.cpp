@@ -94,7 +94,7 @@ TEST_F(GatewaysTest, SecretsStayBlankAndMarksFollowTheStatus) {
   // A card made straight from a row whose credentials hold a secret still shows none.
   GatewayCard::Fields fields;
   fields.appState = state.get();
-  fields.spec = gatewaySpecs()[0];
+  fields.gateway = gatewaySpecs()[0];
   fields.row = parseJson(std::string_view(R"({"provider": "bkash", "configured": true,
       "credentialStatus": {"appKey_set": true},
       "credentials": {"appKey": "bk-live-key", "baseUrl": "https://bk.test"}})"));

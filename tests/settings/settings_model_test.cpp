@@ -121,10 +121,10 @@ TEST(SettingsSecrets, GatewayRowsKeepOnlyTheirNonSecretCredentials) {
 TEST(SettingsGateways, CatalogueInOrder) {
   QStringList providers;
   QStringList fields;
-  for (const GatewaySpec &spec : gatewaySpecs()) {
-    providers << spec.provider;
+  for (const GatewaySpec &gateway : gatewaySpecs()) {
+    providers << gateway.provider;
     QStringList keys;
-    for (const GatewayField &field : spec.fields)
+    for (const GatewayField &field : gateway.fields)
       keys << field.key + (field.secret ? QStringLiteral("*") : QString());
     fields << keys.join(u',');
   }
@@ -132,8 +132,8 @@ TEST(SettingsGateways, CatalogueInOrder) {
   EXPECT_EQ(fields, (QStringList{"appKey*,appSecret*,username*,password*,baseUrl",
                                  "merchantId*,merchantNumber*,publicKey*,privateKey*,baseUrl",
                                  "baseUrl", ""}));
-  for (const GatewaySpec &spec : gatewaySpecs())
-    for (const GatewayField &field : spec.fields)
+  for (const GatewaySpec &gateway : gatewaySpecs())
+    for (const GatewayField &field : gateway.fields)
       EXPECT_EQ(field.defaultValue.has_value(), field.key == QLatin1String("baseUrl"));
   EXPECT_EQ(gatewaySpecFor(QStringLiteral("rocket")), nullptr);
 }

@@ -40,9 +40,14 @@
 // reports
 #include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_texts.h"
+#include "features/reports/report_views_texts.h"
+#include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
 // support
 #include "features/support/support_texts.h"
+
+// staff
+#include "features/staff/staff_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,6 +110,9 @@ std::vector<NamedTable> allTables() {
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
+      {"report-views", reportViewsTextEntries()},
+      {"staff", staffTextEntries()},
+      {"outlet-cash", outletCashTextEntries()},
   };
 }
 

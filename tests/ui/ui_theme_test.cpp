@@ -64,6 +64,8 @@ TEST(Theme, IsBuiltOncePerModeWithTheFixedRoles) {
   }
   EXPECT_EQ(light.color(ColorRole::pageBackground).rgba(), 0xFFFBF8F1u);
   EXPECT_EQ(dark.color(ColorRole::pageBackground).rgba(), 0xFF111914u);
+  EXPECT_EQ(light.color(ColorRole::warning).rgba(), 0xFFA8582Au);
+  EXPECT_EQ(dark.color(ColorRole::warning).rgba(), 0xFFE3A44Eu);
 }
 
 TEST(TextScale, FactorMultipliesTheSystemScaleAndLeavesItAloneAtOne) {

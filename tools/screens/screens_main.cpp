@@ -24,6 +24,9 @@
 #include "features/deliveries/deliveries_screen.h"
 #include "features/discounts/discounts_screen.h"
 #include "features/expenses/expense_categories_screen.h"
+#include "features/expenses/expense_form_sheet.h"
+#include "features/expenses/expenses_screen.h"
+#include "features/expenses/expenses_texts.h"
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_items_screen.h"
@@ -42,13 +45,16 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
 #include "features/printing_ui/printing_setup_editor.h"
+#include "features/reports/report_print.h"
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
+#include "features/reports/reports_texts.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_vat_screen.h"
+#include "features/staff/employees_screen.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -86,9 +92,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <cstdio>
 #include <exception>
@@ -149,6 +157,9 @@ void resizeWindow(QWidget *window, QSize size) {
 
 bool save(QWidget *widget, const QString &folder, const QString &name) {
   settle(150);
+  // A timer (a board's clock) may have changed a text in the last turn: lay it out before the
+  // picture and its check, as the next turn of the app would.
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
   const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
   QList<LayoutProblem> problems = checkLayout(widget->window());
@@ -695,6 +706,41 @@ int saveExpenseCategories(Navigator &navigator, AppState &state, const QString &
   return failures;
 }
 
+// The expenses page on a narrow window, and the form for a new expense over the page, locked as
+// the public demo sees it.
+QCoro::Task<> runDemoExpenseForm(ExpensesScreen *page, AppState *state, bool *closed) {
+  co_await showExpenseForm(page, page->branches(), page->categories(), std::nullopt,
+                           state->bilingual(ExpensesText::demoBlock), {}, page->paymentMethods(),
+                           *state, page->suppliers());
+  *closed = true;
+}
+
+int saveExpenses(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {480, 820});
+  if (!savePage(navigator, new ExpensesScreen(state), out,
+                QStringLiteral("expenses-narrow-%1").arg(tag)))
+    ++failures;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ExpensesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(300);
+  bool closed = false;
+  QCoro::Task<> shown = runDemoExpenseForm(page, &state, &closed);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("expense-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The reservations page on a narrow window, and the form for a new booking over the page.
 QCoro::Task<> runReservationForm(QWidget *context, AppState *state, Json branches, Json tables,
                                  bool *closed) {
@@ -878,8 +924,25 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The A4 print of a report page as its PDF file.
+QCoro::Task<> writeReportPdf(ReportScreen *page, AppState *state, QString path, bool *written,
+                             bool *done) {
+  try {
+    const QStringList lines =
+        reportPrintLines(*state, reportTitle(*state, page->report()), page->dates(), QString());
+    const QByteArray pdf = co_await buildReportPdf(page->content(), lines,
+                                                   state->bilingual(ReportsText::summary), page);
+    QSaveFile file(path);
+    *written = !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() &&
+               file.commit();
+  } catch (...) {
+    *written = false;
+  }
+  *done = true;
+}
+
 // The sales report from 1 January 2025 on a wide and a narrow window (the list is a module
-// picture).
+// picture), and the PDF the wide page prints.
 int saveReports(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
   int failures = 0;
   const ReportDefinition *sales = findReport(QStringLiteral("sales"));
@@ -891,14 +954,54 @@ int saveReports(Navigator &navigator, AppState &state, const QString &out, const
   for (const auto &layout : layouts) {
     resizeWindow(&navigator, layout.size);
     auto *page = new ReportScreen(state, *sales);
+    const bool wide = QLatin1String(layout.name) == QLatin1String("wide");
+    bool printed = !wide;
     if (!savePage(navigator, page, out,
                   QStringLiteral("report-sales-%1-%2").arg(QString::fromLatin1(layout.name), tag),
-                  [page] {
+                  [&, page] {
                     // The demo orders are of June 2025.
                     page->pickFrom(QDate(2025, 1, 1));
                     settle(300);
-                  }))
+                    if (!wide) return;
+                    // The PDF the page prints, beside its picture.
+                    bool done = false;
+                    QCoro::Task<> task = writeReportPdf(
+                        page, &state,
+                        QDir(out).filePath(QStringLiteral("report-sales-%1.pdf").arg(tag)),
+                        &printed, &done);
+                    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                  }) ||
+        !printed)
       ++failures;
+  }
+  resizeWindow(&navigator, {1360, 860});
+  return failures;
+}
+
+// The server reports after the sales report on a wide window in both languages (light), and
+// the widest table, the stock ledger, also narrow and dark.
+int saveReportViews(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  const bool light = tag.endsWith(QLatin1String("-light"));
+  const bool ledgerOnly = tag == QLatin1String("bn-dark");
+  if (!light && !ledgerOnly) return 0;
+  int failures = 0;
+  for (const ReportDefinition &entry : reportCatalogue()) {
+    static const QStringList kElsewhere = {QStringLiteral("sales"),
+                                           QStringLiteral("outlet-revenue"),
+                                           QStringLiteral("outlet-settlement")};
+    if (kElsewhere.contains(entry.id)) continue;
+    const bool ledger = entry.id == QLatin1String("stock-ledger");
+    if (ledgerOnly && !ledger) continue;
+    QList<std::pair<const char *, QSize>> layouts = {{"wide", {1360, 860}}};
+    if (ledger && tag == QLatin1String("en-light")) layouts.append({"narrow", {480, 820}});
+    for (const auto &[name, size] : layouts) {
+      resizeWindow(&navigator, size);
+      auto *page = new ReportScreen(state, entry);
+      if (!savePage(navigator, page, out,
+                    QStringLiteral("report-%1-%2-%3").arg(entry.id, QString::fromLatin1(name), tag),
+                    [] { settle(200); }))
+        ++failures;
+    }
   }
   resizeWindow(&navigator, {1360, 860});
   return failures;
@@ -1065,6 +1168,40 @@ int saveFeedback(Navigator &navigator, AppState &state, fake::FakeApi &server, c
   return failures;
 }
 
+// The staff form of the chef with kitchens and the password reset sheet over the staff page;
+// the page itself is the module's picture.
+int saveStaff(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new StaffScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Json> chef;
+  for (const Json &row : page->employees())
+    if (staff::employeeType(row) == QStringLiteral("chef")) chef = row;
+  if (chef) {
+    QCoro::Task<bool> form = page->_openForm(chef);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("staff-form-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoro::Task<bool> reset = page->_openReset(*chef);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("staff-reset-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    while (!reset.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1127,6 +1264,68 @@ int saveDashboardStates(Navigator &navigator, AppState &state, fake::FakeApi &se
   run(std::move(refresh));
   server.withStore([](Json &store) { store.erase("dashboardEmpty"); });
   run(state.refreshDashboard());
+  return failures;
+}
+
+// The dashboard's cash card with one outlet and with three that settle, then the outlet
+// settlement report and its payout sheet.
+int saveOutletCash(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                   const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  state.selectPage(kDashboardPage);
+  const Json demoCash = server.storeCopy()["outletCash"];
+  Json one = demoCash;
+  one["singleOutlet"] = true;
+  one["settlementEnabled"] = false;
+  one["outlets"] = Json::array({demoCash["outlets"][0]});
+  one["outlets"][0]["opening"] = nullptr;
+  Json three = demoCash;
+  three["outlets"].push_back({{"branchId", 3},
+                              {"name", "Banani Food Court"},
+                              {"opening", 2500.5},
+                              {"cashTaken", 6400},
+                              {"paidOut", 300},
+                              {"paidOutOther", 150},
+                              {"received", 0},
+                              {"drawer", 8450.5}});
+  for (const auto &[name, cash] : {std::pair{"one", one}, std::pair{"three", three}}) {
+    server.withStore([cash = cash](Json &store) { store["outletCash"] = cash; });
+    run(state.refreshDashboard());
+    state.notifyChanged();
+    settle(150);
+    if (!save(&navigator, out,
+              QStringLiteral("dashboard-cash-%1-%2").arg(QLatin1String(name), tag)))
+      ++failures;
+  }
+  server.withStore([demoCash](Json &store) { store["outletCash"] = demoCash; });
+  run(state.refreshDashboard());
+  state.notifyChanged();
+
+  const ReportDefinition *settlement = findReport(QStringLiteral("outlet-settlement"));
+  if (!settlement) return failures + 1;
+  auto *page = new ReportScreen(state, *settlement);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(400);
+  if (!save(&navigator, out, QStringLiteral("report-outlet-settlement-%1").arg(tag))) ++failures;
+  QToolButton *settle0 = nullptr;
+  if (QWidget *sheet = page->findChild<QWidget *>(QStringLiteral("report-sheet-1")))
+    settle0 = sheet->findChild<QToolButton *>(QStringLiteral("report-action-0-0"));
+  if (settle0) {
+    settle0->click();
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("payout-sheet-%1").arg(tag))) ++failures;
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+    settle(200);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
 }
 
@@ -1411,10 +1610,12 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
+      failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
                               tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveFeedback(navigator, *state, server, out, tag,
                                tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
+      failures += saveStaff(navigator, *state, out, tag);
       // Their sheets and states in two of the four looks: each picture costs the run time.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWaiterScreens(navigator, *state, connectivity, out, tag);
@@ -1422,6 +1623,12 @@ int main(int argc, char **argv) {
       // The expense categories page's narrow look and its form, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveExpenseCategories(navigator, *state, out, tag);
+      // The outlet cash card, the settlement report and the payout sheet, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveOutletCash(navigator, *state, server, out, tag);
+      // The expenses page's narrow look and its locked form, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveExpenses(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

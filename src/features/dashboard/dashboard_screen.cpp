@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "core/responsive.h"
 #include "features/dashboard/dashboard_cards.h"
+#include "features/reports/reports.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_spinner.h"
@@ -117,11 +118,13 @@ void DashboardScreen::_build() {
   column->addSpacing(4);
   column->addWidget(dashboardMetricGrid(in, days, _layout.metricColumns));
 
-  // The outlet cash card's place: shown only while loading until its reader lands.
-  if (in.loading) {
-    auto *cash = new DashboardPanel({}, {}, new SkeletonList(2));
-    cash->setObjectName(QStringLiteral("dashboard-outlet-cash"));
-    column->addWidget(cash);
+  // The outlet cash card: with a snapshot, or as a placeholder while the first data loads.
+  const std::optional<OutletCash> cash = OutletCash::fromJson(jsonAt(snapshot, "outletCash"));
+  if (cash || in.loading) {
+    OutletCashCardParts parts = outletCashCardParts(_state, cash, in.loading);
+    auto *card = new DashboardPanel(parts.title, parts.subtitle, parts.body, parts.trailing);
+    card->setObjectName(QStringLiteral("dashboard-outlet-cash"));
+    column->addWidget(card);
   }
   const std::optional<QList<UserDayRow>> rows = userDayRows(snapshot);
   if (rows || in.loading)

@@ -1,6 +1,7 @@
 #include "features/printing_ui/print_dialog.h"
 
 #include "features/printing/printing_transport.h"
+#include "platform/raw_print_queue.h"
 
 #include <QCoroSignal>
 #include <QPageSize>
@@ -36,7 +37,8 @@ PrintDialogScript setPrintDialogScript(PrintDialogScript next) {
   return previous;
 }
 
-QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName) {
+QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName,
+                               QString unsupportedText) {
   auto printer = std::make_shared<QPrinter>();
   printer->setDocName(jobName);
   printer->setPageSize(QPageSize(QPageSize::A4));
@@ -55,6 +57,8 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
     writeFile(printer->outputFileName(), pdf);
     co_return;
   }
+  if (!unsupportedText.isEmpty() && !systemQueuePrintsPdf())
+    throw std::runtime_error(unsupportedText.toStdString());
   const std::optional<QString> error =
       co_await sendPdfToPrinter(printer->printerName(), pdf, jobName, printer->copyCount());
   if (error) throw std::runtime_error(error->toStdString());

@@ -20,7 +20,9 @@ namespace kordal {
 using PrintDialogScript = std::function<void(QPrintDialog *)>;
 PrintDialogScript setPrintDialogScript(PrintDialogScript script);
 
-// Opens the dialog over the context's window with the job name and A4 proposed.
-QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName);
+// Opens the dialog over the context's window with the job name and A4 proposed. Where this PC
+// cannot send a PDF to a queue, a queue job fails with unsupportedText when one is given.
+QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName,
+                               QString unsupportedText = {});
 
 } // namespace kordal

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "data/export_files.h"
 #include "features/reports/report_figures.h"
+#include "features/reports/report_print.h"
 #include "features/reports/report_table.h"
 #include "features/reports/reports.h"
 #include "features/reports/reports_texts.h"
@@ -100,6 +101,11 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
 
   _exportButton = reportBarButton(QStringLiteral("report-export"), KitIcon::download,
                                   _state.bilingual(T::exportCsv));
+  _printButton = reportBarButton(QStringLiteral("report-print"), KitIcon::printer,
+                                 _state.bilingual(UiText::print));
+  connect(_printButton, &QToolButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_print(), QStringLiteral("Report print"));
+  });
   _refreshButton = reportBarButton(QStringLiteral("report-refresh"), KitIcon::refresh,
                                    _state.bilingual(UiText::refresh));
   connect(_exportButton, &QToolButton::clicked, this, [self] {
@@ -110,7 +116,17 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
   });
   PageHeader::Fields fields;
   fields.title = reportTitle(_state, _report);
-  fields.actions = {_exportButton, _refreshButton};
+  fields.actions = {_exportButton, _printButton, _refreshButton};
+  if (_report.id == QLatin1String("day-close")) {
+    _openingButton = new QPushButton(kitIcon(KitIcon::payments, ColorRole::onPrimary),
+                                     buttonText(_state.bilingual(T::openingCash)));
+    _openingButton->setObjectName(QStringLiteral("opening-cash"));
+    setButtonKind(_openingButton, ButtonKind::primary);
+    connect(_openingButton, &QPushButton::clicked, this, [self] {
+      if (self) fireAndForget(self->_setOpeningCash(), QStringLiteral("Opening cash"));
+    });
+    fields.actions.push_back(_openingButton);
+  }
   fields.onBack = [self] {
     if (!self) return;
     if (Navigator *n = Navigator::of(self)) n->popPage(self);
@@ -394,6 +410,34 @@ QCoro::Task<> ReportScreen::_export() {
   _updateControls();
 }
 
+QCoro::Task<> ReportScreen::_setOpeningCash() {
+  if (!_data || _loading) co_return;
+  QPointer<ReportScreen> self(this);
+  const bool saved = co_await setDayCloseOpening(this, _state, _dates.day, *_data);
+  if (!saved || !self) co_return;
+  co_await self->_load();
+}
+
+QCoro::Task<> ReportScreen::_print() {
+  if (!canExport()) co_return;
+  QPointer<ReportScreen> self(this);
+  const Messenger messenger = messengerOf(this);
+  _busy = true;
+  _updateControls();
+  const QStringList lines =
+      reportPrintLines(_state, reportTitle(_state, _report), _dates, _filter->text());
+  const QString jobName =
+      _report.id + QLatin1Char('_') + reportPeriodBounds(_dates, Clock::now().date()).first;
+  try {
+    co_await printReport(_state, this, content(), lines, jobName);
+  } catch (...) {
+    showSnackOn(messenger, errorText(std::current_exception()));
+  }
+  if (!self) co_return;
+  _busy = false;
+  _updateControls();
+}
+
 void ReportScreen::_updateControls() {
   const QDateTime now = Clock::now();
   for (int i = 0; i < _chips.size(); ++i) {
@@ -419,6 +463,13 @@ void ReportScreen::_updateControls() {
   _filterNote->setVisible(!_filter->text().trimmed().isEmpty());
   _refreshButton->setEnabled(!_loading);
   _exportButton->setEnabled(canExport());
+  if (_openingButton) {
+    const std::optional<QString> refusal = openingCashWriteBlock(_state);
+    _openingButton->setVisible(_data.has_value());
+    _openingButton->setEnabled(!_loading && !refusal);
+    _openingButton->setToolTip(refusal.value_or(_state.bilingual(T::openingCash)));
+  }
+  _printButton->setEnabled(canExport());
   _offlineBanner->setVisible(!_state.isOnline());
 }
 
@@ -467,6 +518,13 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
                                  _state.bilingual(T::savedForOtherDates));
     other->setObjectName(QStringLiteral("report-other-dates"));
     _bodyLayout->addWidget(other);
+  }
+  if (shown.lead) {
+    QPointer<ReportScreen> self(this);
+    if (QWidget *lead = shown.lead([self] {
+          if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+        }))
+      _bodyLayout->addWidget(lead);
   }
   if (shown.notice) {
     _bodyLayout->addWidget(new ReportNoticeCard(*shown.notice));

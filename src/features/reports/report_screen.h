@@ -1,7 +1,7 @@
 #pragma once
 // The page of one server report: its dates (a range with presets, a day, or none), the report
 // read through the offline cache with the age of the shown copy, the figures and tables of the
-// report views filtered by a typed text, and the CSV export.
+// report views filtered by a typed text, the CSV export and the A4 print.
 
 #include "core/json.h"
 #include "features/reports/model/report_periods.h"
@@ -48,6 +48,10 @@ public:
 
   QCoro::Task<> _load();
   QCoro::Task<> _export();
+  // The day-close report's opening cash: the dialog, the PUT, then a reload.
+  QCoro::Task<> _setOpeningCash();
+  // The A4 print of the shown content through the print dialog.
+  QCoro::Task<> _print();
   // Shows the data as if a read of the page's dates had just given it, without loading
   // (pictures and benchmarks).
   void showReportData(Json data, std::optional<QDateTime> savedAt = std::nullopt);
@@ -84,7 +88,9 @@ private:
   int _bodyBuilds = 0;
 
   QToolButton *_exportButton = nullptr;
+  QToolButton *_printButton = nullptr;
   QToolButton *_refreshButton = nullptr;
+  QPushButton *_openingButton = nullptr; // the day-close report's only
   QWidget *_offlineBanner = nullptr;
   QList<QPushButton *> _chips;
   QList<QPushButton *> _dateButtons;

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kordal {
 
 namespace {
@@ -143,7 +145,14 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
       for (QToolButton *button : actionButtons(r, row)) line->addWidget(button);
       _table->setCellWidget(r, columns, buttons);
     }
-    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Shared out evenly, but never below the widest header; a table that then no longer fits
+    // scrolls sideways.
+    QHeaderView *headers = _table->horizontalHeader();
+    int widest = headers->minimumSectionSize();
+    for (int c = 0; c < _table->columnCount(); ++c)
+      widest = std::max(widest, headers->sectionSizeHint(c));
+    headers->setMinimumSectionSize(widest);
+    headers->setSectionResizeMode(QHeaderView::Stretch);
     int height = _table->horizontalHeader()->sizeHint().height() + 2 * _table->frameWidth();
     for (int r = 0; r < shown; ++r) height += _table->rowHeight(r);
     height += _table->horizontalScrollBar()->sizeHint().height();

@@ -4,6 +4,10 @@
 
 #include "features/reports/model/report_views.h"
 #include "features/reports/model/reports_catalog.h"
+// Outlet cash, opening cash, outlet reports and payouts.
+#include "features/reports/model/reports_outlet_cash_views.h"
+#include "features/reports/outlet_payouts.h"
+#include "features/reports/reports_outlet_cash.h"
 
 #include <vector>
 
@@ -17,5 +21,7 @@ std::vector<const ReportDefinition *> visibleReports(const AppState &state);
 QString reportTitle(const AppState &state, const ReportDefinition &report);
 // The report views with the state's language.
 ReportContent buildReportContent(const AppState &state, const QString &reportId, const Json &data);
+// The same with the session's row actions and the lead card of the outlet settlement report.
+ReportContent buildReportContent(AppState &state, const QString &reportId, const Json &data);
 
 } // namespace kordal

@@ -109,6 +109,15 @@ inline constexpr BilingualText notConfigured{"Not configured", "সেট কর
 inline constexpr BilingualText unassigned{"Unassigned", "অনির্ধারিত"};
 inline constexpr BilingualText sharedStore{"Shared store", "শেয়ার্ড স্টোর"};
 
+// The printed report.
+inline constexpr BilingualText generatedOn{"Generated on %1", "তৈরি হয়েছে %1"};
+inline constexpr BilingualText printingNotSupported{
+    "Printing reports is not supported on this PC yet.",
+    "এই কম্পিউটারে এখনো রিপোর্ট প্রিন্ট করা যায় না।"};
+inline constexpr BilingualText blockTallerThanPage{
+    "A part of this report is taller than a page and cannot be printed.",
+    "এই রিপোর্টের একটি অংশ এক পৃষ্ঠার চেয়ে লম্বা, তাই প্রিন্ট করা যায় না।"};
+
 inline constexpr const BilingualText *kEntries[] = {
     &reports,
     &cachesOnItsOwn,
@@ -173,6 +182,9 @@ inline constexpr const BilingualText *kEntries[] = {
     &payLater,
     &notConfigured,
     &sharedStore,
+    &generatedOn,
+    &printingNotSupported,
+    &blockTallerThanPage,
 };
 
 } // namespace kordal::ReportsText

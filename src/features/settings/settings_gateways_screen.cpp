@@ -141,7 +141,7 @@ private:
 GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(std::move(fields)) {
   using namespace SettingsGeneralText;
   AppState &state = *_f.appState;
-  const QString provider = _f.spec.provider;
+  const QString provider = _f.gateway.provider;
   const QString prefix = QStringLiteral("gateway-") + provider;
   const Json &row = _f.row;
   _activeOn = lenientBool(jsonAt(row, "isActive"));
@@ -150,7 +150,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
   QList<QWidget *> children;
   const bool configuredRow = lenientBool(jsonAt(row, "configured"));
   StatusBadge *badge = nullptr;
-  if (_f.spec.hasSecret())
+  if (_f.gateway.hasSecret())
     badge =
         new StatusBadge(state.bilingual(configuredRow ? configured : notSet),
                         configuredRow ? StatusTone::success : StatusTone::warning, BadgeSize::sm);
@@ -181,7 +181,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
       prefix + QStringLiteral("-live"));
   children << _active << _live;
 
-  if (!_f.spec.fields.isEmpty()) {
+  if (!_f.gateway.fields.isEmpty()) {
     auto *box = new QWidget;
     box->setObjectName(prefix + QStringLiteral("-credentials"));
     auto *column = new QVBoxLayout(box);
@@ -194,7 +194,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
     head->addWidget(new SectionLabel(state.bilingual(credentials)), 1);
     column->addLayout(head);
     const Json &saved = jsonAt(row, "credentials");
-    for (const GatewayField &field : _f.spec.fields) {
+    for (const GatewayField &field : _f.gateway.fields) {
       auto *edit = new QLineEdit;
       edit->setObjectName(prefix + QLatin1Char('-') + field.key);
       _credentials.insert(field.key, edit);
@@ -272,7 +272,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
   }
 
   auto *card = new SettingsCard(gatewayName(state, provider), gatewayDescription(state, provider),
-                                gatewayKitIcon(_f.spec.icon), children);
+                                gatewayKitIcon(_f.gateway.icon), children);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(card);
@@ -283,7 +283,7 @@ Json GatewayCard::body() const {
   QMap<QString, QString> texts;
   for (auto it = _credentials.cbegin(); it != _credentials.cend(); ++it)
     texts.insert(it.key(), it.value()->text());
-  return gatewaySaveBody(_f.spec, _activeOn, _liveOn, texts, _label->text(),
+  return gatewaySaveBody(_f.gateway, _activeOn, _liveOn, texts, _label->text(),
                          _instructions->toPlainText());
 }
 
@@ -292,11 +292,11 @@ QCoro::Task<> GatewayCard::save() {
   if (!editable || _saving || !_f.onSave) co_return;
   QPointer<GatewayCard> self(this);
   const SaveAction action = _f.onSave;
-  const GatewaySpec spec = _f.spec;
+  const GatewaySpec gateway = _f.gateway;
   Json payload = body();
   _saving = true;
   _update();
-  co_await action(spec, std::move(payload));
+  co_await action(gateway, std::move(payload));
   if (!self) co_return;
   _saving = false;
   _update();
@@ -407,7 +407,7 @@ QCoro::Task<> PaymentGatewaysScreen::load() {
   _update();
 }
 
-QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec spec, Json body) {
+QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec gateway, Json body) {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kGatewaysPath,
                          QStringLiteral("settings.edit")))
@@ -426,7 +426,7 @@ QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec spec, Json body
   }
   showSnackOn(
       host,
-      state.bilingual(SettingsGeneralText::gatewaySaved).arg(gatewayName(state, spec.provider)));
+      state.bilingual(SettingsGeneralText::gatewaySaved).arg(gatewayName(state, gateway.provider)));
   if (self) co_await load();
   co_return true;
 }
@@ -444,11 +444,11 @@ void PaymentGatewaysScreen::_buildCards() {
   QPointer<PaymentGatewaysScreen> self(this);
   const Json response = _response.value_or(Json());
   QList<QWidget *> cards;
-  for (const GatewaySpec &spec : gatewaySpecs()) {
+  for (const GatewaySpec &gateway : gatewaySpecs()) {
     GatewayCard::Fields fields;
     fields.appState = &_state;
-    fields.spec = spec;
-    fields.row = gatewayRowFor(response, spec);
+    fields.gateway = gateway;
+    fields.row = gatewayRowFor(response, gateway);
     fields.mayEdit = mayEdit;
     fields.refusal = refusal;
     fields.loaded = _response.has_value();
@@ -457,7 +457,7 @@ void PaymentGatewaysScreen::_buildCards() {
       return self->saveGateway(which, std::move(body));
     };
     auto *card = new GatewayCard(std::move(fields));
-    card->setObjectName(QStringLiteral("gateway-%1-%2").arg(spec.provider).arg(_revision));
+    card->setObjectName(QStringLiteral("gateway-%1-%2").arg(gateway.provider).arg(_revision));
     cards << card;
   }
   _cards = twoColumnCards(this, cards);

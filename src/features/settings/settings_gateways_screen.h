@@ -29,7 +29,7 @@ public:
   using SaveAction = std::function<QCoro::Task<bool>(const GatewaySpec &, Json)>;
   struct Fields {
     AppState *appState = nullptr;
-    GatewaySpec spec = {};
+    GatewaySpec gateway = {};
     Json row = {};
     bool mayEdit = false;
     std::optional<QString> refusal = {};
@@ -68,7 +68,7 @@ public:
 
   QCoro::Task<> load();
   // The PUT of one provider, then a full reload; true when the write succeeded.
-  QCoro::Task<bool> saveGateway(GatewaySpec spec, Json body);
+  QCoro::Task<bool> saveGateway(GatewaySpec gateway, Json body);
 
   bool loading() const { return _loading; }
   int revision() const { return _revision; }

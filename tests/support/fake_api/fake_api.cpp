@@ -469,6 +469,7 @@ struct FakeApi::Impl {
 
   static void send(httplib::Response &res, const Reply &reply) {
     res.status = reply.status;
+    for (const auto &[name, value] : reply.headers) res.set_header(name, value);
     res.set_content(reply.body, reply.contentType.c_str());
   }
 

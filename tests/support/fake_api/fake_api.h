@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kordal::fake {
@@ -63,6 +64,7 @@ struct Reply {
   int status = 200;
   std::string body; // usually JSON text
   std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers; // extra answer headers (Location)
   static Reply json(const Json &value, int status = 200);
   static Reply error(int status, const std::string &message); // {"message": ...}
 };

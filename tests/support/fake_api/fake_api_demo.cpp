@@ -29,7 +29,8 @@ constexpr const char *kDemoJson = R"json({
      "permissions": ["orders.view", "orders.create", "orders.edit", "customers.view",
                      "menu-items.view", "categories.view", "branches.view", "tables.view",
                      "reports.view", "inventory.view", "expenses.view", "employees.view",
-                     "settings.view"],
+                     "settings.view", "employees.create", "employees.edit",
+                     "employees.delete"],
      "tenants": ["demo-restaurant", "padma-grill"]},
     {"id": 4, "name": "Jamal Mia", "email": "rider@demo.test", "phone": "01711000004",
      "password": "password", "role": "tenant", "type": "rider", "permissions": ["orders.view"],
@@ -216,12 +217,35 @@ constexpr const char *kDemoJson = R"json({
      "isActive": true, "branchId": 1}
   ],
   "employees": [
-    {"id": 1, "name": "Rahim Uddin", "role": "admin", "phone": "01711000001", "branchId": null},
-    {"id": 2, "name": "Nusrat Jahan", "role": "cashier", "phone": "01711000002", "branchId": 1},
-    {"id": 3, "name": "Karim Hossain", "role": "manager", "phone": "01711000003", "branchId": null},
-    {"id": 4, "name": "Jamal Mia", "role": "rider", "phone": "01711000004", "branchId": 1},
-    {"id": 11, "name": "Sohel Rana", "role": "waiter", "phone": "01711000011", "branchId": 1},
-    {"id": 12, "name": "Mitu Akter", "role": "waiter", "phone": "01711000012", "branchId": 2}
+    {"id": 1, "name": "Rahim Uddin", "role": "admin", "phone": "01711000001", "branchId": null,
+     "email": "admin@demo.test", "type": "admin", "roleId": null, "salary": "60000",
+     "isActive": true, "joiningDate": "2022-01-10", "kitchenIds": []},
+    {"id": 2, "name": "Nusrat Jahan", "role": "cashier", "phone": "01711000002", "branchId": 1,
+     "email": "cashier@demo.test", "type": "staff", "roleId": 2, "salary": 25000.0,
+     "monthlyWorkingHours": 208, "isActive": true, "joiningDate": "2023-04-01"},
+    {"id": 3, "name": "Karim Hossain", "role": "manager", "phone": "01711000003",
+     "branchId": null, "email": "manager@demo.test", "type": "staff", "roleId": 1,
+     "salary": 45000, "isActive": true, "joiningDate": "2022-06-15"},
+    {"id": 4, "name": "Jamal Mia", "role": "rider", "phone": "01711000004", "branchId": 1,
+     "email": "rider@demo.test", "type": "rider", "roleId": null, "salary": "15000",
+     "isActive": true},
+    {"id": 11, "name": "Sohel Rana", "role": "waiter", "phone": "01711000011", "branchId": 1,
+     "email": "sohel@demo.test", "type": "waiter", "roleId": 3, "salary": "18000",
+     "isActive": false, "joiningDate": "2024-02-01"},
+    {"id": 12, "name": "Mitu Akter", "role": "waiter", "phone": "01711000012", "branchId": 2,
+     "email": "mitu@demo.test", "type": "waiter", "roleId": 3, "salary": "",
+     "is_active": true},
+    {"id": 13, "name": "Babul Sheikh", "role": "chef", "phone": null, "branchId": null,
+     "email": "babul@demo.test", "type": "chef", "roleId": 4, "salary": "32000.50",
+     "monthlyWorkingHours": "130", "isActive": true, "kitchenIds": [2, 1],
+     "joiningDate": "2023-09-20", "address": "Road 7, Mirpur, Dhaka"}
+  ],
+  "roles": [
+    {"id": 1, "name": "manager", "displayName": "Branch manager", "isActive": true},
+    {"id": 2, "name": "cashier", "displayName": "Cashier", "isActive": true},
+    {"id": 3, "name": "waiter", "displayName": "Floor staff", "isActive": true},
+    {"id": 4, "name": "chef", "display_name": "Head chef", "isActive": true},
+    {"id": 5, "name": "trainee", "displayName": "Trainee", "isActive": false}
   ],
   "attendance": [
     {"id": 1, "userId": 2, "date": "2025-06-01", "checkIn": "2025-06-01T03:55:00.000000Z",
@@ -246,10 +270,32 @@ constexpr const char *kDemoJson = R"json({
      "status": "no_show"}
   ],
   "expenses": [
-    {"id": 1, "title": "Gas bill", "amount": 4500, "categoryName": "Utilities",
-     "date": "2025-06-01", "branchId": 1, "status": "approved"},
-    {"id": 2, "title": "Fresh vegetables from Karwan Bazar", "amount": 2350,
-     "categoryName": "Bazar", "date": "2025-06-01", "branchId": 1, "status": "pending"}
+    {"id": 1, "expenseNumber": "EXP-20250601-A1B2", "expenseCategoryId": 1, "paymentMethodId": 1,
+     "supplierId": null, "branchId": 1, "amount": 4500, "expenseDate": "2025-06-01",
+     "vendorName": "Titas Gas", "referenceNumber": "TG-55012", "description": "Gas bill for May",
+     "notes": null, "receiptPath": null, "status": "approved"},
+    {"id": 2, "expenseNumber": "EXP-20250601-C3D4", "expenseCategoryId": 2, "paymentMethodId": 1,
+     "supplierId": 1, "branchId": 1, "amount": "2350.50", "expenseDate": "2025-06-01",
+     "vendorName": null, "referenceNumber": null,
+     "description": "Fresh vegetables from Karwan Bazar", "notes": null,
+     "receiptPath": "receipts/bazar-0601.png", "status": "pending"},
+    {"id": 3, "expenseNumber": "EXP-20250528-E5F6", "expenseCategoryId": 3, "paymentMethodId": 2,
+     "supplierId": null, "branchId": null, "amount": 85000, "expenseDate": "2025-05-28",
+     "vendorName": "Rahman Properties", "referenceNumber": "RENT-06", "description": null,
+     "notes": "June rent, paid in advance", "receiptPath": "receipts/rent-june.pdf",
+     "status": "paid"},
+    {"id": 4, "expenseNumber": "EXP-20250525-G7H8", "expenseCategoryId": 4, "paymentMethodId": 3,
+     "supplierId": null, "branchId": 2, "amount": 1200, "expenseDate": "2025-05-25",
+     "vendorName": "Cool Fix", "referenceNumber": null, "description": "Freezer compressor",
+     "notes": null, "receiptPath": null, "status": "rejected"},
+    {"id": 5, "expenseNumber": "EXP-20250520-J9K0", "expenseCategoryId": 5, "paymentMethodId": 1,
+     "supplierId": 2, "branchId": 1, "amount": 640, "expenseDate": "2025-05-20",
+     "vendorName": null, "referenceNumber": null, "description": "Staff lunch", "notes": null,
+     "receiptPath": null, "status": "approved"},
+    {"id": 6, "expenseNumber": "", "expenseCategoryId": 9, "paymentMethodId": 7,
+     "supplierId": 9, "branchId": null, "amount": 310.75, "expenseDate": "", "vendorName": null,
+     "referenceNumber": null, "description": null, "notes": null, "receiptPath": null,
+     "status": "on_hold"}
   ],
   "coupons": [
     {"id": 1, "code": "WELCOME10", "type": "percentage", "value": 10, "minOrderAmount": 500,
@@ -449,6 +495,7 @@ Json FakeApi::demoData() {
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
+  detail::addOutletCashDemo(store);
   return store;
 }
 

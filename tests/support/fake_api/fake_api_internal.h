@@ -87,6 +87,8 @@ void installTenantContextRoutes(FakeApi &api);
 void addInventoryDemo(Json &store);
 // The server reports by id (fake_api_reports.cpp).
 void installReportRoutes(FakeApi &api);
+// The fixture body of a report after "sales" (not the outlet reports); null for other ids.
+Json reportViewBody(const std::string &id, const RecordedRequest &request, const Json &store);
 // Scheduled discount reads, creates, updates that merge, and deletes (fake_api_discounts.cpp).
 void installDiscountRoutes(FakeApi &api);
 void installSettingsRoutes(FakeApi &api);
@@ -103,5 +105,13 @@ Json demoFeedback();
 void installGeneralSettingsRoutes(FakeApi &api);
 // Kitchen stations (list, add, delete, print status) and the outlet settings.
 void installSettingsKitchenRoutes(FakeApi &api);
+// Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
+void installStaffRoutes(FakeApi &api);
+// The outlet reports, the payout history, records and deletes, and the opening cash PUT
+// (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
+// null when the store has none; its demo rows.
+void installOutletCashRoutes(FakeApi &api);
+Json outletCashSnapshot(const Json &store, const std::string &today);
+void addOutletCashDemo(Json &store);
 
 } // namespace kordal::fake::detail

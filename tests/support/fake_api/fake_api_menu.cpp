@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <set>
 
 namespace kordal::fake::detail {
@@ -483,9 +484,11 @@ void installVariationRoutes(FakeApi &api) {
                   });
 }
 
-// Answers {id, url}, or only {filePath} while the store's "mediaAnswersFilePath" is true. While
-// "mediaHeld" is true an upload waits (until it turns false, at most a minute); while
-// "mediaFailStatus" holds a status the upload is refused with it.
+// Answers {id, url}, or only {filePath} while the store's "mediaAnswersFilePath" is true, or
+// only {url} while "mediaAnswersUrlOnly" is true; "mediaAnswer", when set, is answered as it is
+// (the upload is still stored). While "mediaHeld" is true an upload waits (until it turns false,
+// at most a minute); while "mediaFailStatus" holds a status the upload is refused with it. The
+// file's bytes are kept under "storageFiles" and served again under "/storage/".
 void installMediaRoutes(FakeApi &api) {
   const FakeApi::HoldFor hold = [](const RecordedRequest &request, const Json &store) {
     if (tenantRefusal(request, store)) return 0;
@@ -515,6 +518,14 @@ void installMediaRoutes(FakeApi &api) {
         const std::string path = "media/" + std::to_string(id) + "-" + row.value("fileName", "");
         row["filePath"] = path;
         rows.push_back(row);
+        for (const FormPart &part : request.formParts)
+          if (part.name == "file")
+            store["storageFiles"][path] =
+                Json::binary(std::vector<std::uint8_t>(part.content.begin(), part.content.end()));
+        if (const auto fixed = store.find("mediaAnswer"); fixed != store.end())
+          return Reply::json(*fixed, 201);
+        if (store.value("mediaAnswersUrlOnly", false))
+          return Reply::json(Json{{"url", "/storage/" + path}}, 201);
         if (store.value("mediaAnswersFilePath", false))
           return Reply::json(Json{{"filePath", path}}, 201);
         return Reply::json(Json{{"id", id}, {"url", "/storage/" + path}}, 201);

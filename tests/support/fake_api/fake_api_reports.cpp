@@ -1,7 +1,7 @@
 // The server reports: GET /api/tenant/reports/<id> for the 21 reports. The sales report is
 // worked out from the stored orders of the request's branch within "from"/"to" (whole days,
-// both ends included, or the one "date"); the other reports answer their period until their
-// bodies are filled.
+// both ends included, or the one "date"); most others answer the fixtures of
+// fake_api_report_views.cpp, and the rest their period.
 #include "support/fake_api/fake_api_internal.h"
 
 #include <algorithm>
@@ -119,6 +119,8 @@ void installReportRoutes(FakeApi &api) {
     api.tenantRoute("GET", "/api/tenant/reports/" + report,
                     [report](const RecordedRequest &request, Json &store) {
                       if (report == "sales") return Reply::json(salesReportBody(request, store));
+                      Json body = reportViewBody(report, request, store);
+                      if (!body.is_null()) return Reply::json(std::move(body));
                       return Reply::json(periodBody(request));
                     });
   }

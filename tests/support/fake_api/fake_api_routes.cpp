@@ -207,6 +207,8 @@ Json dashboard(const RecordedRequest &request, const Json &store) {
   };
   if (!store.value("dashboardNoByUser", false))
     snapshot["byUser"] = detail::dashboardByUser(orders, today, store);
+  if (Json cash = detail::outletCashSnapshot(store, today); !cash.is_null())
+    snapshot["outletCash"] = std::move(cash);
   return snapshot;
 }
 
@@ -421,6 +423,8 @@ void FakeApi::installDefaultRoutes() {
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
   detail::installSettingsKitchenRoutes(*this);
+  detail::installStaffRoutes(*this);
+  detail::installOutletCashRoutes(*this);
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "features/reports/model/report_views.h"
 
 #include "features/reports/model/report_format.h"
+#include "features/reports/model/report_views_builders.h"
 #include "features/reports/reports_texts.h"
 
 #include <algorithm>
@@ -92,13 +93,27 @@ struct ReportBranch {
   ReportBuilder build;
 };
 constexpr ReportBranch kReportBranches[] = {
-    {"sales", salesReport},     {"daily-sales", nullptr},    {"items", nullptr},
-    {"kitchen-sales", nullptr}, {"outlet-revenue", nullptr}, {"outlet-settlement", nullptr},
-    {"food-cost", nullptr},     {"stock-ledger", nullptr},   {"adjustments", nullptr},
-    {"shifts", nullptr},        {"covers", nullptr},         {"table-sales", nullptr},
-    {"staff", nullptr},         {"service-charge", nullptr}, {"cash-register", nullptr},
-    {"day-close", nullptr},     {"purchase", nullptr},       {"stock", nullptr},
-    {"expenses", nullptr},      {"profit-loss", nullptr},    {"customer-dues", nullptr},
+    {"sales", salesReport},
+    {"daily-sales", dailySalesReport},
+    {"items", itemsReport},
+    {"kitchen-sales", kitchenSalesReport},
+    {"outlet-revenue", nullptr},
+    {"outlet-settlement", nullptr},
+    {"food-cost", foodCostReport},
+    {"stock-ledger", stockLedgerReport},
+    {"adjustments", adjustmentsReport},
+    {"shifts", shiftsReport},
+    {"covers", coversReport},
+    {"table-sales", tableSalesReport},
+    {"staff", staffReport},
+    {"service-charge", serviceChargeReport},
+    {"cash-register", cashRegisterReport},
+    {"day-close", dayCloseReport},
+    {"purchase", purchaseReport},
+    {"stock", stockReport},
+    {"expenses", expensesReport},
+    {"profit-loss", profitLossReport},
+    {"customer-dues", customerDuesReport},
 };
 
 } // namespace

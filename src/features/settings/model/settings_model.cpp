@@ -59,10 +59,10 @@ void redactGatewayRow(Json &row) {
   if (!row.is_object()) return;
   const auto it = row.find("credentials");
   if (it == row.end()) return;
-  const GatewaySpec *spec = gatewaySpecFor(jsonText(jsonAt(row, "provider")));
+  const GatewaySpec *gateway = gatewaySpecFor(jsonText(jsonAt(row, "provider")));
   Json kept = Json::object();
-  if (spec && it->is_object()) {
-    for (const GatewayField &field : spec->fields) {
+  if (gateway && it->is_object()) {
+    for (const GatewayField &field : gateway->fields) {
       if (field.secret) continue;
       const std::string key = field.key.toStdString();
       if (const auto value = it->find(key); value != it->end()) kept[key] = *value;
@@ -237,7 +237,7 @@ const QList<GatewaySpec> &gatewaySpecs() {
   const auto baseUrl = [](const char *hint) {
     return GatewayField{QStringLiteral("baseUrl"), false, QString::fromLatin1(hint)};
   };
-  static const QList<GatewaySpec> specs{
+  static const QList<GatewaySpec> gateways{
       {QStringLiteral("bkash"),
        GatewayIcon::phone,
        {secret("appKey"), secret("appSecret"), secret("username"), secret("password"),
@@ -249,12 +249,12 @@ const QList<GatewaySpec> &gatewaySpecs() {
       {QStringLiteral("card"), GatewayIcon::card, {baseUrl("https://pay.your-gateway.example")}},
       {QStringLiteral("cod"), GatewayIcon::cash, {}},
   };
-  return specs;
+  return gateways;
 }
 
 const GatewaySpec *gatewaySpecFor(const QString &provider) {
-  for (const GatewaySpec &spec : gatewaySpecs())
-    if (spec.provider == provider) return &spec;
+  for (const GatewaySpec &gateway : gatewaySpecs())
+    if (gateway.provider == provider) return &gateway;
   return nullptr;
 }
 
@@ -263,18 +263,18 @@ const QStringList &gatewayConfigKeys() {
   return keys;
 }
 
-Json gatewayRowFor(const Json &response, const GatewaySpec &spec) {
+Json gatewayRowFor(const Json &response, const GatewaySpec &gateway) {
   const Json &data = jsonAt(jsonMapRef(response), "data");
   if (data.is_array()) {
     for (const Json &element : data) {
       Json row = jsonMap(element);
-      if (jsonText(jsonAt(row, "provider")) == spec.provider) return row;
+      if (jsonText(jsonAt(row, "provider")) == gateway.provider) return row;
     }
   }
-  return Json{{"provider", spec.provider.toStdString()},
+  return Json{{"provider", gateway.provider.toStdString()},
               {"isActive", false},
               {"isLive", false},
-              {"configured", !spec.hasSecret()},
+              {"configured", !gateway.hasSecret()},
               {"secretKeys", Json::array()},
               {"credentialStatus", Json::object()},
               {"credentials", Json::object()},
@@ -286,16 +286,16 @@ bool isCredentialSet(const Json &row, const QString &key) {
   return lenientBool(jsonAt(status, QString(key + QStringLiteral("_set")).toStdString()));
 }
 
-Json gatewaySaveBody(const GatewaySpec &spec, bool active, bool live,
+Json gatewaySaveBody(const GatewaySpec &gateway, bool active, bool live,
                      const QMap<QString, QString> &fieldTexts, const QString &label,
                      const QString &instructions) {
   Json credentials = Json::object();
-  for (const GatewayField &field : spec.fields) {
+  for (const GatewayField &field : gateway.fields) {
     const QString text = fieldTexts.value(field.key).trimmed();
     if (field.secret && text.isEmpty()) continue;
     credentials[field.key.toStdString()] = text.toStdString();
   }
-  return Json{{"provider", spec.provider.toStdString()},
+  return Json{{"provider", gateway.provider.toStdString()},
               {"isActive", active},
               {"isLive", live},
               {"credentials", std::move(credentials)},

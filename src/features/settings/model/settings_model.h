@@ -136,14 +136,14 @@ const GatewaySpec *gatewaySpecFor(const QString &provider);
 // The "label" and "instructions" keys of every card.
 const QStringList &gatewayConfigKeys();
 
-// The row of the spec's provider in the answer's "data" list (members re-keyed as texts), else
+// The row of the gateway's provider in the answer's "data" list (members re-keyed as texts), else
 // the fallback row: inactive, sandbox, configured only without secret fields, empty maps.
-Json gatewayRowFor(const Json &response, const GatewaySpec &spec);
+Json gatewayRowFor(const Json &response, const GatewaySpec &gateway);
 // lenientBool of the row's "credentialStatus" member "<key>_set".
 bool isCredentialSet(const Json &row, const QString &key);
 // The save body: provider, the flags, the credentials (trimmed; non-secret always, a secret
 // only when not blank) and both config texts trimmed.
-Json gatewaySaveBody(const GatewaySpec &spec, bool active, bool live,
+Json gatewaySaveBody(const GatewaySpec &gateway, bool active, bool live,
                      const QMap<QString, QString> &fieldTexts, const QString &label,
                      const QString &instructions);
 
