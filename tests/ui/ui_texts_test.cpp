@@ -24,6 +24,7 @@
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_general_texts.h"
+#include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
@@ -113,6 +114,8 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"settings_kitchens", settingsKitchensTextEntries()},
+      {"settings_outlets", settingsOutletsTextEntries()},
   };
 }
 
