@@ -79,14 +79,45 @@ inline constexpr BilingualText testSlipFailed{"Could not send a test slip",
                                               "টেস্ট স্লিপ পাঠানো যায়নি"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &kitchens,       &subtitle,       &addKitchen,    &editKitchen,       &searchKitchens,
-    &noKitchensYet,  &noKitchensMessage, &name,       &description,       &printer,
-    &status,         &created,        &active,        &inactive,          &fromAScreen,
-    &desktopAppPrinter, &notPrinting, &autoBadge,     &manual,
-    &activate,       &deactivate,     &testPrint,     &formSubtitle,      &update,
-    &nameHint,       &descriptionHint, &activeLine,   &autoPrint,         &autoPrintLine,
-    &printerAddress, &printerHelp,    &rollWidth,     &fieldRequired,     &kitchenCreated,
-    &kitchenUpdated, &areYouSure,     &deleteWarning, &testSlipSent,      &testSlipFailed,
+    &kitchens,
+    &subtitle,
+    &addKitchen,
+    &editKitchen,
+    &searchKitchens,
+    &noKitchensYet,
+    &noKitchensMessage,
+    &name,
+    &description,
+    &printer,
+    &status,
+    &created,
+    &active,
+    &inactive,
+    &fromAScreen,
+    &desktopAppPrinter,
+    &notPrinting,
+    &autoBadge,
+    &manual,
+    &activate,
+    &deactivate,
+    &testPrint,
+    &formSubtitle,
+    &update,
+    &nameHint,
+    &descriptionHint,
+    &activeLine,
+    &autoPrint,
+    &autoPrintLine,
+    &printerAddress,
+    &printerHelp,
+    &rollWidth,
+    &fieldRequired,
+    &kitchenCreated,
+    &kitchenUpdated,
+    &areYouSure,
+    &deleteWarning,
+    &testSlipSent,
+    &testSlipFailed,
     // on stays out: its rendering differs from the printing pages' on purpose.
 };
 
@@ -164,8 +195,7 @@ inline constexpr BilingualText inactive{"Inactive", "নিষ্ক্রিয
 inline constexpr BilingualText orderFlow{"Order flow", "অর্ডার প্রবাহ"};
 inline constexpr BilingualText payFirst{"Pay first — food court counter",
                                         "আগে পেমেন্ট — ফুড কোর্ট কাউন্টার"};
-inline constexpr BilingualText payLater{"Pay later — table service",
-                                        "পরে পেমেন্ট — টেবিল সার্ভিস"};
+inline constexpr BilingualText payLater{"Pay later — table service", "পরে পেমেন্ট — টেবিল সার্ভিস"};
 inline constexpr BilingualText kitchenTicket{"Kitchen ticket", "কিচেন টিকিট"};
 inline constexpr BilingualText onConfirm{"Send to kitchen when the order is confirmed",
                                          "অর্ডার কনফার্ম হলে কিচেনে পাঠান"};
@@ -191,13 +221,13 @@ inline constexpr BilingualText ownerNote{
 inline constexpr BilingualText saved{"Outlet settings saved", "আউটলেট সেটিংস সংরক্ষণ হয়েছে"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &outlets,        &subtitle,      &foodCourt,     &foodCourtLine,  &multiOutlet,
-    &multiOutletLine, &offHint,      &splitCard,     &splitCardLine,  &splitRule,
-    &proportional,   &itemValue,     &splitHelp,     &stockCard,      &stockCardLine,
-    &ownStock,       &ownStockLine,  &autoTables,    &autoTablesLine, &eachOutlet,
-    &eachOutletLine, &main,          &inactive,      &orderFlow,      &payFirst,
-    &payLater,       &kitchenTicket, &onConfirm,     &onPayment,      &kitchensCard,
-    &kitchensCardLine, &noKitchensYet, &noKitchensLine, &ownerNote,   &saved,
+    &outlets,          &subtitle,      &foodCourt,      &foodCourtLine,  &multiOutlet,
+    &multiOutletLine,  &offHint,       &splitCard,      &splitCardLine,  &splitRule,
+    &proportional,     &itemValue,     &splitHelp,      &stockCard,      &stockCardLine,
+    &ownStock,         &ownStockLine,  &autoTables,     &autoTablesLine, &eachOutlet,
+    &eachOutletLine,   &main,          &inactive,       &orderFlow,      &payFirst,
+    &payLater,         &kitchenTicket, &onConfirm,      &onPayment,      &kitchensCard,
+    &kitchensCardLine, &noKitchensYet, &noKitchensLine, &ownerNote,      &saved,
     // notSet stays out: its rendering differs from the gateway pages' on purpose.
 };
 
