@@ -51,7 +51,9 @@
 #include "features/settings/settings_gateways_screen.h"
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_outlets_screen.h"
 #include "features/settings/settings_vat_screen.h"
 // staff
 #include "features/staff/employees_screen.h"
@@ -180,6 +182,8 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("general"), &GeneralSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
+  registerSettingsRoute(QStringLiteral("kitchens"), &KitchensScreen::route);
+  registerSettingsRoute(QStringLiteral("outlets"), &OutletsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

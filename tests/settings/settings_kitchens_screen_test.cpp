@@ -13,7 +13,6 @@
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_page_blocks.h"
 
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,9 +129,8 @@ TEST_F(KitchensScreenTest, RowActionsFollowRightsAndTheDemoRefusesEveryWrite) {
     KitchensScreen *page = open();
     EXPECT_EQ(actionKeys(page, pass),
               QStringList({"kitchen-toggle-1", "kitchen-edit-1", "kitchen-delete-1"}));
-    EXPECT_EQ(actionKeys(page, grill),
-              QStringList({"kitchen-toggle-2", "kitchen-test-print-2", "kitchen-edit-2",
-                           "kitchen-delete-2"}));
+    EXPECT_EQ(actionKeys(page, grill), QStringList({"kitchen-toggle-2", "kitchen-test-print-2",
+                                                    "kitchen-edit-2", "kitchen-delete-2"}));
     auto *toggle = find<QToolButton>("kitchen-toggle-2");
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->toolTip(), "Activate");
@@ -245,9 +243,8 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
   server.addFault("POST", "/api/tenant/kitchens/{id}/test-print",
                   fake::Fault::answer(500, R"({"message": "Printer queue is full"})", 1));
   find<QToolButton>("kitchen-test-print-1")->click();
-  ASSERT_TRUE(waitUntil([&] {
-    return messages.contains("Could not send a test slip: Printer queue is full");
-  }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return messages.contains("Could not send a test slip: Printer queue is full"); }));
   settleEvents(5);
   QTest::qWait(80);
   EXPECT_EQ(server.requestsTo("GET", kPrintStatus).size(), reads + 1);
@@ -255,9 +252,8 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
   // Closed during the wait: nothing is read.
   page->setPrintStatusDelay(1500);
   find<QToolButton>("kitchen-test-print-1")->click();
-  ASSERT_TRUE(waitUntil([&] {
-    return server.requestsTo("POST", "/api/tenant/kitchens/1/test-print").size() == 3;
-  }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return server.requestsTo("POST", "/api/tenant/kitchens/1/test-print").size() == 3; }));
   QTest::qWait(100);
   delete page;
   QTest::qWait(1800);
@@ -265,7 +261,8 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
 }
 
 TEST_F(KitchensScreenTest, AFailedStatusReadEmptiesTheMapAndAnObjectListIsEmpty) {
-  setKitchens(Json::parse(R"([{"id": 1, "name": "Pass", "printerHost": "10.0.0.5"}])"), Json::array(),
+  setKitchens(Json::parse(R"([{"id": 1, "name": "Pass", "printerHost": "10.0.0.5"}])"),
+              Json::array(),
               Json::parse(R"([{"kitchenId": 1, "status": "failed", "lastError": "Jam"}])"));
   KitchensScreen *page = open();
   EXPECT_EQ(page->printStatus().size(), 1);

@@ -182,8 +182,7 @@ QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing
   auto *body = new detail::KitchenFormBody(state, editing);
   FormSheet::Params params;
   params.appState = &state;
-  params.title =
-      state.bilingual(editing ? KitchensText::editKitchen : KitchensText::addKitchen);
+  params.title = state.bilingual(editing ? KitchensText::editKitchen : KitchensText::addKitchen);
   params.subtitle = state.bilingual(KitchensText::formSubtitle);
   params.submitLabel = state.bilingual(editing ? KitchensText::update : UiText::save);
   params.body = body;

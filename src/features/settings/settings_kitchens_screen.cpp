@@ -74,9 +74,9 @@ QWidget *kitchenCellOf(QWidget *content) {
 
 QWidget *kitchenStatusBadge(AppState &state, const Json &row, QWidget *parent = nullptr) {
   const bool active = kitchenActive(row);
-  auto *badge =
-      new StatusBadge(state.bilingual(active ? KitchensText::active : KitchensText::inactive),
-                      active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true, parent);
+  auto *badge = new StatusBadge(
+      state.bilingual(active ? KitchensText::active : KitchensText::inactive),
+      active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true, parent);
   badge->setObjectName(QStringLiteral("kitchen-status-%1").arg(kitchenId(row)));
   return badge;
 }
@@ -155,9 +155,8 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   descriptionColumn.label = state.bilingual(description);
   descriptionColumn.cell = [s](const Json &row) -> QWidget * {
     const QString text = kitchenDescription(row);
-    return kitchenCellOf(
-        kitchenLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text, TextRole::body,
-                    ColorRole::secondaryText));
+    return kitchenCellOf(kitchenLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text,
+                                     TextRole::body, ColorRole::secondaryText));
   };
   descriptionColumn.value = [](const Json &row) {
     return Json(kitchenDescription(row).toStdString());
@@ -170,14 +169,11 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   printerColumn.label = state.bilingual(printer);
   printerColumn.cell = [s, printStatus](const Json &row) -> QWidget * {
     const auto it = printStatus.constFind(kitchenId(row));
-    return kitchenPrinterCell(*s, row,
-                              it == printStatus.constEnd()
-                                  ? std::nullopt
-                                  : std::optional<KitchenPrintStatus>(*it));
+    return kitchenPrinterCell(
+        *s, row,
+        it == printStatus.constEnd() ? std::nullopt : std::optional<KitchenPrintStatus>(*it));
   };
-  printerColumn.value = [](const Json &row) {
-    return Json(kitchenPrinterHost(row).toStdString());
-  };
+  printerColumn.value = [](const Json &row) { return Json(kitchenPrinterHost(row).toStdString()); };
   printerColumn.flex = 2;
   columns << printerColumn;
 
@@ -206,7 +202,7 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
 }
 
 QWidget *kitchenPrinterCell(AppState &state, const Json &row,
-                            const std::optional<KitchenPrintStatus> &status) {
+                            const std::optional<KitchenPrintStatus> &status, bool stacked) {
   using namespace KitchensText;
   const KitchenPrinterCellView view = kitchenPrinterCellView(row, status);
   const QString key = QStringLiteral("kitchen-printer-%1").arg(kitchenId(row));
@@ -221,9 +217,9 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   auto *column = new QVBoxLayout(cell);
   column->setContentsMargins(0, Spacing::xxs, 0, Spacing::xxs);
   column->setSpacing(Spacing::xxs);
-  KitLabel *first = kitchenLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter)
-                                                       : view.address,
-                                TextRole::body, ColorRole::onSurface, cell);
+  KitLabel *first =
+      kitchenLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter) : view.address,
+                  TextRole::body, ColorRole::onSurface, cell);
   first->setObjectName(key + QStringLiteral("-address"));
   if (!view.address.isEmpty()) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -249,26 +245,37 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
     at->setObjectName(key + QStringLiteral("-at"));
     badgeLine->addWidget(at);
   }
-  badgeLine->addStretch(1);
   column->addLayout(badgeLine);
-
+  // A table row has room for two lines: the devices and the error follow the badge there, each
+  // cut with "…" and whole in its tooltip; a card stacks them.
+  if (!stacked) badgeLine->setSpacing(Spacing::sm);
   if (!view.liveDevices.isEmpty()) {
     KitLabel *devices = kitchenLine(state.bilingual(on) + QStringLiteral(": ") +
                                         view.liveDevices.join(QStringLiteral(", ")),
                                     TextRole::caption, ColorRole::secondaryText, cell);
     devices->setObjectName(key + QStringLiteral("-devices"));
-    column->addWidget(devices);
+    if (stacked)
+      column->addWidget(devices);
+    else
+      badgeLine->addWidget(devices, 1);
   }
   if (!view.error.isEmpty()) {
-    auto *error = new QLabel(view.error, cell);
-    error->setObjectName(key + QStringLiteral("-error"));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    setTextRole(error, TextRole::caption);
-    setInk(error, ColorRole::error);
-    error->setMaximumHeight(error->fontMetrics().lineSpacing() * 2 + 2);
-    column->addWidget(error);
+    if (stacked) {
+      auto *error = new QLabel(view.error, cell);
+      error->setObjectName(key + QStringLiteral("-error"));
+      error->setTextFormat(Qt::PlainText);
+      error->setWordWrap(true);
+      setTextRole(error, TextRole::caption);
+      setInk(error, ColorRole::error);
+      error->setMaximumHeight(error->fontMetrics().lineSpacing() * 2 + 2);
+      column->addWidget(error);
+    } else {
+      KitLabel *error = kitchenLine(view.error, TextRole::caption, ColorRole::error, cell);
+      error->setObjectName(key + QStringLiteral("-error"));
+      badgeLine->addWidget(error, 1);
+    }
   }
+  if (stacked || (view.liveDevices.isEmpty() && view.error.isEmpty())) badgeLine->addStretch(1);
   return cell;
 }
 
@@ -289,8 +296,8 @@ KitchensScreen::KitchensScreen(AppState &state, QWidget *parent) : QWidget(paren
     if (self) fireAndForget(self->_load(), QStringLiteral("Kitchens load"));
   };
   if (mayEdit) {
-    _create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                              state.bilingual(addKitchen));
+    _create =
+        new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), state.bilingual(addKitchen));
     _create->setObjectName(QStringLiteral("kitchen-create"));
     setButtonKind(_create, ButtonKind::primary);
     _create->setEnabled(!addBlock);
@@ -300,10 +307,10 @@ KitchensScreen::KitchensScreen(AppState &state, QWidget *parent) : QWidget(paren
     });
     fields.headerActions << _create;
     if (!addBlock)
-      fields.addButton = SettingsScaffold::Fields::AddButton{
-          state.bilingual(addKitchen), QStringLiteral("kitchen-fab"), [self] {
-            if (self) self->_addKitchen();
-          }};
+      fields.addButton = SettingsScaffold::Fields::AddButton{state.bilingual(addKitchen),
+                                                             QStringLiteral("kitchen-fab"), [self] {
+                                                               if (self) self->_addKitchen();
+                                                             }};
   }
   _frame = new SettingsScaffold(std::move(fields));
   _table = new AdminDataTable(state, AdminDataTableFields{});
@@ -373,8 +380,8 @@ void KitchensScreen::_setTableFields() {
   };
   fields.emptyTitle = _state.bilingual(noKitchensYet);
   fields.emptyMessage = _state.bilingual(noKitchensMessage);
-  if (mayEdit && !settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath,
-                                     kEditPermission)) {
+  if (mayEdit &&
+      !settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath, kEditPermission)) {
     AppState *state = &_state;
     fields.emptyAction = [self, state]() -> QWidget * {
       auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
@@ -410,10 +417,9 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
       run = [self, row] {
         if (self) fireAndForget(self->_toggleActive(row), QStringLiteral("Kitchen toggle"));
       };
-    actions << rowActionButton(kitIcon(KitIcon::power, power),
-                               QStringLiteral("kitchen-toggle-") + suffix,
-                               putBlock.value_or(_state.bilingual(active ? deactivate : activate)),
-                               std::move(run), power);
+    actions << rowActionButton(
+        kitIcon(KitIcon::power, power), QStringLiteral("kitchen-toggle-") + suffix,
+        putBlock.value_or(_state.bilingual(active ? deactivate : activate)), std::move(run), power);
   }
   if (which.testPrint) {
     // The slip is a write too: the demo and a missing right are refused like the toggle.
@@ -429,12 +435,11 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
                                printBlock.value_or(_state.bilingual(testPrint)), std::move(run));
   }
   if (which.edit)
-    actions << rowEditButton(_state, QStringLiteral("kitchen-edit-") + suffix, std::nullopt,
-                             [self, row] {
-                               if (self)
-                                 fireAndForget(kitchenDiscard(self->_openForm(row)),
-                                               QStringLiteral("Kitchen form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("kitchen-edit-") + suffix, std::nullopt, [self, row] {
+          if (self)
+            fireAndForget(kitchenDiscard(self->_openForm(row)), QStringLiteral("Kitchen form"));
+        });
   if (which.remove) {
     const auto deleteBlock =
         settingsWriteBlock(_state, QStringLiteral("DELETE"), kitchenPath(id), kDeletePermission);
@@ -466,10 +471,9 @@ QWidget *KitchensScreen::_kitchenCard(const Json &row, const QList<QWidget *> &a
   if (!description.isEmpty())
     texts->addWidget(kitchenLine(description, TextRole::caption, ColorRole::secondaryText, card));
   const auto it = _printStatus.constFind(kitchenId(row));
-  texts->addWidget(kitchenPrinterCell(_state, row,
-                                      it == _printStatus.constEnd()
-                                          ? std::nullopt
-                                          : std::optional<KitchenPrintStatus>(*it)));
+  texts->addWidget(kitchenPrinterCell(
+      _state, row,
+      it == _printStatus.constEnd() ? std::nullopt : std::optional<KitchenPrintStatus>(*it), true));
   top->addLayout(texts, 1);
   top->addWidget(kitchenStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
@@ -545,8 +549,8 @@ QCoro::Task<bool> KitchensScreen::_openForm(std::optional<Json> editing) {
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Kitchens load"));
   };
-  const bool saved = co_await KitchenFormSheet(this, std::move(editing), locked,
-                                               std::move(onDelete), state, std::move(onLateSuccess));
+  const bool saved = co_await KitchenFormSheet(
+      this, std::move(editing), locked, std::move(onDelete), state, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
   co_return saved;
 }
@@ -578,12 +582,12 @@ QCoro::Task<> KitchensScreen::_testPrint(Json row) {
   const std::optional<QString> failure = co_await requestKitchenTestPrint(state, kitchenId(row));
   if (!self) co_return;
   if (failure) {
-    showSnackOn(messenger, state.bilingual(KitchensText::testSlipFailed) + QStringLiteral(": ") +
-                               *failure);
+    showSnackOn(messenger,
+                state.bilingual(KitchensText::testSlipFailed) + QStringLiteral(": ") + *failure);
     co_return;
   }
-  showSnackOn(messenger,
-              state.bilingual(KitchensText::testSlipSent) + QStringLiteral(" · ") + kitchenName(row));
+  showSnackOn(messenger, state.bilingual(KitchensText::testSlipSent) + QStringLiteral(" · ") +
+                             kitchenName(row));
   _statusTimer->start(_printStatusDelayMs);
 }
 

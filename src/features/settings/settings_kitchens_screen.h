@@ -25,9 +25,10 @@ class SettingsScaffold;
 
 // The five columns: name, description, printer, status, created.
 QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &printStatus);
-// How the station prints, its badge, the status time, the live devices and the last error.
+// How the station prints, its badge, the status time, the live devices and the last error: in
+// two lines for a table row, stacked one per line for a card.
 QWidget *kitchenPrinterCell(AppState &state, const Json &row,
-                            const std::optional<KitchenPrintStatus> &status);
+                            const std::optional<KitchenPrintStatus> &status, bool stacked = false);
 
 class KitchensScreen : public QWidget {
   Q_OBJECT
