@@ -75,6 +75,11 @@ protected:
     }
     return keys;
   }
+  // The row's button, once the table shows it again after a status read.
+  void tapTestPrint() {
+    ASSERT_TRUE(waitUntil([&] { return find<QToolButton>("kitchen-test-print-1") != nullptr; }));
+    find<QToolButton>("kitchen-test-print-1")->click();
+  }
   std::size_t reads = 0;
 };
 
@@ -228,8 +233,7 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
   const std::size_t claimsBefore = server.requestsTo("POST", claim).size();
 
   KitchensScreen *page = open();
-  ASSERT_NE(find<QToolButton>("kitchen-test-print-1"), nullptr);
-  find<QToolButton>("kitchen-test-print-1")->click();
+  tapTestPrint();
   // The pause is a minute long: only the wake claims the slip this soon.
   ASSERT_TRUE(waitUntil([&] { return sink.finished() == 1; }));
   EXPECT_GT(server.requestsTo("POST", claim).size(), claimsBefore);
@@ -242,7 +246,7 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
   // A failure says why and reads nothing again.
   server.addFault("POST", "/api/tenant/kitchens/{id}/test-print",
                   fake::Fault::answer(500, R"({"message": "Printer queue is full"})", 1));
-  find<QToolButton>("kitchen-test-print-1")->click();
+  tapTestPrint();
   ASSERT_TRUE(waitUntil(
       [&] { return messages.contains("Could not send a test slip: Printer queue is full"); }));
   settleEvents(5);
@@ -251,7 +255,7 @@ TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain)
 
   // Closed during the wait: nothing is read.
   page->setPrintStatusDelay(1500);
-  find<QToolButton>("kitchen-test-print-1")->click();
+  tapTestPrint();
   ASSERT_TRUE(waitUntil(
       [&] { return server.requestsTo("POST", "/api/tenant/kitchens/1/test-print").size() == 3; }));
   QTest::qWait(100);
