@@ -92,10 +92,11 @@ TEST_F(OutletsScreenTest, DefaultsAreShownAndSavedForWhatTheAnswerLacks) {
   save(page);
   const auto puts = sent("PUT", kOutlets);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(puts[0].json().dump(),
-            R"({"enabled":true,"basis":"proportional","perOutletStock":false,)"
-            R"("autoTableStatus":false,"outlets":[{"id":2,"mode":"pay_later",)"
-            R"("kotTrigger":"on_confirm"},{"id":3,"mode":"pay_later","kotTrigger":"on_confirm"}]})");
+  EXPECT_EQ(
+      puts[0].json().dump(),
+      R"({"enabled":true,"basis":"proportional","perOutletStock":false,)"
+      R"("autoTableStatus":false,"outlets":[{"id":2,"mode":"pay_later",)"
+      R"("kotTrigger":"on_confirm"},{"id":3,"mode":"pay_later","kotTrigger":"on_confirm"}]})");
   EXPECT_TRUE(messages.contains("Outlet settings saved"));
 }
 
@@ -104,17 +105,18 @@ TEST_F(OutletsScreenTest, SaveSendsTheSettingsThenEachChangedStationInListOrder)
   OutletsScreen *page = open();
   // Bakery's owner is no outlet: the hint shows, and it is not sent unless changed.
   EXPECT_EQ(shown("kitchen-owner-3"), "");
-  EXPECT_EQ(qobject_cast<FormSelect *>(find<QComboBox>("kitchen-owner-3")->parentWidget())
-                ->shownValue(),
-            std::nullopt);
+  EXPECT_EQ(
+      qobject_cast<FormSelect *>(find<QComboBox>("kitchen-owner-3")->parentWidget())->shownValue(),
+      std::nullopt);
   EXPECT_EQ(shown("kitchen-owner-1"), "Main hall");
 
   save(page);
   EXPECT_EQ(writes(), QStringList{"PUT /api/tenant/outlets"});
-  EXPECT_EQ(sent("PUT", kOutlets)[0].json().dump(),
-            R"({"enabled":true,"basis":"item_value","perOutletStock":true,)"
-            R"("autoTableStatus":true,"outlets":[{"id":1,"mode":"pay_first",)"
-            R"("kotTrigger":"on_payment"},{"id":2,"mode":"pay_later","kotTrigger":"on_confirm"}]})");
+  EXPECT_EQ(
+      sent("PUT", kOutlets)[0].json().dump(),
+      R"({"enabled":true,"basis":"item_value","perOutletStock":true,)"
+      R"("autoTableStatus":true,"outlets":[{"id":1,"mode":"pay_first",)"
+      R"("kotTrigger":"on_payment"},{"id":2,"mode":"pay_later","kotTrigger":"on_confirm"}]})");
 
   server.clearRequests();
   pick("kitchen-owner-2", QStringLiteral("Juice bar"));
@@ -189,8 +191,8 @@ TEST_F(OutletsScreenTest, AFailedFirstLoadAndTheDemoLockSaving) {
 
   asDemo();
   page = open();
-  for (const char *key : {"outlets-enabled", "outlets-per-outlet-stock",
-                          "outlets-auto-table-status"}) {
+  for (const char *key :
+       {"outlets-enabled", "outlets-per-outlet-stock", "outlets-auto-table-status"}) {
     auto *box = find<QCheckBox>(key);
     ASSERT_NE(box, nullptr) << key;
     EXPECT_FALSE(box->isEnabled()) << key;

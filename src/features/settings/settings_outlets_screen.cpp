@@ -141,13 +141,13 @@ OutletsScreen::OutletsScreen(AppState &state, QWidget *parent) : QWidget(parent)
   auto *outletCard = new SettingsCard(state.bilingual(eachOutlet), state.bilingual(eachOutletLine),
                                       KitIcon::storefront, {_outletRows});
   _kitchenRows = outletsStack({});
-  auto *kitchenCard =
-      new SettingsCard(state.bilingual(kitchensCard), state.bilingual(kitchensCardLine),
-                       KitIcon::kitchen, {_kitchenRows, outletsCaption(state.bilingual(ownerNote))});
+  auto *kitchenCard = new SettingsCard(state.bilingual(kitchensCard),
+                                       state.bilingual(kitchensCardLine), KitIcon::kitchen,
+                                       {_kitchenRows, outletsCaption(state.bilingual(ownerNote))});
   _onlyWhileEnabled = {splitCardWidget, stockCardWidget, outletCard, kitchenCard};
 
-  _body = outletsStack(
-      {foodCourtCard, splitCardWidget, stockCardWidget, outletCard, kitchenCard}, Spacing::lg);
+  _body = outletsStack({foodCourtCard, splitCardWidget, stockCardWidget, outletCard, kitchenCard},
+                       Spacing::lg);
   _frame->addBody(_skeleton);
   _frame->addBody(_body);
   auto *layout = new QVBoxLayout(this);
@@ -187,8 +187,8 @@ void OutletsScreen::_buildRows() {
     head->setSpacing(Spacing::sm);
     head->addWidget(outletsName(outlet.name, outlet.isActive), 1);
     if (outlet.isMain)
-      head->addWidget(new StatusBadge(state.bilingual(main), StatusTone::primary, BadgeSize::sm,
-                                      false));
+      head->addWidget(
+          new StatusBadge(state.bilingual(main), StatusTone::primary, BadgeSize::sm, false));
     if (!outlet.isActive)
       head->addWidget(
           new StatusBadge(state.bilingual(inactive), StatusTone::muted, BadgeSize::sm, true));
@@ -233,9 +233,8 @@ void OutletsScreen::_buildRows() {
     auto *title = new QLabel(state.bilingual(noKitchensYet));
     title->setTextFormat(Qt::PlainText);
     setTextRole(title, TextRole::section);
-    line->addWidget(outletsStack({title, outletsCaption(state.bilingual(noKitchensLine))},
-                                 Spacing::xxs),
-                    1);
+    line->addWidget(
+        outletsStack({title, outletsCaption(state.bilingual(noKitchensLine))}, Spacing::xxs), 1);
     _kitchenRows->layout()->addWidget(empty);
   }
   QList<FormSelectOption> owners{{state.bilingual(notSet), QString()}};
