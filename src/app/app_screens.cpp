@@ -51,9 +51,11 @@
 #include "features/settings/settings_gateways_screen.h"
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_loyalty_screen.h"
 #include "features/settings/settings_payment_methods_screen.h"
 #include "features/settings/settings_payment_transactions_screen.h"
+#include "features/settings/settings_outlets_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"
@@ -197,6 +199,8 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
   registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("kitchens"), &KitchensScreen::route);
+  registerSettingsRoute(QStringLiteral("outlets"), &OutletsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

@@ -24,6 +24,7 @@
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_general_texts.h"
+#include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/settings/settings_website_texts.h"
 #include "features/update/update_texts.h"
@@ -130,6 +131,8 @@ std::vector<NamedTable> allTables() {
       {"leave", leaveTextEntries()},
       {"settings-payments", settingsPaymentsTextEntries()},
       {"settings_website", settingsWebsiteTextEntries()},
+      {"settings_kitchens", settingsKitchensTextEntries()},
+      {"settings_outlets", settingsOutletsTextEntries()},
   };
 }
 

@@ -57,6 +57,8 @@
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_payment_methods_screen.h"
 #include "features/settings/settings_payment_transactions_screen.h"
+#include "features/settings/settings_kitchens_screen.h"
+#include "features/settings/settings_outlets_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"
@@ -1172,6 +1174,79 @@ int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out
   return failures;
 }
 
+// The kitchens page with a station in each printer-cell state and the form of one, then the
+// outlets page with food-court mode off and on.
+int saveKitchensOutlets(Navigator &navigator, AppState &state, fake::FakeApi &server,
+                        const QString &out, const QString &tag) {
+  int failures = 0;
+  // The other pages keep the demo's stations and outlets.
+  Json kept;
+  server.withStore([&kept](Json &store) {
+    for (const char *key : {"kitchens", "kitchenDevices", "kitchenPrintStatus", "outlets"})
+      kept[key] = store.value(key, Json());
+  });
+  server.withStore([](Json &store) {
+    store["kitchens"] = Json::parse(R"([
+      {"id": 1, "name": "Main kitchen", "description": "Rice, curries and grills",
+       "isActive": true, "autoPrint": true, "branchId": 1, "createdAt": "2026-01-04T10:00:00Z"},
+      {"id": 2, "name": "Tea & drinks", "isActive": true, "autoPrint": false,
+       "createdAt": "2026-01-05T10:00:00Z"},
+      {"id": 3, "name": "Grill", "isActive": true, "printerHost": "192.168.1.50",
+       "printerPort": 9100, "printerPaper": "80mm", "autoPrint": true, "branchId": 2,
+       "createdAt": "2026-02-11T10:00:00Z"},
+      {"id": 4, "name": "Bakery", "isActive": false, "printerHost": "192.168.1.51",
+       "autoPrint": false, "createdAt": "2026-03-01T10:00:00Z"}])");
+    store["kitchenDevices"] = Json::parse(
+        R"([{"live": true, "userName": "Rina", "name": "Counter PC", "kitchenIds": [1]}])");
+    store["kitchenPrintStatus"] = Json::parse(R"([
+      {"kitchenId": 1, "status": "printed", "at": "2026-03-05T12:00:00Z"},
+      {"kitchenId": 3, "status": "failed", "lastError": "Connection refused",
+       "at": "2026-03-05T12:10:00Z"}])");
+    store["outlets"] = Json::parse(R"({"enabled": false, "basis": "proportional",
+      "perOutletStock": false, "autoTableStatus": true, "outlets": [
+        {"id": 1, "name": "Main hall", "isActive": true, "isMain": true,
+         "config": {"mode": "pay_later", "kotTrigger": "on_confirm"}},
+        {"id": 2, "name": "Juice bar", "isActive": false,
+         "config": {"mode": "pay_first", "kotTrigger": "on_payment"}}]})");
+  });
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new KitchensScreen(state), out, QStringLiteral("kitchens-%1").arg(tag)))
+    ++failures;
+  auto *page = new KitchensScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Json> editing;
+  for (const Json &row : page->rows())
+    if (kitchenId(row) == 3) editing = row;
+  QCoro::Task<bool> shown = page->_openForm(editing);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("kitchen-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  if (!savePage(navigator, new OutletsScreen(state), out,
+                QStringLiteral("outlets-off-%1").arg(tag)))
+    ++failures;
+  server.withStore([](Json &store) { store["outlets"]["enabled"] = true; });
+  if (!savePage(navigator, new OutletsScreen(state), out, QStringLiteral("outlets-on-%1").arg(tag)))
+    ++failures;
+  server.withStore([&kept](Json &store) {
+    for (const auto &[key, value] : kept.items()) {
+      if (value.is_null())
+        store.erase(key);
+      else
+        store[key] = value;
+    }
+  });
+  return failures;
+}
+
 // The settings pages the session may open, each as its entry opens it: all of them in one look,
 // the ones with a screen of their own in the others (each picture costs run time).
 int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
@@ -1899,6 +1974,9 @@ int main(int argc, char **argv) {
         failures += saveLeave(navigator, *state, out, tag);
       // The attendance correction sheet.
       failures += saveAttendance(navigator, *state, out, tag);
+      // The kitchen stations, their form and the outlet settings, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveKitchensOutlets(navigator, *state, server, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -110,6 +110,8 @@ void installPaymentMethodRoutes(FakeApi &api);
 // the requisition reads and PUT (fake_api_purchase_orders.cpp); their demo rows.
 void installPurchaseOrderRoutes(FakeApi &api);
 void addPurchaseOrderDemo(Json &store);
+// Kitchen stations (list, add, delete, print status) and the outlet settings.
+void installSettingsKitchenRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
 // Leave applications and their review, leave types, balances and the own leave routes

@@ -326,7 +326,6 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/branches", "branches"},
       {"/api/tenant/categories", "categories"},
       {"/api/tenant/menu-items", "menuItems"},
-      {"/api/tenant/kitchens", "kitchens"},
       {"/api/tenant/tables", "tables"},
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
@@ -423,6 +422,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installGeneralSettingsRoutes(*this);
   detail::installPaymentMethodRoutes(*this);
   detail::installPurchaseOrderRoutes(*this);
+  detail::installSettingsKitchenRoutes(*this);
   detail::installStaffRoutes(*this);
   detail::installLeaveRoutes(*this);
   detail::installAttendanceRoutes(*this);
