@@ -53,9 +53,9 @@
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_outlets_screen.h"
 #include "features/settings/settings_payment_methods_screen.h"
 #include "features/settings/settings_payment_transactions_screen.h"
-#include "features/settings/settings_outlets_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"

@@ -576,10 +576,10 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
   EXPECT_EQ(other->status, 404);
 
   const char *lists[] = {
-      "/api/tenant/customers",       "/api/tenant/menu-items",   "/api/tenant/inventory-items",
-      "/api/tenant/employees",       "/api/tenant/reservations", "/api/tenant/expenses",
-      "/api/tenant/tables",          "/api/tenant/printer-settings", "/api/tenant/branches",
-      "/api/tenant/categories",      "/api/tenant/notifications"};
+      "/api/tenant/customers",  "/api/tenant/menu-items",       "/api/tenant/inventory-items",
+      "/api/tenant/employees",  "/api/tenant/reservations",     "/api/tenant/expenses",
+      "/api/tenant/tables",     "/api/tenant/printer-settings", "/api/tenant/branches",
+      "/api/tenant/categories", "/api/tenant/notifications"};
   for (const char *path : lists) {
     SCOPED_TRACE(path);
     auto res = c.Get(path, tenantHeaders());

@@ -55,16 +55,16 @@
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
-#include "features/settings/settings_payment_methods_screen.h"
-#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_outlets_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
-#include "features/staff/attendance_screen.h"
 #include "features/settings/settings_website_screen.h"
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
@@ -1253,10 +1253,10 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
-  const QStringList own{QStringLiteral("cogs"),         QStringLiteral("loyalty"),
-                        QStringLiteral("general"),      QStringLiteral("vat"),
-                        QStringLiteral("payment-gateways"), QStringLiteral("roles"),
-                        QStringLiteral("marketplaces"), QStringLiteral("payment-methods")};
+  const QStringList own{
+      QStringLiteral("cogs"),         QStringLiteral("loyalty"),          QStringLiteral("general"),
+      QStringLiteral("vat"),          QStringLiteral("payment-gateways"), QStringLiteral("roles"),
+      QStringLiteral("marketplaces"), QStringLiteral("payment-methods")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
     if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
