@@ -81,16 +81,17 @@ inline constexpr BilingualText outBeforeIn{"Check-out cannot be earlier than che
                                            "চেক-আউট চেক-ইনের আগে হতে পারে না"};
 inline constexpr BilingualText updated{"Attendance updated", "হাজিরা আপডেট হয়েছে"};
 
-// savedTo, exportCsv, from, to and totalStaff stay out: other pages render them differently.
+// savedTo, exportCsv, from, to, totalStaff, employee, in and out stay out: other pages render
+// them differently.
 inline constexpr const BilingualText *kEntries[] = {
-    &title,       &subtitle,   &noAccess,   &askAdmin,       &offline,     &roster,   &rosterDate,
-    &pickDate,    &today,      &checkedIn,  &stillWorking,   &checkIns,    &employee, &checkIn,
-    &checkOut,    &worked,     &status,     &working,        &edit,        &noDay,    &nobody,
-    &rangeReport, &yesterday,  &thisWeek,   &thisMonth,      &lastMonth,   &thisYear, &allEmployees,
-    &records,     &totalHours, &byEmployee, &byEmployeeHint, &name,        &type,     &daysPresent,
-    &lateDays,    &noPeriod,   &pickOther,  &search,         &date,        &branch,   &in,
-    &out,         &exported,   &editTitle,  &update,         &notRecorded, &clear,    &recomputed,
-    &outBeforeIn, &updated,
+    &title,          &subtitle,    &noAccess,     &askAdmin,    &offline,      &roster,
+    &rosterDate,     &pickDate,    &today,        &checkedIn,   &stillWorking, &checkIns,
+    &checkIn,        &checkOut,    &worked,       &status,      &working,      &edit,
+    &noDay,          &nobody,      &rangeReport,  &yesterday,   &thisWeek,     &thisMonth,
+    &lastMonth,      &thisYear,    &allEmployees, &records,     &totalHours,   &byEmployee,
+    &byEmployeeHint, &name,        &type,         &daysPresent, &lateDays,     &noPeriod,
+    &pickOther,      &search,      &date,         &branch,      &exported,     &editTitle,
+    &update,         &notRecorded, &clear,        &recomputed,  &outBeforeIn,  &updated,
 };
 
 } // namespace kordal::AttendanceText
