@@ -49,6 +49,8 @@
 // staff
 #include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+// payroll
+#include "features/staff/salary_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -115,6 +117,7 @@ std::vector<NamedTable> allTables() {
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
       {"leave", leaveTextEntries()},
+      {"salaries", salaryTextEntries()},
   };
 }
 
