@@ -104,8 +104,8 @@ TEST(SalaryModel, PrefillRequestNeedsAnEmployeeAndAWellFormedMonth) {
   EXPECT_FALSE(salaryPrefillMatches(*request, QStringLiteral("9"), QStringLiteral("2025-05")));
   EXPECT_FALSE(salaryPrefillMatches(*request, QStringLiteral("7"), QStringLiteral("2025-06")));
   const char *const refused[][2] = {
-      {"7", "2025-5"}, {"7", ""}, {"", "2025-05"}, {"0", "2025-05"}, {"x", "2025-05"},
-      {"7", "2025-05-01"},
+      {"7", "2025-5"},  {"7", ""},        {"", "2025-05"},
+      {"0", "2025-05"}, {"x", "2025-05"}, {"7", "2025-05-01"},
   };
   for (const auto &r : refused) {
     SCOPED_TRACE(std::string(r[0]) + "/" + r[1]);
@@ -172,8 +172,8 @@ const char *const kSalaries = R"([
 TEST(SalaryModel, PageFiltersFiguresAndMonthOptions) {
   const Json rows = parsed(kSalaries);
   EXPECT_EQ(salaryMonthOptions(rows),
-            QStringList({QStringLiteral("2025-05"), QStringLiteral("2025-03"),
-                         QStringLiteral("2024-12")}));
+            QStringList(
+                {QStringLiteral("2025-05"), QStringLiteral("2025-03"), QStringLiteral("2024-12")}));
   struct Case {
     const char *month;
     const char *status;
@@ -189,8 +189,7 @@ TEST(SalaryModel, PageFiltersFiguresAndMonthOptions) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.month) + " " + c.status);
-    const Json kept =
-        filterSalaries(rows, QString::fromUtf8(c.month), QString::fromUtf8(c.status));
+    const Json kept = filterSalaries(rows, QString::fromUtf8(c.month), QString::fromUtf8(c.status));
     std::vector<qint64> ids;
     for (const Json &row : kept) ids.push_back(salaryId(row));
     EXPECT_EQ(ids, c.ids);

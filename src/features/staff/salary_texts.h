@@ -65,8 +65,7 @@ inline constexpr BilingualText paymentDate{"Payment date", "পরিশোধ�
 inline constexpr BilingualText notes{"Notes", "নোট"};
 inline constexpr BilingualText optionalNotes{"Optional notes", "ঐচ্ছিক নোট"};
 inline constexpr BilingualText lastPaid{"Last paid", "সর্বশেষ পরিশোধ"};
-inline constexpr BilingualText selectAnEmployee{"Select an employee",
-                                                "একজন কর্মচারী নির্বাচন করুন"};
+inline constexpr BilingualText selectAnEmployee{"Select an employee", "একজন কর্মচারী নির্বাচন করুন"};
 inline constexpr BilingualText monthRequired{"Month is required", "মাস আবশ্যক"};
 inline constexpr BilingualText salaryRecorded{"Salary recorded", "বেতন রেকর্ড হয়েছে"};
 inline constexpr BilingualText salaryUpdated{"Salary updated", "বেতন আপডেট হয়েছে"};

@@ -497,6 +497,7 @@ Json FakeApi::demoData() {
   detail::addStockDocumentDemo(store);
   detail::addLeaveDemo(store);
   detail::addOutletCashDemo(store);
+  detail::addSalaryDemo(store);
   return store;
 }
 

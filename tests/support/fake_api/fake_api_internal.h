@@ -115,5 +115,9 @@ void addLeaveDemo(Json &store);
 void installOutletCashRoutes(FakeApi &api);
 Json outletCashSnapshot(const Json &store, const std::string &today);
 void addOutletCashDemo(Json &store);
+// Salaries with their writes and the hour-based prefill (fake_api_salaries.cpp); the demo's
+// salaries of every status and worked hours.
+void installSalaryRoutes(FakeApi &api);
+void addSalaryDemo(Json &store);
 
 } // namespace kordal::fake::detail

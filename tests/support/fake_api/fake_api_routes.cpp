@@ -426,6 +426,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStaffRoutes(*this);
   detail::installLeaveRoutes(*this);
   detail::installOutletCashRoutes(*this);
+  detail::installSalaryRoutes(*this);
 }
 
 namespace detail {

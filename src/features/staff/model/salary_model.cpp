@@ -69,7 +69,9 @@ QString salaryStatusOf(const Json &row) {
 std::optional<qint64> salaryPaymentMethodId(const Json &row) {
   return optionalId(salaryField(row, "paymentMethodId", "payment_method_id"));
 }
-std::optional<QString> salaryPaidAt(const Json &row) { return salaryText(row, "paidAt", "paid_at"); }
+std::optional<QString> salaryPaidAt(const Json &row) {
+  return salaryText(row, "paidAt", "paid_at");
+}
 std::optional<QString> salaryNotes(const Json &row) { return salaryText(row, "notes"); }
 
 OrderLabel salaryStatusLabel(const QString &status) {
@@ -148,7 +150,8 @@ SalaryFormValues salaryFormValues(const std::optional<Json> &editing, const QStr
   const Json &row = *editing;
   values.employeeId = QString::number(salaryEmployeeId(row));
   values.month = salaryMonth(row);
-  if (const auto method = salaryPaymentMethodId(row)) values.paymentMethodId = QString::number(*method);
+  if (const auto method = salaryPaymentMethodId(row))
+    values.paymentMethodId = QString::number(*method);
   values.paidAt = salaryPaidAt(row).value_or(QString());
   values.base = amountText(looseDouble(salaryBase(row)));
   values.deductions = amountText(looseDouble(salaryDeductions(row)));
@@ -161,9 +164,9 @@ SalaryFormValues salaryFormValues(const std::optional<Json> &editing, const QStr
 
 SalaryFigures salaryFigures(const SalaryFormValues &values) {
   SalaryFigures figures;
-  figures.total = std::max(0.0, fieldNumber(values.base) + fieldNumber(values.bonuses) +
-                                    fieldNumber(values.overtimeAmount) -
-                                    fieldNumber(values.deductions));
+  figures.total =
+      std::max(0.0, fieldNumber(values.base) + fieldNumber(values.bonuses) +
+                        fieldNumber(values.overtimeAmount) - fieldNumber(values.deductions));
   figures.paid = std::min(fieldNumber(values.paidAmount), figures.total);
   figures.remaining = std::max(0.0, figures.total - figures.paid);
   if (figures.paid > 0)
@@ -251,8 +254,8 @@ SalaryPanelLines salaryPanelLines(const Json &answer, bool bengali) {
                 QStringLiteral(" / ") + amount("expectedHours") + QStringLiteral(" (") +
                 pick(SalaryText::expectedFor, bengali) + u' ' +
                 QString::number(jsonInt(jsonAt(answer, "daysInMonth"))) + u' ' + days + u')';
-  lines.worked = pick(SalaryText::worked, bengali) + QStringLiteral(": ") + amount("workedHours") +
-                 u'h';
+  lines.worked =
+      pick(SalaryText::worked, bengali) + QStringLiteral(": ") + amount("workedHours") + u'h';
   if (looseDouble(jsonAt(answer, "paidLeaveHours")) > 0) {
     lines.worked += QStringLiteral(" · ") + pick(SalaryText::paidLeaveCredit, bengali) +
                     QStringLiteral(": ") + amount("paidLeaveHours") + QStringLiteral("h (") +
