@@ -36,8 +36,8 @@ TEST_F(SalaryRoutesTest, WritesKeepOneRecordPerMonthAndDeleteOnlyUnpaid) {
   values.month = QStringLiteral("2025-05");
   values.base = QStringLiteral("18000");
   const Json body = staff::salaryPayload(values, QStringLiteral("2025-05-31"));
-  const Json created = jsonAt(
-      await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body)), "data");
+  const Json created =
+      jsonAt(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body)), "data");
   const qint64 id = staff::salaryId(created);
   EXPECT_EQ(staff::salaryStatusOf(created), u"pending");
   EXPECT_THROW(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body)),
@@ -51,8 +51,8 @@ TEST_F(SalaryRoutesTest, WritesKeepOneRecordPerMonthAndDeleteOnlyUnpaid) {
                std::exception);
   const Json listed = staff::rowsOf(
       await(state->cachedRead(QStringLiteral("salaries"), QStringLiteral("/api/tenant/salaries"))));
-  const Json mine = staff::filterSalaries(listed, QStringLiteral("2025-05"),
-                                          QStringLiteral("partial"));
+  const Json mine =
+      staff::filterSalaries(listed, QStringLiteral("2025-05"), QStringLiteral("partial"));
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(jsonText(staff::salaryPaid(mine[0])), u"5000.00");
   EXPECT_EQ(jsonText(jsonAt(mine[0], "paidAt")), u"2025-05-31");
@@ -60,7 +60,8 @@ TEST_F(SalaryRoutesTest, WritesKeepOneRecordPerMonthAndDeleteOnlyUnpaid) {
   const QStringList statuses{QStringLiteral("paid"), QStringLiteral("partial"),
                              QStringLiteral("pending")};
   for (const QString &status : statuses)
-    EXPECT_FALSE(staff::filterSalaries(listed, QStringLiteral("all"), status).empty()) << status.toStdString();
+    EXPECT_FALSE(staff::filterSalaries(listed, QStringLiteral("all"), status).empty())
+        << status.toStdString();
   await(state->sendMutation(QStringLiteral("/api/tenant/salaries/4"), std::nullopt,
                             QStringLiteral("DELETE")));
 }

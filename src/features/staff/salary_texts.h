@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the payroll page and its salary form. "Employee", "Month", "Status", "Export CSV",
-// "Edit", "Delete" and the offline notice come from staff_texts.h, leave_texts.h or ui_texts.h.
+// The texts of the payroll page and its salary form. "Export CSV", "Edit", "Delete", "Save",
+// "Update" and the offline notice come from staff_texts.h or ui_texts.h.
 
 #include "core/bilingual_text.h"
 
@@ -14,6 +14,10 @@ inline constexpr BilingualText subtitle{"Record monthly salaries and payments",
                                         "মাসিক বেতন ও পরিশোধ রেকর্ড করুন"};
 inline constexpr BilingualText recordSalary{"Record salary", "বেতন রেকর্ড করুন"};
 inline constexpr BilingualText allMonths{"All months", "সব মাস"};
+inline constexpr BilingualText employee{"Employee", "কর্মচারী"};
+inline constexpr BilingualText month{"Month", "মাস"};
+inline constexpr BilingualText status{"Status", "স্ট্যাটাস"};
+inline constexpr BilingualText allStatuses{"All statuses", "সব স্ট্যাটাস"};
 inline constexpr BilingualText pending{"Pending", "অপেক্ষমাণ"};
 inline constexpr BilingualText partial{"Partial", "আংশিক"};
 inline constexpr BilingualText paid{"Paid", "পরিশোধিত"};
@@ -75,6 +79,10 @@ inline constexpr const BilingualText *kEntries[] = {
     &subtitle,
     &recordSalary,
     &allMonths,
+    &employee,
+    &month,
+    &status,
+    &allStatuses,
     // "Pending" is "পেন্ডিং" for leave; a salary waiting for payment says "অপেক্ষমাণ".
     &partial,
     &paid,

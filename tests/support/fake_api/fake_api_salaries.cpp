@@ -118,19 +118,19 @@ void installSalaryRoutes(FakeApi &api) {
       return 0;
     return static_cast<int>(integer(setting.value("delayMs", Json(0))));
   };
-  api.longPollRoute(
-      "GET", "/api/tenant/salaries/prefill", delay,
-      [](const RecordedRequest &request, Json &store) {
-        if (std::optional<Reply> refusal = tenantRefusal(request, store)) return *refusal;
-        const long long employee = integer(Json(request.queryValue("employeeId")));
-        const std::string month = request.queryValue("month");
-        int year = 0, m = 0;
-        if (!wellFormedMonth(month, year, m))
-          return Reply::error(422, "The month must be in the format yyyy-MM.");
-        if (!rowById(store.value("employees", Json::array()), employee))
-          return Reply::error(404, "Employee not found.");
-        return Reply::json(prefillOf(store, employee, month));
-      });
+  api.longPollRoute("GET", "/api/tenant/salaries/prefill", delay,
+                    [](const RecordedRequest &request, Json &store) {
+                      if (std::optional<Reply> refusal = tenantRefusal(request, store))
+                        return *refusal;
+                      const long long employee = integer(Json(request.queryValue("employeeId")));
+                      const std::string month = request.queryValue("month");
+                      int year = 0, m = 0;
+                      if (!wellFormedMonth(month, year, m))
+                        return Reply::error(422, "The month must be in the format yyyy-MM.");
+                      if (!rowById(store.value("employees", Json::array()), employee))
+                        return Reply::error(404, "Employee not found.");
+                      return Reply::json(prefillOf(store, employee, month));
+                    });
   api.tenantRoute("POST", "/api/tenant/salaries", [](const RecordedRequest &request, Json &store) {
     const Json body = request.json();
     if (auto refusal = salaryRefusal(body, store)) return *refusal;
@@ -157,21 +157,20 @@ void installSalaryRoutes(FakeApi &api) {
                     mergeSalary(*row, body);
                     return Reply::json(Json{{"data", *row}});
                   });
-  api.tenantRoute("DELETE", "/api/tenant/salaries/{id}",
-                  [](const RecordedRequest &request, Json &store) {
-                    Json &rows = salaryList(store);
-                    const long long id = salaryPathId(request);
-                    const Json *row = rowById(rows, id);
-                    if (!row) return Reply::error(404, "Salary record not found.");
-                    if (number(row->value("paidAmount", Json(0))) != 0)
-                      return Reply::error(422, "A salary with payments cannot be deleted.");
-                    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                              [id](const Json &r) {
-                                                return integer(r.value("id", Json())) == id;
-                                              }),
-                               rows.end());
-                    return Reply::json(Json{{"message", "Salary record deleted."}});
-                  });
+  api.tenantRoute(
+      "DELETE", "/api/tenant/salaries/{id}", [](const RecordedRequest &request, Json &store) {
+        Json &rows = salaryList(store);
+        const long long id = salaryPathId(request);
+        const Json *row = rowById(rows, id);
+        if (!row) return Reply::error(404, "Salary record not found.");
+        if (number(row->value("paidAmount", Json(0))) != 0)
+          return Reply::error(422, "A salary with payments cannot be deleted.");
+        rows.erase(
+            std::remove_if(rows.begin(), rows.end(),
+                           [id](const Json &r) { return integer(r.value("id", Json())) == id; }),
+            rows.end());
+        return Reply::json(Json{{"message", "Salary record deleted."}});
+      });
 }
 
 void addSalaryDemo(Json &store) {
