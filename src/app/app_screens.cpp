@@ -57,6 +57,7 @@
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
+#include "features/staff/salaries_screen.h"
 // expenses
 #include "features/expenses/expenses_screen.h"
 
@@ -196,6 +197,9 @@ void registerAppScreens() {
                        [](AppState &state) -> QWidget * { return new LeaveScreen(state); });
   registerModuleScreen(QStringLiteral("my-leave"),
                        [](AppState &state) -> QWidget * { return new MyLeaveScreen(state); });
+  // Payroll.
+  registerModuleScreen(QStringLiteral("salaries"),
+                       [](AppState &state) -> QWidget * { return new SalariesScreen(state); });
 }
 
 RootScreens appRootScreens() {

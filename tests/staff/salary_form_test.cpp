@@ -16,8 +16,8 @@ protected:
     StaffTest::SetUp();
     if (HasFatalFailure()) return;
     window->show();
-    employees = staff::rowsOf(await(state->cachedRead(QStringLiteral("employees"),
-                                                      QStringLiteral("/api/tenant/employees"))));
+    employees = staff::rowsOf(await(
+        state->cachedRead(QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"))));
     methods = staff::rowsOf(await(state->cachedRead(
         QStringLiteral("payment-methods"), QStringLiteral("/api/tenant/payment-methods"))));
     server.clearRequests();
@@ -170,11 +170,12 @@ TEST_F(SalaryFormTest, AnEditedRecordKeepsItsPeopleAndIsNeverPrefilled) {
   EXPECT_TRUE(finish(form));
   const auto bodies = bodiesOf("PUT", "/api/tenant/salaries/1");
   ASSERT_EQ(bodies.size(), 1u);
-  EXPECT_EQ(dumpJson(bodies[0]),
-            R"({"employeeId":2,"month":"2025-03","baseSalary":"25000.00",)"
-            R"("deductions":"0.00","bonuses":"1000.00","overtimeAmount":"500.00",)"
-            R"("totalAmount":"26500.00","paidAmount":"26500.00","remainingAmount":"0.00",)"
-            R"("status":"paid","paymentMethodId":1,"paidAt":"2025-03-31","notes":"Rest after Eid"})");
+  EXPECT_EQ(
+      dumpJson(bodies[0]),
+      R"({"employeeId":2,"month":"2025-03","baseSalary":"25000.00",)"
+      R"("deductions":"0.00","bonuses":"1000.00","overtimeAmount":"500.00",)"
+      R"("totalAmount":"26500.00","paidAmount":"26500.00","remainingAmount":"0.00",)"
+      R"("status":"paid","paymentMethodId":1,"paidAt":"2025-03-31","notes":"Rest after Eid"})");
   EXPECT_TRUE(sawMessage(QStringLiteral("Salary updated · Nusrat Jahan · March 2025")));
   EXPECT_FALSE(asked);
 }

@@ -110,8 +110,8 @@ namespace detail {
 SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, const Json &employees,
                        const Json &paymentMethods, QWidget *parent)
     : QWidget(parent), _state(state), _editing(editing), _employees(jsonList(employees)) {
-  const staff::SalaryFormValues initial = staff::salaryFormValues(
-      editing, staff::isoDayOf().left(7));
+  const staff::SalaryFormValues initial =
+      staff::salaryFormValues(editing, staff::isoDayOf().left(7));
   _employeeId = initial.employeeId;
   _month = initial.month;
   _methodId = initial.paymentMethodId;
@@ -142,11 +142,10 @@ SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, cons
   for (const Json &row : jsonListRef(paymentMethods))
     methods << FormSelectOption{jsonText(jsonAt(row, "name")),
                                 QString::number(jsonInt(jsonAt(row, "id")))};
-  auto *method = new StaffSelect(
-      QStringLiteral("salary-payment-method"),
-      _methodId.isEmpty() ? QStringLiteral("none") : _methodId,
-      state.bilingual(SalaryText::selectMethod), methods,
-      [this](const QString &value) { setPaymentMethod(value); });
+  auto *method = new StaffSelect(QStringLiteral("salary-payment-method"),
+                                 _methodId.isEmpty() ? QStringLiteral("none") : _methodId,
+                                 state.bilingual(SalaryText::selectMethod), methods,
+                                 [this](const QString &value) { setPaymentMethod(value); });
 
   auto *paidColumn = new QWidget;
   auto *paidLayout = new QVBoxLayout(paidColumn);
@@ -187,15 +186,15 @@ SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, cons
   _prefillSlot = new QVBoxLayout;
   _prefillSlot->setContentsMargins(0, 0, 0, 0);
   column->addLayout(_prefillSlot);
-  column->addWidget(new StaffFieldGrid(
-      this, {new StaffField(state.bilingual(SalaryText::base), _base, false, std::nullopt,
-                            std::nullopt, taka),
-             new StaffField(state.bilingual(SalaryText::overtimeAmount), _overtime, false,
-                            std::nullopt, std::nullopt, taka),
-             new StaffField(state.bilingual(SalaryText::bonuses), _bonuses, false, std::nullopt,
-                            std::nullopt, taka),
-             new StaffField(state.bilingual(SalaryText::deductions), _deductions, false,
-                            std::nullopt, std::nullopt, taka)}));
+  column->addWidget(
+      new StaffFieldGrid(this, {new StaffField(state.bilingual(SalaryText::base), _base, false,
+                                               std::nullopt, std::nullopt, taka),
+                                new StaffField(state.bilingual(SalaryText::overtimeAmount),
+                                               _overtime, false, std::nullopt, std::nullopt, taka),
+                                new StaffField(state.bilingual(SalaryText::bonuses), _bonuses,
+                                               false, std::nullopt, std::nullopt, taka),
+                                new StaffField(state.bilingual(SalaryText::deductions), _deductions,
+                                               false, std::nullopt, std::nullopt, taka)}));
   _summarySlot = new QVBoxLayout;
   _summarySlot->setContentsMargins(0, 0, 0, 0);
   column->addLayout(_summarySlot);
@@ -366,7 +365,7 @@ void SalaryBody::_refresh() {
   auto *summary = new QVBoxLayout(_summary);
   summary->setContentsMargins(0, 0, 0, 14);
   summary->setSpacing(0);
-  const qint64 minutes = _editing ? staff::salaryOvertimeMinutes(*_editing)
+  const qint64 minutes = _editing   ? staff::salaryOvertimeMinutes(*_editing)
                          : _prefill ? staff::salaryPrefillOvertimeMinutes(*_prefill)
                                     : 0;
   auto *overtime = new StaffSummaryRow(_state.bilingual(SalaryText::attendanceOvertime),
