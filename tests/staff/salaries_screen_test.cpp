@@ -40,8 +40,8 @@ TEST_F(SalariesScreenTest, FiltersFiguresAndExportFollowTheMonthAndStatus) {
   const Json shown = page->filtered();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(staff::salaryId(shown[0]), 1);
-  const QString csv = salariesCsv(*state, shown, page->employees(), page->monthFilter(),
-                                  page->statusFilter());
+  const QString csv =
+      salariesCsv(*state, shown, page->employees(), page->monthFilter(), page->statusFilter());
   EXPECT_TRUE(csv.contains(u"March 2025")) << csv.toStdString();
   EXPECT_TRUE(csv.contains(u"Partial")) << csv.toStdString();
   EXPECT_TRUE(csv.contains(u"26500.0")) << csv.toStdString();

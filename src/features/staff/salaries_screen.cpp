@@ -201,9 +201,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
     return moneyCell(amount, 400,
                      looseDouble(amount) > 0 ? ColorRole::error : ColorRole::secondaryText);
   };
-  remaining.value = [](const Json &row) {
-    return Json(looseDouble(staff::salaryRemaining(row)));
-  };
+  remaining.value = [](const Json &row) { return Json(looseDouble(staff::salaryRemaining(row))); };
   remaining.numeric = true;
   columns << remaining;
 
@@ -392,9 +390,12 @@ void SalariesScreen::_update() {
     _figureSlot->addWidget(_figures);
   }
 
-  const Json table{{"locale", locale},       {"rows", _records},
-                   {"employees", _employees}, {"month", _month.toStdString()},
-                   {"status", _status.toStdString()}, {"loading", _loading && _records.empty()},
+  const Json table{{"locale", locale},
+                   {"rows", _records},
+                   {"employees", _employees},
+                   {"month", _month.toStdString()},
+                   {"status", _status.toStdString()},
+                   {"loading", _loading && _records.empty()},
                    {"session", sessionId}};
   if (table != _tableShown) {
     _tableShown = table;
@@ -491,9 +492,11 @@ QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
   const QString id = QString::number(staff::salaryId(row));
   QList<QWidget *> actions;
   if (_can("salaries.edit"))
-    actions << rowEditButton(_state, QStringLiteral("salary-edit-") + id, std::nullopt, [self, row] {
-      if (self) fireAndForget(salaryDiscard(self->_openForm(row)), QStringLiteral("Salary form"));
-    });
+    actions << rowEditButton(
+        _state, QStringLiteral("salary-edit-") + id, std::nullopt, [self, row] {
+          if (self)
+            fireAndForget(salaryDiscard(self->_openForm(row)), QStringLiteral("Salary form"));
+        });
   if (_deletable(row)) {
     const auto block = staff::staffWriteBlock(_state, QStringLiteral("DELETE"), salaryRowPath(row),
                                               QStringLiteral("salaries.delete"));
@@ -506,8 +509,7 @@ QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
 }
 
 QWidget *SalariesScreen::_salaryCard(const Json &row, const QList<QWidget *> &actions) {
-  const QString who =
-      staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
+  const QString who = staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
   auto *card = new SalaryCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
@@ -639,8 +641,7 @@ QCoro::Task<bool> SalariesScreen::_confirmDelete(Json row) {
   QPointer<SalariesScreen> self(this);
   AppState &state = _state;
   auto deleted = std::make_shared<bool>(false);
-  const QString who =
-      staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
+  const QString who = staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
   ConfirmDialog::Action action = [&state, self, row, who, messenger, deleted] {
     return deleteSalaryNow(state, self, row, who, messenger, deleted);
   };
