@@ -1,6 +1,7 @@
 // The salary form over the fake tenant API: the live figures, the prefill and its late answers,
 // the checks, and the bodies it sends.
 #include "features/staff/salary_form.h"
+#include "features/staff/staff_fields.h"
 #include "staff_fixture.h"
 
 #include <QComboBox>
@@ -68,6 +69,11 @@ TEST_F(SalaryFormTest, NewRecordTakesThePrefillAndSendsTheLiveFigures) {
 
   body()->setMonth(QStringLiteral("2025-5"));
   body()->setEmployee(QStringLiteral("2"));
+  // The pieces show what was picked.
+  ASSERT_FALSE(body()->findChildren<StaffSelect *>().isEmpty());
+  EXPECT_EQ(body()->findChildren<StaffSelect *>()[0]->shownValue(), u"2");
+  ASSERT_NE(body()->findChild<StaffMonthField *>(), nullptr);
+  EXPECT_EQ(body()->findChild<StaffMonthField *>()->value(), u"2025-5");
   EXPECT_EQ(body()->error(), std::nullopt);
   // The pick fills the base from the stored salary; a month not yyyy-MM asks nothing.
   EXPECT_EQ(text("salary-base"), u"25000");

@@ -122,12 +122,12 @@ SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, cons
   for (const Json &row : _employees)
     people << FormSelectOption{employeeLabel(names, row),
                                QString::number(jsonInt(jsonAt(row, "id")))};
-  auto *employee = new StaffSelect(
+  auto *employee = _employeeSelect = new StaffSelect(
       QStringLiteral("salary-employee"),
       _employeeId.isEmpty() ? std::nullopt : std::optional<QString>(_employeeId),
       state.bilingual(SalaryText::selectEmployee), people,
       [this](const QString &id) { setEmployee(id); }, isNew());
-  auto *month = new StaffMonthField(
+  auto *month = _monthField = new StaffMonthField(
       QStringLiteral("salary-month"), _month, [this](const QString &m) { setMonth(m); }, isNew());
 
   _base = amountField(QStringLiteral("salary-base"), initial.base);
@@ -237,6 +237,7 @@ staff::SalaryFormValues SalaryBody::values() const {
 
 void SalaryBody::setEmployee(const QString &id) {
   _employeeId = id;
+  if (_employeeSelect->shownValue() != std::optional<QString>(id)) _employeeSelect->setValue(id);
   if (_base->text().isEmpty()) {
     QString base;
     for (const Json &row : _employees) {
@@ -254,6 +255,7 @@ void SalaryBody::setEmployee(const QString &id) {
 
 void SalaryBody::setMonth(const QString &month) {
   _month = month;
+  if (_monthField->value() != month) _monthField->setMonth(month);
   _error.reset();
   _refresh();
   runPrefill();

@@ -21,6 +21,8 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+class StaffMonthField;
+class StaffSelect;
 
 namespace detail {
 
@@ -64,6 +66,8 @@ private:
   bool _prefilling = false;
   quint64 _prefillGeneration = 0;
 
+  StaffSelect *_employeeSelect = nullptr;
+  StaffMonthField *_monthField = nullptr;
   QLineEdit *_base = nullptr;
   QLineEdit *_overtime = nullptr;
   QLineEdit *_bonuses = nullptr;
