@@ -66,6 +66,7 @@
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
+#include "features/staff/salaries_screen.h"
 // expenses
 #include "features/expenses/expenses_screen.h"
 
@@ -222,6 +223,9 @@ void registerAppScreens() {
   registerModuleScreen(QStringLiteral("purchase-orders"), [](AppState &state) -> QWidget * {
     return new PurchaseOrdersScreen(state);
   });
+  // Payroll.
+  registerModuleScreen(QStringLiteral("salaries"),
+                       [](AppState &state) -> QWidget * { return new SalariesScreen(state); });
 }
 
 RootScreens appRootScreens() {

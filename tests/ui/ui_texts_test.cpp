@@ -59,6 +59,8 @@
 
 #include "features/settings/settings_marketplaces_texts.h"
 #include "features/settings/settings_roles_texts.h"
+// payroll
+#include "features/staff/salary_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -133,6 +135,7 @@ std::vector<NamedTable> allTables() {
       {"settings_website", settingsWebsiteTextEntries()},
       {"settings_kitchens", settingsKitchensTextEntries()},
       {"settings_outlets", settingsOutletsTextEntries()},
+      {"salaries", salaryTextEntries()},
   };
 }
 

@@ -68,6 +68,8 @@
 #include "features/staff/employees_screen.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/my_leave_screen.h"
+#include "features/staff/salaries_screen.h"
+#include "features/staff/salary_form.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -1527,6 +1529,48 @@ int saveAttendance(Navigator &navigator, AppState &state, const QString &out, co
   return failures;
 }
 
+// The salary form over the payroll page: a new record with the hour-based panel, and an edit;
+// the page itself is a module picture.
+int saveSalaries(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto closeSheets = [&navigator] {
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
+      if (sheet->isOpen()) sheet->dismiss();
+  };
+  auto *page = new SalariesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<bool> fresh = page->_openForm(std::nullopt);
+  settle(300);
+  if (auto *body = navigator.window()->findChild<detail::SalaryBody *>()) {
+    body->setMonth(QStringLiteral("2025-05"));
+    body->setEmployee(QStringLiteral("2"));
+    settle(500);
+    if (!save(&navigator, out, QStringLiteral("salary-form-new-%1").arg(tag))) ++failures;
+  } else {
+    ++failures;
+  }
+  closeSheets();
+  while (!fresh.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!page->records().empty()) {
+    QCoro::Task<bool> edit = page->_openForm(page->records()[0]);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("salary-form-edit-%1").arg(tag))) ++failures;
+    closeSheets();
+    while (!edit.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -1977,6 +2021,9 @@ int main(int argc, char **argv) {
       // The kitchen stations, their form and the outlet settings, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveKitchensOutlets(navigator, *state, server, out, tag);
+      // The salary form, new and edited, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSalaries(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -137,5 +137,9 @@ void addAttendanceDemo(Json &store);
 // The domains answer and the demo's storefront entries (fake_api_settings_website.cpp).
 void installWebsiteSettingsRoutes(FakeApi &api);
 void addWebsiteDemo(Json &store);
+// Salaries with their writes and the hour-based prefill (fake_api_salaries.cpp); the demo's
+// salaries of every status and worked hours.
+void installSalaryRoutes(FakeApi &api);
+void addSalaryDemo(Json &store);
 
 } // namespace kordal::fake::detail
