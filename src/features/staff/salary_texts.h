@@ -74,6 +74,7 @@ inline constexpr BilingualText monthRequired{"Month is required", "মাস আ
 inline constexpr BilingualText salaryRecorded{"Salary recorded", "বেতন রেকর্ড হয়েছে"};
 inline constexpr BilingualText salaryUpdated{"Salary updated", "বেতন আপডেট হয়েছে"};
 
+// paymentDate stays out: the purchase order's payment sheet renders it differently.
 inline constexpr const BilingualText *kEntries[] = {
     &payroll,
     &subtitle,
@@ -118,7 +119,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &paymentMethod,
     &selectMethod,
     &notApplicable,
-    &paymentDate,
     &notes,
     &optionalNotes,
     &lastPaid,
