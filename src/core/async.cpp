@@ -33,6 +33,16 @@ void fireAndForget(QCoro::Task<> task, QString tag) {
   guarded(std::move(task), std::move(tag));
 }
 
+namespace {
+QCoro::Task<> dropAnswer(QCoro::Task<bool> task) { co_await task; }
+} // namespace
+
+void fireAndForget(QCoro::Task<bool> task, QString tag) {
+  fireAndForget(dropAnswer(std::move(task)), std::move(tag));
+}
+
+QCoro::Task<bool> nothingDone() { co_return false; }
+
 RunningTasks::Run::~Run() {
   if (!_state || --_state->count > 0 || !_state->waiter) return;
   // Resumed later: the task that ends here still has its own frame to finish.

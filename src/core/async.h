@@ -17,6 +17,10 @@ namespace kordal {
 // Starts a task that nobody awaits. Its exception, if any, is written to the start-up log
 // under "Uncaught" (with the tag in front of the error text) instead of being lost.
 void fireAndForget(QCoro::Task<> task, QString tag);
+// The same for a task whose answer nobody needs (a sheet or a delete started from a button).
+void fireAndForget(QCoro::Task<bool> task, QString tag);
+// False at once: the answer of an action that can no longer run (its page has gone).
+QCoro::Task<bool> nothingDone();
 
 // The text of an exception for logs: what() of a std::exception, else "Unknown error".
 QString exceptionText(const std::exception_ptr &error);

@@ -64,6 +64,12 @@ QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileN
   showSnackOn(messenger, savedToText(*state, path));
 }
 
+// What the error panel shows: the message, in the language.
+Json errorPanelKey(const AppState &state, const std::optional<QString> &message) {
+  return Json{{"locale", state.locale().toStdString()},
+              {"error", message ? Json(message->toStdString()) : Json()}};
+}
+
 } // namespace
 
 ListPage::ListPage(AppState &state, std::function<void()> load, QWidget *parent)
@@ -126,7 +132,12 @@ void ListPage::setBody(QWidget *body) {
   putWidget(_bodySlot, _body, body);
 }
 
+void ListPage::showError(const std::optional<QString> &message) {
+  if (errorPanelKey(_state, message) != _errorShown) setError(message);
+}
+
 void ListPage::setError(const std::optional<QString> &message) {
+  _errorShown = errorPanelKey(_state, message);
   QPointer<QWidget> held(_error.data());
   DataError *panel = nullptr;
   if (message) {

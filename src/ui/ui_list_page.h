@@ -10,7 +10,7 @@
 //
 //   _frame = new ListPage(state, [self] { if (self) self->startLoad(); }, this);
 //   _frame->setHeader(new PageHeader(std::move(fields)));
-//   _frame->setError(_error);                       // none hides the panel
+//   _frame->showError(_error);                      // none hides the panel
 //   _frame->setStrips({offlineStrip});              // after the error panel
 //   _frame->setBody(_table);
 //   _frame->setFab(label, QStringLiteral("branch-fab"), [self] { … });
@@ -54,6 +54,8 @@ public:
   void setBody(QWidget *body);
   // The error panel with the message and the load as its retry; none hides it.
   void setError(const std::optional<QString> &message);
+  // The same, but nothing is rebuilt while the message and the language stay as shown.
+  void showError(const std::optional<QString> &message);
   // The floating add button with the label (tooltip and accessible name), the key as its object
   // name and the add icon; clearFab removes it.
   void setFab(const QString &label, const QString &key, std::function<void()> onPressed);
@@ -87,6 +89,7 @@ private:
   QList<QPointer<QWidget>> _lead;
   QList<QPointer<QWidget>> _strips;
   QPointer<DataError> _error;
+  Json _errorShown; // the message and language of the panel set last
   QPointer<QWidget> _body;
   QPointer<Fab> _fab;
 };

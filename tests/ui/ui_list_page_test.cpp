@@ -125,6 +125,35 @@ TEST_F(ListPageTest, RetryOfTheErrorPanelAndF5RunTheLoad) {
   EXPECT_EQ(loads, 2);
 }
 
+// A page calls showError on every update: the panel is rebuilt only for another message or
+// another language, so a retry button under the pointer is not replaced while nothing changed.
+TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChanges) {
+  ListPage *frame = makePage(1280);
+  frame->showError(QStringLiteral("Server said no"));
+  QPointer<DataError> first(frame->errorPanel());
+  ASSERT_TRUE(first);
+  frame->showError(QStringLiteral("Server said no"));
+  EXPECT_EQ(frame->errorPanel(), first.data());
+
+  frame->showError(QStringLiteral("Network down"));
+  settleEvents(3);
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(frame->errorPanel(), nullptr);
+  EXPECT_EQ(frame->errorPanel()->messageLabel()->text(), QStringLiteral("Network down"));
+
+  QPointer<DataError> second(frame->errorPanel());
+  gallery.setLocale(QStringLiteral("bn"));
+  frame->showError(QStringLiteral("Network down"));
+  settleEvents(3);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_NE(frame->errorPanel(), nullptr);
+
+  frame->showError(std::nullopt);
+  EXPECT_EQ(frame->errorPanel(), nullptr);
+  frame->showError(std::nullopt);
+  EXPECT_EQ(frame->errorPanel(), nullptr);
+}
+
 TEST_F(ListPageTest, ColumnKeepsThePagePaddingAndTheContentWidth) {
   const struct {
     int width;

@@ -132,11 +132,6 @@ protected:
   }
 };
 
-QCoro::Task<bool> branchNothingDeleted() { co_return false; }
-
-// Awaits a task whose answer nobody needs (a form or a delete started from a button).
-QCoro::Task<> branchesDiscard(QCoro::Task<bool> task) { co_await task; }
-
 // The delete the confirmation runs: one request, then the list again and the message. A
 // delete of the selected branch selects all branches, so later requests stop naming it.
 QCoro::Task<> deleteBranchNow(AppState &state, QPointer<BranchesScreen> screen, Json row,
@@ -386,11 +381,7 @@ void BranchesScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -443,7 +434,7 @@ void BranchesScreen::_setTableFields() {
     };
   if (_can("branches.edit"))
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(branchesDiscard(self->_openForm(row)), QStringLiteral("Branch form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Branch form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(BranchesText::searchBranches);
@@ -500,19 +491,17 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
         putBlock ? std::function<void()>{} : run(&BranchesScreen::_toggleActive, "Branch toggle"),
         power);
     // Edit stays enabled under a refusal: the form shows it.
-    actions << rowEditButton(
-        _state, QStringLiteral("branch-edit-") + id, std::nullopt, [self, row] {
-          if (self)
-            fireAndForget(branchesDiscard(self->_openForm(row)), QStringLiteral("Branch form"));
-        });
+    actions << rowEditButton(_state, QStringLiteral("branch-edit-") + id, std::nullopt,
+                             [self, row] {
+                               if (self)
+                                 fireAndForget(self->_openForm(row), QStringLiteral("Branch form"));
+                             });
   }
   if (_can("branches.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("branch-delete-") + id, deleteBlock,
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(branchesDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Branch delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("branch-delete-") + id, deleteBlock, [self, row] {
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Branch delete"));
+        });
   return actions;
 }
 
@@ -601,7 +590,7 @@ void BranchesScreen::addBranch() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(branchesDiscard(_openForm(std::nullopt)), QStringLiteral("Branch form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Branch form"));
 }
 
 QCoro::Task<bool> BranchesScreen::_openForm(std::optional<Json> editing) {
@@ -614,7 +603,7 @@ QCoro::Task<bool> BranchesScreen::_openForm(std::optional<Json> editing) {
   FormDeleteButton::OnDelete onDelete;
   if (editing && _can("branches.delete") && !branchesWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : branchNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Branches load"));

@@ -19,6 +19,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
@@ -89,42 +90,11 @@ KitLabel *floorLine(const QString &text, TextRole role, ColorRole ink, QWidget *
   return label;
 }
 
-struct FloorRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<FloorRead> readForFloors(AppState &state, QString key, QString path) {
-  FloorRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> floorNothingDeleted() { co_return false; }
-
-QCoro::Task<> floorsDiscard(QCoro::Task<bool> task) { co_await task; }
-
 QCoro::Task<> deleteFloorNow(AppState &state, QPointer<FloorsScreen> screen, Json row,
                              Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(floorRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + floorName(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, floorRowPath(row), floorName(row), messenger,
+                                   std::move(reload));
 }
 
 } // namespace
@@ -412,12 +382,11 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
         kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("floor-edit-") + id,
         _state.bilingual(UiText::edit),
         [self, floor] {
-          if (self)
-            fireAndForget(floorsDiscard(self->_openForm(floor)), QStringLiteral("Floor form"));
+          if (self) fireAndForget(self->_openForm(floor), QStringLiteral("Floor form"));
         },
         std::nullopt, card));
     card->onClick = [self, floor] {
-      if (self) fireAndForget(floorsDiscard(self->_openForm(floor)), QStringLiteral("Floor form"));
+      if (self) fireAndForget(self->_openForm(floor), QStringLiteral("Floor form"));
     };
     card->setCursor(Qt::PointingHandCursor);
   }
@@ -426,8 +395,7 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
     std::function<void()> remove;
     if (!deleteBlock)
       remove = [self, floor] {
-        if (self)
-          fireAndForget(floorsDiscard(self->_confirmDelete(floor)), QStringLiteral("Floor delete"));
+        if (self) fireAndForget(self->_confirmDelete(floor), QStringLiteral("Floor delete"));
       };
     QWidget *deleteButton = rowActionButton(
         kitIcon(KitIcon::bin, ColorRole::error), QStringLiteral("floor-delete-") + id,
@@ -595,14 +563,14 @@ QCoro::Task<> FloorsScreen::_load() {
   const quint64 generation = ++_generation;
   _loading = true;
   _update();
-  QCoro::Task<FloorRead> floorsTask = readForFloors(state, QStringLiteral("floors"), kFloorsPath);
-  QCoro::Task<FloorRead> branchesTask =
-      readForFloors(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
-  QCoro::Task<FloorRead> tablesTask =
-      readForFloors(state, QStringLiteral("tables"), QStringLiteral("/api/tenant/tables"));
-  const FloorRead floors = co_await floorsTask;
-  const FloorRead branches = co_await branchesTask;
-  const FloorRead tables = co_await tablesTask;
+  QCoro::Task<PageRead> floorsTask = readForPage(state, QStringLiteral("floors"), kFloorsPath);
+  QCoro::Task<PageRead> branchesTask =
+      readForPage(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
+  QCoro::Task<PageRead> tablesTask =
+      readForPage(state, QStringLiteral("tables"), QStringLiteral("/api/tenant/tables"));
+  const PageRead floors = co_await floorsTask;
+  const PageRead branches = co_await branchesTask;
+  const PageRead tables = co_await tablesTask;
   if (!self || generation != _generation) co_return;
   if (floors.failure) {
     _error = floors.failure;
@@ -652,7 +620,7 @@ void FloorsScreen::addFloor() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(floorsDiscard(_openForm(std::nullopt)), QStringLiteral("Floor form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Floor form"));
 }
 
 QCoro::Task<bool> FloorsScreen::_openForm(std::optional<Json> editing) {
@@ -669,7 +637,7 @@ QCoro::Task<bool> FloorsScreen::_openForm(std::optional<Json> editing) {
   if (editing && _can("tables.delete") && !floorsWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
     mayDelete = _floorDeletable(row);
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : floorNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Floors load"));

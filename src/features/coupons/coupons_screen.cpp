@@ -19,6 +19,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -100,9 +101,6 @@ protected:
     painter.drawPath(path);
   }
 };
-
-QCoro::Task<bool> couponNothingDeleted() { co_return false; }
-QCoro::Task<> couponsDiscard(QCoro::Task<bool> task) { co_await task; }
 
 // The confirmation's action: the delete, its outcome kept for the caller.
 QCoro::Task<> couponsRunDelete(QPointer<CouponsScreen> screen, Json row,
@@ -328,11 +326,7 @@ void CouponsScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const bool locked = _can("coupons.create") && createBlock.has_value();
   const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
@@ -428,7 +422,7 @@ QList<QWidget *> CouponsScreen::_rowActions(const Json &row) {
     actions << rowDeleteButton(_state, QStringLiteral("coupon-delete-") + id,
                                writeBlock(QStringLiteral("DELETE")), [self, row] {
                                  if (self)
-                                   fireAndForget(couponsDiscard(self->_confirmDelete(row)),
+                                   fireAndForget(self->_confirmDelete(row),
                                                  QStringLiteral("Coupon delete"));
                                });
   return actions;
@@ -510,20 +504,10 @@ QCoro::Task<bool> CouponsScreen::_delete(Json row) {
   QPointer<CouponsScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
-  QString failure;
-  try {
-    co_await state.sendMutation(couponRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (self) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + couponCode(row));
-  if (self) co_await self->_load();
-  co_return true;
+  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
+  const bool deleted = co_await deleteRowNow(state, self, couponRowPath(row), couponCode(row),
+                                             messenger, std::move(reload));
+  co_return deleted;
 }
 
 QCoro::Task<bool> CouponsScreen::_confirmDelete(Json row) {
@@ -561,7 +545,7 @@ QCoro::Task<> CouponsScreen::_openForm(std::optional<Json> editing) {
   if (edit && _can("coupons.delete")) {
     const Json row = *editing;
     deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    onDelete = [self, row] { return self ? self->_delete(row) : couponNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
   }
   const QString done =
       state.bilingual(edit ? CouponsText::couponUpdated : CouponsText::couponCreated);

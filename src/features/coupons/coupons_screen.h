@@ -80,7 +80,6 @@ private:
   AdminDataTable *_table = nullptr;
   CouponChecker *_checker = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _stripShown;
   Json _tableShown;
   Json _fabShown;

@@ -23,6 +23,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -84,25 +85,11 @@ QWidget *customerNameCell(AppState &state, const Json &row, int avatar, int weig
   return box;
 }
 
-QCoro::Task<bool> customersNothingDeleted() { co_return false; }
-QCoro::Task<> customersDiscard(QCoro::Task<bool> task) { co_await task; }
-
 QCoro::Task<> deleteCustomerNow(AppState &state, QPointer<CustomersScreen> screen, Json row,
                                 Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(customerRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + customerLabel(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, customerRowPath(row), customerLabel(row),
+                                   messenger, std::move(reload));
 }
 
 QCoro::Task<> bulkDeleteNow(AppState &state, QPointer<CustomersScreen> screen, Json ids,
@@ -409,11 +396,7 @@ void CustomersScreen::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   const Json figures{{"locale", locale}, {"rows", _rows}, {"waiting", _loading && _rows.empty()}};
   if (figures != _figuresShown) {
     _figuresShown = figures;
@@ -521,17 +504,14 @@ QList<QWidget *> CustomersScreen::_rowActions(const Json &row) {
   if (_can("customers.edit"))
     actions << rowEditButton(
         _state, QStringLiteral("customer-edit-") + id, std::nullopt, [self, row] {
-          if (self)
-            fireAndForget(customersDiscard(self->_openForm(row)), QStringLiteral("Customer form"));
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Customer form"));
         });
   if (_can("customers.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("customer-delete-") + id,
-                               customersWriteBlock(QStringLiteral("DELETE"), customerRowPath(row)),
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(customersDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Customer delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("customer-delete-") + id,
+        customersWriteBlock(QStringLiteral("DELETE"), customerRowPath(row)), [self, row] {
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Customer delete"));
+        });
   return actions;
 }
 
@@ -633,7 +613,7 @@ void CustomersScreen::addCustomer() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(customersDiscard(_openForm(std::nullopt)), QStringLiteral("Customer form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Customer form"));
 }
 
 void CustomersScreen::importCustomers() {
@@ -655,7 +635,7 @@ QCoro::Task<bool> CustomersScreen::_openForm(std::optional<Json> editing) {
   FormDeleteButton::OnDelete onDelete;
   if (editing && _can("customers.delete") && !customersWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : customersNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Customers load"));

@@ -91,7 +91,6 @@ private:
   AdminDataTable *_table = nullptr;
   CustomerFigureGrid *_figures = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _figuresShown;
   Json _tableShown;
   Json _fabShown;

@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -92,9 +93,6 @@ protected:
     painter.drawPath(path);
   }
 };
-
-QCoro::Task<bool> discountNothingDeleted() { co_return false; }
-QCoro::Task<> discountsDiscard(QCoro::Task<bool> task) { co_await task; }
 
 // The confirmation's action: the delete, its outcome kept for the caller.
 QCoro::Task<> discountsRunDelete(QPointer<DiscountCampaignsScreen> screen, Json row,
@@ -324,11 +322,7 @@ void DiscountCampaignsScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const bool locked = mayEdit && createBlock.has_value();
   const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
@@ -450,7 +444,7 @@ QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
     actions << rowDeleteButton(_state, QStringLiteral("discount-delete-") + id,
                                writeBlock(QStringLiteral("DELETE")), [self, row] {
                                  if (self)
-                                   fireAndForget(discountsDiscard(self->_confirmDelete(row)),
+                                   fireAndForget(self->_confirmDelete(row),
                                                  QStringLiteral("Discount delete"));
                                });
   return actions;
@@ -562,20 +556,10 @@ QCoro::Task<bool> DiscountCampaignsScreen::_delete(Json row) {
   QPointer<DiscountCampaignsScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
-  QString failure;
-  try {
-    co_await state.sendMutation(discountRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (self) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + discountName(row));
-  if (self) co_await self->_load();
-  co_return true;
+  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
+  const bool deleted = co_await deleteRowNow(state, self, discountRowPath(row), discountName(row),
+                                             messenger, std::move(reload));
+  co_return deleted;
 }
 
 QCoro::Task<bool> DiscountCampaignsScreen::_confirmDelete(Json row) {
@@ -613,7 +597,7 @@ QCoro::Task<> DiscountCampaignsScreen::_openForm(std::optional<Json> editing) {
   if (edit && canDeleteSettings(state)) {
     const Json row = *editing;
     deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    onDelete = [self, row] { return self ? self->_delete(row) : discountNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
   }
   const QString done =
       state.bilingual(edit ? DiscountsText::discountUpdated : DiscountsText::discountCreated);

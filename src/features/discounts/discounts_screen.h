@@ -91,7 +91,6 @@ private:
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _stripShown;
   Json _tableShown;
   Json _fabShown;

@@ -17,6 +17,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -82,28 +83,13 @@ protected:
   }
 };
 
-QCoro::Task<bool> expenseCategoryNothingDeleted() { co_return false; }
-QCoro::Task<> expenseCategoryDiscard(QCoro::Task<bool> task) { co_await task; }
-
 // The confirmation's action: the delete, then the reload and the message.
 QCoro::Task<> expenseCategoryRunDelete(QPointer<ExpenseCategoriesScreen> screen, AppState *state,
                                        Messenger messenger, ExpenseCategory category,
                                        std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state->sendMutation(expenseCategoryRowPath(category.id), std::nullopt,
-                                 QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(*state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + category.name);
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(*state, screen, expenseCategoryRowPath(category.id),
+                                   category.name, messenger, std::move(reload));
 }
 
 } // namespace
@@ -312,11 +298,7 @@ void ExpenseCategoriesScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const auto block = expenseWriteBlock(_state, QStringLiteral("DELETE"), kExpenseCategoriesPath);
   const Json table{{"locale", locale},
@@ -418,8 +400,7 @@ QList<QWidget *> ExpenseCategoriesScreen::_rowActions(const Json &row) {
         expenseWriteBlock(_state, QStringLiteral("DELETE"), expenseCategoryRowPath(category.id)),
         [self, category] {
           if (self)
-            fireAndForget(expenseCategoryDiscard(self->_confirmDelete(category)),
-                          QStringLiteral("Category delete"));
+            fireAndForget(self->_confirmDelete(category), QStringLiteral("Category delete"));
         });
   return actions;
 }
@@ -536,9 +517,7 @@ QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<ExpenseCategory> 
   FormDeleteButton::OnDelete onDelete;
   if (edit && mayDeleteExpenses(state)) {
     const ExpenseCategory category = *editing;
-    onDelete = [self, category] {
-      return self ? self->_confirmDelete(category) : expenseCategoryNothingDeleted();
-    };
+    onDelete = [self, category] { return self ? self->_confirmDelete(category) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Expense categories load"));

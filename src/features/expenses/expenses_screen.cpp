@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
@@ -113,28 +114,13 @@ protected:
   }
 };
 
-QCoro::Task<bool> expenseNothingDeleted() { co_return false; }
-QCoro::Task<> expenseDiscardDeleted(QCoro::Task<bool> task) { co_await task; }
-
 // The confirmation's action: the delete, then the reload and the message.
 QCoro::Task<> expenseRunDelete(QPointer<ExpensesScreen> screen, AppState *state,
                                Messenger messenger, Expense expense,
                                std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state->sendMutation(expenseRowPath(expense.id), std::nullopt,
-                                 QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(*state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + expense.expenseNumber);
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(*state, screen, expenseRowPath(expense.id),
+                                   expense.expenseNumber, messenger, std::move(reload));
 }
 
 // The categories page above this one; coming back reloads nothing.
@@ -518,11 +504,7 @@ void ExpensesScreen::_update() {
     _frame->setStrips({_buildFigures()}, ListPage::StripPlace::beforeError);
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json bar{{"locale", locale}, {"from", _from.toStdString()}, {"to", _to.toStdString()}};
   if (bar != _barShown) {
@@ -647,8 +629,7 @@ QList<QWidget *> ExpensesScreen::_rowActions(const Json &row) {
         _state, QStringLiteral("expense-delete-") + id,
         expenseWriteBlock(_state, QStringLiteral("DELETE"), path), [self, expense] {
           if (self)
-            fireAndForget(expenseDiscardDeleted(self->confirmDeleteExpense(expense)),
-                          QStringLiteral("Expense delete"));
+            fireAndForget(self->confirmDeleteExpense(expense), QStringLiteral("Expense delete"));
         });
   return actions;
 }
@@ -816,7 +797,7 @@ QCoro::Task<> ExpensesScreen::openExpenseForm(std::optional<Expense> editing) {
   if (edit && mayDeleteExpenses(state)) {
     const Expense expense = *editing;
     onDelete = [self, expense] {
-      return self ? self->confirmDeleteExpense(expense) : expenseNothingDeleted();
+      return self ? self->confirmDeleteExpense(expense) : nothingDone();
     };
   }
   std::function<void()> onLateSuccess = [self] {

@@ -128,7 +128,6 @@ private:
   AdminDataTable *_table = nullptr;
   Json _headerShown;
   Json _figuresShown;
-  Json _errorShown;
   Json _barShown;
   Json _tableShown;
   Json _fabShown;

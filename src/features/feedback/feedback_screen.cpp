@@ -262,11 +262,7 @@ void FeedbackScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json figures{{"locale", locale},
                      {"first", _firstLoading()},

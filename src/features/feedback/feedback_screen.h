@@ -73,7 +73,6 @@ private:
   QVBoxLayout *_figuresSlot = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _figuresShown;
   Json _tableShown;
   std::unique_ptr<StateSlice<Watched>> _slice;

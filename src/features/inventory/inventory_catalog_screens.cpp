@@ -87,8 +87,6 @@ protected:
   }
 };
 
-QCoro::Task<bool> nothingDeleted() { co_return false; }
-
 // The confirm action of a delete: the DELETE, then "Delete · name" or the failure.
 QCoro::Task<> deleteCatalogRecord(AppState &state, QString path, QString name, Messenger messenger,
                                   std::shared_ptr<bool> deleted) {
@@ -558,11 +556,7 @@ template <typename T> void CatalogScreen<T>::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   const Json table{
       {"locale", locale}, {"rows", _rows}, {"loading", _loading}, {"session", sessionId}};
   if (table != _tableShown) {
@@ -682,7 +676,7 @@ template <typename T> QCoro::Task<bool> CatalogScreen<T>::_edit(std::optional<Js
   FormDeleteButton::OnDelete onDelete;
   if (record && !_block(QStringLiteral("DELETE"), path, ".delete")) {
     const Json row = *record;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> lateSuccess = [self] {
     if (self) self->_startRefresh();

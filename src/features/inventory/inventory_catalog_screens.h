@@ -122,7 +122,6 @@ private:
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _tableShown;
   Json _fabShown;
   std::unique_ptr<StateSlice<Watched>> _slice;

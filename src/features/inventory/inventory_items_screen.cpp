@@ -152,7 +152,6 @@ private:
   std::function<void()> _onTap;
 };
 
-QCoro::Task<bool> noItemDeleted() { co_return false; }
 QCoro::Task<> dropItemResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
 
 QCoro::Task<> deleteItem(AppState &state, QString path, QString name, Messenger messenger,
@@ -618,11 +617,7 @@ void InventoryItemsScreen::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   const int low = _loading ? 0 : lowCount();
   const Json banner{{"locale", locale}, {"low", low}, {"stock", _stockFilter.toStdString()}};
   if (banner != _bannerShown) {
@@ -820,7 +815,7 @@ QCoro::Task<bool> InventoryItemsScreen::_edit(std::optional<Json> row) {
   if (row && !inventoryWriteBlock(state, QStringLiteral("DELETE"), path,
                                   QStringLiteral("inventory.delete"))) {
     const Json held = *row;
-    onDelete = [self, held] { return self ? self->_confirmDelete(held) : noItemDeleted(); };
+    onDelete = [self, held] { return self ? self->_confirmDelete(held) : nothingDone(); };
   }
   std::function<void()> lateSuccess = [self] {
     if (self) self->_startRefresh();

@@ -109,7 +109,6 @@ private:
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _bannerShown;
   Json _tableShown;
   Json _fabShown;

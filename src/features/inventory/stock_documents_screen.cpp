@@ -913,11 +913,7 @@ template <typename T> void DocumentListScreen<T>::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   Json filters = Json::object();
   for (auto it = _filterValues.cbegin(); it != _filterValues.cend(); ++it)
     filters[it.key().toStdString()] = it.value().toStdString();

@@ -14,8 +14,6 @@ namespace kordal {
 
 namespace {
 
-QCoro::Task<bool> refused() { co_return false; }
-
 // Clears the busy flag however the hand-off ends, unless the state has gone.
 class BusyRelease {
 public:
@@ -116,7 +114,7 @@ QCoro::Task<> PosScreenState::openCheckout() {
   params.methods = activePaymentMethods(menu ? jsonAt(*menu, "paymentMethods") : Json());
   QPointer<PosScreenState> self(this);
   params.onConfirm = [self](PosPaymentOutcome outcome) {
-    return self ? self->_createOrder(std::move(outcome)) : refused();
+    return self ? self->_createOrder(std::move(outcome)) : nothingDone();
   };
   params.orderType = _orderType;
   params.payFirst = _kotOnPayment;

@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -116,27 +117,6 @@ protected:
   }
 };
 
-struct ReservationRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<ReservationRead> readForReservations(AppState &state, QString key, QString path) {
-  ReservationRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> reservationNothingDeleted() { co_return false; }
-
-// Awaits a task whose answer nobody needs (a form or a delete started from a button).
-QCoro::Task<> reservationsDiscard(QCoro::Task<bool> task) { co_await task; }
-
 QCoro::Task<> putReservationStatus(AppState &state, QPointer<ReservationsScreen> screen, Json row,
                                    QString status, Messenger messenger) {
   Json change = Json::object();
@@ -159,20 +139,9 @@ QCoro::Task<> putReservationStatus(AppState &state, QPointer<ReservationsScreen>
 
 QCoro::Task<> deleteReservationNow(AppState &state, QPointer<ReservationsScreen> screen, Json row,
                                    Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(reservationRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") +
-                             reservationCustomerName(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, reservationRowPath(row),
+                                   reservationCustomerName(row), messenger, std::move(reload));
 }
 
 } // namespace
@@ -369,9 +338,7 @@ QWidget *ReservationsScreen::_buildHeader() {
     create->setObjectName(QStringLiteral("reservation-create"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this, [self] {
-      if (self)
-        fireAndForget(reservationsDiscard(self->_openForm(std::nullopt)),
-                      QStringLiteral("Reservation form"));
+      if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Reservation form"));
     });
     fields.actions << create;
   }
@@ -404,11 +371,7 @@ void ReservationsScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -443,7 +406,7 @@ void ReservationsScreen::_update() {
       _frame->setFab(_state.bilingual(ReservationsText::newReservation),
                      QStringLiteral("reservation-fab"), [self] {
                        if (self)
-                         fireAndForget(reservationsDiscard(self->_openForm(std::nullopt)),
+                         fireAndForget(self->_openForm(std::nullopt),
                                        QStringLiteral("Reservation form"));
                      });
     } else {
@@ -465,9 +428,7 @@ void ReservationsScreen::_setTableFields() {
     };
   if (_can("reservations.edit"))
     fields.onRowTap = [self](const Json &row) {
-      if (self)
-        fireAndForget(reservationsDiscard(self->_openForm(row)),
-                      QStringLiteral("Reservation form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Reservation form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(ReservationsText::searchHint);
@@ -497,9 +458,7 @@ void ReservationsScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("reservation-empty-create"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(reservationsDiscard(self->_openForm(std::nullopt)),
-                        QStringLiteral("Reservation form"));
+        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Reservation form"));
       });
       return button;
     };
@@ -539,20 +498,16 @@ QList<QWidget *> ReservationsScreen::_rowActions(const Json &row) {
                                  putBlock ? std::function<void()>{} : change(cancelled), red);
     }
     // Edit stays enabled under a refusal: the form shows it.
-    actions << rowEditButton(_state, QStringLiteral("reservation-edit-") + id, std::nullopt,
-                             [self, row] {
-                               if (self)
-                                 fireAndForget(reservationsDiscard(self->_openForm(row)),
-                                               QStringLiteral("Reservation form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("reservation-edit-") + id, std::nullopt, [self, row] {
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Reservation form"));
+        });
   }
   if (_can("reservations.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("reservation-delete-") + id, deleteBlock,
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(reservationsDiscard(self->_delete(row)),
-                                                 QStringLiteral("Reservation delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("reservation-delete-") + id, deleteBlock, [self, row] {
+          if (self) fireAndForget(self->_delete(row), QStringLiteral("Reservation delete"));
+        });
   return actions;
 }
 
@@ -601,15 +556,15 @@ QCoro::Task<> ReservationsScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  QCoro::Task<ReservationRead> reservationsTask =
-      readForReservations(state, QStringLiteral("reservations"), kReservationsPath);
-  QCoro::Task<ReservationRead> tablesTask =
-      readForReservations(state, QStringLiteral("tables"), QStringLiteral("/api/tenant/tables"));
-  QCoro::Task<ReservationRead> branchesTask = readForReservations(
-      state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
-  const ReservationRead reservations = co_await reservationsTask;
-  const ReservationRead tables = co_await tablesTask;
-  const ReservationRead branches = co_await branchesTask;
+  QCoro::Task<PageRead> reservationsTask =
+      readForPage(state, QStringLiteral("reservations"), kReservationsPath);
+  QCoro::Task<PageRead> tablesTask =
+      readForPage(state, QStringLiteral("tables"), QStringLiteral("/api/tenant/tables"));
+  QCoro::Task<PageRead> branchesTask =
+      readForPage(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
+  const PageRead reservations = co_await reservationsTask;
+  const PageRead tables = co_await tablesTask;
+  const PageRead branches = co_await branchesTask;
   if (!self || generation != _loadGeneration) co_return;
   if (reservations.failure) {
     _error = reservations.failure;
@@ -654,7 +609,7 @@ QCoro::Task<bool> ReservationsScreen::_openForm(std::optional<Json> editing) {
   if (editing && _can("reservations.delete") &&
       !reservationWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_delete(row) : reservationNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Reservations load"));

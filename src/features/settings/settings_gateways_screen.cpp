@@ -110,8 +110,6 @@ QWidget *gatewayNote(QWidget *context, KitIcon icon, const std::optional<QString
   return note;
 }
 
-QCoro::Task<bool> gatewayNoSave() { co_return false; }
-
 // A small round dot in the success or muted colour.
 class GatewayDot : public QWidget {
 public:
@@ -453,7 +451,7 @@ void PaymentGatewaysScreen::_buildCards() {
     fields.refusal = refusal;
     fields.loaded = _response.has_value();
     fields.onSave = [self](const GatewaySpec &which, Json body) -> QCoro::Task<bool> {
-      if (!self) return gatewayNoSave();
+      if (!self) return nothingDone();
       return self->saveGateway(which, std::move(body));
     };
     auto *card = new GatewayCard(std::move(fields));

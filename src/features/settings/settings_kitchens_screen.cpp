@@ -13,6 +13,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -110,28 +111,13 @@ protected:
   }
 };
 
-QCoro::Task<bool> kitchenNothingDeleted() { co_return false; }
-QCoro::Task<> kitchenDiscard(QCoro::Task<bool> task) { co_await task; }
-
 // The confirmation's action: the DELETE, then the list again and the message.
 QCoro::Task<> deleteKitchenNow(AppState &state, QPointer<KitchensScreen> screen, Json row,
                                Messenger messenger, std::shared_ptr<bool> deleted) {
   const QString path = kitchenPath(kitchenId(row));
-  QString failure;
-  try {
-    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSettingsError(messenger, state, failure);
-    co_return;
-  }
-  *deleted = true;
-  if (screen)
-    showSnackOn(messenger,
-                state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + kitchenName(row));
-  if (screen) co_await screen->_load();
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted =
+      co_await deleteRowNow(state, screen, path, kitchenName(row), messenger, std::move(reload));
 }
 
 } // namespace
@@ -335,7 +321,7 @@ QWidget *KitchensScreen::route(AppState &state) { return new KitchensScreen(stat
 
 void KitchensScreen::_addKitchen() {
   if (settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath, kEditPermission)) return;
-  fireAndForget(kitchenDiscard(_openForm(std::nullopt)), QStringLiteral("Kitchen form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Kitchen form"));
 }
 
 void KitchensScreen::_update() {
@@ -370,7 +356,7 @@ void KitchensScreen::_setTableFields() {
     };
   if (mayEdit)
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(kitchenDiscard(self->_openForm(row)), QStringLiteral("Kitchen form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Kitchen form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(searchKitchens);
@@ -437,18 +423,15 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
   if (which.edit)
     actions << rowEditButton(
         _state, QStringLiteral("kitchen-edit-") + suffix, std::nullopt, [self, row] {
-          if (self)
-            fireAndForget(kitchenDiscard(self->_openForm(row)), QStringLiteral("Kitchen form"));
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Kitchen form"));
         });
   if (which.remove) {
     const auto deleteBlock =
         settingsWriteBlock(_state, QStringLiteral("DELETE"), kitchenPath(id), kDeletePermission);
-    actions << rowDeleteButton(_state, QStringLiteral("kitchen-delete-") + suffix, deleteBlock,
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(kitchenDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Kitchen delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("kitchen-delete-") + suffix, deleteBlock, [self, row] {
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Kitchen delete"));
+        });
   }
   return actions;
 }
@@ -544,7 +527,7 @@ QCoro::Task<bool> KitchensScreen::_openForm(std::optional<Json> editing) {
   if (editing && canDeleteSettings(state) &&
       !settingsWriteBlock(state, QStringLiteral("DELETE"), path, kDeletePermission)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : kitchenNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Kitchens load"));

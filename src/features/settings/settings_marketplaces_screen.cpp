@@ -16,6 +16,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -200,10 +201,6 @@ QCoro::Task<bool> submitMarketplaceForm(AppState &state, QPointer<detail::Market
   *savedName = values.name.trimmed();
   co_return true;
 }
-
-QCoro::Task<> marketplacesDiscard(QCoro::Task<bool> task) { co_await task; }
-
-QCoro::Task<bool> marketplaceNothingDeleted() { co_return false; }
 
 } // namespace
 
@@ -563,9 +560,7 @@ void MarketplacesScreen::_setTableFields() {
     };
   if (mayEdit)
     fields.onRowTap = [self](const Json &row) {
-      if (self)
-        fireAndForget(marketplacesDiscard(self->_openForm(row)),
-                      QStringLiteral("Marketplace form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Marketplace form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(MarketplacesText::searchMarketplaces);
@@ -609,22 +604,18 @@ QList<QWidget *> MarketplacesScreen::_rowActions(const Json &row) {
         })
                    : std::function<void()>{},
         power);
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               QStringLiteral("marketplace-edit-") + id,
-                               _state.bilingual(MarketplacesText::edit), [self, row] {
-                                 if (self)
-                                   fireAndForget(marketplacesDiscard(self->_openForm(row)),
-                                                 QStringLiteral("Marketplace form"));
-                               });
+    actions << rowActionButton(
+        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("marketplace-edit-") + id,
+        _state.bilingual(MarketplacesText::edit), [self, row] {
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Marketplace form"));
+        });
   }
   if (canDeleteSettings(_state))
-    actions << rowDeleteButton(_state, QStringLiteral("marketplace-delete-") + id,
-                               marketplaceWriteBlock(QStringLiteral("DELETE"), kSettingsDelete),
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(marketplacesDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Marketplace delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("marketplace-delete-") + id,
+        marketplaceWriteBlock(QStringLiteral("DELETE"), kSettingsDelete), [self, row] {
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Marketplace delete"));
+        });
   return actions;
 }
 
@@ -684,7 +675,7 @@ void MarketplacesScreen::addMarketplace() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(marketplacesDiscard(_openForm(std::nullopt)), QStringLiteral("Marketplace form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Marketplace form"));
 }
 
 QCoro::Task<bool> MarketplacesScreen::_openForm(std::optional<Json> editing) {
@@ -708,7 +699,7 @@ QCoro::Task<bool> MarketplacesScreen::_openForm(std::optional<Json> editing) {
   if (editing && canDeleteSettings(_state)) {
     const Json row = *editing;
     FormDeleteButton::OnDelete onDelete = [self, row] {
-      return self ? self->_delete(row) : marketplaceNothingDeleted();
+      return self ? self->_delete(row) : nothingDone();
     };
     params.footer =
         new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
@@ -761,21 +752,10 @@ QCoro::Task<bool> MarketplacesScreen::_delete(Json row) {
   QPointer<MarketplacesScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
-  QString failure;
-  try {
-    co_await state.sendMutation(marketplaceRowPath(marketplaceId(row)), std::nullopt,
-                                QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + marketplaceName(row));
-  if (self) co_await self->_load();
-  co_return true;
+  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
+  const bool deleted = co_await deleteRowNow(state, self, marketplaceRowPath(marketplaceId(row)),
+                                             marketplaceName(row), messenger, std::move(reload));
+  co_return deleted;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -152,10 +153,6 @@ QString accountOrNa(const AppState &state, const Json &row) {
   return methodAccount(row).value_or(state.bilingual(UiText::notAvailable));
 }
 
-QCoro::Task<bool> methodNothingDeleted() { co_return false; }
-
-QCoro::Task<> methodsDiscard(QCoro::Task<bool> task) { co_await task; }
-
 QCoro::Task<> methodsPush(QPointer<Navigator> navigator, QWidget *page) {
   using namespace SettingsPaymentsText;
   if (!navigator) {
@@ -169,20 +166,9 @@ QCoro::Task<> methodsPush(QPointer<Navigator> navigator, QWidget *page) {
 QCoro::Task<> deleteMethodNow(AppState &state, QPointer<PaymentMethodsScreen> screen, Json row,
                               Messenger messenger, std::shared_ptr<bool> deleted) {
   using namespace SettingsPaymentsText;
-  std::optional<QString> failure;
-  try {
-    co_await state.sendMutation(methodRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure) {
-    showSettingsError(messenger, state, *failure);
-    co_return;
-  }
-  *deleted = true;
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + methodName(row));
-  if (screen) co_await screen->_load();
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, methodRowPath(row), methodName(row), messenger,
+                                   std::move(reload));
 }
 
 QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormBody> body,
@@ -610,8 +596,7 @@ void PaymentMethodsScreen::_setTableFields() {
   };
   if (mayEdit)
     fields.onRowTap = [self](const Json &row) {
-      if (self)
-        fireAndForget(methodsDiscard(self->_openForm(row)), QStringLiteral("Payment method form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Payment method form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(searchMethods);
@@ -659,21 +644,18 @@ QList<QWidget *> PaymentMethodsScreen::_rowActions(const Json &row) {
     actions << rowActionButton(
         kitIcon(KitIcon::power, power), QStringLiteral("payment-method-toggle-") + id,
         putBlock.value_or(_state.bilingual(on ? deactivate : activate)), std::move(toggle), power);
-    actions << rowEditButton(_state, QStringLiteral("payment-method-edit-") + id, std::nullopt,
-                             [self, row] {
-                               if (self)
-                                 fireAndForget(methodsDiscard(self->_openForm(row)),
-                                               QStringLiteral("Payment method form"));
-                             });
+    actions << rowEditButton(
+        _state, QStringLiteral("payment-method-edit-") + id, std::nullopt, [self, row] {
+          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Payment method form"));
+        });
   }
   if (canDeleteSettings(_state))
-    actions << rowDeleteButton(_state, QStringLiteral("payment-method-delete-") + id,
-                               _block(QStringLiteral("DELETE"), path, "settings.delete"),
-                               [self, row] {
-                                 if (self)
-                                   fireAndForget(methodsDiscard(self->_confirmDelete(row)),
-                                                 QStringLiteral("Payment method delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, QStringLiteral("payment-method-delete-") + id,
+        _block(QStringLiteral("DELETE"), path, "settings.delete"), [self, row] {
+          if (self)
+            fireAndForget(self->_confirmDelete(row), QStringLiteral("Payment method delete"));
+        });
   return actions;
 }
 
@@ -719,7 +701,7 @@ void PaymentMethodsScreen::addMethod() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(methodsDiscard(_openForm(std::nullopt)), QStringLiteral("Payment method form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Payment method form"));
 }
 
 QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
@@ -744,7 +726,7 @@ QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
   if (editing && canDeleteSettings(state)) {
     const Json row = *editing;
     FormDeleteButton::OnDelete onDelete = [self, row] {
-      return self ? self->_confirmDelete(row) : methodNothingDeleted();
+      return self ? self->_confirmDelete(row) : nothingDone();
     };
     params.footer =
         new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),

@@ -15,6 +15,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -206,23 +207,11 @@ QCoro::Task<bool> submitRoleForm(AppState &state, QPointer<detail::RoleFormBody>
 
 QCoro::Task<> deleteRoleNow(AppState &state, QPointer<RolesScreen> screen, Json row,
                             Messenger messenger) {
-  QString failure;
-  try {
-    co_await state.sendMutation(roleRowPath(displayId(row)), std::nullopt,
-                                QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSettingsError(messenger, state, failure);
-    co_return;
-  }
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + roleDisplayName(row));
-  if (screen) co_await screen->_load();
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  const bool deleted = co_await deleteRowNow(state, screen, roleRowPath(displayId(row)),
+                                             roleDisplayName(row), messenger, std::move(reload));
+  Q_UNUSED(deleted);
 }
-
-QCoro::Task<> rolesDiscard(QCoro::Task<bool> task) { co_await task; }
 
 } // namespace
 
@@ -564,7 +553,7 @@ void RolesScreen::_setTableFields() {
       return self ? self->_rowActions(row) : QList<QWidget *>{};
     };
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(rolesDiscard(self->_openForm(row)), QStringLiteral("Role form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Role form"));
     };
   }
   fields.searchable = true;
@@ -597,13 +586,12 @@ QList<QWidget *> RolesScreen::_rowActions(const Json &row) {
   const QString id = QString::number(displayId(row));
   QList<QWidget *> actions;
   actions << rowEditButton(_state, QStringLiteral("role-edit-") + id, std::nullopt, [self, row] {
-    if (self) fireAndForget(rolesDiscard(self->_openForm(row)), QStringLiteral("Role form"));
+    if (self) fireAndForget(self->_openForm(row), QStringLiteral("Role form"));
   });
   actions << rowDeleteButton(
       _state, QStringLiteral("role-delete-") + id,
       roleWriteBlock(QStringLiteral("DELETE"), roleRowPath(displayId(row))), [self, row] {
-        if (self)
-          fireAndForget(rolesDiscard(self->_confirmDelete(row)), QStringLiteral("Role delete"));
+        if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Role delete"));
       });
   return actions;
 }
@@ -677,7 +665,7 @@ void RolesScreen::addRole() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(rolesDiscard(_openForm(std::nullopt)), QStringLiteral("Role form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Role form"));
 }
 
 QCoro::Task<bool> RolesScreen::_openForm(std::optional<Json> editing) {

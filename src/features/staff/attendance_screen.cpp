@@ -19,6 +19,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
@@ -51,24 +52,6 @@ staff::AttendanceRange presetDays(Preset preset) {
   const ReportRange range = presetRange(preset, Clock::now());
   return {sqlDate(range.from), sqlDate(range.to)};
 }
-
-struct AttendanceRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read, its failure caught here.
-QCoro::Task<AttendanceRead> readForAttendance(AppState &state, QString key, QString path) {
-  AttendanceRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<> attendanceDiscard(QCoro::Task<bool> task) { co_await task; }
 
 // The bordered, rounded card on the surface colour.
 class AttendanceCard : public QWidget {
@@ -730,7 +713,7 @@ void AttendanceScreen::_setRecordsTable() {
     };
     fields.onRowTap = [self](const Json &row) {
       if (!self || staff::attendanceId(row) == 0) return;
-      fireAndForget(attendanceDiscard(self->_openEdit(row)), QStringLiteral("Attendance edit"));
+      fireAndForget(self->_openEdit(row), QStringLiteral("Attendance edit"));
     };
   }
   fields.searchable = true;
@@ -897,8 +880,7 @@ QList<QWidget *> AttendanceScreen::_rowActions(const Json &row) {
     };
   else
     press = [self, row] {
-      if (self)
-        fireAndForget(attendanceDiscard(self->_openEdit(row)), QStringLiteral("Attendance edit"));
+      if (self) fireAndForget(self->_openEdit(row), QStringLiteral("Attendance edit"));
     };
   QToolButton *button =
       rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
@@ -964,8 +946,8 @@ QCoro::Task<> AttendanceScreen::_loadSummary() {
   _summaryLoading = true;
   _update();
   const QString day = _rosterDay;
-  const AttendanceRead read = co_await readForAttendance(_state, staff::attendanceSummaryKey(day),
-                                                         staff::attendanceSummaryPath(day));
+  const PageRead read = co_await readForPage(_state, staff::attendanceSummaryKey(day),
+                                             staff::attendanceSummaryPath(day));
   if (!self || generation != _summaryGeneration) co_return;
   if (read.failure) {
     _summaryError = read.failure;
@@ -989,9 +971,9 @@ QCoro::Task<> AttendanceScreen::_loadReport() {
   _update();
   const staff::AttendanceRange range = _range;
   const QString filter = _filter;
-  const AttendanceRead read =
-      co_await readForAttendance(_state, staff::attendanceReportKey(range.from, range.to, filter),
-                                 staff::attendanceReportPath(range.from, range.to, filter));
+  const PageRead read =
+      co_await readForPage(_state, staff::attendanceReportKey(range.from, range.to, filter),
+                           staff::attendanceReportPath(range.from, range.to, filter));
   if (!self || generation != _reportGeneration) co_return;
   if (read.failure) {
     _reportError = read.failure;
@@ -1006,8 +988,8 @@ QCoro::Task<> AttendanceScreen::_loadReport() {
 QCoro::Task<> AttendanceScreen::_loadEmployees() {
   QPointer<AttendanceScreen> self(this);
   if (!_can("attendance.view")) co_return;
-  const AttendanceRead read = co_await readForAttendance(_state, QStringLiteral("employees"),
-                                                         QStringLiteral("/api/tenant/employees"));
+  const PageRead read = co_await readForPage(_state, QStringLiteral("employees"),
+                                             QStringLiteral("/api/tenant/employees"));
   if (!self) co_return;
   _employees = read.failure ? Json::array() : staff::staffRows(read.reply);
   _update();

@@ -19,6 +19,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -43,27 +44,6 @@ const QString kUsersPath = QStringLiteral("/api/tenant/users");
 QString staffRowPath(const Json &row) {
   return kUsersPath + u'/' + QString::number(staff::employeeId(row));
 }
-
-struct StaffRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<StaffRead> readForStaff(AppState &state, QString key, QString path) {
-  StaffRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> staffNothingDeleted() { co_return false; }
-
-// Awaits a task whose answer nobody needs (a sheet or a delete started from a button).
-QCoro::Task<> staffDiscard(QCoro::Task<bool> task) { co_await task; }
 
 // The row's role label: the role's name when the roles know its id, else the type's label.
 QString staffRoleLabel(const AppState &state, const Json &row, const QMap<qint64, QString> &roles) {
@@ -138,21 +118,9 @@ protected:
 // The delete the confirmation runs: one request, then the lists again and the message.
 QCoro::Task<> deleteStaffNow(AppState &state, QPointer<StaffScreen> screen, Json row,
                              Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(staffRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  if (screen)
-    showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") +
-                               staff::employeeNameOf(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, staffRowPath(row), staff::employeeNameOf(row),
+                                   messenger, std::move(reload));
 }
 
 } // namespace
@@ -373,11 +341,7 @@ void StaffScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -414,8 +378,7 @@ void StaffScreen::_update() {
       QPointer<StaffScreen> self(this);
       // The floating button always opens the form, which carries the refusal as its lock.
       _frame->setFab(_state.bilingual(StaffText::addStaff), QStringLiteral("staff-fab"), [self] {
-        if (self)
-          fireAndForget(staffDiscard(self->_openForm(std::nullopt)), QStringLiteral("Staff form"));
+        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Staff form"));
       });
     } else {
       _frame->clearFab();
@@ -437,7 +400,7 @@ void StaffScreen::_setTableFields() {
   if (_can("employees.edit"))
     fields.onRowTap = [self](const Json &row) {
       if (!self || !staff::staffRowRules(self->viewer(), row).edit) return;
-      fireAndForget(staffDiscard(self->_openForm(row)), QStringLiteral("Staff form"));
+      fireAndForget(self->_openForm(row), QStringLiteral("Staff form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(StaffText::searchStaff);
@@ -455,8 +418,7 @@ void StaffScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("staff-empty-create"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(staffDiscard(self->_openForm(std::nullopt)), QStringLiteral("Staff form"));
+        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Staff form"));
       });
       return button;
     };
@@ -478,7 +440,7 @@ QList<QWidget *> StaffScreen::_rowActions(const Json &row) {
     std::function<void()> reset;
     if (!block)
       reset = [self, row] {
-        if (self) fireAndForget(staffDiscard(self->_openReset(row)), QStringLiteral("Staff reset"));
+        if (self) fireAndForget(self->_openReset(row), QStringLiteral("Staff reset"));
       };
     actions << rowActionButton(
         kitIcon(KitIcon::key, ColorRole::onSurface), QStringLiteral("staff-reset-") + id,
@@ -486,14 +448,13 @@ QList<QWidget *> StaffScreen::_rowActions(const Json &row) {
   }
   if (rules.edit)
     actions << rowEditButton(_state, QStringLiteral("staff-edit-") + id, std::nullopt, [self, row] {
-      if (self) fireAndForget(staffDiscard(self->_openForm(row)), QStringLiteral("Staff form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Staff form"));
     });
   if (rules.remove) {
     const auto block = staff::staffWriteBlock(_state, QStringLiteral("DELETE"), path,
                                               QStringLiteral("employees.delete"));
     actions << rowDeleteButton(_state, QStringLiteral("staff-delete-") + id, block, [self, row] {
-      if (self)
-        fireAndForget(staffDiscard(self->_confirmDelete(row)), QStringLiteral("Staff delete"));
+      if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Staff delete"));
     });
   }
   return actions;
@@ -541,15 +502,15 @@ QCoro::Task<> StaffScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  QCoro::Task<StaffRead> employeesTask =
-      readForStaff(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
-  QCoro::Task<StaffRead> rolesTask =
-      readForStaff(state, QStringLiteral("roles"), QStringLiteral("/api/tenant/roles"));
-  QCoro::Task<StaffRead> kitchensTask =
-      readForStaff(state, QStringLiteral("kitchens"), QStringLiteral("/api/tenant/kitchens"));
-  const StaffRead employees = co_await employeesTask;
-  const StaffRead roles = co_await rolesTask;
-  const StaffRead kitchens = co_await kitchensTask;
+  QCoro::Task<PageRead> employeesTask =
+      readForPage(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
+  QCoro::Task<PageRead> rolesTask =
+      readForPage(state, QStringLiteral("roles"), QStringLiteral("/api/tenant/roles"));
+  QCoro::Task<PageRead> kitchensTask =
+      readForPage(state, QStringLiteral("kitchens"), QStringLiteral("/api/tenant/kitchens"));
+  const PageRead employees = co_await employeesTask;
+  const PageRead roles = co_await rolesTask;
+  const PageRead kitchens = co_await kitchensTask;
   if (!self || generation != _loadGeneration) co_return;
   if (employees.failure) {
     _error = employees.failure;
@@ -586,7 +547,7 @@ void StaffScreen::addStaff() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(staffDiscard(_openForm(std::nullopt)), QStringLiteral("Staff form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Staff form"));
 }
 
 QCoro::Task<bool> StaffScreen::_openForm(std::optional<Json> editing) {
@@ -600,7 +561,7 @@ QCoro::Task<bool> StaffScreen::_openForm(std::optional<Json> editing) {
   std::optional<QString> deleteBlock;
   if (editing && staff::staffRowRules(viewer(), *editing).remove) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : staffNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
     deleteBlock = staff::staffWriteBlock(state, QStringLiteral("DELETE"), path,
                                          QStringLiteral("employees.delete"));
   }

@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -50,26 +51,6 @@ QString leaveReviewRowPath(const Json &row) {
   return QStringLiteral("/api/tenant/leave-applications/") + QString::number(staff::leaveId(row)) +
          QStringLiteral("/review");
 }
-
-struct LeaveRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<LeaveRead> readForLeave(AppState &state, QString key, QString path) {
-  LeaveRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> leaveNothingDeleted() { co_return false; }
-
-QCoro::Task<> leaveDiscard(QCoro::Task<bool> task) { co_await task; }
 
 KitLabel *leaveLine(const QString &text, double pixels, int weight, ColorRole ink,
                     QWidget *parent = nullptr) {
@@ -187,20 +168,9 @@ void leaveCardActions(QWidget *card, QVBoxLayout *column, const QList<QWidget *>
 // The delete the confirmation runs: one request, then the lists again and the message.
 QCoro::Task<> deleteLeaveTypeNow(AppState &state, QPointer<LeaveScreen> screen, Json row,
                                  Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(leaveTypeRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") +
-                             staff::leaveTypeName(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, leaveTypeRowPath(row), staff::leaveTypeName(row),
+                                   messenger, std::move(reload));
 }
 
 } // namespace
@@ -596,11 +566,7 @@ void LeaveScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -662,12 +628,11 @@ void LeaveScreen::_update() {
     if (fabShown) {
       QPointer<LeaveScreen> self(this);
       // The floating button always opens the sheet, which carries the refusal as its lock.
-      _frame->setFab(_state.bilingual(LeaveText::addLeaveType), QStringLiteral("leave-type-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(leaveDiscard(self->_openTypeForm(std::nullopt)),
-                                       QStringLiteral("Leave type form"));
-                     });
+      _frame->setFab(
+          _state.bilingual(LeaveText::addLeaveType), QStringLiteral("leave-type-fab"), [self] {
+            if (self)
+              fireAndForget(self->_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
+          });
     } else {
       _frame->clearFab();
     }
@@ -741,7 +706,7 @@ void LeaveScreen::_setTypeFields() {
       return self ? self->_typeActions(row) : QList<QWidget *>{};
     };
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(leaveDiscard(self->_openTypeForm(row)), QStringLiteral("Leave type"));
+      if (self) fireAndForget(self->_openTypeForm(row), QStringLiteral("Leave type"));
     };
     AppState *state = &_state;
     fields.emptyAction = [self, state]() -> QWidget * {
@@ -751,8 +716,7 @@ void LeaveScreen::_setTypeFields() {
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
         if (self)
-          fireAndForget(leaveDiscard(self->_openTypeForm(std::nullopt)),
-                        QStringLiteral("Leave type form"));
+          fireAndForget(self->_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
       });
       return button;
     };
@@ -775,8 +739,7 @@ QList<QWidget *> LeaveScreen::_applicationActions(const Json &row) {
   const auto block = leaveWriteBlock(_state, QStringLiteral("POST"), leaveReviewRowPath(row));
   auto action = [self, row](const QString &which) -> std::function<void()> {
     return [self, row, which] {
-      if (self)
-        fireAndForget(leaveDiscard(self->_openReview(row, which)), QStringLiteral("Leave review"));
+      if (self) fireAndForget(self->_openReview(row, which), QStringLiteral("Leave review"));
     };
   };
   QToolButton *approve = rowActionButton(
@@ -799,12 +762,11 @@ QList<QWidget *> LeaveScreen::_typeActions(const Json &row) {
   QList<QWidget *> actions;
   actions << rowEditButton(
       _state, QStringLiteral("leave-type-edit-") + id, std::nullopt, [self, row] {
-        if (self)
-          fireAndForget(leaveDiscard(self->_openTypeForm(row)), QStringLiteral("Leave type form"));
+        if (self) fireAndForget(self->_openTypeForm(row), QStringLiteral("Leave type form"));
       });
   const auto block = leaveWriteBlock(_state, QStringLiteral("DELETE"), leaveTypeRowPath(row));
   actions << rowDeleteButton(_state, QStringLiteral("leave-type-delete-") + id, block, [self, row] {
-    if (self) fireAndForget(leaveDiscard(self->_deleteType(row)), QStringLiteral("Leave delete"));
+    if (self) fireAndForget(self->_deleteType(row), QStringLiteral("Leave delete"));
   });
   return actions;
 }
@@ -904,20 +866,20 @@ QCoro::Task<> LeaveScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  QCoro::Task<LeaveRead> applicationsTask =
-      readForLeave(state, QStringLiteral("leave-applications"),
-                   QStringLiteral("/api/tenant/leave-applications"));
-  QCoro::Task<LeaveRead> typesTask =
-      readForLeave(state, QStringLiteral("leave-types"), QStringLiteral("/api/tenant/leave-types"));
-  QCoro::Task<LeaveRead> balancesTask =
-      readForLeave(state, QStringLiteral("leave-balances-") + _year,
-                   QStringLiteral("/api/tenant/leave-balances?year=") + _year);
-  QCoro::Task<LeaveRead> employeesTask =
-      readForLeave(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
-  const LeaveRead applications = co_await applicationsTask;
-  const LeaveRead types = co_await typesTask;
-  const LeaveRead balances = co_await balancesTask;
-  const LeaveRead employees = co_await employeesTask;
+  QCoro::Task<PageRead> applicationsTask =
+      readForPage(state, QStringLiteral("leave-applications"),
+                  QStringLiteral("/api/tenant/leave-applications"));
+  QCoro::Task<PageRead> typesTask =
+      readForPage(state, QStringLiteral("leave-types"), QStringLiteral("/api/tenant/leave-types"));
+  QCoro::Task<PageRead> balancesTask =
+      readForPage(state, QStringLiteral("leave-balances-") + _year,
+                  QStringLiteral("/api/tenant/leave-balances?year=") + _year);
+  QCoro::Task<PageRead> employeesTask =
+      readForPage(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
+  const PageRead applications = co_await applicationsTask;
+  const PageRead types = co_await typesTask;
+  const PageRead balances = co_await balancesTask;
+  const PageRead employees = co_await employeesTask;
   if (!self || generation != _loadGeneration) co_return;
   // A failed read leaves its list empty and the others load; the panel names the failure, so
   // an empty list is never taken for "none on the server".
@@ -926,7 +888,7 @@ QCoro::Task<> LeaveScreen::_load() {
   _balances = balances.failure ? Json::array() : staff::rowsAt(balances.reply, "balances");
   _employees = employees.failure ? Json::array() : staff::staffRows(employees.reply);
   _error.reset();
-  for (const LeaveRead *read : {&applications, &types, &balances, &employees}) {
+  for (const PageRead *read : {&applications, &types, &balances, &employees}) {
     if (read->failure) {
       _error = read->failure;
       break;
@@ -975,7 +937,7 @@ void LeaveScreen::addType() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(leaveDiscard(_openTypeForm(std::nullopt)), QStringLiteral("Leave type form"));
+  fireAndForget(_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
 }
 
 QCoro::Task<bool> LeaveScreen::_openTypeForm(std::optional<Json> editing) {
@@ -988,7 +950,7 @@ QCoro::Task<bool> LeaveScreen::_openTypeForm(std::optional<Json> editing) {
   std::optional<QString> deleteBlock;
   if (editing && _canManage()) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_deleteType(row) : leaveNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_deleteType(row) : nothingDone(); };
     deleteBlock = leaveWriteBlock(state, QStringLiteral("DELETE"), path);
   }
   std::function<void()> onLateSuccess = [self] {

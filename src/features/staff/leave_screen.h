@@ -121,7 +121,6 @@ private:
   AdminDataTable *_balanceTable = nullptr;
   AdminDataTable *_typeTable = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _stripShown;
   Json _figuresShown;
   Json _tabsShown;

@@ -47,8 +47,6 @@ QString myLeaveCancelPath(const Json &row) {
          QStringLiteral("/cancel");
 }
 
-QCoro::Task<> myLeaveDiscard(QCoro::Task<bool> task) { co_await task; }
-
 KitLabel *myLeaveLine(const QString &text, double pixels, int weight, ColorRole ink,
                       QWidget *parent = nullptr) {
   auto *label = new KitLabel(text, TextRole::body, parent);
@@ -248,7 +246,7 @@ QWidget *MyLeaveScreen::_buildHeader() {
     apply->setEnabled(!_loading && !_types.empty());
     connect(apply, &QPushButton::clicked, this, [self] {
       if (self && !self->_loading && !self->_types.empty())
-        fireAndForget(myLeaveDiscard(self->_openApply()), QStringLiteral("Leave apply"));
+        fireAndForget(self->_openApply(), QStringLiteral("Leave apply"));
     });
     fields.actions << apply;
   }
@@ -305,11 +303,7 @@ void MyLeaveScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -361,11 +355,10 @@ void MyLeaveScreen::_update() {
     _fabShown = fab;
     if (fabShown) {
       QPointer<MyLeaveScreen> self(this);
-      _frame->setFab(
-          _state.bilingual(LeaveText::applyForLeave), QStringLiteral("my-leave-fab"), [self] {
-            if (self)
-              fireAndForget(myLeaveDiscard(self->_openApply()), QStringLiteral("Leave apply"));
-          });
+      _frame->setFab(_state.bilingual(LeaveText::applyForLeave), QStringLiteral("my-leave-fab"),
+                     [self] {
+                       if (self) fireAndForget(self->_openApply(), QStringLiteral("Leave apply"));
+                     });
     } else {
       _frame->clearFab();
     }
@@ -397,7 +390,7 @@ void MyLeaveScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("my-leave-empty-apply"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(myLeaveDiscard(self->_openApply()), QStringLiteral("Leave apply"));
+        if (self) fireAndForget(self->_openApply(), QStringLiteral("Leave apply"));
       });
       return button;
     };
@@ -413,7 +406,7 @@ QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
   std::function<void()> cancel;
   if (!block)
     cancel = [self, row] {
-      if (self) fireAndForget(myLeaveDiscard(self->_cancel(row)), QStringLiteral("Leave cancel"));
+      if (self) fireAndForget(self->_cancel(row), QStringLiteral("Leave cancel"));
     };
   QToolButton *button =
       rowActionButton(kitIcon(KitIcon::close, ColorRole::error),

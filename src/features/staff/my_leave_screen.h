@@ -84,7 +84,6 @@ private:
   QWidget *_grid = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _stripShown;
   Json _noticeShown;
   Json _gridShown;

@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -43,27 +44,6 @@ const QString kPayrollPath = QStringLiteral("/api/tenant/salaries");
 QString salaryRowPath(const Json &row) {
   return kPayrollPath + u'/' + QString::number(staff::salaryId(row));
 }
-
-struct SalaryRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<SalaryRead> readForSalaries(AppState &state, QString key, QString path) {
-  SalaryRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> salaryNothingDeleted() { co_return false; }
-
-// Awaits a task whose answer nobody needs (a sheet or a delete started from a button).
-QCoro::Task<> salaryDiscard(QCoro::Task<bool> task) { co_await task; }
 
 QString statusText(const AppState &state, const QString &status) {
   const OrderLabel label = staff::salaryStatusLabel(status);
@@ -108,20 +88,11 @@ protected:
 
 QCoro::Task<> deleteSalaryNow(AppState &state, QPointer<SalariesScreen> screen, Json row,
                               QString who, Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(salaryRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + who +
-                             QStringLiteral(" · ") + staff::monthText(staff::salaryMonth(row)));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted =
+      co_await deleteRowNow(state, screen, salaryRowPath(row),
+                            who + QStringLiteral(" · ") + staff::monthText(staff::salaryMonth(row)),
+                            messenger, std::move(reload));
 }
 
 } // namespace
@@ -367,11 +338,7 @@ void SalariesScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
 
   const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
   if (strip != _stripShown) {
@@ -408,12 +375,10 @@ void SalariesScreen::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<SalariesScreen> self(this);
-      _frame->setFab(_state.bilingual(SalaryText::recordSalary), QStringLiteral("salary-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(salaryDiscard(self->_openForm(std::nullopt)),
-                                       QStringLiteral("Salary form"));
-                     });
+      _frame->setFab(
+          _state.bilingual(SalaryText::recordSalary), QStringLiteral("salary-fab"), [self] {
+            if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Salary form"));
+          });
     } else {
       _frame->clearFab();
     }
@@ -433,7 +398,7 @@ void SalariesScreen::_setTableFields() {
     };
   if (_can("salaries.edit"))
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(salaryDiscard(self->_openForm(row)), QStringLiteral("Salary form"));
+      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Salary form"));
     };
   fields.searchable = false;
   fields.pageSize = 15;
@@ -476,9 +441,7 @@ void SalariesScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("salary-empty-create"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(salaryDiscard(self->_openForm(std::nullopt)),
-                        QStringLiteral("Salary form"));
+        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Salary form"));
       });
       return button;
     };
@@ -492,17 +455,16 @@ QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
   const QString id = QString::number(staff::salaryId(row));
   QList<QWidget *> actions;
   if (_can("salaries.edit"))
-    actions << rowEditButton(
-        _state, QStringLiteral("salary-edit-") + id, std::nullopt, [self, row] {
-          if (self)
-            fireAndForget(salaryDiscard(self->_openForm(row)), QStringLiteral("Salary form"));
-        });
+    actions << rowEditButton(_state, QStringLiteral("salary-edit-") + id, std::nullopt,
+                             [self, row] {
+                               if (self)
+                                 fireAndForget(self->_openForm(row), QStringLiteral("Salary form"));
+                             });
   if (_deletable(row)) {
     const auto block = staff::staffWriteBlock(_state, QStringLiteral("DELETE"), salaryRowPath(row),
                                               QStringLiteral("salaries.delete"));
     actions << rowDeleteButton(_state, QStringLiteral("salary-delete-") + id, block, [self, row] {
-      if (self)
-        fireAndForget(salaryDiscard(self->_confirmDelete(row)), QStringLiteral("Salary delete"));
+      if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Salary delete"));
     });
   }
   return actions;
@@ -561,15 +523,14 @@ QCoro::Task<> SalariesScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  QCoro::Task<SalaryRead> recordsTask =
-      readForSalaries(state, QStringLiteral("salaries"), kPayrollPath);
-  QCoro::Task<SalaryRead> employeesTask =
-      readForSalaries(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
-  QCoro::Task<SalaryRead> methodsTask = readForSalaries(
-      state, QStringLiteral("payment-methods"), QStringLiteral("/api/tenant/payment-methods"));
-  const SalaryRead records = co_await recordsTask;
-  const SalaryRead employees = co_await employeesTask;
-  const SalaryRead methods = co_await methodsTask;
+  QCoro::Task<PageRead> recordsTask = readForPage(state, QStringLiteral("salaries"), kPayrollPath);
+  QCoro::Task<PageRead> employeesTask =
+      readForPage(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
+  QCoro::Task<PageRead> methodsTask = readForPage(state, QStringLiteral("payment-methods"),
+                                                  QStringLiteral("/api/tenant/payment-methods"));
+  const PageRead records = co_await recordsTask;
+  const PageRead employees = co_await employeesTask;
+  const PageRead methods = co_await methodsTask;
   if (!self || generation != _loadGeneration) co_return;
   if (records.failure) {
     _error = records.failure;
@@ -608,7 +569,7 @@ void SalariesScreen::addSalary() {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(salaryDiscard(_openForm(std::nullopt)), QStringLiteral("Salary form"));
+  fireAndForget(_openForm(std::nullopt), QStringLiteral("Salary form"));
 }
 
 QCoro::Task<bool> SalariesScreen::_openForm(std::optional<Json> editing) {
@@ -622,7 +583,7 @@ QCoro::Task<bool> SalariesScreen::_openForm(std::optional<Json> editing) {
   std::optional<QString> deleteBlock;
   if (editing && _deletable(*editing)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : salaryNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
     deleteBlock = staff::staffWriteBlock(state, QStringLiteral("DELETE"), path,
                                          QStringLiteral("salaries.delete"));
   }

@@ -93,7 +93,6 @@ private:
   QWidget *_figures = nullptr;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _stripShown;
   Json _figuresShown;
   Json _tableShown;

@@ -278,11 +278,7 @@ void SupportScreen::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   const bool offline = !_state.isOnline();
   const Json strip{{"locale", locale}, {"offline", offline}};
   if (strip != _stripShown) {

@@ -38,8 +38,6 @@ Json supportTicketSignature(const SupportTicket &t) {
               {"messages", messages}};
 }
 
-QCoro::Task<bool> supportNotSent() { co_return false; }
-
 } // namespace
 
 SupportTicketScreen::SupportTicketScreen(AppState &state, qint64 ticketId, QWidget *parent)
@@ -161,7 +159,7 @@ QWidget *SupportTicketScreen::_buildBody() {
   column->setContentsMargins(inner, inner, inner, inner);
   QPointer<SupportTicketScreen> self(this);
   TicketThread::SendAction send = [self](QString text, QList<SupportAttachment> attachments) {
-    return self ? self->_send(std::move(text), std::move(attachments)) : supportNotSent();
+    return self ? self->_send(std::move(text), std::move(attachments)) : nothingDone();
   };
   auto *thread = new TicketThread(_state, std::move(send), card);
   // A rebuild (size class, language, connection) keeps the reply being written.

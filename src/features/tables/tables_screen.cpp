@@ -26,6 +26,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
@@ -90,42 +91,11 @@ protected:
   }
 };
 
-struct TablesRead {
-  Json reply;
-  std::optional<QString> failure;
-};
-
-// One read of the load, its failure caught here.
-QCoro::Task<TablesRead> readForTables(AppState &state, QString key, QString path) {
-  TablesRead read;
-  try {
-    read.reply = co_await state.cachedRead(key, path);
-  } catch (...) {
-    read.failure = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<bool> tableNothingDeleted() { co_return false; }
-
-QCoro::Task<> tablesDiscard(QCoro::Task<bool> task) { co_await task; }
-
 QCoro::Task<> deleteTableNow(AppState &state, QPointer<TablesScreen> screen, Json row,
                              Messenger messenger, std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(tableRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + rowName(row));
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
+  *deleted = co_await deleteRowNow(state, screen, tableRowPath(row), rowName(row), messenger,
+                                   std::move(reload));
 }
 
 std::optional<QString> filterOrNone(const QString &filter) {
@@ -642,7 +612,7 @@ QMenu *TablesScreen::_tileMenu(const Json &row) {
 }
 
 void TablesScreen::_openLater(const Json &row) {
-  fireAndForget(tablesDiscard(_openForm(row)), QStringLiteral("Table form"));
+  fireAndForget(_openForm(row), QStringLiteral("Table form"));
 }
 
 QWidget *TablesScreen::_tableTile(const Json &row) {
@@ -802,8 +772,7 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
     actions << rowDeleteButton(
         _state, QStringLiteral("table-delete-") + id,
         tablesWriteBlock(QStringLiteral("DELETE"), tableRowPath(row)), [self, row] {
-          if (self)
-            fireAndForget(tablesDiscard(self->_confirmDelete(row)), QStringLiteral("Table delete"));
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Table delete"));
         });
   return actions;
 }
@@ -919,11 +888,7 @@ void TablesScreen::_update() {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
   }
-  const Json error{{"locale", locale}, {"error", _error ? Json(_error->toStdString()) : Json()}};
-  if (error != _errorShown) {
-    _errorShown = error;
-    _frame->setError(_error);
-  }
+  _frame->showError(_error);
   const Json filterBar{
       {"locale", locale}, {"floors", _floors}, {"branches", _branches}, {"filters", filters}};
   if (filterBar != _filterShown) {
@@ -1044,14 +1009,14 @@ QCoro::Task<> TablesScreen::_load() {
   const quint64 generation = ++_generation;
   _loading = true;
   _update();
-  QCoro::Task<TablesRead> tablesTask = readForTables(state, QStringLiteral("tables"), kTablesPath);
-  QCoro::Task<TablesRead> floorsTask =
-      readForTables(state, QStringLiteral("floors"), QStringLiteral("/api/tenant/floors"));
-  QCoro::Task<TablesRead> branchesTask =
-      readForTables(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
-  const TablesRead tables = co_await tablesTask;
-  const TablesRead floors = co_await floorsTask;
-  const TablesRead branches = co_await branchesTask;
+  QCoro::Task<PageRead> tablesTask = readForPage(state, QStringLiteral("tables"), kTablesPath);
+  QCoro::Task<PageRead> floorsTask =
+      readForPage(state, QStringLiteral("floors"), QStringLiteral("/api/tenant/floors"));
+  QCoro::Task<PageRead> branchesTask =
+      readForPage(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
+  const PageRead tables = co_await tablesTask;
+  const PageRead floors = co_await floorsTask;
+  const PageRead branches = co_await branchesTask;
   if (!self || generation != _generation) co_return;
   if (tables.failure) {
     _error = tables.failure;
@@ -1086,9 +1051,8 @@ void TablesScreen::addTable(std::optional<QString> prefillBranch,
     showSnack(this, *block);
     return;
   }
-  fireAndForget(
-      tablesDiscard(_openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor))),
-      QStringLiteral("Table form"));
+  fireAndForget(_openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor)),
+                QStringLiteral("Table form"));
 }
 
 QCoro::Task<bool> TablesScreen::_openForm(std::optional<Json> editing,
@@ -1103,7 +1067,7 @@ QCoro::Task<bool> TablesScreen::_openForm(std::optional<Json> editing,
   FormDeleteButton::OnDelete onDelete;
   if (editing && _can("tables.delete") && !tablesWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : tableNothingDeleted(); };
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Tables load"));

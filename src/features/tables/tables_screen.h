@@ -185,7 +185,6 @@ private:
   QPointer<QWidget> _board;
   AdminDataTable *_table = nullptr;
   Json _headerShown;
-  Json _errorShown;
   Json _filterShown;
   Json _boardShown;
   Json _tableShown;
