@@ -47,6 +47,7 @@
 #include "features/support/support_texts.h"
 // purchase orders
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/requisition_texts.h"
 
 // staff
 #include "features/staff/staff_texts.h"
@@ -116,6 +117,7 @@ std::vector<NamedTable> allTables() {
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"requisitions", requisitionTextEntries()},
   };
 }
 
