@@ -46,7 +46,7 @@ Lookup slipItem(qint64 id, const QString &name, const QString &unit) {
 }
 
 RequisitionItem slipLine(qint64 id, qint64 itemId, double quantity,
-                     std::optional<QString> notes = std::nullopt) {
+                         std::optional<QString> notes = std::nullopt) {
   RequisitionItem out;
   out.id = id;
   out.requisitionId = 7;
@@ -57,7 +57,7 @@ RequisitionItem slipLine(qint64 id, qint64 itemId, double quantity,
 }
 
 Requisition slipRequisition(const QString &date, const QString &status,
-                        std::optional<QString> notes = std::nullopt) {
+                            std::optional<QString> notes = std::nullopt) {
   Requisition out;
   out.id = 7;
   out.branchId = 1;
@@ -71,13 +71,14 @@ Requisition slipRequisition(const QString &date, const QString &status,
 const QDateTime kSlipPrinted(QDate(2026, 12, 14), QTime(1, 26));
 
 // The three signature blocks, the first with the given name.
-SlipRows slipSignatures(const QString &requestedBy, const QString &approvedBy, const QString &receivedBy,
-                const QString &name) {
+SlipRows slipSignatures(const QString &requestedBy, const QString &approvedBy,
+                        const QString &receivedBy, const QString &name) {
   SlipRows out{{"gap|||", 8}};
   const QString labels[] = {requestedBy, approvedBy, receivedBy};
   for (int i = 0; i < 3; ++i) {
-    out.insert(out.end(), {{"gap|||", 34}, {"rule|||", 1}, {"gap|||", 2},
-                           {"center|" + labels[i] + "||", 0.85}});
+    out.insert(
+        out.end(),
+        {{"gap|||", 34}, {"rule|||", 1}, {"gap|||", 2}, {"center|" + labels[i] + "||", 0.85}});
     if (i == 0 && !name.isEmpty()) out.push_back({"small|" + name + "||", 0.8});
   }
   return out;
@@ -94,11 +95,11 @@ TEST(RequisitionRows, FullSlipInEnglish) {
                                     {4, slipItem(4, "   ", "")}};
   const QList<RequisitionItem> lines{slipLine(11, 3, 2), slipLine(12, 99, 2.5, " before Friday "),
                                      slipLine(13, 4, 1)};
-  const auto rows =
-      buildRequisitionRows(QStringLiteral(" House 12, Dhanmondi "), false, items, lines,
-                           QStringLiteral("Dhanmondi"), kSlipPrinted, QStringLiteral(" Rina Akter "),
-                           slipRequisition("2026-03-05", "approved", "  Keep dry \n"),
-                           QStringLiteral(" Shapla Kitchen "));
+  const auto rows = buildRequisitionRows(QStringLiteral(" House 12, Dhanmondi "), false, items,
+                                         lines, QStringLiteral("Dhanmondi"), kSlipPrinted,
+                                         QStringLiteral(" Rina Akter "),
+                                         slipRequisition("2026-03-05", "approved", "  Keep dry \n"),
+                                         QStringLiteral(" Shapla Kitchen "));
   const SlipRows expected = slipJoined({
       {{"title|Shapla Kitchen||", 1.65},
        {"gap|||", 2},
@@ -126,8 +127,9 @@ TEST(RequisitionRows, FullSlipInEnglish) {
       {{"gap|||", 14}, {"small|Printed: Dec 14, 2026, 01:26 AM||", 0.8}},
   });
   EXPECT_EQ(slipKeys(rows), expected);
-  const auto table = std::find_if(rows.begin(), rows.end(),
-                                  [](const ReceiptRow &r) { return r.kind == ReceiptRowKind::table; });
+  const auto table = std::find_if(rows.begin(), rows.end(), [](const ReceiptRow &r) {
+    return r.kind == ReceiptRowKind::table;
+  });
   ASSERT_NE(table, rows.end());
   EXPECT_TRUE(table->bordered);
 }
@@ -155,8 +157,8 @@ TEST(RequisitionRows, BareSlipInBengaliKeepsEnglishDates) {
 
   // A Bengali table header; an outlet of blanks gives no row; an address alone is a header.
   const auto withLines = buildRequisitionRows(
-      QStringLiteral("Gulshan 2"), true, {}, {slipLine(1, 5, 3)}, QStringLiteral("  "), kSlipPrinted,
-      QStringLiteral("-"), slipRequisition("2026-03-05", "converted"), {});
+      QStringLiteral("Gulshan 2"), true, {}, {slipLine(1, 5, 3)}, QStringLiteral("  "),
+      kSlipPrinted, QStringLiteral("-"), slipRequisition("2026-03-05", "converted"), {});
   const SlipRows keys = slipKeys(withLines);
   EXPECT_EQ(keys[0], (SlipRows::value_type{"small|Gulshan 2||", 0.8}));
   EXPECT_EQ(keys[1].first, "gap|||");
@@ -173,7 +175,7 @@ TEST(RequisitionRows, PrintDateAndLineText) {
       {"2026-03-05", "Mar 5, 2026"},
       {" 2026-12-14 ", "Dec 14, 2026"},
       {"2026-03-05T10:00:00Z", "Mar 5, 2026"}, // the stored form's own date
-      {"2026-02-30", "2026-02-30"},             // not a date: unchanged
+      {"2026-02-30", "2026-02-30"},            // not a date: unchanged
       {"", "-"},
       {"next week", "next week"},
   };
@@ -315,8 +317,9 @@ protected:
 };
 
 TEST_F(RequisitionPrintRealCups, TheQueuePickedInTheDialogGetsThePdfByteForByte) {
-  const auto rows = buildRequisitionRows({}, false, {}, {slipLine(1, 3, 2)}, {}, kSlipPrinted, "Rina",
-                                         slipRequisition("2026-03-05", "approved"), "Shapla");
+  const auto rows =
+      buildRequisitionRows({}, false, {}, {slipLine(1, 3, 2)}, {}, kSlipPrinted, "Rina",
+                           slipRequisition("2026-03-05", "approved"), "Shapla");
   const DriverDocument document =
       testing::runSync(buildDriverDocument(rows, PrinterSettings{}, {}, {}, {}, {}, true));
   ASSERT_TRUE(document.first.startsWith("%PDF-"));

@@ -44,8 +44,8 @@ ReceiptRow plainRow(ReceiptRowKind kind) {
 
 QCoro::Task<std::pair<QString, std::optional<QString>>> requisitionPrintHeader(AppState &state) {
   try {
-    const Json answer =
-        co_await state.cachedRead(QStringLiteral("settings"), QStringLiteral("/api/tenant/settings/all"));
+    const Json answer = co_await state.cachedRead(QStringLiteral("settings"),
+                                                  QStringLiteral("/api/tenant/settings/all"));
     const Json &settings = jsonMapRef(jsonAt(jsonMapRef(answer), "settings"));
     const Json &address = jsonAt(settings, "address");
     co_return std::pair{jsonText(jsonAt(settings, "website_name")),
@@ -59,8 +59,8 @@ QCoro::Task<std::optional<QString>> requisitionOutletName(AppState &state,
                                                           std::optional<qint64> branchId) {
   if (!branchId) co_return std::nullopt;
   try {
-    const Json answer =
-        co_await state.cachedRead(QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
+    const Json answer = co_await state.cachedRead(QStringLiteral("branches"),
+                                                  QStringLiteral("/api/tenant/branches"));
     for (const Json &row : jsonRows(answer)) {
       const Lookup branch = Lookup::fromJson(row);
       if (branch.id == *branchId) co_return branch.name;
@@ -132,8 +132,8 @@ QList<ReceiptRow> buildRequisitionRows(const std::optional<QString> &address, bo
           found == items.cend() ? std::nullopt : std::optional(*found);
       QString unit = item ? item->unit.trimmed() : QString();
       if (unit.isEmpty()) unit = QStringLiteral("-");
-      table.cells << QStringList{QString::number(++position), requisitionLineText(line, item),
-                                 unit, formatFieldNumber(line.quantity)};
+      table.cells << QStringList{QString::number(++position), requisitionLineText(line, item), unit,
+                                 formatFieldNumber(line.quantity)};
     }
     rows << table;
   } else {
@@ -164,8 +164,7 @@ QCoro::Task<> printRequisition(AppState &state, QWidget *context, QHash<qint64, 
                                QList<RequisitionItem> lines, QString requesterName,
                                Requisition requisition) {
   const auto [restaurantName, address] = co_await requisitionPrintHeader(state);
-  const std::optional<QString> outlet =
-      co_await requisitionOutletName(state, requisition.branchId);
+  const std::optional<QString> outlet = co_await requisitionOutletName(state, requisition.branchId);
   const QDateTime now = QDateTime::currentDateTime();
   const bool bn = state.locale() == QStringLiteral("bn");
   QList<ReceiptRow> rows = buildRequisitionRows(address, bn, items, lines, outlet, now,

@@ -25,10 +25,25 @@ inline constexpr BilingualText receivedBy{"Received by", "গ্রহণ কর
 inline constexpr BilingualText printed{"Printed", "প্রিন্টের সময়"};
 inline constexpr BilingualText couldNotPrint{"Could not print", "প্রিন্ট করা যায়নি"};
 
+// The form.
+inline constexpr BilingualText newRequisition{"New requisition", "নতুন রিকুইজিশন"};
+inline constexpr BilingualText editRequisition{"Edit requisition", "রিকুইজিশন এডিট করুন"};
+inline constexpr BilingualText requisitions{"Requisitions", "রিকুইজিশন"};
+inline constexpr BilingualText details{"Requisition details", "রিকুইজিশনের বিবরণ"};
+inline constexpr BilingualText notesHint{"Anything purchasing should know (optional)",
+                                         "পারচেজিং টিমের জানার মতো কিছু (ঐচ্ছিক)"};
+
 inline constexpr const BilingualText *kEntries[] = {
-    &slipTitle, &numberLabel, &date,    &status,     &outlet,     &requestedBy,
-    &item,      &unit,        &qty,     &noLines,    &notes,      &approvedBy,
-    &receivedBy, &couldNotPrint,
+    &newRequisition, &editRequisition,
+    &requisitions,   &details,
+    &notesHint,      &slipTitle,
+    &numberLabel,    &date,
+    &status,         &outlet,
+    &requestedBy,    &item,
+    &unit,           &qty,
+    &noLines,        &notes,
+    &approvedBy,     &receivedBy,
+    &couldNotPrint,
 };
 
 } // namespace kordal::RequisitionText
