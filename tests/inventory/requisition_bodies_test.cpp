@@ -11,10 +11,11 @@ namespace kordal {
 namespace {
 
 TEST(RequisitionBodies, HeaderOfANewAndOfAnEditedRequisition) {
-  EXPECT_EQ(dumpJson(buildRequisitionPayload(QStringLiteral(" REQ-7 "), QStringLiteral("2026-03-05"),
-                                             QStringLiteral(" Keep dry "), std::optional<qint64>(3))),
-            R"({"requisitionNumber":"REQ-7","requisitionDate":"2026-03-05","requestedBy":3,)"
-            R"("notes":"Keep dry","status":"pending"})");
+  EXPECT_EQ(
+      dumpJson(buildRequisitionPayload(QStringLiteral(" REQ-7 "), QStringLiteral("2026-03-05"),
+                                       QStringLiteral(" Keep dry "), std::optional<qint64>(3))),
+      R"({"requisitionNumber":"REQ-7","requisitionDate":"2026-03-05","requestedBy":3,)"
+      R"("notes":"Keep dry","status":"pending"})");
   // Nobody signed in: null requester.
   EXPECT_EQ(dumpJson(buildRequisitionPayload(QStringLiteral("REQ-7"), QStringLiteral("2026-03-05"),
                                              QStringLiteral("  "), std::optional<qint64>())),
