@@ -89,10 +89,10 @@ TEST_F(RequisitionFormTest, ANewRequisitionIsPendingAndRequestedByTheSignedInUse
   ASSERT_TRUE(closedWith(true));
   const auto posts = server.requestsTo("POST", kReqs);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(dumpJson(posts[0].json()),
-            "{\"requisitionNumber\":\"REQ-N1\",\"requisitionDate\":\"" + isoDate().toStdString() +
-                "\",\"requestedBy\":" + std::to_string(admin.user.id) +
-                ",\"notes\":null,\"status\":\"pending\"}");
+  EXPECT_EQ(dumpJson(posts[0].json()), "{\"requisitionNumber\":\"REQ-N1\",\"requisitionDate\":\"" +
+                                           isoDate().toStdString() +
+                                           "\",\"requestedBy\":" + std::to_string(admin.user.id) +
+                                           ",\"notes\":null,\"status\":\"pending\"}");
   const auto lines = server.requestsTo("POST", kReqItems);
   ASSERT_EQ(lines.size(), 1u);
   const Json line = lines[0].json();
@@ -135,8 +135,7 @@ TEST_F(RequisitionFormTest, AnIncompleteEditLoadDisablesSave) {
   const Case cases[] = {
       {"requisition fails", "/api/tenant/requisitions/{id}",
        fake::Fault::answer(500, R"({"message":"Requisition down"})"), true},
-      {"requisition empty", "/api/tenant/requisitions/{id}", fake::Fault::answer(200, "{}"),
-       false},
+      {"requisition empty", "/api/tenant/requisitions/{id}", fake::Fault::answer(200, "{}"), false},
       {"lines fail", kReqItems, fake::Fault::answer(500, R"({"message":"No lines"})"), false},
   };
   for (const Case &c : cases) {

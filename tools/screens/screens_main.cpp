@@ -32,6 +32,7 @@
 #include "features/inventory/inventory_items_screen.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
+#include "features/inventory/requisition_form.h"
 #include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -1130,7 +1131,7 @@ int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, con
 }
 
 // The purchase order form (new, edit, from a requisition), a part-paid order's page and the
-// payment sheet over it.
+// payment sheet over it; the requisition form (new, edit).
 int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out,
                        const QString &tag) {
   int failures = 0;
@@ -1143,6 +1144,12 @@ int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out
     ++failures;
   if (!savePage(navigator, new PurchaseOrderFormScreen(state, std::nullopt, 1), out,
                 QStringLiteral("po-form-requisition-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new RequisitionFormScreen(state), out,
+                QStringLiteral("req-form-new-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new RequisitionFormScreen(state, 2), out,
+                QStringLiteral("req-form-edit-%1").arg(tag)))
     ++failures;
   auto *page = new PurchaseOrderDetailScreen(state, 2);
   bool popped = false;

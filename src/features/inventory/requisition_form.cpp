@@ -107,10 +107,10 @@ QWidget *RequisitionFormScreen::_detailsPanel() {
   column->setSpacing(Spacing::md);
   column->addWidget(new FieldRow(_state.bilingual(RequisitionText::numberLabel), _number));
   QPointer<RequisitionFormScreen> self(this);
-  column->addWidget(
-      new detail::DateField(_state.bilingual(RequisitionText::date), _date, [self](const QString &day) {
-        if (self) self->_date = day;
-      }));
+  column->addWidget(new detail::DateField(_state.bilingual(RequisitionText::date), _date,
+                                          [self](const QString &day) {
+                                            if (self) self->_date = day;
+                                          }));
   column->addWidget(new FieldRow(_state.bilingual(RequisitionText::notes), _notes));
   return new detail::Panel(_state.bilingual(RequisitionText::details), content);
 }
@@ -214,12 +214,11 @@ void RequisitionFormScreen::_repaint() {
 std::optional<QString> RequisitionFormScreen::blockedReason() const {
   const QString collection = QString::fromLatin1(kRequisitions);
   const auto write =
-      _requisitionId
-          ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
-                                 collection + u'/' + QString::number(*_requisitionId),
-                                 QStringLiteral("requisitions.edit"))
-          : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
-                                 QStringLiteral("requisitions.create"));
+      _requisitionId ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
+                                            collection + u'/' + QString::number(*_requisitionId),
+                                            QStringLiteral("requisitions.edit"))
+                     : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
+                                            QStringLiteral("requisitions.create"));
   if (write) return write;
   if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
   return std::nullopt;
@@ -317,8 +316,8 @@ QCoro::Task<> RequisitionFormScreen::_save() {
     const auto session = state.session();
     requester = session ? std::optional<qint64>(session->user.id) : std::nullopt;
   }
-  request.header = buildRequisitionPayload(request.numberText, _date, _notes->toPlainText(),
-                                           requester);
+  request.header =
+      buildRequisitionPayload(request.numberText, _date, _notes->toPlainText(), requester);
   QList<int> keptIndex;
   QList<RequisitionLine> lines;
   for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
