@@ -24,7 +24,9 @@
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_general_texts.h"
+#include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
+#include "features/settings/settings_website_texts.h"
 #include "features/update/update_texts.h"
 #include "shell/shell_texts.h"
 #include "ui/ui_texts.h"
@@ -43,6 +45,7 @@
 #include "features/reports/report_views_texts.h"
 #include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
+#include "features/settings/settings_payments_texts.h"
 // support
 #include "features/support/support_texts.h"
 // purchase orders
@@ -50,7 +53,15 @@
 #include "features/inventory/requisition_texts.h"
 
 // staff
+#include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+// attendance
+#include "features/staff/attendance_texts.h"
+
+#include "features/settings/settings_marketplaces_texts.h"
+#include "features/settings/settings_roles_texts.h"
+// payroll
+#include "features/staff/salary_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -116,8 +127,17 @@ std::vector<NamedTable> allTables() {
       {"purchase_orders", purchaseOrderTextEntries()},
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
+      {"attendance", attendanceTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
       {"requisitions", requisitionTextEntries()},
+      {"settings_roles", settingsRolesTextEntries()},
+      {"settings_marketplaces", settingsMarketplacesTextEntries()},
+      {"leave", leaveTextEntries()},
+      {"settings-payments", settingsPaymentsTextEntries()},
+      {"settings_website", settingsWebsiteTextEntries()},
+      {"settings_kitchens", settingsKitchensTextEntries()},
+      {"settings_outlets", settingsOutletsTextEntries()},
+      {"salaries", salaryTextEntries()},
   };
 }
 
