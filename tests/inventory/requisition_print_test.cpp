@@ -293,7 +293,13 @@ TEST_F(RequisitionPrintTest, FileCancelAndAFailingQueue) {
 
   queue.failAt(testing::FakePrintQueue::Step::createJob, 1234);
   setPrintDialogScript([](QPrintDialog *d) { choose(d, QStringLiteral("store-room"), 1); });
-  EXPECT_THROW(print(), std::runtime_error);
+  // The refused job's own text, not the result's name.
+  try {
+    print();
+    ADD_FAILURE() << "a refused job did not throw";
+  } catch (const std::runtime_error &error) {
+    EXPECT_STREQ(error.what(), "Starting the print job failed (CUPS error 1234)");
+  }
   EXPECT_TRUE(queue.finishedJobs().isEmpty());
 }
 

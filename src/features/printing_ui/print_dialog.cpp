@@ -84,10 +84,13 @@ QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
   const QString queue = printer->printerName();
   const int copies = std::max(1, printer->copyCount());
   for (int copy = 0; copy < copies; ++copy) {
-    const PrintResult result = co_await printPdfToQueue(queue, pdf, jobName);
-    if (result != PrintResult::done)
-      throw std::runtime_error(
-          RawPrinter::lastError().value_or(printResultText(result)).toStdString());
+    // printPdfToQueue's results, with the failing step's own text for a refused job.
+    if (queue.trimmed().isEmpty())
+      throw std::runtime_error(printResultText(PrintResult::noPrinter).toStdString());
+    if (!systemQueuePrintsPdf())
+      throw std::runtime_error(printResultText(PrintResult::unsupported).toStdString());
+    const std::optional<QString> error = co_await sendPdfToPrinter(queue, pdf, jobName);
+    if (error) throw std::runtime_error(error->toStdString());
   }
 }
 

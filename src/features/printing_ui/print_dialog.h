@@ -28,8 +28,9 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
                                QString unsupportedText = {});
 
 // Opens the dialog with the job name and the page proposed. The same bytes go to the chosen queue
-// through printPdfToQueue, one job per copy, or into the chosen file; a queue result other than
-// done is thrown with the queue's error text, else the result's name ("PrintResult.unsupported").
+// as printPdfToQueue sends them, one job per copy, or into the chosen file. A refused job is
+// thrown with the failing step's text ("Starting the print job failed (CUPS error 1)"); no queue
+// or a PC that cannot print a PDF with the result's name ("PrintResult.unsupported").
 QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
                              DriverPageFormat page);
 
