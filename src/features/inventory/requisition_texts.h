@@ -33,17 +33,68 @@ inline constexpr BilingualText details{"Requisition details", "রিকুই�
 inline constexpr BilingualText notesHint{"Anything purchasing should know (optional)",
                                          "পারচেজিং টিমের জানার মতো কিছু (ঐচ্ছিক)"};
 
+// The list and its detail dialog.
+inline constexpr BilingualText listSubtitle{
+    "Kitchen stock requests — approve them and create purchase orders",
+    "কিচেনের স্টক রিকোয়েস্ট — অনুমোদন করুন এবং পারচেজ অর্ডার বানান"};
+inline constexpr BilingualText totalRequisitions{"Total requisitions", "মোট রিকুইজিশন"};
+// Not in kEntries: other pages say "অপেক্ষমাণ"; requisitions keep the status label's word.
+inline constexpr BilingualText pending{"Pending", "পেন্ডিং"};
+inline constexpr BilingualText convertedToPo{"Converted to PO", "PO তৈরি হয়েছে"};
+inline constexpr BilingualText searchRequisitions{"Search requisitions…", "রিকুইজিশন খুঁজুন…"};
+inline constexpr BilingualText allStatuses{"All statuses", "সব স্ট্যাটাস"};
+inline constexpr BilingualText items{"Items", "আইটেম"};
+inline constexpr BilingualText itemsWord{"items", "আইটেম"};
+inline constexpr BilingualText noRequisitionsYet{"No requisitions yet", "এখনো কোনো রিকুইজিশন নেই"};
+inline constexpr BilingualText emptyMessage{
+    "Chefs can raise a requisition when the kitchen runs low; approved ones become purchase "
+    "orders.",
+    "কিচেনে স্টক কমলে শেফরা রিকুইজিশন দিতে পারবেন; অনুমোদিত হলে পারচেজ অর্ডার হবে।"};
+inline constexpr BilingualText view{"View", "দেখুন"};
+inline constexpr BilingualText approve{"Approve", "অনুমোদন"};
+inline constexpr BilingualText reject{"Reject", "প্রত্যাখ্যান"};
+inline constexpr BilingualText createPurchaseOrder{"Create purchase order", "পারচেজ অর্ডার বানান"};
+inline constexpr BilingualText areYouSure{"Are you sure?", "আপনি কি নিশ্চিত?"};
+inline constexpr BilingualText deleteMessage{"Delete this requisition and its items?",
+                                             "এই রিকুইজিশন ও এর আইটেমগুলো মুছে ফেলবেন?"};
+inline constexpr BilingualText viewPurchaseOrder{"View purchase order", "পারচেজ অর্ডার দেখুন"};
+
 inline constexpr const BilingualText *kEntries[] = {
-    &newRequisition, &editRequisition,
-    &requisitions,   &details,
-    &notesHint,      &slipTitle,
-    &numberLabel,    &date,
-    &status,         &outlet,
-    &requestedBy,    &item,
-    &unit,           &qty,
-    &noLines,        &notes,
-    &approvedBy,     &receivedBy,
+    &newRequisition,
+    &editRequisition,
+    &requisitions,
+    &details,
+    &notesHint,
+    &slipTitle,
+    &numberLabel,
+    &date,
+    &status,
+    &outlet,
+    &requestedBy,
+    &item,
+    &unit,
+    &qty,
+    &noLines,
+    &notes,
+    &approvedBy,
+    &receivedBy,
     &couldNotPrint,
+    &listSubtitle,
+    &totalRequisitions,
+    &convertedToPo,
+    &searchRequisitions,
+    &allStatuses,
+    &items,
+    &itemsWord,
+    &noRequisitionsYet,
+    &emptyMessage,
+    &view,
+    &approve,
+    &reject,
+    &createPurchaseOrder,
+    &areYouSure,
+    &deleteMessage,
+    &viewPurchaseOrder,
 };
 
 } // namespace kordal::RequisitionText
