@@ -33,6 +33,7 @@
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
 #include "features/inventory/requisition_form.h"
+#include "features/inventory/requisitions_screen.h"
 #include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -1183,6 +1184,36 @@ int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out
   return failures;
 }
 
+// The requisitions page with the detail dialog of the approved requisition over it.
+int saveRequisitionDetail(Navigator &navigator, AppState &state, const QString &out,
+                          const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new RequisitionsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Requisition> approved;
+  for (const Requisition &r : page->requisitions())
+    if (r.status == u"approved") approved = r;
+  if (!approved) {
+    ++failures;
+  } else {
+    QCoro::Task<> shown = page->_openDetail(*approved);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("req-detail-%1").arg(tag))) ++failures;
+    if (auto *dialog = navigator.window()->findChild<RequisitionDetailDialog *>())
+      dialog->finish(RequisitionDetailChoice::close);
+    while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The kitchens page with a station in each printer-cell state and the form of one, then the
 // outlets page with food-court mode off and on.
 int saveKitchensOutlets(Navigator &navigator, AppState &state, fake::FakeApi &server,
@@ -2031,6 +2062,9 @@ int main(int argc, char **argv) {
       // The salary form, new and edited, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSalaries(navigator, *state, out, tag);
+      // The detail dialog of the approved requisition, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveRequisitionDetail(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

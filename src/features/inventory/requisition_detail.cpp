@@ -69,8 +69,8 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
   setObjectName(QStringLiteral("req-detail-dialog"));
   const Requisition &r = _detail.requisition;
 
-  auto *title = reqDetailText(r.requisitionNumber, TextSize::titleLarge, 700, ColorRole::onSurface,
-                              this);
+  auto *title =
+      reqDetailText(r.requisitionNumber, TextSize::titleLarge, 700, ColorRole::onSurface, this);
   title->setObjectName(QStringLiteral("req-detail-title"));
 
   auto *content = new QWidget;
@@ -95,9 +95,8 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
     body->addWidget(notes);
   }
   if (_detail.mayCreatePurchaseOrder && r.status == u"approved") {
-    auto *create =
-        new QPushButton(kitIcon(KitIcon::inventory, ColorRole::onPrimary),
-                        state.bilingual(RequisitionText::createPurchaseOrder), content);
+    auto *create = new QPushButton(kitIcon(KitIcon::inventory, ColorRole::onPrimary),
+                                   state.bilingual(RequisitionText::createPurchaseOrder), content);
     create->setObjectName(QStringLiteral("req-detail-create-po"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this,
@@ -120,6 +119,8 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(content);
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
   auto *print = new QPushButton(kitIcon(KitIcon::printer, ColorRole::onSurface),

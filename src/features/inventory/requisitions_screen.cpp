@@ -284,8 +284,8 @@ QCoro::Task<> RequisitionsScreen::_print(Requisition requisition) {
     failure = errorText(std::current_exception());
   }
   if (!failure.isNull())
-    showSnackOn(messenger, state.bilingual(RequisitionText::couldNotPrint) +
-                               QStringLiteral(" · ") + failure);
+    showSnackOn(messenger,
+                state.bilingual(RequisitionText::couldNotPrint) + QStringLiteral(" · ") + failure);
   if (!self) co_return;
   _printing = false;
   _applyPrinting();
@@ -345,13 +345,12 @@ QList<QWidget *> RequisitionsScreen::_rowActions(const Requisition &requisition)
   const QString n = QString::number(id);
   const QString &status = requisition.status;
   QList<QWidget *> actions;
-  actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface),
-                             QStringLiteral("req-view-") + n,
-                             _state.bilingual(RequisitionText::view), [self, requisition] {
-                               if (self)
-                                 fireAndForget(self->_openDetail(requisition),
-                                               QStringLiteral("Requisition detail"));
-                             });
+  actions << rowActionButton(
+      kitIcon(KitIcon::eye, ColorRole::onSurface), QStringLiteral("req-view-") + n,
+      _state.bilingual(RequisitionText::view), [self, requisition] {
+        if (self)
+          fireAndForget(self->_openDetail(requisition), QStringLiteral("Requisition detail"));
+      });
   QToolButton *print = rowActionButton(
       kitIcon(KitIcon::printer, ColorRole::onSurface), kPrintKeyPrefix + n,
       _state.bilingual(UiText::print), [self, requisition] {
@@ -368,12 +367,11 @@ QList<QWidget *> RequisitionsScreen::_rowActions(const Requisition &requisition)
       QToolButton *button = rowActionButton(
           kitIcon(icon, color), QString::fromLatin1(key) + n,
           refusal.value_or(_state.bilingual(text)),
-          refusal ? std::function<void()>{}
-                  : std::function<void()>([self, requisition, next] {
-                      if (self)
-                        fireAndForget(self->_setStatus(requisition, next),
-                                      QStringLiteral("Requisition status"));
-                    }),
+          refusal ? std::function<void()>{} : std::function<void()>([self, requisition, next] {
+            if (self)
+              fireAndForget(self->_setStatus(requisition, next),
+                            QStringLiteral("Requisition status"));
+          }),
           color);
       actions << button;
     };
@@ -383,13 +381,12 @@ QList<QWidget *> RequisitionsScreen::_rowActions(const Requisition &requisition)
            "rejected");
   }
   if (_may("purchase-orders.create") && status == u"approved")
-    actions << rowActionButton(kitIcon(KitIcon::inventory, ColorRole::onSurface),
-                               QStringLiteral("req-po-") + n,
-                               _state.bilingual(RequisitionText::createPurchaseOrder), [self, id] {
-                                 if (self)
-                                   fireAndForget(self->_openPurchaseOrderForm(id),
-                                                 QStringLiteral("Purchase order form"));
-                               });
+    actions << rowActionButton(
+        kitIcon(KitIcon::inventory, ColorRole::onSurface), QStringLiteral("req-po-") + n,
+        _state.bilingual(RequisitionText::createPurchaseOrder), [self, id] {
+          if (self)
+            fireAndForget(self->_openPurchaseOrderForm(id), QStringLiteral("Purchase order form"));
+        });
   if (mayEdit && status == u"pending")
     actions << rowEditButton(_state, QStringLiteral("req-edit-") + n, std::nullopt, [self, id] {
       if (self) fireAndForget(self->_openForm(id), QStringLiteral("Requisition form"));
@@ -433,9 +430,7 @@ QList<AdminColumn> RequisitionsScreen::_columns() {
   requester.cell = [requesterOf](const Json &row) -> QWidget * {
     return reqCell(reqLine(requesterOf(row), 13, 400, ColorRole::onSurface));
   };
-  requester.value = [requesterOf](const Json &row) {
-    return Json(requesterOf(row).toStdString());
-  };
+  requester.value = [requesterOf](const Json &row) { return Json(requesterOf(row).toStdString()); };
   columns << requester;
   AdminColumn date;
   date.key = QStringLiteral("date");
@@ -483,12 +478,12 @@ QWidget *RequisitionsScreen::_card(const Requisition &requisition,
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(reqLine(requisition.requisitionNumber, 14, 800, ColorRole::onSurface));
-  KitLabel *meta = reqLine(_requesterName(requisition) + QStringLiteral(" · ") +
-                               formatDocumentDate(requisition.requisitionDate) +
-                               QStringLiteral(" · ") +
-                               QString::number(linesOf(requisition.id).size()) + u' ' +
-                               _state.bilingual(RequisitionText::itemsWord),
-                           12, 400, ColorRole::secondaryText);
+  KitLabel *meta =
+      reqLine(_requesterName(requisition) + QStringLiteral(" · ") +
+                  formatDocumentDate(requisition.requisitionDate) + QStringLiteral(" · ") +
+                  QString::number(linesOf(requisition.id).size()) + u' ' +
+                  _state.bilingual(RequisitionText::itemsWord),
+              12, 400, ColorRole::secondaryText);
   meta->setObjectName(QStringLiteral("req-card-meta"));
   texts->addWidget(meta);
   top->addLayout(texts, 1);
@@ -572,12 +567,11 @@ void RequisitionsScreen::_update() {
   _setTableFields();
   if (_may("requisitions.create")) {
     QPointer<RequisitionsScreen> self(this);
-    _frame->setFab(_state.bilingual(RequisitionText::newRequisition), QStringLiteral("req-fab"),
-                   [self] {
-                     if (self)
-                       fireAndForget(self->_openForm(std::nullopt),
-                                     QStringLiteral("Requisition form"));
-                   });
+    _frame->setFab(
+        _state.bilingual(RequisitionText::newRequisition), QStringLiteral("req-fab"), [self] {
+          if (self)
+            fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Requisition form"));
+        });
   } else {
     _frame->clearFab();
   }
