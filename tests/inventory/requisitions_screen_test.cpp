@@ -11,9 +11,9 @@
 #include "inventory_fixture.h"
 #include "printing/printing_fake_queue.h"
 #include "support/task_wait.h"
+#include "ui/ui_elided_label.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
-#include "ui/ui_elided_label.h"
 #include "ui/ui_page_blocks.h"
 
 #include <QLabel>
@@ -258,8 +258,9 @@ TEST_F(RequisitionsListTest, OfflineEveryWriteIsRefusedWithTheOfflineText) {
   auto *list = openList();
   goOffline();
   server.clearRequests();
-  const QString approveRefusal = QStringLiteral("Something went wrong · ") +
-                                 state->offlineRefusalText(QStringLiteral("/api/tenant/requisitions/2"));
+  const QString approveRefusal =
+      QStringLiteral("Something went wrong · ") +
+      state->offlineRefusalText(QStringLiteral("/api/tenant/requisitions/2"));
   await(list->_setStatus(requisition(list, 2), QStringLiteral("approved")));
   EXPECT_TRUE(sawMessage(approveRefusal));
   messages.clear();
@@ -359,7 +360,8 @@ TEST_F(RequisitionsListTest, TheDetailDialogPrintsStaysOpenAndOpensTheOrderWitho
   setPrintDialogScript([](QPrintDialog *d) { d->reject(); });
   QCoro::Task<> detail = list->_openDetail(requisition(list, 4));
   QPushButton *print = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (print = find<QPushButton>("req-detail-print")) != nullptr; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return (print = find<QPushButton>("req-detail-print")) != nullptr; }));
   EXPECT_EQ(find<QPushButton>("req-detail-create-po"), nullptr);
   auto *quantity = find<ElidedLabel>("req-detail-line-quantity");
   ASSERT_NE(quantity, nullptr);
