@@ -325,8 +325,9 @@ TEST_F(RequisitionsListTest, PrintingDisablesPrintRefusesASecondAndReportsAFailu
   auto *list = openList();
   int dialogs = 0;
   QPointer<QPrintDialog> held;
+  // The first dialog is held open; any later one is cancelled at once.
   setPrintDialogScript([&](QPrintDialog *d) {
-    ++dialogs;
+    if (++dialogs > 1) return d->reject();
     held = d;
   });
   QCoro::Task<> first = list->_print(requisition(list, 1));
