@@ -71,6 +71,7 @@
 #include "features/expenses/expenses_screen.h"
 
 #include "features/inventory/purchase_orders_screen.h"
+#include "features/inventory/requisitions_screen.h"
 
 namespace kordal {
 
@@ -226,6 +227,9 @@ void registerAppScreens() {
   // Payroll.
   registerModuleScreen(QStringLiteral("salaries"),
                        [](AppState &state) -> QWidget * { return new SalariesScreen(state); });
+  // Requisitions.
+  registerModuleScreen(QStringLiteral("requisitions"),
+                       [](AppState &state) -> QWidget * { return new RequisitionsScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace kordal {
 namespace {
 
@@ -69,3 +72,25 @@ TEST_F(PurchaseOrderFakeTest, ALostAnswerResentUnderTheSameKeyAddsOnePayment) {
 
 } // namespace
 } // namespace kordal
+
+// Demo requisitions cover the four statuses; deleting one drops its lines and no others.
+TEST_F(PurchaseOrderFakeTest, DeletingARequisitionDropsItsLines) {
+  const Json before = server.storeCopy();
+  std::set<std::string> statuses;
+  for (const Json &row : before["requisitions"]) statuses.insert(row["status"].get<std::string>());
+  EXPECT_EQ(statuses, (std::set<std::string>{"approved", "converted", "pending", "rejected"}));
+  const auto linesOf = [this](long long id) {
+    int count = 0;
+    const Json store = server.storeCopy();
+    for (const Json &row : store["requisitionItems"])
+      count += row["requisitionId"].get<long long>() == id;
+    return count;
+  };
+  ASSERT_EQ(linesOf(1), 2);
+  const std::size_t allLines = before["requisitionItems"].size();
+  await(state->sendMutation(QStringLiteral("/api/tenant/requisitions/1"), std::nullopt,
+                            QStringLiteral("DELETE")));
+  EXPECT_EQ(linesOf(1), 0);
+  EXPECT_EQ(server.storeCopy()["requisitionItems"].size(), allLines - 2);
+  EXPECT_EQ(server.storeCopy()["requisitions"].size(), before["requisitions"].size() - 1);
+}

@@ -50,6 +50,7 @@
 #include "features/support/support_texts.h"
 // purchase orders
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/requisition_texts.h"
 
 // staff
 #include "features/staff/leave_texts.h"
@@ -128,6 +129,7 @@ std::vector<NamedTable> allTables() {
       {"staff", staffTextEntries()},
       {"attendance", attendanceTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"requisitions", requisitionTextEntries()},
       {"settings_roles", settingsRolesTextEntries()},
       {"settings_marketplaces", settingsMarketplacesTextEntries()},
       {"leave", leaveTextEntries()},

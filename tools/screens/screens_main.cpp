@@ -32,6 +32,8 @@
 #include "features/inventory/inventory_items_screen.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
+#include "features/inventory/requisition_form.h"
+#include "features/inventory/requisitions_screen.h"
 #include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -1144,7 +1146,7 @@ int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, con
 }
 
 // The purchase order form (new, edit, from a requisition), a part-paid order's page and the
-// payment sheet over it.
+// payment sheet over it; the requisition form (new, edit).
 int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out,
                        const QString &tag) {
   int failures = 0;
@@ -1157,6 +1159,12 @@ int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out
     ++failures;
   if (!savePage(navigator, new PurchaseOrderFormScreen(state, std::nullopt, 1), out,
                 QStringLiteral("po-form-requisition-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new RequisitionFormScreen(state), out,
+                QStringLiteral("req-form-new-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new RequisitionFormScreen(state, 2), out,
+                QStringLiteral("req-form-edit-%1").arg(tag)))
     ++failures;
   auto *page = new PurchaseOrderDetailScreen(state, 2);
   bool popped = false;
@@ -1171,6 +1179,36 @@ int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out
   if (!save(&navigator, out, QStringLiteral("po-payment-sheet-%1").arg(tag))) ++failures;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
   while (!paying.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The requisitions page with the detail dialog of the approved requisition over it.
+int saveRequisitionDetail(Navigator &navigator, AppState &state, const QString &out,
+                          const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new RequisitionsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Requisition> approved;
+  for (const Requisition &r : page->requisitions())
+    if (r.status == u"approved") approved = r;
+  if (!approved) {
+    ++failures;
+  } else {
+    QCoro::Task<> shown = page->_openDetail(*approved);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("req-detail-%1").arg(tag))) ++failures;
+    if (auto *dialog = navigator.window()->findChild<RequisitionDetailDialog *>())
+      dialog->finish(RequisitionDetailChoice::close);
+    while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
@@ -2024,6 +2062,9 @@ int main(int argc, char **argv) {
       // The salary form, new and edited, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSalaries(navigator, *state, out, tag);
+      // The detail dialog of the approved requisition, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveRequisitionDetail(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,21 @@ namespace {
 PrintDialogScript &script() {
   static PrintDialogScript current;
   return current;
+}
+
+// Opens the dialog, runs the script and waits; whether the user accepted it.
+QCoro::Task<bool> runDialog(QWidget *context, std::shared_ptr<QPrinter> printer, QString title) {
+  QPointer<QPrintDialog> dialog =
+      new QPrintDialog(printer.get(), context ? context->window() : nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  dialog->setWindowTitle(title);
+  dialog->open();
+  if (script()) script()(dialog);
+  // A script may already have closed it.
+  int result = dialog->result();
+  if (dialog->isVisible()) result = co_await qCoro(dialog.data(), &QDialog::finished);
+  if (dialog) dialog->deleteLater();
+  co_return result == QDialog::Accepted;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -42,17 +58,7 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
   auto printer = std::make_shared<QPrinter>();
   printer->setDocName(jobName);
   printer->setPageSize(QPageSize(QPageSize::A4));
-  QPointer<QPrintDialog> dialog =
-      new QPrintDialog(printer.get(), context ? context->window() : nullptr);
-  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-  dialog->setWindowTitle(jobName);
-  dialog->open();
-  if (script()) script()(dialog);
-  // A script may already have closed it.
-  int result = dialog->result();
-  if (dialog->isVisible()) result = co_await qCoro(dialog.data(), &QDialog::finished);
-  if (dialog) dialog->deleteLater();
-  if (result != QDialog::Accepted) co_return;
+  if (!co_await runDialog(context, printer, jobName)) co_return;
   if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
     writeFile(printer->outputFileName(), pdf);
     co_return;
@@ -62,6 +68,30 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
   const std::optional<QString> error =
       co_await sendPdfToPrinter(printer->printerName(), pdf, jobName, printer->copyCount());
   if (error) throw std::runtime_error(error->toStdString());
+}
+
+QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
+                             DriverPageFormat page) {
+  auto printer = std::make_shared<QPrinter>();
+  printer->setDocName(jobName);
+  printer->setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Point));
+  printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  if (!co_await runDialog(context, printer, jobName)) co_return;
+  if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+    writeFile(printer->outputFileName(), pdf);
+    co_return;
+  }
+  const QString queue = printer->printerName();
+  const int copies = std::max(1, printer->copyCount());
+  for (int copy = 0; copy < copies; ++copy) {
+    // printPdfToQueue's results, with the failing step's own text for a refused job.
+    if (queue.trimmed().isEmpty())
+      throw std::runtime_error(printResultText(PrintResult::noPrinter).toStdString());
+    if (!systemQueuePrintsPdf())
+      throw std::runtime_error(printResultText(PrintResult::unsupported).toStdString());
+    const std::optional<QString> error = co_await sendPdfToPrinter(queue, pdf, jobName);
+    if (error) throw std::runtime_error(error->toStdString());
+  }
 }
 
 } // namespace kordal

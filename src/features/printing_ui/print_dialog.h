@@ -4,6 +4,8 @@
 // as its copies option), or into the chosen file once. Throws std::runtime_error when the queue
 // refuses the job or the file cannot be written; a cancelled dialog does nothing.
 
+#include "features/printing/printing_driver_page.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -24,5 +26,12 @@ PrintDialogScript setPrintDialogScript(PrintDialogScript script);
 // cannot send a PDF to a queue, a queue job fails with unsupportedText when one is given.
 QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName,
                                QString unsupportedText = {});
+
+// Opens the dialog with the job name and the page proposed. The same bytes go to the chosen queue
+// as printPdfToQueue sends them, one job per copy, or into the chosen file. A refused job is
+// thrown with the failing step's text ("Starting the print job failed (CUPS error 1)"); no queue
+// or a PC that cannot print a PDF with the result's name ("PrintResult.unsupported").
+QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
+                             DriverPageFormat page);
 
 } // namespace kordal

@@ -192,6 +192,28 @@ Json buildPurchaseOrderLinePayload(qint64 headerId, const PurchaseOrderLine &lin
   return body;
 }
 
+Json buildRequisitionPayload(const QString &number, const QString &date, const QString &notes,
+                             std::optional<std::optional<qint64>> requester) {
+  const QString trimmedNumber = number.trimmed();
+  Json body = Json::object();
+  body["requisitionNumber"] =
+      (trimmedNumber.isEmpty() ? newRequisitionNumber() : trimmedNumber).toStdString();
+  body["requisitionDate"] = (date.isEmpty() ? isoDate() : date).toStdString();
+  if (requester) body["requestedBy"] = *requester ? Json(**requester) : Json();
+  body["notes"] = trimmedOrNull(notes);
+  if (requester) body["status"] = "pending";
+  return body;
+}
+
+Json buildRequisitionLinePayload(qint64 headerId, const RequisitionLine &line) {
+  Json body = Json::object();
+  body["requisitionId"] = headerId;
+  body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
+  body["quantity"] = fixed2(parseLeadingDouble(line.quantity));
+  body["notes"] = trimmedOrNull(line.notes);
+  return body;
+}
+
 const StockDocumentKind &wastageDocument() {
   static const StockDocumentKind kind{"/api/tenant/wastages",
                                       "/api/tenant/wastage-items",

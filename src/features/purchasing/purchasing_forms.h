@@ -79,6 +79,11 @@ Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
                                double total, const QString &paidAmount, const QString &status,
                                const QString &paymentStatus, const QString &notes);
 Json buildPurchaseOrderLinePayload(qint64 headerId, const PurchaseOrderLine &line);
+// "requestedBy" and "status" ("pending") only with a requester, that is for a new requisition;
+// the requester's value none sends null.
+Json buildRequisitionPayload(const QString &number, const QString &date, const QString &notes,
+                             std::optional<std::optional<qint64>> requester);
+Json buildRequisitionLinePayload(qint64 headerId, const RequisitionLine &line);
 
 // --- Line sync -------------------------------------------------------------
 

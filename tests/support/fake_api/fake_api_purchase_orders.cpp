@@ -2,8 +2,8 @@
 // one by one, created, updated (members merged) and deleted; their payments listed; and
 // record-payment, which adds a payment and updates the order's "paidAmount" and "paymentStatus"
 // (paid from the total up, partial above 0, else unpaid); a repeated "x-idempotency-key" gets
-// the first answer again from the fake's own replay. The requisition
-// reads and PUT that turning a requisition into an order needs.
+// the first answer again from the fake's own replay. Requisitions and their lines the same way;
+// deleting a requisition drops its lines too.
 #include "support/fake_api/fake_api_internal.h"
 
 #include <algorithm>
@@ -31,8 +31,10 @@ std::string fixed2(double value) {
   return text;
 }
 
+// childKey/parentField: the rows that go with a deleted record.
 void installRecords(FakeApi &api, const std::string &path, const std::string &key,
-                    const std::string &noun, bool header) {
+                    const std::string &noun, bool header, const std::string &childKey = {},
+                    const std::string &parentField = {}) {
   api.tenantRoute("GET", path, [key](const RecordedRequest &, Json &store) {
     return Reply::json(Json{{"data", rowsOf(store, key)}});
   });
@@ -62,18 +64,26 @@ void installRecords(FakeApi &api, const std::string &path, const std::string &ke
       if (it.key() != "id") (*row)[it.key()] = it.value();
     return Reply::json(Json{{"data", *row}});
   });
-  api.tenantRoute("DELETE", path + "/{id}",
-                  [key, noun](const RecordedRequest &request, Json &store) {
-                    Json &rows = rowsOf(store, key);
-                    const long long id = integer(Json(request.param("id")));
-                    if (!rowById(rows, id)) return Reply::error(404, noun + " not found.");
-                    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                              [id](const Json &row) {
-                                                return integer(row.value("id", Json())) == id;
-                                              }),
-                               rows.end());
-                    return Reply::json(Json{{"message", noun + " deleted."}});
-                  });
+  api.tenantRoute(
+      "DELETE", path + "/{id}",
+      [key, noun, childKey, parentField](const RecordedRequest &request, Json &store) {
+        Json &rows = rowsOf(store, key);
+        const long long id = integer(Json(request.param("id")));
+        if (!rowById(rows, id)) return Reply::error(404, noun + " not found.");
+        rows.erase(std::remove_if(
+                       rows.begin(), rows.end(),
+                       [id](const Json &row) { return integer(row.value("id", Json())) == id; }),
+                   rows.end());
+        if (!childKey.empty()) {
+          Json &children = rowsOf(store, childKey);
+          children.erase(std::remove_if(children.begin(), children.end(),
+                                        [&](const Json &row) {
+                                          return integer(row.value(parentField, Json())) == id;
+                                        }),
+                         children.end());
+        }
+        return Reply::json(Json{{"message", noun + " deleted."}});
+      });
 }
 
 } // namespace
@@ -82,7 +92,8 @@ void installPurchaseOrderRoutes(FakeApi &api) {
   installRecords(api, "/api/tenant/purchase-orders", "purchaseOrders", "Purchase order", true);
   installRecords(api, "/api/tenant/purchase-order-items", "purchaseOrderItems",
                  "Purchase order item", false);
-  installRecords(api, "/api/tenant/requisitions", "requisitions", "Requisition", true);
+  installRecords(api, "/api/tenant/requisitions", "requisitions", "Requisition", true,
+                 "requisitionItems", "requisitionId");
   installRecords(api, "/api/tenant/requisition-items", "requisitionItems", "Requisition item",
                  false);
   api.tenantRoute("GET", "/api/tenant/purchase-order-payments",
@@ -149,13 +160,26 @@ void addPurchaseOrderDemo(Json &store) {
     store["requisitions"] = Json::parse(R"([
       {"id": 1, "branchId": 1, "requisitionNumber": "REQ-20250602-0001", "requestedBy": 1,
        "requisitionDate": "2025-06-02", "status": "approved", "purchaseOrderId": null,
+       "notes": null},
+      {"id": 2, "branchId": 1, "requisitionNumber": "REQ-20250604-0002", "requestedBy": 3,
+       "requisitionDate": "2025-06-04", "status": "pending", "purchaseOrderId": null,
+       "notes": "For the weekend menu"},
+      {"id": 3, "branchId": 2, "requisitionNumber": "REQ-20250605-0003", "requestedBy": 2,
+       "requisitionDate": "2025-06-05", "status": "rejected", "purchaseOrderId": null,
+       "notes": null},
+      {"id": 4, "branchId": 1, "requisitionNumber": "REQ-20250601-0004", "requestedBy": 3,
+       "requisitionDate": "2025-06-01", "status": "converted", "purchaseOrderId": 1,
        "notes": null}
     ])");
   if (!store.contains("requisitionItems"))
     store["requisitionItems"] = Json::parse(R"([
       {"id": 1, "requisitionId": 1, "inventoryItemId": 1, "quantity": "25.00", "notes": null},
       {"id": 2, "requisitionId": 1, "inventoryItemId": 4, "quantity": "10.00",
-       "notes": "Same brand as last time"}
+       "notes": "Same brand as last time"},
+      {"id": 3, "requisitionId": 2, "inventoryItemId": 2, "quantity": "4.50", "notes": null},
+      {"id": 4, "requisitionId": 3, "inventoryItemId": 1, "quantity": "100.00",
+       "notes": "Too much for one week"},
+      {"id": 5, "requisitionId": 4, "inventoryItemId": 1, "quantity": "10.00", "notes": null}
     ])");
 }
 

@@ -1,0 +1,84 @@
+#pragma once
+// The requisition form page: a new requisition (pending, requested by the signed-in user) or an
+// existing one by its id; an edit changes neither the requester nor the status.
+
+#include "features/inventory/purchasing_form_kit.h"
+#include "features/purchasing/model/purchasing_model.h"
+#include "features/purchasing/purchasing_forms.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace kordal {
+
+class AppState;
+class DocumentScaffold;
+
+class RequisitionFormScreen : public QWidget {
+  Q_OBJECT
+public:
+  RequisitionFormScreen(AppState &state, std::optional<qint64> requisitionId = std::nullopt,
+                        QWidget *parent = nullptr);
+  ~RequisitionFormScreen() override;
+
+  bool loading() const { return _loading; }
+  bool saving() const { return _saving; }
+  const std::optional<QString> &error() const { return _error; }
+  // Why Save is off: the write check, else an incomplete load; none when it may save.
+  std::optional<QString> blockedReason() const;
+  DocumentScaffold *scaffold() const { return _scaffold; }
+  const std::vector<detail::ReqLineFields> &lines() const { return _lines; }
+  QString date() const { return _date; }
+  QString notes() const;
+  const DocumentSaveState &saveState() const { return *_memo; }
+
+  void _addLine(std::optional<qint64> id = std::nullopt, const QString &inventoryItemId = {},
+                const QString &quantity = QStringLiteral("1"), const QString &notes = {});
+  void _removeLine(int index);
+  void _pickItem(int index, const QString &itemId);
+  QCoro::Task<> _load();
+  QCoro::Task<> _save();
+
+private:
+  void _build();
+  void _fillSide();
+  QWidget *_detailsPanel();
+  void _rebuildLines();
+  void _scheduleRebuild();
+  void _repaint();
+  void _releaseLines();
+  void _setSaving(bool saving);
+  void _showError(const QString &text);
+  QCoro::Task<> _loadRequisition();
+
+  AppState &_state;
+  std::optional<qint64> _requisitionId;
+  QLineEdit *_number = nullptr;
+  QPlainTextEdit *_notes = nullptr;
+  QString _date;
+  std::vector<detail::ReqLineFields> _lines;
+  std::vector<Lookup> _items;
+  bool _loading = true;
+  bool _saving = false;
+  bool _loadIncomplete = false;
+  std::optional<QString> _error;
+  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
+  DocumentScaffold *_scaffold = nullptr;
+  QWidget *_errorHolder = nullptr;
+  QVBoxLayout *_linesColumn = nullptr;
+  QWidget *_linesPanel = nullptr;
+  QWidget *_detailsHolder = nullptr;
+  QPointer<QWidget> _detailsPanelShown;
+  bool _rebuildPending = false;
+};
+
+} // namespace kordal
