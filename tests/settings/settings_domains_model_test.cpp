@@ -123,8 +123,11 @@ TEST(DomainRows, DnsStatusesAndAddresses) {
   const struct {
     const char *status;
     bool needsDns;
-  } cases[] = {{"pending", true},  {"verifying", true}, {"failed", true},
-               {"active", false},  {"paused", false}};
+  } cases[] = {{"pending", true},
+               {"verifying", true},
+               {"failed", true},
+               {"active", false},
+               {"paused", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.status);
     DomainRow row;

@@ -497,6 +497,7 @@ Json FakeApi::demoData() {
   detail::addStockDocumentDemo(store);
   detail::addOutletCashDemo(store);
   detail::addWebsiteDemo(store);
+  detail::addDomainsSettingsDemo(store);
   return store;
 }
 

@@ -426,6 +426,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installStaffRoutes(*this);
   detail::installOutletCashRoutes(*this);
   detail::installWebsiteSettingsRoutes(*this);
+  detail::installDomainsSettingsRoutes(*this);
 }
 
 namespace detail {

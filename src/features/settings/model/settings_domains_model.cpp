@@ -58,16 +58,14 @@ QString normalizeDomain(const QString &input) {
 
 DomainBadge domainStatusBadge(const QString &status) {
   if (status == QLatin1String("active")) return {{"Live", "লাইভ"}, DomainTone::success};
-  if (status == QLatin1String("verifying"))
-    return {{"Verifying", "যাচাই হচ্ছে"}, DomainTone::info};
+  if (status == QLatin1String("verifying")) return {{"Verifying", "যাচাই হচ্ছে"}, DomainTone::info};
   if (status == QLatin1String("failed")) return {{"Failed", "ব্যর্থ"}, DomainTone::danger};
   return {{"Awaiting DNS", "DNS-এর অপেক্ষায়"}, DomainTone::neutral};
 }
 
 DomainBadge domainSslBadge(const QString &sslStatus) {
   if (sslStatus == QLatin1String("issued")) return {{"SSL ✓", "SSL ✓"}, DomainTone::success};
-  if (sslStatus == QLatin1String("error"))
-    return {{"SSL error", "SSL ত্রুটি"}, DomainTone::warning};
+  if (sslStatus == QLatin1String("error")) return {{"SSL error", "SSL ত্রুটি"}, DomainTone::warning};
   return {{"SSL pending", "SSL অপেক্ষমাণ"}, DomainTone::muted};
 }
 
@@ -105,7 +103,8 @@ ApiKeyRow ApiKeyRow::fromJson(const Json &object) {
 
 QList<ApiKeyRow> readApiKeys(const Json &answer) {
   QList<ApiKeyRow> rows;
-  for (const Json &entry : jsonListRef(jsonAt(answer, "data"))) rows.append(ApiKeyRow::fromJson(entry));
+  for (const Json &entry : jsonListRef(jsonAt(answer, "data")))
+    rows.append(ApiKeyRow::fromJson(entry));
   return rows;
 }
 
