@@ -48,6 +48,7 @@
 // settings
 #include "features/expenses/expense_categories_screen.h"
 #include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_domains_screen.h"
 #include "features/settings/settings_gateways_screen.h"
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
@@ -182,6 +183,7 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
   registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("domains"), &DomainsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });

@@ -52,6 +52,7 @@
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_domains_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_vat_screen.h"
 #include "features/settings/settings_website_screen.h"
@@ -1647,6 +1648,11 @@ int main(int argc, char **argv) {
       // The storefront page's other looks and its template preview, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWebsiteSettings(navigator, *state, out, tag);
+      // The custom domains page, once per language.
+      if ((tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) &&
+          !savePage(navigator, new DomainsScreen(*state), out,
+                    QStringLiteral("settings-domains-%1").arg(tag)))
+        ++failures;
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
@@ -1719,6 +1725,9 @@ int main(int argc, char **argv) {
         ++failures;
       if (!savePage(navigator, new WebsiteSettingsScreen(*state), out,
                     QStringLiteral("settings-website-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new DomainsScreen(*state), out,
+                    QStringLiteral("settings-domains-demo-en-light")))
         ++failures;
       run(state->logout());
       settle(100);
