@@ -168,7 +168,7 @@ TEST_F(DomainsScreenTest, RowsBadgesAndTheDnsCard) {
   auto *page = open(domainsOf(R"([{"id": 3, "domain": "shapla.com", "status": "active",
       "sslStatus": "issued", "isPrimary": true, "verifiedAt": "2025-05-20T10:15:00Z",
       "lastError": ""}, {"id": "x4", "domain": "order.shapla.com", "lastError": "No A record"}])",
-                               ""));
+                              ""));
   EXPECT_EQ(badges("domain-3"), (QStringList{"Primary", "Live", "SSL ✓"}));
   EXPECT_EQ(badges("domain-x4"), (QStringList{"Awaiting DNS", "SSL pending"}));
   EXPECT_NE(find<QWidget>("domain-verified-3"), nullptr);
@@ -219,9 +219,10 @@ TEST_F(DomainsScreenTest, OnlyWebAddressesOpen) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.store);
-    Json domains{{"subdomainUrl", c.store},
-                 {"serverIp", "203.0.113.24"},
-                 {"domains", Json::array({{{"id", 1}, {"domain", c.domain}, {"status", "active"}}})}};
+    Json domains{
+        {"subdomainUrl", c.store},
+        {"serverIp", "203.0.113.24"},
+        {"domains", Json::array({{{"id", 1}, {"domain", c.domain}, {"status", "active"}}})}};
     auto *page = open(domains);
     recorder.opened.clear();
     press("domains-subdomain");

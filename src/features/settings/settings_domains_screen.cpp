@@ -14,7 +14,6 @@
 #include "ui/ui_web_address.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kordal {
 
@@ -99,7 +99,8 @@ DomainsScreen::DomainsScreen(AppState &state, QWidget *parent) : QWidget(parent)
   _input = new QLineEdit;
   _input->setObjectName(QStringLiteral("domains-input"));
   _input->setPlaceholderText(QString::fromLatin1(DT::exampleDomain));
-  _input->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhUrlCharactersOnly);
+  _input->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText |
+                              Qt::ImhUrlCharactersOnly);
   connect(_input, &QLineEdit::textChanged, this, [this] {
     _addButton->setEnabled(!_lock() && !_adding && !_input->text().trimmed().isEmpty());
   });
@@ -226,8 +227,8 @@ QCoro::Task<> DomainsScreen::verifyDomain(DomainRow row) {
   std::exception_ptr error;
   QString message;
   try {
-    const Json answer = co_await state.sendMutation(
-        kDomainsPath + QLatin1Char('/') + row.idText() + QStringLiteral("/verify"));
+    const Json answer = co_await state.sendMutation(kDomainsPath + QLatin1Char('/') + row.idText() +
+                                                    QStringLiteral("/verify"));
     message = jsonText(jsonAt(answer, "message"));
   } catch (...) {
     error = std::current_exception();
@@ -259,9 +260,9 @@ QCoro::Task<> DomainsScreen::removeDomain(DomainRow row) {
       }
     }(state, path, failure);
   };
-  const bool confirmed =
-      co_await showConfirmDialog(this, state, state.bilingual(DT::removeTitle),
-                                 state.bilingual(DT::removeMessage), state.bilingual(DT::remove), action);
+  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(DT::removeTitle),
+                                                    state.bilingual(DT::removeMessage),
+                                                    state.bilingual(DT::remove), action);
   if (!self) co_return;
   if (failure)
     showSettingsError(host, state, *failure);
@@ -317,9 +318,9 @@ QWidget *DomainsScreen::_storeCard() {
             [this] { _copy(_address, _state.bilingual(DT::addressCopied)); });
     line << copyButton;
   }
-  return new SettingsCard(_state.bilingual(DT::storeCard), _state.bilingual(DT::storeCardLine),
-                          KitIcon::storefront,
-                          {rowOf(line), textLine(_state.bilingual(DT::storeFoot), TextRole::caption)});
+  return new SettingsCard(
+      _state.bilingual(DT::storeCard), _state.bilingual(DT::storeCardLine), KitIcon::storefront,
+      {rowOf(line), textLine(_state.bilingual(DT::storeFoot), TextRole::caption)});
 }
 
 QWidget *DomainsScreen::_dnsCard() {
@@ -408,9 +409,9 @@ QWidget *DomainsScreen::_domainTile(const DomainRow &row, bool locked) {
       new StatusBadge(_state.bilingual(status.text), toneOf(status.tone), BadgeSize::sm, true),
       new StatusBadge(_state.bilingual(ssl.text), toneOf(ssl.tone), BadgeSize::sm)};
   if (row.verifiedAt && !row.verifiedAt->isEmpty()) {
-    auto *stamp = textLine(_state.bilingual(DT::verified) + QLatin1Char(' ') +
-                               formatStamp(row.verifiedAt),
-                           TextRole::caption);
+    auto *stamp =
+        textLine(_state.bilingual(DT::verified) + QLatin1Char(' ') + formatStamp(row.verifiedAt),
+                 TextRole::caption);
     stamp->setObjectName(QStringLiteral("domain-verified-") + id);
     second << stamp;
   }
@@ -431,17 +432,15 @@ QWidget *DomainsScreen::_domainTile(const DomainRow &row, bool locked) {
       verifyButton->setObjectName(QStringLiteral("domain-verify-") + id);
       setButtonKind(verifyButton, ButtonKind::primary);
       verifyButton->setEnabled(!busy);
-      connect(verifyButton, &QPushButton::clicked, this, [this, row] {
-        fireAndForget(verifyDomain(row), QStringLiteral("Domain verify"));
-      });
+      connect(verifyButton, &QPushButton::clicked, this,
+              [this, row] { fireAndForget(verifyDomain(row), QStringLiteral("Domain verify")); });
       actions << verifyButton;
     }
     auto *removeButton = new QPushButton(kitIcon(KitIcon::bin, ColorRole::error),
                                          buttonText(_state.bilingual(DT::remove)));
     removeButton->setObjectName(QStringLiteral("domain-remove-") + id);
-    connect(removeButton, &QPushButton::clicked, this, [this, row] {
-      fireAndForget(removeDomain(row), QStringLiteral("Domain remove"));
-    });
+    connect(removeButton, &QPushButton::clicked, this,
+            [this, row] { fireAndForget(removeDomain(row), QStringLiteral("Domain remove")); });
     actions << removeButton;
     column->addWidget(rowOf(actions));
   }

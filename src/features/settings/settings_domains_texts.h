@@ -25,8 +25,7 @@ inline constexpr BilingualText addDomain{"Add domain", "ডোমেইন য�
 inline constexpr BilingualText adding{"Adding...", "যোগ করা হচ্ছে…"};
 inline constexpr BilingualText editNote{"You need edit permission to change domains.",
                                         "ডোমেইন বদলাতে সম্পাদনার অনুমতি লাগবে।"};
-inline constexpr BilingualText dnsCard{"Point your domain here",
-                                       "আপনার ডোমেইন এখানে পয়েন্ট করুন"};
+inline constexpr BilingualText dnsCard{"Point your domain here", "আপনার ডোমেইন এখানে পয়েন্ট করুন"};
 inline constexpr BilingualText dnsCardLine{
     "Add this A record at your domain provider, then verify below.",
     "আপনার ডোমেইন প্রোভাইডারে এই A রেকর্ড যোগ করুন, তারপর নিচে যাচাই করুন।"};
@@ -45,8 +44,7 @@ inline constexpr BilingualText step4{"Click \"Verify & activate\" below.",
 inline constexpr BilingualText listCard{"Your domains", "আপনার ডোমেইন"};
 inline constexpr BilingualText listCardLine{"Domains you've connected to this store.",
                                             "এই স্টোরে আপনার যুক্ত করা ডোমেইন।"};
-inline constexpr BilingualText emptyTitle{"No custom domain yet",
-                                          "এখনো কোনো কাস্টম ডোমেইন নেই"};
+inline constexpr BilingualText emptyTitle{"No custom domain yet", "এখনো কোনো কাস্টম ডোমেইন নেই"};
 inline constexpr BilingualText emptyLine{
     "Add a domain above to give your store a branded web address.",
     "আপনার স্টোরকে ব্র্যান্ডেড ওয়েব ঠিকানা দিতে উপরে একটি ডোমেইন যোগ করুন।"};
@@ -80,12 +78,12 @@ inline constexpr BilingualText ipCopied{"Server IP copied", "সার্ভা�
 inline constexpr const char *exampleDomain = "order.shaplakitchen.com";
 
 inline constexpr const BilingualText *kEntries[] = {
-    &title,       &subtitle,     &storeCard,  &storeCardLine, &copy,       &storeFoot,
-    &addCard,     &addCardLine,  &domain,     &addDomain,     &adding,     &editNote,
-    &dnsCard,     &dnsCardLine,  &serverIp,   &notAvailable,  &step1,      &step2,
-    &step3,       &step4,        &listCard,   &listCardLine,  &emptyTitle, &emptyLine,
-    &primary,     &verified,     &verify,     &verifying,     &remove,     &emptyInput,
-    &added,       &invalid,      &taken,      &verifiedLive,  &dnsNotHere, &activationFailed,
+    &title,       &subtitle,      &storeCard, &storeCardLine, &copy,       &storeFoot,
+    &addCard,     &addCardLine,   &domain,    &addDomain,     &adding,     &editNote,
+    &dnsCard,     &dnsCardLine,   &serverIp,  &notAvailable,  &step1,      &step2,
+    &step3,       &step4,         &listCard,  &listCardLine,  &emptyTitle, &emptyLine,
+    &primary,     &verified,      &verify,    &verifying,     &remove,     &emptyInput,
+    &added,       &invalid,       &taken,     &verifiedLive,  &dnsNotHere, &activationFailed,
     &removeTitle, &removeMessage, &removed,   &addressCopied, &ipCopied,
 };
 

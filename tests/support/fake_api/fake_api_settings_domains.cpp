@@ -41,9 +41,8 @@ bool listHolds(const Json &list, const std::string &text) {
 bool validDomain(const std::string &name) {
   if (name.empty() || name.find('.') == std::string::npos) return false;
   if (name.front() == '.' || name.back() == '.') return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; });
 }
 
 std::string textOf(const Json &object, const char *key) {
@@ -80,17 +79,17 @@ void installDomainsSettingsRoutes(FakeApi &api) {
     if (connected || listHolds(store.value("takenDomains", Json()), domain))
       return Reply::error(409, "The domain has already been taken.");
     Json row{{"id", nextRowId(rows)}, {"domain", domain},   {"status", "pending"},
-             {"sslStatus", "none"},            {"isPrimary", false}, {"verifiedAt", nullptr},
+             {"sslStatus", "none"},   {"isPrimary", false}, {"verifiedAt", nullptr},
              {"lastError", nullptr}};
     rows.push_back(row);
     const std::string ip = textOf(answer, "serverIp");
-    Json dns{{"type", "A"},
-             {"host", "@"},
-             {"value", ip},
-             {"instructions",
-              Json::array({"Sign in to the provider where you bought " + domain + ".",
-                           "Create an A record for @ pointing to " + ip + ".",
-                           "Wait for DNS to update, then press Verify."})}};
+    Json dns{
+        {"type", "A"},
+        {"host", "@"},
+        {"value", ip},
+        {"instructions", Json::array({"Sign in to the provider where you bought " + domain + ".",
+                                      "Create an A record for @ pointing to " + ip + ".",
+                                      "Wait for DNS to update, then press Verify."})}};
     return Reply::json(Json{{"data", row}, {"dns", dns}}, 201);
   });
   api.tenantRoute("DELETE", "/api/tenant/domains/{id}",
@@ -132,9 +131,9 @@ void installDomainsSettingsRoutes(FakeApi &api) {
       return Reply::error(422, "The name may not be greater than 100 characters.");
     const std::string token = newToken("kd_live_");
     Json &keys = apiKeyList(store);
-    Json row{{"id", nextRowId(keys)},  {"name", name},
-             {"key_prefix", token.substr(0, 12)}, {"last_used_at", nullptr},
-             {"revoked_at", nullptr},            {"created_at", stampNow()}};
+    Json row{
+        {"id", nextRowId(keys)},   {"name", name},          {"key_prefix", token.substr(0, 12)},
+        {"last_used_at", nullptr}, {"revoked_at", nullptr}, {"created_at", stampNow()}};
     keys.push_back(row);
     return Reply::json(Json{{"data", row}, {"token", token}}, 201);
   });
@@ -142,7 +141,8 @@ void installDomainsSettingsRoutes(FakeApi &api) {
                   [](const RecordedRequest &request, Json &store) {
                     Json *row = rowById(apiKeyList(store), integer(Json(request.param("id"))));
                     if (!row) return Reply::error(404, "API key not found.");
-                    if (row->value("revoked_at", Json()).is_null()) (*row)["revoked_at"] = stampNow();
+                    if (row->value("revoked_at", Json()).is_null())
+                      (*row)["revoked_at"] = stampNow();
                     return Reply::json(Json{{"data", *row}});
                   });
 }
