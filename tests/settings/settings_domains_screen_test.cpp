@@ -202,6 +202,25 @@ TEST_F(DomainsScreenTest, LockedShowsTheNoteAndNoRowActions) {
   EXPECT_FALSE(find<QPushButton>("domains-add")->isEnabled());
 }
 
+TEST_F(DomainsScreenTest, OfflineShowsNoCopyAndRefusesTheAdd) {
+  startSync();
+  goOffline();
+  open(domainsOf(R"([{"id": 7, "domain": "shapla.com"}])"));
+  auto *address = find<QPushButton>("domains-subdomain");
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->text(), "—");
+  EXPECT_FALSE(address->isEnabled());
+  EXPECT_EQ(find<QPushButton>("domains-copy-address"), nullptr);
+  EXPECT_EQ(find<QWidget>("domain-7"), nullptr);
+  type(QStringLiteral("shapla.com.bd"));
+  const qsizetype before = messages.size();
+  press("domains-add");
+  waitForMessage(before);
+  EXPECT_EQ(messages.last(), QStringLiteral("Something went wrong · ") +
+                                 state->offlineRefusalText(QStringLiteral("/api/tenant/domains")));
+  EXPECT_TRUE(sent("POST", "/api/tenant/domains").empty());
+}
+
 TEST_F(DomainsScreenTest, OnlyWebAddressesOpen) {
   DomainsUrlRecorder recorder;
   const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
