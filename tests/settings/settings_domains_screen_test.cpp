@@ -147,6 +147,7 @@ TEST_F(DomainsScreenTest, VerifyAndRemoveWriteTheIdIntoThePath) {
   EXPECT_EQ(messages.last(), "Verified — your domain is now live");
   before = messages.size();
   ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
+  settleEvents(3);
   press("domain-verify-7");
   waitForMessage(before);
   EXPECT_EQ(messages.last(), "shapla.com is live.");
