@@ -30,6 +30,11 @@ Json domainsOf(const char *rows, const char *ip = "203.0.113.24") {
 
 class DomainsScreenTest : public SettingsPageTest {
 protected:
+  void SetUp() override {
+    SettingsPageTest::SetUp();
+    // Bars queue: each waits out the one before it, so keep them short.
+    MessageArea::of(window.get())->setDisplayTime(1);
+  }
   DomainsScreen *open(const Json &domains) {
     server.withStore([&](Json &store) { store["domains"] = domains; });
     auto *page = show(new DomainsScreen(*state));
