@@ -74,17 +74,86 @@ inline constexpr BilingualText removed{"Domain removed", "ডোমেইন স
 inline constexpr BilingualText addressCopied{"Store address copied", "স্টোরের ঠিকানা কপি হয়েছে"};
 inline constexpr BilingualText ipCopied{"Server IP copied", "সার্ভার আইপি কপি হয়েছে"};
 
+// The API access page.
+// Its title and subtitle are the settings index entry's (settings_texts.h).
+inline constexpr BilingualText createKey{"Create API key", "API কী তৈরি করুন"};
+inline constexpr BilingualText gettingStarted{"Getting started", "শুরু করার নিয়ম"};
+inline constexpr BilingualText gettingStartedText{
+    "Use the REST API to read and manage categories, menu items, orders, reservations, staff and "
+    "customers from your own website, app or any automation tool. Create a key, then send it "
+    "with every request in the x-api-key header.",
+    "নিজের ওয়েবসাইট, অ্যাপ বা যেকোনো অটোমেশন টুল থেকে ক্যাটাগরি, মেনু আইটেম, অর্ডার, রিজার্ভেশন, "
+    "স্টাফ ও কাস্টমার পড়তে ও পরিচালনা করতে REST API ব্যবহার করুন। একটি কী তৈরি করুন, তারপর প্রতিটি "
+    "অনুরোধের x-api-key হেডারে সেটি পাঠান।"};
+inline constexpr BilingualText baseUrl{"Base URL", "বেস URL"};
+inline constexpr BilingualText documentation{"Documentation", "ডকুমেন্টেশন"};
+inline constexpr BilingualText swaggerLine{"Interactive Swagger reference",
+                                           "ইন্টারঅ্যাকটিভ Swagger রেফারেন্স"};
+inline constexpr BilingualText openDocs{"Open docs", "ডকস খুলুন"};
+inline constexpr BilingualText yourKeys{"Your API keys", "আপনার API কী"};
+inline constexpr BilingualText keyName{"Name", "নাম"};
+inline constexpr BilingualText keyColumn{"Key", "কী"};
+inline constexpr BilingualText keyCreated{"Created", "তৈরি"};
+inline constexpr BilingualText lastUsed{"Last used", "শেষ ব্যবহার"};
+// Other tables render "Status" as "স্ট্যাটাস"; this page as its own text says (not in kEntries).
+inline constexpr BilingualText keyStatus{"Status", "অবস্থা"};
+inline constexpr BilingualText never{"Never", "কখনো না"};
+inline constexpr BilingualText revoked{"Revoked", "বাতিল হয়েছে"};
+inline constexpr BilingualText keyActive{"Active", "সক্রিয়"};
+inline constexpr BilingualText noKeys{"No API keys yet", "এখনো কোনো API কী নেই"};
+inline constexpr BilingualText noKeysLine{
+    "Create a key to start integrating third-party platforms.",
+    "থার্ড-পার্টি প্ল্যাটফর্ম যুক্ত করা শুরু করতে একটি কী তৈরি করুন।"};
+inline constexpr BilingualText revoke{"Revoke", "বাতিল করুন"};
+// %1: the key's name.
+inline constexpr BilingualText revokeTitle{"Revoke API key \"%1\"", "API কী \"%1\" বাতিল করুন"};
+inline constexpr BilingualText revokeMessage{
+    "Requests using this key will stop working immediately. This cannot be undone.",
+    "এই কী দিয়ে পাঠানো অনুরোধ সঙ্গে সঙ্গে কাজ করা বন্ধ করবে। এটি আর ফেরানো যাবে না।"};
+inline constexpr BilingualText keyRevoked{"API key revoked", "API কী বাতিল হয়েছে"};
+inline constexpr BilingualText copied{"Copied to clipboard", "ক্লিপবোর্ডে কপি হয়েছে"};
+inline constexpr BilingualText nameLine{
+    "Give the key a name so you can recognise the integration later.",
+    "কীটির একটি নাম দিন, যাতে পরে ইন্টিগ্রেশনটি চিনতে পারেন।"};
+inline constexpr BilingualText nameHint{"e.g. My website, Zapier, Dispatch app",
+                                        "যেমন আমার ওয়েবসাইট, Zapier, Dispatch অ্যাপ"};
+inline constexpr BilingualText generate{"Generate key", "কী তৈরি করুন"};
+inline constexpr BilingualText keyMade{"API key created", "API কী তৈরি হয়েছে"};
+inline constexpr BilingualText copyNow{
+    "Copy this key now — for security it will never be shown again.",
+    "এখনই কীটি কপি করুন — নিরাপত্তার জন্য এটি আর কখনো দেখানো হবে না।"};
+inline constexpr BilingualText likePassword{
+    "Treat this key like a password: it grants full access to this restaurant's data. Revoke it "
+    "immediately if it leaks.",
+    "এই কীটিকে পাসওয়ার্ডের মতো গোপন রাখুন: এটি এই রেস্টুরেন্টের সব ডেটায় পূর্ণ অ্যাক্সেস দেয়। "
+    "ফাঁস হলে সঙ্গে সঙ্গে বাতিল করুন।"};
+inline constexpr BilingualText done{"Done", "সম্পন্ন"};
+
+// The placeholder of the sample request's key; no real key is ever shown there.
+inline constexpr const char *sampleKey = "kd_your_api_key";
+
 // The made-up restaurant domain of the input's hint and the invalid-domain message.
 inline constexpr const char *exampleDomain = "order.shaplakitchen.com";
 
 inline constexpr const BilingualText *kEntries[] = {
-    &title,       &subtitle,      &storeCard, &storeCardLine, &copy,       &storeFoot,
-    &addCard,     &addCardLine,   &domain,    &addDomain,     &adding,     &editNote,
-    &dnsCard,     &dnsCardLine,   &serverIp,  &notAvailable,  &step1,      &step2,
-    &step3,       &step4,         &listCard,  &listCardLine,  &emptyTitle, &emptyLine,
-    &primary,     &verified,      &verify,    &verifying,     &remove,     &emptyInput,
-    &added,       &invalid,       &taken,     &verifiedLive,  &dnsNotHere, &activationFailed,
-    &removeTitle, &removeMessage, &removed,   &addressCopied, &ipCopied,
+    &title,         &subtitle,      &storeCard,      &storeCardLine,
+    &copy,          &storeFoot,     &addCard,        &addCardLine,
+    &domain,        &addDomain,     &adding,         &editNote,
+    &dnsCard,       &dnsCardLine,   &serverIp,       &notAvailable,
+    &step1,         &step2,         &step3,          &step4,
+    &listCard,      &listCardLine,  &emptyTitle,     &emptyLine,
+    &primary,       &verified,      &verify,         &verifying,
+    &remove,        &emptyInput,    &added,          &invalid,
+    &taken,         &verifiedLive,  &dnsNotHere,     &activationFailed,
+    &removeTitle,   &removeMessage, &removed,        &addressCopied,
+    &ipCopied,      &createKey,     &gettingStarted, &gettingStartedText,
+    &baseUrl,       &documentation, &swaggerLine,    &openDocs,
+    &yourKeys,      &keyName,       &keyColumn,      &keyCreated,
+    &lastUsed,      &never,         &revoked,        &keyActive,
+    &noKeys,        &noKeysLine,    &revoke,         &revokeTitle,
+    &revokeMessage, &keyRevoked,    &copied,         &nameLine,
+    &nameHint,      &generate,      &keyMade,        &copyNow,
+    &likePassword,  &done,
 };
 
 } // namespace kordal::SettingsDomainsText

@@ -141,8 +141,8 @@ void installDomainsSettingsRoutes(FakeApi &api) {
                   [](const RecordedRequest &request, Json &store) {
                     Json *row = rowById(apiKeyList(store), integer(Json(request.param("id"))));
                     if (!row) return Reply::error(404, "API key not found.");
-                    if (row->value("revoked_at", Json()).is_null())
-                      (*row)["revoked_at"] = stampNow();
+                    const Json revoked = row->value("revoked_at", Json());
+                    if (revoked.is_null() || revoked == Json("")) (*row)["revoked_at"] = stampNow();
                     return Reply::json(Json{{"data", *row}});
                   });
 }
