@@ -204,7 +204,8 @@ TEST_F(ApiAccessScreenTest, TheKeyIsShownOnceAndHeldNowhereAfterDone) {
   qInstallMessageHandler(previous);
   EXPECT_FALSE(dialogOpen());
   EXPECT_EQ(Overlay::topmostOf(window.get()), nullptr);
-  for (const QString &text : widgetTexts()) EXPECT_FALSE(text.contains(kToken)) << text.toStdString();
+  for (const QString &text : widgetTexts())
+    EXPECT_FALSE(text.contains(kToken)) << text.toStdString();
   for (const QString &line : loggedLines) EXPECT_FALSE(line.contains(kToken)) << line.toStdString();
   EXPECT_FALSE(storedOnDisk(kToken));
 }
@@ -253,9 +254,9 @@ TEST_F(ApiAccessScreenTest, AFailedCreateStaysOnTheNameForm) {
     const qsizetype before = messages.size();
     press("api-key-generate");
     waitForMessage(before);
-    const QString detail =
-        c.detail ? QString::fromUtf8(c.detail)
-                 : state->offlineRefusalText(QStringLiteral("/api/tenant/api-keys"));
+    const QString detail = c.detail
+                               ? QString::fromUtf8(c.detail)
+                               : state->offlineRefusalText(QStringLiteral("/api/tenant/api-keys"));
     EXPECT_EQ(messages.last(), QStringLiteral("Something went wrong · ") + detail);
     settleEvents(2);
     EXPECT_TRUE(dialogOpen());

@@ -147,8 +147,7 @@ QList<AdminColumn> apiKeyColumns(AppState &state) {
   lastUsed.label = state.bilingual(DT::lastUsed);
   lastUsed.value = [s](const Json &row) {
     const std::optional<QString> used = ApiKeyRow::fromJson(row).lastUsedAt;
-    const QString text =
-        used && !used->isEmpty() ? formatStamp(used) : s->bilingual(DT::never);
+    const QString text = used && !used->isEmpty() ? formatStamp(used) : s->bilingual(DT::never);
     return Json(text.toStdString());
   };
   columns << lastUsed;
@@ -157,14 +156,14 @@ QList<AdminColumn> apiKeyColumns(AppState &state) {
   status.key = QStringLiteral("status");
   status.label = state.bilingual(DT::keyStatus);
   status.value = [s](const Json &row) {
-    return Json(
-        s->bilingual(ApiKeyRow::fromJson(row).revoked() ? DT::revoked : DT::keyActive).toStdString());
+    return Json(s->bilingual(ApiKeyRow::fromJson(row).revoked() ? DT::revoked : DT::keyActive)
+                    .toStdString());
   };
   status.cell = [s](const Json &row) -> QWidget * {
     const bool revoked = ApiKeyRow::fromJson(row).revoked();
-    auto *badge = new StatusBadge(s->bilingual(revoked ? DT::revoked : DT::keyActive),
-                                  revoked ? StatusTone::danger : StatusTone::success,
-                                  BadgeSize::sm);
+    auto *badge =
+        new StatusBadge(s->bilingual(revoked ? DT::revoked : DT::keyActive),
+                        revoked ? StatusTone::danger : StatusTone::success, BadgeSize::sm);
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -423,7 +422,7 @@ QCoro::Task<> ApiAccessScreen::load() {
 }
 
 QCoro::Task<> ApiAccessScreen::openCreate() {
-  if (_lock() || _dialog) co_return;
+  if (_lock() || dialog()) co_return;
   QPointer<ApiAccessScreen> self(this);
   AppState *state = &_state;
   ApiKeyDialog::Create create = [state](QString name) {

@@ -95,7 +95,7 @@ public:
   ListPage *frame() const { return _frame; }
   AdminDataTable *table() const { return _table; }
   // The open create dialog; null when none.
-  ApiKeyDialog *dialog() const { return _dialog; }
+  ApiKeyDialog *dialog() const { return _dialog && _dialog->isOpen() ? _dialog.data() : nullptr; }
 
 protected:
   void showEvent(QShowEvent *event) override;
