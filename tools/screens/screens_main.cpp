@@ -53,6 +53,7 @@
 #include "features/reports/reports_texts.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/settings/settings_api_access_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_domains_screen.h"
 #include "features/settings/settings_index.h"
@@ -1296,6 +1297,39 @@ int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &o
   return failures;
 }
 
+// The API access page, then its create dialog showing the new key.
+int saveApiAccess(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ApiAccessScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!save(&navigator, out, QStringLiteral("settings-api-access-%1").arg(tag))) ++failures;
+  fireAndForget(page->openCreate(), QStringLiteral("screens API key"));
+  settle(200);
+  if (ApiKeyDialog *dialog = page->dialog()) {
+    dialog->nameField()->setText(QStringLiteral("Shapla website"));
+    Q_EMIT dialog->nameField()->returnPressed();
+    for (int i = 0; i < 100 && !dialog->keyShown(); ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(200);
+    if (!save(&navigator, out, QStringLiteral("settings-api-key-created-%1").arg(tag))) ++failures;
+    dialog->close();
+  } else {
+    std::printf("FAILED settings-api-key-created-%s: no dialog\n", qPrintable(tag));
+    ++failures;
+  }
+  settle(200);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // Over the payment methods page: a new method's form and a filled transfer; then one method's
 // transactions with its totals.
 int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &out,
@@ -1999,6 +2033,9 @@ int main(int argc, char **argv) {
           !savePage(navigator, new DomainsScreen(*state), out,
                     QStringLiteral("settings-domains-%1").arg(tag)))
         ++failures;
+      // The API access page and a new key, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveApiAccess(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
@@ -2085,6 +2122,9 @@ int main(int argc, char **argv) {
         ++failures;
       if (!savePage(navigator, new DomainsScreen(*state), out,
                     QStringLiteral("settings-domains-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new ApiAccessScreen(*state), out,
+                    QStringLiteral("settings-api-access-demo-en-light")))
         ++failures;
       run(state->logout());
       settle(100);
