@@ -47,7 +47,9 @@
 #include "features/reports/reports_index_screen.h"
 // settings
 #include "features/expenses/expense_categories_screen.h"
+#include "features/settings/settings_api_access_screen.h"
 #include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_domains_screen.h"
 #include "features/settings/settings_gateways_screen.h"
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
@@ -201,6 +203,8 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
   registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("domains"), &DomainsScreen::route);
+  registerSettingsRoute(QStringLiteral("api-access"), &ApiAccessScreen::route);
   registerSettingsRoute(QStringLiteral("kitchens"), &KitchensScreen::route);
   registerSettingsRoute(QStringLiteral("outlets"), &OutletsScreen::route);
   // Customer feedback.

@@ -23,6 +23,7 @@
 #include "features/profile/profile_texts.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
+#include "features/settings/settings_domains_texts.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
@@ -135,6 +136,7 @@ std::vector<NamedTable> allTables() {
       {"leave", leaveTextEntries()},
       {"settings-payments", settingsPaymentsTextEntries()},
       {"settings_website", settingsWebsiteTextEntries()},
+      {"settings_domains", settingsDomainsTextEntries()},
       {"settings_kitchens", settingsKitchensTextEntries()},
       {"settings_outlets", settingsOutletsTextEntries()},
       {"salaries", salaryTextEntries()},

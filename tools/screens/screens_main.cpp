@@ -55,7 +55,9 @@
 #include "features/reports/reports_texts.h"
 #include "features/reservations/reservation_form_sheet.h"
 #include "features/reservations/reservations_screen.h"
+#include "features/settings/settings_api_access_screen.h"
 #include "features/settings/settings_cogs_screen.h"
+#include "features/settings/settings_domains_screen.h"
 #include "features/settings/settings_index.h"
 #include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_outlets_screen.h"
@@ -1333,6 +1335,39 @@ int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &o
   return failures;
 }
 
+// The API access page, then its create dialog showing the new key.
+int saveApiAccess(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ApiAccessScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!save(&navigator, out, QStringLiteral("settings-api-access-%1").arg(tag))) ++failures;
+  fireAndForget(page->openCreate(), QStringLiteral("screens API key"));
+  settle(200);
+  if (ApiKeyDialog *dialog = page->dialog()) {
+    dialog->nameField()->setText(QStringLiteral("Shapla website"));
+    Q_EMIT dialog->nameField()->returnPressed();
+    for (int i = 0; i < 100 && !dialog->keyShown(); ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(200);
+    if (!save(&navigator, out, QStringLiteral("settings-api-key-created-%1").arg(tag))) ++failures;
+    dialog->close();
+  } else {
+    std::printf("FAILED settings-api-key-created-%s: no dialog\n", qPrintable(tag));
+    ++failures;
+  }
+  settle(200);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // Over the payment methods page: a new method's form and a filled transfer; then one method's
 // transactions with its totals.
 int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &out,
@@ -2031,6 +2066,14 @@ int main(int argc, char **argv) {
       // The storefront page's other looks and its template preview, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWebsiteSettings(navigator, *state, out, tag);
+      // The custom domains page, once per language.
+      if ((tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) &&
+          !savePage(navigator, new DomainsScreen(*state), out,
+                    QStringLiteral("settings-domains-%1").arg(tag)))
+        ++failures;
+      // The API access page and a new key, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveApiAccess(navigator, *state, out, tag);
       failures += saveReports(navigator, *state, out, tag);
       failures += saveReportViews(navigator, *state, out, tag);
       failures += saveSupport(navigator, *state, connectivity, out, tag,
@@ -2117,6 +2160,12 @@ int main(int argc, char **argv) {
         ++failures;
       if (!savePage(navigator, new WebsiteSettingsScreen(*state), out,
                     QStringLiteral("settings-website-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new DomainsScreen(*state), out,
+                    QStringLiteral("settings-domains-demo-en-light")))
+        ++failures;
+      if (!savePage(navigator, new ApiAccessScreen(*state), out,
+                    QStringLiteral("settings-api-access-demo-en-light")))
         ++failures;
       run(state->logout());
       settle(100);

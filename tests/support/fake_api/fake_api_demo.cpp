@@ -501,6 +501,7 @@ Json FakeApi::demoData() {
   detail::addOutletCashDemo(store);
   detail::addRolesDemo(store);
   detail::addWebsiteDemo(store);
+  detail::addDomainsSettingsDemo(store);
   detail::addSalaryDemo(store);
   return store;
 }

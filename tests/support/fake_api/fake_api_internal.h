@@ -142,4 +142,9 @@ void addWebsiteDemo(Json &store);
 void installSalaryRoutes(FakeApi &api);
 void addSalaryDemo(Json &store);
 
+// Domain adds, verifies and removes; API keys listed, created and revoked
+// (fake_api_settings_domains.cpp); the demo's keys and the domains that verify.
+void installDomainsSettingsRoutes(FakeApi &api);
+void addDomainsSettingsDemo(Json &store);
+
 } // namespace kordal::fake::detail

@@ -429,6 +429,7 @@ void FakeApi::installDefaultRoutes() {
   detail::installOutletCashRoutes(*this);
   detail::installRolesAndMarketplacesRoutes(*this);
   detail::installWebsiteSettingsRoutes(*this);
+  detail::installDomainsSettingsRoutes(*this);
   detail::installSalaryRoutes(*this);
 }
 
