@@ -32,18 +32,18 @@ TEST(BrandingKit, StorefrontAddressPrefersActiveDomainsThenSubdomainThenTenant) 
        "https://shop.bd"},
       {"http replaced", R"({"domains":[{"status":"active","domain":"http://shop.bd"}]})", "t1",
        "https://shop.bd"},
-      {"upper-case scheme kept",
-       R"({"domains":[{"status":"active","domain":"HTTPS://shop.bd"}]})", "t1",
-       "https://HTTPS://shop.bd"},
-      {"isPrimary as text", R"({"domains":[{"status":"active","domain":"a.com"},)"
-                            R"({"status":"active","isPrimary":"TRUE","domain":"b.com"}]})",
+      {"upper-case scheme kept", R"({"domains":[{"status":"active","domain":"HTTPS://shop.bd"}]})",
+       "t1", "https://HTTPS://shop.bd"},
+      {"isPrimary as text",
+       R"({"domains":[{"status":"active","domain":"a.com"},)"
+       R"({"status":"active","isPrimary":"TRUE","domain":"b.com"}]})",
        "t1", "https://b.com"},
       {"empty active domain: subdomain",
        R"({"domains":[{"status":"active","domain":""}],"subdomainUrl":"https://x.kordal.store"})",
        "t1", "https://x.kordal.store"},
       {"status must be exactly active",
-       R"({"domains":[{"status":"Active","domain":"a.com"},"junk",7],"subdomainUrl":"sub"})",
-       "t1", "sub"},
+       R"({"domains":[{"status":"Active","domain":"a.com"},"junk",7],"subdomainUrl":"sub"})", "t1",
+       "sub"},
       {"no active, no subdomain: tenant", R"({"domains":[],"subdomainUrl":""})", "demo",
        "https://demo.kordal.store"},
       {"domains not a list", R"({"domains":{"status":"active","domain":"a.com"}})", "demo",
@@ -72,9 +72,9 @@ TEST(BrandingKit, ValuesAndCompleteness) {
   // Blanks count as filled.
   EXPECT_EQ(brandKitCompleteness(kit), 60);
   const BrandKit empty = brandKitValues({}, Json(), QString(), kDomain);
-  EXPECT_EQ(empty.keys(), (QStringList{QStringLiteral("address"), QStringLiteral("email"),
-                                       QStringLiteral("name"), QStringLiteral("phone"),
-                                       QStringLiteral("website")}));
+  EXPECT_EQ(empty.keys(),
+            (QStringList{QStringLiteral("address"), QStringLiteral("email"), QStringLiteral("name"),
+                         QStringLiteral("phone"), QStringLiteral("website")}));
   EXPECT_EQ(brandKitCompleteness(empty), 0);
   BrandKit full = kit;
   full[QStringLiteral("address")] = QStringLiteral("Road 1");
@@ -86,7 +86,7 @@ TEST(BrandingChecklist, ProgressRoundsHalvesAwayFromZero) {
   const struct {
     qsizetype done, total;
     int expected;
-  } cases[] = {{0, 6, 0},  {1, 6, 17}, {2, 6, 33}, {3, 6, 50}, {4, 6, 67},
+  } cases[] = {{0, 6, 0},  {1, 6, 17},  {2, 6, 33}, {3, 6, 50}, {4, 6, 67},
                {5, 6, 83}, {6, 6, 100}, {1, 8, 13}, {3, 8, 38}, {0, 0, 0}};
   for (const auto &c : cases)
     EXPECT_EQ(checklistProgress(c.done, c.total), c.expected) << c.done << "/" << c.total;
@@ -103,16 +103,18 @@ TEST(BrandingChecklist, StoredListsReadTickAndUntickInOrder) {
   EXPECT_EQ(storedTickedPositions(ticked), (QStringList{QStringLiteral("4"), QStringLiteral("1")}));
   ticked = toggledPosition(ticked, 4);
   EXPECT_EQ(storedTickedPositions(ticked), (QStringList{QStringLiteral("1")}));
-  EXPECT_EQ(checklistProgress(readTickedPositions({QStringLiteral("0"), QStringLiteral("x"),
-                                                   QStringLiteral("3")})
-                                  .size(),
-                              brandingChecklistTasks().size()),
+  EXPECT_EQ(checklistProgress(
+                readTickedPositions({QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("3")})
+                    .size(),
+                brandingChecklistTasks().size()),
             33);
 }
 
 TEST(BrandingChecklist, KeysPerTenantAndChannel) {
-  EXPECT_EQ(brandingChecklistKey(QString()), QStringLiteral("kordal_branding_checklist_unknown-tenant"));
-  EXPECT_EQ(brandingChecklistKey(QStringLiteral("demo")), QStringLiteral("kordal_branding_checklist_demo"));
+  EXPECT_EQ(brandingChecklistKey(QString()),
+            QStringLiteral("kordal_branding_checklist_unknown-tenant"));
+  EXPECT_EQ(brandingChecklistKey(QStringLiteral("demo")),
+            QStringLiteral("kordal_branding_checklist_demo"));
   EXPECT_EQ(brandingChannelKey(QString(), QStringLiteral("facebook")),
             QStringLiteral("kordal_branding_channel_unknown-tenant_facebook"));
   std::set<QString> keys = {brandingChecklistKey(QStringLiteral("demo"))};
@@ -143,7 +145,8 @@ TEST(BrandingPlaceholders, FillsTheFiveKeysOnly) {
     EXPECT_EQ(fillBrandPlaceholders(QString::fromUtf8(c.text), kit), QString::fromUtf8(c.expected))
         << c.text;
   // A value holding a placeholder is not filled again.
-  EXPECT_EQ(fillBrandPlaceholders(QStringLiteral("{name}"), {{QStringLiteral("name"), QStringLiteral("{phone}")}}),
+  EXPECT_EQ(fillBrandPlaceholders(QStringLiteral("{name}"),
+                                  {{QStringLiteral("name"), QStringLiteral("{phone}")}}),
             QStringLiteral("{phone}"));
 }
 
@@ -154,7 +157,8 @@ TEST(BrandingGuides, SixChannelsWithTheirCountsAndLinks) {
     const char *cta;
     size_t steps, fields, tips;
   } expected[] = {
-      {"google-business", "Google Business Profile", "Create your Google Business Profile", 6, 5, 4},
+      {"google-business", "Google Business Profile", "Create your Google Business Profile", 6, 5,
+       4},
       {"google-maps", "Google Maps & Reviews", "Manage your Maps listing", 5, 2, 2},
       {"facebook", "Facebook Page", "Create your Facebook Page", 5, 5, 3},
       {"instagram", "Instagram", "Create an Instagram account", 5, 3, 2},
@@ -229,8 +233,9 @@ TEST(BrandingGuides, FieldValuesTakeTheKitOrTheFixedText) {
   EXPECT_STREQ(business.fields[0].note.en, "Exactly as on your signboard — no extra keywords");
   EXPECT_EQ(brandingFieldValue(business.fields[1], kit, false),
             QStringLiteral("Restaurant (or Bangladeshi restaurant / Cafe / Fast food restaurant)"));
-  EXPECT_EQ(brandingFieldValue(business.fields[1], kit, true),
-            QString::fromUtf8("Restaurant (অথবা Bangladeshi restaurant / Cafe / Fast food restaurant)"));
+  EXPECT_EQ(
+      brandingFieldValue(business.fields[1], kit, true),
+      QString::fromUtf8("Restaurant (অথবা Bangladeshi restaurant / Cafe / Fast food restaurant)"));
   EXPECT_EQ(brandingFieldValue(business.fields[2], kit, false), QString());
   EXPECT_EQ(brandingFieldValue(business.fields[3], kit, true), QString());
   const BrandingGuide &linkedin = brandingGuides()[5];
@@ -244,8 +249,9 @@ TEST(BrandingGuides, DescriptionsFillAndEmptyValuesVanish) {
                         {QStringLiteral("address"), QStringLiteral("Road 1")},
                         {QStringLiteral("email"), QString()}};
   EXPECT_EQ(fillBrandPlaceholders(QString::fromUtf8(brandingGuides()[3].description.en), kit),
-            QString::fromUtf8("Dhaba 🍽️ Fresh food, made to order\n📍 Road 1\n🛵 Order online 👇\n"
-                              "https://d.bd"));
+            QString::fromUtf8(
+                "Dhaba 🍽️ Fresh food, made to order\n📍 Road 1\n🛵 Order online 👇\n"
+                "https://d.bd"));
   EXPECT_EQ(fillBrandPlaceholders(QString::fromUtf8(brandingGuides()[2].description.en), kit),
             QString::fromUtf8("Fresh, made-to-order food at Dhaba. See the full menu and order "
                               "online: https://d.bd • Call/WhatsApp:  • Road 1"));
@@ -257,13 +263,16 @@ TEST(BrandingGuides, DescriptionsFillAndEmptyValuesVanish) {
 }
 
 TEST(BrandingGuides, PhotoLinesByChannel) {
-  const QStringList general = {QStringLiteral("Square logo"), QStringLiteral("Storefront & entrance"),
+  const QStringList general = {QStringLiteral("Square logo"),
+                               QStringLiteral("Storefront & entrance"),
                                QString::fromUtf8("8–10 dish photos")};
-  EXPECT_EQ(photoReadinessLines(QStringLiteral("instagram")),
-            (QStringList{QString::fromUtf8("1080 × 1350 feed"), QString::fromUtf8("1080 × 1920 story"),
-                         QStringLiteral("Square profile logo")}));
+  EXPECT_EQ(
+      photoReadinessLines(QStringLiteral("instagram")),
+      (QStringList{QString::fromUtf8("1080 × 1350 feed"), QString::fromUtf8("1080 × 1920 story"),
+                   QStringLiteral("Square profile logo")}));
   const QStringList social = {QStringLiteral("Square profile logo"),
-                              QStringLiteral("Wide cover photo"), QString::fromUtf8("6–10 food photos")};
+                              QStringLiteral("Wide cover photo"),
+                              QString::fromUtf8("6–10 food photos")};
   EXPECT_EQ(photoReadinessLines(QStringLiteral("facebook")), social);
   EXPECT_EQ(photoReadinessLines(QStringLiteral("linkedin")), social);
   for (const char *id : {"google-business", "google-maps", "whatsapp", ""})

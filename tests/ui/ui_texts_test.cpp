@@ -23,6 +23,7 @@
 #include "features/profile/profile_texts.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
+#include "features/settings/settings_branding_texts.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/settings/settings_website_texts.h"
@@ -115,6 +116,7 @@ std::vector<NamedTable> allTables() {
       {"staff", staffTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
       {"settings_website", settingsWebsiteTextEntries()},
+      {"settings_branding", settingsBrandingTextEntries()},
   };
 }
 

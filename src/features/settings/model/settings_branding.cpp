@@ -73,8 +73,8 @@ QString brandingChecklistKey(const QString &tenantId) {
 }
 
 QString brandingChannelKey(const QString &tenantId, const QString &guideId) {
-  return QStringLiteral("kordal_branding_channel_") + tenantOrUnknown(tenantId) +
-         QLatin1Char('_') + guideId;
+  return QStringLiteral("kordal_branding_channel_") + tenantOrUnknown(tenantId) + QLatin1Char('_') +
+         guideId;
 }
 
 QList<int> readTickedPositions(const QStringList &stored) {

@@ -1,4 +1,5 @@
-// The playbook's tasks and weekly rhythm and the six channel guides' content: steps, field rows, tips and ready-made descriptions.
+// The playbook's tasks and weekly rhythm and the six channel guides' content: steps, field rows,
+// tips and ready-made descriptions.
 #include "features/settings/model/settings_branding.h"
 
 namespace kordal {
@@ -48,7 +49,8 @@ constexpr BrandingFieldGuide kGoogleBusinessFields[] = {
 constexpr BilingualText kGoogleBusinessTips[] = {
     {"Keep name, address and phone IDENTICAL everywhere (Google, Facebook, website) — "
      "consistency helps ranking.",
-     "নাম, ঠিকানা ও ফোন সব জায়গায় (গুগল, ফেসবুক, ওয়েবসাইট) হুবহু এক রাখুন — এতে র‍্যাংকিং "
+     "নাম, ঠিকানা ও ফোন সব জায়গায় (গুগল, ফেসবুক, ওয়েবসাইট) হুবহু এক রাখুন — এতে "
+     "র‍্যাংকিং "
      "ভালো হয়।"},
     {"Ask happy customers to leave a Google review — share your review link on receipts and "
      "packaging.",
@@ -260,6 +262,19 @@ constexpr BrandingRhythmDay kRhythm[] = {
       "একটি সত্যিকারের রিভিউ বা অনুমতি নেওয়া অতিথির ছবি শেয়ার করুন।"}},
 };
 
+// The formatter cannot measure the emoji: these two keep their own line breaks.
+// clang-format off
+constexpr BilingualText kInstagramDescription{
+    "{name} 🍽️ Fresh food, made to order\n📍 {address}\n🛵 Order online 👇\n{website}",
+    "{name} 🍽️ অর্ডার অনুযায়ী তৈরি টাটকা খাবার\n📍 {address}\n"
+    "🛵 অনলাইনে অর্ডার করুন 👇\n{website}"};
+constexpr BilingualText kWhatsappDescription{
+    "Welcome to {name}! 🍽️ Thanks for messaging us. See the full menu and order online: "
+    "{website} — or tell us what you'd like and we'll take your order right here.",
+    "{name}-এ স্বাগতম! 🍽️ মেসেজ করার জন্য ধন্যবাদ। পুরো মেনু দেখুন ও অনলাইনে অর্ডার করুন: "
+    "{website} — অথবা কী চান বলুন, আমরা এখানেই অর্ডার নিয়ে নেব।"};
+// clang-format on
+
 constexpr BrandingGuide kGuides[] = {
     {"google-business",
      {"Google Business Profile", "গুগল বিজনেস প্রোফাইল"},
@@ -300,7 +315,8 @@ constexpr BrandingGuide kGuides[] = {
     {"facebook",
      {"Facebook Page", "ফেসবুক পেজ"},
      {"Where your customers in Bangladesh actually are", "বাংলাদেশে আপনার কাস্টমাররা যেখানে আছেন"},
-     {"Your customers spend hours on Facebook every day. A Page for {name} with an Order now button "
+     {"Your customers spend hours on Facebook every day. A Page for {name} with an Order now "
+      "button "
       "turns scrolling into orders.",
       "আপনার কাস্টমাররা প্রতিদিন ঘণ্টার পর ঘণ্টা ফেসবুকে থাকেন। Order now বাটনসহ {name}-এর পেজ "
       "স্ক্রলকে অর্ডারে বদলে দেয়।"},
@@ -321,9 +337,7 @@ constexpr BrandingGuide kGuides[] = {
       "তরুণ অতিথিরা ছবি ও রিল দেখে কোথায় খাবেন ঠিক করেন। {name}-এর খাবারের ভালো ছবি যেকোনো "
       "বিজ্ঞাপনের চেয়ে বেশি দূর যায়।"},
      {"Create an Instagram account", "ইনস্টাগ্রাম অ্যাকাউন্ট তৈরি করুন"},
-     {"{name} 🍽️ Fresh food, made to order\n📍 {address}\n🛵 Order online 👇\n{website}",
-      "{name} 🍽️ অর্ডার অনুযায়ী তৈরি টাটকা খাবার\n📍 {address}\n🛵 অনলাইনে অর্ডার করুন "
-      "👇\n{website}"},
+     kInstagramDescription,
      "https://www.instagram.com/accounts/emailsignup/",
      kInstagramSteps,
      kInstagramFields,
@@ -337,10 +351,7 @@ constexpr BrandingGuide kGuides[] = {
       "অনেক অর্ডার একটি মেসেজ দিয়ে শুরু হয়। হোয়াটসঅ্যাপ বিজনেসে {name} দ্রুত উত্তর দিতে, মেনু "
       "পাঠাতে ও এক চ্যাটেই অর্ডার নিতে পারে।"},
      {"Get WhatsApp Business", "হোয়াটসঅ্যাপ বিজনেস নিন"},
-     {"Welcome to {name}! 🍽️ Thanks for messaging us. See the full menu and order online: "
-      "{website} — or tell us what you'd like and we'll take your order right here.",
-      "{name}-এ স্বাগতম! 🍽️ মেসেজ করার জন্য ধন্যবাদ। পুরো মেনু দেখুন ও অনলাইনে অর্ডার করুন: "
-      "{website} — অথবা কী চান বলুন, আমরা এখানেই অর্ডার নিয়ে নেব।"},
+     kWhatsappDescription,
      "https://business.whatsapp.com/products/business-app",
      kWhatsappSteps,
      kWhatsappFields,
