@@ -1,7 +1,7 @@
 // The stock ledger with 12 000 movements: the builder alone, the page's first frame with the
 // data (build, figures, tables of at most 300 rows, paint) and one keystroke in the row filter
-// (build, filter over every cell, tables rebuilt, paint). Prints the median and p95; the aim is
-// under 50 ms each.
+// (filter over the rows' search texts, made once per data, tables rebuilt, paint). Prints the
+// median and p95; the aim is under 50 ms each.
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
 #include "gallery_state.h"
@@ -91,6 +91,19 @@ int main(int argc, char **argv) {
     cells += kept.sheets.at(0).rows.size();
   }
 
+  std::vector<double> indexes;
+  std::vector<double> indexedFilters;
+  for (int round = 0; round < 15; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    const ReportSearchIndex index = reportSearchIndex(built);
+    indexes.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    const ReportContent kept = filterReportContent(built, QStringLiteral("ingredient 12"), index);
+    indexedFilters.push_back(timer.nsecsElapsed() / 1e6);
+    cells += kept.sheets.at(0).rows.size();
+  }
+
   std::vector<double> firstFrames;
   for (int round = 0; round < 7; ++round) {
     ReportScreen screen(gallery.state(), ledger);
@@ -130,6 +143,11 @@ int main(int argc, char **argv) {
               percentile(builds, 0.5), percentile(builds, 0.95), builds.size(), cells);
   std::printf("row filter alone, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
               percentile(filters, 0.5), percentile(filters, 0.95), filters.size());
+  std::printf("search index, 12000 movements (once per data): median %.1f ms, p95 %.1f ms\n",
+              percentile(indexes, 0.5), percentile(indexes, 0.95));
+  std::printf("row filter on the index: median %.1f ms, p95 %.1f ms over %zu runs\n",
+              percentile(indexedFilters, 0.5), percentile(indexedFilters, 0.95),
+              indexedFilters.size());
   std::printf("first frame, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
               percentile(firstFrames, 0.5), percentile(firstFrames, 0.95), firstFrames.size());
   std::printf("filter keystroke: median %.1f ms, p95 %.1f ms over %zu keys\n",

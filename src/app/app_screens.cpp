@@ -51,13 +51,26 @@
 #include "features/settings/settings_gateways_screen.h"
 #include "features/settings/settings_general_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_kitchens_screen.h"
 #include "features/settings/settings_loyalty_screen.h"
+#include "features/settings/settings_outlets_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
+
+#include "features/settings/settings_marketplaces_screen.h"
+#include "features/settings/settings_roles_screen.h"
 #include "features/settings/settings_website_screen.h"
 // staff
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
+#include "features/staff/leave_screen.h"
+#include "features/staff/my_leave_screen.h"
+#include "features/staff/salaries_screen.h"
 // expenses
 #include "features/expenses/expenses_screen.h"
+
+#include "features/inventory/purchase_orders_screen.h"
 
 namespace kordal {
 
@@ -181,7 +194,14 @@ void registerAppScreens() {
   registerSettingsRoute(QStringLiteral("general"), &GeneralSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("vat"), &VatSettingsScreen::route);
   registerSettingsRoute(QStringLiteral("payment-gateways"), &PaymentGatewaysScreen::route);
+  registerSettingsRoute(QStringLiteral("roles"), &RolesScreen::route);
+  registerSettingsRoute(QStringLiteral("marketplaces"), &MarketplacesScreen::route);
+  // Payment methods, transfers between them and their transactions.
+  registerSettingsRoute(QStringLiteral("payment-methods"), &PaymentMethodsScreen::route);
+  registerSettingsRoute(QStringLiteral("payment-transactions"), &PaymentTransactionsScreen::route);
   registerSettingsRoute(QStringLiteral("website"), &WebsiteSettingsScreen::route);
+  registerSettingsRoute(QStringLiteral("kitchens"), &KitchensScreen::route);
+  registerSettingsRoute(QStringLiteral("outlets"), &OutletsScreen::route);
   // Customer feedback.
   registerModuleScreen(QStringLiteral("feedback"),
                        [](AppState &state) -> QWidget * { return new FeedbackScreen(state); });
@@ -191,6 +211,21 @@ void registerAppScreens() {
   // Expenses.
   registerModuleScreen(QStringLiteral("expenses"),
                        [](AppState &state) -> QWidget * { return new ExpensesScreen(state); });
+  // Leave: the managers' page and every user's own.
+  registerModuleScreen(QStringLiteral("leave"),
+                       [](AppState &state) -> QWidget * { return new LeaveScreen(state); });
+  registerModuleScreen(QStringLiteral("my-leave"),
+                       [](AppState &state) -> QWidget * { return new MyLeaveScreen(state); });
+  // Attendance.
+  registerModuleScreen(QStringLiteral("attendance-admin"),
+                       [](AppState &state) -> QWidget * { return new AttendanceScreen(state); });
+  // Purchase orders.
+  registerModuleScreen(QStringLiteral("purchase-orders"), [](AppState &state) -> QWidget * {
+    return new PurchaseOrdersScreen(state);
+  });
+  // Payroll.
+  registerModuleScreen(QStringLiteral("salaries"),
+                       [](AppState &state) -> QWidget * { return new SalariesScreen(state); });
 }
 
 RootScreens appRootScreens() {

@@ -1,14 +1,13 @@
 #include "platform/raw_print_queue.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32/win32_spooler.h"
 #else
 #include <cups/cups.h>
 #endif
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace kordal {
 
@@ -79,138 +78,14 @@ private:
   int _code = 0;
 };
 
-#else
-
-// winspool.drv and kernel32.dll, loaded by name, each export looked up by name.
-class Library {
-public:
-  explicit Library(const wchar_t *name) : _module(LoadLibraryW(name)) {}
-  ~Library() {
-    if (_module) FreeLibrary(_module);
-  }
-  Library(const Library &) = delete;
-  Library &operator=(const Library &) = delete;
-  template <typename Fn> Fn bind(const char *name) const {
-    return _module ? reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(_module, name)))
-                   : nullptr;
-  }
-
-private:
-  HMODULE _module;
-};
-
-// DOC_INFO_1W: three pointers, 24 bytes on 64-bit Windows.
-struct DocInfo1 {
-  wchar_t *docName;
-  wchar_t *outputFile;
-  wchar_t *datatype;
-};
-
-using OpenPrinterWFn = BOOL(WINAPI *)(wchar_t *, HANDLE *, void *);
-using StartDocPrinterWFn = DWORD(WINAPI *)(HANDLE, DWORD, BYTE *);
-using HandleFn = BOOL(WINAPI *)(HANDLE);
-using WritePrinterFn = BOOL(WINAPI *)(HANDLE, void *, DWORD, DWORD *);
-using GetPrinterDriverWFn = BOOL(WINAPI *)(HANDLE, wchar_t *, DWORD, BYTE *, DWORD, DWORD *);
-using GetLastErrorFn = DWORD(WINAPI *)();
-
-struct Spooler {
-  Library winspool{L"winspool.drv"};
-  Library kernel32{L"kernel32.dll"};
-  OpenPrinterWFn openPrinter = winspool.bind<OpenPrinterWFn>("OpenPrinterW");
-  StartDocPrinterWFn startDoc = winspool.bind<StartDocPrinterWFn>("StartDocPrinterW");
-  HandleFn startPage = winspool.bind<HandleFn>("StartPagePrinter");
-  WritePrinterFn writePrinter = winspool.bind<WritePrinterFn>("WritePrinter");
-  HandleFn endPage = winspool.bind<HandleFn>("EndPagePrinter");
-  HandleFn endDoc = winspool.bind<HandleFn>("EndDocPrinter");
-  HandleFn closePrinter = winspool.bind<HandleFn>("ClosePrinter");
-  GetPrinterDriverWFn getDriver = winspool.bind<GetPrinterDriverWFn>("GetPrinterDriverW");
-  GetLastErrorFn lastError = kernel32.bind<GetLastErrorFn>("GetLastError");
-
-  DWORD error() const { return lastError ? lastError() : 0; }
-};
-
-std::wstring wide(const QByteArray &utf8) { return QString::fromUtf8(utf8).toStdWString(); }
-
-// One RAW job: OpenPrinterW, StartDocPrinterW, StartPagePrinter, one WritePrinter, then
-// EndPagePrinter, EndDocPrinter and ClosePrinter for whatever was opened, also after a failure.
-class WinspoolPrintQueue final : public RawPrintQueue {
-public:
-  ~WinspoolPrintQueue() override {
-    if (_page && _s.endPage) _s.endPage(_handle);
-    if (_doc && _s.endDoc) _s.endDoc(_handle);
-    if (_opened && _s.closePrinter) _s.closePrinter(_handle);
-  }
-  bool open(const QByteArray &queue) override {
-    if (!_s.openPrinter || !_s.startDoc || !_s.startPage || !_s.writePrinter || !_s.endPage ||
-        !_s.endDoc || !_s.closePrinter)
-      return fail(ERROR_PROC_NOT_FOUND);
-    std::wstring name = wide(queue);
-    if (!_s.openPrinter(name.data(), &_handle, nullptr)) return fail(_s.error());
-    _opened = true;
-    return true;
-  }
-  bool createJob(const QByteArray &title, Format format, int copies) override {
-    // A RAW document is one copy: more would need a DEVMODE the driver may ignore.
-    if (format != Format::raw || copies != 1) return fail(ERROR_NOT_SUPPORTED);
-    std::wstring name = wide(title);
-    std::wstring datatype = L"RAW";
-    DocInfo1 info{name.data(), nullptr, datatype.data()};
-    if (_s.startDoc(_handle, 1, reinterpret_cast<BYTE *>(&info)) == 0) return fail(_s.error());
-    _doc = true;
-    return true;
-  }
-  bool startDocument(const QByteArray &, Format) override {
-    if (!_s.startPage(_handle)) return fail(_s.error());
-    _page = true;
-    return true;
-  }
-  qint64 write(const char *data, qint64 size) override {
-    const DWORD count = DWORD(std::min<qint64>(size, qint64(MAXDWORD)));
-    DWORD written = 0;
-    const BOOL ok = _s.writePrinter(_handle, const_cast<char *>(data), count, &written);
-    // The code belongs to WritePrinter: read it before any other call can replace it.
-    if (!ok) {
-      fail(_s.error());
-      return -1;
-    }
-    return qint64(written);
-  }
-  bool finishDocument() override {
-    bool ok = true;
-    if (_page) {
-      _page = false;
-      if (!_s.endPage(_handle)) ok = fail(_s.error());
-    }
-    if (_doc) {
-      _doc = false;
-      if (!_s.endDoc(_handle) && ok) ok = fail(_s.error());
-    }
-    return ok;
-  }
-  // No abort call is bound: the ended document stays with the spooler.
-  void cancelJob() override {}
-  int lastError() override { return int(_code); }
-
-private:
-  bool fail(DWORD code) {
-    _code = code;
-    return false;
-  }
-  Spooler _s;
-  HANDLE _handle = nullptr;
-  bool _opened = false;
-  bool _doc = false;
-  bool _page = false;
-  DWORD _code = 0;
-};
-
 #endif
 
 } // namespace
 
 std::unique_ptr<RawPrintQueue> systemRawPrintQueue() {
 #ifdef _WIN32
-  return std::make_unique<WinspoolPrintQueue>();
+  // The spooler takes a RAW job whole (spoolRawJob) and no PDF.
+  return nullptr;
 #else
   return std::make_unique<CupsPrintQueue>();
 #endif
@@ -234,28 +109,25 @@ bool systemQueuePrintsPdf() {
 
 std::optional<quint32> printerDriverVersion(const QByteArray &queue) {
 #ifdef _WIN32
-  const Spooler s;
-  if (!s.openPrinter || !s.getDriver || !s.closePrinter) return std::nullopt;
-  std::wstring name = wide(queue);
-  HANDLE handle = nullptr;
-  if (!s.openPrinter(name.data(), &handle, nullptr)) return std::nullopt;
-  std::optional<quint32> version;
-  DWORD needed = 0;
-  s.getDriver(handle, nullptr, 2, nullptr, 0, &needed);
-  if (needed >= 4) {
-    std::vector<BYTE> buffer(needed);
-    if (s.getDriver(handle, nullptr, 2, buffer.data(), needed, &needed)) {
-      DWORD cVersion = 0;
-      std::copy_n(buffer.data(), sizeof cVersion, reinterpret_cast<BYTE *>(&cVersion));
-      version = quint32(cVersion);
-    }
-  }
-  s.closePrinter(handle);
-  return version;
+  const std::optional<std::uint32_t> version =
+      win32::PrinterDriverVersion(QString::fromUtf8(queue).toStdWString());
+  if (!version) return std::nullopt;
+  return quint32(*version);
 #else
   Q_UNUSED(queue);
   return std::nullopt;
 #endif
 }
+
+#ifdef _WIN32
+std::optional<QString> spoolRawJob(const QString &queue, const QByteArray &bytes,
+                                   const QByteArray &title) {
+  const std::optional<std::string> error = win32::SendRawJob(
+      queue.toStdWString(), std::string_view(bytes.constData(), std::size_t(bytes.size())),
+      QString::fromUtf8(title).toStdWString());
+  if (!error) return std::nullopt;
+  return QString::fromStdString(*error);
+}
+#endif
 
 } // namespace kordal

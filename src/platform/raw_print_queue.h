@@ -1,8 +1,8 @@
 #pragma once
 // The system print queue as the printing layer sees it: one job at a time handed over as raw
-// bytes (or, where the system can, a finished PDF), and the driver-version probe. CUPS here,
-// winspool (bound by name at run time) under _WIN32. Every call blocks: callers run them on a
-// worker thread, never on the GUI thread.
+// bytes (or, where the system can, a finished PDF), and the driver-version probe. CUPS goes
+// step by step; the Windows spooler (platform/win32) takes a RAW job whole. Every call blocks:
+// callers run them on a worker thread, never on the GUI thread.
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +34,8 @@ public:
   virtual int lastError() = 0;
 };
 
-// The system's queue calls; what is still open is closed when the object goes.
+// The system's queue calls; what is still open is closed when the object goes. None on
+// Windows, whose RAW jobs go whole through spoolRawJob.
 std::unique_ptr<RawPrintQueue> systemRawPrintQueue();
 
 // The name the system's error codes go by in failure texts: "CUPS" or "Windows".
@@ -46,5 +47,12 @@ bool systemQueuePrintsPdf();
 // The version of the queue's printer driver (winspool's DRIVER_INFO_2 cVersion); none when it
 // cannot be read, and always none behind CUPS, which has no such drivers.
 std::optional<quint32> printerDriverVersion(const QByteArray &queue);
+
+#ifdef _WIN32
+// One RAW document on a spooler queue (win32::SendRawJob): none on success, else the failing
+// step's text with the Windows error number.
+std::optional<QString> spoolRawJob(const QString &queue, const QByteArray &bytes,
+                                   const QByteArray &title);
+#endif
 
 } // namespace kordal

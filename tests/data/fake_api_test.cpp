@@ -576,11 +576,10 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
   EXPECT_EQ(other->status, 404);
 
   const char *lists[] = {
-      "/api/tenant/customers",        "/api/tenant/payment-methods", "/api/tenant/marketplaces",
-      "/api/tenant/menu-items",       "/api/tenant/inventory-items", "/api/tenant/employees",
-      "/api/tenant/reservations",     "/api/tenant/expenses",        "/api/tenant/tables",
-      "/api/tenant/printer-settings", "/api/tenant/branches",        "/api/tenant/categories",
-      "/api/tenant/notifications"};
+      "/api/tenant/customers",  "/api/tenant/menu-items",       "/api/tenant/inventory-items",
+      "/api/tenant/employees",  "/api/tenant/reservations",     "/api/tenant/expenses",
+      "/api/tenant/tables",     "/api/tenant/printer-settings", "/api/tenant/branches",
+      "/api/tenant/categories", "/api/tenant/notifications"};
   for (const char *path : lists) {
     SCOPED_TRACE(path);
     auto res = c.Get(path, tenantHeaders());
@@ -589,6 +588,12 @@ TEST_F(FakeApiTest, ServesTheReleaseAndTheOfflineDownloads) {
     const Json data = parsed(res->body)["data"];
     EXPECT_TRUE(data.is_array() && !data.empty());
   }
+  // The marketplaces come as a plain array.
+  auto marketplaces = c.Get("/api/tenant/marketplaces", tenantHeaders());
+  ASSERT_TRUE(marketplaces);
+  EXPECT_EQ(marketplaces->status, 200);
+  const Json marketplaceRows = parsed(marketplaces->body);
+  EXPECT_TRUE(marketplaceRows.is_array() && !marketplaceRows.empty());
   // The sales report (also the offline download) answers with its totals and daily rows.
   auto sales = c.Get("/api/tenant/reports/sales", tenantHeaders());
   ASSERT_TRUE(sales);
@@ -675,6 +680,66 @@ TEST(FakeApiDemo, DemoDataIsSelfConsistent) {
   }
   // Two calls give equal, independent stores.
   EXPECT_EQ(FakeApi::demoData(), demo);
+}
+
+TEST_F(FakeApiTest, PaymentMethodsKeepALedgerOfTransfers) {
+  auto c = client();
+  const httplib::Headers headers = tenantHeaders();
+  auto get = [&](const std::string &path) {
+    auto res = c.Get(path, headers);
+    EXPECT_TRUE(res && res->status == 200) << path;
+    return parsed(res ? res->body : "");
+  };
+  const Json plain = get("/api/tenant/payment-methods");
+  ASSERT_TRUE(plain.is_array());
+  EXPECT_EQ(plain.size(), 3u);
+  auto balanceOf = [&](long long id) {
+    for (const Json &row : get("/api/tenant/payment-methods/balances"))
+      if (row["id"] == id)
+        return std::vector<double>{row["totalIn"].get<double>(), row["totalOut"].get<double>(),
+                                   row["balance"].get<double>()};
+    return std::vector<double>{};
+  };
+  EXPECT_EQ(balanceOf(1), (std::vector<double>{1500, 400, 1100}));
+
+  auto same = c.Post("/api/tenant/payment-methods/transfer", headers,
+                     R"({"fromId":1,"toId":1,"amount":5,"fee":0,"note":null})", "application/json");
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 422);
+  auto sent =
+      c.Post("/api/tenant/payment-methods/transfer", headers,
+             R"({"fromId":1,"toId":3,"amount":500,"fee":10,"note":"deposit"})", "application/json");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 201);
+  EXPECT_EQ(balanceOf(1), (std::vector<double>{1500, 910, 590}));
+  EXPECT_EQ(balanceOf(3), (std::vector<double>{1750, 0, 1750}));
+
+  const Json transfers = get("/api/tenant/payment-transactions?type=transfer");
+  ASSERT_EQ(transfers.size(), 2u);
+  const Json source = get("/api/tenant/payment-transactions?methodId=1&type=transfer");
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_EQ(source[0]["direction"], "out");
+  EXPECT_EQ(source[0]["fee"], 10.0);
+  EXPECT_EQ(source[0]["note"], "deposit");
+  EXPECT_EQ(get("/api/tenant/payment-transactions").size(), 5u);
+
+  auto put =
+      c.Put("/api/tenant/payment-methods/3", headers, R"({"isActive":false})", "application/json");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->status, 200);
+  const Json merged = parsed(put->body);
+  EXPECT_EQ(merged["name"], "bKash");
+  EXPECT_EQ(merged["isActive"], false);
+  auto created = c.Post("/api/tenant/payment-methods", headers,
+                        R"({"name":"Nagad","type":"wallet","accountNumber":null,"isActive":true})",
+                        "application/json");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->status, 201);
+  EXPECT_EQ(parsed(created->body)["id"], 4);
+  auto gone = c.Delete("/api/tenant/payment-methods/4", headers);
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->status, 200);
+  EXPECT_EQ(get("/api/tenant/payment-methods").size(), 3u);
 }
 
 } // namespace

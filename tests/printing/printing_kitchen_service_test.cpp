@@ -130,7 +130,9 @@ TEST_F(KitchenClaims, AHeldClaimIsListeningAndCarriesThisDevice) {
       seen.append(now);
   });
   kitchen->start(tenant);
-  ASSERT_TRUE(waitUntil([&] { return kitchen->state() == KitchenPrintState::listening; }));
+  // Listening comes 40 ms into the claim; on a busy machine the server may see it later.
+  ASSERT_TRUE(
+      waitUntil([&] { return kitchen->state() == KitchenPrintState::listening && claims() == 1; }));
   EXPECT_TRUE(kitchen->claiming());
   EXPECT_TRUE(kitchen->claimed());
   EXPECT_EQ(seen, (QList<KitchenPrintState>{KitchenPrintState::connecting,

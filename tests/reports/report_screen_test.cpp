@@ -240,12 +240,25 @@ TEST_F(ReportScreenTest, ExportWritesTheFilteredCsvUnderThePeriodsName) {
   EXPECT_FALSE(screen->busy());
 }
 
-TEST_F(ReportScreenTest, ALanguageChangeSendsNoRequest) {
+TEST_F(ReportScreenTest, ALanguageChangeSendsNoRequestAndRebuildsTheContent) {
   open("sales");
+  const QString english = screen->content().sheets.at(0).title;
   server.clearRequests();
   await(state->toggleLocale());
   settleEvents(5);
   EXPECT_TRUE(salesReads().empty());
+  EXPECT_NE(screen->content().sheets.at(0).title, english);
+}
+
+TEST_F(ReportScreenTest, NewDataReplacesTheFilteredRows) {
+  open("sales");
+  QTest::keyClicks(find<QLineEdit>("report-filter"), "Dine");
+  settleEvents(2);
+  ASSERT_FALSE(reportContentIsEmpty(screen->content()));
+  Json data = *screen->data();
+  for (Json &mode : data["byOrderType"]) mode["orderType"] = "takeaway";
+  screen->showReportData(data);
+  EXPECT_TRUE(reportContentIsEmpty(screen->content()));
 }
 
 TEST_F(ReportScreenTest, TheListShowsOneTilePerReportOrOnlyTheCaption) {

@@ -192,6 +192,54 @@ TEST(ReportPeriods, PresetRanges) {
   }
 }
 
+// Friday 14 March 2025, and the days where a week, month or year begins.
+TEST(ReportPeriods, PresetRangesAroundFriday) {
+  using P = ReportPreset;
+  const struct {
+    QDateTime now;
+    P preset;
+    QDate from;
+    QDate to;
+  } cases[] = {
+      {on(2025, 3, 14), P::today, QDate(2025, 3, 14), QDate(2025, 3, 14)},
+      {on(2025, 3, 14), P::yesterday, QDate(2025, 3, 13), QDate(2025, 3, 13)},
+      {on(2025, 3, 14), P::thisWeek, QDate(2025, 3, 10), QDate(2025, 3, 14)},
+      {on(2025, 3, 14), P::thisMonth, QDate(2025, 3, 1), QDate(2025, 3, 14)},
+      {on(2025, 3, 14), P::lastMonth, QDate(2025, 2, 1), QDate(2025, 2, 28)},
+      {on(2025, 3, 14), P::thisYear, QDate(2025, 1, 1), QDate(2025, 3, 14)},
+      {on(2025, 1, 1), P::today, QDate(2025, 1, 1), QDate(2025, 1, 1)},
+      {on(2025, 1, 1), P::thisMonth, QDate(2025, 1, 1), QDate(2025, 1, 1)},
+      {on(2025, 1, 1), P::thisYear, QDate(2025, 1, 1), QDate(2025, 1, 1)},
+      {on(2025, 1, 1), P::thisWeek, QDate(2024, 12, 30), QDate(2025, 1, 1)},
+      {on(2025, 3, 16), P::thisWeek, QDate(2025, 3, 10), QDate(2025, 3, 16)},
+      {QDateTime(QDate(2025, 3, 14), QTime(0, 0)), P::yesterday, QDate(2025, 3, 13),
+       QDate(2025, 3, 13)},
+      {QDateTime(QDate(2025, 3, 14), QTime(23, 59, 59)), P::thisWeek, QDate(2025, 3, 10),
+       QDate(2025, 3, 14)},
+  };
+  for (const auto &c : cases) {
+    const ReportRange range = presetRange(c.preset, c.now);
+    EXPECT_EQ(range.from, c.from) << c.now.toString(Qt::ISODate).toStdString() << int(c.preset);
+    EXPECT_EQ(range.to, c.to) << c.now.toString(Qt::ISODate).toStdString() << int(c.preset);
+  }
+}
+
+// Days are counted on the calendar: the day after the change to summer time is not 25 hours
+// back from midnight.
+TEST(ReportPeriodsBerlin, YesterdayAfterSummerTimeBegins) {
+  const QDateTime now(QDate(2025, 3, 31), QTime(0, 30));
+  ASSERT_EQ(now.offsetFromUtc(), 7200);
+  const ReportRange yesterday = presetRange(ReportPreset::yesterday, now);
+  EXPECT_EQ(yesterday.from, QDate(2025, 3, 30));
+  EXPECT_EQ(yesterday.to, QDate(2025, 3, 30));
+  const ReportRange week =
+      presetRange(ReportPreset::thisWeek, QDateTime(QDate(2025, 4, 1), QTime(0, 0)));
+  EXPECT_EQ(week.from, QDate(2025, 3, 31));
+  const ReportRange lastWeek =
+      presetRange(ReportPreset::thisWeek, QDateTime(QDate(2025, 3, 30), QTime(12, 0)));
+  EXPECT_EQ(lastWeek.from, QDate(2025, 3, 24));
+}
+
 QList<ReportPreset> selectedChips(const ReportRange &range, const QDateTime &now) {
   QList<ReportPreset> selected;
   for (ReportPreset preset : kReportPresets)
@@ -417,6 +465,22 @@ TEST(ReportFilter, CutsRowsByAnyColumnTextAndKeepsFigures) {
   EXPECT_EQ(none.stats.size(), 5u);
   EXPECT_TRUE(reportContentIsEmpty(none));
   EXPECT_EQ(filterReportContent(content, "   ").sheets[3].rows.size(), 3u);
+}
+
+TEST(ReportFilter, TheIndexCutsTheSameRowsAndNeverMatchesAcrossTwoCells) {
+  const ReportContent content = buildReportContent(kEnglish, "sales", salesWithItems(3));
+  const ReportSearchIndex index = reportSearchIndex(content);
+  for (const char *query : {"  BKASH ", "dish 2", "zzz", "   ", "1,235"}) {
+    const ReportContent plain = filterReportContent(content, query);
+    const ReportContent indexed = filterReportContent(content, query, index);
+    ASSERT_EQ(indexed.sheets.size(), plain.sheets.size()) << query;
+    EXPECT_EQ(indexed.stats.size(), plain.stats.size()) << query;
+    for (std::size_t s = 0; s < plain.sheets.size(); ++s)
+      EXPECT_EQ(indexed.sheets[s].rows, plain.sheets[s].rows) << query << " sheet " << s;
+  }
+  // "Dish 2" is followed by its quantity 1: the two cells do not make "dish 21".
+  EXPECT_TRUE(filterReportContent(content, "dish 21", index).sheets[3].rows.empty());
+  EXPECT_EQ(filterReportContent(content, u8("৳1,235"), index).sheets[3].rows.size(), 3u);
 }
 
 TEST(ReportFilter, EmptyContentCannotBePrintedOrExported) {

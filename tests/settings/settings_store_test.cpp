@@ -81,7 +81,7 @@ TEST_F(SettingsStoreTest, PutSendsTextsAndIsRefusedOffline) {
 TEST_F(SettingsStoreTest, MarketplaceSecretsNeverReachTheDisk) {
   const Json read = await(state->cachedRead(QStringLiteral("marketplaces"),
                                             QStringLiteral("/api/tenant/marketplaces")));
-  const Json &first = read.at("data").at(0);
+  const Json first = jsonRows(read).at(0);
   EXPECT_EQ(first.value("apiKeySet", Json()), Json(true));
   EXPECT_EQ(first.value("apiSecretSet", Json()), Json(true));
   EXPECT_FALSE(first.contains("apiKey"));

@@ -1,6 +1,7 @@
 // The VAT and service-charge page against the fake tenant API: the worked example and presets
 // as the typing changes, the row write then the Mushak keys, a created row kept across a failed
 // Mushak write, the till's rate after a save, the lock and a failed load.
+#include "core/number_format.h"
 #include "features/pos/model/pos_pricing.h"
 #include "features/pos/pos_screen_state.h"
 #include "features/settings/settings_form_kit.h"

@@ -25,6 +25,7 @@
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_branding_texts.h"
 #include "features/settings/settings_general_texts.h"
+#include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
 #include "features/settings/settings_website_texts.h"
 #include "features/update/update_texts.h"
@@ -45,11 +46,22 @@
 #include "features/reports/report_views_texts.h"
 #include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
+#include "features/settings/settings_payments_texts.h"
 // support
 #include "features/support/support_texts.h"
+// purchase orders
+#include "features/inventory/purchase_order_texts.h"
 
 // staff
+#include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+// attendance
+#include "features/staff/attendance_texts.h"
+
+#include "features/settings/settings_marketplaces_texts.h"
+#include "features/settings/settings_roles_texts.h"
+// payroll
+#include "features/staff/salary_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -112,11 +124,20 @@ std::vector<NamedTable> allTables() {
       {"support", supportTextEntries()},
       {"feedback", feedbackTextEntries()},
       {"settings_general", settingsGeneralTextEntries()},
+      {"purchase_orders", purchaseOrderTextEntries()},
       {"report-views", reportViewsTextEntries()},
       {"staff", staffTextEntries()},
+      {"attendance", attendanceTextEntries()},
       {"outlet-cash", outletCashTextEntries()},
+      {"settings_roles", settingsRolesTextEntries()},
+      {"settings_marketplaces", settingsMarketplacesTextEntries()},
+      {"leave", leaveTextEntries()},
+      {"settings-payments", settingsPaymentsTextEntries()},
       {"settings_website", settingsWebsiteTextEntries()},
       {"settings_branding", settingsBrandingTextEntries()},
+      {"settings_kitchens", settingsKitchensTextEntries()},
+      {"settings_outlets", settingsOutletsTextEntries()},
+      {"salaries", salaryTextEntries()},
   };
 }
 

@@ -30,6 +30,8 @@
 #include "features/feedback/feedback_screen.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_items_screen.h"
+#include "features/inventory/purchase_order_detail.h"
+#include "features/inventory/purchase_order_form.h"
 #include "features/inventory/stock_documents_screen.h"
 #include "features/kds/kds_cds_screen.h"
 #include "features/kds/kds_screen.h"
@@ -53,9 +55,21 @@
 #include "features/reservations/reservations_screen.h"
 #include "features/settings/settings_cogs_screen.h"
 #include "features/settings/settings_index.h"
+#include "features/settings/settings_kitchens_screen.h"
+#include "features/settings/settings_outlets_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
+
+#include "features/settings/settings_marketplaces_screen.h"
+#include "features/settings/settings_roles_screen.h"
 #include "features/settings/settings_website_screen.h"
+#include "features/staff/attendance_screen.h"
 #include "features/staff/employees_screen.h"
+#include "features/staff/leave_screen.h"
+#include "features/staff/my_leave_screen.h"
+#include "features/staff/salaries_screen.h"
+#include "features/staff/salary_form.h"
 #include "features/support/support_new_ticket_sheet.h"
 #include "features/support/support_screen.h"
 #include "features/support/support_ticket_screen.h"
@@ -70,6 +84,7 @@
 #include "shell/shell_page_registry.h"
 #include "shell/shell_pages.h"
 #include "support/fake_api/fake_api.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -1128,15 +1143,122 @@ int saveDiscounts(Navigator &navigator, AppState &state, const QString &out, con
   return failures;
 }
 
+// The purchase order form (new, edit, from a requisition), a part-paid order's page and the
+// payment sheet over it.
+int savePurchaseOrders(Navigator &navigator, AppState &state, const QString &out,
+                       const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state), out,
+                QStringLiteral("po-form-new-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state, 2), out,
+                QStringLiteral("po-form-edit-%1").arg(tag)))
+    ++failures;
+  if (!savePage(navigator, new PurchaseOrderFormScreen(state, std::nullopt, 1), out,
+                QStringLiteral("po-form-requisition-%1").arg(tag)))
+    ++failures;
+  auto *page = new PurchaseOrderDetailScreen(state, 2);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("po-detail-%1").arg(tag))) ++failures;
+  QCoro::Task<> paying = page->_pay();
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("po-payment-sheet-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!paying.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The kitchens page with a station in each printer-cell state and the form of one, then the
+// outlets page with food-court mode off and on.
+int saveKitchensOutlets(Navigator &navigator, AppState &state, fake::FakeApi &server,
+                        const QString &out, const QString &tag) {
+  int failures = 0;
+  // The other pages keep the demo's stations and outlets.
+  Json kept;
+  server.withStore([&kept](Json &store) {
+    for (const char *key : {"kitchens", "kitchenDevices", "kitchenPrintStatus", "outlets"})
+      kept[key] = store.value(key, Json());
+  });
+  server.withStore([](Json &store) {
+    store["kitchens"] = Json::parse(R"([
+      {"id": 1, "name": "Main kitchen", "description": "Rice, curries and grills",
+       "isActive": true, "autoPrint": true, "branchId": 1, "createdAt": "2026-01-04T10:00:00Z"},
+      {"id": 2, "name": "Tea & drinks", "isActive": true, "autoPrint": false,
+       "createdAt": "2026-01-05T10:00:00Z"},
+      {"id": 3, "name": "Grill", "isActive": true, "printerHost": "192.168.1.50",
+       "printerPort": 9100, "printerPaper": "80mm", "autoPrint": true, "branchId": 2,
+       "createdAt": "2026-02-11T10:00:00Z"},
+      {"id": 4, "name": "Bakery", "isActive": false, "printerHost": "192.168.1.51",
+       "autoPrint": false, "createdAt": "2026-03-01T10:00:00Z"}])");
+    store["kitchenDevices"] = Json::parse(
+        R"([{"live": true, "userName": "Rina", "name": "Counter PC", "kitchenIds": [1]}])");
+    store["kitchenPrintStatus"] = Json::parse(R"([
+      {"kitchenId": 1, "status": "printed", "at": "2026-03-05T12:00:00Z"},
+      {"kitchenId": 3, "status": "failed", "lastError": "Connection refused",
+       "at": "2026-03-05T12:10:00Z"}])");
+    store["outlets"] = Json::parse(R"({"enabled": false, "basis": "proportional",
+      "perOutletStock": false, "autoTableStatus": true, "outlets": [
+        {"id": 1, "name": "Main hall", "isActive": true, "isMain": true,
+         "config": {"mode": "pay_later", "kotTrigger": "on_confirm"}},
+        {"id": 2, "name": "Juice bar", "isActive": false,
+         "config": {"mode": "pay_first", "kotTrigger": "on_payment"}}]})");
+  });
+  resizeWindow(&navigator, {1360, 860});
+  if (!savePage(navigator, new KitchensScreen(state), out, QStringLiteral("kitchens-%1").arg(tag)))
+    ++failures;
+  auto *page = new KitchensScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  std::optional<Json> editing;
+  for (const Json &row : page->rows())
+    if (kitchenId(row) == 3) editing = row;
+  QCoro::Task<bool> shown = page->_openForm(editing);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("kitchen-form-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  if (!savePage(navigator, new OutletsScreen(state), out,
+                QStringLiteral("outlets-off-%1").arg(tag)))
+    ++failures;
+  server.withStore([](Json &store) { store["outlets"]["enabled"] = true; });
+  if (!savePage(navigator, new OutletsScreen(state), out, QStringLiteral("outlets-on-%1").arg(tag)))
+    ++failures;
+  server.withStore([&kept](Json &store) {
+    for (const auto &[key, value] : kept.items()) {
+      if (value.is_null())
+        store.erase(key);
+      else
+        store[key] = value;
+    }
+  });
+  return failures;
+}
+
 // The settings pages the session may open, each as its entry opens it: all of them in one look,
 // the ones with a screen of their own in the others (each picture costs run time).
 int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
                       const QString &tag) {
   int failures = 0;
   resizeWindow(&navigator, {1360, 860});
-  const QStringList own{QStringLiteral("cogs"), QStringLiteral("loyalty"),
-                        QStringLiteral("general"), QStringLiteral("vat"),
-                        QStringLiteral("payment-gateways")};
+  const QStringList own{
+      QStringLiteral("cogs"),         QStringLiteral("loyalty"),          QStringLiteral("general"),
+      QStringLiteral("vat"),          QStringLiteral("payment-gateways"), QStringLiteral("roles"),
+      QStringLiteral("marketplaces"), QStringLiteral("payment-methods")};
   for (const SettingsEntry &entry : visibleSettingsEntries(state)) {
     if (tag != QLatin1String("en-light") && !own.contains(entry.id)) continue;
     QWidget *page = entry.route(state);
@@ -1144,6 +1266,76 @@ int saveSettingsPages(Navigator &navigator, AppState &state, const QString &out,
     if (!savePage(navigator, page, out, QStringLiteral("settings-%1-%2").arg(entry.id, tag)))
       ++failures;
   }
+  return failures;
+}
+
+// The edit form of the first row of a settings list page (roles, marketplaces) over its page.
+template <typename Page>
+int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &out,
+                         const QString &name) {
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new Page(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  std::optional<Json> first;
+  if (page->table() && !page->table()->fields().rows.empty())
+    first = page->table()->fields().rows.at(0);
+  QCoro::Task<bool> shown = page->_openForm(first);
+  settle(300);
+  const int failures = save(&navigator, out, name) ? 0 : 1;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// Over the payment methods page: a new method's form and a filled transfer; then one method's
+// transactions with its totals.
+int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &out,
+                         const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new PaymentMethodsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<bool> form = page->_openForm(std::nullopt);
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("settings-payment-method-form-%1").arg(tag)))
+    ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(100);
+  const std::vector<Json> rows = page->rows();
+  QCoro::Task<> transfer = page->_openTransfer();
+  settle(300);
+  if (auto *body = navigator.window()->findChild<detail::TransferBody *>()) {
+    if (rows.size() >= 2) {
+      body->chooseFrom(methodIdText(rows[0]));
+      body->chooseTo(methodIdText(rows[1]));
+    }
+    if (auto *amount = body->findChild<QLineEdit *>(QStringLiteral("transfer-amount")))
+      amount->setText(QStringLiteral("500"));
+    settle(100);
+  }
+  if (!save(&navigator, out, QStringLiteral("settings-payment-transfer-%1").arg(tag))) ++failures;
+  for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!transfer.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!rows.empty() &&
+      !savePage(navigator, new PaymentTransactionsScreen(state, rows[0]), out,
+                QStringLiteral("settings-payment-transactions-method-%1").arg(tag)))
+    ++failures;
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
 }
 
@@ -1229,6 +1421,148 @@ int saveStaff(Navigator &navigator, AppState &state, const QString &out, const Q
     if (!save(&navigator, out, QStringLiteral("staff-reset-%1").arg(tag))) ++failures;
     for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
     while (!reset.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The leave page's balances and types tabs, its review (approve, reject) and type sheets, and
+// the leave application over the own leave page; the two pages themselves are module pictures.
+int saveLeave(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto closeSheets = [&navigator] {
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
+      if (sheet->isOpen()) sheet->dismiss();
+  };
+  auto *page = new LeaveScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  page->setTab(LeaveTab::balances);
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("leave-balances-%1").arg(tag))) ++failures;
+  page->setTab(LeaveTab::types);
+  settle(100);
+  if (!save(&navigator, out, QStringLiteral("leave-types-%1").arg(tag))) ++failures;
+  if (!page->types().empty()) {
+    QCoro::Task<bool> form = page->_openTypeForm(page->types()[0]);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("leave-type-form-%1").arg(tag))) ++failures;
+    closeSheets();
+    while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  page->setTab(LeaveTab::applications);
+  settle(100);
+  std::optional<Json> pending;
+  for (const Json &row : page->applications())
+    if (staff::leaveStatusOf(row) == QStringLiteral("pending")) pending = row;
+  if (pending) {
+    for (const QString &action : {QStringLiteral("approve"), QStringLiteral("reject")}) {
+      QCoro::Task<bool> review = page->_openReview(*pending, action);
+      settle(300);
+      if (!save(&navigator, out, QStringLiteral("leave-review-%1-%2").arg(action, tag))) ++failures;
+      closeSheets();
+      while (!review.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  auto *mine = new MyLeaveScreen(state);
+  bool minePopped = false;
+  QCoro::Task<> minePushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, mine, &minePopped);
+  settle(300);
+  QCoro::Task<bool> apply = mine->_openApply();
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("leave-apply-%1").arg(tag))) ++failures;
+  closeSheets();
+  while (!apply.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!minePopped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The attendance correction sheet over the page moved to the demo's records of March 2025;
+// the page itself is the module's picture.
+int saveAttendance(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new AttendanceScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  page->setRosterDay(QStringLiteral("2025-03-14"));
+  page->pickFrom(QStringLiteral("2025-03-01"));
+  page->pickTo(QStringLiteral("2025-03-14"));
+  settle(300);
+  std::optional<Json> record;
+  for (const Json &row : staff::mapsAt(page->report(), "rows"))
+    if (staff::attendanceId(row) == 101) record = row;
+  if (record) {
+    QCoro::Task<bool> sheet = page->_openEdit(*record);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("attendance-edit-%1").arg(tag))) ++failures;
+    for (auto *open : navigator.window()->findChildren<FormSheet *>()) open->dismiss();
+    while (!sheet.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } else {
+    ++failures;
+  }
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The salary form over the payroll page: a new record with the hour-based panel, and an edit;
+// the page itself is a module picture.
+int saveSalaries(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto closeSheets = [&navigator] {
+    for (auto *sheet : navigator.window()->findChildren<FormSheet *>())
+      if (sheet->isOpen()) sheet->dismiss();
+  };
+  auto *page = new SalariesScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<bool> fresh = page->_openForm(std::nullopt);
+  settle(300);
+  if (auto *body = navigator.window()->findChild<detail::SalaryBody *>()) {
+    body->setMonth(QStringLiteral("2025-05"));
+    body->setEmployee(QStringLiteral("2"));
+    settle(500);
+    if (!save(&navigator, out, QStringLiteral("salary-form-new-%1").arg(tag))) ++failures;
+  } else {
+    ++failures;
+  }
+  closeSheets();
+  while (!fresh.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (!page->records().empty()) {
+    QCoro::Task<bool> edit = page->_openForm(page->records()[0]);
+    settle(300);
+    if (!save(&navigator, out, QStringLiteral("salary-form-edit-%1").arg(tag))) ++failures;
+    closeSheets();
+    while (!edit.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   } else {
     ++failures;
   }
@@ -1642,8 +1976,20 @@ int main(int argc, char **argv) {
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveStockScreens(navigator, *state, out, tag);
       failures += saveDiscounts(navigator, *state, out, tag);
+      // The purchase order form, page and payment sheet, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += savePurchaseOrders(navigator, *state, out, tag);
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveSettingsPages(navigator, *state, out, tag);
+      // The role and marketplace forms, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) {
+        failures += saveSettingsListForm<RolesScreen>(
+            navigator, *state, out, QStringLiteral("settings-role-form-%1").arg(tag));
+        failures += saveSettingsListForm<MarketplacesScreen>(
+            navigator, *state, out, QStringLiteral("settings-marketplace-form-%1").arg(tag));
+      }
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSettingsPayments(navigator, *state, out, tag);
       // The storefront page's other looks and its template preview, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveWebsiteSettings(navigator, *state, out, tag);
@@ -1667,6 +2013,17 @@ int main(int argc, char **argv) {
       // The expenses page's narrow look and its locked form, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveExpenses(navigator, *state, out, tag);
+      // The leave tabs and sheets, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveLeave(navigator, *state, out, tag);
+      // The attendance correction sheet.
+      failures += saveAttendance(navigator, *state, out, tag);
+      // The kitchen stations, their form and the outlet settings, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveKitchensOutlets(navigator, *state, server, out, tag);
+      // The salary form, new and edited, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveSalaries(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

@@ -177,8 +177,8 @@ DocumentScaffold::DocumentScaffold(AppState &state, Fields fields, QWidget *pare
   auto *bars = new QVBoxLayout(_skeleton);
   bars->setContentsMargins(0, 0, 0, 0);
   bars->setSpacing(Spacing::md);
-  bars->addWidget(new Skeleton(std::nullopt, 160));
-  bars->addWidget(new Skeleton(std::nullopt, 96));
+  for (const int height : _fields.skeletonHeights)
+    bars->addWidget(new Skeleton(std::nullopt, height));
   _skeleton->setObjectName(QStringLiteral("inventory-document-skeleton"));
   column->addWidget(_skeleton);
   for (QWidget *section : _fields.sections) {
@@ -196,7 +196,7 @@ DocumentScaffold::DocumentScaffold(AppState &state, Fields fields, QWidget *pare
   bar->setContentsMargins(pad, Spacing::md, pad, Spacing::md);
   bar->setSpacing(Spacing::sm);
   _blocked = new QLabel(_footer);
-  _blocked->setObjectName(QStringLiteral("inventory-document-blocked"));
+  _blocked->setObjectName(_fields.blockedKey);
   _blocked->setTextFormat(Qt::PlainText);
   _blocked->setWordWrap(true);
   setTextRole(_blocked, TextRole::caption);
@@ -216,7 +216,7 @@ DocumentScaffold::DocumentScaffold(AppState &state, Fields fields, QWidget *pare
   });
   row->addWidget(_cancel);
   _save = new QPushButton(_footer);
-  _save->setObjectName(QStringLiteral("inventory-document-save"));
+  _save->setObjectName(_fields.saveKey);
   setButtonKind(_save, ButtonKind::primary);
   connect(_save, &QPushButton::clicked, this, [self] {
     if (self && !self->_fields.saving && !self->_fields.blockedReason && self->_fields.onSave)
@@ -289,7 +289,8 @@ void DocumentScaffold::_update() {
   _footer->setVisible(!_fields.loading);
   _blocked->setVisible(_fields.blockedReason.has_value());
   _blocked->setText(_fields.blockedReason.value_or(QString()));
-  _save->setText(_state.bilingual(_fields.saving ? UiText::saving : UiText::save));
+  _save->setText(_state.bilingual(_fields.saving ? _fields.savingText.value_or(UiText::saving)
+                                                 : UiText::save));
   _save->setEnabled(!_fields.saving && !_fields.blockedReason);
   _cancel->setEnabled(!_fields.saving && canGoBack);
 }

@@ -2,6 +2,7 @@
 // The frame of the wastage and production forms (DocumentScaffold) and its pieces: a titled panel,
 // the two-column document layout, the card of one document line and the lists' export button.
 
+#include "core/bilingual_text.h"
 #include "ui/ui_icons.h"
 
 #include <QList>
@@ -84,6 +85,12 @@ public:
     std::function<void()> onSave = {};
     QList<QWidget *> sections = {}; // taken over
     QWidget *footerInfo = nullptr;  // taken over
+    // The keys of the blocked reason and of Save, Save's text while saving and the heights of
+    // the loading bars.
+    QString blockedKey = QStringLiteral("inventory-document-blocked");
+    QString saveKey = QStringLiteral("inventory-document-save");
+    std::optional<BilingualText> savingText = {};
+    QList<int> skeletonHeights = {160, 96};
   };
 
   DocumentScaffold(AppState &state, Fields fields, QWidget *parent = nullptr);

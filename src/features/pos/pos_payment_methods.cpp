@@ -56,12 +56,12 @@ void drawMethodOnGrid(QPainter &p, PaymentMethodIconKind kind, const QColor &col
   }
 }
 
+} // namespace
+
 void drawMethodIcon(QPainter &p, PaymentMethodIconKind kind, const QRectF &rect,
                     const QColor &color) {
   paintOnIconGrid(p, rect, [&](QPainter &grid) { drawMethodOnGrid(grid, kind, color); });
 }
-
-} // namespace
 
 Json builtInPaymentMethods() {
   Json rows = Json::array();

@@ -9,6 +9,9 @@
 #include <QIcon>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 #include <vector>
 
 namespace kordal {
@@ -29,6 +32,9 @@ enum class PaymentMethodIconKind { banknotes, smartphone, creditCard, wallet };
 PaymentMethodIconKind paymentMethodIconKind(const Json &row);
 // The method's icon in the colour role (banknotes, smartphone, credit card or wallet).
 QIcon paymentMethodIcon(const Json &row, ColorRole role = ColorRole::onSurface);
+// Draws the kind's drawing into rect (square; centred) in the colour.
+void drawMethodIcon(QPainter &painter, PaymentMethodIconKind kind, const QRectF &rect,
+                    const QColor &color);
 
 // Up to 4 amounts above the payable total that a cashier is likely handed: the total rounded up
 // to 50, 100, 500 and 1000, and 500, 1000 and 2000; ascending. None when the total is not above 0.

@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/win32_spooler.h"
+#else
 #include <cups/cups.h>
 #endif
 
@@ -179,7 +181,17 @@ std::optional<DriverPage> cupsPage(const QString &queue, int widthTenths, int le
   return page;
 }
 #else
-std::optional<DriverPage> cupsPage(const QString &, int, int) { return std::nullopt; }
+// The driver's own page for the custom paper (GetDeviceCaps of its device context).
+std::optional<DriverPage> spoolerPage(const QString &queue, int widthTenths, int lengthTenths) {
+  const std::optional<win32::DevicePage> caps =
+      win32::QueryDriverPage(queue.toStdWString(), widthTenths, lengthTenths);
+  if (!caps) return std::nullopt;
+  const DriverPage page{caps->dpiX,        caps->dpiY,           caps->paperWidth,
+                        caps->paperHeight, caps->printableWidth, caps->printableHeight,
+                        caps->offsetX,     caps->offsetY};
+  if (!page.isValid()) return std::nullopt;
+  return page;
+}
 #endif
 
 std::mutex &pageSourceMutex() {
@@ -198,7 +210,11 @@ QCoro::Task<std::optional<DriverPage>> limitedPageQuery(QString queue, int width
     std::lock_guard lock(pageSourceMutex());
     source = pageSourceSlot();
   }
+#ifdef _WIN32
+  if (!source) source = &spoolerPage;
+#else
   if (!source) source = &cupsPage;
+#endif
   try {
     QFuture<std::optional<DriverPage>> future = runPrintCall<std::optional<DriverPage>>(
         [source, queue, width, length] { return source(queue, width, length); });

@@ -33,8 +33,9 @@ QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterS
                                                 std::optional<QByteArray> logo = std::nullopt,
                                                 QList<ReceiptQr> qrCodes = {}, bool slip = false);
 
-// The page query of a system queue (CUPS media by size and resolution), on a print-call thread,
-// within printCallLimits().pageQuery; none for a blank name, a time-out or any error.
+// The page query of a system queue (CUPS media by size and resolution; the driver's device
+// context under _WIN32), on a print-call thread, within printCallLimits().pageQuery; none for a
+// blank name, a time-out, an unusable page or any error.
 DriverQuery queueDriverQuery(const QString &queue);
 
 // The blocking read behind queueDriverQuery (queue, width, length in tenths of a millimetre);

@@ -6,11 +6,14 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/win32_spooler.h"
+#else
 #include <cups/cups.h>
 #endif
 
 #include <stdexcept>
+#include <string>
 
 namespace kordal {
 
@@ -46,6 +49,34 @@ public:
     return printers;
   }
 };
+#else
+std::optional<QString> spoolerText(const std::string &text) {
+  if (text.empty()) return std::nullopt;
+  return QString::fromStdString(text);
+}
+
+class SpoolerPrinterSource final : public SystemPrinterSource {
+public:
+  QList<SystemPrinter> listPrinters() override {
+    const win32::PrinterListing listing = win32::ListPrinters();
+    if (listing.error != 0)
+      throw std::runtime_error("Listing printers failed (Windows error " +
+                               std::to_string(listing.error) + ")");
+    QList<SystemPrinter> printers;
+    for (const win32::PrinterEntry &entry : listing.printers) {
+      SystemPrinter printer;
+      printer.url = QString::fromStdString(entry.name);
+      printer.name = printer.url;
+      printer.model = spoolerText(entry.driver);
+      printer.location = spoolerText(entry.location);
+      printer.comment = spoolerText(entry.comment);
+      printer.isDefault = entry.isDefault;
+      printer.isAvailable = entry.isAvailable;
+      printers.append(std::move(printer));
+    }
+    return printers;
+  }
+};
 #endif
 
 struct SourceSlot {
@@ -78,8 +109,7 @@ std::shared_ptr<SystemPrinterSource> platformPrinterSource() {
 #ifndef _WIN32
   return std::make_shared<CupsPrinterSource>();
 #else
-  // The winspool listing comes with the Windows build of the print layer.
-  return nullptr;
+  return std::make_shared<SpoolerPrinterSource>();
 #endif
 }
 

@@ -40,7 +40,8 @@ public:
   virtual QList<SystemPrinter> listPrinters() = 0;
 };
 
-// The print system of this platform: CUPS (cupsGetDests2), winspool under _WIN32.
+// The print system of this platform: CUPS (cupsGetDests2), the spooler's EnumPrintersW under
+// _WIN32.
 std::shared_ptr<SystemPrinterSource> platformPrinterSource();
 
 // The source used from now on; null restores the platform's. Also forgets the model map.

@@ -51,6 +51,11 @@ PrintQueueCallsFactory currentFactory() {
 std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue, QByteArray bytes,
                                    QString jobName, PrintQueueCalls::Format format, int copies) {
   try {
+#ifdef _WIN32
+    // The spooler runs the RAW job whole and words its own failure texts.
+    if (!factory && format == PrintQueueCalls::Format::raw)
+      return spoolRawJob(queue, bytes, printJobTitle(jobName));
+#endif
     std::unique_ptr<PrintQueueCalls> calls = factory ? factory() : platformPrintQueueCalls();
     if (!calls)
       return RawPrinter::failedText(QStringLiteral("Opening printer \"%1\"").arg(queue), 0);

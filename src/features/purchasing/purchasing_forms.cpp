@@ -155,6 +155,43 @@ QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64
   }
 }
 
+Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
+                               const QString &paymentMethodId, const QString &orderDate,
+                               double total, const QString &paidAmount, const QString &status,
+                               const QString &paymentStatus, const QString &notes) {
+  const QString trimmedNumber = number.trimmed();
+  Json body = Json::object();
+  body["orderNumber"] =
+      (trimmedNumber.isEmpty() ? newPurchaseOrderNumber() : trimmedNumber).toStdString();
+  body["supplierId"] = itemIdOf(supplierId);
+  Json method;
+  if (paymentMethodId != u"none") {
+    bool ok = false;
+    const qint64 id = paymentMethodId.toLongLong(&ok, 10);
+    if (ok) method = id;
+  }
+  body["paymentMethodId"] = method;
+  body["orderDate"] = (orderDate.isEmpty() ? isoDate() : orderDate).toStdString();
+  body["total"] = fixed2(total);
+  body["paidAmount"] = fixed2(parseLeadingDouble(paidAmount));
+  body["status"] = status.toStdString();
+  body["paymentStatus"] = paymentStatus.toStdString();
+  body["notes"] = trimmedOrNull(notes);
+  return body;
+}
+
+Json buildPurchaseOrderLinePayload(qint64 headerId, const PurchaseOrderLine &line) {
+  const double quantity = parseLeadingDouble(line.quantity);
+  const double price = parseLeadingDouble(line.unitPrice);
+  Json body = Json::object();
+  body["purchaseOrderId"] = headerId;
+  body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
+  body["quantity"] = fixed2(quantity);
+  body["unitPrice"] = fixed2(price);
+  body["total"] = fixed2(quantity * price);
+  return body;
+}
+
 const StockDocumentKind &wastageDocument() {
   static const StockDocumentKind kind{"/api/tenant/wastages",
                                       "/api/tenant/wastage-items",
@@ -219,8 +256,8 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
   auto progress = std::make_shared<LineSyncProgress>();
   bool synced = false;
   std::exception_ptr failure;
+  std::optional<qint64> headerId;
   try {
-    std::optional<qint64> headerId;
     const QString headerPath = QString::fromLatin1(kind.headerPath);
     if (request.documentId || memo->createdId) {
       headerId = request.documentId ? request.documentId : memo->createdId;
@@ -246,6 +283,8 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     failure = std::current_exception();
   }
 
+  std::optional<QString> afterText;
+  if (!failure && request.afterLines) afterText = co_await request.afterLines(*headerId);
   if (synced) {
     // What the server now holds: deleted lines are gone, created ones carry their ids.
     for (qint64 id : progress->deletedIds) memo->existingIds.removeAll(id);
@@ -262,10 +301,16 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     co_return outcome;
   }
   outcome.saved = true;
+  outcome.headerId = headerId;
   showSnack(shown, state.bilingual(creating ? kind.created : kind.updated) + QStringLiteral(" · ") +
                        number);
+  if (afterText) showSnack(shown, *afterText);
   if (setSaving) setSaving(false);
-  if (navigator) navigator->popPage(shown, QVariant(true));
+  if (!navigator) co_return outcome;
+  if (creating && request.replacement)
+    navigator->replace(shown, request.replacement(*headerId), QVariant(true));
+  else
+    navigator->popPage(shown, QVariant(true));
   co_return outcome;
 }
 

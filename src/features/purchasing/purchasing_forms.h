@@ -73,6 +73,12 @@ Json buildWastageLinePayload(qint64 headerId, const WastageLine &line, double un
 Json buildProductionPayload(const QString &number, const QString &date, const QString &status,
                             const QString &notes);
 Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line);
+// total: the sum of every line on the page, complete or not.
+Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
+                               const QString &paymentMethodId, const QString &orderDate,
+                               double total, const QString &paidAmount, const QString &status,
+                               const QString &paymentStatus, const QString &notes);
+Json buildPurchaseOrderLinePayload(qint64 headerId, const PurchaseOrderLine &line);
 
 // --- Line sync -------------------------------------------------------------
 
@@ -124,19 +130,26 @@ struct DocumentSaveRequest {
   Json header;                          // the header body, its number drawn when the field is blank
   QList<std::optional<qint64>> lineIds; // the kept lines' ids, in form order
   std::function<Json(qint64 headerId, int index)> lineBody;
+  // Runs once the lines are saved, also when the page has closed meanwhile; a text it answers
+  // is shown after the saved message.
+  std::function<QCoro::Task<std::optional<QString>>(qint64 headerId)> afterLines;
+  // The page that takes the form's place after a creation, instead of closing it.
+  std::function<QWidget *(qint64 headerId)> replacement;
 };
 
 struct DocumentSaveOutcome {
   bool saved = false;
   // Per kept line its id after the attempt (a line the attempt created carries its new id).
   QList<std::optional<qint64>> lineIds;
+  std::optional<qint64> headerId; // the saved header
 };
 
 // Saves the header (POST, or PUT of the document id or of the header a failed attempt created),
-// then syncs the lines; on success shows the created/updated text with the number and pops the
-// page with true. A failure shows "Something went wrong · <error>" while the page is shown, and
-// leaves in `memo` what the server now holds. setSaving is called only while the page is shown.
-// Without kept lines it shows "Add at least one line item." and sends nothing.
+// then syncs the lines and runs afterLines; on success shows the created/updated text with the
+// number and pops the page with true (a creation with a replacement puts that in its place). A
+// failure shows "Something went wrong · <error>" while the page is shown, and leaves in `memo` what
+// the server now holds. setSaving is called only while the page is shown. Without kept lines it
+// shows "Add at least one line item." and sends nothing.
 QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *page,
                                                    DocumentSaveRequest request,
                                                    std::shared_ptr<DocumentSaveState> memo,

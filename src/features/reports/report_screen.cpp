@@ -260,6 +260,7 @@ void ReportScreen::showReportData(Json data, std::optional<QDateTime> savedAt) {
   _started = true;
   ++_loadGeneration;
   _data = jsonMap(std::move(data));
+  _forgetContent();
   _savedAt = savedAt;
   _error.reset();
   _unknownPeriod = false;
@@ -268,10 +269,35 @@ void ReportScreen::showReportData(Json data, std::optional<QDateTime> savedAt) {
   _update();
 }
 
-ReportContent ReportScreen::content() const {
-  const Json data = _data.value_or(Json::object());
-  return filterReportContent(buildReportContent(_state, _report.id, data),
-                             _filter ? _filter->text() : QString());
+ReportContent ReportScreen::content() const { return _shownContent(); }
+
+const ReportContent &ReportScreen::_builtContent() const {
+  if (!_built || _builtLocale != _state.locale()) {
+    static const Json empty = Json::object();
+    _filtered.reset();
+    _searchIndex.reset();
+    _built = buildReportContent(_state, _report.id, _data ? *_data : empty);
+    _builtLocale = _state.locale();
+  }
+  return *_built;
+}
+
+const ReportContent &ReportScreen::_shownContent() const {
+  const ReportContent &built = _builtContent();
+  const QString filter = _filter ? _filter->text().trimmed() : QString();
+  if (filter.isEmpty()) return built;
+  if (!_filtered || _filteredBy != filter) {
+    if (!_searchIndex) _searchIndex = reportSearchIndex(built);
+    _filtered = filterReportContent(built, filter, *_searchIndex);
+    _filteredBy = filter;
+  }
+  return *_filtered;
+}
+
+void ReportScreen::_forgetContent() {
+  _built.reset();
+  _searchIndex.reset();
+  _filtered.reset();
 }
 
 bool ReportScreen::canExport() const {
@@ -367,11 +393,13 @@ QCoro::Task<> ReportScreen::_load() {
   } else {
     if (result.is_null()) {
       _data.reset();
+      _forgetContent();
       _unknownPeriod = false;
     } else {
       Json data = jsonMap(std::move(result));
       for (const auto &[k, v] : extras.items()) data[k] = v;
       _data = std::move(data);
+      _forgetContent();
       _unknownPeriod = asked.mode != ReportDateMode::none && !copyDates;
       if (copyDates) _dates = *copyDates;
       _dataDates = _dates;
@@ -475,7 +503,7 @@ void ReportScreen::_updateControls() {
 
 void ReportScreen::_update() {
   // The content is built once per update: the body and the Export button share it.
-  const ReportContent shown = content();
+  const ReportContent &shown = _shownContent();
   _shownEmpty = reportContentIsEmpty(shown);
   _updateControls();
   _buildBody(shown);

@@ -66,6 +66,10 @@ protected:
 
 private:
   void _update();
+  // The content of the data, built once per data and language; then cut by the filter.
+  const ReportContent &_builtContent() const;
+  const ReportContent &_shownContent() const;
+  void _forgetContent();
   void _updateControls();
   void _buildBody(const ReportContent &shown);
   QWidget *_buildFilterCard();
@@ -86,6 +90,11 @@ private:
   bool _started = false;
   quint64 _loadGeneration = 0;
   int _bodyBuilds = 0;
+  mutable std::optional<ReportContent> _built;
+  mutable QString _builtLocale;
+  mutable std::optional<ReportSearchIndex> _searchIndex;
+  mutable std::optional<ReportContent> _filtered;
+  mutable QString _filteredBy;
 
   QToolButton *_exportButton = nullptr;
   QToolButton *_printButton = nullptr;

@@ -152,6 +152,11 @@ StaffMonthField::StaffMonthField(const QString &key, const QString &value,
   });
 }
 
+void StaffMonthField::setMonth(const QString &value) {
+  _value = value;
+  setValue(value);
+}
+
 QCoro::Task<> StaffMonthField::pick() {
   QPointer<StaffMonthField> self(this);
   const StaffDateRange range = staffMonthRange(_value, Clock::now().date());

@@ -101,6 +101,8 @@ public:
                   std::function<void(const QString &)> onChanged, bool enabled = true,
                   QWidget *parent = nullptr);
   QString value() const { return _value; }
+  // Shows the month without reporting it.
+  void setMonth(const QString &value);
   QCoro::Task<> pick();
 
 private:

@@ -175,9 +175,9 @@ constexpr const char *kDemoJson = R"json({
     {"id": 3, "name": "bKash", "type": "bkash", "isActive": true}
   ],
   "marketplaces": [
-    {"id": 1, "name": "Foodpanda", "discountPercentage": 15, "isActive": true,
+    {"id": 1, "name": "Foodpanda", "slug": "foodpanda", "discountPercentage": 15, "isActive": true,
      "apiKey": "fp-demo-key-7f3a9c", "apiSecret": "fp-demo-secret-51e0b2"},
-    {"id": 2, "name": "Pathao Food", "discountPercentage": 12, "isActive": true}
+    {"id": 2, "name": "Pathao Food", "slug": "pathao", "discountPercentage": 12, "isActive": true}
   ],
   "vat": {"isVatEnabled": true, "vatPercentage": 5, "isServiceChargeEnabled": false,
           "serviceChargePercentage": 0},
@@ -495,8 +495,13 @@ Json FakeApi::demoData() {
   detail::addInventoryDemo(store);
   detail::addDemoSupportTickets(store);
   detail::addStockDocumentDemo(store);
+  detail::addLeaveDemo(store);
+  detail::addAttendanceDemo(store);
+  detail::addPurchaseOrderDemo(store);
   detail::addOutletCashDemo(store);
+  detail::addRolesDemo(store);
   detail::addWebsiteDemo(store);
+  detail::addSalaryDemo(store);
   return store;
 }
 

@@ -103,17 +103,43 @@ Json demoFeedback();
 // VAT rows (the first is the POS menu's "vat") and payment gateways with write-only secrets
 // (fake_api_settings_general.cpp).
 void installGeneralSettingsRoutes(FakeApi &api);
+// Payment methods as an array with ledger balances, transfers and the ledger's list
+// (fake_api_settings_payments.cpp).
+void installPaymentMethodRoutes(FakeApi &api);
+// Purchase orders with their lines and payments, record-payment once per idempotency key, and
+// the requisition reads and PUT (fake_api_purchase_orders.cpp); their demo rows.
+void installPurchaseOrderRoutes(FakeApi &api);
+void addPurchaseOrderDemo(Json &store);
+// Kitchen stations (list, add, delete, print status) and the outlet settings.
+void installSettingsKitchenRoutes(FakeApi &api);
 // Staff accounts: roles, user writes and the password reset (fake_api_staff.cpp).
 void installStaffRoutes(FakeApi &api);
+// Leave applications and their review, leave types, balances and the own leave routes
+// (fake_api_leave.cpp); the demo's types and applications.
+void installLeaveRoutes(FakeApi &api);
+void addLeaveDemo(Json &store);
 // The outlet reports, the payout history, records and deletes, and the opening cash PUT
 // (fake_api_outlet_cash.cpp); the day's cash snapshot ("outletCash") of the store for today,
 // null when the store has none; its demo rows.
 void installOutletCashRoutes(FakeApi &api);
 Json outletCashSnapshot(const Json &store, const std::string &today);
 void addOutletCashDemo(Json &store);
+// Role writes, the permission catalogue, and the marketplaces as a plain array with writes that
+// merge (fake_api_settings_roles.cpp); the demo catalogue and the roles' permissions.
+void installRolesAndMarketplacesRoutes(FakeApi &api);
+void addRolesDemo(Json &store);
+
+// Attendance records: the day summary, the range report and corrections
+// (fake_api_attendance.cpp); the demo records of March 2025.
+void installAttendanceRoutes(FakeApi &api);
+void addAttendanceDemo(Json &store);
 
 // The domains answer and the demo's storefront entries (fake_api_settings_website.cpp).
 void installWebsiteSettingsRoutes(FakeApi &api);
 void addWebsiteDemo(Json &store);
+// Salaries with their writes and the hour-based prefill (fake_api_salaries.cpp); the demo's
+// salaries of every status and worked hours.
+void installSalaryRoutes(FakeApi &api);
+void addSalaryDemo(Json &store);
 
 } // namespace kordal::fake::detail

@@ -326,12 +326,9 @@ void FakeApi::installDefaultRoutes() {
       {"/api/tenant/branches", "branches"},
       {"/api/tenant/categories", "categories"},
       {"/api/tenant/menu-items", "menuItems"},
-      {"/api/tenant/kitchens", "kitchens"},
       {"/api/tenant/tables", "tables"},
       {"/api/tenant/floors", "floors"},
       {"/api/tenant/customers", "customers"},
-      {"/api/tenant/payment-methods", "paymentMethods"},
-      {"/api/tenant/marketplaces", "marketplaces"},
       {"/api/tenant/inventory-items", "inventoryItems"},
       {"/api/tenant/employees", "employees"},
       {"/api/tenant/reservations", "reservations"},
@@ -423,9 +420,16 @@ void FakeApi::installDefaultRoutes() {
   detail::installStockDocumentRoutes(*this);
   detail::installFeedbackRoutes(*this);
   detail::installGeneralSettingsRoutes(*this);
+  detail::installPaymentMethodRoutes(*this);
+  detail::installPurchaseOrderRoutes(*this);
+  detail::installSettingsKitchenRoutes(*this);
   detail::installStaffRoutes(*this);
+  detail::installLeaveRoutes(*this);
+  detail::installAttendanceRoutes(*this);
   detail::installOutletCashRoutes(*this);
+  detail::installRolesAndMarketplacesRoutes(*this);
   detail::installWebsiteSettingsRoutes(*this);
+  detail::installSalaryRoutes(*this);
 }
 
 namespace detail {

@@ -192,6 +192,47 @@ ReportContent filterReportContent(const ReportContent &content, const QString &f
   return filtered;
 }
 
+ReportSearchIndex reportSearchIndex(const ReportContent &content) {
+  ReportSearchIndex index;
+  index.rows.reserve(content.sheets.size());
+  for (const ReportSheet &sheet : content.sheets) {
+    std::vector<QString> texts;
+    texts.reserve(sheet.rows.size());
+    for (const Json &row : sheet.rows) {
+      QString text;
+      for (const ReportColumn &column : sheet.columns) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += column.value(row).toLower();
+      }
+      texts.push_back(std::move(text));
+    }
+    index.rows.push_back(std::move(texts));
+  }
+  return index;
+}
+
+ReportContent filterReportContent(const ReportContent &content, const QString &filter,
+                                  const ReportSearchIndex &index) {
+  const QString q = filter.trimmed().toLower();
+  // A filter holding the separator could match across two cells: cell by cell instead.
+  if (q.isEmpty() || q.contains(QLatin1Char('\n')) || index.rows.size() != content.sheets.size())
+    return filterReportContent(content, filter);
+  ReportContent filtered;
+  filtered.stats = content.stats;
+  filtered.notice = content.notice;
+  filtered.lead = content.lead;
+  filtered.sheets.reserve(content.sheets.size());
+  for (std::size_t s = 0; s < content.sheets.size(); ++s) {
+    const ReportSheet &sheet = content.sheets[s];
+    const std::vector<QString> &texts = index.rows[s];
+    ReportSheet kept{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
+    for (std::size_t r = 0; r < sheet.rows.size() && r < texts.size(); ++r)
+      if (texts[r].contains(q)) kept.rows.push_back(sheet.rows[r]);
+    filtered.sheets.push_back(std::move(kept));
+  }
+  return filtered;
+}
+
 bool reportContentIsEmpty(const ReportContent &content) {
   if (content.notice) return true;
   return std::none_of(content.sheets.begin(), content.sheets.end(),

@@ -45,6 +45,15 @@ std::vector<Json> payModeOutletRows(const Json &data);
 // The content with each sheet's rows cut to those where one column's text, in lower case, holds
 // the trimmed, lower-cased filter; figures, notice and lead stay.
 ReportContent filterReportContent(const ReportContent &content, const QString &filter);
+// Each row's cell texts in lower case, made once for filtering the same content many times.
+struct ReportSearchIndex {
+  // sheet → row → the row's cells joined by '\n'
+  std::vector<std::vector<QString>> rows;
+};
+ReportSearchIndex reportSearchIndex(const ReportContent &content);
+// As above, matching on the index made from this same content.
+ReportContent filterReportContent(const ReportContent &content, const QString &filter,
+                                  const ReportSearchIndex &index);
 // True with a notice or when no sheet has a row.
 bool reportContentIsEmpty(const ReportContent &content);
 

@@ -1,0 +1,93 @@
+#pragma once
+// The page of one purchase order (statuses, supplier, payment summary and due, payments, lines)
+// and the sheet that records a payment against an order.
+
+#include "app_state/state_slice.h"
+#include "core/json.h"
+#include "features/purchasing/model/purchasing_model.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace kordal {
+
+class AppState;
+struct AuthSession;
+class ListPage;
+
+// The total less the paid amount; never below 0.
+double purchaseOrderDue(const PurchaseOrder &order);
+// The trimmed text as a whole decimal number: 0 when empty, NaN when it is not one ("1.2.3").
+double parsePaymentAmount(const QString &text);
+// {"amount", "paymentMethodId", "paymentDate", "reference", "notes"}: the amount as a JSON
+// number; an empty date is today; blank reference and notes are null.
+Json recordPaymentBody(const QString &notes, const QString &paymentDate,
+                       std::optional<qint64> paymentMethodId, const QString &reference,
+                       double amount);
+
+namespace RecordPaymentSheet {
+// Records one payment against the order; true when one was recorded. A key made when the sheet
+// opens goes with every attempt, so a resent or retried payment lands once. onLateSuccess runs
+// when a payment still running as the sheet was dismissed succeeds.
+QCoro::Task<bool> open(QWidget *context, PurchaseOrder order, AppState &state,
+                       std::function<void()> onLateSuccess = {});
+} // namespace RecordPaymentSheet
+
+class PurchaseOrderDetailScreen : public QWidget {
+  Q_OBJECT
+public:
+  PurchaseOrderDetailScreen(AppState &state, qint64 orderId, QWidget *parent = nullptr);
+  ~PurchaseOrderDetailScreen() override;
+
+  qint64 orderId() const { return _orderId; }
+  const std::optional<PurchaseOrder> &order() const { return _order; }
+  const std::vector<PurchaseOrderItem> &items() const { return _items; }
+  const std::vector<PurchaseOrderPayment> &payments() const { return _payments; }
+  bool loading() const { return _loading; }
+  const std::optional<QString> &error() const { return _error; }
+  ListPage *frame() const { return _frame; }
+
+  QCoro::Task<> _load();
+  QCoro::Task<> _edit();
+  QCoro::Task<> _pay();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
+
+  void _update();
+  QWidget *_buildHeader();
+  QWidget *_buildBody();
+  QWidget *_supplierPanel();
+  QWidget *_summaryPanel();
+  QWidget *_historyPanel();
+  QWidget *_linesPanel();
+  bool _may(const char *permission) const;
+
+  AppState &_state;
+  qint64 _orderId;
+  std::optional<PurchaseOrder> _order;
+  std::vector<PurchaseOrderItem> _items;
+  std::vector<PurchaseOrderPayment> _payments;
+  QHash<qint64, Lookup> _stockItems;
+  QHash<qint64, Lookup> _suppliers;
+  QHash<qint64, Lookup> _methods;
+  bool _loading = true;
+  bool _started = false;
+  quint64 _loadGeneration = 0;
+  std::optional<QString> _error;
+  ListPage *_frame = nullptr;
+  std::unique_ptr<StateSlice<Watched>> _slice;
+};
+
+} // namespace kordal

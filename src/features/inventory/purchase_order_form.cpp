@@ -1,0 +1,578 @@
+#include "features/inventory/purchase_order_form.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/document_number.h"
+#include "core/iso_date.h"
+#include "core/number_format.h"
+#include "features/inventory/inventory_document.h"
+#include "features/inventory/inventory_forms.h"
+#include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchase_order_detail.h"
+#include "features/inventory/purchase_order_texts.h"
+#include "features/purchasing/purchasing_reads.h"
+#include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+constexpr const char *kOrders = "/api/tenant/purchase-orders";
+
+QLabel *plainLabel(const QString &text, const QString &key = {}) {
+  auto *label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  if (!key.isEmpty()) label->setObjectName(key);
+  return label;
+}
+
+QList<FormSelectOption> labelled(AppState &state, const QStringList &values,
+                                 OrderLabel (*labelOf)(const QString &)) {
+  QList<FormSelectOption> options;
+  for (const QString &value : values) {
+    const OrderLabel label = labelOf(value);
+    options << FormSelectOption{state.bilingual(label.en, label.bn), value};
+  }
+  return options;
+}
+
+// The body of a record, bare or under "data".
+Json recordOf(const Json &answer) {
+  const Json data = jsonAt(jsonMap(answer), "data");
+  return data.is_object() ? data : jsonMap(answer);
+}
+
+// Marks the requisition converted into the order; the failure's text, none on success.
+QCoro::Task<std::optional<QString>> convertRequisition(AppState &state, qint64 requisitionId,
+                                                       qint64 orderId) {
+  try {
+    Json body = Json::object();
+    body["status"] = "converted";
+    body["purchaseOrderId"] = orderId;
+    co_await state.sendMutation(QStringLiteral("/api/tenant/requisitions/") +
+                                    QString::number(requisitionId),
+                                std::move(body), QStringLiteral("PUT"));
+  } catch (...) {
+    co_return state.bilingual(PurchaseOrderText::notConverted) + QStringLiteral(" · ") +
+        errorText(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+} // namespace
+
+PurchaseOrderFormScreen::PurchaseOrderFormScreen(AppState &state, std::optional<qint64> orderId,
+                                                 std::optional<qint64> sourceRequisitionId,
+                                                 QWidget *parent)
+    : QWidget(parent), _state(state), _orderId(orderId),
+      _sourceRequisitionId(orderId ? std::nullopt : sourceRequisitionId) {
+  setObjectName(QStringLiteral("po-form-screen"));
+  _number = new QLineEdit(newPurchaseOrderNumber(), this);
+  _number->setObjectName(QStringLiteral("po-number"));
+  _paid = new QLineEdit(QStringLiteral("0"), this);
+  _notes = new QPlainTextEdit(this);
+  _notes->setObjectName(QStringLiteral("po-notes"));
+  _notes->setPlaceholderText(state.bilingual(PurchaseOrderText::optionalNotes));
+  const int lineHeight = _notes->fontMetrics().lineSpacing();
+  _notes->setMaximumHeight(lineHeight * 3 + 16);
+  _orderDate = isoDate();
+  _addLine();
+  _build();
+  connect(_number, &QLineEdit::textChanged, this, [this] { _repaint(); });
+  fireAndForget(_load(), QStringLiteral("Purchase order load"));
+}
+
+PurchaseOrderFormScreen::~PurchaseOrderFormScreen() = default;
+
+QString PurchaseOrderFormScreen::notes() const { return _notes->toPlainText(); }
+
+double PurchaseOrderFormScreen::grandTotal() const {
+  double total = 0;
+  for (const detail::PoLineFields &line : _lines)
+    if (line.quantity && line.unitPrice)
+      total +=
+          parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.unitPrice->text());
+  return total;
+}
+
+void PurchaseOrderFormScreen::_build() {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  _errorHolder = new QWidget;
+  auto *errorColumn = new QVBoxLayout(_errorHolder);
+  errorColumn->setContentsMargins(0, 0, 0, Spacing::lg);
+  _errorHolder->hide();
+  _noticeHolder = new QWidget;
+  auto *noticeColumn = new QVBoxLayout(_noticeHolder);
+  noticeColumn->setContentsMargins(0, 0, 0, Spacing::lg);
+  _noticeHolder->hide();
+  auto *linesHolder = new QWidget;
+  _linesColumn = new QVBoxLayout(linesHolder);
+  _linesColumn->setContentsMargins(0, 0, 0, 0);
+  _detailsHolder = new QWidget;
+  (new QVBoxLayout(_detailsHolder))->setContentsMargins(0, 0, 0, 0);
+  _statusHolder = new QWidget;
+  (new QVBoxLayout(_statusHolder))->setContentsMargins(0, 0, 0, 0);
+  auto *grid = new detail::FormGrid(linesHolder, {_detailsHolder, _statusHolder});
+  _fillSide();
+
+  auto *footerInfo = new QWidget;
+  auto *row = new QHBoxLayout(footerInfo);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(Spacing::sm);
+  _stickyLabel = plainLabel(_state.bilingual(PurchaseOrderText::grandTotal));
+  setInk(_stickyLabel, ColorRole::secondaryText);
+  row->addWidget(_stickyLabel);
+  _stickyTotal = plainLabel(QString(), QStringLiteral("po-sticky-total"));
+  setKitFont(_stickyTotal, 16, 700);
+  setInk(_stickyTotal, ColorRole::primary);
+  row->addWidget(_stickyTotal);
+
+  DocumentScaffold::Fields fields;
+  const bool editing = _orderId.has_value();
+  fields.title =
+      _state.bilingual(editing ? PurchaseOrderText::editOrder : PurchaseOrderText::newOrder);
+  fields.icon = KitIcon::inventory;
+  fields.listLabel = _state.bilingual(PurchaseOrderText::orders);
+  fields.subtitle = _number->text();
+  fields.currentLabel = editing ? _number->text() : _state.bilingual(PurchaseOrderText::create);
+  fields.loading = true;
+  QPointer<PurchaseOrderFormScreen> self(this);
+  fields.onSave = [self] {
+    if (self) fireAndForget(self->_save(), QStringLiteral("Purchase order save"));
+  };
+  fields.sections = {_errorHolder, _noticeHolder, grid};
+  fields.footerInfo = footerInfo;
+  _scaffold = detail::documentScaffold(_state, std::move(fields));
+  outer->addWidget(_scaffold);
+  _rebuildLines();
+}
+
+void PurchaseOrderFormScreen::_fillSide() {
+  // The edits belong to the page: take them out of the old panels before those go.
+  for (QWidget *edit : {static_cast<QWidget *>(_number), static_cast<QWidget *>(_paid),
+                        static_cast<QWidget *>(_notes)})
+    edit->setParent(this);
+  delete _detailsPanelShown;
+  delete _statusPanelShown;
+  _detailsPanelShown = _detailsPanel();
+  _detailsHolder->layout()->addWidget(_detailsPanelShown);
+  _statusPanelShown = _statusPanel();
+  _statusHolder->layout()->addWidget(_statusPanelShown);
+  for (QWidget *edit : {static_cast<QWidget *>(_number), static_cast<QWidget *>(_paid),
+                        static_cast<QWidget *>(_notes)})
+    edit->show();
+}
+
+QWidget *PurchaseOrderFormScreen::_detailsPanel() {
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+  column->addWidget(new FieldRow(_state.bilingual(PurchaseOrderText::orderNumber), _number));
+  QPointer<PurchaseOrderFormScreen> self(this);
+  QList<FormSelectOption> suppliers;
+  for (const Lookup &supplier : _suppliers)
+    suppliers << FormSelectOption{supplier.name, QString::number(supplier.id)};
+  column->addWidget(new InventoryDropdown(
+      QStringLiteral("po-supplier"),
+      _state.bilingual(PurchaseOrderText::supplier) + QStringLiteral(" *"),
+      _supplierId.isEmpty() ? std::nullopt : std::optional<QString>(_supplierId), suppliers,
+      [self](const QString &value) {
+        if (self) self->_setSupplier(value);
+      },
+      _state.bilingual(PurchaseOrderText::selectSupplier)));
+  if (_suppliers.empty()) {
+    auto *hint =
+        new KitLabel(_state.bilingual(PurchaseOrderText::createSupplierFirst), TextRole::body);
+    hint->setObjectName(QStringLiteral("po-no-suppliers"));
+    setKitFont(hint, 12, 400);
+    setInk(hint, ColorRole::warning);
+    column->addWidget(hint);
+  }
+  column->addWidget(new detail::DateField(_state.bilingual(PurchaseOrderText::orderDate),
+                                          _orderDate, [self](const QString &day) {
+                                            if (self) self->_orderDate = day;
+                                          }));
+  return new detail::Panel(_state.bilingual(PurchaseOrderText::orderDetails), content);
+}
+
+QWidget *PurchaseOrderFormScreen::_statusPanel() {
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::md);
+  QPointer<PurchaseOrderFormScreen> self(this);
+  column->addWidget(new InventoryDropdown(
+      QStringLiteral("po-status"), _state.bilingual(PurchaseOrderText::status), _status,
+      labelled(_state, purchaseOrderStatuses(), &purchaseOrderStatusLabel),
+      [self](const QString &value) {
+        if (self) self->_status = value;
+      }));
+  column->addWidget(new InventoryDropdown(
+      QStringLiteral("po-payment-status"), _state.bilingual(PurchaseOrderText::paymentStatus),
+      _paymentStatus, labelled(_state, purchasePaymentStatuses(), &purchasePaymentStatusLabel),
+      [self](const QString &value) {
+        if (self) self->_paymentStatus = value;
+      }));
+  column->addWidget(detail::numberField(QStringLiteral("po-paid"), _paid,
+                                        _state.bilingual(PurchaseOrderText::paidAmount),
+                                        QStringLiteral("৳ ")));
+  QList<FormSelectOption> methods{
+      {_state.bilingual(PurchaseOrderText::none), QStringLiteral("none")}};
+  QString shownMethod = QStringLiteral("none");
+  for (const Lookup &method : _methods) {
+    const QString id = QString::number(method.id);
+    methods << FormSelectOption{method.name.isEmpty() ? u'#' + id : method.name, id};
+    if (id == _paymentMethodId) shownMethod = id;
+  }
+  column->addWidget(new InventoryDropdown(
+      QStringLiteral("po-method"), _state.bilingual(PurchaseOrderText::paymentMethod), shownMethod,
+      methods, [self](const QString &value) {
+        if (self) self->_paymentMethodId = value.isEmpty() ? QStringLiteral("none") : value;
+      }));
+  column->addWidget(new FieldRow(_state.bilingual(PurchaseOrderText::notes), _notes));
+  return new detail::Panel(_state.bilingual(PurchaseOrderText::statusAndPayment), content);
+}
+
+void PurchaseOrderFormScreen::_setSupplier(const QString &id) { _supplierId = id; }
+
+void PurchaseOrderFormScreen::_addLine(std::optional<qint64> id, const QString &inventoryItemId,
+                                       const QString &quantity, const QString &unitPrice) {
+  detail::PoLineFields line;
+  line.id = id;
+  line.inventoryItemId = inventoryItemId;
+  line.quantity = new QLineEdit(quantity, this);
+  line.unitPrice = new QLineEdit(unitPrice, this);
+  line.quantity->hide();
+  line.unitPrice->hide();
+  connect(line.quantity, &QLineEdit::textChanged, this, [this] { _repaint(); });
+  connect(line.unitPrice, &QLineEdit::textChanged, this, [this] { _repaint(); });
+  _lines.push_back(line);
+}
+
+void PurchaseOrderFormScreen::_releaseLines() {
+  for (detail::PoLineFields &line : _lines) {
+    delete line.quantity;
+    delete line.unitPrice;
+  }
+  _lines.clear();
+}
+
+void PurchaseOrderFormScreen::_removeLine(int index) {
+  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
+  detail::PoLineFields &line = _lines[static_cast<size_t>(index)];
+  if (line.quantity) line.quantity->deleteLater();
+  if (line.unitPrice) line.unitPrice->deleteLater();
+  _lines.erase(_lines.begin() + index);
+  if (_lines.empty()) _addLine();
+  _scheduleRebuild();
+}
+
+void PurchaseOrderFormScreen::_pickItem(int index, const QString &itemId) {
+  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
+  detail::PoLineFields &line = _lines[static_cast<size_t>(index)];
+  line.inventoryItemId = itemId;
+  // Only the untouched "0" takes the item's cost.
+  if (const Lookup *item = detail::selectedLookup(_items, itemId))
+    if (line.unitPrice && line.unitPrice->text() == u"0")
+      line.unitPrice->setText(formatFieldNumber(item->unitCost));
+  _scheduleRebuild();
+}
+
+void PurchaseOrderFormScreen::_scheduleRebuild() {
+  if (_rebuildPending) return;
+  _rebuildPending = true;
+  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _rebuildPending = false;
+        _rebuildLines();
+      },
+      Qt::QueuedConnection);
+}
+
+void PurchaseOrderFormScreen::_rebuildLines() {
+  // The edits belong to the page: take them out of the old editors before those go.
+  for (detail::PoLineFields &line : _lines) {
+    if (line.quantity) line.quantity->setParent(this);
+    if (line.unitPrice) line.unitPrice->setParent(this);
+  }
+  delete _linesPanel;
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  QPointer<PurchaseOrderFormScreen> self(this);
+  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
+    const detail::PoLineFields &line = _lines[static_cast<size_t>(i)];
+    line.quantity->show();
+    line.unitPrice->show();
+    column->addWidget(new detail::PoLineEditor(
+        _state, i, line, _items,
+        [self, i](const QString &value) {
+          if (self) self->_pickItem(i, value);
+        },
+        [self, i] {
+          if (self) self->_removeLine(i);
+        }));
+  }
+  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                              _state.bilingual(PurchaseOrderText::addItem));
+  add->setObjectName(QStringLiteral("po-add-line"));
+  setButtonKind(add, ButtonKind::outlined);
+  connect(add, &QPushButton::clicked, content, [self] {
+    if (!self) return;
+    self->_addLine();
+    self->_scheduleRebuild();
+  });
+  column->addWidget(add, 0, Qt::AlignLeft);
+  column->addSpacing(Spacing::md);
+  column->addWidget(new Divider(Qt::Horizontal));
+  column->addSpacing(Spacing::md);
+  auto *row = new QHBoxLayout;
+  QLabel *label = plainLabel(_state.bilingual(PurchaseOrderText::grandTotal));
+  setKitFont(label, 16, 700);
+  row->addWidget(label);
+  row->addStretch(1);
+  _grandTotal = plainLabel(QString(), QStringLiteral("po-grand-total"));
+  setKitFont(_grandTotal, 16, 700);
+  setInk(_grandTotal, ColorRole::primary);
+  row->addWidget(_grandTotal);
+  column->addLayout(row);
+  _linesPanel = new detail::Panel(_state.bilingual(PurchaseOrderText::lineItems), content);
+  _linesColumn->addWidget(_linesPanel);
+  _repaint();
+}
+
+void PurchaseOrderFormScreen::_repaint() {
+  const QString total = formatMoney(grandTotal());
+  if (_grandTotal) _grandTotal->setText(total);
+  if (_stickyTotal) _stickyTotal->setText(total);
+  if (_stickyLabel) _stickyLabel->setVisible(isAtLeast(this, WindowSize::medium));
+  if (!_scaffold) return;
+  const QString number = _number->text();
+  _scaffold->setHeading(number, _orderId ? number : _state.bilingual(PurchaseOrderText::create));
+  _scaffold->setBlockedReason(blockedReason());
+}
+
+std::optional<QString> PurchaseOrderFormScreen::blockedReason() const {
+  const QString collection = QString::fromLatin1(kOrders);
+  const auto write = _orderId ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
+                                                     collection + u'/' + QString::number(*_orderId),
+                                                     QStringLiteral("purchase-orders.edit"))
+                              : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
+                                                     QStringLiteral("purchase-orders.create"));
+  if (write) return write;
+  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
+  return std::nullopt;
+}
+
+void PurchaseOrderFormScreen::_setSaving(bool saving) {
+  _saving = saving;
+  _scaffold->setSaving(saving);
+}
+
+void PurchaseOrderFormScreen::_showError(const QString &text) {
+  _error = text;
+  auto *panel = new DataError(_state, text, {}, _errorHolder);
+  panel->setObjectName(QStringLiteral("po-load-error"));
+  _errorHolder->layout()->addWidget(panel);
+  _errorHolder->show();
+}
+
+void PurchaseOrderFormScreen::_showNotice() {
+  if (!_sourceNumber) return;
+  auto *notice = new detail::Notice(_state.bilingual(PurchaseOrderText::prefilledFrom) + u' ' +
+                                        *_sourceNumber + QStringLiteral(" — ") +
+                                        _state.bilingual(PurchaseOrderText::markedOnSave),
+                                    _noticeHolder);
+  _noticeHolder->layout()->addWidget(notice);
+  _noticeHolder->show();
+}
+
+QCoro::Task<> PurchaseOrderFormScreen::_load() {
+  QPointer<PurchaseOrderFormScreen> self(this);
+  AppState &state = _state;
+  QString failure;
+  try {
+    const Json suppliers =
+        co_await purchasingRows(state, QStringLiteral("/api/tenant/suppliers"), true);
+    if (!self) co_return;
+    _suppliers.clear();
+    for (const Json &row : suppliers) _suppliers.push_back(Lookup::fromJson(row));
+    const Json items =
+        co_await purchasingRows(state, QStringLiteral("/api/tenant/inventory-items"), true);
+    if (!self) co_return;
+    _items.clear();
+    for (const Json &row : items) _items.push_back(Lookup::fromJson(row));
+    const Json methods =
+        co_await purchasingRows(state, QStringLiteral("/api/tenant/payment-methods"), true);
+    if (!self) co_return;
+    _methods.clear();
+    for (const Json &row : methods) _methods.push_back(Lookup::fromJson(row));
+    if (_orderId)
+      co_await _loadOrder();
+    else if (_sourceRequisitionId)
+      co_await _prefillFromRequisition();
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!failure.isNull()) {
+    _showError(failure);
+    // Saving would overwrite the order with what the page could not read.
+    if (_orderId) _loadIncomplete = true;
+  }
+  _showNotice();
+  _loading = false;
+  _fillSide();
+  _scaffold->setLoading(false);
+  _rebuildLines();
+}
+
+QCoro::Task<> PurchaseOrderFormScreen::_loadOrder() {
+  QPointer<PurchaseOrderFormScreen> self(this);
+  AppState &state = _state;
+  const qint64 id = *_orderId;
+  const QString idText = QString::number(id);
+  const Json answer = co_await state.cachedRead(QStringLiteral("purchase-order-") + idText,
+                                                QString::fromLatin1(kOrders) + u'/' + idText);
+  if (!self) co_return;
+  const Json record = recordOf(answer);
+  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
+  if (answer.is_null() || record.empty()) _loadIncomplete = true;
+  bool linesFailed = false;
+  Json rows;
+  try {
+    rows = co_await purchasingRows(state, QStringLiteral("/api/tenant/purchase-order-items"));
+  } catch (...) {
+    linesFailed = true;
+  }
+  if (!self) co_return;
+  if (linesFailed) _loadIncomplete = true;
+  const PurchaseOrder order = PurchaseOrder::fromJson(record);
+  _number->setText(order.orderNumber.isEmpty() ? newPurchaseOrderNumber() : order.orderNumber);
+  _paid->setText(formatFieldNumber(order.paidAmount));
+  _notes->setPlainText(order.notes.value_or(QString()));
+  _supplierId = order.supplierId ? QString::number(*order.supplierId) : QString();
+  _paymentMethodId =
+      order.paymentMethodId ? QString::number(*order.paymentMethodId) : QStringLiteral("none");
+  _orderDate = order.orderDate.isEmpty() ? isoDate() : order.orderDate;
+  _status = order.status;
+  _paymentStatus = order.paymentStatus;
+  std::vector<PurchaseOrderItem> kept;
+  for (const Json &row : rows) {
+    PurchaseOrderItem item = PurchaseOrderItem::fromJson(row);
+    if (item.purchaseOrderId == id) kept.push_back(item);
+  }
+  QList<qint64> existing;
+  for (const PurchaseOrderItem &item : kept) existing << item.id;
+  _memo->existingIds = existing;
+  if (kept.empty()) co_return;
+  _releaseLines();
+  for (const PurchaseOrderItem &item : kept)
+    _addLine(item.id, QString::number(item.inventoryItemId), formatFieldNumber(item.quantity),
+             formatFieldNumber(item.unitPrice));
+}
+
+QCoro::Task<> PurchaseOrderFormScreen::_prefillFromRequisition() {
+  QPointer<PurchaseOrderFormScreen> self(this);
+  AppState &state = _state;
+  const qint64 id = *_sourceRequisitionId;
+  const QString idText = QString::number(id);
+  const Json answer =
+      co_await state.cachedRead(QStringLiteral("requisition-") + idText,
+                                QStringLiteral("/api/tenant/requisitions/") + idText);
+  if (!self) co_return;
+  const Json rows =
+      co_await purchasingRows(state, QStringLiteral("/api/tenant/requisition-items"), true);
+  if (!self) co_return;
+  const Requisition requisition = Requisition::fromJson(recordOf(answer));
+  std::vector<RequisitionItem> kept;
+  for (const Json &row : rows) {
+    RequisitionItem item = RequisitionItem::fromJson(row);
+    if (item.requisitionId == id) kept.push_back(item);
+  }
+  _sourceNumber =
+      requisition.requisitionNumber.isEmpty() ? u'#' + idText : requisition.requisitionNumber;
+  // In English whatever the language.
+  if (_notes->toPlainText().isEmpty())
+    _notes->setPlainText(QStringLiteral("Requisition ") + *_sourceNumber);
+  if (kept.empty()) co_return;
+  QHash<qint64, double> costs;
+  for (const Lookup &item : _items) costs.insert(item.id, item.unitCost);
+  _releaseLines();
+  for (const RequisitionItem &item : kept)
+    _addLine(std::nullopt, QString::number(item.inventoryItemId), formatFieldNumber(item.quantity),
+             formatFieldNumber(costs.value(item.inventoryItemId, 0.0)));
+}
+
+QCoro::Task<> PurchaseOrderFormScreen::_save() {
+  if (_saving || _loading || blockedReason()) co_return;
+  if (_supplierId.isEmpty()) {
+    showSnack(this, _state.bilingual(PurchaseOrderText::supplier) + u' ' +
+                        _state.bilingual(PurchaseOrderText::isRequired));
+    co_return;
+  }
+  QPointer<PurchaseOrderFormScreen> self(this);
+  AppState &state = _state;
+  DocumentSaveRequest request;
+  request.kind = &purchaseOrderDocument();
+  request.documentId = _orderId;
+  request.numberText = _number->text();
+  request.header = buildPurchaseOrderPayload(request.numberText, _supplierId, _paymentMethodId,
+                                             _orderDate, grandTotal(), _paid->text(), _status,
+                                             _paymentStatus, _notes->toPlainText());
+  QList<int> keptIndex;
+  QList<PurchaseOrderLine> lines;
+  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
+    const detail::PoLineFields &line = _lines[static_cast<size_t>(i)];
+    const QString quantity = line.quantity ? line.quantity->text() : QString();
+    const QString price = line.unitPrice ? line.unitPrice->text() : QString();
+    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
+    keptIndex << i;
+    request.lineIds << line.id;
+    lines << PurchaseOrderLine{line.id, line.inventoryItemId, quantity, price};
+  }
+  request.lineBody = [lines](qint64 headerId, int index) {
+    return buildPurchaseOrderLinePayload(headerId, lines[index]);
+  };
+  AppState *statePtr = &state;
+  if (!_orderId) {
+    if (const auto requisitionId = _sourceRequisitionId)
+      request.afterLines = [statePtr, requisitionId](qint64 orderId) {
+        return convertRequisition(*statePtr, *requisitionId, orderId);
+      };
+    request.replacement = [statePtr](qint64 orderId) -> QWidget * {
+      return new PurchaseOrderDetailScreen(*statePtr, orderId);
+    };
+  }
+  std::function<void(bool)> setSaving = [self](bool saving) {
+    if (self) self->_setSaving(saving);
+  };
+  const DocumentSaveOutcome outcome =
+      co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
+  if (!self || outcome.saved) co_return;
+  // Lines the failed attempt created keep their ids, so the retry updates them.
+  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
+    const int i = keptIndex[k];
+    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
+  }
+}
+
+} // namespace kordal

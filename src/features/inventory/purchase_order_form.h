@@ -1,0 +1,115 @@
+#pragma once
+// The purchase order form page: a new order, an existing one by its id, or a new one prefilled
+// from an approved requisition, which is marked converted once the order is saved.
+
+#include "features/inventory/purchasing_form_kit.h"
+#include "features/purchasing/model/purchasing_model.h"
+#include "features/purchasing/purchasing_forms.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace kordal {
+
+class AppState;
+class DocumentScaffold;
+class FormSelect;
+
+class PurchaseOrderFormScreen : public QWidget {
+  Q_OBJECT
+public:
+  // At most one of the ids: the order to edit, or the requisition a new order is made from.
+  PurchaseOrderFormScreen(AppState &state, std::optional<qint64> orderId = std::nullopt,
+                          std::optional<qint64> sourceRequisitionId = std::nullopt,
+                          QWidget *parent = nullptr);
+  ~PurchaseOrderFormScreen() override;
+
+  bool loading() const { return _loading; }
+  bool saving() const { return _saving; }
+  const std::optional<QString> &error() const { return _error; }
+  const std::optional<QString> &sourceRequisitionNumber() const { return _sourceNumber; }
+  // Why Save is off: the write check, else an incomplete load; none when it may save.
+  std::optional<QString> blockedReason() const;
+  DocumentScaffold *scaffold() const { return _scaffold; }
+  const std::vector<detail::PoLineFields> &lines() const { return _lines; }
+  QString supplierId() const { return _supplierId; }
+  QString paymentMethodId() const { return _paymentMethodId; }
+  QString orderDate() const { return _orderDate; }
+  QString status() const { return _status; }
+  QString paymentStatus() const { return _paymentStatus; }
+  QString notes() const;
+  const DocumentSaveState &saveState() const { return *_memo; }
+  // The sum of every line's quantity × unit price, unrounded, complete or not.
+  double grandTotal() const;
+
+  void _addLine(std::optional<qint64> id = std::nullopt, const QString &inventoryItemId = {},
+                const QString &quantity = QStringLiteral("1"),
+                const QString &unitPrice = QStringLiteral("0"));
+  void _removeLine(int index);
+  void _pickItem(int index, const QString &itemId);
+  void _setSupplier(const QString &id);
+  QCoro::Task<> _load();
+  QCoro::Task<> _save();
+
+private:
+  void _build();
+  void _fillSide();
+  QWidget *_detailsPanel();
+  QWidget *_statusPanel();
+  void _rebuildLines();
+  void _scheduleRebuild();
+  void _repaint();
+  void _releaseLines();
+  void _setSaving(bool saving);
+  void _showError(const QString &text);
+  void _showNotice();
+  QCoro::Task<> _loadOrder();
+  QCoro::Task<> _prefillFromRequisition();
+
+  AppState &_state;
+  std::optional<qint64> _orderId;
+  std::optional<qint64> _sourceRequisitionId;
+  QLineEdit *_number = nullptr;
+  QLineEdit *_paid = nullptr;
+  QPlainTextEdit *_notes = nullptr;
+  QString _supplierId;
+  QString _paymentMethodId = QStringLiteral("none");
+  QString _orderDate;
+  QString _status = QStringLiteral("pending");
+  QString _paymentStatus = QStringLiteral("unpaid");
+  std::vector<detail::PoLineFields> _lines;
+  std::vector<Lookup> _suppliers;
+  std::vector<Lookup> _items;
+  std::vector<Lookup> _methods;
+  bool _loading = true;
+  bool _saving = false;
+  bool _loadIncomplete = false;
+  std::optional<QString> _error;
+  std::optional<QString> _sourceNumber;
+  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
+  DocumentScaffold *_scaffold = nullptr;
+  QWidget *_errorHolder = nullptr;
+  QWidget *_noticeHolder = nullptr;
+  QVBoxLayout *_linesColumn = nullptr;
+  QWidget *_linesPanel = nullptr;
+  QWidget *_detailsHolder = nullptr;
+  QWidget *_statusHolder = nullptr;
+  QPointer<QWidget> _detailsPanelShown;
+  QPointer<QWidget> _statusPanelShown;
+  QPointer<QLabel> _grandTotal;
+  QLabel *_stickyTotal = nullptr;
+  QLabel *_stickyLabel = nullptr;
+  bool _rebuildPending = false;
+};
+
+} // namespace kordal

@@ -1,0 +1,337 @@
+#include "features/inventory/purchasing_form_kit.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/iso_date.h"
+#include "core/json.h"
+#include "core/number_format.h"
+#include "features/inventory/inventory_forms.h"
+#include "features/inventory/purchase_order_texts.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_pickers.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kordal::detail {
+
+namespace {
+
+class LineBox : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+  }
+};
+
+KitLabel *mutedLabel(const QString &text, QWidget *parent, bool semiBold) {
+  auto *label = new KitLabel(text, TextRole::body, parent);
+  setKitFont(label, 13, semiBold ? 600 : 400);
+  setInk(label, ColorRole::secondaryText);
+  return label;
+}
+
+QWidget *removeButton(AppState &state, const QString &key, std::function<void()> onRemove) {
+  return rowActionButton(kitIcon(KitIcon::bin, ColorRole::error), key,
+                         state.bilingual(PurchaseOrderText::deleteLabel), std::move(onRemove),
+                         themeColor(ColorRole::error));
+}
+
+} // namespace
+
+const Lookup *selectedLookup(const std::vector<Lookup> &items, const QString &inventoryItemId) {
+  for (const Lookup &item : items)
+    if (QString::number(item.id) == inventoryItemId) return &item;
+  return nullptr;
+}
+
+QString quantityLabel(AppState &state, const Lookup *selected) {
+  QString label = state.bilingual(PurchaseOrderText::quantity);
+  if (selected) label += QStringLiteral(" (") + selected->unit + u')';
+  return label;
+}
+
+QString stockText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+    return QString::number(value, 'f', 1);
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QList<FormSelectOption> lookupOptions(const std::vector<Lookup> &items) {
+  QList<FormSelectOption> options;
+  for (const Lookup &item : items) {
+    QString label = item.name;
+    if (item.sku && !item.sku->isEmpty()) label += QStringLiteral(" (") + *item.sku + u')';
+    options << FormSelectOption{label, QString::number(item.id)};
+  }
+  return options;
+}
+
+QWidget *itemPicker(AppState &state, const QString &key, const std::vector<Lookup> &items,
+                    const QString &value, std::function<void(const QString &)> onChanged) {
+  return new InventoryDropdown(
+      key, state.bilingual(PurchaseOrderText::item), value, lookupOptions(items),
+      [onChanged = std::move(onChanged)](const QString &chosen) {
+        if (onChanged) onChanged(chosen);
+      },
+      state.bilingual(PurchaseOrderText::selectItem));
+}
+
+QWidget *numberField(const QString &key, QLineEdit *edit, const QString &label,
+                     const std::optional<QString> &prefix) {
+  return new InventoryNumberField(key, edit, label, prefix);
+}
+
+DateFieldRange dateFieldRange(const QString &value) {
+  QDate shown = Clock::now().date();
+  if (const auto parsed = parseIsoDateTime(value)) shown = parsed->date();
+  return {QDate(shown.year() - 3, 1, 1), shown, QDate(shown.year() + 2, 12, 31)};
+}
+
+DateField::DateField(const QString &label, const QString &value,
+                     std::function<void(const QString &)> onChanged, QWidget *parent)
+    : QWidget(parent), _value(value), _onChanged(std::move(onChanged)) {
+  QPointer<DateField> self(this);
+  _button = new PickerButton(
+      kitIcon(KitIcon::dateRange, ColorRole::secondaryText), formatDocumentDate(value),
+      QStringLiteral("-"),
+      [self] {
+        if (self) fireAndForget(self->pick(), QStringLiteral("Purchasing date"));
+      },
+      QString());
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new FieldRow(label, _button));
+}
+
+QCoro::Task<> DateField::pick() {
+  QPointer<DateField> self(this);
+  const DateFieldRange range = dateFieldRange(_value);
+  const std::optional<QDate> picked =
+      co_await showDayPicker(this, range.first, range.initial, range.last);
+  if (!self || !picked) co_return;
+  const QString text = isoDate(QDateTime(*picked, QTime(0, 0)));
+  _value = text;
+  _button->setValue(formatDocumentDate(text));
+  if (_onChanged) _onChanged(text);
+}
+
+Notice::Notice(const QString &text, QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("purchasing-notice"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 10, 12, 10);
+  auto *label = new KitLabel(text, TextRole::body, this);
+  setKitFont(label, 13, 400);
+  column->addWidget(label);
+}
+
+void Notice::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor fill = toneColor(StatusTone::success);
+  QColor border = fill;
+  fill.setAlphaF(0.07);
+  border.setAlphaF(0.30);
+  painter.setPen(QPen(border, 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+DocumentScaffold *documentScaffold(AppState &state, DocumentScaffold::Fields fields) {
+  fields.blockedKey = QStringLiteral("document-blocked");
+  fields.saveKey = QStringLiteral("document-save");
+  fields.savingText = PurchaseOrderText::saving;
+  fields.skeletonHeights = {120, 260};
+  return new DocumentScaffold(state, std::move(fields));
+}
+
+void LineEditorBase::start() {
+  _outer = new QVBoxLayout(this);
+  _outer->setContentsMargins(0, 0, 0, 10);
+  _outer->setSpacing(0);
+  // The row's fields must not hold the editor above the width that would narrow it.
+  _outer->setSizeConstraint(QLayout::SetNoConstraint);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  _wide = width() >= wideWidth;
+  layOut(_wide);
+  _showBody();
+  _laid = true;
+}
+
+void LineEditorBase::_showBody() {
+  for (QWidget *piece : _body->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) piece->show();
+  _body->show();
+}
+
+void LineEditorBase::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  const bool wide = event->size().width() >= wideWidth;
+  if (_laid && wide == _wide) return;
+  _wide = wide;
+  // The pieces move to the new body before the old one goes.
+  QWidget *old = _body;
+  _body = nullptr;
+  layOut(wide);
+  _showBody();
+  delete old;
+}
+
+PoLineEditor::PoLineEditor(AppState &state, int index, const PoLineFields &line,
+                           const std::vector<Lookup> &items,
+                           std::function<void(const QString &)> onItemChosen,
+                           std::function<void()> onRemove, QWidget *parent)
+    : LineEditorBase(parent), _state(state), _index(index), _line(line) {
+  const QString n = QString::number(index);
+  const Lookup *selected = selectedLookup(items, line.inventoryItemId);
+  _picker = itemPicker(state, QStringLiteral("po-item-") + n, items, line.inventoryItemId,
+                       std::move(onItemChosen));
+  _picker->setParent(this);
+  _quantity =
+      numberField(QStringLiteral("po-qty-") + n, line.quantity, quantityLabel(state, selected));
+  _quantity->setParent(this);
+  _price = numberField(QStringLiteral("po-price-") + n, line.unitPrice,
+                       state.bilingual(PurchaseOrderText::unitPrice), QStringLiteral("৳ "));
+  _price->setParent(this);
+  _total = new QLabel(this);
+  _total->setObjectName(QStringLiteral("po-line-total-") + n);
+  _total->setTextFormat(Qt::PlainText);
+  _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setKitFont(_total, TextSize::bodyMedium, 700);
+  _remove = removeButton(state, QStringLiteral("po-remove-") + n, std::move(onRemove));
+  _remove->setParent(this);
+  QPointer<PoLineEditor> self(this);
+  for (QLineEdit *edit : {line.quantity.data(), line.unitPrice.data()})
+    if (edit)
+      connect(edit, &QLineEdit::textChanged, this, [self] {
+        if (self) self->_updateTotal();
+      });
+  _updateTotal();
+  start();
+}
+
+void PoLineEditor::_updateTotal() {
+  const double quantity = _line.quantity ? parseLeadingDouble(_line.quantity->text()) : 0;
+  const double price = _line.unitPrice ? parseLeadingDouble(_line.unitPrice->text()) : 0;
+  const QString text = formatMoney(quantity * price);
+  _total->setToolTip(text);
+  _total->setText(text);
+}
+
+void PoLineEditor::layOut(bool wide) {
+  _body = wide ? new QWidget(this) : new LineBox(this);
+  _outer->addWidget(_body);
+  if (wide) {
+    auto *row = new QHBoxLayout(_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(_picker, 4, Qt::AlignTop);
+    row->addWidget(_quantity, 2, Qt::AlignTop);
+    row->addWidget(_price, 2, Qt::AlignTop);
+    auto *totalSlot = new QWidget(_body);
+    auto *slot = new QVBoxLayout(totalSlot);
+    slot->setContentsMargins(0, 16, 0, 0);
+    slot->addWidget(_total);
+    slot->addStretch(1);
+    row->addWidget(totalSlot, 2, Qt::AlignTop);
+    row->addWidget(_remove, 0, Qt::AlignTop);
+    return;
+  }
+  auto *column = new QVBoxLayout(_body);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(0);
+  auto *head = new QHBoxLayout;
+  auto *title = mutedLabel(
+      _state.bilingual(PurchaseOrderText::item) + u' ' + QString::number(_index + 1), _body, true);
+  title->setObjectName(QStringLiteral("po-line-head-") + QString::number(_index));
+  head->addWidget(title, 1);
+  head->addWidget(_remove);
+  column->addLayout(head);
+  column->addWidget(_picker);
+  column->addSpacing(10);
+  auto *fields = new QHBoxLayout;
+  fields->setSpacing(10);
+  fields->addWidget(_quantity, 1, Qt::AlignTop);
+  fields->addWidget(_price, 1, Qt::AlignTop);
+  column->addLayout(fields);
+  column->addSpacing(8);
+  auto *totalRow = new QHBoxLayout;
+  totalRow->addWidget(mutedLabel(_state.bilingual(PurchaseOrderText::total), _body, false), 1);
+  totalRow->addWidget(_total);
+  column->addLayout(totalRow);
+}
+
+ReqLineEditor::ReqLineEditor(AppState &state, int index, const ReqLineFields &line,
+                             const std::vector<Lookup> &items,
+                             std::function<void(const QString &)> onItemChosen,
+                             std::function<void()> onRemove, QWidget *parent)
+    : LineEditorBase(parent), _state(state), _index(index) {
+  const QString n = QString::number(index);
+  if (const Lookup *selected = selectedLookup(items, line.inventoryItemId)) _selected = *selected;
+  _picker = itemPicker(state, QStringLiteral("req-item-") + n, items, line.inventoryItemId,
+                       std::move(onItemChosen));
+  _picker->setParent(this);
+  _quantity = numberField(QStringLiteral("req-qty-") + n, line.quantity,
+                          quantityLabel(state, _selected ? &*_selected : nullptr));
+  _quantity->setParent(this);
+  if (line.notes) {
+    line.notes->setObjectName(QStringLiteral("req-line-notes-") + n);
+    line.notes->setPlaceholderText(state.bilingual(PurchaseOrderText::lineNoteHint));
+    _note = new FieldRow(state.bilingual(PurchaseOrderText::notes), line.notes, false);
+    _note->setParent(this);
+  }
+  _remove = removeButton(state, QStringLiteral("req-remove-") + n, std::move(onRemove));
+  _remove->setParent(this);
+  start();
+}
+
+void ReqLineEditor::layOut(bool wide) {
+  _body = wide ? new QWidget(this) : new LineBox(this);
+  _outer->addWidget(_body);
+  if (wide) {
+    auto *row = new QHBoxLayout(_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(_picker, 4, Qt::AlignTop);
+    row->addWidget(_quantity, 2, Qt::AlignTop);
+    if (_note) row->addWidget(_note, 3, Qt::AlignTop);
+    row->addWidget(_remove, 0, Qt::AlignTop);
+    return;
+  }
+  auto *column = new QVBoxLayout(_body);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(0);
+  auto *head = new QHBoxLayout;
+  QString text = _state.bilingual(PurchaseOrderText::item) + u' ' + QString::number(_index + 1);
+  if (_selected)
+    text += QStringLiteral(" · ") + _state.bilingual(PurchaseOrderText::inStock) +
+            QStringLiteral(": ") + stockText(_selected->currentStock) + u' ' + _selected->unit;
+  auto *title = mutedLabel(text, _body, true);
+  title->setObjectName(QStringLiteral("req-line-head-") + QString::number(_index));
+  head->addWidget(title, 1);
+  head->addWidget(_remove);
+  column->addLayout(head);
+  column->addWidget(_picker);
+  column->addSpacing(10);
+  column->addWidget(_quantity);
+  column->addSpacing(10);
+  if (_note) column->addWidget(_note);
+}
+
+} // namespace kordal::detail

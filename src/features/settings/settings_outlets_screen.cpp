@@ -1,0 +1,390 @@
+#include "features/settings/settings_outlets_screen.h"
+
+#include "core/async.h"
+#include "features/settings/model/settings_kitchens_model.h"
+#include "features/settings/settings_form_kit.h"
+#include "features/settings/settings_guard.h"
+#include "features/settings/settings_kitchens_texts.h"
+#include "ui/ui_clear_layout.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kordal {
+
+namespace {
+
+const QString kOutletsPermission = QStringLiteral("settings.edit");
+
+QLabel *outletsCaption(const QString &text, const QString &key = {}) {
+  auto *label = new QLabel(text);
+  label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  setTextRole(label, TextRole::caption);
+  setInk(label, ColorRole::secondaryText);
+  return label;
+}
+
+KitLabel *outletsName(const QString &text, bool active) {
+  auto *label = new KitLabel(text, TextRole::body);
+  setKitFont(label, TextSize::bodyMedium, 700);
+  setInk(label, active ? ColorRole::onSurface : ColorRole::secondaryText);
+  return label;
+}
+
+QWidget *outletsStack(const QList<QWidget *> &children, int spacing = Spacing::md) {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  for (QWidget *child : children) column->addWidget(child);
+  return box;
+}
+
+// An outlined box around one outlet's or station's row.
+class OutletsBox : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
+    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+    painter.drawPath(path);
+  }
+};
+
+QString outletOwnerText(const std::optional<qint64> &owner) {
+  return owner ? QString::number(*owner) : QString();
+}
+
+} // namespace
+
+OutletsScreen::OutletsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+  using namespace OutletsText;
+  setObjectName(QStringLiteral("settings-outlets"));
+  QPointer<OutletsScreen> self(this);
+  SettingsScaffold::Fields fields;
+  fields.appState = &state;
+  fields.icon = KitIcon::storefront;
+  fields.title = state.bilingual(outlets);
+  fields.subtitle = state.bilingual(subtitle);
+  fields.onRetry = [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Outlets load"));
+  };
+  fields.onSave = [self] {
+    if (self) fireAndForget(self->_save(), QStringLiteral("Outlets save"));
+  };
+  _frame = new SettingsScaffold(std::move(fields));
+  _skeleton = settingsFormSkeleton(3);
+
+  _enabled = new SwitchRow(
+      state.bilingual(multiOutlet), state.bilingual(multiOutletLine), false,
+      [this](bool on) {
+        _settings.enabled = on;
+        _update();
+      },
+      QStringLiteral("outlets-enabled"));
+  _offHint = outletsCaption(state.bilingual(offHint), QStringLiteral("outlets-off-hint"));
+  auto *foodCourtCard = new SettingsCard(state.bilingual(foodCourt), state.bilingual(foodCourtLine),
+                                         KitIcon::storefront, {_enabled, _offHint});
+
+  _basis = new FormSelect(
+      _settings.basis, std::nullopt,
+      {{state.bilingual(proportional), QStringLiteral("proportional")},
+       {state.bilingual(itemValue), QStringLiteral("item_value")}},
+      [this](const QString &value) {
+        _settings.basis = normalizeBasis(Json(value.toStdString()));
+        _update();
+      },
+      QStringLiteral("outlet-basis"));
+  auto *splitCardWidget =
+      new SettingsCard(state.bilingual(splitCard), state.bilingual(splitCardLine), KitIcon::percent,
+                       {new SettingsField(state.bilingual(splitRule), _basis, false, std::nullopt,
+                                          state.bilingual(splitHelp))});
+
+  _perOutletStock = new SwitchRow(
+      state.bilingual(ownStock), state.bilingual(ownStockLine), false,
+      [this](bool on) {
+        _settings.perOutletStock = on;
+        _update();
+      },
+      QStringLiteral("outlets-per-outlet-stock"));
+  _autoTableStatus = new SwitchRow(
+      state.bilingual(autoTables), state.bilingual(autoTablesLine), false,
+      [this](bool on) {
+        _settings.autoTableStatus = on;
+        _update();
+      },
+      QStringLiteral("outlets-auto-table-status"));
+  auto *stockCardWidget =
+      new SettingsCard(state.bilingual(stockCard), state.bilingual(stockCardLine),
+                       KitIcon::inventory, {_perOutletStock, _autoTableStatus});
+
+  _outletRows = outletsStack({});
+  auto *outletCard = new SettingsCard(state.bilingual(eachOutlet), state.bilingual(eachOutletLine),
+                                      KitIcon::storefront, {_outletRows});
+  _kitchenRows = outletsStack({});
+  auto *kitchenCard = new SettingsCard(state.bilingual(kitchensCard),
+                                       state.bilingual(kitchensCardLine), KitIcon::kitchen,
+                                       {_kitchenRows, outletsCaption(state.bilingual(ownerNote))});
+  _onlyWhileEnabled = {splitCardWidget, stockCardWidget, outletCard, kitchenCard};
+
+  _body = outletsStack({foodCourtCard, splitCardWidget, stockCardWidget, outletCard, kitchenCard},
+                       Spacing::lg);
+  _frame->addBody(_skeleton);
+  _frame->addBody(_body);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(_frame);
+  connect(&state, &AppState::changed, this, [this] { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _arrangeOwners(); });
+  _buildRows();
+  _update();
+  fireAndForget(_load(), QStringLiteral("Outlets load"));
+}
+
+QWidget *OutletsScreen::route(AppState &state) { return new OutletsScreen(state); }
+
+std::optional<QString> OutletsScreen::_lockReason() const {
+  return settingsWriteBlock(_state, QStringLiteral("PUT"), kOutletsPath, kOutletsPermission);
+}
+
+void OutletsScreen::_buildRows() {
+  using namespace OutletsText;
+  AppState &state = _state;
+  _choices.clear();
+  _ownerRows.clear();
+  clearLayout(_outletRows->layout());
+  clearLayout(_kitchenRows->layout());
+  QPointer<OutletsScreen> self(this);
+
+  for (const OutletConfigRow &outlet : std::as_const(_settings.outlets)) {
+    const qint64 id = outlet.id;
+    const QString suffix = QString::number(id);
+    auto *row = new OutletsBox;
+    row->setObjectName(QStringLiteral("outlet-row-") + suffix);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
+    column->setSpacing(Spacing::sm);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(Spacing::sm);
+    head->addWidget(outletsName(outlet.name, outlet.isActive), 1);
+    if (outlet.isMain)
+      head->addWidget(
+          new StatusBadge(state.bilingual(main), StatusTone::primary, BadgeSize::sm, false));
+    if (!outlet.isActive)
+      head->addWidget(
+          new StatusBadge(state.bilingual(inactive), StatusTone::muted, BadgeSize::sm, true));
+    column->addLayout(head);
+    auto *mode = new FormSelect(
+        outlet.mode, std::nullopt,
+        {{state.bilingual(payFirst), QStringLiteral("pay_first")},
+         {state.bilingual(payLater), QStringLiteral("pay_later")}},
+        [self, id](const QString &value) {
+          if (self)
+            self->_setOutletConfig(id, normalizeOutletMode(Json(value.toStdString())),
+                                   std::nullopt);
+        },
+        QStringLiteral("outlet-mode-") + suffix);
+    auto *kot = new FormSelect(
+        outlet.kotTrigger, std::nullopt,
+        {{state.bilingual(onConfirm), QStringLiteral("on_confirm")},
+         {state.bilingual(onPayment), QStringLiteral("on_payment")}},
+        [self, id](const QString &value) {
+          if (self)
+            self->_setOutletConfig(id, std::nullopt,
+                                   normalizeKotTrigger(Json(value.toStdString())));
+        },
+        QStringLiteral("outlet-kot-") + suffix);
+    _choices << mode << kot;
+    column->addWidget(new FieldPair(new SettingsField(state.bilingual(orderFlow), mode),
+                                    new SettingsField(state.bilingual(kitchenTicket), kot), this));
+    _outletRows->layout()->addWidget(row);
+  }
+
+  if (_settings.kitchens.isEmpty()) {
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("outlets-no-kitchens"));
+    auto *line = new QHBoxLayout(empty);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Spacing::md);
+    auto *tile = new IconSquare(
+        KitIcon::kitchen, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18,
+        empty);
+    tile->setFixedSize(36, 36);
+    line->addWidget(tile, 0, Qt::AlignTop);
+    auto *title = new QLabel(state.bilingual(noKitchensYet));
+    title->setTextFormat(Qt::PlainText);
+    setTextRole(title, TextRole::section);
+    line->addWidget(
+        outletsStack({title, outletsCaption(state.bilingual(noKitchensLine))}, Spacing::xxs), 1);
+    _kitchenRows->layout()->addWidget(empty);
+  }
+  QList<FormSelectOption> owners{{state.bilingual(notSet), QString()}};
+  for (const OutletConfigRow &outlet : std::as_const(_settings.outlets))
+    owners.append({outlet.name, QString::number(outlet.id)});
+  for (const OutletKitchen &kitchen : std::as_const(_settings.kitchens)) {
+    const qint64 id = kitchen.id;
+    const QString suffix = QString::number(id);
+    auto *row = new OutletsBox;
+    row->setObjectName(QStringLiteral("kitchen-owner-row-") + suffix);
+    auto *line = new QBoxLayout(QBoxLayout::LeftToRight, row);
+    line->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
+    line->setSpacing(Spacing::sm);
+    line->addWidget(outletsName(kitchen.name, kitchen.isActive), 1);
+    auto *owner = new FormSelect(
+        outletOwnerText(kitchen.branchId), state.bilingual(notSet), owners,
+        [self, id](const QString &value) {
+          if (self) self->_setKitchenOwner(id, value);
+        },
+        QStringLiteral("kitchen-owner-") + suffix);
+    line->addWidget(owner);
+    _choices << owner;
+    _ownerRows << row;
+    _kitchenRows->layout()->addWidget(row);
+  }
+  _arrangeOwners();
+}
+
+void OutletsScreen::_arrangeOwners() {
+  const bool beside = isAtLeast(this, WindowSize::medium);
+  for (const QPointer<QWidget> &row : std::as_const(_ownerRows)) {
+    if (!row) continue;
+    auto *line = qobject_cast<QBoxLayout *>(row->layout());
+    if (!line || line->count() < 2) continue;
+    line->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (QWidget *choice = line->itemAt(1)->widget()) {
+      if (beside)
+        choice->setFixedWidth(288);
+      else {
+        choice->setMinimumWidth(0);
+        choice->setMaximumWidth(QWIDGETSIZE_MAX);
+      }
+    }
+  }
+}
+
+void OutletsScreen::_setKitchenOwner(qint64 kitchenId, const QString &value) {
+  for (OutletKitchen &kitchen : _settings.kitchens) {
+    if (kitchen.id != kitchenId) continue;
+    OutletKitchen next = kitchen;
+    next.branchId = kitchenOwnerFromChoice(value);
+    kitchen = next;
+  }
+  _update();
+}
+
+void OutletsScreen::_setOutletConfig(qint64 outletId, std::optional<QString> mode,
+                                     std::optional<QString> kotTrigger) {
+  for (OutletConfigRow &outlet : _settings.outlets) {
+    if (outlet.id != outletId) continue;
+    OutletConfigRow next = outlet;
+    if (mode) next.mode = *mode;
+    if (kotTrigger) next.kotTrigger = *kotTrigger;
+    outlet = next;
+  }
+  _update();
+}
+
+QCoro::Task<> OutletsScreen::_load(bool quiet) {
+  QPointer<OutletsScreen> self(this);
+  AppState &state = _state;
+  const int generation = ++_loadGeneration;
+  if (!quiet) {
+    _loading = true;
+    _update();
+  }
+  std::optional<QString> failure;
+  Json answer;
+  try {
+    answer = co_await state.cachedRead(kOutletsCacheKey, kOutletsPath);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self || generation != _loadGeneration) co_return;
+  if (failure) {
+    _error = failure;
+  } else {
+    _settings = OutletsSettings::fromJson(answer);
+    _ownersAtLoad = kitchenOwnersOf(_settings.kitchens);
+    _error.reset();
+    // Offline without a stored copy shows the defaults but does not let them be saved.
+    if (!answer.is_null()) _loaded = true;
+    _buildRows();
+  }
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> OutletsScreen::_save() {
+  AppState &state = _state;
+  if (_lockReason() || !_loaded || _saving) co_return;
+  QPointer<OutletsScreen> self(this);
+  const Messenger host = messengerOf(this);
+  const Json body = outletsPayload(_settings);
+  const QList<OutletKitchen> changed = changedKitchenOwners(_settings.kitchens, _ownersAtLoad);
+  _saving = true;
+  _update();
+  std::optional<QString> failure;
+  try {
+    co_await state.sendMutation(kOutletsPath, body, QStringLiteral("PUT"));
+    for (const OutletKitchen &kitchen : changed) {
+      Json change = Json::object();
+      change["branchId"] = kitchen.branchId ? Json(*kitchen.branchId) : Json();
+      const QString path = kitchenPath(kitchen.id);
+      co_await state.sendMutation(path, change, QStringLiteral("PUT"));
+    }
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure) {
+    showSettingsError(host, state, *failure);
+  } else {
+    showSnackOn(host, state.bilingual(OutletsText::saved));
+    if (self) co_await _load(true);
+  }
+  if (!self) co_return;
+  _saving = false;
+  _update();
+}
+
+void OutletsScreen::_update() {
+  const std::optional<QString> lock = _lockReason();
+  _frame->setLockReason(lock);
+  _frame->setLoading(_loading);
+  _frame->setSaving(_saving);
+  _frame->setLoaded(_loaded);
+  _frame->setError(_error);
+  _skeleton->setVisible(_loading);
+  _body->setVisible(!_loading);
+  _enabled->setValue(_settings.enabled);
+  _offHint->setVisible(!_settings.enabled);
+  for (QWidget *card : std::as_const(_onlyWhileEnabled)) card->setVisible(_settings.enabled);
+  _basis->setValue(_settings.basis);
+  _perOutletStock->setValue(_settings.perOutletStock);
+  _autoTableStatus->setValue(_settings.autoTableStatus);
+  for (SwitchRow *row : {_enabled, _perOutletStock, _autoTableStatus})
+    row->control()->setEnabled(!lock);
+  _basis->control()->setEnabled(!lock);
+  for (const QPointer<FormSelect> &choice : std::as_const(_choices))
+    if (choice) choice->control()->setEnabled(!lock);
+}
+
+} // namespace kordal

@@ -1,0 +1,73 @@
+#pragma once
+// "Outlets": food-court (multi-outlet) mode, how a shared bill is split, per-outlet stock and
+// self-marking tables, each outlet's order flow and kitchen-ticket trigger, and which outlet
+// owns each kitchen station. One Save sends the settings, then each station whose owner changed.
+
+#include "app_state/app_state.h"
+#include "features/settings/model/settings_outlets_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace kordal {
+
+class FormSelect;
+class SettingsScaffold;
+class SwitchRow;
+
+class OutletsScreen : public QWidget {
+  Q_OBJECT
+public:
+  explicit OutletsScreen(AppState &state, QWidget *parent = nullptr);
+  static QWidget *route(AppState &state);
+
+  // A quiet load keeps the form on screen.
+  QCoro::Task<> _load(bool quiet = false);
+  QCoro::Task<> _save();
+  // "" clears the owner; any other text is an outlet id (no owner when it is none).
+  void _setKitchenOwner(qint64 kitchenId, const QString &value);
+  void _setOutletConfig(qint64 outletId, std::optional<QString> mode,
+                        std::optional<QString> kotTrigger);
+
+  const OutletsSettings &settings() const { return _settings; }
+  const KitchenOwners &ownersAtLoad() const { return _ownersAtLoad; }
+  bool loading() const { return _loading; }
+  bool saving() const { return _saving; }
+  // A load has read an answer; Save waits for one.
+  bool loaded() const { return _loaded; }
+  SettingsScaffold *frame() const { return _frame; }
+
+private:
+  std::optional<QString> _lockReason() const;
+  void _buildRows();
+  void _arrangeOwners();
+  void _update();
+
+  AppState &_state;
+  OutletsSettings _settings;
+  KitchenOwners _ownersAtLoad;
+  bool _loading = true;
+  bool _saving = false;
+  bool _loaded = false;
+  std::optional<QString> _error;
+  int _loadGeneration = 0;
+  SettingsScaffold *_frame = nullptr;
+  QWidget *_skeleton = nullptr;
+  QWidget *_body = nullptr;
+  SwitchRow *_enabled = nullptr;
+  QWidget *_offHint = nullptr;
+  QList<QWidget *> _onlyWhileEnabled;
+  FormSelect *_basis = nullptr;
+  SwitchRow *_perOutletStock = nullptr;
+  SwitchRow *_autoTableStatus = nullptr;
+  QWidget *_outletRows = nullptr;
+  QWidget *_kitchenRows = nullptr;
+  QList<QPointer<FormSelect>> _choices;
+  QList<QPointer<QWidget>> _ownerRows;
+};
+
+} // namespace kordal

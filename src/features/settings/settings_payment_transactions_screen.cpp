@@ -1,0 +1,501 @@
+#include "features/settings/settings_payment_transactions_screen.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/number_format.h"
+#include "core/report_export.h"
+#include "data/export_files.h"
+#include "features/orders/model/orders_model.h"
+#include "features/settings/model/payment_methods_model.h"
+#include "features/settings/settings_form_kit.h"
+#include "features/settings/settings_payments_texts.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_list_page.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_text_label.h"
+#include "ui/ui_theme.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace kordal {
+
+namespace {
+
+enum class TxGlyph { swap, moneyIn, moneyOut };
+
+TxGlyph txGlyph(const Json &row) {
+  using namespace SettingsPaymentsText;
+  if (txType(row) == QLatin1String("transfer")) return TxGlyph::swap;
+  return isMoneyIn(row) ? TxGlyph::moneyIn : TxGlyph::moneyOut;
+}
+
+// A diagonal arrow on the 24-unit grid: towards the lower left for money in, the upper right
+// for money out.
+void paintTxArrow(QPainter &painter, bool in, const QRectF &rect, const QColor &color) {
+  using namespace SettingsPaymentsText;
+  paintOnIconGrid(painter, rect, [&](QPainter &p) {
+    setIconStroke(p, color);
+    if (in) {
+      p.drawLine(QPointF(18, 6), QPointF(6, 18));
+      p.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(6, 18), QPointF(15, 18)}));
+    } else {
+      p.drawLine(QPointF(6, 18), QPointF(18, 6));
+      p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(18, 6), QPointF(18, 15)}));
+    }
+  });
+}
+
+QColor txGlyphColor(TxGlyph glyph) {
+  using namespace SettingsPaymentsText;
+  switch (glyph) {
+  case TxGlyph::swap: return themeColor(ColorRole::primary);
+  case TxGlyph::moneyIn: return toneColor(StatusTone::success);
+  case TxGlyph::moneyOut: return themeColor(ColorRole::error);
+  }
+  return themeColor(ColorRole::primary);
+}
+
+void paintTxGlyph(QPainter &painter, TxGlyph glyph, const QRectF &rect, const QColor &color) {
+  using namespace SettingsPaymentsText;
+  if (glyph == TxGlyph::swap) {
+    paintKitIcon(painter, KitIcon::swapHoriz, rect, color);
+    return;
+  }
+  paintTxArrow(painter, glyph == TxGlyph::moneyIn, rect, color);
+}
+
+// The glyph on a square tinted at 12 %.
+class TxTile : public QWidget {
+public:
+  TxTile(TxGlyph glyph, QWidget *parent = nullptr) : QWidget(parent), _glyph(glyph) {
+    setFixedSize(34, 34);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor color = txGlyphColor(_glyph);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(color, 0.12));
+    p.drawRoundedRect(rect(), Radius::sm, Radius::sm);
+    paintTxGlyph(p, _glyph, QRectF(8, 8, 18, 18), color);
+  }
+
+private:
+  TxGlyph _glyph;
+};
+
+class TxCard : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
+    painter.fillPath(path, themeColor(ColorRole::surface));
+    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+    painter.drawPath(path);
+  }
+};
+
+QString txText(const AppState &state, const PaymentText &text) {
+  using namespace SettingsPaymentsText;
+  return state.bilingual(text.en, text.bn);
+}
+
+QString txStamp(const Json &row) {
+  using namespace SettingsPaymentsText;
+  const Json &created = jsonAt(row, "createdAt");
+  if (created.is_null()) return formatStamp(std::nullopt);
+  return formatStamp(jsonText(created));
+}
+
+KitLabel *txLine(const QString &text, TextRole role, QWidget *parent = nullptr) {
+  using namespace SettingsPaymentsText;
+  auto *label = new KitLabel(text, role, parent);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+QWidget *txCell(QWidget *content, bool end = false) {
+  using namespace SettingsPaymentsText;
+  auto *box = new QWidget;
+  auto *row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  if (end) row->addStretch(1);
+  row->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (!end) row->addStretch(1);
+  return box;
+}
+
+KitLabel *txAmountLabel(const Json &row) {
+  using namespace SettingsPaymentsText;
+  KitLabel *label = txLine(txSignedAmount(row), TextRole::body);
+  setKitFont(label, TextSize::bodyMedium, 700);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (isMoneyIn(row))
+    setInk(label, StatusTone::success);
+  else
+    setInk(label, ColorRole::error);
+  return label;
+}
+
+QString txTypeFilterLabel(const AppState &state, const QString &filter) {
+  using namespace SettingsPaymentsText;
+  if (filter == QLatin1String("all")) return state.bilingual(allTypes);
+  return txText(state, txTypeLabel(filter));
+}
+
+} // namespace
+
+QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
+  using namespace SettingsPaymentsText;
+  AppState *s = &state;
+  QList<AdminColumn> columns;
+
+  AdminColumn date;
+  date.key = QStringLiteral("createdAt");
+  date.label = state.bilingual(SettingsPaymentsText::date);
+  date.cell = [](const Json &row) -> QWidget * {
+    KitLabel *label = txLine(txStamp(row), TextRole::body);
+    setInk(label, ColorRole::secondaryText);
+    return txCell(label);
+  };
+  date.value = [](const Json &row) { return Json(txStamp(row).toStdString()); };
+  date.sortable = true;
+  date.flex = 2;
+  columns << date;
+
+  if (allMethods) {
+    AdminColumn method;
+    method.key = QStringLiteral("paymentMethodName");
+    method.label = state.bilingual(SettingsPaymentsText::method);
+    method.value = [](const Json &row) { return Json(txMethodName(row).toStdString()); };
+    method.sortable = true;
+    columns << method;
+  }
+
+  AdminColumn type;
+  type.key = QStringLiteral("type");
+  type.label = state.bilingual(SettingsPaymentsText::type);
+  type.cell = [s](const Json &row) -> QWidget * {
+    return txCell(
+        new StatusBadge(txText(*s, txTypeLabel(txType(row))), StatusTone::neutral, BadgeSize::sm));
+  };
+  type.value = [s](const Json &row) {
+    return Json(txText(*s, txTypeLabel(txType(row))).toStdString());
+  };
+  columns << type;
+
+  AdminColumn description;
+  description.key = QStringLiteral("description");
+  description.label = state.bilingual(SettingsPaymentsText::description);
+  description.cell = [s](const Json &row) -> QWidget * {
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Spacing::xxs);
+    KitLabel *title = txLine(txText(*s, txDescription(row)), TextRole::body, box);
+    setKitFont(title, TextSize::bodyMedium, 600);
+    column->addWidget(title);
+    const QString note = txNote(row);
+    if (!note.isEmpty()) {
+      KitLabel *noteLine = txLine(note, TextRole::caption, box);
+      setInk(noteLine, ColorRole::secondaryText);
+      column->addWidget(noteLine);
+    }
+    return box;
+  };
+  description.value = [s](const Json &row) {
+    return Json(txText(*s, txDescription(row)).toStdString());
+  };
+  description.flex = 3;
+  columns << description;
+
+  AdminColumn fee;
+  fee.key = QStringLiteral("fee");
+  fee.label = state.bilingual(SettingsPaymentsText::fee);
+  fee.cell = [](const Json &row) -> QWidget * {
+    KitLabel *label = txLine(txFeeCell(row), TextRole::body);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setInk(label, ColorRole::secondaryText);
+    return txCell(label, true);
+  };
+  fee.value = [](const Json &row) { return Json(txFee(row)); };
+  fee.sortable = true;
+  fee.numeric = true;
+  columns << fee;
+
+  AdminColumn amount;
+  amount.key = QStringLiteral("amount");
+  amount.label = state.bilingual(SettingsPaymentsText::amount);
+  amount.cell = [](const Json &row) -> QWidget * { return txCell(txAmountLabel(row), true); };
+  amount.value = [](const Json &row) { return Json(txSortAmount(row)); };
+  amount.sortable = true;
+  amount.numeric = true;
+  columns << amount;
+  return columns;
+}
+
+QString transactionsCsv(AppState &state, const std::vector<Json> &rows, bool allMethods,
+                        const QString &filter) {
+  using namespace SettingsPaymentsText;
+  AppState *s = &state;
+  ReportSheet sheet;
+  sheet.title = state.bilingual(transactions);
+  sheet.columns.push_back({state.bilingual(date), [](const Json &row) { return txStamp(row); }});
+  if (allMethods)
+    sheet.columns.push_back(
+        {state.bilingual(method), [](const Json &row) { return txMethodName(row); }});
+  sheet.columns.push_back({state.bilingual(type),
+                           [s](const Json &row) { return txText(*s, txTypeLabel(txType(row))); }});
+  sheet.columns.push_back({state.bilingual(description),
+                           [s](const Json &row) { return txText(*s, txDescription(row)); }});
+  sheet.columns.push_back({state.bilingual(notes), [](const Json &row) { return txNote(row); }});
+  sheet.columns.push_back(
+      {state.bilingual(fee), [](const Json &row) { return formatMoney(txFee(row)); }, true});
+  sheet.columns.push_back(
+      {state.bilingual(amount), [](const Json &row) { return txSignedAmount(row); }, true});
+  sheet.rows = rows;
+  ReportContent content;
+  content.sheets.push_back(std::move(sheet));
+  ReportCsvOptions options;
+  if (filter != QLatin1String("all")) options.filter = txText(state, txTypeLabel(filter));
+  return reportCsv(content, QString(), state.bilingual(summary), state.bilingual(transactions),
+                   options);
+}
+
+PaymentTransactionsScreen::PaymentTransactionsScreen(AppState &state, std::optional<Json> method,
+                                                     QWidget *parent)
+    : QWidget(parent), _state(state), _method(std::move(method)) {
+  using namespace SettingsPaymentsText;
+  setObjectName(QStringLiteral("settings-payment-transactions"));
+  if (_method) *_method = jsonMap(*_method);
+  QPointer<PaymentTransactionsScreen> self(this);
+  SettingsScaffold::Fields fields;
+  fields.appState = &state;
+  fields.icon = KitIcon::swapHoriz;
+  fields.title = state.bilingual(transactions);
+  if (_method) fields.title += QStringLiteral(" — ") + methodName(*_method);
+  fields.subtitle = state.bilingual(transactionsSubtitle);
+  fields.onRetry = [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Payment transactions load"));
+  };
+  _exportButton =
+      new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface), state.bilingual(exportCsv));
+  _exportButton->setObjectName(QStringLiteral("payment-tx-export"));
+  setButtonKind(_exportButton, ButtonKind::outlined);
+  connect(_exportButton, &QPushButton::clicked, this, [self] {
+    if (self && !self->exporting())
+      fireAndForget(self->_export(), QStringLiteral("Payment transactions export"));
+  });
+  fields.headerActions << _exportButton.data();
+  _frame = new SettingsScaffold(std::move(fields));
+
+  if (_method) {
+    auto *totals = new QWidget;
+    totals->setObjectName(QStringLiteral("payment-tx-totals"));
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, totals);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Spacing::md);
+    const struct {
+      const char *key;
+      const BilingualText *label;
+      const char *field;
+      KitIcon icon;
+      StatusTone tone;
+    } cards[] = {
+        {"payment-tx-total-in", &totalIn, "totalIn", KitIcon::download, StatusTone::success},
+        {"payment-tx-total-out", &totalOut, "totalOut", KitIcon::cloudUpload, StatusTone::danger},
+        {"payment-tx-balance", &balance, "balance", KitIcon::wallet, StatusTone::neutral}};
+    for (const auto &card : cards) {
+      StatCard::Fields figure;
+      figure.label = state.bilingual(*card.label);
+      figure.value = formatMoney(jsonDouble(jsonAt(*_method, card.field)));
+      figure.icon = card.icon;
+      figure.tone = card.tone;
+      auto *stat = new StatCard(std::move(figure));
+      stat->setObjectName(QString::fromLatin1(card.key));
+      row->addWidget(stat, 1);
+    }
+    new SizeClassWatch(totals, [row](WindowSize size) {
+      row->setDirection(isAtLeast(size, WindowSize::medium) ? QBoxLayout::LeftToRight
+                                                            : QBoxLayout::TopToBottom);
+    });
+    row->setDirection(isAtLeast(this, WindowSize::medium) ? QBoxLayout::LeftToRight
+                                                          : QBoxLayout::TopToBottom);
+    _frame->addBody(totals);
+  }
+
+  _table = new AdminDataTable(state, AdminDataTableFields{});
+  _table->setObjectName(QStringLiteral("payment-transactions-table"));
+  _frame->addBody(_table);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(_frame);
+  connect(&state, &AppState::changed, this, [this] { _update(); });
+  _update();
+  fireAndForget(_load(), QStringLiteral("Payment transactions load"));
+}
+
+QWidget *PaymentTransactionsScreen::route(AppState &state) {
+  using namespace SettingsPaymentsText;
+  return new PaymentTransactionsScreen(state);
+}
+
+std::optional<qint64> PaymentTransactionsScreen::_methodId() const {
+  using namespace SettingsPaymentsText;
+  if (!_method) return std::nullopt;
+  return jsonInt(jsonAt(*_method, "id"));
+}
+
+void PaymentTransactionsScreen::setFilter(const QString &filter) {
+  using namespace SettingsPaymentsText;
+  if (filter == _filter) return;
+  _filter = filter;
+  _update();
+  fireAndForget(_load(), QStringLiteral("Payment transactions load"));
+}
+
+QCoro::Task<> PaymentTransactionsScreen::_load() {
+  using namespace SettingsPaymentsText;
+  QPointer<PaymentTransactionsScreen> self(this);
+  AppState &state = _state;
+  const quint64 generation = ++_loadGeneration;
+  const QString path = transactionsPath(_methodId(), _filter);
+  const QString key = transactionsCacheKey(_methodId(), _filter);
+  _loading = true;
+  _update();
+  std::optional<QString> failure;
+  Json answer;
+  try {
+    answer = co_await state.cachedRead(key, path);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self || generation != self->_loadGeneration) co_return;
+  if (failure) {
+    _error = failure;
+  } else {
+    _rows.clear();
+    if (answer.is_array())
+      for (const Json &element : answer) _rows.push_back(jsonMap(element));
+    _error.reset();
+  }
+  _loading = false;
+  _update();
+}
+
+QCoro::Task<> PaymentTransactionsScreen::_export() {
+  using namespace SettingsPaymentsText;
+  QPointer<PaymentTransactionsScreen> self(this);
+  AppState &state = _state;
+  const std::vector<Json> rows = _rows;
+  const bool all = !_method.has_value();
+  const QString filter = _filter;
+  std::function<QString()> text = [&state, rows, all, filter] {
+    return transactionsCsv(state, rows, all, filter);
+  };
+  std::function<void(bool)> busyChanged = [self](bool) {
+    if (self) self->_update();
+  };
+  const QString fileName =
+      exportFileName(QStringLiteral("payment-transactions"), Clock::now().date());
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
+}
+
+void PaymentTransactionsScreen::_update() {
+  using namespace SettingsPaymentsText;
+  _frame->setError(_error);
+  if (_exportButton) _exportButton->setEnabled(!exporting() && !_rows.empty());
+  Json rows = Json::array();
+  for (const Json &row : _rows) rows.push_back(row);
+  const Json seen{{"locale", _state.locale().toStdString()},
+                  {"rows", rows},
+                  {"filter", _filter.toStdString()},
+                  {"loading", _loading && _rows.empty()}};
+  if (seen != _tableShown) {
+    _tableShown = seen;
+    _setTableFields();
+  }
+}
+
+void PaymentTransactionsScreen::_setTableFields() {
+  using namespace SettingsPaymentsText;
+  QPointer<PaymentTransactionsScreen> self(this);
+  AdminDataTableFields fields;
+  fields.columns = transactionColumns(_state, !_method.has_value());
+  Json rows = Json::array();
+  for (const Json &row : _rows) rows.push_back(row);
+  fields.rows = std::move(rows);
+  fields.loading = _loading && _rows.empty();
+  fields.rowId = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
+  fields.searchable = true;
+  fields.searchHint = _state.bilingual(searchTransactions);
+  DataTableFilter filter;
+  filter.key = QStringLiteral("type");
+  filter.label = _state.bilingual(allTypes);
+  filter.value = _filter;
+  filter.onChanged = [self](const QString &value) {
+    if (self) self->setFilter(value);
+  };
+  filter.options << DataTableFilterOption{txTypeFilterLabel(_state, QStringLiteral("all")),
+                                          QStringLiteral("all")};
+  for (const QString &type : txFilterTypes())
+    filter.options << DataTableFilterOption{txTypeFilterLabel(_state, type), type};
+  fields.filters << filter;
+  fields.pageSize = 15;
+  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &) -> QWidget * {
+    return self ? self->_card(row) : nullptr;
+  };
+  fields.emptyTitle = _state.bilingual(noTransactions);
+  fields.emptyMessage = _state.bilingual(noTransactionsMessage);
+  fields.maxTableHeight = 560;
+  _table->setFields(std::move(fields));
+}
+
+QWidget *PaymentTransactionsScreen::_card(const Json &row) {
+  using namespace SettingsPaymentsText;
+  auto *card = new TxCard;
+  auto *line = new QHBoxLayout(card);
+  line->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  line->setSpacing(Spacing::md);
+  line->addWidget(new TxTile(txGlyph(row), card), 0, Qt::AlignTop);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(Spacing::xxs);
+  KitLabel *title = txLine(txText(_state, txDescription(row)), TextRole::body, card);
+  setKitFont(title, TextSize::bodyMedium, 700);
+  texts->addWidget(title);
+  QStringList parts{txStamp(row)};
+  if (const QString name = txMethodName(row); !name.isEmpty()) parts << name;
+  if (const QString note = txNote(row); !note.isEmpty()) parts << note;
+  if (txFee(row) > 0)
+    parts << _state.bilingual(fee) + QStringLiteral(": ") + formatMoney(txFee(row));
+  KitLabel *sub = txLine(parts.join(QStringLiteral(" · ")), TextRole::caption, card);
+  sub->setObjectName(QStringLiteral("payment-tx-card-line"));
+  setInk(sub, ColorRole::secondaryText);
+  texts->addWidget(sub);
+  line->addLayout(texts, 1);
+  KitLabel *amountLabel = txAmountLabel(row);
+  amountLabel->setParent(card);
+  line->addWidget(amountLabel, 0, Qt::AlignVCenter);
+  return card;
+}
+
+} // namespace kordal
