@@ -151,23 +151,22 @@ TEST_F(BrandingScreenTest, AnEmptyKitShowsDashesTheNoteAndMissingBadges) {
 }
 
 TEST_F(BrandingScreenTest, TheWebsiteFallsBackWithoutAUsableDomain) {
-  const QString ownSubdomain = QStringLiteral("https://%1.%2").arg(
-      admin.tenantId.value_or(QString()), AppConfig::current().storefrontDomain);
+  const QString ownSubdomain =
+      QStringLiteral("https://%1.%2")
+          .arg(admin.tenantId.value_or(QString()), AppConfig::current().storefrontDomain);
   const struct {
     const char *name;
     std::optional<fake::Fault> fault;
     Json domains;
     QString website;
   } cases[] = {
-      {"two active, neither primary",
-       std::nullopt,
+      {"two active, neither primary", std::nullopt,
        Json::parse(R"({"subdomainUrl":"https://s.kordal.app","domains":[
           {"domain":"pending.test","status":"pending","isPrimary":true},
           {"domain":"first.test","status":"active","isPrimary":false},
           {"domain":"second.test","status":"active"}]})"),
        QStringLiteral("https://first.test")},
-      {"active with an empty domain",
-       std::nullopt,
+      {"active with an empty domain", std::nullopt,
        Json::parse(R"({"subdomainUrl":"https://s.kordal.app",
                        "domains":[{"domain":"","status":"active","isPrimary":true}]})"),
        QStringLiteral("https://s.kordal.app")},
@@ -198,8 +197,11 @@ TEST_F(BrandingScreenTest, TicksShowAtOnceAndAreStoredInTickOrderPerTenant) {
     QStringList stored;
     const char *percent;
   } steps[] = {
-      {4, {"4"}, "17%"},           {1, {"4", "1"}, "33%"},          {0, {"4", "1", "0"}, "50%"},
-      {2, {"4", "1", "0", "2"}, "67%"}, {5, {"4", "1", "0", "2", "5"}, "83%"},
+      {4, {"4"}, "17%"},
+      {1, {"4", "1"}, "33%"},
+      {0, {"4", "1", "0"}, "50%"},
+      {2, {"4", "1", "0", "2"}, "67%"},
+      {5, {"4", "1", "0", "2", "5"}, "83%"},
       {4, {"1", "0", "2", "5"}, "67%"},
   };
   for (const auto &s : steps) {
@@ -214,10 +216,8 @@ TEST_F(BrandingScreenTest, TicksShowAtOnceAndAreStoredInTickOrderPerTenant) {
   auto *row = qobject_cast<BrandingTickRow *>(task(5)->parentWidget());
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->titleLabel()->font().strikeOut());
-  EXPECT_FALSE(qobject_cast<BrandingTickRow *>(task(4)->parentWidget())
-                   ->titleLabel()
-                   ->font()
-                   .strikeOut());
+  EXPECT_FALSE(
+      qobject_cast<BrandingTickRow *>(task(4)->parentWidget())->titleLabel()->font().strikeOut());
   // Another restaurant on this PC keeps its own list.
   EXPECT_FALSE(stored(QStringLiteral("kordal_branding_checklist_padma-grill")).has_value());
   EXPECT_FALSE(stored(QStringLiteral("kordal_branding_checklist_unknown-tenant")).has_value());
@@ -251,7 +251,8 @@ TEST_F(BrandingScreenTest, AFailedWriteIsLoggedAndTheTickStays) {
   EXPECT_TRUE(messages.isEmpty());
   const QStringList lines = StartupLog::instance().lines();
   ASSERT_GT(lines.size(), logged);
-  EXPECT_TRUE(lines.last().contains(QStringLiteral("Branding checklist"))) << lines.last().toStdString();
+  EXPECT_TRUE(lines.last().contains(QStringLiteral("Branding checklist")))
+      << lines.last().toStdString();
   state->setPreferences(*preferences);
 }
 
@@ -297,7 +298,8 @@ TEST_F(BrandingScreenTest, ALoadThatEndsAfterClosingChangesNothing) {
   ASSERT_TRUE(waitUntil([&] { return !sent("GET", "/api/tenant/settings/all").empty(); }));
   delete page;
   settleEvents(3);
-  ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/api/tenant/domains").size() == 1; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return server.requestsTo("GET", "/api/tenant/domains").size() == 1; }));
   QTest::qWait(400);
   settleEvents(3);
   EXPECT_EQ(window->findChildren<BrandingCopyRow *>().size(), 0);

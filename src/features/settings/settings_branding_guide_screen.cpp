@@ -24,8 +24,9 @@ namespace kordal {
 namespace {
 
 // A line of the tips or photo cards: a small icon, then the text.
-QWidget *brandingIconLine(KitIcon icon, ColorRole ink, const QString &text) {
+QWidget *brandingIconLine(KitIcon icon, ColorRole ink, const QString &text, const QString &key) {
   auto *line = new QWidget;
+  line->setObjectName(key);
   auto *row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(Spacing::sm);
@@ -33,6 +34,7 @@ QWidget *brandingIconLine(KitIcon icon, ColorRole ink, const QString &text) {
   mark->setPixmap(kitIcon(icon, ink).pixmap(18, 18));
   row->addWidget(mark, 0, Qt::AlignTop);
   auto *label = new QLabel(text);
+  label->setObjectName(key + QStringLiteral("-text"));
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   setTextRole(label, TextRole::body);
@@ -85,9 +87,9 @@ BrandingGuideScreen::BrandingGuideScreen(AppState &state, const BrandingGuide &g
   _checklistCard = new SettingsCard(QString(), std::nullopt, KitIcon::checkCircle, {_progress});
   for (int i = 0; i < int(guide.steps.size()); ++i) {
     const BrandingStep &step = guide.steps[size_t(i)];
-    auto *row = new BrandingTickRow(
-        QStringLiteral("branding-step-%1-%2").arg(id).arg(i), _filled(step.title),
-        _filled(step.body), false, [this, i] { toggleGuideStep(i); });
+    auto *row = new BrandingTickRow(QStringLiteral("branding-step-%1-%2").arg(id).arg(i),
+                                    _filled(step.title), _filled(step.body), false,
+                                    [this, i] { toggleGuideStep(i); });
     _stepRows.append(row);
     _checklistCard->addChild(row);
   }
@@ -113,7 +115,8 @@ BrandingGuideScreen::BrandingGuideScreen(AppState &state, const BrandingGuide &g
   if (!guide.tips.empty()) {
     QList<QWidget *> tips;
     for (const BilingualText &tip : guide.tips)
-      tips.append(brandingIconLine(KitIcon::checkCircle, ColorRole::secondary, _filled(tip)));
+      tips.append(brandingIconLine(KitIcon::checkCircle, ColorRole::secondary, _filled(tip),
+                                   QStringLiteral("branding-tip")));
     auto *card = new SettingsCard(state.bilingual(tipsCard), std::nullopt, KitIcon::star, tips);
     card->setObjectName(QStringLiteral("branding-tips"));
     column->addWidget(card);
@@ -121,7 +124,8 @@ BrandingGuideScreen::BrandingGuideScreen(AppState &state, const BrandingGuide &g
 
   QList<QWidget *> photos;
   for (const QString &line : photoReadinessLines(id))
-    photos.append(brandingIconLine(KitIcon::imageOutline, ColorRole::primary, line));
+    photos.append(brandingIconLine(KitIcon::imageOutline, ColorRole::primary, line,
+                                   QStringLiteral("branding-photo")));
   auto *photoBlock = new SettingsCard(state.bilingual(photoCard), state.bilingual(photoCardLine),
                                       KitIcon::addPhoto, photos);
   photoBlock->setObjectName(QStringLiteral("branding-photos"));
@@ -180,7 +184,8 @@ void BrandingGuideScreen::_buildHeader() {
 void BrandingGuideScreen::loadBrandingChecklist() {
   QList<int> done;
   try {
-    done = readTickedPositions(_state.preferences().stringList(channelKey()).value_or(QStringList()));
+    done =
+        readTickedPositions(_state.preferences().stringList(channelKey()).value_or(QStringList()));
   } catch (const std::exception &) {
     done.clear(); // an unreadable list is an empty one
   }

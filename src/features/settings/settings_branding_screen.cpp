@@ -151,7 +151,9 @@ BrandingSettingsScreen::BrandingSettingsScreen(AppState &state, QWidget *parent)
   fireAndForget(load(), QStringLiteral("Branding load"));
 }
 
-QWidget *BrandingSettingsScreen::route(AppState &state) { return new BrandingSettingsScreen(state); }
+QWidget *BrandingSettingsScreen::route(AppState &state) {
+  return new BrandingSettingsScreen(state);
+}
 
 BrandKit BrandingSettingsScreen::brandKit() const {
   return brandKitValues(_settings, _domains, brandingSessionTenant(_state),
@@ -231,7 +233,8 @@ QWidget *BrandingSettingsScreen::_kitCard(const BrandKit &kit) {
                                                 QStringLiteral("branding-kit-progress"))};
   const BilingualText *labels[] = {&restaurantName, &website, &phone, &address, &email};
   for (int i = 0; i < kBrandKitKeys.size(); ++i) {
-    auto *row = new BrandingCopyRow(state, state.bilingual(*labels[i]), kit.value(kBrandKitKeys[i]));
+    auto *row =
+        new BrandingCopyRow(state, state.bilingual(*labels[i]), kit.value(kBrandKitKeys[i]));
     row->setObjectName(QStringLiteral("branding-kit-") + kBrandKitKeys[i]);
     rows.append(row);
   }
@@ -254,8 +257,7 @@ QWidget *BrandingSettingsScreen::_websiteCard(const BrandKit &kit) {
   const QString nameValue = kit.value(QStringLiteral("name"));
   const QString addressValue = kit.value(QStringLiteral("address"));
   const QString shownName = nameValue.isEmpty() ? state.bilingual(yourRestaurant) : nameValue;
-  const QString shownAddress =
-      addressValue.isEmpty() ? state.bilingual(yourAddress) : addressValue;
+  const QString shownAddress = addressValue.isEmpty() ? state.bilingual(yourAddress) : addressValue;
 
   auto *preview = new QWidget;
   preview->setObjectName(QStringLiteral("branding-search-preview"));
@@ -263,17 +265,15 @@ QWidget *BrandingSettingsScreen::_websiteCard(const BrandKit &kit) {
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(Spacing::xxs);
   // An empty website shows a made-up address on the storefront domain.
-  auto *address = new KitLabel(websiteValue.isEmpty()
-                                   ? QStringLiteral("https://your-restaurant.") +
-                                         AppConfig::current().storefrontDomain
-                                   : websiteValue,
+  auto *address = new KitLabel(websiteValue.isEmpty() ? QStringLiteral("https://your-restaurant.") +
+                                                            AppConfig::current().storefrontDomain
+                                                      : websiteValue,
                                TextRole::caption);
   address->setObjectName(QStringLiteral("branding-preview-address"));
   setInk(address, StatusTone::success);
   lines->addWidget(address);
-  QLabel *title =
-      brandingText(shownName + QStringLiteral(" | ") + state.bilingual(orderFoodOnline),
-                   TextRole::section);
+  QLabel *title = brandingText(shownName + QStringLiteral(" | ") + state.bilingual(orderFoodOnline),
+                               TextRole::section);
   title->setObjectName(QStringLiteral("branding-preview-title"));
   title->setMaximumHeight(title->fontMetrics().lineSpacing() * 4 + Spacing::xs);
   setInk(title, StatusTone::info);
@@ -305,10 +305,9 @@ QWidget *BrandingSettingsScreen::_checklistCard() {
   QList<QWidget *> rows{_progress};
   const auto tasks = brandingChecklistTasks();
   for (int i = 0; i < int(tasks.size()); ++i) {
-    auto *row = new BrandingTickRow(QStringLiteral("branding-task-%1").arg(i),
-                                    state.bilingual(tasks[size_t(i)].title),
-                                    state.bilingual(tasks[size_t(i)].text), false,
-                                    [this, i] { toggleChecklistTask(i); });
+    auto *row = new BrandingTickRow(
+        QStringLiteral("branding-task-%1").arg(i), state.bilingual(tasks[size_t(i)].title),
+        state.bilingual(tasks[size_t(i)].text), false, [this, i] { toggleChecklistTask(i); });
     _taskRows.append(row);
     rows.append(row);
   }
@@ -372,7 +371,8 @@ QWidget *BrandingSettingsScreen::_rhythmCard() {
 }
 
 void BrandingSettingsScreen::_updateChecklist() {
-  _progress->setPercent(checklistProgress(_done.size(), qsizetype(brandingChecklistTasks().size())));
+  _progress->setPercent(
+      checklistProgress(_done.size(), qsizetype(brandingChecklistTasks().size())));
   for (int i = 0; i < _taskRows.size(); ++i) _taskRows[i]->setDone(_done.contains(i));
 }
 
