@@ -58,6 +58,7 @@
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
+#include "features/settings/settings_branding_screen.h"
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 #include "features/settings/settings_website_screen.h"
@@ -226,6 +227,9 @@ void registerAppScreens() {
   // Payroll.
   registerModuleScreen(QStringLiteral("salaries"),
                        [](AppState &state) -> QWidget * { return new SalariesScreen(state); });
+  // Branding playbook: its settings entry and its module.
+  registerSettingsRoute(QStringLiteral("branding"), &BrandingSettingsScreen::route);
+  registerModuleScreen(QStringLiteral("branding"), &BrandingSettingsScreen::route);
 }
 
 RootScreens appRootScreens() {

@@ -48,7 +48,8 @@ protected:
     return page;
   }
   QCheckBox *step(const char *id, int position) const {
-    return find<QCheckBox>(QStringLiteral("branding-step-%1-%2").arg(QLatin1String(id)).arg(position));
+    return find<QCheckBox>(
+        QStringLiteral("branding-step-%1-%2").arg(QLatin1String(id)).arg(position));
   }
   QString key(const char *id) const {
     return QStringLiteral("kordal_branding_channel_%1_%2")
@@ -158,10 +159,11 @@ TEST_F(BrandingGuideTest, PlaceholdersAreFilledInStepsTipsAndDescriptions) {
   }
   EXPECT_EQ(rows.value("Business name"), "Shapla Kitchen");
   EXPECT_EQ(rows.value("Number"), "");
-  EXPECT_EQ(rows.value("English"),
-            "Welcome to Shapla Kitchen! 🍽️ Thanks for messaging us. See the full menu and order "
-            "online: https://shapla.com.bd — or tell us what you'd like and we'll take your order "
-            "right here.");
+  EXPECT_EQ(
+      rows.value("English"),
+      "Welcome to Shapla Kitchen! 🍽️ Thanks for messaging us. See the full menu and order "
+      "online: https://shapla.com.bd — or tell us what you'd like and we'll take your order "
+      "right here.");
   EXPECT_TRUE(rows.value("বাংলা").contains(QStringLiteral("Shapla Kitchen")));
   EXPECT_FALSE(rows.value("বাংলা").contains(QLatin1Char('{')));
 }
@@ -209,7 +211,8 @@ TEST_F(BrandingGuideTest, TheFixedCategoryHasItsOwnBengali) {
   for (BrandingCopyRow *row : copyRows(page)) values << row->value();
   EXPECT_TRUE(values.contains(
       QStringLiteral("Restaurant (অথবা Bangladeshi restaurant / Cafe / Fast food restaurant)")));
-  EXPECT_TRUE(visibleLabels(page).contains(QStringLiteral("সাইনবোর্ডে যেমন আছে ঠিক তেমন — বাড়তি কিওয়ার্ড নয়")));
+  EXPECT_TRUE(visibleLabels(page).contains(
+      QStringLiteral("সাইনবোর্ডে যেমন আছে ঠিক তেমন — বাড়তি কিওয়ার্ড নয়")));
 }
 
 TEST_F(BrandingGuideTest, TheHeaderButtonOpensTheChannelPage) {

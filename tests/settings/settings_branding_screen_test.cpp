@@ -218,6 +218,10 @@ TEST_F(BrandingScreenTest, TicksShowAtOnceAndAreStoredInTickOrderPerTenant) {
   EXPECT_TRUE(row->titleLabel()->font().strikeOut());
   EXPECT_FALSE(
       qobject_cast<BrandingTickRow *>(task(4)->parentWidget())->titleLabel()->font().strikeOut());
+  // A press on the task's title ticks it as the box does.
+  QTest::mouseClick(row->titleLabel(), Qt::LeftButton);
+  EXPECT_FALSE(task(5)->isChecked());
+  EXPECT_EQ(stored(tenantKey()), (QStringList{"1", "0", "2"}));
   // Another restaurant on this PC keeps its own list.
   EXPECT_FALSE(stored(QStringLiteral("kordal_branding_checklist_padma-grill")).has_value());
   EXPECT_FALSE(stored(QStringLiteral("kordal_branding_checklist_unknown-tenant")).has_value());
