@@ -60,6 +60,7 @@
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
+#include "features/settings/settings_branding_screen.h"
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 #include "features/settings/settings_website_screen.h"
@@ -234,6 +235,9 @@ void registerAppScreens() {
   // Requisitions.
   registerModuleScreen(QStringLiteral("requisitions"),
                        [](AppState &state) -> QWidget * { return new RequisitionsScreen(state); });
+  // Branding playbook: its settings entry and its module.
+  registerSettingsRoute(QStringLiteral("branding"), &BrandingSettingsScreen::route);
+  registerModuleScreen(QStringLiteral("branding"), &BrandingSettingsScreen::route);
 }
 
 RootScreens appRootScreens() {

@@ -1,5 +1,7 @@
 #include "data/preferences.h"
 
+#include "core/json.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QSettings>
@@ -92,6 +94,19 @@ std::optional<double> Preferences::number(const QString &key) const {
   return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+std::optional<QStringList> Preferences::stringList(const QString &key) const {
+  const auto text = stored(key, QLatin1Char('l'));
+  if (!text) return std::nullopt;
+  const Json list = parseJson(text->toUtf8());
+  if (!list.is_array()) return std::nullopt;
+  QStringList out;
+  for (const Json &item : list) {
+    if (!item.is_string()) return std::nullopt;
+    out.append(jsonText(item));
+  }
+  return out;
+}
+
 void Preferences::setString(const QString &key, const QString &value) {
   write(key, QStringLiteral("s:") + value);
 }
@@ -107,6 +122,12 @@ void Preferences::setInteger(const QString &key, qint64 value) {
 void Preferences::setNumber(const QString &key, double value) {
   write(key,
         QStringLiteral("d:") + QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void Preferences::setStringList(const QString &key, const QStringList &value) {
+  Json list = Json::array();
+  for (const QString &item : value) list.push_back(item.toStdString());
+  write(key, QStringLiteral("l:") + QString::fromStdString(dumpJson(list)));
 }
 
 void Preferences::remove(const QString &key) {

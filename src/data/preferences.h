@@ -2,11 +2,13 @@
 // This PC's preferences: an INI file in the application-support folder.
 // Reads of a missing key or of a value of another type give none; writes that cannot be
 // stored throw PreferencesError (the file is synced and its status checked after each write).
-// Each value is stored as text with a mark of its type ("s:", "b:", "i:", "d:"), so a value
+// Each value is stored as text with a mark of its type ("s:", "b:", "i:", "d:", "l:" for a
+// list of texts kept as a JSON list), so a value
 // reads back only as the type it was written with. Keys may hold any character ("/", "\\",
 // capitals included): they are escaped before they reach the INI file.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -39,11 +41,14 @@ public:
   std::optional<bool> boolean(const QString &key) const;
   std::optional<qint64> integer(const QString &key) const;
   std::optional<double> number(const QString &key) const;
+  // None also when the stored list holds anything but texts.
+  std::optional<QStringList> stringList(const QString &key) const;
 
   void setString(const QString &key, const QString &value);
   void setBoolean(const QString &key, bool value);
   void setInteger(const QString &key, qint64 value);
   void setNumber(const QString &key, double value);
+  void setStringList(const QString &key, const QStringList &value);
   void remove(const QString &key);
 
   // Writes pending changes to disk; throws PreferencesError on failure.

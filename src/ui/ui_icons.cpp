@@ -363,6 +363,10 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(9, 11.5), QPointF(13, 15.5)}));
     p.drawLine(QPointF(3, 3), QPointF(21, 21));
     break;
+  case KitIcon::contentCopy:
+    p.drawRoundedRect(QRectF(8, 7, 12, 14), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(4, 3), QPointF(4, 17)}));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

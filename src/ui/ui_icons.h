@@ -83,6 +83,8 @@ enum class KitIcon {
   checkCircle,
   forum,
   imageNotSupported,
+  // Copy rows of the branding playbook.
+  contentCopy,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

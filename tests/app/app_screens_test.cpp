@@ -8,6 +8,8 @@
 #include "features/modules/modules_catalogue.h"
 #include "features/reports/report_screen.h"
 #include "features/reports/reports_index_screen.h"
+#include "features/settings/settings_branding_screen.h"
+#include "features/settings/settings_index.h"
 #include "shell/shell_page_registry.h"
 
 #include <memory>
@@ -56,6 +58,24 @@ TEST_F(AppScreensTest, ReportsOpenFromTheModuleTheSidebarAndTheSearch) {
   EXPECT_EQ(shellReportRoute(*state, NavReport{QStringLiteral("nope"), {}, {}}), nullptr);
   // Signed out, the sidebar lists no reports.
   EXPECT_TRUE(shellVisibleReports(*state).isEmpty());
+}
+
+TEST_F(AppScreensTest, TheBrandingModuleAndSettingsEntryOpenThePlaybook) {
+  build();
+  registerAppScreens();
+  ASSERT_TRUE(hasModuleScreen(QStringLiteral("branding")));
+  std::unique_ptr<QWidget> module(buildModuleScreen(QStringLiteral("branding"), *state));
+  EXPECT_NE(qobject_cast<BrandingSettingsScreen *>(module.get()), nullptr);
+  bool listed = false;
+  for (const SettingsEntry &entry : settingsEntries()) {
+    if (entry.id != QLatin1String("branding")) continue;
+    listed = true;
+    std::unique_ptr<QWidget> page(entry.route(*state));
+    EXPECT_NE(qobject_cast<BrandingSettingsScreen *>(page.get()), nullptr);
+  }
+  EXPECT_TRUE(listed);
+  module.reset();
+  settleEvents(5);
 }
 
 } // namespace

@@ -88,6 +88,32 @@ TEST_F(PreferencesTest, AValueOfAnotherTypeReadsAsNone) {
   EXPECT_FALSE(prefs.contains(QStringLiteral("missing")));
 }
 
+TEST_F(PreferencesTest, ListsOfTextsComeBackInOrderAndOtherShapesReadAsNone) {
+  const QList<QStringList> lists = {
+      {},
+      {QStringLiteral("4"), QStringLiteral("1")},
+      {QStringLiteral("a, b"), QStringLiteral("\"quoted\""), QString(), QStringLiteral("চা")},
+      {QStringLiteral("[\"x\"]"), QStringLiteral("l:")},
+  };
+  {
+    Preferences prefs(file());
+    for (int i = 0; i < lists.size(); ++i)
+      prefs.setStringList(QStringLiteral("kordal/list_%1").arg(i), lists[i]);
+    prefs.setString(QStringLiteral("text"), QStringLiteral("[\"4\"]"));
+  }
+  Preferences prefs(file());
+  for (int i = 0; i < lists.size(); ++i)
+    EXPECT_EQ(prefs.stringList(QStringLiteral("kordal/list_%1").arg(i)), lists[i]) << i;
+  EXPECT_FALSE(prefs.stringList(QStringLiteral("text")));
+  EXPECT_FALSE(prefs.string(QStringLiteral("kordal/list_1")));
+  EXPECT_FALSE(prefs.stringList(QStringLiteral("missing")));
+  writeFile("[General]\nnumbers=\"l:[1,2]\"\nbroken=l:[\nobject=\"l:{}\"\n");
+  Preferences hand(file());
+  EXPECT_FALSE(hand.stringList(QStringLiteral("numbers")));
+  EXPECT_FALSE(hand.stringList(QStringLiteral("broken")));
+  EXPECT_FALSE(hand.stringList(QStringLiteral("object")));
+}
+
 TEST_F(PreferencesTest, HandWrittenValuesWithoutATypeMarkReadAsNone) {
   writeFile("[General]\nkordal_dark_mode=true\nkordal_text_scale=1.15\nlist=a, b\n"
             "kordal_locale=s:bn\nbroken=i:12x\n");

@@ -24,6 +24,7 @@
 #include "features/purchasing/purchasing_texts.h"
 #include "features/reservations/reservations_texts.h"
 #include "features/settings/settings_domains_texts.h"
+#include "features/settings/settings_branding_texts.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_texts.h"
@@ -137,6 +138,7 @@ std::vector<NamedTable> allTables() {
       {"settings-payments", settingsPaymentsTextEntries()},
       {"settings_website", settingsWebsiteTextEntries()},
       {"settings_domains", settingsDomainsTextEntries()},
+      {"settings_branding", settingsBrandingTextEntries()},
       {"settings_kitchens", settingsKitchensTextEntries()},
       {"settings_outlets", settingsOutletsTextEntries()},
       {"salaries", salaryTextEntries()},

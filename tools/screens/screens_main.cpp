@@ -65,6 +65,8 @@
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_vat_screen.h"
 
+#include "features/settings/settings_branding_guide_screen.h"
+#include "features/settings/settings_branding_screen.h"
 #include "features/settings/settings_marketplaces_screen.h"
 #include "features/settings/settings_roles_screen.h"
 #include "features/settings/settings_website_screen.h"
@@ -1644,6 +1646,30 @@ int saveSalaries(Navigator &navigator, AppState &state, const QString &out, cons
   return failures;
 }
 
+// A channel guide over the branding playbook, with the kit the playbook read; the playbook itself
+// is a module picture.
+int saveBrandingGuide(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &tag) {
+  resizeWindow(&navigator, {1360, 860});
+  auto *playbook = new BrandingSettingsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, playbook, &popped);
+  settle(300);
+  while (playbook->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const BrandingGuide &instagram = brandingGuides()[3];
+  const int failures =
+      savePage(navigator, new BrandingGuideScreen(state, instagram, playbook->brandKit()), out,
+               QStringLiteral("settings-branding-guide-%1").arg(tag))
+          ? 0
+          : 1;
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
 // The categories and add-ons pages beyond their module pictures: narrow lists, the forms
 // (new, edit, and locked for a user without the rights), the move dialog, and the image
 // field with a picture, while uploading and after its upload.
@@ -2108,6 +2134,9 @@ int main(int argc, char **argv) {
       // The detail dialog of the approved requisition, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveRequisitionDetail(navigator, *state, out, tag);
+      // One channel guide, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveBrandingGuide(navigator, *state, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

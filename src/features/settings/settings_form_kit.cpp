@@ -216,10 +216,10 @@ SettingsCard::SettingsCard(const QString &title, const std::optional<QString> &s
                   0, Qt::AlignTop);
   auto *titles = new QVBoxLayout;
   titles->setSpacing(Spacing::xxs);
-  auto *titleLabel = new QLabel(title);
-  titleLabel->setTextFormat(Qt::PlainText);
-  setTextRole(titleLabel, TextRole::section);
-  titles->addWidget(titleLabel);
+  _title = new QLabel(title);
+  _title->setTextFormat(Qt::PlainText);
+  setTextRole(_title, TextRole::section);
+  titles->addWidget(_title);
   if (subtitle) {
     auto *sub = new QLabel(*subtitle);
     sub->setTextFormat(Qt::PlainText);

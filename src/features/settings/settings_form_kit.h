@@ -124,12 +124,14 @@ public:
   SettingsCard(const QString &title, const std::optional<QString> &subtitle, KitIcon icon,
                const QList<QWidget *> &children, QWidget *parent = nullptr);
   void addChild(QWidget *child);
+  QLabel *titleLabel() const { return _title; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
   QVBoxLayout *_layout;
+  QLabel *_title = nullptr;
 };
 
 // count card-sized grey blocks (210 px high) sharing one shimmer.
