@@ -12,6 +12,9 @@
 #include "features/settings/settings_index.h"
 #include "shell/shell_page_registry.h"
 
+#include <QMap>
+
+#include <algorithm>
 #include <memory>
 
 namespace kordal {
@@ -58,6 +61,43 @@ TEST_F(AppScreensTest, ReportsOpenFromTheModuleTheSidebarAndTheSearch) {
   EXPECT_EQ(shellReportRoute(*state, NavReport{QStringLiteral("nope"), {}, {}}), nullptr);
   // Signed out, the sidebar lists no reports.
   EXPECT_TRUE(shellVisibleReports(*state).isEmpty());
+}
+
+// Every settings entry opens its own page, none a stand-in.
+TEST_F(AppScreensTest, EverySettingsEntryOpensItsPage) {
+  build();
+  registerAppScreens();
+  const QMap<QString, const char *> pages{
+      {QStringLiteral("general"), "kordal::GeneralSettingsScreen"},
+      {QStringLiteral("website"), "kordal::WebsiteSettingsScreen"},
+      {QStringLiteral("domains"), "kordal::DomainsScreen"},
+      {QStringLiteral("vat"), "kordal::VatSettingsScreen"},
+      {QStringLiteral("loyalty"), "kordal::LoyaltySettingsScreen"},
+      {QStringLiteral("cogs"), "kordal::CogsSettingsScreen"},
+      {QStringLiteral("payment-methods"), "kordal::PaymentMethodsScreen"},
+      {QStringLiteral("payment-transactions"), "kordal::PaymentTransactionsScreen"},
+      {QStringLiteral("payment-gateways"), "kordal::PaymentGatewaysScreen"},
+      {QStringLiteral("printer"), "kordal::PrinterSetupScreen"},
+      {QStringLiteral("kitchens"), "kordal::KitchensScreen"},
+      {QStringLiteral("outlets"), "kordal::OutletsScreen"},
+      {QStringLiteral("roles"), "kordal::RolesScreen"},
+      {QStringLiteral("marketplaces"), "kordal::MarketplacesScreen"},
+      {QStringLiteral("api-access"), "kordal::ApiAccessScreen"},
+      {QStringLiteral("branding"), "kordal::BrandingSettingsScreen"},
+  };
+  QStringList ids;
+  for (const SettingsEntry &entry : settingsEntries()) {
+    ids << entry.id;
+    std::unique_ptr<QWidget> page(entry.route(*state));
+    ASSERT_NE(page, nullptr) << entry.id.toStdString();
+    EXPECT_TRUE(page->inherits(pages.value(entry.id, "none"))) << entry.id.toStdString();
+    page.reset();
+    settleEvents(2);
+  }
+  QStringList expected = pages.keys();
+  std::sort(expected.begin(), expected.end());
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, expected);
 }
 
 TEST_F(AppScreensTest, TheBrandingModuleAndSettingsEntryOpenThePlaybook) {

@@ -323,13 +323,10 @@ TEST_F(SettingsScreensTest, SearchFindsSettingsInBothLanguages) {
   }
 }
 
-TEST_F(SettingsScreensTest, EntryWithoutAScreenOpensThePlaceholder) {
+TEST_F(SettingsScreensTest, AnEntryOpensOnlyTheScreenRegisteredForIt) {
   clearSettingsRoutes();
-  for (const SettingsEntry &entry : settingsEntries()) {
-    std::unique_ptr<QWidget> page(entry.route(*state));
-    ASSERT_NE(page, nullptr) << entry.id.toStdString();
-    EXPECT_NE(page->findChild<QLabel *>(QStringLiteral("settings-placeholder")), nullptr);
-  }
+  for (const SettingsEntry &entry : settingsEntries())
+    EXPECT_EQ(std::unique_ptr<QWidget>(entry.route(*state)), nullptr) << entry.id.toStdString();
   registerSettingsRoute(QStringLiteral("cogs"), &CogsSettingsScreen::route);
   std::unique_ptr<QWidget> cogs(settingsEntries()[5].route(*state));
   EXPECT_NE(qobject_cast<CogsSettingsScreen *>(cogs.get()), nullptr);

@@ -33,26 +33,6 @@ QHash<QString, SettingsRouteBuilder> &settingsRoutes() {
   return routes;
 }
 
-// The frame with the entry's title and a line saying the page is not here yet.
-QWidget *settingsPlaceholderPage(AppState &state, const QString &id) {
-  for (const SettingsEntry &entry : settingsEntries()) {
-    if (entry.id != id) continue;
-    SettingsScaffold::Fields fields;
-    fields.appState = &state;
-    fields.icon = entry.icon;
-    fields.title = state.bilingual(entry.title);
-    fields.subtitle = state.bilingual(entry.description);
-    auto *page = new SettingsScaffold(std::move(fields));
-    auto *line = new QLabel(state.bilingual(SettingsText::notYetHere));
-    line->setObjectName(QStringLiteral("settings-placeholder"));
-    line->setWordWrap(true);
-    setInk(line, ColorRole::secondaryText);
-    page->addBody(line);
-    return page;
-  }
-  return nullptr;
-}
-
 SettingsEntry settingsEntry(const char *id, KitIcon icon, BilingualText title,
                             BilingualText description, const char *permission) {
   const QString key = QString::fromLatin1(id);
@@ -64,7 +44,7 @@ SettingsEntry settingsEntry(const char *id, KitIcon icon, BilingualText title,
                        [key](AppState &state) -> QWidget * {
                          const auto it = settingsRoutes().constFind(key);
                          if (it != settingsRoutes().constEnd() && *it) return (*it)(state);
-                         return settingsPlaceholderPage(state, key);
+                         return nullptr;
                        }};
 }
 

@@ -28,7 +28,7 @@ struct SettingsEntry {
   BilingualText title;
   BilingualText description;
   QString permission;
-  // The page of the entry: the registered screen, else a page saying it is not here yet.
+  // The page of the entry: the registered screen, else none.
   SettingsRouteBuilder route;
 };
 

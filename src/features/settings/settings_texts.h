@@ -25,9 +25,6 @@ inline constexpr BilingualText indexSubtitle{"Everything about how this restaura
 inline constexpr BilingualText noAccess{
     "You do not have access to any settings. Ask an admin for the \"settings.view\" permission.",
     "কোনো সেটিংসে আপনার অ্যাক্সেস নেই। অ্যাডমিনের কাছে \"settings.view\" অনুমতি চান।"};
-inline constexpr BilingualText notYetHere{
-    "This settings page is not available in this version yet.",
-    "এই সেটিংস পেজটি এই সংস্করণে এখনো নেই।"};
 
 // The entries of the index, title then description.
 inline constexpr BilingualText general{"General", "সাধারণ সেটিংস"};
@@ -138,7 +135,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &settings,
     &indexSubtitle,
     &noAccess,
-    &notYetHere,
     &general,
     &generalAbout,
     &website,
