@@ -181,6 +181,15 @@ int main(int argc, char **argv) {
         false);
   });
   QLineEdit *search = screen.recordsTable()->searchField();
+  // The moment a user takes to reach the search field: the page's idle turns.
+  QElapsedTimer idle;
+  idle.start();
+  while (idle.elapsed() < 800) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QElapsedTimer firstTimer;
+  firstTimer.start();
+  search->setText(QStringLiteral("Employee 1"));
+  drawNow(screen);
+  const double first = double(firstTimer.nsecsElapsed()) / 1e6;
   const char *queries[] = {"E", "Em", "Employee 4", "Employee 42", "late", "2025-06", ""};
   const Figures keystroke = measure(14, [&](int i) {
     search->setText(QString::fromLatin1(queries[i % 7]));
@@ -192,6 +201,7 @@ int main(int argc, char **argv) {
               reads.worst);
   std::printf("answer to painted first page: about %.2f ms (target under 1000 ms)\n",
               loaded.mean - reads.mean);
+  std::printf("first search keystroke after 800 ms of idle turns: %.2f ms\n", first);
   std::printf("search keystroke in the records: mean %.2f ms, median %.2f ms, worst %.2f ms "
               "(target under 50 ms)\n",
               keystroke.mean, keystroke.median, keystroke.worst);

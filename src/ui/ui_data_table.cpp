@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTransform>
@@ -36,6 +37,10 @@
 namespace kordal {
 
 namespace {
+
+// Lists from this many records get their search texts built ahead, this many cells a turn.
+constexpr int kSearchWarmRows = 2000;
+constexpr int kSearchWarmCells = 2000;
 
 constexpr int kTickSlot = 40;
 constexpr int kRowHeight = 48;
@@ -196,6 +201,11 @@ bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, in
 
 AdminDataTable::AdminDataTable(AppState &appState, AdminDataTableFields fields, QWidget *parent)
     : QWidget(parent), _appState(appState), _model(new DataTableModel(this)) {
+  _searchWarm = new QTimer(this);
+  _searchWarm->setInterval(0);
+  connect(_searchWarm, &QTimer::timeout, this, [this] {
+    if (!_logic.prepareSearch(kSearchWarmCells)) _searchWarm->stop();
+  });
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
@@ -219,6 +229,11 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
   _logic.setRows(_fields.rows);
   _logic.setPageSize(_fields.pageSize);
   rebuild();
+  // A long list gets its search texts ready between events, so the first keystroke is quick.
+  if (_fields.searchable && int(_fields.rows.size()) >= kSearchWarmRows)
+    _searchWarm->start();
+  else
+    _searchWarm->stop();
 }
 
 QComboBox *AdminDataTable::filterBox(const QString &key) const {

@@ -25,6 +25,8 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
+class QTimer;
+
 namespace kordal {
 
 class SizeClassWatch;
@@ -183,6 +185,7 @@ private:
   AdminDataTableFields _fields;
   DataTableLogic _logic;
   DataTableModel *_model;
+  QTimer *_searchWarm = nullptr; // builds the search's texts of a long list in idle turns
   SizeClassWatch *_watch = nullptr;
   bool _wide = false;
   QList<QList<QWidget *>> _pageActions;

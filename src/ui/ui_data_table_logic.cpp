@@ -27,6 +27,8 @@ bool DataTableFilter::active() const { return !value.isEmpty() && value != u"all
 
 void DataTableLogic::invalidate() {
   _lower.assign(static_cast<size_t>(_columns.size()), std::nullopt);
+  _lowering = -1;
+  _lowered.clear();
   _keys.assign(static_cast<size_t>(_columns.size()), std::nullopt);
   _searched.reset();
   _sorted.reset();
@@ -75,17 +77,39 @@ bool DataTableLogic::isNumberQuery(const QString &q) {
 
 const std::vector<QString> &DataTableLogic::lowerTexts(int column) const {
   auto &slot = _lower[static_cast<size_t>(column)];
-  if (!slot) {
-    const AdminColumn &c = _columns[column];
-    std::vector<QString> texts;
-    texts.reserve(_rows.size());
-    for (const Json &record : _rows) {
-      const Json v = c.value(record);
-      texts.push_back(v.is_null() ? QString() : valueString(v).toLower());
-    }
-    slot = std::move(texts);
-  }
+  if (!slot) lowerSome(column, _rows.size());
   return *slot;
+}
+
+std::size_t DataTableLogic::lowerSome(int column, std::size_t budget) const {
+  if (_lowering != column) {
+    _lowering = column;
+    _lowered.clear();
+    _lowered.reserve(_rows.size());
+  }
+  const AdminColumn &c = _columns[column];
+  std::size_t done = 0;
+  for (; done < budget && _lowered.size() < _rows.size(); ++done) {
+    const Json v = c.value(_rows[_lowered.size()]);
+    _lowered.push_back(v.is_null() ? QString() : valueString(v).toLower());
+  }
+  if (_lowered.size() == _rows.size()) {
+    _lower[static_cast<size_t>(column)] = std::move(_lowered);
+    _lowered = {};
+    _lowering = -1;
+  }
+  return done;
+}
+
+bool DataTableLogic::prepareSearch(int cells) {
+  std::size_t budget = static_cast<std::size_t>(std::max(cells, 1));
+  bool more = false;
+  for (int c = 0; c < _columns.size(); ++c) {
+    if (!_columns[c].value || _lower[static_cast<size_t>(c)]) continue;
+    if (budget > 0) budget -= lowerSome(c, budget);
+    if (!_lower[static_cast<size_t>(c)]) more = true;
+  }
+  return more;
 }
 
 const std::vector<int> &DataTableLogic::searched() const {

@@ -113,6 +113,9 @@ public:
   // Searched records in display order.
   const std::vector<int> &sorted() const;
   DataTablePage currentPage() const;
+  // Builds at most `cells` more of the search's lowered texts ahead of the first keystroke;
+  // false once every searched column is built.
+  bool prepareSearch(int cells);
 
   // ---- rules
   // "^#?\d+$" with ASCII digits.
@@ -153,6 +156,8 @@ private:
   };
   void invalidate();
   const std::vector<QString> &lowerTexts(int column) const;
+  // Lowers at most `budget` more cells of the column; the count lowered.
+  std::size_t lowerSome(int column, std::size_t budget) const;
   const std::vector<SortKey> &sortKeys(int column) const;
 
   QList<AdminColumn> _columns;
@@ -164,6 +169,9 @@ private:
 
   // Per column, built on first use for the records handed in.
   mutable std::vector<std::optional<std::vector<QString>>> _lower;
+  // The column being lowered a part at a time, and its cells so far.
+  mutable int _lowering = -1;
+  mutable std::vector<QString> _lowered;
   mutable std::vector<std::optional<std::vector<SortKey>>> _keys;
   mutable std::optional<std::vector<int>> _searched;
   mutable std::optional<std::vector<int>> _sorted;

@@ -18,9 +18,8 @@ QCoro::Task<PageRead> readForPage(AppState &state, QString cacheKey, QString pat
   co_return read;
 }
 
-QCoro::Task<bool> deleteRowNow(AppState &state, QWidget *page, QString path,
-                               QString what, Messenger messenger,
-                               std::function<QCoro::Task<>()> reload) {
+QCoro::Task<bool> deleteRowNow(AppState &state, QWidget *page, QString path, QString what,
+                               Messenger messenger, std::function<QCoro::Task<>()> reload) {
   const QPointer<QWidget> alive(page);
   QString failure;
   try {

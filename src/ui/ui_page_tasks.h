@@ -27,10 +27,9 @@ struct PageRead {
 QCoro::Task<PageRead> readForPage(AppState &state, QString cacheKey, QString path);
 
 // One DELETE of a row. On failure its text goes to the message area and the answer is false.
-// On success the page (null when it has gone) reloads while it lives, then "Delete · <what>" is shown. The message
-// area is the one taken before the request.
-QCoro::Task<bool> deleteRowNow(AppState &state, QWidget *page, QString path,
-                               QString what, Messenger messenger,
-                               std::function<QCoro::Task<>()> reload);
+// On success the page (null when it has gone) reloads while it lives, then "Delete · <what>" is
+// shown. The message area is the one taken before the request.
+QCoro::Task<bool> deleteRowNow(AppState &state, QWidget *page, QString path, QString what,
+                               Messenger messenger, std::function<QCoro::Task<>()> reload);
 
 } // namespace kordal

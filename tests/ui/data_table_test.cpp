@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kordal {
 namespace {
 
@@ -201,6 +203,41 @@ TEST_F(DataTableSearch, NumberQueryWithoutMatchColumnsUsesTheTextSearch) {
   logic.setColumns({valueColumn("number"), valueColumn("name")});
   logic.setQuery(QStringLiteral("12"));
   EXPECT_EQ(names(), (std::vector<Json>{"Alice", "Bob #12 fan", "Dana 12"}));
+}
+
+// Built ahead in parts, the search's texts are read once per cell and give what a search built
+// at the keystroke gives; new rows start the preparation over.
+TEST(DataTableSearchAhead, PartsReadEachCellOnceAndASearchMidWayFinishesTheRest) {
+  auto reads = std::make_shared<int>(0);
+  AdminColumn name = valueColumn("name");
+  name.value = [reads](const Json &r) {
+    ++*reads;
+    return jsonAt(r, "name");
+  };
+  AdminColumn counted = name;
+  counted.key = QStringLiteral("again");
+  DataTableLogic logic;
+  logic.setColumns({name, {.key = QStringLiteral("blank")}, counted});
+  logic.setRows(numbered(5));
+
+  EXPECT_TRUE(logic.prepareSearch(3));
+  EXPECT_EQ(*reads, 3);
+  EXPECT_TRUE(logic.prepareSearch(3)); // the first column's last two, the second's first
+  EXPECT_EQ(*reads, 6);
+  // A keystroke now builds only what is left.
+  logic.setQuery(QStringLiteral("row 4"));
+  EXPECT_EQ(shown(logic, logic.searched(), "id"), (std::vector<Json>{4}));
+  EXPECT_EQ(*reads, 10);
+  EXPECT_FALSE(logic.prepareSearch(3));
+  EXPECT_EQ(*reads, 10);
+
+  logic.setRows(numbered(2));
+  *reads = 0;
+  EXPECT_FALSE(logic.prepareSearch(100));
+  EXPECT_EQ(*reads, 4);
+  logic.setQuery(QStringLiteral("ROW 2"));
+  EXPECT_EQ(shown(logic, logic.searched(), "id"), (std::vector<Json>{2}));
+  EXPECT_EQ(*reads, 4);
 }
 
 TEST(DataTableSelection, SelectAllTakesEverySearchedRecordTheHeaderBoxOnlyThePage) {

@@ -607,6 +607,27 @@ int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, c
   return failures;
 }
 
+// Each module with a screen of its own: pushed, pictured as the name with the module's id for
+// %1, and popped.
+int saveModuleScreens(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &name) {
+  int failures = 0;
+  for (const KordalModule &module : visibleModules(state)) {
+    if (!hasModuleScreen(module.id)) continue;
+    QWidget *page = moduleRoute(state, module);
+    if (!page) continue;
+    bool closed = false;
+    QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+      co_await n->push(p);
+      *c = true;
+    }(&navigator, page, &closed);
+    if (!save(&navigator, out, name.arg(module.id))) ++failures;
+    navigator.pop();
+    while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return failures;
+}
+
 // The branches page on a narrow window, and the branch form for a new branch over the page.
 QCoro::Task<> runBranchForm(QWidget *context, AppState *state, bool *closed) {
   co_await BranchFormSheet(context, std::nullopt, std::nullopt, {}, *state);
@@ -2048,18 +2069,13 @@ int main(int argc, char **argv) {
       state->selectPage(kMorePage);
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.
-      for (const KordalModule &module : visibleModules(*state)) {
-        if (!hasModuleScreen(module.id)) continue;
-        QWidget *page = moduleRoute(*state, module);
-        if (!page) continue;
-        bool closed = false;
-        QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
-          co_await n->push(p);
-          *c = true;
-        }(&navigator, page, &closed);
-        if (!save(&navigator, out, QStringLiteral("module-%1-%2").arg(module.id, tag))) ++failures;
-        navigator.pop();
-        while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      failures += saveModuleScreens(navigator, *state, out, QStringLiteral("module-%1-") + tag);
+      // The same pages on the smallest window the app allows, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) {
+        resizeWindow(&navigator, {960, 680});
+        failures +=
+            saveModuleScreens(navigator, *state, out, QStringLiteral("module-minimum-%1-") + tag);
+        resizeWindow(&navigator, {1360, 860});
       }
       failures += saveBoards(navigator, *state, connectivity, out, tag);
       failures += saveBranches(navigator, *state, out, tag);

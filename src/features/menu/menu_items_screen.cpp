@@ -33,6 +33,7 @@
 #include "ui/ui_theme.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -530,6 +531,10 @@ QList<AdminColumn> MenuItemsScreen::menuItemColumns(AppState &state, const Json 
   price.value = [](const Json &row) { return Json(itemPriceValue(row)); };
   price.sortable = true;
   price.numeric = true;
+  // Room for a price range of the usual length in its bold type, beside the cell's margin.
+  price.minWidth = QFontMetrics(kitFont(TextSize::bodyMedium, 600))
+                       .horizontalAdvance(QStringLiteral("৳000.00 – ৳000.00")) +
+                   Spacing::lg + 12;
   columns << price;
 
   AdminColumn prep;
