@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 namespace kordal {
@@ -37,16 +38,17 @@ QColor badgeFill(StatusTone tone, ThemeMode mode, const QColor &background) {
   return blendOver(withOpacity(toneColor(tone, mode), 0.12), background);
 }
 
-QColor badgeInk(StatusTone tone, ThemeMode mode) {
+namespace {
+
+// The colour, darkened on the light theme and lightened on the dark one, until it reads at
+// 4.5:1 on each of the backgrounds.
+QColor readableOn(QColor ink, ThemeMode mode, std::initializer_list<QColor> backgrounds) {
   static constexpr double kLeast = 4.6; // a little above 4.5, against rounding to 8 bits
   const bool dark = mode == ThemeMode::Dark;
-  const QColor fills[] = {badgeFill(tone, mode, themeColor(ColorRole::pageBackground, mode)),
-                          badgeFill(tone, mode, themeColor(ColorRole::surface, mode))};
-  const auto reads = [&](const QColor &ink) {
-    return std::all_of(std::begin(fills), std::end(fills),
-                       [&](const QColor &fill) { return contrastRatio(ink, fill) >= kLeast; });
+  const auto reads = [&](const QColor &c) {
+    return std::all_of(backgrounds.begin(), backgrounds.end(),
+                       [&](const QColor &back) { return contrastRatio(c, back) >= kLeast; });
   };
-  QColor ink = toneColor(tone, mode);
   float h = 0, sat = 0, light = 0, alpha = 1;
   ink.getHslF(&h, &sat, &light, &alpha);
   for (int step = 0; step < 100 && !reads(ink); ++step) {
@@ -54,6 +56,20 @@ QColor badgeInk(StatusTone tone, ThemeMode mode) {
     ink = QColor::fromHslF(h, sat, light);
   }
   return ink;
+}
+
+} // namespace
+
+QColor badgeInk(StatusTone tone, ThemeMode mode) {
+  return readableOn(toneColor(tone, mode), mode,
+                    {badgeFill(tone, mode, themeColor(ColorRole::pageBackground, mode)),
+                     badgeFill(tone, mode, themeColor(ColorRole::surface, mode))});
+}
+
+QColor toneTextInk(StatusTone tone, ThemeMode mode) {
+  return readableOn(
+      toneColor(tone, mode), mode,
+      {themeColor(ColorRole::pageBackground, mode), themeColor(ColorRole::surface, mode)});
 }
 
 QColor badgeInk(StatusTone tone) { return badgeInk(tone, currentTheme().mode()); }

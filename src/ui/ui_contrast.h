@@ -18,5 +18,8 @@ QColor badgeFill(StatusTone tone, ThemeMode mode, const QColor &background);
 // over the surface.
 QColor badgeInk(StatusTone tone, ThemeMode mode);
 QColor badgeInk(StatusTone tone);
+// A tone's colour as text on the page or a card: as badgeInk, on the page background and on the
+// surface themselves.
+QColor toneTextInk(StatusTone tone, ThemeMode mode);
 
 } // namespace kordal

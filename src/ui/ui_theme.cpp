@@ -1,6 +1,7 @@
 #include "ui/ui_theme.h"
 
 #include "app_state/state_slice.h"
+#include "ui/ui_contrast.h"
 #include "ui/ui_responsive.h"
 
 #include <QApplication>
@@ -268,7 +269,7 @@ QString Theme::styleSheet(double factor) const {
              .arg(roleInkName(role), css(color(role)));
   for (StatusTone tone : kAllTones)
     s += QStringLiteral("*[kordalInk=\"tone-%1\"] { color: %2; }\n")
-             .arg(toneName(tone), css(toneColor(tone, _mode)));
+             .arg(toneName(tone), css(toneTextInk(tone, _mode)));
   Q_UNUSED(grey);
   return s;
 }

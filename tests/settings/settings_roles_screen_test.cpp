@@ -4,6 +4,7 @@
 #include "features/settings/settings_roles_screen.h"
 #include "settings/settings_page_fixture.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_overlay.h"

@@ -1,4 +1,5 @@
 #include "gallery_state.h"
+#include "ui/ui_contrast.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_theme.h"
@@ -157,6 +158,28 @@ TEST_F(ThemeTest, CheckedButtonsLookChosen) {
                    std::abs(c.blue() - primary.blue()) < 12;
         }
       EXPECT_TRUE(accent);
+    }
+  }
+}
+
+// Text inked with a tone reads at 4.5:1 on the page and on a card in both themes; the info tone
+// is a dark green that would vanish on the dark theme as it is.
+TEST_F(ThemeTest, ToneInkedTextReadsOnThePageAndOnCards) {
+  const StatusTone tones[] = {StatusTone::neutral, StatusTone::primary, StatusTone::success,
+                              StatusTone::warning, StatusTone::danger,  StatusTone::info,
+                              StatusTone::muted};
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    applyTheme(*qApp, mode, 1.0);
+    for (const StatusTone tone : tones) {
+      SCOPED_TRACE(toneName(tone).toStdString() + (mode == ThemeMode::Dark ? " dark" : " light"));
+      QWidget window;
+      auto *label = new QLabel(QStringLiteral("Verified"), &window);
+      setInk(label, tone);
+      window.show();
+      QApplication::processEvents();
+      const QColor ink = label->palette().color(QPalette::WindowText);
+      for (const ColorRole back : {ColorRole::pageBackground, ColorRole::surface})
+        EXPECT_GE(contrastRatio(ink, themeColor(back, mode)), 4.5);
     }
   }
 }

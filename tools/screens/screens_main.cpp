@@ -1667,11 +1667,27 @@ int saveSalaries(Navigator &navigator, AppState &state, const QString &out, cons
   return failures;
 }
 
-// A channel guide over the branding playbook, with the kit the playbook read; the playbook itself
-// is a module picture.
-int saveBrandingGuide(Navigator &navigator, AppState &state, const QString &out,
-                      const QString &tag) {
+// The playbook with none of the brand kit filled in, then each channel guide over the full
+// playbook.
+int saveBranding(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                 const QString &tag) {
+  int failures = 0;
   resizeWindow(&navigator, {1360, 860});
+  Json kept;
+  server.withStore([&kept](Json &store) {
+    kept["settings"] = store.value("settings", Json());
+    kept["domains"] = store.value("domains", Json());
+    Json &values = store["settings"]["settings"];
+    for (const char *key : {"website_name", "phone", "address", "email"}) values[key] = "";
+    store["domains"] = Json{{"subdomainUrl", ""}, {"serverIp", ""}, {"domains", Json::array()}};
+  });
+  if (!savePage(navigator, new BrandingSettingsScreen(state), out,
+                QStringLiteral("settings-branding-empty-%1").arg(tag)))
+    ++failures;
+  server.withStore([&kept](Json &store) {
+    for (auto it = kept.begin(); it != kept.end(); ++it) store[it.key()] = it.value();
+  });
+
   auto *playbook = new BrandingSettingsScreen(state);
   bool popped = false;
   QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
@@ -1680,12 +1696,11 @@ int saveBrandingGuide(Navigator &navigator, AppState &state, const QString &out,
   }(&navigator, playbook, &popped);
   settle(300);
   while (playbook->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  const BrandingGuide &instagram = brandingGuides()[3];
-  const int failures =
-      savePage(navigator, new BrandingGuideScreen(state, instagram, playbook->brandKit()), out,
-               QStringLiteral("settings-branding-guide-%1").arg(tag))
-          ? 0
-          : 1;
+  for (const BrandingGuide &guide : brandingGuides())
+    if (!savePage(navigator, new BrandingGuideScreen(state, guide, playbook->brandKit()), out,
+                  QStringLiteral("settings-branding-guide-%1-%2")
+                      .arg(QString::fromLatin1(guide.id), tag)))
+      ++failures;
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
@@ -2150,9 +2165,9 @@ int main(int argc, char **argv) {
       // The detail dialog of the approved requisition, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveRequisitionDetail(navigator, *state, out, tag);
-      // One channel guide, once per language.
+      // The empty playbook and the six channel guides, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
-        failures += saveBrandingGuide(navigator, *state, out, tag);
+        failures += saveBranding(navigator, *state, server, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;
