@@ -16,6 +16,7 @@
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -90,22 +91,8 @@ protected:
 // The confirm action of a delete: the DELETE, then "Delete · name" or the failure.
 QCoro::Task<> deleteCatalogRecord(AppState &state, QString path, QString name, Messenger messenger,
                                   std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  showSnackOn(messenger,
-              state.bilingual(InventoryText::deleteLabel) + QStringLiteral(" · ") + name);
+  *deleted = co_await deleteRowNow(state, nullptr, path, name, messenger, {});
 }
-
-QCoro::Task<> discard(QCoro::Task<bool> task) { (void)co_await std::move(task); }
 
 // The sheet's submit: the name check, then the body through saveCatalogRecord.
 QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QString nameLabel,
@@ -516,7 +503,7 @@ template <typename T> QWidget *CatalogScreen<T>::_buildHeader() {
     create->setObjectName(_config.keyPrefix + QStringLiteral("-new"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(discard(self->_edit(std::nullopt)), QStringLiteral("Catalog form"));
+      if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
     });
     fields.actions << create;
   }
@@ -569,11 +556,11 @@ template <typename T> void CatalogScreen<T>::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<CatalogScreen> self(this);
-      _frame->setFab(
-          _state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"), [self] {
-            if (self)
-              fireAndForget(discard(self->_edit(std::nullopt)), QStringLiteral("Catalog form"));
-          });
+      _frame->setFab(_state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"),
+                     [self] {
+                       if (self)
+                         fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
+                     });
     } else {
       _frame->clearFab();
     }
@@ -593,7 +580,7 @@ template <typename T> void CatalogScreen<T>::_setTableFields() {
     };
   if (_may(".edit"))
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(discard(self->_edit(row)), QStringLiteral("Catalog form"));
+      if (self) fireAndForget(self->_edit(row), QStringLiteral("Catalog form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(_config.searchHint);
@@ -613,7 +600,7 @@ template <typename T> void CatalogScreen<T>::_setTableFields() {
       button->setObjectName(key);
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(discard(self->_edit(std::nullopt)), QStringLiteral("Catalog form"));
+        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
       });
       return button;
     };
@@ -628,15 +615,15 @@ template <typename T> QList<QWidget *> CatalogScreen<T>::_rowActions(const Json 
   const auto deleteBlock = _block(QStringLiteral("DELETE"), _rowPath(row), ".delete");
   QList<QWidget *> actions;
   if (_may(".edit"))
-    actions << rowEditButton(
-        _state, _config.keyPrefix + QStringLiteral("-edit-") + id, std::nullopt, [self, row] {
-          if (self) fireAndForget(discard(self->_edit(row)), QStringLiteral("Catalog form"));
-        });
+    actions << rowEditButton(_state, _config.keyPrefix + QStringLiteral("-edit-") + id,
+                             std::nullopt, [self, row] {
+                               if (self)
+                                 fireAndForget(self->_edit(row), QStringLiteral("Catalog form"));
+                             });
   if (_may(".delete"))
     actions << rowDeleteButton(
         _state, _config.keyPrefix + QStringLiteral("-delete-") + id, deleteBlock, [self, row] {
-          if (self)
-            fireAndForget(discard(self->_confirmDelete(row)), QStringLiteral("Catalog delete"));
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Catalog delete"));
         });
   return actions;
 }

@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -152,23 +153,9 @@ private:
   std::function<void()> _onTap;
 };
 
-QCoro::Task<> dropItemResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
-
 QCoro::Task<> deleteItem(AppState &state, QString path, QString name, Messenger messenger,
                          std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  showSnackOn(messenger,
-              state.bilingual(InventoryText::deleteLabel) + QStringLiteral(" · ") + name);
+  *deleted = co_await deleteRowNow(state, nullptr, path, name, messenger, {});
 }
 
 // The form's values while the sheet is open.
@@ -575,8 +562,7 @@ QWidget *InventoryItemsScreen::_buildHeader() {
     create->setObjectName(QStringLiteral("item-new"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this, [self] {
-      if (self)
-        fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+      if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
     });
     fields.actions << create;
   }
@@ -647,8 +633,7 @@ void InventoryItemsScreen::_update() {
     if (mayCreate) {
       QPointer<InventoryItemsScreen> self(this);
       _frame->setFab(_state.bilingual(InventoryText::addItem), QStringLiteral("item-fab"), [self] {
-        if (self)
-          fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
       });
     } else {
       _frame->clearFab();
@@ -670,7 +655,7 @@ void InventoryItemsScreen::_setTableFields() {
     };
   if (mayEdit)
     fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(dropItemResult(self->_edit(row)), QStringLiteral("Item form"));
+      if (self) fireAndForget(self->_edit(row), QStringLiteral("Item form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(InventoryText::searchItems);
@@ -739,8 +724,7 @@ void InventoryItemsScreen::_setTableFields() {
       button->setObjectName(QStringLiteral("item-empty-new"));
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(dropItemResult(self->_edit(std::nullopt)), QStringLiteral("Item form"));
+        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
       });
       return button;
     };
@@ -756,15 +740,15 @@ QList<QWidget *> InventoryItemsScreen::_rowActions(const Json &row) {
                                                QStringLiteral("inventory.delete"));
   QList<QWidget *> actions;
   if (_may("inventory.edit"))
-    actions << rowEditButton(
-        _state, QStringLiteral("item-edit-") + QString::number(id), std::nullopt, [self, row] {
-          if (self) fireAndForget(dropItemResult(self->_edit(row)), QStringLiteral("Item form"));
-        });
+    actions << rowEditButton(_state, QStringLiteral("item-edit-") + QString::number(id),
+                             std::nullopt, [self, row] {
+                               if (self)
+                                 fireAndForget(self->_edit(row), QStringLiteral("Item form"));
+                             });
   if (_may("inventory.delete"))
     actions << rowDeleteButton(
         _state, QStringLiteral("item-delete-") + QString::number(id), deleteBlock, [self, row] {
-          if (self)
-            fireAndForget(dropItemResult(self->_confirmDelete(row)), QStringLiteral("Item delete"));
+          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Item delete"));
         });
   return actions;
 }

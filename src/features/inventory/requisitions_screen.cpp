@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -97,18 +98,10 @@ protected:
 
 QCoro::Task<> deleteRequisition(AppState &state, qint64 id, QString number, Messenger messenger,
                                 QPointer<RequisitionsScreen> screen) {
-  QString failure;
-  try {
-    co_await state.sendMutation(requisitionPath(id), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  if (screen) co_await screen->_refresh();
-  showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + number);
+  std::function<QCoro::Task<>()> reload = [screen] { return screen->_refresh(); };
+  const bool deleted = co_await deleteRowNow(state, screen, requisitionPath(id), number, messenger,
+                                             std::move(reload));
+  Q_UNUSED(deleted);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -688,23 +689,9 @@ QList<DataTableFilterOption> labelledOptions(AppState &state, const QStringList 
   return options;
 }
 
-QCoro::Task<> dropDocumentResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
-
 QCoro::Task<> deleteDocument(AppState &state, QString path, QString number, Messenger messenger,
                              std::shared_ptr<bool> deleted) {
-  QString failure;
-  try {
-    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  showSnackOn(messenger,
-              state.bilingual(InventoryText::deleteLabel) + QStringLiteral(" · ") + number);
+  *deleted = co_await deleteRowNow(state, nullptr, path, number, messenger, {});
 }
 
 QCoro::Task<bool> openWastageForm(QWidget *context, AppState &state, std::optional<qint64> id) {
@@ -881,9 +868,7 @@ template <typename T> QWidget *DocumentListScreen<T>::_buildHeader() {
     create->setObjectName(_config.keyPrefix + QStringLiteral("-new"));
     setButtonKind(create, ButtonKind::primary);
     connect(create, &QPushButton::clicked, this, [self] {
-      if (self)
-        fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
-                      QStringLiteral("Stock document form"));
+      if (self) fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
     });
     fields.actions << create;
   }
@@ -933,12 +918,11 @@ template <typename T> void DocumentListScreen<T>::_update() {
     _fabShown = fab;
     if (fabShown) {
       QPointer<DocumentListScreen> self(this);
-      _frame->setFab(_state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
-                                       QStringLiteral("Stock document form"));
-                     });
+      _frame->setFab(
+          _state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"), [self] {
+            if (self)
+              fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
+          });
     } else {
       _frame->clearFab();
     }
@@ -961,8 +945,7 @@ template <typename T> void DocumentListScreen<T>::_setTableFields() {
   if (mayEdit)
     fields.onRowTap = [self, idOf](const Json &row) {
       if (self)
-        fireAndForget(dropDocumentResult(self->_open(idOf(T::fromJson(row)))),
-                      QStringLiteral("Stock document form"));
+        fireAndForget(self->_open(idOf(T::fromJson(row))), QStringLiteral("Stock document form"));
     };
   fields.searchable = true;
   fields.searchHint = _state.bilingual(_config.searchHint);
@@ -1014,9 +997,7 @@ template <typename T> void DocumentListScreen<T>::_setTableFields() {
       button->setObjectName(key);
       setButtonKind(button, ButtonKind::primary);
       QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(dropDocumentResult(self->_open(std::nullopt)),
-                        QStringLiteral("Stock document form"));
+        if (self) fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
       });
       return button;
     };
@@ -1032,21 +1013,18 @@ template <typename T> QList<QWidget *> DocumentListScreen<T>::_rowActions(const 
                                                QStringLiteral("inventory.delete"));
   QList<QWidget *> actions;
   if (_may("inventory.edit"))
-    actions << rowEditButton(_state,
-                             _config.keyPrefix + QStringLiteral("-edit-") + QString::number(id),
-                             std::nullopt, [self, id] {
-                               if (self)
-                                 fireAndForget(dropDocumentResult(self->_open(id)),
-                                               QStringLiteral("Stock document form"));
-                             });
+    actions << rowEditButton(
+        _state, _config.keyPrefix + QStringLiteral("-edit-") + QString::number(id), std::nullopt,
+        [self, id] {
+          if (self) fireAndForget(self->_open(id), QStringLiteral("Stock document form"));
+        });
   if (_may("inventory.delete"))
-    actions << rowDeleteButton(_state,
-                               _config.keyPrefix + QStringLiteral("-delete-") + QString::number(id),
-                               deleteBlock, [self, row] {
-                                 if (self)
-                                   fireAndForget(dropDocumentResult(self->_confirmDelete(row)),
-                                                 QStringLiteral("Stock document delete"));
-                               });
+    actions << rowDeleteButton(
+        _state, _config.keyPrefix + QStringLiteral("-delete-") + QString::number(id), deleteBlock,
+        [self, row] {
+          if (self)
+            fireAndForget(self->_confirmDelete(row), QStringLiteral("Stock document delete"));
+        });
   return actions;
 }
 
