@@ -122,6 +122,16 @@ int main(int argc, char **argv) {
   screen.show();
   screen.repaint();
   auto *filter = screen.findChild<QLineEdit *>(QStringLiteral("report-filter"));
+  // The moment a user takes to reach the filter: the page's idle turns, then the first key.
+  QElapsedTimer idle;
+  idle.start();
+  while (idle.elapsed() < 800) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QElapsedTimer firstTimer;
+  firstTimer.start();
+  QTest::keyClick(filter, 'i');
+  screen.repaint();
+  const double firstKey = firstTimer.nsecsElapsed() / 1e6;
+  QTest::keyClick(filter, Qt::Key_Backspace);
   std::vector<double> keys;
   for (int round = 0; round < 3; ++round) {
     for (const char *k = "ingredient 12"; *k; ++k) {
@@ -150,6 +160,7 @@ int main(int argc, char **argv) {
               indexedFilters.size());
   std::printf("first frame, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
               percentile(firstFrames, 0.5), percentile(firstFrames, 0.95), firstFrames.size());
+  std::printf("first filter keystroke after 800 ms of idle turns: %.1f ms\n", firstKey);
   std::printf("filter keystroke: median %.1f ms, p95 %.1f ms over %zu keys\n",
               percentile(keys, 0.5), percentile(keys, 0.95), keys.size());
   return 0;

@@ -483,6 +483,37 @@ TEST(ReportFilter, TheIndexCutsTheSameRowsAndNeverMatchesAcrossTwoCells) {
   EXPECT_EQ(filterReportContent(content, u8("৳1,235"), index).sheets[3].rows.size(), 3u);
 }
 
+// Built a few rows a call, the index stays unusable until whole and then cuts as the plain
+// filter does; empty sheets and empty content are whole at once.
+TEST(ReportFilter, AnIndexBuiltInPartsIsWholeOnlyAtTheEnd) {
+  const ReportContent content = buildReportContent(kEnglish, "sales", salesWithItems(7));
+  std::size_t total = 0;
+  for (const ReportSheet &sheet : content.sheets) total += sheet.rows.size();
+  ASSERT_GT(total, 7u);
+  ReportSearchIndex index;
+  std::size_t calls = 0;
+  while (!extendReportSearchIndex(index, content, 3)) ++calls;
+  EXPECT_EQ(calls, (total + 2) / 3 - 1); // three rows a call, the last call ends it
+  EXPECT_TRUE(extendReportSearchIndex(index, content, 3));
+  ASSERT_EQ(index.rows.size(), content.sheets.size());
+  for (std::size_t s = 0; s < content.sheets.size(); ++s)
+    EXPECT_EQ(index.rows[s].size(), content.sheets[s].rows.size()) << s;
+  for (const char *query : {"dish 2", "bkash", "zzz"}) {
+    const ReportContent plain = filterReportContent(content, query);
+    const ReportContent indexed = filterReportContent(content, query, index);
+    for (std::size_t s = 0; s < plain.sheets.size(); ++s)
+      EXPECT_EQ(indexed.sheets[s].rows, plain.sheets[s].rows) << query << " sheet " << s;
+  }
+
+  ReportSearchIndex none;
+  EXPECT_TRUE(extendReportSearchIndex(none, ReportContent{}, 0));
+  ReportContent blank;
+  blank.sheets.resize(2);
+  ReportSearchIndex two;
+  EXPECT_TRUE(extendReportSearchIndex(two, blank, 0));
+  EXPECT_EQ(two.rows.size(), 2u);
+}
+
 TEST(ReportFilter, EmptyContentCannotBePrintedOrExported) {
   EXPECT_TRUE(reportContentIsEmpty(ReportContent{}));
   EXPECT_TRUE(reportContentIsEmpty(buildReportContent(kEnglish, "sales", Json::object())));

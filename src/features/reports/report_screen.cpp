@@ -30,8 +30,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace kordal {
 
@@ -98,6 +101,9 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
       _dates(initialReportDates(report.id, Clock::now())), _dataDates(_dates) {
   setObjectName(QStringLiteral("report-screen"));
   QPointer<ReportScreen> self(this);
+  _indexWarm = new QTimer(this);
+  _indexWarm->setInterval(0);
+  connect(_indexWarm, &QTimer::timeout, this, [this] { _warmIndex(); });
 
   _exportButton = reportBarButton(QStringLiteral("report-export"), KitIcon::download,
                                   _state.bilingual(T::exportCsv));
@@ -276,6 +282,7 @@ const ReportContent &ReportScreen::_builtContent() const {
     static const Json empty = Json::object();
     _filtered.reset();
     _searchIndex.reset();
+    _searchIndexWhole = false;
     _built = buildReportContent(_state, _report.id, _data ? *_data : empty);
     _builtLocale = _state.locale();
   }
@@ -287,7 +294,10 @@ const ReportContent &ReportScreen::_shownContent() const {
   const QString filter = _filter ? _filter->text().trimmed() : QString();
   if (filter.isEmpty()) return built;
   if (!_filtered || _filteredBy != filter) {
-    if (!_searchIndex) _searchIndex = reportSearchIndex(built);
+    if (!_searchIndex) _searchIndex.emplace();
+    if (!_searchIndexWhole)
+      _searchIndexWhole =
+          extendReportSearchIndex(*_searchIndex, built, std::numeric_limits<int>::max());
     _filtered = filterReportContent(built, filter, *_searchIndex);
     _filteredBy = filter;
   }
@@ -297,6 +307,7 @@ const ReportContent &ReportScreen::_shownContent() const {
 void ReportScreen::_forgetContent() {
   _built.reset();
   _searchIndex.reset();
+  _searchIndexWhole = false;
   _filtered.reset();
 }
 
@@ -507,6 +518,18 @@ void ReportScreen::_update() {
   _shownEmpty = reportContentIsEmpty(shown);
   _updateControls();
   _buildBody(shown);
+  // The row filter's index is built between events, so the first keystroke finds it ready.
+  if (_filter && _built && !_searchIndexWhole && !_indexWarm->isActive()) _indexWarm->start();
+}
+
+void ReportScreen::_warmIndex() {
+  if (!_built || _builtLocale != _state.locale() || _searchIndexWhole) {
+    _indexWarm->stop();
+    return;
+  }
+  if (!_searchIndex) _searchIndex.emplace();
+  _searchIndexWhole = extendReportSearchIndex(*_searchIndex, *_built, kIndexRowsPerTurn);
+  if (_searchIndexWhole) _indexWarm->stop();
 }
 
 void ReportScreen::_buildBody(const ReportContent &shown) {

@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -66,6 +67,7 @@ protected:
 
 private:
   void _update();
+  void _warmIndex();
   // The content of the data, built once per data and language; then cut by the filter.
   const ReportContent &_builtContent() const;
   const ReportContent &_shownContent() const;
@@ -92,7 +94,10 @@ private:
   int _bodyBuilds = 0;
   mutable std::optional<ReportContent> _built;
   mutable QString _builtLocale;
-  mutable std::optional<ReportSearchIndex> _searchIndex;
+  mutable std::optional<ReportSearchIndex> _searchIndex; // whole once _searchIndexWhole
+  mutable bool _searchIndexWhole = false;
+  QTimer *_indexWarm = nullptr; // builds the index in idle turns
+  static constexpr int kIndexRowsPerTurn = 400;
   mutable std::optional<ReportContent> _filtered;
   mutable QString _filteredBy;
 

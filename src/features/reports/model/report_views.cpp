@@ -5,6 +5,7 @@
 #include "features/reports/reports_texts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kordal {
 
@@ -194,21 +195,35 @@ ReportContent filterReportContent(const ReportContent &content, const QString &f
 
 ReportSearchIndex reportSearchIndex(const ReportContent &content) {
   ReportSearchIndex index;
-  index.rows.reserve(content.sheets.size());
-  for (const ReportSheet &sheet : content.sheets) {
-    std::vector<QString> texts;
-    texts.reserve(sheet.rows.size());
-    for (const Json &row : sheet.rows) {
+  extendReportSearchIndex(index, content, std::numeric_limits<int>::max());
+  return index;
+}
+
+bool extendReportSearchIndex(ReportSearchIndex &index, const ReportContent &content, int rows) {
+  int budget = rows;
+  for (;;) {
+    // The sheet being built is the last one begun, until it has all its rows.
+    const bool sheetDone =
+        index.rows.empty() ||
+        index.rows.back().size() >= content.sheets[index.rows.size() - 1].rows.size();
+    if (sheetDone) {
+      if (index.rows.size() >= content.sheets.size()) return true;
+      index.rows.emplace_back();
+      index.rows.back().reserve(content.sheets[index.rows.size() - 1].rows.size());
+      continue;
+    }
+    if (budget <= 0) return false;
+    const ReportSheet &sheet = content.sheets[index.rows.size() - 1];
+    std::vector<QString> &texts = index.rows.back();
+    for (; budget > 0 && texts.size() < sheet.rows.size(); --budget) {
       QString text;
       for (const ReportColumn &column : sheet.columns) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += column.value(row).toLower();
+        text += column.value(sheet.rows[texts.size()]).toLower();
       }
       texts.push_back(std::move(text));
     }
-    index.rows.push_back(std::move(texts));
   }
-  return index;
 }
 
 ReportContent filterReportContent(const ReportContent &content, const QString &filter,

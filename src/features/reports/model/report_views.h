@@ -51,6 +51,9 @@ struct ReportSearchIndex {
   std::vector<std::vector<QString>> rows;
 };
 ReportSearchIndex reportSearchIndex(const ReportContent &content);
+// Builds the index of the content a part at a time: at most `rows` more rows a call. True once
+// the index is whole; only a whole index may be matched on.
+bool extendReportSearchIndex(ReportSearchIndex &index, const ReportContent &content, int rows);
 // As above, matching on the index made from this same content.
 ReportContent filterReportContent(const ReportContent &content, const QString &filter,
                                   const ReportSearchIndex &index);
