@@ -227,6 +227,25 @@ TEST_F(DomainsScreenTest, OfflineShowsNoCopyAndRefusesTheAdd) {
   EXPECT_TRUE(sent("POST", "/api/tenant/domains").empty());
 }
 
+// The server's texts on buttons are shown as sent: an "&" is not taken for a shortcut.
+TEST_F(DomainsScreenTest, AnAmpersandOnAButtonIsShownAsSent) {
+  open(Json{{"subdomainUrl", "https://shapla.kordal.app/?a=1&b=2"},
+            {"serverIp", "203.0.113.24&"},
+            {"domains", Json::parse(R"([{"id": 7, "domain": "r&d.example", "status": "active"},
+                                        {"id": 8, "domain": "b.example"}])")}});
+  const struct {
+    const char *key;
+    const char *text;
+  } cases[] = {{"domains-subdomain", "https://shapla.kordal.app/?a=1&&b=2"},
+               {"domains-copy-ip", "203.0.113.24&&"},
+               {"domain-open-7", "r&&d.example"}};
+  for (const auto &c : cases) {
+    auto *button = find<QPushButton>(c.key);
+    ASSERT_NE(button, nullptr) << c.key;
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.text)) << c.key;
+  }
+}
+
 TEST_F(DomainsScreenTest, OnlyWebAddressesOpen) {
   DomainsUrlRecorder recorder;
   const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),

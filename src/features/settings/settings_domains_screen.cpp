@@ -304,7 +304,7 @@ void DomainsScreen::_drawCards() {
 
 QWidget *DomainsScreen::_storeCard() {
   QList<QWidget *> line;
-  auto *address = new QPushButton(_address.isEmpty() ? QStringLiteral("—") : _address);
+  auto *address = new QPushButton(buttonText(_address.isEmpty() ? QStringLiteral("—") : _address));
   address->setObjectName(QStringLiteral("domains-subdomain"));
   setButtonKind(address, ButtonKind::text);
   address->setFont(kitFont(TextSize::bodyLarge, 700));
@@ -331,7 +331,7 @@ QWidget *DomainsScreen::_dnsCard() {
     none->setObjectName(QStringLiteral("domains-copy-ip"));
     children << none;
   } else {
-    auto *ip = new QPushButton(_serverIp);
+    auto *ip = new QPushButton(buttonText(_serverIp));
     ip->setObjectName(QStringLiteral("domains-copy-ip"));
     ip->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(ip, &QPushButton::clicked, this,
@@ -387,7 +387,7 @@ QWidget *DomainsScreen::_domainTile(const DomainRow &row, bool locked) {
 
   QList<QWidget *> first;
   if (row.active()) {
-    auto *link = new QPushButton(row.domain);
+    auto *link = new QPushButton(buttonText(row.domain));
     link->setObjectName(QStringLiteral("domain-open-") + id);
     setButtonKind(link, ButtonKind::text);
     link->setFont(kitFont(TextSize::bodyMedium, 700));
