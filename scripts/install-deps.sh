@@ -16,6 +16,7 @@ packages=(
   libcanberra-dev sound-theme-freedesktop
   libxcb1-dev xvfb xauth
   g++-mingw-w64-x86-64-posix wine wine64
+  stress-ng qt6-pdf-dev
 )
 
 missing=()
