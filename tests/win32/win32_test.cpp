@@ -178,6 +178,35 @@ TEST(Resources, IconGroup101HoldsEight32BitImages) {
   FreeLibrary(probe);
 }
 
+// Qt's Windows platform plug-in takes its windows' icon from the group named "IDI_ICON1".
+TEST(Resources, TheGroupQtLoadsForItsWindowsHoldsTheSameImages) {
+  HMODULE probe = loadProbe();
+  ASSERT_NE(probe, nullptr);
+  HRSRC named = FindResourceW(probe, L"IDI_ICON1", RT_GROUP_ICON);
+  HRSRC numbered = FindResourceW(probe, MAKEINTRESOURCEW(101), RT_GROUP_ICON);
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(numbered, nullptr);
+  const auto *group =
+      static_cast<const GroupIconHeader *>(LockResource(LoadResource(probe, named)));
+  const auto *other =
+      static_cast<const GroupIconHeader *>(LockResource(LoadResource(probe, numbered)));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(group->count, other->count);
+  for (int i = 0; i < group->count; ++i) {
+    EXPECT_EQ(group->entries[i].width, other->entries[i].width) << i;
+    EXPECT_EQ(group->entries[i].bits, 32) << i;
+  }
+  // What the plug-in calls for the large and small icons.
+  HICON largeIcon = static_cast<HICON>(LoadImageW(probe, L"IDI_ICON1", IMAGE_ICON, 32, 32, 0));
+  HICON smallIcon = static_cast<HICON>(LoadImageW(probe, L"IDI_ICON1", IMAGE_ICON, 16, 16, 0));
+  EXPECT_NE(largeIcon, nullptr);
+  EXPECT_NE(smallIcon, nullptr);
+  if (largeIcon) DestroyIcon(largeIcon);
+  if (smallIcon) DestroyIcon(smallIcon);
+  FreeLibrary(probe);
+}
+
 TEST(Resources, TheManifestAsksNoElevationPerMonitorDpiAndWindows10) {
   HMODULE probe = loadProbe();
   ASSERT_NE(probe, nullptr);
