@@ -1,7 +1,8 @@
-// The A4 print of a 1 000-row, 8-column sheet with figures: the time to the finished PDF, its
-// size and the longest stall of the GUI thread while it is built (a 0 ms timer stamps every
-// turn of the event loop). Prints the median and the worst of the rounds; the aim for the
-// stall is under 100 ms.
+// The A4 print of a 200-, 2 000- and 5 000-row, 8-column sheet with figures: the time to the
+// finished PDF, its size and pages, and the longest stall of the GUI thread while it is built (a
+// 0 ms timer stamps every turn of the event loop). Prints the median and the worst of the
+// rounds beside the aims: for 2 000 rows at most 560 KB (twice a browser's print of the same
+// rows) and 3.2 s (the browser's time); a stall under 100 ms.
 #include "features/reports/report_print.h"
 #include "ui/ui_theme.h"
 
@@ -92,22 +93,26 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   kordal::registerEmbeddedFonts();
-  const kordal::ReportContent content = sheetOfRows(1000, 8);
-  runRound(content); // warm the font caches
-  std::vector<double> totals;
-  std::vector<double> stalls;
-  qsizetype bytes = 0;
-  for (int i = 0; i < 5; ++i) {
-    const Round round = runRound(content);
-    totals.push_back(round.total);
-    stalls.push_back(round.stall);
-    bytes = round.bytes;
+  runRound(sheetOfRows(50, 8)); // warm the font caches
+  for (const int rows : {200, 2000, 5000}) {
+    const kordal::ReportContent content = sheetOfRows(rows, 8);
+    const int rounds = rows >= 5000 ? 3 : 5;
+    std::vector<double> totals;
+    std::vector<double> stalls;
+    qsizetype bytes = 0;
+    for (int i = 0; i < rounds; ++i) {
+      const Round round = runRound(content);
+      totals.push_back(round.total);
+      stalls.push_back(round.stall);
+      bytes = round.bytes;
+    }
+    std::sort(totals.begin(), totals.end());
+    std::sort(stalls.begin(), stalls.end());
+    std::printf("report PDF, %d rows x 8 columns: median %.0f ms (worst %.0f ms), %.0f KB%s\n",
+                rows, totals[totals.size() / 2], totals.back(), double(bytes) / 1024.0,
+                rows == 2000 ? " (aim: at most 3200 ms and 560 KB)" : "");
+    std::printf("  longest GUI stall: median %.1f ms, worst %.1f ms (aim: under 100 ms)\n",
+                stalls[stalls.size() / 2], stalls.back());
   }
-  std::sort(totals.begin(), totals.end());
-  std::sort(stalls.begin(), stalls.end());
-  std::printf("report PDF, 1000 rows x 8 columns: median %.0f ms (worst %.0f ms), %.2f MB\n",
-              totals[totals.size() / 2], totals.back(), double(bytes) / (1024.0 * 1024.0));
-  std::printf("longest GUI stall: median %.1f ms, worst %.1f ms (aim: under 100 ms)\n",
-              stalls[stalls.size() / 2], stalls.back());
   return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libqrencode-dev libzbar-dev libcups2-dev zlib1g-dev cups-daemon cups-client
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
   fonts-inter fonts-noto-core fonts-noto-color-emoji
   gnome-keyring dbus dbus-x11 libsecret-tools
   libcanberra-dev sound-theme-freedesktop

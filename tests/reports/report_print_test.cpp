@@ -5,6 +5,11 @@
 #include "state/state_test_fixture.h"
 #include "support/task_wait.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -82,6 +87,22 @@ int pdfPages(const QByteArray &pdf) {
 }
 
 // ---- widths
+
+// The text of one page (from 1; 0 for every page) as pdftotext reads it; empty when the tool
+// is missing.
+QString pdfToText(const QByteArray &pdf, int page) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("report.pdf");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+  file.close();
+  QStringList arguments{"-layout"};
+  if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+  QProcess tool;
+  tool.start("pdftotext", arguments << path << "-");
+  if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return {};
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
 
 TEST(ReportPrintLayout, ColumnWidthsGiveTheFirstColumnTwoUnits) {
   const double w = kPrintContentWidth;
@@ -344,13 +365,64 @@ ReportContent longReport(int rows, const QString &name) {
   return content;
 }
 
-TEST(ReportPrintPdf, ThePdfHoldsThePlannedPagesOfLosslessPictures) {
+// The PDF read back by Qt PDF: its pages and pictures of them.
+class PdfReader {
+public:
+  explicit PdfReader(const QByteArray &pdf) : _bytes(pdf), _buffer(&_bytes) {
+    _buffer.open(QIODevice::ReadOnly);
+    _document.load(&_buffer);
+  }
+  bool loaded() const { return _document.status() == QPdfDocument::Status::Ready; }
+  int pages() const { return _document.pageCount(); }
+  // The page at kPrintScale pixels per point on white.
+  QImage picture(int page) {
+    const QSizeF points = _document.pagePointSize(page);
+    QPdfDocumentRenderOptions options;
+    QImage image = _document.render(
+        page, QSize(qRound(points.width() * kPrintScale), qRound(points.height() * kPrintScale)),
+        options);
+    QImage out(image.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, image);
+    return out;
+  }
+
+private:
+  QByteArray _bytes;
+  QBuffer _buffer;
+  QPdfDocument _document;
+};
+
+// The share of pixels whose grey levels differ by more than a quarter of the range.
+double pictureDifference(const QImage &a, const QImage &b) {
+  if (a.size() != b.size()) return 1;
+  qint64 differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++differing;
+  return double(differing) / (double(a.width()) * a.height());
+}
+
+// Pixels darker than light grey.
+double inkShare(const QImage &image) {
+  qint64 dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 192) ++dark;
+  return double(dark) / (double(image.width()) * image.height());
+}
+
+TEST(ReportPrintPdf, ThePdfHoldsThePlannedPagesAsTextInEmbeddedFonts) {
   const QStringList header{"Shapla Kitchen", "Sales", "1 Mar 2025 – 31 Mar 2025",
                            "Generated on 15 Mar 2025, 10:00"};
-  const ReportContent content = longReport(60, "Chicken biryani");
+  ReportContent content = longReport(60, "Chicken biryani");
+  content.sheets[0].rows[7]["name"] = "ডাল ভাত";
   const QByteArray pdf = runSync(buildReportPdf(content, header, "Summary"));
   ASSERT_TRUE(pdf.startsWith("%PDF-"));
-  EXPECT_FALSE(pdf.contains("/DCTDecode"));
+  // Text, not pictures of it.
+  EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+  EXPECT_TRUE(pdf.contains("/FontFile"));
   // The plan of the same blocks.
   std::vector<PrintFlowEntry> flow;
   for (const ReportPrintBlock &entry : reportPrintBlocks(content, header, "Summary")) {
@@ -367,6 +439,57 @@ TEST(ReportPrintPdf, ThePdfHoldsThePlannedPagesOfLosslessPictures) {
   EXPECT_EQ(planned, 2);
   EXPECT_EQ(pdfPages(pdf), planned);
   EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.000000 842.000000]")) << "A4 portrait";
+
+  PdfReader reader(pdf);
+  ASSERT_TRUE(reader.loaded());
+  ASSERT_EQ(reader.pages(), 2);
+  // What a PDF reader finds in the text of each page.
+  const QString first = pdfToText(pdf, 1);
+  for (const char *text : {"Shapla Kitchen", "Generated on 15 Mar 2025", "Summary", "Billed",
+                           "৳12,400", "Items", "Qty", "Chicken biryani", "840", "ডাল ভাত"})
+    EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text << " in " << first.toStdString();
+  // The last row is on the second page.
+  EXPECT_FALSE(first.contains("7080"));
+  EXPECT_TRUE(pdfToText(pdf, 2).contains("7080"));
+}
+
+// The page drawn as text looks as the block pictures placed where the plan puts them.
+TEST(ReportPrintPdf, APageLooksAsItsBlockPicturesPlacedByThePlan) {
+  const QStringList header{"Shapla Kitchen", "Sales", "Generated on 15 Mar 2025, 10:00"};
+  ReportContent content = longReport(20, "কাচ্চি বিরিয়ানি স্পেশাল");
+  const QByteArray pdf = runSync(buildReportPdf(content, header, "Summary"));
+  PdfReader reader(pdf);
+  ASSERT_TRUE(reader.loaded());
+  ASSERT_EQ(reader.pages(), 1);
+  const QImage page = reader.picture(0);
+
+  QImage expected(page.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter painter(&expected);
+  double y = kPrintMargin;
+  for (const ReportPrintBlock &entry : reportPrintBlocks(content, header, "Summary")) {
+    if (entry.kind == ReportPrintBlock::Kind::gap) {
+      y += entry.gap;
+      continue;
+    }
+    const PrintPicture picture = entry.kind == ReportPrintBlock::Kind::header
+                                     ? renderPrintHeader(entry.header)
+                                     : renderPrintRows(entry.rows);
+    if (!picture.image.isNull())
+      painter.drawImage(QPointF(kPrintMargin * kPrintScale, y * kPrintScale), picture.image);
+    y += picture.height;
+  }
+  painter.end();
+  // Text drawn by two renderers differs only at the edges of glyphs.
+  EXPECT_GT(inkShare(page), 0.01);
+  EXPECT_LT(pictureDifference(page, expected), 0.02);
+  // Moved by two points, the same pictures no longer match.
+  QImage shifted(page.size(), QImage::Format_RGB32);
+  shifted.fill(Qt::white);
+  QPainter shift(&shifted);
+  shift.drawImage(QPointF(0, 2 * kPrintScale), expected);
+  shift.end();
+  EXPECT_GT(pictureDifference(page, shifted), 2 * pictureDifference(page, expected));
 }
 
 TEST(ReportPrintPdf, LongNamesNoLongerFailTheJobAndEveryRowPrints) {
@@ -381,9 +504,10 @@ TEST(ReportPrintPdf, LongNamesNoLongerFailTheJobAndEveryRowPrints) {
   ASSERT_EQ(flowShape(flow).at(7), "rows 25");
   const size_t parts = splitPrintRows(flow[7].rows).size();
   ASSERT_GE(parts, 2u);
-  // Header, summary title, figures, sheet title, labels, then the parts of the 25 rows.
-  EXPECT_EQ(pdf.count("/Subtype /Image"), qsizetype(5 + parts));
   EXPECT_GE(pdfPages(pdf), 2);
+  // Every row's last figure is in the text of the document.
+  const QString all = pdfToText(pdf, 0);
+  for (int i = 0; i < 25; ++i) EXPECT_TRUE(all.contains(QString::number(i * 120))) << "row " << i;
   // A block other than a sheet's rows that is taller than a page still cannot be printed.
   ReportContent figures;
   for (int i = 0; i < 60; ++i) figures.stats.push_back({"Figure", "1"});

@@ -118,20 +118,16 @@ LaidRows layRows(const PrintRowsBlock &block) {
   return laid;
 }
 
-// Rows [from, to) of a laid-out block; the grey rule under the last of them only with
-// underline.
-PrintPicture drawRows(const PrintRowsBlock &block, const LaidRows &laid, size_t from, size_t to,
-                      bool underline) {
-  PrintPicture picture;
-  if (from >= to) return picture;
+double rowsHeight(const LaidRows &laid, size_t from, size_t to) {
+  return std::accumulate(laid.heights.begin() + qsizetype(from),
+                         laid.heights.begin() + qsizetype(to), 0.0);
+}
+
+// Rows [from, to) of a laid-out block with their top-left corner at the painter's origin, in
+// points; the grey rule under the last of them only with underline.
+void paintRows(QPainter &painter, const PrintRowsBlock &block, const LaidRows &laid, size_t from,
+               size_t to, bool underline) {
   const double width = std::accumulate(block.widths.begin(), block.widths.end(), 0.0);
-  const double height = std::accumulate(laid.heights.begin() + qsizetype(from),
-                                        laid.heights.begin() + qsizetype(to), 0.0);
-  picture.image = whitePicture(width, height);
-  picture.height = height;
-  QPainter painter(&picture.image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kPrintScale, kPrintScale);
   painter.setPen(Qt::black);
   const QColor rule = QColor::fromRgb(0x99, 0x99, 0x99);
   double y = 0;
@@ -146,7 +142,49 @@ PrintPicture drawRows(const PrintRowsBlock &block, const LaidRows &laid, size_t 
     if (r + 1 < to || underline) painter.fillRect(QRectF(0, bottom - 0.35, width, 0.35), rule);
     y = bottom;
   }
+}
+
+// The same rows as a picture at kPrintScale pixels per point.
+PrintPicture drawRows(const PrintRowsBlock &block, const LaidRows &laid, size_t from, size_t to,
+                      bool underline) {
+  PrintPicture picture;
+  if (from >= to) return picture;
+  const double width = std::accumulate(block.widths.begin(), block.widths.end(), 0.0);
+  const double height = rowsHeight(laid, from, to);
+  picture.image = whitePicture(width, height);
+  picture.height = height;
+  QPainter painter(&picture.image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(kPrintScale, kPrintScale);
+  paintRows(painter, block, laid, from, to, underline);
   return picture;
+}
+
+// The header's lines laid out over the width, and the block's height.
+struct LaidHeader {
+  std::vector<PrintText> texts;
+  double height = 0;
+};
+
+LaidHeader layHeader(const QStringList &lines, double width) {
+  LaidHeader laid;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    laid.texts.push_back(layoutPrintText(lines[i], Qt::AlignHCenter, width,
+                                         i == 0 ? kHeaderTitleSize : kHeaderLineSize, i == 0));
+    laid.height += laid.texts.back().height + 2;
+  }
+  laid.height += 8;
+  return laid;
+}
+
+void paintHeader(QPainter &painter, const LaidHeader &laid, double width) {
+  painter.setPen(Qt::black);
+  double y = 0;
+  for (const PrintText &text : laid.texts) {
+    if (text.layout) text.layout->draw(&painter, QPointF(0, y));
+    y += text.height + 2;
+  }
+  painter.fillRect(QRectF(0, laid.height - 4, width, 0.8), Qt::black);
 }
 
 // Consecutive rows whose heights fit the limit together, as [from, to) ranges.
@@ -307,27 +345,14 @@ QByteArray PrintPicture::png() const {
 }
 
 PrintPicture renderPrintHeader(const QStringList &lines, double width) {
-  std::vector<PrintText> texts;
-  double height = 0;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    texts.push_back(layoutPrintText(lines[i], Qt::AlignHCenter, width,
-                                    i == 0 ? kHeaderTitleSize : kHeaderLineSize, i == 0));
-    height += texts.back().height + 2;
-  }
-  height += 8;
+  const LaidHeader laid = layHeader(lines, width);
   PrintPicture picture;
-  picture.image = whitePicture(width, height);
-  picture.height = height;
+  picture.image = whitePicture(width, laid.height);
+  picture.height = laid.height;
   QPainter painter(&picture.image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(kPrintScale, kPrintScale);
-  painter.setPen(Qt::black);
-  double y = 0;
-  for (const PrintText &text : texts) {
-    if (text.layout) text.layout->draw(&painter, QPointF(0, y));
-    y += text.height + 2;
-  }
-  painter.fillRect(QRectF(0, height - 4, width, 0.8), Qt::black);
+  paintHeader(painter, laid, width);
   return picture;
 }
 
@@ -434,55 +459,54 @@ QCoro::Task<QByteArray> buildReportPdf(ReportContent content, QStringList header
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(kPrintMargin, kPrintMargin, kPrintMargin, kPrintMargin),
                           QPageLayout::Point);
+    // One device unit per point, as the layouts were made.
     writer.setResolution(72);
     QPainter painter;
     if (!painter.begin(&writer)) throw std::runtime_error("The PDF could not be started");
-    // Without it the pictures are stored as JPEG and the text smears.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     PrintPageFlow pages(kPrintContentHeight);
     int page = 0;
-    auto place = [&](const PrintPicture &picture, double x) {
-      if (picture.image.isNull()) return;
-      if (picture.height > kPrintContentHeight + 1e-9) throw PrintBlockTooTall();
-      const PrintPlacement at = pages.place(0, picture.height, false);
+    // The block's place on its page, starting a new page when it does not fit on this one.
+    auto place = [&](double height) -> double {
+      if (height > kPrintContentHeight + 1e-9) throw PrintBlockTooTall();
+      const PrintPlacement at = pages.place(0, height, false);
       if (at.page != page) {
         if (!writer.newPage()) throw std::runtime_error("A new PDF page could not be started");
         page = at.page;
       }
-      const double width = picture.image.width() / kPrintScale;
-      painter.drawImage(QRectF(x, at.y, width, picture.image.height() / kPrintScale),
-                        picture.image);
+      return at.y;
     };
-    // Drawing a picture and storing it in the PDF each take a turn of their own, so the window
-    // keeps answering between them.
+    // The text goes into the PDF as text (the fonts embedded as subsets); the window gets a
+    // turn between blocks.
     const auto yieldTurn = [] { return QCoro::sleepFor(std::chrono::milliseconds(0)); };
     for (ReportPrintBlock &entry : flow) {
       if (entry.kind == ReportPrintBlock::Kind::gap) {
         pages.place(0, entry.gap, true);
         continue;
       }
-      const bool isHeader = entry.kind == ReportPrintBlock::Kind::header;
-      LaidRows laid;
-      std::vector<std::pair<size_t, size_t>> runs{{size_t(0), entry.rows.rows.size()}};
-      if (!isHeader) {
-        laid = layRows(entry.rows);
+      if (entry.kind == ReportPrintBlock::Kind::header) {
+        const LaidHeader laid = layHeader(entry.header, kPrintContentWidth);
+        const double y = place(laid.height);
+        painter.save();
+        painter.translate(0, y);
+        paintHeader(painter, laid, kPrintContentWidth);
+        painter.restore();
+      } else if (!entry.rows.rows.empty()) {
+        const LaidRows laid = layRows(entry.rows);
+        std::vector<std::pair<size_t, size_t>> runs{{size_t(0), entry.rows.rows.size()}};
         // A run of a sheet's rows taller than a page is cut between rows into blocks that fit.
         if (entry.sheetRows) runs = fittingRuns(laid.heights, kPrintContentHeight);
+        for (size_t i = 0; i < runs.size(); ++i) {
+          const auto [from, to] = runs[i];
+          const double y = place(rowsHeight(laid, from, to));
+          painter.save();
+          painter.translate(0, y);
+          paintRows(painter, entry.rows, laid, from, to,
+                    entry.rows.underline && i + 1 == runs.size());
+          painter.restore();
+        }
       }
-      for (size_t i = 0; i < runs.size(); ++i) {
-        const bool last = i + 1 == runs.size();
-        const PrintPicture picture = isHeader
-                                         ? renderPrintHeader(entry.header)
-                                         : drawRows(entry.rows, laid, runs[i].first, runs[i].second,
-                                                    entry.rows.underline && last);
-        co_await yieldTurn();
-        if (guarded && !owner) co_return QByteArray();
-        place(picture,
-              isHeader ? (kPrintContentWidth - picture.image.width() / kPrintScale) / 2 : 0.0);
-        co_await yieldTurn();
-        if (guarded && !owner) co_return QByteArray();
-      }
+      co_await yieldTurn();
+      if (guarded && !owner) co_return QByteArray();
     }
     if (!painter.end()) throw std::runtime_error("The PDF could not be written");
   }

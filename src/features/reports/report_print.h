@@ -1,7 +1,7 @@
 #pragma once
 // A report on A4 paper: the header lines, the text layout with Bengali fallback fonts, the
-// header and rows pictures drawn at three times their point size, the flow of blocks over the
-// pages and the PDF of the pictures; and the print job of the report page.
+// header and rows blocks (drawn as text into the PDF, or as pictures at three times their point
+// size), the flow of blocks over the pages and the PDF; and the print job of the report page.
 
 #include "core/report_export.h"
 #include "features/reports/model/report_periods.h"
@@ -30,7 +30,7 @@ inline constexpr double kPrintPageHeight = 841.8897637795276;
 inline constexpr double kPrintMargin = 28;
 inline constexpr double kPrintContentWidth = kPrintPageWidth - 2 * kPrintMargin;
 inline constexpr double kPrintContentHeight = kPrintPageHeight - 2 * kPrintMargin;
-// Pixels per point of every picture.
+// Pixels per point of a block's picture.
 inline constexpr double kPrintScale = 3;
 // Rows of a sheet per block, before a block taller than a page is cut further.
 inline constexpr int kPrintRowsPerBlock = 25;
@@ -126,8 +126,9 @@ struct PrintBlockTooTall : std::runtime_error {
   PrintBlockTooTall() : std::runtime_error("A block of the report is taller than a page") {}
 };
 
-// The PDF of the content: every block a lossless picture at its point size on A4 pages. It
-// yields to the event loop between blocks; when owner was given and is gone, it stops and
+// The PDF of the content on A4 pages: every block drawn as its picture would be, as text in
+// embedded subsets of the fonts (so it can be searched and copied). It yields to the event loop
+// between blocks; when owner was given and is gone, it stops and
 // completes with no bytes. Throws when a block cannot be drawn or the PDF cannot be written.
 QCoro::Task<QByteArray> buildReportPdf(ReportContent content, QStringList headerLines,
                                        QString summaryTitle, QPointer<QObject> owner = {});
