@@ -149,6 +149,8 @@ void KdsScreen::_buildHeader(QVBoxLayout *page) {
   _statusLine = new QLabel;
   _statusLine->setObjectName(QStringLiteral("kds-status-line"));
   _statusLine->setTextFormat(Qt::PlainText);
+  // The count, the state and a saved time do not fit one line of a narrow header in Bengali.
+  _statusLine->setWordWrap(true);
   setTextRole(_statusLine, TextRole::caption);
   setInk(_statusLine, ColorRole::secondaryText);
   titles->addWidget(_statusLine);
