@@ -499,12 +499,16 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
     settleEvents(2);
     EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
   }
-  // The fee redraws the preview but leaves the error; a negative fee counts as 0.
+  // The fee redraws the preview but leaves the error; a fee that is not read counts as 0 there.
   type("transfer-fee", QStringLiteral("-3"));
   EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
   type("transfer-amount", QStringLiteral("1,000"));
   EXPECT_EQ(errorBox(), QStringLiteral("<none>"));
-  EXPECT_EQ(preview(), QStringLiteral("bKash: −৳1.00 → Cash: +৳1.00"));
+  EXPECT_EQ(preview(), QStringLiteral("bKash: −৳1,000.00 → Cash: +৳1,000.00"));
+  // ...and is refused on save.
+  press("form-sheet-save");
+  ASSERT_TRUE(waitUntil(
+      [&] { return errorBox() == QStringLiteral("Enter the fee as an amount, e.g. 10.00"); }));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods/transfer").empty());
   sheet()->dismiss();
   EXPECT_TRUE(waitUntil([&] { return opening.isReady(); }));
