@@ -199,7 +199,8 @@ TEST_F(SalaryFormTest, AnAmountNotReadWholeIsRefusedNotSentInPart) {
     SCOPED_TRACE(paid);
     type("salary-paid", QString::fromUtf8(paid));
     save();
-    ASSERT_TRUE(waitUntil([&] { return body()->error().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !formOpen() || (body() && body()->error()); }));
+    ASSERT_TRUE(formOpen() && body());
     EXPECT_EQ(*body()->error(), u"Enter each amount as a number, e.g. 15,000.50");
     body()->setError(std::nullopt);
   }
