@@ -1,6 +1,7 @@
 #include "ui/ui_data_table_logic.h"
 
 #include "app_state/app_state.h"
+#include "core/iso_date.h"
 
 #include <QLocale>
 
@@ -185,14 +186,22 @@ int DataTableLogic::compareValues(const Json &a, const Json &b) {
   return valueString(a).compare(valueString(b));
 }
 
+Json isoSortValue(const Json &stamp) {
+  if (!stamp.is_string()) return Json();
+  const auto time = parseIsoDateTime(QString::fromStdString(stamp.get<std::string>()));
+  if (!time) return Json();
+  return Json(static_cast<double>(time->toMSecsSinceEpoch()));
+}
+
 const std::vector<DataTableLogic::SortKey> &DataTableLogic::sortKeys(int column) const {
   auto &slot = _keys[static_cast<size_t>(column)];
   if (!slot) {
     const AdminColumn &c = _columns[column];
     std::vector<SortKey> keys(_rows.size());
-    if (c.value) {
+    const auto &by = c.sortValue ? c.sortValue : c.value;
+    if (by) {
       for (size_t i = 0; i < _rows.size(); ++i) {
-        const Json v = c.value(_rows[i]);
+        const Json v = by(_rows[i]);
         SortKey &k = keys[i];
         if (v.is_null()) continue;
         k.text = valueString(v);

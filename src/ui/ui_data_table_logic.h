@@ -31,6 +31,9 @@ struct AdminColumn {
   std::function<QWidget *(const Json &record)> cell = {};
   // The value for search, sort, the default cell text and export; null means nothing.
   std::function<Json(const Json &record)> value = {};
+  // What the column sorts by when it is not the value (a date shown as text sorts by its
+  // time: isoSortValue); absent: the value.
+  std::function<Json(const Json &record)> sortValue = {};
   // Accepts a record for a number query (trimmed, lower-cased, "#" kept).
   std::function<bool(const Json &record, const QString &query)> match = {};
   bool sortable = false;
@@ -43,6 +46,10 @@ struct AdminColumn {
   // The value's text, "-" without a getter or when it gives nothing.
   QString text(const Json &record) const;
 };
+
+// The number an ISO date or date-time text sorts by (its milliseconds since the epoch); null
+// when it is not such a text.
+Json isoSortValue(const Json &stamp);
 
 struct DataTableFilterOption {
   QString label = {};

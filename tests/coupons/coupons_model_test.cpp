@@ -85,13 +85,51 @@ TEST(CouponForm, ChecksInOrder) {
       {"A", "1e400", CouponFormProblem::valueNotPositive},
       {"A", "", CouponFormProblem::valueNotPositive},
       {"A", "0.01", CouponFormProblem::none},
-      {"A", "5 taka", CouponFormProblem::none},
+      {"A", "1,500", CouponFormProblem::none},
+      {"A", "১,৫০০", CouponFormProblem::none},
+      {"A", "5 taka", CouponFormProblem::valueNotPositive},
+      {"A", "1,50", CouponFormProblem::valueNotPositive},
+      {"A", "0.005", CouponFormProblem::valueNotPositive},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.code) + "|" + c.value);
     CouponForm form;
     form.code = QString::fromLatin1(c.code);
-    form.value = QString::fromLatin1(c.value);
+    form.value = QString::fromUtf8(c.value);
+    EXPECT_EQ(couponFormProblem(form), c.problem);
+  }
+}
+
+TEST(CouponForm, EveryNumberIsReadWholeOrRefused) {
+  const struct {
+    const char *type;
+    const char *value;
+    const char *min;
+    const char *max;
+    const char *usage;
+    CouponFormProblem problem;
+  } cases[] = {
+      {"percentage", "12.5", "1,500", "200", "100", CouponFormProblem::none},
+      {"percentage", "12,5", "0", "", "", CouponFormProblem::valueNotPositive},
+      {"percentage", "100.5", "0", "", "", CouponFormProblem::valueNotPositive},
+      {"fixed", "150", "1,50", "", "", CouponFormProblem::minInvalid},
+      {"fixed", "150", "-50", "", "", CouponFormProblem::minInvalid},
+      {"fixed", "150", "", "", "", CouponFormProblem::none},
+      {"percentage", "10", "0", "2OO", "", CouponFormProblem::maxInvalid},
+      {"fixed", "10", "0", "2OO", "", CouponFormProblem::none}, // no maximum for a fixed value
+      {"fixed", "10", "0", "", "12.9", CouponFormProblem::usageInvalid},
+      {"fixed", "10", "0", "", "1e30", CouponFormProblem::usageInvalid},
+      {"fixed", "10", "0", "", "১,০০০", CouponFormProblem::none},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "|" + c.value + "|" + c.min + "|" + c.max + "|" + c.usage);
+    CouponForm form;
+    form.code = QStringLiteral("A");
+    form.type = QString::fromLatin1(c.type);
+    form.value = QString::fromUtf8(c.value);
+    form.minOrderAmount = QString::fromUtf8(c.min);
+    form.maxDiscount = QString::fromUtf8(c.max);
+    form.usageLimit = QString::fromUtf8(c.usage);
     EXPECT_EQ(couponFormProblem(form), c.problem);
   }
 }
@@ -99,13 +137,13 @@ TEST(CouponForm, ChecksInOrder) {
 TEST(CouponForm, SaveBody) {
   CouponForm form = filled();
   form.type = QStringLiteral("percentage");
-  form.minOrderAmount = QStringLiteral("-50");
+  form.minOrderAmount = QStringLiteral("1,500");
   form.maxDiscount = QStringLiteral("  ");
-  form.usageLimit = QStringLiteral("12.9");
+  form.usageLimit = QStringLiteral("12");
   form.startsAt = QStringLiteral("2025-03-01");
   form.isActive = false;
   EXPECT_EQ(couponSaveBody(form).dump(),
-            R"({"code":"WELCOME10","type":"percentage","value":10.0,"minOrderAmount":0.0,)"
+            R"({"code":"WELCOME10","type":"percentage","value":10.0,"minOrderAmount":1500.0,)"
             R"("maxDiscount":null,"usageLimit":12,"startsAt":"2025-03-01","expiresAt":null,)"
             R"("isActive":false})");
 
@@ -119,16 +157,15 @@ TEST(CouponForm, SaveBody) {
       {"percentage", "-5", "-3", 0.0, 0},
       {"percentage", "150", "", 150.0, nullptr},
       {"fixed", "150", "7", nullptr, 7},
-      {"other", "150", "1e30", nullptr, std::numeric_limits<qint64>::max()},
-      {"percentage", "1e400", "1e400", 0.0, 0},
-      {"percentage", "", "9223372036854775807", nullptr, std::numeric_limits<qint64>::max()},
+      {"other", "1,50", "1,000", nullptr, 1000},
+      {"percentage", "1,250.50", "৫০", 1250.5, 50},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.type) + "|" + c.max + "|" + c.usage);
     CouponForm f = filled();
     f.type = QString::fromLatin1(c.type);
-    f.maxDiscount = QString::fromLatin1(c.max);
-    f.usageLimit = QString::fromLatin1(c.usage);
+    f.maxDiscount = QString::fromUtf8(c.max);
+    f.usageLimit = QString::fromUtf8(c.usage);
     const Json body = couponSaveBody(f);
     EXPECT_EQ(body["maxDiscount"], c.maxDiscount);
     EXPECT_EQ(body["usageLimit"], c.usageLimit);
@@ -187,12 +224,14 @@ TEST(CouponForm, DateRange) {
 }
 
 TEST(CouponChecker, BodyAndResult) {
-  EXPECT_EQ(couponCheckBody(QStringLiteral(" save5 "), QStringLiteral("-20")).dump(),
-            R"({"code":"save5","amount":0.0})");
-  EXPECT_EQ(couponCheckBody(QString(), QStringLiteral("abc")).dump(),
-            R"({"code":"","amount":0.0})");
-  EXPECT_EQ(couponCheckBody(QStringLiteral("A"), QStringLiteral("1e400"))["amount"], 0.0);
-  EXPECT_EQ(couponCheckBody(QStringLiteral("A"), QStringLiteral("500"))["amount"], 500.0);
+  EXPECT_EQ(couponCheckBody(QStringLiteral(" save5 "), QStringLiteral("1,500"))->dump(),
+            R"({"code":"save5","amount":1500.0})");
+  EXPECT_EQ(couponCheckBody(QString(), QStringLiteral(" "))->dump(), R"({"code":"","amount":0.0})");
+  EXPECT_EQ((*couponCheckBody(QStringLiteral("A"), QStringLiteral("500")))["amount"], 500.0);
+  for (const char *refused : {"-20", "abc", "1e400", "1,00", "1,000 taka"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(couponCheckBody(QStringLiteral("A"), QString::fromLatin1(refused)).has_value());
+  }
 
   const struct {
     const char *result;

@@ -323,7 +323,7 @@ TEST_F(CouponsTest, NewCouponIsCheckedThenSent) {
   EXPECT_TRUE(sawMessage(QStringLiteral("Code is required")));
   type("coupon-code", QStringLiteral(" new5 "));
   EXPECT_EQ(find<QLineEdit>("coupon-code")->text(), QStringLiteral(" NEW5 "));
-  for (const char *value : {"0", "-1", "abc", "1e400"}) {
+  for (const char *value : {"0", "-1", "abc", "1e400", "1,50", "5 taka"}) {
     SCOPED_TRACE(value);
     messages.clear();
     type("coupon-value", QString::fromLatin1(value));
@@ -339,10 +339,19 @@ TEST_F(CouponsTest, NewCouponIsCheckedThenSent) {
   type("coupon-value", QStringLiteral("15"));
   type("coupon-usage", QStringLiteral("1e30"));
   save();
+  EXPECT_TRUE(sawMessage(QStringLiteral("Usage limit must be a number such as 1,500 or 12.5")));
+  type("coupon-min", QStringLiteral("1,50"));
+  type("coupon-usage", QStringLiteral("1,000"));
+  save();
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Min order amount must be a number such as 1,500 or 12.5")));
+  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/coupons").empty());
+  type("coupon-min", QStringLiteral("1,500"));
+  save();
   EXPECT_TRUE(sawMessage(QStringLiteral("Coupon created · NEW5")));
   EXPECT_EQ(lastBody("POST", "/api/tenant/coupons").dump(),
-            R"({"code":"NEW5","type":"percentage","value":15.0,"minOrderAmount":0.0,)"
-            R"("maxDiscount":null,"usageLimit":9223372036854775807,"startsAt":null,)"
+            R"({"code":"NEW5","type":"percentage","value":15.0,"minOrderAmount":1500.0,)"
+            R"("maxDiscount":null,"usageLimit":1000,"startsAt":null,)"
             R"("expiresAt":null,"isActive":true})");
   EXPECT_TRUE(waitUntil([&] { return screen->rows().size() == 4u; }));
   EXPECT_EQ(reads(), before + 1);

@@ -135,7 +135,10 @@ TEST(DiscountForm, ChecksInOrder) {
   } percentages[] = {
       {"0.01", DiscountProblem::none},
       {"100", DiscountProblem::none},
-      {"12.5%", DiscountProblem::none},
+      {"12.5", DiscountProblem::none},
+      {"১২.৫", DiscountProblem::none},
+      {"12,5", DiscountProblem::percentageRange},
+      {"12.5%", DiscountProblem::percentageRange},
       {"0", DiscountProblem::percentageRange},
       {"0.005", DiscountProblem::percentageRange},
       {"100.5", DiscountProblem::percentageRange},
@@ -183,7 +186,7 @@ TEST(DiscountForm, SaveBodyKeysValuesAndOrder) {
   d.scope = QStringLiteral("all");
   d.startTime = QStringLiteral("09:00:00");
   d.endTime = QStringLiteral("17:00");
-  d.percentage = QStringLiteral("12.5%");
+  d.percentage = QStringLiteral("12.5");
   d.active = false;
   EXPECT_EQ(discountSaveBody(d).dump(),
             R"({"name":"Lunch offer","percentage":12.5,"scopeType":"all",)"

@@ -149,6 +149,9 @@ TEST_F(ExpenseFormTest, ChecksStopAtTheFirstMissingValue) {
       {"empty amount", true, true, "", "Enter an amount greater than zero"},
       {"zero", true, true, "0", "Enter an amount greater than zero"},
       {"lone point", true, true, ".", "Enter an amount greater than zero"},
+      {"below a paisa", true, true, "0.004", "Enter an amount greater than zero"},
+      {"three decimals", true, true, "125.125", "Enter an amount greater than zero"},
+      {"two points", true, true, "12.5.0", "Enter an amount greater than zero"},
   };
   open();
   for (const Case &c : cases) {
@@ -169,8 +172,7 @@ TEST_F(ExpenseFormTest, NewExpenseSendsTheExactBody) {
     const char *sent;
   };
   // The field keeps only digits and points; the amount goes with two decimals as text.
-  const Case cases[] = {
-      {".5", "0.50"}, {"125.125", "125.13"}, {"0.004", "0.00"}, {"1,5a00", "1500.00"}};
+  const Case cases[] = {{".5", "0.50"}, {"125.12", "125.12"}, {"1,5a00", "1500.00"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
     server.clearRequests();

@@ -4,6 +4,7 @@
 #include "features/feedback/model/feedback_model.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_data_table_logic.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <vector>
 
 namespace kordal {
 namespace {
@@ -131,6 +133,27 @@ TEST_F(FeedbackTest, FiguresAreTheServersAndTheColumnsReadEachReview) {
   auto *exportButton = find<QPushButton>("feedback-export");
   ASSERT_NE(exportButton, nullptr);
   EXPECT_TRUE(exportButton->isEnabled());
+}
+
+TEST_F(FeedbackTest, TheDateColumnSortsByTheDateNotItsText) {
+  // By text "Apr" comes before "Jan" and "Dec 2024" after "Apr 2025".
+  const Json rows = Json::parse(R"([
+    {"id": 1, "createdAt": "2025-01-05T16:30:00.000Z"},
+    {"id": 2, "createdAt": "2025-04-01T09:00:00.000Z"},
+    {"id": 3},
+    {"id": 4, "createdAt": "2024-12-31T23:00:00.000Z"},
+    {"id": 5, "createdAt": "2025-01-20T08:00:00.000Z"}])");
+  DataTableLogic logic;
+  logic.setColumns(feedbackColumns(*state));
+  logic.setRows(rows);
+  logic.tapHeader(QStringLiteral("createdAt"));
+  std::vector<qint64> ids;
+  for (const int i : logic.sorted()) ids.push_back(feedbackId(rows[static_cast<size_t>(i)]));
+  EXPECT_EQ(ids, (std::vector<qint64>{3, 4, 1, 5, 2}));
+  logic.tapHeader(QStringLiteral("createdAt"));
+  ids.clear();
+  for (const int i : logic.sorted()) ids.push_back(feedbackId(rows[static_cast<size_t>(i)]));
+  EXPECT_EQ(ids, (std::vector<qint64>{2, 5, 1, 4, 3}));
 }
 
 TEST_F(FeedbackTest, OrderNumberIsFoundExactlyOrWithItsHash) {

@@ -109,10 +109,11 @@ TEST(PurchaseOrderAmounts, TheWholeTextIsTheNumber) {
     double value; // NaN: not a number
   };
   const double nan = std::nan("");
-  const Case cases[] = {{"", 0},        {"  ", 0},  {" 12.5 ", 12.5}, {"250.5009", 250.5009},
-                        {"1.2.3", nan}, {".", nan}, {"12a", nan}};
+  const Case cases[] = {{"", 0},         {"  ", 0},         {" 12.5 ", 12.5}, {"1,500.50", 1500.5},
+                        {"১,০০০", 1000}, {"250.5009", nan}, {"1.2.3", nan},   {".", nan},
+                        {"12a", nan},    {"1,00", nan},     {"-5", nan}};
   for (const Case &c : cases) {
-    const double value = parsePaymentAmount(QString::fromLatin1(c.text));
+    const double value = parsePaymentAmount(QString::fromUtf8(c.text));
     if (std::isnan(c.value))
       EXPECT_TRUE(std::isnan(value)) << c.text;
     else
@@ -180,7 +181,8 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
     const char *error;
   };
   const Case cases[] = {
-      {"250.502", true, "Amount cannot be more than the remaining due."},
+      {"250.51", true, "Amount cannot be more than the remaining due."},
+      {"250.502", false, "Enter an amount greater than 0"},
       {"", false, "Enter an amount greater than 0"},
       {".", false, "Enter an amount greater than 0"},
   };
@@ -194,7 +196,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
     EXPECT_EQ(amount()->text(), QString::fromLatin1(c.text));
   }
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/purchase-orders/21/record-payment").empty());
-  amount()->setText(QStringLiteral("250.5009"));
+  amount()->setText(QStringLiteral("250.50"));
   settleEvents(1);
   EXPECT_FALSE(warningShown());
   find<QLineEdit>("payment-reference")->setText(QStringLiteral("   "));
@@ -202,7 +204,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   ASSERT_TRUE(waitUntil([this] { return !formOpen(); }));
   const auto bodies = bodiesOf("POST", "/api/tenant/purchase-orders/21/record-payment");
   ASSERT_EQ(bodies.size(), 1u);
-  EXPECT_EQ(dumpJson(bodies[0]), R"({"amount":250.5009,"paymentMethodId":null,"paymentDate":")" +
+  EXPECT_EQ(dumpJson(bodies[0]), R"({"amount":250.5,"paymentMethodId":null,"paymentDate":")" +
                                      isoDate().toStdString() +
                                      R"(","reference":null,"notes":null})");
   // The page shows the new paid amount and status.

@@ -112,36 +112,65 @@ TEST(PurchaseOrderBodies, LinesAreReadAsTypedAndRoundedOnce) {
     const char *body;
   };
   const Case cases[] = {
-      {"1", "0.125",
+      {"1", "0.13",
        R"({"purchaseOrderId":4,"inventoryItemId":3,"quantity":"1.00","unitPrice":"0.13",)"
        R"("total":"0.13"})"},
-      {"1.2.3", "10",
-       R"({"purchaseOrderId":4,"inventoryItemId":3,"quantity":"1.20","unitPrice":"10.00",)"
-       R"("total":"12.00"})"},
+      {"1,200", "1,500.50",
+       R"({"purchaseOrderId":4,"inventoryItemId":3,"quantity":"1200.00","unitPrice":"1500.50",)"
+       R"("total":"1800600.00"})"},
       {"2.5", "",
        R"({"purchaseOrderId":4,"inventoryItemId":3,"quantity":"2.50","unitPrice":"0.00",)"
        R"("total":"0.00"})"},
+      {"০.৫", "৩৩.৩৩",
+       R"({"purchaseOrderId":4,"inventoryItemId":3,"quantity":"0.50","unitPrice":"33.33",)"
+       R"("total":"16.67"})"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(
-        dumpJson(buildPurchaseOrderLinePayload(
-            4, PurchaseOrderLine{std::nullopt, QStringLiteral("3"), QString::fromLatin1(c.quantity),
-                                 QString::fromLatin1(c.price)})),
-        c.body)
+    EXPECT_EQ(dumpJson(buildPurchaseOrderLinePayload(
+                  4, PurchaseOrderLine{std::nullopt, QStringLiteral("3"),
+                                       QString::fromUtf8(c.quantity), QString::fromUtf8(c.price)})),
+              c.body)
         << c.quantity;
   EXPECT_FALSE(lineIsComplete(QStringLiteral("3"), QStringLiteral(".")));
-  const Json header = buildPurchaseOrderPayload(QStringLiteral(" "), QStringLiteral("x"),
-                                                QStringLiteral("2"), QString(), 0.25,
-                                                QStringLiteral("1.5.0"), QStringLiteral("received"),
-                                                QStringLiteral("paid"), QStringLiteral("  "));
+  EXPECT_FALSE(lineIsComplete(QStringLiteral("3"), QStringLiteral("1.2.3")));
+  const Json header = buildPurchaseOrderPayload(
+      QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("2"), QString(), 0.25,
+      QStringLiteral("1,500.5"), QStringLiteral("received"), QStringLiteral("paid"),
+      QStringLiteral("  "));
   EXPECT_TRUE(QString::fromStdString(header["orderNumber"].get<std::string>())
                   .startsWith(QStringLiteral("PO-")));
   EXPECT_EQ(header["supplierId"], 0);
   EXPECT_EQ(header["paymentMethodId"], 2);
   EXPECT_EQ(header["orderDate"], isoDate().toStdString());
   EXPECT_EQ(header["total"], "0.25");
-  EXPECT_EQ(header["paidAmount"], "1.50");
+  EXPECT_EQ(header["paidAmount"], "1500.50");
   EXPECT_TRUE(header["notes"].is_null());
+}
+
+TEST(PurchaseOrderBodies, TheTotalCountsOnlyTheLinesThatAreSaved) {
+  const auto lineOf = [](const char *item, const char *quantity, const char *price) {
+    return PurchaseOrderLine{std::nullopt, QString::fromLatin1(item), QString::fromUtf8(quantity),
+                             QString::fromUtf8(price)};
+  };
+  // A line with a price but no item is not saved, so it is not in the total either.
+  EXPECT_EQ(purchaseOrderTotal({lineOf("3", "2", "100"), lineOf("", "1", "500")}), 200.0);
+  EXPECT_EQ(purchaseOrderTotal({lineOf("3", "0", "100"), lineOf("4", "3", "0.10")}), 0.30);
+  EXPECT_EQ(purchaseOrderTotal({lineOf("3", "0.5", "33.33"), lineOf("4", "0.5", "33.33")}), 33.34);
+
+  const struct {
+    const char *item;
+    const char *quantity;
+    const char *price;
+    bool readable;
+  } cases[] = {
+      {"3", "2", "1,500.50", true}, {"3", "0.125", "10", true}, {"", "abc", "1,5", true},
+      {"3", "1.2.3", "10", false},  {"3", "2", "0.125", false}, {"3", "2", "1,50", false},
+      {"3", "1.2345", "10", false}, {"3", "", "10", false},     {"3", "২", "১০", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.item) + "|" + c.quantity + "|" + c.price);
+    EXPECT_EQ(purchaseOrderLineReadable(lineOf(c.item, c.quantity, c.price)), c.readable);
+  }
 }
 
 TEST_F(PurchaseOrderFormTest, ASupplierIsRequiredBeforeAnythingElse) {
@@ -167,11 +196,16 @@ TEST_F(PurchaseOrderFormTest, ANewOrderSendsItsBodiesAndIsReplacedByItsPage) {
   setText(QStringLiteral("po-number"), QStringLiteral("PO-T1"));
   form->_setSupplier(QStringLiteral("1"));
   line(form, 0, "1", "1", "0.125");
-  line(form, 1, "2", "1", "0.125");
-  line(form, 2, "", "2", "10"); // no item: counts in the total, is not sent
-  EXPECT_EQ(find<QLabel>("po-grand-total")->text(), QStringLiteral("৳20.25"));
-  EXPECT_EQ(find<QLabel>("po-sticky-total")->text(), QStringLiteral("৳20.25"));
+  line(form, 1, "2", "1", "0.13");
+  line(form, 2, "", "2", "10"); // no item: not sent, so not in the total
   server.clearRequests();
+  pressSave(form);
+  EXPECT_TRUE(sawMessage(QStringLiteral(
+      "Enter quantities and prices as numbers, e.g. 1,500.50 (quantities up to 3 decimals)")));
+  EXPECT_EQ(sent(), 0u);
+  line(form, 0, "1", "1", "0.13");
+  EXPECT_EQ(find<QLabel>("po-grand-total")->text(), QStringLiteral("৳0.26"));
+  EXPECT_EQ(find<QLabel>("po-sticky-total")->text(), QStringLiteral("৳0.26"));
   pressSave(form);
   ASSERT_TRUE(closedWith(true));
   const auto headers = bodiesOf("POST", kOrders);
@@ -179,7 +213,7 @@ TEST_F(PurchaseOrderFormTest, ANewOrderSendsItsBodiesAndIsReplacedByItsPage) {
   EXPECT_EQ(dumpJson(headers[0]),
             R"({"orderNumber":"PO-T1","supplierId":1,"paymentMethodId":null,"orderDate":")" +
                 isoDate().toStdString() +
-                R"(","total":"20.25","paidAmount":"0.00","status":"pending",)"
+                R"(","total":"0.26","paidAmount":"0.00","status":"pending",)"
                 R"("paymentStatus":"unpaid","notes":null})");
   const auto lines = bodiesOf("POST", kOrderItems);
   ASSERT_EQ(lines.size(), 2u);

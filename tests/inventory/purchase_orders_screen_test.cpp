@@ -85,8 +85,9 @@ TEST_F(PurchaseOrdersListTest, RowActionsFollowThePaymentStatusAndTheUser) {
   };
   const Case cases[] = {
       {"admin", 1, keysOf(1, {"pay", "view", "edit", "delete"})},
-      {"admin", 2, keysOf(2, {"pay", "view", "edit", "delete"})},
-      {"admin", 3, keysOf(3, {"view", "edit", "delete"})},
+      // Delete only while nothing is paid.
+      {"admin", 2, keysOf(2, {"pay", "view", "edit"})},
+      {"admin", 3, keysOf(3, {"view", "edit"})},
       {"admin", 4, keysOf(4, {"pay", "view", "edit", "delete"})},
       {"edit only", 1, keysOf(1, {"pay", "view", "edit"})},
       {"edit only", 3, keysOf(3, {"view", "edit"})},
@@ -114,15 +115,15 @@ TEST_F(PurchaseOrdersListTest, RowActionsFollowThePaymentStatusAndTheUser) {
 TEST_F(PurchaseOrdersListTest, TheDemoSeesPaymentAndDeleteDisabledWithItsText) {
   asDemo();
   auto *list = openList();
-  const auto keyed = actions(list, 2);
+  const auto keyed = actions(list, 1);
   const QString demo = state->bilingual(PurchasingText::demoCannotChangePurchasing);
-  for (const char *key : {"po-pay-2", "po-delete-2"}) {
+  for (const char *key : {"po-pay-1", "po-delete-1"}) {
     QToolButton *button = keyed.value(QString::fromLatin1(key));
     ASSERT_NE(button, nullptr) << key;
     EXPECT_FALSE(button->isEnabled()) << key;
     EXPECT_EQ(button->toolTip(), demo) << key;
   }
-  EXPECT_TRUE(keyed.value(QStringLiteral("po-view-2"))->isEnabled());
+  EXPECT_TRUE(keyed.value(QStringLiteral("po-view-1"))->isEnabled());
 }
 
 TEST_F(PurchaseOrdersListTest, TheFilterNarrowsTheRowsNotTheCount) {
@@ -146,11 +147,24 @@ TEST_F(PurchaseOrdersListTest, TheFilterNarrowsTheRowsNotTheCount) {
 
 TEST_F(PurchaseOrdersListTest, DeleteAsksThenRemovesTheOrderAndNamesIt) {
   auto *list = openList();
-  QCoro::Task<> task = list->_confirmDelete(order(list, 3));
+  QCoro::Task<> task = list->_confirmDelete(order(list, 1));
   answerConfirm(true);
-  EXPECT_TRUE(sawMessage(QStringLiteral("Delete · PO-20250605-0003")));
+  EXPECT_TRUE(sawMessage(QStringLiteral("Delete · PO-20250601-0001")));
   ASSERT_TRUE(waitUntil([list] { return list->orders().size() == 3; }));
-  EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/purchase-orders/3").size(), 1u);
+  EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/purchase-orders/1").size(), 1u);
+}
+
+TEST_F(PurchaseOrdersListTest, APaymentTakesDeleteAwayFromTheRow) {
+  auto *list = openList();
+  ASSERT_NE(actions(list, 1).value(QStringLiteral("po-delete-1")), nullptr);
+  actions(list, 1).value(QStringLiteral("po-pay-1"))->click();
+  QLineEdit *amount = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (amount = find<QLineEdit>("payment-amount")) != nullptr; }));
+  amount->setText(QStringLiteral("0.01"));
+  save();
+  ASSERT_TRUE(waitUntil([&] { return order(list, 1).paymentStatus == u"partial"; }));
+  EXPECT_EQ(actions(list, 1).value(QStringLiteral("po-delete-1")), nullptr);
+  EXPECT_NE(actions(list, 1).value(QStringLiteral("po-edit-1")), nullptr);
 }
 
 TEST_F(PurchaseOrdersListTest, OnlyTheNewestLoadApplies) {

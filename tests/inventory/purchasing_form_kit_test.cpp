@@ -105,8 +105,9 @@ TEST_F(PurchasingKitTest, LineTotalIsQuantityTimesPriceAsTyped) {
   struct Case {
     QString quantity, price, total;
   };
-  for (const Case &c :
-       {Case{"2", "12.5", "৳25.00"}, Case{"2", "", "৳0.00"}, Case{"1.2.3", "10", "৳12.00"}}) {
+  for (const Case &c : {Case{"2", "12.5", "৳25.00"}, Case{"2", "", "৳0.00"},
+                        Case{"1,000", "1,500.50", "৳1,500,500.00"}, Case{"0.5", "33.33", "৳16.67"},
+                        Case{"1.2.3", "10", "৳0.00"}}) {
     PoLineFields line{std::nullopt, QString(), new QLineEdit, new QLineEdit};
     auto *editor = place(new PoLineEditor(*state, 0, line, items, {}, {}), 700);
     line.quantity->setText(c.quantity);

@@ -45,8 +45,8 @@ TEST(RequisitionBodies, LineBodies) {
        R"({"requisitionId":9,"inventoryItemId":4,"quantity":"2.50","notes":"red ones"})"},
       {{11, "12", "3", "   "},
        R"({"requisitionId":9,"inventoryItemId":12,"quantity":"3.00","notes":null})"},
-      {{std::nullopt, "x", "1.5kg", ""},
-       R"({"requisitionId":9,"inventoryItemId":0,"quantity":"1.50","notes":null})"},
+      {{std::nullopt, "x", "1,500.5", ""},
+       R"({"requisitionId":9,"inventoryItemId":0,"quantity":"1500.50","notes":null})"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(dumpJson(buildRequisitionLinePayload(9, c.line)), c.body) << c.body;

@@ -277,7 +277,7 @@ TEST_F(StockFormTest, AProductionLineTakesTheItemCostOnlyOverAZero) {
   EXPECT_EQ(edit("prd-cost-2")->text(), QStringLiteral("0.0"));
 }
 
-TEST_F(StockFormTest, ProductionTotalsCountEveryLineButOnlyCompleteOnesAreSent) {
+TEST_F(StockFormTest, ProductionTotalsCountOnlyTheLinesThatAreSent) {
   auto *form = openForm<ProductionFormScreen>();
   for (int i = 0; i < 2; ++i) {
     if (i) addLine("prd");
@@ -287,13 +287,14 @@ TEST_F(StockFormTest, ProductionTotalsCountEveryLineButOnlyCompleteOnesAreSent) 
   }
   EXPECT_EQ(find<QLabel>("prd-line-total-0")->text(), QStringLiteral("৳25.00"));
   EXPECT_EQ(find<QLabel>("prd-closing-total")->text(), QStringLiteral("৳50.00"));
+  // A line without an item is not sent, so it is not in the total either.
   addLine("prd");
   setText(QStringLiteral("prd-cost-2"), QStringLiteral("10"));
-  EXPECT_EQ(find<QLabel>("prd-closing-total")->text(), QStringLiteral("৳60.00"));
+  EXPECT_EQ(find<QLabel>("prd-closing-total")->text(), QStringLiteral("৳50.00"));
   auto *badge = find<StatusBadge>("prd-grand-total");
   ASSERT_NE(badge, nullptr);
-  EXPECT_EQ(badge->label(), QStringLiteral("৳60.00"));
-  EXPECT_DOUBLE_EQ(form->productionTotal(), 60.0);
+  EXPECT_EQ(badge->label(), QStringLiteral("৳50.00"));
+  EXPECT_DOUBLE_EQ(form->productionTotal(), 50.0);
   server.clearRequests();
   pressSave(form);
   ASSERT_TRUE(closedWithTrue());

@@ -91,8 +91,9 @@ TEST_F(StockSaveTest, ALineCountsWithAnItemAndAQuantityAboveZero) {
     const char *quantity;
     bool complete;
   } cases[] = {
-      {"3", "2", true},  {"3", "0.5kg", true}, {"", "2", false},   {"3", "0", false},
-      {"3", ".", false}, {"3", "", false},     {"3", "-1", false},
+      {"3", "2", true},      {"3", "0.5", true}, {"3", "1,000", true},  {"3", "০.২৫০", true},
+      {"3", "0.5kg", false}, {"", "2", false},   {"3", "0", false},     {"3", ".", false},
+      {"3", "", false},      {"3", "-1", false}, {"3", "1.2.3", false}, {"3", "0.0005", false},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(lineIsComplete(WastageLine{{}, c.item, c.quantity, {}}), c.complete)

@@ -739,7 +739,7 @@ TEST(CashReportViews, DayCloseDrawerFigures) {
        "Opening cash|৳500|From the safe",
        "− Cash paid out|—|Expenses are not per outlet — pick All branches"},
       {R"({"sales": 100, "paidOut": 250.5})", "Opening cash|Not set|Set it with \"Opening cash\"",
-       "− Cash paid out|৳251"},
+       "− Cash paid out|৳250.50"},
   };
   for (const auto &c : cases) {
     const std::string json = std::string(R"({"date": "2026-03-05", "cash": )") + c.cash + "}";
@@ -752,7 +752,7 @@ TEST(CashReportViews, DayCloseDrawerFigures) {
     EXPECT_EQ(content.stats[4].label, QStringLiteral("Date"));
   }
   EXPECT_EQ(statText(en("day-close", R"({"cash": {"expected": 3750.4}})").stats[3]),
-            utf("= Cash in drawer|৳3,750|Count the drawer against this"));
+            utf("= Cash in drawer|৳3,750.40|Count the drawer against this"));
   EXPECT_EQ(statTexts(bn("day-close", R"({"cash": {}})")).mid(0, 4),
             QStringList({utf("শুরুর ক্যাশ|দেওয়া হয়নি|\"শুরুর ক্যাশ\" দিয়ে দিন"), utf("+ ক্যাশ বিক্রি|৳0"),
                          utf("− ক্যাশ খরচ|—|খরচ আউটলেট অনুযায়ী নয় — সব শাখা বাছুন"),
@@ -761,6 +761,28 @@ TEST(CashReportViews, DayCloseDrawerFigures) {
   EXPECT_EQ(en("day-close", R"({"cash": {}})").stats[2].label.front(), QChar(0x2212));
   for (const char *noCash : {R"({"cash": null})", R"({"cash": [1]})", R"({})"})
     EXPECT_EQ(en("day-close", noCash).stats.size(), 6u) << noCash;
+}
+
+TEST(CashReportViews, DayCloseDrawerFiguresAddUpAsShown) {
+  const struct {
+    const char *cash;
+    QStringList values; // opening, sales, paid out, in drawer
+  } cases[] = {
+      {R"({"opening": 5000, "sales": 35750, "paidOut": 2312.5, "expected": 38437.5})",
+       {"৳5,000.00", "৳35,750.00", "৳2,312.50", "৳38,437.50"}},
+      {R"({"opening": 5000, "sales": 35750, "paidOut": 2312, "expected": 38438})",
+       {"৳5,000", "৳35,750", "৳2,312", "৳38,438"}},
+      {R"({"opening": 1000.05, "sales": 0, "paidOut": 0, "expected": 1000.05})",
+       {"৳1,000.05", "৳0.00", "৳0.00", "৳1,000.05"}},
+  };
+  for (const auto &c : cases) {
+    const std::string json = std::string(R"({"date": "2026-03-05", "cash": )") + c.cash + "}";
+    const ReportContent content = en("day-close", json.c_str());
+    ASSERT_GE(content.stats.size(), 4u) << c.cash;
+    QStringList values;
+    for (int i = 0; i < 4; ++i) values << content.stats[static_cast<size_t>(i)].value;
+    EXPECT_EQ(values, c.values) << c.cash;
+  }
 }
 
 TEST(CashReportViews, DayCloseSalesFiguresAndDates) {

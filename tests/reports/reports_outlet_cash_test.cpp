@@ -220,7 +220,10 @@ TEST(OutletCashBodies, OpeningPayoutAndTypedAmounts) {
       {"Infinity", std::nullopt},
       {"NaN", std::nullopt},
       {"1e400", std::nullopt},
-      {"1,500", std::nullopt},
+      {"1,500", 1500.0},
+      {"১,৫০০.৫০", 1500.5},
+      {"1,50", std::nullopt},
+      {"2.505", std::nullopt},
   };
   for (const auto &t : typed) EXPECT_EQ(typedAmount(QString::fromUtf8(t.text)), t.amount) << t.text;
   const QString digits400(400, QLatin1Char('9'));

@@ -111,17 +111,29 @@ TEST(PaymentTransfers, Validation) {
       {"-5", "1", "2", QStringLiteral("Enter an amount greater than 0")},
       {"abc", "1", "2", QStringLiteral("Enter an amount greater than 0")},
       {"1e400", "1", "2", QStringLiteral("Enter an amount greater than 0")},
-      {"12.5abc", "1", "2", std::nullopt},
+      {"12.5abc", "1", "2", QStringLiteral("Enter an amount greater than 0")},
+      {"1,00", "1", "2", QStringLiteral("Enter an amount greater than 0")},
       {"1,000", "1", "2", std::nullopt},
+      {"১,০০০.৫০", "1", "2", std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.amount);
-    const auto error = validateTransfer(c.amount, c.from, c.to);
+    const auto error = validateTransfer(QString::fromUtf8(c.amount), c.from, c.to);
     EXPECT_EQ(error ? std::optional<QString>(error->en) : std::nullopt, c.error);
+  }
+  for (const char *fee : {"", "10", "1,250.50"}) {
+    SCOPED_TRACE(fee);
+    EXPECT_FALSE(validateTransfer("500", "1", "2", QString::fromLatin1(fee)).has_value());
+  }
+  for (const char *fee : {"-3", "1,0", "10tk"}) {
+    SCOPED_TRACE(fee);
+    const auto error = validateTransfer("500", "1", "2", QString::fromLatin1(fee));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->en, QStringLiteral("Enter the fee as an amount, e.g. 10.00"));
   }
 }
 
-TEST(PaymentTransfers, PayloadReadsLeniently) {
+TEST(PaymentTransfers, PayloadReadsTheWholeAmount) {
   const struct {
     const char *amount;
     const char *fee;
@@ -130,8 +142,8 @@ TEST(PaymentTransfers, PayloadReadsLeniently) {
   } cases[] = {
       {"500", "10", " cash to bKash ",
        R"({"fromId":1,"toId":2,"amount":500.0,"fee":10.0,"note":"cash to bKash"})"},
-      {"12.5abc", "-3", "   ", R"({"fromId":1,"toId":2,"amount":12.5,"fee":0.0,"note":null})"},
-      {"1,000", "", "", R"({"fromId":1,"toId":2,"amount":1.0,"fee":0.0,"note":null})"},
+      {"12.5", "   ", "   ", R"({"fromId":1,"toId":2,"amount":12.5,"fee":0.0,"note":null})"},
+      {"1,000", "", "", R"({"fromId":1,"toId":2,"amount":1000.0,"fee":0.0,"note":null})"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.amount);

@@ -9,6 +9,7 @@
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "settings/settings_page_fixture.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_data_table_logic.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_overlay.h"
@@ -498,12 +499,16 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
     settleEvents(2);
     EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
   }
-  // The fee redraws the preview but leaves the error; a negative fee counts as 0.
+  // The fee redraws the preview but leaves the error; a fee that is not read counts as 0 there.
   type("transfer-fee", QStringLiteral("-3"));
   EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
   type("transfer-amount", QStringLiteral("1,000"));
   EXPECT_EQ(errorBox(), QStringLiteral("<none>"));
-  EXPECT_EQ(preview(), QStringLiteral("bKash: −৳1.00 → Cash: +৳1.00"));
+  EXPECT_EQ(preview(), QStringLiteral("bKash: −৳1,000.00 → Cash: +৳1,000.00"));
+  // ...and is refused on save.
+  press("form-sheet-save");
+  ASSERT_TRUE(waitUntil(
+      [&] { return errorBox() == QStringLiteral("Enter the fee as an amount, e.g. 10.00"); }));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods/transfer").empty());
   sheet()->dismiss();
   EXPECT_TRUE(waitUntil([&] { return opening.isReady(); }));
@@ -659,6 +664,22 @@ TEST_F(TransactionsTest, CellsAndCardsOfTheRows) {
             QStringLiteral("Jan 5, 2026, 10:15 AM · Cash"));
   EXPECT_EQ(paid->findChild<ElidedLabel *>("payment-tx-card-line")->text(),
             QStringLiteral("Jan 6, 2026, 09:05 AM · bKash · table 4 · Fee: ৳12.50"));
+}
+
+TEST_F(TransactionsTest, TheDateColumnSortsByTheDateNotItsText) {
+  // By text "Apr 1, 2026" comes before "Jan 5, 2026" and "Dec 31, 2025".
+  const Json rows = Json::parse(R"([
+    {"id": 1, "createdAt": "2026-01-05T10:15:00Z"},
+    {"id": 2, "createdAt": "2026-04-01T08:00:00Z"},
+    {"id": 3, "createdAt": "2025-12-31T21:00:00Z"},
+    {"id": 4, "createdAt": "2026-01-05T09:15:00Z"}])");
+  DataTableLogic logic;
+  logic.setColumns(transactionColumns(*state, true));
+  logic.setRows(rows);
+  logic.tapHeader(QStringLiteral("createdAt"));
+  std::vector<qint64> ids;
+  for (const int i : logic.sorted()) ids.push_back(jsonInt(rows[static_cast<size_t>(i)]["id"]));
+  EXPECT_EQ(ids, (std::vector<qint64>{3, 4, 1, 2}));
 }
 
 TEST_F(TransactionsTest, ExportSavesTheFilteredRowsUnderTheDate) {

@@ -144,12 +144,14 @@ TEST(MarketplacesModel, FormChecks) {
   } cases[] = {
       {"", "", false, false, "0.0", "null"},
       {"12.5", R"({"a":1})", false, false, "12.5", R"({"a":1})"},
-      {"10%", "null", false, false, "10.0", "{}"},
+      {"10%", "null", true, false, nullptr, nullptr},
+      {"12,5", "null", true, false, nullptr, nullptr},
+      {"১২.৫", "null", false, false, "12.5", "{}"},
       {" 7 ", "[1]", false, false, "7.0", "{}"},
       {"100", "5", false, false, "100.0", "{}"},
       {"150", "{x", true, true, nullptr, nullptr},
       {"-1", "  ", true, false, nullptr, nullptr},
-      {"abc", "nul", false, true, nullptr, nullptr},
+      {"abc", "nul", true, true, nullptr, nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.discount) + " | " + c.settings);

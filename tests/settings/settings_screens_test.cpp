@@ -438,12 +438,29 @@ TEST_F(SettingsScreensTest, LoyaltyHelpFollowsTheTypingAndSavesTheStoredForms) {
   max->setText(QStringLiteral("150"));
   EXPECT_EQ(helpOf(max),
             QStringLiteral("Max 100% → on a ৳500 order, at most ৳500 can be paid with points."));
+  // Neither "2abc" nor a maximum above 100 is saved (in part or clamped).
+  const std::size_t putsBefore = server.requestsTo("PUT", "/api/tenant/settings").size();
+  press("settings-save");
+  ASSERT_TRUE(waitUntil([&] {
+    return !messages.isEmpty() &&
+           messages.last() == QStringLiteral("Enter the rates as numbers, e.g. 1.5, and the "
+                                             "maximum as a percentage from 0 to 100");
+  }));
+  EXPECT_EQ(server.requestsTo("PUT", "/api/tenant/settings").size(), putsBefore);
+  messages.clear();
+  max->setText(QStringLiteral("100"));
+  press("settings-save");
+  ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
+  EXPECT_EQ(server.requestsTo("PUT", "/api/tenant/settings").size(), putsBefore);
+  messages.clear();
+  earn->setText(QStringLiteral("2"));
+  max->setText(QStringLiteral("100"));
   press("settings-save");
   ASSERT_TRUE(waitUntil([&] { return !page->saving(); }));
+  ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
   EXPECT_EQ(lastPut().dump(),
             R"({"loyalty_enabled":"1","loyalty_earn_rate":"2","loyalty_redeem_rate":"5",)"
             R"("loyalty_max_discount_percent":"100"})");
-  EXPECT_EQ(max->text(), QStringLiteral("150"));
   EXPECT_EQ(messages.last(), QStringLiteral("Loyalty settings saved"));
 
   find<QCheckBox>("loyalty-enabled")->click();

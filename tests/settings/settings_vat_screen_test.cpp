@@ -132,13 +132,26 @@ TEST_F(VatSettingsTest, FirstSavePostsThenReloadsAndTheNextPuts) {
   EXPECT_EQ(page->rowId(), std::nullopt);
   check("vat-enabled", true);
   type("vat-percentage", "7.50");
-  check("service-charge-enabled", true);
-  type("service-charge-percentage", "abc");
-  check("service-charge-enabled", false); // a switched-off rate is still saved
   check("mushak-enabled", true);
   type("vat-bin", " 0001 ");
   type("vat-reg-name", " Shapla Kitchen Ltd ");
+  // A switched-off rate is still saved, so one not read whole is refused; "12,5" is not 12.
+  check("service-charge-enabled", true);
+  type("service-charge-percentage", "12,5");
+  check("service-charge-enabled", false);
   saveAndWait(page);
+  ASSERT_TRUE(waitUntil([&] {
+    return !messages.isEmpty() &&
+           messages.last() ==
+               QStringLiteral("Enter each rate as a percentage from 0 to 100, e.g. 7.5");
+  }));
+  messages.clear();
+  EXPECT_TRUE(sent("POST", "/api/tenant/vat-settings").empty());
+  check("service-charge-enabled", true);
+  type("service-charge-percentage", "");
+  check("service-charge-enabled", false);
+  saveAndWait(page);
+  ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
   const auto posts = sent("POST", "/api/tenant/vat-settings");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].body, R"({"isVatEnabled":true,"vatPercentage":"7.5",)"

@@ -123,14 +123,20 @@ struct OrderCase {
 
 TEST(AttendanceModel, OrderCheckComparesTheSentDateTimes) {
   const OrderCase cases[] = {
-      {nullptr, nullptr, QTime(9, 0), QTime(8, 59), false},
       {nullptr, nullptr, QTime(9, 0), QTime(9, 0), true},
       {nullptr, nullptr, QTime(9, 0), QTime(17, 0), true},
       {nullptr, nullptr, QTime(9, 0), QTime(), true},
+      // A picked check-out earlier than the check-in is on the next day.
+      {nullptr, nullptr, QTime(22, 0), QTime(6, 30), true},
+      {"2025-03-01 22:00:00", "2025-03-02 06:00:00", QTime(), QTime(6, 30), true},
+      // A stored check-out before a check-in picked later that day.
+      {"2025-03-01 09:00:00", "2025-03-01 17:00:00", QTime(18, 30), QTime(), false},
       // An overnight shift saved untouched.
       {"2025-03-01 22:00:00", "2025-03-02 06:00:00", QTime(), QTime(), true},
       // Only the check-in picked, still before the next morning's check-out.
       {"2025-03-01 22:00:00", "2025-03-02 06:00:00", QTime(23, 0), QTime(), true},
+      // ...and one picked after it.
+      {"2025-03-01 22:00:00", "2025-03-02 06:00:00", QTime(), QTime(7, 0), true},
       // A zoned check-out read as its instant: 10:00+06:00 is 04:00 UTC, before 09:00.
       {"2025-03-01 09:00:00", "2025-03-01T10:00:00+06:00", QTime(), QTime(), false},
       // A bare time cannot be read: no check.
@@ -146,6 +152,40 @@ TEST(AttendanceModel, OrderCheckComparesTheSentDateTimes) {
     if (c.pickOut.isValid()) pickAttendanceTime(out, c.pickOut);
     EXPECT_EQ(attendanceOrderAccepted(in, out, q("2025-03-01")), c.accepted);
   }
+}
+
+TEST(AttendanceModel, APickedCheckOutBeforeTheCheckInIsTheNextDay) {
+  struct Case {
+    const char *in;
+    QTime pickIn;
+    QTime pickOut;
+    const char *date;
+    const char *sentOut;
+  };
+  const Case cases[] = {
+      {nullptr, QTime(22, 0), QTime(6, 30), "2025-03-01", "2025-03-02 06:30:00"},
+      {nullptr, QTime(9, 0), QTime(17, 0), "2025-03-01", "2025-03-01 17:00:00"},
+      {nullptr, QTime(9, 0), QTime(9, 0), "2025-03-01", "2025-03-01 09:00:00"},
+      // The last day of a month and of a year.
+      {nullptr, QTime(23, 30), QTime(0, 15), "2025-12-31", "2026-01-01 00:15:00"},
+      // The check-in's own day counts, also when the sheet's day differs.
+      {"2025-02-28 21:00:00", QTime(), QTime(5, 0), "2025-03-05", "2025-03-01 05:00:00"},
+      // No check-in: the sheet's day.
+      {nullptr, QTime(), QTime(6, 30), "2025-03-01", "2025-03-01 06:30:00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sentOut);
+    AttendanceTimeDraft in = attendanceTimeDraft(maybe(c.in));
+    AttendanceTimeDraft out = attendanceTimeDraft(std::nullopt);
+    if (c.pickIn.isValid()) pickAttendanceTime(in, c.pickIn);
+    pickAttendanceTime(out, c.pickOut);
+    EXPECT_EQ(attendanceSentCheckOut(in, out, q(c.date)), q(c.sentOut));
+    EXPECT_EQ(attendanceCorrectionBody(in, out, q("present"), q(c.date))["checkOutAt"],
+              std::string(c.sentOut));
+    EXPECT_TRUE(attendanceOrderAccepted(in, out, q(c.date)));
+  }
+  EXPECT_EQ(attendanceSentDay(q("2025-03-02 06:30:00")), QDate(2025, 3, 2));
+  EXPECT_EQ(attendanceSentDay(q("06:30:00")), std::nullopt);
 }
 
 TEST(AttendanceModel, CorrectionBodyKeepsItsKeyOrder) {

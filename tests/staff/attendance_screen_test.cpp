@@ -342,12 +342,12 @@ TEST_F(AttendanceScreenTest, CorrectionSendsUntouchedTimesAsReceived) {
     const char *out;
   };
   const Case cases[] = {
-      {101, "09:05", "17:00", "2025-03-01 09:05:30", "2025-03-01 17:00:00"},
-      {102, "03:05", "11:00", "2025-03-01T03:05:00Z", "2025-03-01T11:00:00Z"},
+      {101, "09:05 · Mar 1", "17:00 · Mar 1", "2025-03-01 09:05:30", "2025-03-01 17:00:00"},
+      {102, "03:05 · Mar 1", "11:00 · Mar 1", "2025-03-01T03:05:00Z", "2025-03-01T11:00:00Z"},
       // The bare time does not parse: shown as not recorded, yet sent back.
-      {105, "Not recorded", "17:30", "09:15:00", "2025-03-14T17:30:00"},
-      // The overnight shift saves untouched.
-      {103, "22:00", "06:00", "2025-03-13 22:00:00", "2025-03-14 06:00:00"},
+      {105, "Not recorded", "17:30 · Mar 14", "09:15:00", "2025-03-14T17:30:00"},
+      // The overnight shift saves untouched, the date beside each time.
+      {103, "22:00 · Mar 13", "06:00 · Mar 14", "2025-03-13 22:00:00", "2025-03-14 06:00:00"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.id);
@@ -374,29 +374,34 @@ TEST_F(AttendanceScreenTest, CorrectionPicksClearsAndChecksTheOrder) {
   QCoro::Task<bool> task = openSheet(undated);
   EXPECT_EQ(editBody()->timeButton(true)->shownText(), aq("Not recorded"));
   EXPECT_FALSE(editBody()->clearButton(true)->isVisibleTo(editBody()));
-  EXPECT_EQ(pick(true, QTime(18, 30)), QTime(9, 0));
-  EXPECT_EQ(editBody()->timeButton(true)->shownText(), aq("18:30"));
+  EXPECT_EQ(pick(true, QTime(22, 0)), QTime(9, 0));
+  EXPECT_EQ(editBody()->timeButton(true)->shownText(), aq("22:00 · Mar 12"));
+  // A check-out earlier than the check-in is the next morning: a night shift.
+  EXPECT_EQ(pick(false, QTime(6, 0)), QTime(9, 0));
+  EXPECT_EQ(editBody()->timeButton(false)->shownText(), aq("06:00 · Mar 13"));
   // The next pick starts at the value.
-  EXPECT_EQ(pick(false, QTime(18, 29)), QTime(9, 0));
-  save();
-  ASSERT_TRUE(waitUntil([&] { return editBody()->draft().error.has_value(); }));
-  EXPECT_EQ(*editBody()->draft().error, aq("Check-out cannot be earlier than check-in"));
-  EXPECT_TRUE(corrections(106).empty());
-  EXPECT_TRUE(formOpen());
-  // A change of a time clears the error; equal times save.
-  EXPECT_EQ(pick(false, QTime(18, 30)), QTime(18, 29));
-  EXPECT_FALSE(editBody()->draft().error);
+  EXPECT_EQ(pick(false, QTime(6, 30)), QTime(6, 0));
+  EXPECT_EQ(editBody()->timeButton(false)->shownText(), aq("06:30 · Mar 13"));
   save();
   EXPECT_TRUE(finish(task));
   ASSERT_EQ(corrections(106).size(), 1u);
   EXPECT_EQ(
       corrections(106)[0].dump(),
-      R"({"checkInAt":"2025-03-12 18:30:00","checkOutAt":"2025-03-12 18:30:00","status":"leave"})");
+      R"({"checkInAt":"2025-03-12 22:00:00","checkOutAt":"2025-03-13 06:30:00","status":"leave"})");
 
-  // Clearing the check-out sends "", the status pick goes along.
+  // A check-in picked after the stored check-out of the same day is refused.
   waitIdle();
   task = openSheet(rowOf(page->recordsTable(), aq("101")));
+  EXPECT_EQ(pick(true, QTime(18, 30)), QTime(9, 5));
+  save();
+  ASSERT_TRUE(waitUntil([&] { return editBody()->draft().error.has_value(); }));
+  EXPECT_EQ(*editBody()->draft().error, aq("Check-out cannot be earlier than check-in"));
+  EXPECT_TRUE(corrections(101).empty());
+  EXPECT_TRUE(formOpen());
+  // A change of a time clears the error; clearing the check-out sends "", the status pick goes
+  // along.
   editBody()->clearButton(false)->click();
+  EXPECT_FALSE(editBody()->draft().error);
   EXPECT_EQ(editBody()->timeButton(false)->shownText(), aq("Not recorded"));
   QComboBox *status = find<QComboBox>("attendance-status");
   status->setCurrentIndex(status->findText(aq("Half day")));
@@ -405,7 +410,7 @@ TEST_F(AttendanceScreenTest, CorrectionPicksClearsAndChecksTheOrder) {
   EXPECT_TRUE(finish(task));
   ASSERT_EQ(corrections(101).size(), 1u);
   EXPECT_EQ(corrections(101)[0].dump(),
-            R"({"checkInAt":"2025-03-01 09:05:30","checkOutAt":"","status":"half-day"})");
+            R"({"checkInAt":"2025-03-01 18:30:00","checkOutAt":"","status":"half-day"})");
   // The saved correction reloads the page.
   waitIdle();
   EXPECT_EQ(cell(page->recordsTable(), aq("101"), "out"), aq("—"));

@@ -122,15 +122,19 @@ TEST(LeaveModel, ReviewBodySendsTheTrimmedNoteOrNull) {
             R"({"action":"reject","note":"too busy"})");
 }
 
-TEST(LeaveModel, TypeBodyRoundsTheDaysText) {
+TEST(LeaveModel, TypeBodyReadsTheWholeDaysText) {
   struct Case {
     const char *days;
     qint64 sent;
+    bool readable;
   };
-  const Case cases[] = {{"", 0}, {"12.5", 13}, {"-3", 0}, {"7", 7}, {"abc", 0}, {"0", 0}};
+  const Case cases[] = {{"", 0, true},    {"7", 7, true},        {"০", 0, true},
+                        {"১৪", 14, true}, {"1,000", 1000, true}, {"12.5", 0, false},
+                        {"-3", 0, false}, {"abc", 0, false},     {"14 days", 0, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.days);
     EXPECT_EQ(leaveTypeDaysFromText(QString::fromUtf8(c.days)), c.sent);
+    EXPECT_EQ(leaveTypeDaysReadable(QString::fromUtf8(c.days)), c.readable);
   }
   EXPECT_EQ(dumpJson(leaveTypeBody(QStringLiteral("  Sick "), QStringLiteral("14"), false, true)),
             R"({"name":"Sick","daysPerYear":14,"isPaid":false,"isActive":true})");

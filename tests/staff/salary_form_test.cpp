@@ -186,6 +186,42 @@ TEST_F(SalaryFormTest, AnEditedRecordKeepsItsPeopleAndIsNeverPrefilled) {
   EXPECT_FALSE(asked);
 }
 
+TEST_F(SalaryFormTest, AnAmountNotReadWholeIsRefusedNotSentInPart) {
+  QCoro::Task<bool> form = openForm();
+  ASSERT_TRUE(waitUntil([&] { return formOpen() && body(); }));
+  body()->setEmployee(QStringLiteral("4"));
+  ASSERT_TRUE(settled());
+  type("salary-base", QStringLiteral("15,000"));
+  type("salary-bonuses", QStringLiteral("0.20"));
+  type("salary-overtime-amount", QStringLiteral("0.10"));
+  // The field keeps digits of both sets, points and commas; the rest is the reader's to refuse.
+  for (const char *paid : {"1,50", "15000.305", "15.000.30"}) {
+    SCOPED_TRACE(paid);
+    type("salary-paid", QString::fromUtf8(paid));
+    save();
+    ASSERT_TRUE(waitUntil([&] { return !formOpen() || (body() && body()->error()); }));
+    ASSERT_TRUE(formOpen() && body());
+    EXPECT_EQ(*body()->error(), u"Enter each amount as a number, e.g. 15,000.50");
+    body()->setError(std::nullopt);
+  }
+  EXPECT_TRUE(bodiesOf("POST", "/api/tenant/salaries").empty());
+  // Bengali digits through the field's validator (key clicks know only ASCII).
+  QLineEdit *paid = find<QLineEdit>("salary-paid");
+  ASSERT_NE(paid, nullptr);
+  paid->selectAll();
+  paid->insert(QStringLiteral("১৫,০০০.৩০"));
+  ASSERT_EQ(paid->text(), QStringLiteral("১৫,০০০.৩০"));
+  save();
+  EXPECT_TRUE(finish(form));
+  const auto bodies = bodiesOf("POST", "/api/tenant/salaries");
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0]["baseSalary"], "15000.00");
+  EXPECT_EQ(bodies[0]["totalAmount"], "15000.30");
+  EXPECT_EQ(bodies[0]["paidAmount"], "15000.30");
+  EXPECT_EQ(bodies[0]["remainingAmount"], "0.00");
+  EXPECT_EQ(bodies[0]["status"], "paid");
+}
+
 TEST_F(SalaryFormTest, ARefusedSaveKeepsTheEntries) {
   server.addFault("POST", "/api/tenant/salaries",
                   fake::Fault::answer(422, R"({"message":"Payroll is closed"})", 1));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace kordal;
 using namespace kordal::staff;
 
@@ -52,11 +54,16 @@ TEST(SalaryModel, PayloadIsTheExactBodyText) {
        R"("bonuses":"0.00","overtimeAmount":"0.00","totalAmount":"0.00",)"
        R"("paidAmount":"0.00","remainingAmount":"0.00","status":"pending",)"
        R"("paymentMethodId":null,"paidAt":null,"notes":null})"},
-      {"a dot and a double dot", typed(".", "12.5.3", "", "abc", "0"), "",
-       R"({"employeeId":7,"month":"2025-05","baseSalary":"0.00","deductions":"0.00",)"
-       R"("bonuses":"12.50","overtimeAmount":"0.00","totalAmount":"12.50",)"
-       R"("paidAmount":"0.00","remainingAmount":"12.50","status":"pending",)"
-       R"("paymentMethodId":null,"paidAt":null,"notes":null})"},
+      {"grouped thousands", typed("15,000", "1,000.50", "", "500", "1,000"), "",
+       R"({"employeeId":7,"month":"2025-05","baseSalary":"15000.00","deductions":"500.00",)"
+       R"("bonuses":"1000.50","overtimeAmount":"0.00","totalAmount":"15500.50",)"
+       R"("paidAmount":"1000.00","remainingAmount":"14500.50","status":"partial",)"
+       R"("paymentMethodId":null,"paidAt":"2025-06-01","notes":null})"},
+      {"fully paid with paisa", typed("15000", "0.20", "0.10", "0", "15000.30"), "",
+       R"({"employeeId":7,"month":"2025-05","baseSalary":"15000.00","deductions":"0.00",)"
+       R"("bonuses":"0.20","overtimeAmount":"0.10","totalAmount":"15000.30",)"
+       R"("paidAmount":"15000.30","remainingAmount":"0.00","status":"paid",)"
+       R"("paymentMethodId":null,"paidAt":"2025-06-01","notes":null})"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,6 +75,55 @@ TEST(SalaryModel, PayloadIsTheExactBodyText) {
   const Json body = salaryPayload(noEmployee, QStringLiteral("2025-06-01"));
   EXPECT_TRUE(body["employeeId"].is_null());
   EXPECT_TRUE(body["paymentMethodId"].is_null());
+}
+
+TEST(SalaryModel, PaidInFullWhenPaisaAddUp) {
+  // Every base, bonus and overtime of these paid exactly their sum: each is "paid".
+  const char *bases[] = {"15000", "12500.50", "9999.99", "20000.10"};
+  const char *bonuses[] = {"0.20", "0.10", "0.30", "0.70", "1.10"};
+  const char *overtimes[] = {"0.10", "0.20", "0.40", "0.60"};
+  for (const char *base : bases)
+    for (const char *bonus : bonuses)
+      for (const char *overtime : overtimes) {
+        const double sum = std::stod(base) + std::stod(bonus) + std::stod(overtime);
+        const QString paid = QString::number(sum, 'f', 2);
+        SCOPED_TRACE(QStringLiteral("%1 + %2 + %3 paid %4")
+                         .arg(QString::fromUtf8(base), QString::fromUtf8(bonus),
+                              QString::fromUtf8(overtime), paid)
+                         .toStdString());
+        const SalaryFigures figures =
+            salaryFigures(typed(base, bonus, overtime, "0", paid.toUtf8().constData()));
+        EXPECT_EQ(figures.status, QStringLiteral("paid"));
+        EXPECT_EQ(figures.remaining, 0.0);
+      }
+  const SalaryFigures oneShort = salaryFigures(typed("15000", "0.20", "0.10", "0", "15000.29"));
+  EXPECT_EQ(oneShort.status, QStringLiteral("partial"));
+  EXPECT_DOUBLE_EQ(oneShort.remaining, 0.01);
+}
+
+TEST(SalaryModel, AmountsAreReadWholeOrTheFormRefuses) {
+  struct Case {
+    const char *base;
+    const char *bonus;
+    const char *paid;
+    bool readable;
+  };
+  const QString digits310(310, QLatin1Char('9'));
+  const Case cases[] = {
+      {"15,000", "0", "0", true},   {"১৫,০০০.৫০", "", "0", true},    {"", "", "", true},
+      {"1,50", "0", "0", false},    {"15000", "12.5.3", "0", false}, {".", "0", "0", false},
+      {"15000", "0", "abc", false}, {"15000", "0.004", "0", false},  {"-5", "0", "0", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(salaryAmountsReadable(typed(c.base, c.bonus, "0", "0", c.paid)), c.readable);
+  }
+  const SalaryFormValues huge = typed("0", "0", "0", "0", "0");
+  SalaryFormValues pasted = huge;
+  pasted.base = digits310;
+  EXPECT_FALSE(salaryAmountsReadable(pasted));
+  EXPECT_EQ(dumpJson(salaryPayload(pasted, QStringLiteral("2025-06-01"))["baseSalary"]),
+            R"("0.00")");
 }
 
 TEST(SalaryModel, StoredRecordOpensWithWholeAmountsWithoutDecimals) {

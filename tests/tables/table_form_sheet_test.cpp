@@ -133,14 +133,18 @@ TEST_F(TableFormTest, EditShowsTheStoredRowAndKeepsUnknownCodes) {
   EXPECT_EQ(shown("table-status"), std::nullopt);
   EXPECT_FALSE(find<QCheckBox>("table-bookable")->isChecked());
   EXPECT_TRUE(find<QCheckBox>("table-active")->isChecked());
-  type("table-min-charge", QStringLiteral("12abc"));
+  type("table-min-charge", QStringLiteral("1,50"));
+  save();
+  ASSERT_TRUE(sawMessage(QStringLiteral("Enter the minimum charge as an amount, e.g. 1,500.00")));
+  EXPECT_TRUE(bodiesOf("PUT", "/api/tenant/tables/3").empty());
+  type("table-min-charge", QStringLiteral("1,500"));
   save();
   ASSERT_TRUE(sawMessage(QStringLiteral("Table updated · T3")));
   EXPECT_TRUE(finish(shownTask));
   const auto sent = bodiesOf("PUT", "/api/tenant/tables/3");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["status"], Json("cleaning"));
-  EXPECT_EQ(sent[0]["minCharge"], Json(12.0));
+  EXPECT_EQ(sent[0]["minCharge"], Json(1500.0));
   EXPECT_EQ(sent[0]["sortOrder"], Json(4));
 }
 

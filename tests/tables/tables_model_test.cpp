@@ -219,6 +219,20 @@ TEST(TableFormPayload, SendsTheKeysInOrderWithTheFieldRules) {
             R"("isActive":true,"sortOrder":3})");
 }
 
+TEST(TableFormPayload, MinimumChargeIsReadWholeOrRefused) {
+  const struct {
+    const char *text;
+    bool readable;
+  } cases[] = {
+      {"", true},       {"1,500", true}, {"250.50", true}, {"১,৫০০", true}, {"1,50", false},
+      {"12abc", false}, {"abc", false},  {"1e400", false}, {"-5", false},   {"2.505", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(tableMinChargeReadable(QString::fromUtf8(c.text)), c.readable);
+  }
+}
+
 TEST(TableFormPayload, ReadsEachFieldAsItsRuleSays) {
   const struct {
     const char *field;
@@ -234,9 +248,8 @@ TEST(TableFormPayload, ReadsEachFieldAsItsRuleSays) {
       {"charge", "", "minCharge", "null"},
       {"charge", "  ", "minCharge", "null"},
       {"charge", "250.50", "minCharge", "250.5"},
-      {"charge", "12abc", "minCharge", "12.0"},
-      {"charge", "abc", "minCharge", "0.0"},
-      {"charge", "1e400", "minCharge", "0.0"},
+      {"charge", "1,500", "minCharge", "1500.0"},
+      {"charge", "১,৫০০.৫০", "minCharge", "1500.5"},
       {"sort", "", "sortOrder", "0"},
       {"sort", "7", "sortOrder", "7"},
       {"floor", "x", "floorId", "null"},

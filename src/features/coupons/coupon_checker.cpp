@@ -85,13 +85,18 @@ QCoro::Task<> CouponChecker::_check() {
   AppState &state = _state;
   _busy = true;
   _update();
-  const Json body = couponCheckBody(_code->text(), _amount->text());
+  const std::optional<Json> body = couponCheckBody(_code->text(), _amount->text());
   Json reply;
   QString failure;
-  try {
-    reply = co_await state.sendMutation(kCouponValidatePath, body, QStringLiteral("POST"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
+  if (!body) {
+    failure =
+        state.bilingual(CouponsText::orderAmount) + u' ' + state.bilingual(CouponsText::notANumber);
+  } else {
+    try {
+      reply = co_await state.sendMutation(kCouponValidatePath, *body, QStringLiteral("POST"));
+    } catch (...) {
+      failure = errorText(std::current_exception());
+    }
   }
   if (!self) co_return;
   if (failure.isNull())

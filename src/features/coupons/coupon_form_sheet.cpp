@@ -61,6 +61,15 @@ QLabel *couponPrefix(const QString &key, const QString &text) {
   return label;
 }
 
+// "<field> must be a number such as 1,500 or 12.5" for a field that is not read whole.
+QString couponProblemText(AppState &state, CouponFormProblem problem) {
+  const BilingualText &field = problem == CouponFormProblem::minInvalid
+                                   ? CouponsText::minOrderAmount
+                               : problem == CouponFormProblem::maxInvalid ? CouponsText::maxDiscount
+                                                                          : CouponsText::usageLimit;
+  return state.bilingual(field) + u' ' + state.bilingual(CouponsText::notANumber);
+}
+
 // Checks the entries, sends the coupon and answers its code; the message area was taken first.
 QCoro::Task<bool> submitCouponForm(AppState &state, QPointer<detail::CouponFormBody> body,
                                    std::optional<qint64> id, std::shared_ptr<QString> savedCode) {
@@ -74,6 +83,11 @@ QCoro::Task<bool> submitCouponForm(AppState &state, QPointer<detail::CouponFormB
     co_return false;
   case CouponFormProblem::valueNotPositive:
     showSnackOn(messenger, state.bilingual(CouponsText::valueAboveZero));
+    co_return false;
+  case CouponFormProblem::minInvalid:
+  case CouponFormProblem::maxInvalid:
+  case CouponFormProblem::usageInvalid:
+    showSnackOn(messenger, couponProblemText(state, couponFormProblem(form)));
     co_return false;
   case CouponFormProblem::none: break;
   }

@@ -64,6 +64,8 @@ inline constexpr BilingualText activeHelp{"Inactive coupons cannot be redeemed a
 inline constexpr BilingualText isRequired{"is required", "আবশ্যক"};
 inline constexpr BilingualText valueAboveZero{"Value must be greater than 0",
                                               "পরিমাণ ০-এর বেশি হতে হবে"};
+inline constexpr BilingualText notANumber{"must be a number such as 1,500 or 12.5",
+                                          "১,৫০০ বা ১২.৫-এর মতো সংখ্যা হতে হবে"};
 inline constexpr BilingualText couponCreated{"Coupon created", "কুপন তৈরি হয়েছে"};
 inline constexpr BilingualText couponUpdated{"Coupon updated", "কুপন আপডেট হয়েছে"};
 
@@ -87,7 +89,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &codeHelp,       &minOrderAmount, &maxDiscount,   &uncapped,      &maxHelp,      &usageLimit,
     &unlimited,      &usageHelp,      &noStartDate,   &noExpiry,      &activeHelp,   &isRequired,
     &valueAboveZero, &couponCreated,  &couponUpdated, &checkACode,    &checkNote,    &orderAmount,
-    &check,          &checking,       &valid,         &notValid,
+    &check,          &checking,       &valid,         &notValid,      &notANumber,
 };
 
 } // namespace kordal::CouponsText

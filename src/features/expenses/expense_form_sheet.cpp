@@ -75,7 +75,7 @@ QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody>
     showSnackOn(messenger, required(ExpensesText::paymentMethod));
     co_return false;
   }
-  if (!(readExpenseAmount(Json(input.amount.toStdString())) > 0)) {
+  if (!typedExpenseAmount(input.amount)) {
     showSnackOn(messenger, state.bilingual(ExpensesText::amountAboveZero));
     co_return false;
   }

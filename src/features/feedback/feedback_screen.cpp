@@ -123,10 +123,10 @@ QList<AdminColumn> feedbackColumns(AppState &state) {
   AdminColumn date;
   date.key = QStringLiteral("createdAt");
   date.label = state.bilingual(FeedbackText::date);
-  // The date sorts by its text.
   date.value = [](const Json &row) {
     return Json(feedbackNoneToDash(feedbackDateText(row)).toStdString());
   };
+  date.sortValue = [](const Json &row) { return isoSortValue(jsonAt(row, "createdAt")); };
   date.sortable = true;
   date.flex = 2;
   columns << date;

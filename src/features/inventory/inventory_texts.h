@@ -25,6 +25,9 @@ inline constexpr BilingualText inactive{"Inactive", "নিষ্ক্রিয
 inline constexpr BilingualText name{"Name", "নাম"};
 inline constexpr BilingualText status{"Status", "স্ট্যাটাস"};
 inline constexpr BilingualText isRequired{"is required", "আবশ্যক"};
+inline constexpr BilingualText lineNumbersInvalid{
+    "Enter quantities and costs as numbers, e.g. 2.5 or 1,500.50 (quantities up to 3 decimals)",
+    "পরিমাণ ও খরচ সংখ্যায় লিখুন, যেমন ২.৫ বা ১,৫০০.৫০ (পরিমাণে সর্বোচ্চ ৩ দশমিক)"};
 inline constexpr BilingualText exportCsv{"Export CSV", "CSV এক্সপোর্ট"};
 inline constexpr BilingualText item{"Item", "আইটেম"};
 inline constexpr BilingualText selectItem{"Select item", "আইটেম নির্বাচন করুন"};
@@ -179,6 +182,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &name,
     &status,
     &isRequired,
+    &lineNumbersInvalid,
     &exportCsv,
     &item,
     &selectItem,

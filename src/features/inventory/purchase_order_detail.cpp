@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/iso_date.h"
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "data/api_client.h"
 #include "features/inventory/inventory_document.h"
 #include "features/inventory/inventory_forms.h"
@@ -109,16 +110,13 @@ QString methodName(const QHash<qint64, Lookup> &methods, qint64 id) {
 } // namespace
 
 double purchaseOrderDue(const PurchaseOrder &order) {
-  const double due = order.total - order.paidAmount;
-  return due > 0 ? due : 0;
+  const long long due = paisaOf(order.total) - paisaOf(order.paidAmount);
+  return due > 0 ? static_cast<double>(due) / 100 : 0;
 }
 
 double parsePaymentAmount(const QString &text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return 0;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(trimmed, &ok);
-  return ok ? value : std::numeric_limits<double>::quiet_NaN();
+  if (typedNumberBlank(text)) return 0;
+  return readTypedNumber(text, kTypedMoney).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 Json recordPaymentBody(const QString &notes, const QString &paymentDate,
@@ -152,7 +150,7 @@ struct PaymentValues {
 };
 
 bool overDue(double amount, double due) {
-  return std::isfinite(amount) && amount > 0 && due > 0 && amount > due + 0.001;
+  return std::isfinite(amount) && amount > 0 && due > 0 && paisaOf(amount) > paisaOf(due);
 }
 
 class PaymentBody : public QWidget {
@@ -316,7 +314,7 @@ QCoro::Task<bool> submitPayment(AppState &state, std::shared_ptr<PaymentValues> 
     refuse(state.bilingual(PurchaseOrderText::enterAmount));
     co_return false;
   }
-  if (values->due > 0 && amount > values->due + 0.001) {
+  if (overDue(amount, values->due)) {
     refuse(state.bilingual(PurchaseOrderText::overDue));
     co_return false;
   }

@@ -23,9 +23,10 @@ class AppState;
 struct AuthSession;
 class ListPage;
 
-// The total less the paid amount; never below 0.
+// The total less the paid amount in whole paisa; never below 0.
 double purchaseOrderDue(const PurchaseOrder &order);
-// The trimmed text as a whole decimal number: 0 when empty, NaN when it is not one ("1.2.3").
+// The text read whole as money (readTypedNumber): 0 when blank, NaN when refused ("1.2.3",
+// "1,00", "0.125").
 double parsePaymentAmount(const QString &text);
 // {"amount", "paymentMethodId", "paymentDate", "reference", "notes"}: the amount as a JSON
 // number; an empty date is today; blank reference and notes are null.

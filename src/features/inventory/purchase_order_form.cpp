@@ -20,11 +20,13 @@
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kordal {
 
@@ -99,14 +101,16 @@ PurchaseOrderFormScreen::~PurchaseOrderFormScreen() = default;
 
 QString PurchaseOrderFormScreen::notes() const { return _notes->toPlainText(); }
 
-double PurchaseOrderFormScreen::grandTotal() const {
-  double total = 0;
+QList<PurchaseOrderLine> PurchaseOrderFormScreen::_typedLines() const {
+  QList<PurchaseOrderLine> lines;
   for (const detail::PoLineFields &line : _lines)
-    if (line.quantity && line.unitPrice)
-      total +=
-          parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.unitPrice->text());
-  return total;
+    lines << PurchaseOrderLine{line.id, line.inventoryItemId,
+                               line.quantity ? line.quantity->text() : QString(),
+                               line.unitPrice ? line.unitPrice->text() : QString()};
+  return lines;
 }
+
+double PurchaseOrderFormScreen::grandTotal() const { return purchaseOrderTotal(_typedLines()); }
 
 void PurchaseOrderFormScreen::_build() {
   auto *outer = new QVBoxLayout(this);
@@ -527,6 +531,12 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
   if (_supplierId.isEmpty()) {
     showSnack(this, _state.bilingual(PurchaseOrderText::supplier) + u' ' +
                         _state.bilingual(PurchaseOrderText::isRequired));
+    co_return;
+  }
+  const QList<PurchaseOrderLine> typed = _typedLines();
+  if (!std::all_of(typed.begin(), typed.end(), purchaseOrderLineReadable) ||
+      !typedLineAmount(_paid->text())) {
+    showSnack(this, _state.bilingual(PurchaseOrderText::numbersInvalid));
     co_return;
   }
   QPointer<PurchaseOrderFormScreen> self(this);

@@ -50,6 +50,7 @@ public:
   QString notes() const;
   const DocumentSaveState &saveState() const { return *_memo; }
   // The sum of every line's quantity × unit price, unrounded, complete or not.
+  // The total of the lines that are saved (an item and a quantity), in whole paisa.
   double grandTotal() const;
 
   void _addLine(std::optional<qint64> id = std::nullopt, const QString &inventoryItemId = {},
@@ -62,6 +63,7 @@ public:
   QCoro::Task<> _save();
 
 private:
+  QList<PurchaseOrderLine> _typedLines() const;
   void _build();
   void _fillSide();
   QWidget *_detailsPanel();

@@ -50,6 +50,9 @@ inline constexpr BilingualText paymentMethod{"Payment method", "পেমেন�
 inline constexpr BilingualText none{"None", "কোনোটি নয়"};
 inline constexpr BilingualText optionalNotes{"Optional notes", "ঐচ্ছিক নোট"};
 inline constexpr BilingualText isRequired{"is required", "আবশ্যক"};
+inline constexpr BilingualText numbersInvalid{
+    "Enter quantities and prices as numbers, e.g. 1,500.50 (quantities up to 3 decimals)",
+    "পরিমাণ ও দাম সংখ্যায় লিখুন, যেমন ১,৫০০.৫০ (পরিমাণে সর্বোচ্চ ৩ দশমিক)"};
 
 // The order page and the payment sheet.
 inline constexpr BilingualText recordPayment{"Record payment", "পেমেন্ট রেকর্ড"};
@@ -143,6 +146,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &referenceLabel,
     &referenceHint,
     &optionalNote,
+    &numbersInvalid,
 };
 
 } // namespace kordal::PurchaseOrderText

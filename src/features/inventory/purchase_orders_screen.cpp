@@ -270,7 +270,7 @@ QList<QWidget *> PurchaseOrdersScreen::_rowActions(const PurchaseOrder &order) {
     actions << rowEditButton(_state, QStringLiteral("po-edit-") + n, std::nullopt, [self, id] {
       if (self) fireAndForget(self->_openForm(id), QStringLiteral("Purchase order form"));
     });
-  if (_may("purchase-orders.delete"))
+  if (_may("purchase-orders.delete") && purchaseOrderDeletable(order))
     actions << rowDeleteButton(
         _state, QStringLiteral("po-delete-") + n,
         purchasingWriteBlock(_state, QStringLiteral("DELETE"), rowPath(id)), [self, order] {

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/purchasing/purchasing_forms.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -227,9 +228,9 @@ PoLineEditor::PoLineEditor(AppState &state, int index, const PoLineFields &line,
 }
 
 void PoLineEditor::_updateTotal() {
-  const double quantity = _line.quantity ? parseLeadingDouble(_line.quantity->text()) : 0;
-  const double price = _line.unitPrice ? parseLeadingDouble(_line.unitPrice->text()) : 0;
-  const QString text = formatMoney(quantity * price);
+  const QString text = formatMoney(purchaseOrderLineTotal(PurchaseOrderLine{
+      _line.id, _line.inventoryItemId, _line.quantity ? _line.quantity->text() : QString(),
+      _line.unitPrice ? _line.unitPrice->text() : QString()}));
   _total->setToolTip(text);
   _total->setText(text);
 }

@@ -305,6 +305,13 @@ QCoro::Task<> RequisitionFormScreen::_loadRequisition() {
 
 QCoro::Task<> RequisitionFormScreen::_save() {
   if (_saving || _loading || blockedReason()) co_return;
+  for (const detail::ReqLineFields &line : _lines) {
+    if (line.inventoryItemId.isEmpty()) continue;
+    if (!typedLineQuantity(line.quantity ? line.quantity->text() : QString())) {
+      showSnack(this, _state.bilingual(InventoryText::lineNumbersInvalid));
+      co_return;
+    }
+  }
   QPointer<RequisitionFormScreen> self(this);
   AppState &state = _state;
   DocumentSaveRequest request;

@@ -6,6 +6,7 @@
 #include "core/document_number.h"
 #include "core/iso_date.h"
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "data/export_files.h"
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_document.h"
@@ -326,11 +327,11 @@ void StockDocumentForm::_rebuildLines() {
 }
 
 double StockDocumentForm::_productionTotal() const {
-  double total = 0;
+  long long paisa = 0;
   for (const StockLineFields &line : _lines)
-    if (line.quantity && line.second)
-      total += parseLeadingDouble(line.quantity->text()) * parseLeadingDouble(line.second->text());
-  return total;
+    if (line.quantity && line.second && lineIsComplete(line.inventoryItemId, line.quantity->text()))
+      paisa += paisaOf(stockLineTotal(line.quantity->text(), line.second->text()));
+  return static_cast<double>(paisa) / 100;
 }
 
 void StockDocumentForm::_repaint() {
@@ -339,8 +340,7 @@ void StockDocumentForm::_repaint() {
   if (_kind.wastage) return;
   for (const StockLineFields &line : _lines)
     if (line.total && line.quantity && line.second)
-      line.total->setText(formatMoney(parseLeadingDouble(line.quantity->text()) *
-                                      parseLeadingDouble(line.second->text())));
+      line.total->setText(formatMoney(stockLineTotal(line.quantity->text(), line.second->text())));
   const QString total = formatMoney(_productionTotal());
   if (_closingTotal) _closingTotal->setText(total);
   if (_footerInfo) {
@@ -524,6 +524,16 @@ QCoro::Task<> StockDocumentForm::_save() {
   QPointer<StockDocumentForm> self(this);
   AppState &state = _state;
   const bool wastage = _kind.wastage;
+  for (const StockLineFields &line : _lines) {
+    if (line.inventoryItemId.isEmpty()) continue;
+    const bool readable =
+        typedLineQuantity(line.quantity ? line.quantity->text() : QString()).has_value() &&
+        (wastage || typedLineAmount(line.second ? line.second->text() : QString()).has_value());
+    if (!readable) {
+      showSnack(this, state.bilingual(InventoryText::lineNumbersInvalid));
+      co_return;
+    }
+  }
   DocumentSaveRequest request;
   request.kind = wastage ? &wastageDocument() : &productionDocument();
   request.documentId = _documentId;

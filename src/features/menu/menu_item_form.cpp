@@ -436,6 +436,7 @@ QString MenuItemFormContent::_errorText(const MenuItemError &error) const {
            _state.bilingual(MenuItemText::isRequired);
   case MenuItemFault::noVariation: return _state.bilingual(MenuItemText::addOneVariation);
   case MenuItemFault::noComboItem: return _state.bilingual(MenuItemText::addOneComboItem);
+  case MenuItemFault::numberInvalid: return _state.bilingual(MenuItemText::amountsInvalid);
   }
   return QString();
 }

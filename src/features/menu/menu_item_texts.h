@@ -93,6 +93,9 @@ inline constexpr BilingualText branchAvailabilityNote{
     "এই আউটলেটে খাবারটি না পাওয়া গেলে শাখাটি বন্ধ করুন। অন্য সব জায়গায় এটি বিক্রি হতে থাকবে।"};
 
 inline constexpr BilingualText isRequired{"is required", "আবশ্যক"};
+inline constexpr BilingualText amountsInvalid{
+    "Enter prices and discounts as amounts, e.g. 1,500.50",
+    "দাম ও ছাড় টাকার অঙ্কে লিখুন, যেমন ১,৫০০.৫০"};
 inline constexpr BilingualText pleaseSelectCategory{"Please select a category.",
                                                     "অনুগ্রহ করে একটি ক্যাটাগরি নির্বাচন করুন।"};
 inline constexpr BilingualText productCodeTaken{
@@ -211,6 +214,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &branchAvailability,
     &branchAvailabilityNote,
     &isRequired,
+    &amountsInvalid,
     &pleaseSelectCategory,
     &productCodeTaken,
     &addOneVariation,

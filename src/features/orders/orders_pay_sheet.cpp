@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/typed_number.h"
 #include "features/orders/model/orders_model.h"
 #include "features/orders/orders_icons.h"
 #include "features/orders/orders_parts.h"
@@ -297,13 +298,10 @@ bool failWith(PayDraft &draft, const QString &text) {
 } // namespace
 
 QCoro::Task<bool> submitOrderPayment(AppState &state, std::shared_ptr<PayDraft> draft) {
-  bool ok = false;
-  double amount = draft->amountText.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(amount)) amount = 0;
-  amount = roundCentsAway(amount);
+  const double amount = readTypedNumber(draft->amountText, kTypedPositiveMoney).value_or(0.0);
   if (!(amount > 0))
     co_return failWith(*draft, state.bilingual(OrdersText::enterAnAmountGreaterThan));
-  if (amount > draft->due + 0.009)
+  if (paisaOf(amount) > paisaOf(draft->due))
     co_return failWith(*draft, state.bilingual(OrdersText::amountExceedsTheDue) +
                                    QStringLiteral(" (") + formatMoney(draft->due) + u')');
   const QString noteText = draft->noteText.trimmed();

@@ -4,6 +4,7 @@
 #include "core/document_number.h"
 #include "core/iso_date.h"
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
@@ -62,8 +63,33 @@ QCoro::Task<> deleteLine(AppState &state, QString path, qint64 id,
 
 } // namespace
 
+std::optional<double> typedLineQuantity(const QString &text) {
+  return readTypedNumber(text, kTypedQuantity);
+}
+
+std::optional<double> typedLineAmount(const QString &text) {
+  if (typedNumberBlank(text)) return 0.0;
+  return readTypedNumber(text, kTypedMoney);
+}
+
 bool lineIsComplete(const QString &inventoryItemId, const QString &quantity) {
-  return !inventoryItemId.isEmpty() && parseLeadingDouble(quantity) > 0;
+  return !inventoryItemId.isEmpty() && typedLineQuantity(quantity).value_or(0.0) > 0;
+}
+
+bool purchaseOrderLineReadable(const PurchaseOrderLine &line) {
+  if (line.inventoryItemId.isEmpty()) return true;
+  return typedLineQuantity(line.quantity).has_value() && typedLineAmount(line.unitPrice);
+}
+
+double purchaseOrderLineTotal(const PurchaseOrderLine &line) {
+  return stockLineTotal(line.quantity, line.unitPrice);
+}
+
+double purchaseOrderTotal(const QList<PurchaseOrderLine> &lines) {
+  long long paisa = 0;
+  for (const PurchaseOrderLine &line : lines)
+    if (lineIsComplete(line)) paisa += paisaOf(purchaseOrderLineTotal(line));
+  return static_cast<double>(paisa) / 100;
 }
 
 std::optional<qint64> createdIdOf(const Json &answer) {
@@ -88,8 +114,14 @@ Json buildWastagePayload(const QString &number, const QString &date, const QStri
   return body;
 }
 
+double stockLineTotal(const QString &quantity, const QString &unitAmount) {
+  const double q = typedLineQuantity(quantity).value_or(0.0);
+  const double p = typedLineAmount(unitAmount).value_or(0.0);
+  return static_cast<double>(paisaOf(q * p)) / 100;
+}
+
 Json buildWastageLinePayload(qint64 headerId, const WastageLine &line, double unitCost) {
-  const double quantity = parseLeadingDouble(line.quantity);
+  const double quantity = typedLineQuantity(line.quantity).value_or(0.0);
   Json body = Json::object();
   body["wastageId"] = headerId;
   body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
@@ -113,14 +145,14 @@ Json buildProductionPayload(const QString &number, const QString &date, const QS
 }
 
 Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line) {
-  const double quantity = parseLeadingDouble(line.quantity);
-  const double unitCost = parseLeadingDouble(line.unitCost);
+  const double quantity = typedLineQuantity(line.quantity).value_or(0.0);
+  const double unitCost = typedLineAmount(line.unitCost).value_or(0.0);
   Json body = Json::object();
   body["productionId"] = headerId;
   body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
   body["quantity"] = fixed2(quantity);
   body["unitCost"] = fixed2(unitCost);
-  body["totalCost"] = fixed2(quantity * unitCost);
+  body["totalCost"] = fixed2(stockLineTotal(line.quantity, line.unitCost));
   return body;
 }
 
@@ -173,7 +205,7 @@ Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
   body["paymentMethodId"] = method;
   body["orderDate"] = (orderDate.isEmpty() ? isoDate() : orderDate).toStdString();
   body["total"] = fixed2(total);
-  body["paidAmount"] = fixed2(parseLeadingDouble(paidAmount));
+  body["paidAmount"] = fixed2(typedLineAmount(paidAmount).value_or(0.0));
   body["status"] = status.toStdString();
   body["paymentStatus"] = paymentStatus.toStdString();
   body["notes"] = trimmedOrNull(notes);
@@ -181,14 +213,14 @@ Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
 }
 
 Json buildPurchaseOrderLinePayload(qint64 headerId, const PurchaseOrderLine &line) {
-  const double quantity = parseLeadingDouble(line.quantity);
-  const double price = parseLeadingDouble(line.unitPrice);
+  const double quantity = typedLineQuantity(line.quantity).value_or(0.0);
+  const double price = typedLineAmount(line.unitPrice).value_or(0.0);
   Json body = Json::object();
   body["purchaseOrderId"] = headerId;
   body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
   body["quantity"] = fixed2(quantity);
   body["unitPrice"] = fixed2(price);
-  body["total"] = fixed2(quantity * price);
+  body["total"] = fixed2(purchaseOrderLineTotal(line));
   return body;
 }
 
@@ -209,7 +241,7 @@ Json buildRequisitionLinePayload(qint64 headerId, const RequisitionLine &line) {
   Json body = Json::object();
   body["requisitionId"] = headerId;
   body["inventoryItemId"] = itemIdOf(line.inventoryItemId);
-  body["quantity"] = fixed2(parseLeadingDouble(line.quantity));
+  body["quantity"] = fixed2(typedLineQuantity(line.quantity).value_or(0.0));
   body["notes"] = trimmedOrNull(line.notes);
   return body;
 }

@@ -49,11 +49,25 @@ struct RequisitionLine {
   QString notes;
 };
 
-// An item is chosen and the quantity reads above 0; nothing else counts.
+// A typed quantity read whole with at most three decimals; none when refused or blank.
+std::optional<double> typedLineQuantity(const QString &text);
+// A typed amount read whole with at most two decimals, blank as 0; none when refused.
+std::optional<double> typedLineAmount(const QString &text);
+
+// An item is chosen and the quantity reads whole above 0; nothing else counts.
 bool lineIsComplete(const QString &inventoryItemId, const QString &quantity);
 template <typename Line> bool lineIsComplete(const Line &line) {
   return lineIsComplete(line.inventoryItemId, line.quantity);
 }
+
+// Quantity × the unit price or cost, both read whole (0 when refused), in whole paisa.
+double stockLineTotal(const QString &quantity, const QString &unitAmount);
+// A line without an item (not saved), or one whose quantity and price are read whole.
+bool purchaseOrderLineReadable(const PurchaseOrderLine &line);
+// Quantity × price in whole paisa.
+double purchaseOrderLineTotal(const PurchaseOrderLine &line);
+// The sum of the line totals of the complete lines only, the ones that are saved.
+double purchaseOrderTotal(const QList<PurchaseOrderLine> &lines);
 
 // One line's request: its record id when loaded, absent for a new line.
 struct LineRequest {
@@ -73,7 +87,7 @@ Json buildWastageLinePayload(qint64 headerId, const WastageLine &line, double un
 Json buildProductionPayload(const QString &number, const QString &date, const QString &status,
                             const QString &notes);
 Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line);
-// total: the sum of every line on the page, complete or not.
+// total: purchaseOrderTotal of the lines; the paid amount read whole (blank or refused as 0).
 Json buildPurchaseOrderPayload(const QString &number, const QString &supplierId,
                                const QString &paymentMethodId, const QString &orderDate,
                                double total, const QString &paidAmount, const QString &status,

@@ -89,6 +89,9 @@ inline constexpr BilingualText bin{"BIN (Business Identification Number)",
 inline constexpr BilingualText regName{"Registered business name", "নিবন্ধিত ব্যবসার নাম"};
 inline constexpr BilingualText regAddress{"Registered address", "নিবন্ধিত ঠিকানা"};
 inline constexpr BilingualText vatSaved{"VAT settings saved", "ভ্যাট সেটিংস সংরক্ষিত হয়েছে"};
+inline constexpr BilingualText percentInvalid{
+    "Enter each rate as a percentage from 0 to 100, e.g. 7.5",
+    "প্রতিটি হার ০ থেকে ১০০-এর মধ্যে শতাংশে লিখুন, যেমন ৭.৫"};
 
 // Payment gateways.
 inline constexpr BilingualText gatewaysTitle{"Payment Gateways", "পেমেন্ট গেটওয়ে"};
@@ -208,6 +211,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &regName,
     &regAddress,
     &vatSaved,
+    &percentInvalid,
     &gatewaysTitle,
     &gatewaysSubtitle,
     &bkash,

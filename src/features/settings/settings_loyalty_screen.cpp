@@ -98,6 +98,12 @@ QCoro::Task<> LoyaltySettingsScreen::save() {
     co_return;
   QPointer<LoyaltySettingsScreen> self(this);
   const Messenger host = messengerOf(this);
+  if (!settingsNumberReadable(_earn->text(), false) ||
+      !settingsNumberReadable(_redeem->text(), false) ||
+      !settingsNumberReadable(_max->text(), true)) {
+    showSnackOn(host, state.bilingual(SettingsText::loyaltyNumbersInvalid));
+    co_return;
+  }
   SettingsWrites writes = loyaltyWrites(_enabled, _earn->text(), _redeem->text(), _max->text());
   _saving = true;
   _update();

@@ -176,6 +176,7 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
     return txCell(label);
   };
   date.value = [](const Json &row) { return Json(txStamp(row).toStdString()); };
+  date.sortValue = [](const Json &row) { return isoSortValue(jsonAt(row, "createdAt")); };
   date.sortable = true;
   date.flex = 2;
   columns << date;

@@ -61,7 +61,7 @@ QCoro::Task<bool> submitTransfer(AppState &state, QPointer<detail::TransferBody>
   if (!body) co_return false;
   const QString fromId = body->fromId();
   const QString toId = body->toId();
-  if (const auto invalid = validateTransfer(body->amountText(), fromId, toId)) {
+  if (const auto invalid = validateTransfer(body->amountText(), fromId, toId, body->feeText())) {
     body->setError(state.bilingual(invalid->en, invalid->bn));
     co_return false;
   }

@@ -125,6 +125,9 @@ inline constexpr BilingualText loyaltyRedeemHelp{"Redeem %1 → 100 points = ৳
 inline constexpr BilingualText loyaltyMaxHelp{
     "Max %1% → on a ৳500 order, at most ৳%2 can be paid with points.",
     "সর্বোচ্চ %1% → ৳৫০০ অর্ডারে সর্বোচ্চ ৳%2 পয়েন্ট দিয়ে দেওয়া যাবে।"};
+inline constexpr BilingualText loyaltyNumbersInvalid{
+    "Enter the rates as numbers, e.g. 1.5, and the maximum as a percentage from 0 to 100",
+    "হারগুলো সংখ্যায় লিখুন, যেমন ১.৫, আর সর্বোচ্চ ০ থেকে ১০০-এর মধ্যে শতাংশে"};
 inline constexpr BilingualText loyaltySaved{"Loyalty settings saved",
                                             "লয়্যালটি সেটিংস সংরক্ষণ হয়েছে"};
 
@@ -184,6 +187,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &loyaltyRedeemHelp,
     &loyaltyMaxHelp,
     &loyaltySaved,
+    &loyaltyNumbersInvalid,
 };
 
 } // namespace kordal::SettingsText

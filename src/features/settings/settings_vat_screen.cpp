@@ -253,6 +253,11 @@ QCoro::Task<> VatSettingsScreen::save() {
   QPointer<VatSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   const std::optional<qint64> id = _rowId;
+  if (!settingsNumberReadable(_vatPercent->text(), true) ||
+      !settingsNumberReadable(_servicePercent->text(), true)) {
+    showSnackOn(host, state.bilingual(SettingsGeneralText::percentInvalid));
+    co_return;
+  }
   const Json body = vatRowBody(_vatOn, _vatPercent->text(), _serviceOn, _servicePercent->text());
   SettingsWrites mushak =
       mushakWrites(_mushakOn, _bin->text(), _regName->text(), _regAddress->text());

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,10 +24,15 @@ namespace kordal {
 
 namespace {
 
-// The time button's text: HH:mm of the time.
-std::optional<QString> shownClock(const staff::AttendanceTimeDraft &draft) {
+// The time button's text: HH:mm of the time and, when the sent text has one, its day
+// ("06:30 · Mar 2"), so a check-out on the morning after shows as such.
+std::optional<QString> shownClock(const staff::AttendanceTimeDraft &draft, const QString &sent) {
   if (!draft.value) return std::nullopt;
-  return draft.value->left(5);
+  const QString clock = draft.value->left(5);
+  const std::optional<QDate> day = staff::attendanceSentDay(sent);
+  if (!day) return clock;
+  static const QLocale english(QLocale::English, QLocale::UnitedStates);
+  return clock + QStringLiteral(" · ") + english.toString(*day, QStringLiteral("MMM d"));
 }
 
 QCoro::Task<bool> submitAttendanceCorrection(AppState &state,
@@ -59,8 +65,9 @@ QCoro::Task<bool> submitAttendanceCorrection(AppState &state,
 
 namespace detail {
 
-AttendanceEditBody::AttendanceEditBody(AppState &state, const Json &record, QWidget *parent)
-    : QWidget(parent), _state(state) {
+AttendanceEditBody::AttendanceEditBody(AppState &state, const Json &record, QString date,
+                                       QWidget *parent)
+    : QWidget(parent), _state(state), _date(std::move(date)) {
   setObjectName(QStringLiteral("attendance-edit-body"));
   _draft.checkIn = staff::attendanceTimeDraft(staff::attendanceCheckIn(record));
   _draft.checkOut = staff::attendanceTimeDraft(staff::attendanceCheckOut(record));
@@ -149,8 +156,9 @@ void AttendanceEditBody::clearTime(bool checkIn) {
 }
 
 void AttendanceEditBody::_refresh() {
-  _inButton->setValue(shownClock(_draft.checkIn));
-  _outButton->setValue(shownClock(_draft.checkOut));
+  _inButton->setValue(shownClock(_draft.checkIn, staff::attendanceSentTime(_draft.checkIn, _date)));
+  _outButton->setValue(shownClock(
+      _draft.checkOut, staff::attendanceSentCheckOut(_draft.checkIn, _draft.checkOut, _date)));
   _inClear->setVisible(_draft.checkIn.value.has_value());
   _outClear->setVisible(_draft.checkOut.value.has_value());
   _status->setValue(_draft.status);
@@ -173,7 +181,7 @@ QCoro::Task<bool> AttendanceEditSheet::open(QWidget *context, QString date,
   const Messenger messenger = messengerOf(context);
   const qint64 id = staff::attendanceId(record);
   const QString name = staff::attendanceDisplayName(record);
-  auto *body = new detail::AttendanceEditBody(state, record);
+  auto *body = new detail::AttendanceEditBody(state, record, date);
   FormSheet::Params params;
   params.appState = &state;
   params.title = state.bilingual(AttendanceText::editTitle);

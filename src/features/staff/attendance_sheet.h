@@ -35,7 +35,8 @@ struct AttendanceEditDraft {
 class AttendanceEditBody : public QWidget {
   Q_OBJECT
 public:
-  AttendanceEditBody(AppState &state, const Json &record, QWidget *parent = nullptr);
+  // date: the day (yyyy-MM-dd) the record is corrected on.
+  AttendanceEditBody(AppState &state, const Json &record, QString date, QWidget *parent = nullptr);
 
   const AttendanceEditDraft &draft() const { return _draft; }
   void setError(const std::optional<QString> &error);
@@ -51,6 +52,7 @@ private:
   void _refresh();
 
   AppState &_state;
+  QString _date;
   AttendanceEditDraft _draft;
   QWidget *_errorBox = nullptr;
   PickerButton *_inButton = nullptr;

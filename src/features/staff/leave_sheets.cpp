@@ -75,6 +75,10 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
     body->setError(state.bilingual(LeaveText::typeNameRequired));
     co_return false;
   }
+  if (!staff::leaveTypeDaysReadable(body->daysText())) {
+    body->setError(state.bilingual(LeaveText::daysInvalid));
+    co_return false;
+  }
   const Json payload =
       staff::leaveTypeBody(name, body->daysText(), body->isPaid(), body->isActive());
   QString failure;

@@ -72,6 +72,8 @@ inline constexpr BilingualText paidLeaveHelp{
     "Paid leave counts as worked time in hour-based payroll.",
     "সবেতন ছুটি ঘণ্টাভিত্তিক পে-রোলে কাজের সময় হিসেবে গণ্য হয়।"};
 inline constexpr BilingualText typeNameRequired{"Type name is required", "ধরনের নাম দিতে হবে"};
+inline constexpr BilingualText daysInvalid{"Enter the days as a whole number, e.g. 14",
+                                           "দিনের সংখ্যা পূর্ণ সংখ্যায় লিখুন, যেমন ১৪"};
 inline constexpr BilingualText typeAdded{"Leave type added", "ছুটির ধরন যোগ হয়েছে"};
 inline constexpr BilingualText typeUpdated{"Leave type updated", "ছুটির ধরন আপডেট হয়েছে"};
 
@@ -156,6 +158,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &paidLeave,
     &paidLeaveHelp,
     &typeNameRequired,
+    &daysInvalid,
     &typeAdded,
     &typeUpdated,
     &myLeaveTitle,

@@ -38,8 +38,8 @@ QLineEdit *amountField(const QString &key, const QString &text) {
   field->setObjectName(key);
   field->setPlaceholderText(QStringLiteral("0.00"));
   field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  field->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+  field->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9\u09E6-\u09EF.,]*")), field));
   return field;
 }
 
@@ -81,6 +81,10 @@ QCoro::Task<bool> submitSalary(AppState &state, QPointer<detail::SalaryBody> bod
   }
   if (values.month.trimmed().isEmpty()) {
     body->setError(state.bilingual(SalaryText::monthRequired));
+    co_return false;
+  }
+  if (!staff::salaryAmountsReadable(values)) {
+    body->setError(state.bilingual(SalaryText::amountsInvalid));
     co_return false;
   }
   const Json payload = staff::salaryPayload(values, staff::isoDayOf());

@@ -71,6 +71,8 @@ inline constexpr BilingualText optionalNotes{"Optional notes", "ঐচ্ছি�
 inline constexpr BilingualText lastPaid{"Last paid", "সর্বশেষ পরিশোধ"};
 inline constexpr BilingualText selectAnEmployee{"Select an employee", "একজন কর্মচারী নির্বাচন করুন"};
 inline constexpr BilingualText monthRequired{"Month is required", "মাস আবশ্যক"};
+inline constexpr BilingualText amountsInvalid{"Enter each amount as a number, e.g. 15,000.50",
+                                              "প্রতিটি পরিমাণ সংখ্যায় লিখুন, যেমন ১৫,০০০.৫০"};
 inline constexpr BilingualText salaryRecorded{"Salary recorded", "বেতন রেকর্ড হয়েছে"};
 inline constexpr BilingualText salaryUpdated{"Salary updated", "বেতন আপডেট হয়েছে"};
 
@@ -124,6 +126,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &lastPaid,
     &selectAnEmployee,
     &monthRequired,
+    &amountsInvalid,
     &salaryRecorded,
     &salaryUpdated,
 };

@@ -68,6 +68,10 @@ QCoro::Task<bool> submitTableForm(AppState &state, QPointer<detail::TableFormBod
     showSnackOn(messenger, state.bilingual(FloorsText::chooseBranch));
     co_return false;
   }
+  if (!tableMinChargeReadable(values.minCharge)) {
+    showSnackOn(messenger, state.bilingual(TablesText::chargeInvalid));
+    co_return false;
+  }
   const Json payload = tablePayload(values, *branch);
   QString failure;
   try {

@@ -50,6 +50,8 @@ inline constexpr BilingualText capacity{"Capacity", "ধারণক্ষমত
 inline constexpr BilingualText type{"Type", "ধরন"};
 inline constexpr BilingualText status{"Status", "স্ট্যাটাস"};
 inline constexpr BilingualText minimumCharge{"Minimum charge", "ন্যূনতম চার্জ"};
+inline constexpr BilingualText chargeInvalid{"Enter the minimum charge as an amount, e.g. 1,500.00",
+                                             "ন্যূনতম চার্জ টাকার অঙ্কে লিখুন, যেমন ১,৫০০.০০"};
 inline constexpr BilingualText bookable{"Bookable", "বুকযোগ্য"};
 inline constexpr BilingualText bookableHelp{"Guests can reserve this table.",
                                             "অতিথিরা এই টেবিল রিজার্ভ করতে পারে।"};
@@ -80,6 +82,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &bookableHelp,  &activeHelp,      &chooseFloor,     &tableCreated,
     &tableUpdated,  &qrCode,          &qrGuestsScan,    &orderingLink,
     &copy,          &download,        &linkCopied,      &scanToOrder,
+    &chargeInvalid,
 };
 
 } // namespace kordal::TablesText

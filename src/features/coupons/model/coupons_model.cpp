@@ -1,6 +1,7 @@
 #include "features/coupons/model/coupons_model.h"
 
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "features/orders/model/orders_model.h"
 
 #include <cmath>
@@ -23,7 +24,11 @@ QString couponValueString(const Json &value) {
   return jsonText(value);
 }
 
-// parseLeadingDouble of the trimmed text, a negative number as 0.
+// A blank field or one the rule reads whole.
+bool couponFieldReads(const QString &text, const TypedNumberRule &rule) {
+  return typedNumberBlank(text) || readTypedNumber(text, rule).has_value();
+}
+
 double couponNonNegative(const QString &text) { return std::max(0.0, couponNumber(text)); }
 
 } // namespace
@@ -99,8 +104,7 @@ QString couponValueLine(const Json &row, const QString &minWord) {
 }
 
 double couponNumber(const QString &text) {
-  const double value = parseLeadingDouble(text);
-  return std::isfinite(value) ? value : 0.0;
+  return readTypedNumber(text, kTypedMoney).value_or(0.0);
 }
 
 CouponForm couponFormFor(const std::optional<Json> &record) {
@@ -121,7 +125,13 @@ CouponForm couponFormFor(const std::optional<Json> &record) {
 
 CouponFormProblem couponFormProblem(const CouponForm &form) {
   if (form.code.trimmed().isEmpty()) return CouponFormProblem::codeRequired;
-  if (!(couponNumber(form.value) > 0)) return CouponFormProblem::valueNotPositive;
+  const bool percentage = form.type == u"percentage";
+  const TypedNumberRule valueRule{2, 0, percentage ? 100.0 : kTypedMoney.maximum, true};
+  if (!readTypedNumber(form.value, valueRule)) return CouponFormProblem::valueNotPositive;
+  if (!couponFieldReads(form.minOrderAmount, kTypedMoney)) return CouponFormProblem::minInvalid;
+  if (percentage && !couponFieldReads(form.maxDiscount, kTypedMoney))
+    return CouponFormProblem::maxInvalid;
+  if (!couponFieldReads(form.usageLimit, kTypedCount)) return CouponFormProblem::usageInvalid;
   return CouponFormProblem::none;
 }
 
@@ -139,11 +149,8 @@ Json couponSaveBody(const CouponForm &form) {
   else
     body["maxDiscount"] = nullptr;
   if (!form.usageLimit.trimmed().isEmpty()) {
-    // Cut toward zero; a limit past the 64-bit range is held at its end.
-    const double limit = std::trunc(couponNonNegative(form.usageLimit));
-    constexpr double top = 9223372036854775807.0; // rounds to 2^63
     body["usageLimit"] =
-        limit >= top ? std::numeric_limits<qint64>::max() : static_cast<qint64>(limit);
+        static_cast<qint64>(readTypedNumber(form.usageLimit, kTypedCount).value_or(0.0));
   } else {
     body["usageLimit"] = nullptr;
   }
@@ -153,7 +160,8 @@ Json couponSaveBody(const CouponForm &form) {
   return body;
 }
 
-Json couponCheckBody(const QString &code, const QString &amount) {
+std::optional<Json> couponCheckBody(const QString &code, const QString &amount) {
+  if (!couponFieldReads(amount, kTypedMoney)) return std::nullopt;
   Json body = Json::object();
   body["code"] = code.trimmed().toStdString();
   body["amount"] = couponNonNegative(amount);

@@ -46,7 +46,7 @@ QString couponMinText(const Json &row);
 // The card's value line: the value, then " · <minWord> ৳500.00" when the minimum is above 0.
 QString couponValueLine(const Json &row, const QString &minWord);
 
-// A number typed in a form field: parseLeadingDouble, 0 when it reads as infinite.
+// A number typed in a form field, read whole (readTypedNumber); 0 when blank or refused.
 double couponNumber(const QString &text);
 
 // What the coupon form edits.
@@ -64,14 +64,24 @@ struct CouponForm {
 // The form's first entries for a new coupon (none) or the record.
 CouponForm couponFormFor(const std::optional<Json> &record);
 
-enum class CouponFormProblem { none, codeRequired, valueNotPositive };
+// The first entry that cannot be saved: a missing code, a value that is not above 0 (or above
+// 100 for a percentage), then a minimum, maximum or usage limit that is not read whole (amounts
+// with at most two decimals, the limit a whole count; blank is allowed for those three).
+enum class CouponFormProblem {
+  none,
+  codeRequired,
+  valueNotPositive,
+  minInvalid,
+  maxInvalid,
+  usageInvalid
+};
 CouponFormProblem couponFormProblem(const CouponForm &form);
 // The code as saved: trimmed, upper-cased.
 QString couponSavedCode(const QString &code);
 // The save body, keys in the order the server reads them.
 Json couponSaveBody(const CouponForm &form);
-// {"code": trimmed, "amount": the amount, negative as 0}.
-Json couponCheckBody(const QString &code, const QString &amount);
+// {"code": trimmed, "amount": the amount read whole, blank as 0}; none when the amount is refused.
+std::optional<Json> couponCheckBody(const QString &code, const QString &amount);
 
 // The date picker's bounds and first date.
 struct CouponDateRange {

@@ -1,5 +1,7 @@
 #include "features/discounts/model/discounts_model.h"
 
+#include "core/typed_number.h"
+
 #include "core/number_format.h"
 
 #include <QDateTime>
@@ -203,8 +205,7 @@ DiscountDraft discountDraftFor(const std::optional<Json> &record) {
 }
 
 double discountPercentValue(const QString &text) {
-  const double value = looseDouble(Json(text.toStdString()));
-  return std::isfinite(value) ? value : 0.0;
+  return readTypedNumber(text, kTypedPercent).value_or(0.0);
 }
 
 DiscountProblem discountProblem(const DiscountDraft &draft) {

@@ -97,7 +97,8 @@ struct DiscountDraft {
 };
 DiscountDraft discountDraftFor(const std::optional<Json> &record);
 
-// The percentage field read from its start ("12.5%" gives 12.5); 0 when none or infinite.
+// The percentage field read whole ("12.5"; "12,5", "12.5%" and "150" are refused): 0 when
+// refused, which the range check then refuses.
 double discountPercentValue(const QString &text);
 
 enum class DiscountProblem {

@@ -1,6 +1,7 @@
 #include "features/expenses/model/expenses_form.h"
 
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "features/expenses/model/expenses_model.h"
 
 #include <QStringList>
@@ -64,6 +65,10 @@ bool isImagePath(const std::optional<QString> &path) {
   return false;
 }
 
+std::optional<double> typedExpenseAmount(const QString &text) {
+  return readTypedNumber(text, kTypedPositiveMoney);
+}
+
 Json buildExpensePayload(const ExpensePayloadInput &input,
                          const std::function<QString()> &suggest) {
   QString number = input.number.trimmed();
@@ -74,7 +79,7 @@ Json buildExpensePayload(const ExpensePayloadInput &input,
   body["paymentMethodId"] = expenseFormIdOr(input.paymentMethod, 0);
   body["supplierId"] = expenseFormOptionalId(input.supplier);
   body["branchId"] = expenseFormOptionalId(input.branch);
-  body["amount"] = formatFixed2(readExpenseAmount(Json(input.amount.toStdString()))).toStdString();
+  body["amount"] = formatFixed2(typedExpenseAmount(input.amount).value_or(0.0)).toStdString();
   body["expenseDate"] = input.date.toStdString();
   body["vendorName"] = expenseFormText(input.vendor);
   body["referenceNumber"] = expenseFormText(input.reference);

@@ -44,6 +44,9 @@ struct ExpensePayloadInput {
 // The body of POST/PUT "/api/tenant/expenses": every key always present, in the server's order;
 // a blank number becomes suggest() (suggestExpenseNumber by default), the amount a text with two
 // decimals, blank optional texts null.
+// The typed amount read whole in paisa (readTypedNumber): above 0 with at most two decimals;
+// none for anything else ("0.004", "1,50", "abc").
+std::optional<double> typedExpenseAmount(const QString &text);
 Json buildExpensePayload(const ExpensePayloadInput &input,
                          const std::function<QString()> &suggest = {});
 

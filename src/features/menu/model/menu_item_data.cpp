@@ -2,6 +2,7 @@
 
 #include "core/slug.h"
 #include "core/text_cut.h"
+#include "core/typed_number.h"
 
 #include <cmath>
 
@@ -151,10 +152,8 @@ Json itemPayload(const MenuItemFormState &form) {
 }
 
 std::optional<double> menuFieldNumber(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+  constexpr TypedNumberRule signedMoney{2, -1e12, 1e12};
+  return readTypedNumber(text, signedMoney);
 }
 
 QList<MenuItemError> menuItemErrors(const MenuItemFormState &form, const Json &allItems,
@@ -174,6 +173,12 @@ QList<MenuItemError> menuItemErrors(const MenuItemFormState &form, const Json &a
       break;
     }
   }
+  // A discount or a variation figure that is not read whole is refused, never sent as 0.
+  const auto readable = [](const QString &text) {
+    return typedNumberBlank(text) || readTypedNumber(text, kTypedMoney).has_value();
+  };
+  if (!form.hasVariations && !readable(form.discountAmount))
+    errors << MenuItemError{QStringLiteral("regularPrice"), MenuItemFault::numberInvalid, {}};
   if (!form.hasVariations) {
     const std::optional<double> price = menuFieldNumber(form.regularPrice);
     if (!price || *price < 0)
@@ -182,8 +187,13 @@ QList<MenuItemError> menuItemErrors(const MenuItemFormState &form, const Json &a
     bool named = false;
     for (const VariationForm &variation : form.variations)
       named = named || !variation.name.trimmed().isEmpty();
+    bool figures = true;
+    for (const VariationForm &variation : form.variations)
+      figures = figures && readable(variation.price) && readable(variation.discount);
     if (!named)
       errors << MenuItemError{QStringLiteral("variations"), MenuItemFault::noVariation, {}};
+    else if (!figures)
+      errors << MenuItemError{QStringLiteral("variations"), MenuItemFault::numberInvalid, {}};
   }
   if (form.isCombo) {
     bool chosen = false;

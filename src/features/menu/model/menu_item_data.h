@@ -79,6 +79,7 @@ enum class MenuItemFault {
   priceRequired,    // "regularPrice"
   noVariation,      // "variations"
   noComboItem,      // "comboItems"
+  numberInvalid,    // "regularPrice" (its discount) or "variations": a figure not read whole
 };
 struct MenuItemError {
   QString field;

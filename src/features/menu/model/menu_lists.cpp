@@ -2,6 +2,7 @@
 
 #include "core/report_export.h"
 #include "core/slug.h"
+#include "core/typed_number.h"
 #include "features/menu/model/menu_rows.h"
 
 #include <cmath>
@@ -134,11 +135,7 @@ AddonForm AddonForm::fromRow(const Json &row) {
 }
 
 std::optional<double> addonPriceOf(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  // "nan", "inf" and overflowing texts read as numbers that must never be sent.
-  if (!ok || !std::isfinite(value) || value < 0) return std::nullopt;
-  return value;
+  return readTypedNumber(text, kTypedMoney);
 }
 
 Json addonPayload(const AddonForm &form) {

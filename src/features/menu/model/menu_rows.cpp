@@ -1,6 +1,7 @@
 #include "features/menu/model/menu_rows.h"
 
 #include "core/slug.h"
+#include "core/typed_number.h"
 
 #include <QUrl>
 
@@ -68,9 +69,7 @@ QString menuMoneyText(double value) {
 }
 
 double menuDecimalOf(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return ok && std::isfinite(value) ? value : 0;
+  return readTypedNumber(text, kTypedMoney).value_or(0.0);
 }
 
 std::optional<double> effectivePrice(const Json &item) {

@@ -1,5 +1,7 @@
 #include "features/purchasing/model/purchasing_model.h"
 
+#include "core/typed_number.h"
+
 namespace kordal {
 
 namespace {
@@ -195,5 +197,7 @@ QString purchasingCacheKeys(const QString &path) {
     if (path == QLatin1String(p)) return QString::fromLatin1(key);
   return path;
 }
+
+bool purchaseOrderDeletable(const PurchaseOrder &order) { return paisaOf(order.paidAmount) == 0; }
 
 } // namespace kordal

@@ -27,6 +27,9 @@ struct PurchaseOrder {
   static PurchaseOrder fromJson(const Json &row);
 };
 
+// An order may be deleted only while nothing is paid on it (its paid amount is 0 in paisa).
+bool purchaseOrderDeletable(const PurchaseOrder &order);
+
 struct PurchaseOrderItem {
   qint64 id = 0;
   qint64 purchaseOrderId = 0;

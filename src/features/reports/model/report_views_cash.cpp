@@ -65,14 +65,23 @@ ReportContent dayCloseReport(const ReportTexts &t, const Json &data) {
     const Json &opening = jsonAt(cash, "opening");
     const QString note = textOrDash(jsonAt(cash, "openingNote"));
     const Json &paidOut = jsonAt(cash, "paidOut");
+    // The drawer's sum is shown in whole taka only while no figure of it has paisa; otherwise
+    // every figure shows two decimals, so the figures add up as shown.
+    bool cents = false;
+    for (const char *key : {"opening", "sales", "paidOut", "expected"})
+      cents = cents || hasCents(jsonDouble(jsonAt(cash, key)));
+    const auto drawer = [cents](const Json &value) {
+      const double n = jsonDouble(value);
+      return cents ? formatMoney(std::isfinite(n) ? n : 0.0) : takaText(value);
+    };
     content.stats = {
-        {t(R::openingCash), opening.is_null() ? t(V::notSet) : takaText(opening),
+        {t(R::openingCash), opening.is_null() ? t(V::notSet) : drawer(opening),
          note == QStringLiteral("—") ? t(V::setOpeningCash) : note},
-        {t(V::plusCashSales), takaText(jsonAt(cash, "sales"))},
+        {t(V::plusCashSales), drawer(jsonAt(cash, "sales"))},
         paidOut.is_null()
             ? ReportStat{t(V::minusCashPaidOut), QStringLiteral("—"), t(V::expensesNotPerOutlet)}
-            : ReportStat{t(V::minusCashPaidOut), takaText(paidOut)},
-        {t(V::equalsCashInDrawer), takaText(jsonAt(cash, "expected")), t(V::countTheDrawer)},
+            : ReportStat{t(V::minusCashPaidOut), drawer(paidOut)},
+        {t(V::equalsCashInDrawer), drawer(jsonAt(cash, "expected")), t(V::countTheDrawer)},
     };
   }
   const std::vector<ReportStat> sales = {

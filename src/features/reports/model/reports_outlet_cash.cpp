@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "features/reports/model/report_format.h"
 #include "features/reports/reports_outlet_cash_texts.h"
 #include "features/reports/reports_texts.h"
@@ -196,13 +197,7 @@ ReportSheet outletCashTodaySheet(const ReportTexts &t, const OutletCash &cash) {
 }
 
 std::optional<double> typedAmount(const QString &text) {
-  static const QRegularExpression plain(QStringLiteral("^(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-  const QString trimmed = text.trimmed();
-  if (!plain.match(trimmed).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double value = trimmed.toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return readTypedNumber(text, kTypedMoney);
 }
 
 Json payoutBody(qint64 fromBranchId, qint64 toBranchId, double amount,

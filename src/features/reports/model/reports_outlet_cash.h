@@ -64,8 +64,8 @@ QString signedMoney(double value, bool cents);
 // paidOut as the paid-out total, received, drawer, toReceive, toPay), not on screen.
 ReportSheet outletCashTodaySheet(const ReportTexts &t, const OutletCash &cash);
 
-// A typed amount: the trimmed text as a plain decimal (digits with at most one "."); none for an
-// empty text, a lone ".", "1.2.3", letters or a value that is not finite ("1e400").
+// A typed amount read whole (readTypedNumber, money): none for an empty text, a lone ".",
+// "1.2.3", "1,50", letters, three decimals or a value that is not finite ("1e400").
 std::optional<double> typedAmount(const QString &text);
 
 // The body of a payout: fromBranchId, toBranchId, amount, then settledThrough ("yyyy-MM-dd")

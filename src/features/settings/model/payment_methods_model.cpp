@@ -1,5 +1,7 @@
 #include "features/settings/model/payment_methods_model.h"
 
+#include "core/typed_number.h"
+
 #include "core/number_format.h"
 #include "features/settings/model/settings_model.h"
 
@@ -136,12 +138,14 @@ QString transferFromLabel(const Json &row) {
   return QStringLiteral("%1 (%2)").arg(methodName(row), formatMoney(methodBalance(row)));
 }
 
-double transferAmount(const QString &text) { return looseDouble(Json(text.toStdString())); }
+double transferAmount(const QString &text) {
+  return readTypedNumber(text, kTypedMoney).value_or(0.0);
+}
 
-double transferFee(const QString &text) { return std::max(0.0, transferAmount(text)); }
+double transferFee(const QString &text) { return transferAmount(text); }
 
 std::optional<PaymentText> validateTransfer(const QString &amountText, const QString &fromId,
-                                            const QString &toId) {
+                                            const QString &toId, const QString &feeText) {
   if (fromId.isEmpty() || toId.isEmpty())
     return PaymentText{QStringLiteral("Pick both methods"), QStringLiteral("দুটি পদ্ধতিই বাছুন")};
   if (fromId == toId)
@@ -150,6 +154,9 @@ std::optional<PaymentText> validateTransfer(const QString &amountText, const QSt
   if (!(transferAmount(amountText) > 0))
     return PaymentText{QStringLiteral("Enter an amount greater than 0"),
                        QStringLiteral("০-এর বেশি পরিমাণ লিখুন")};
+  if (!typedNumberBlank(feeText) && !readTypedNumber(feeText, kTypedMoney))
+    return PaymentText{QStringLiteral("Enter the fee as an amount, e.g. 10.00"),
+                       QStringLiteral("ফি টাকার অঙ্কে লিখুন, যেমন ১০.০০")};
   return std::nullopt;
 }
 

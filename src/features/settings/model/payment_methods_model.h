@@ -78,12 +78,15 @@ QString methodIdText(const Json &row);
 std::optional<Json> methodById(const std::vector<Json> &rows, const QString &idText);
 // "bKash (৳1,250.00)": the name and the leniently read balance.
 QString transferFromLabel(const Json &row);
-// looseDouble of the typed amount; the fee the same, 0 when negative.
+// The typed amount read whole (readTypedNumber), 0 when blank or refused; the fee the same.
 double transferAmount(const QString &text);
 double transferFee(const QString &text);
-// "Pick both methods", "Source and destination must differ", "Enter an amount greater than 0".
+// "Pick both methods", "Source and destination must differ", "Enter an amount greater than 0"
+// (also for "1,00" or "12abc"), then "Enter the fee as an amount, e.g. 10.00" for a fee that is
+// neither blank nor read whole.
 std::optional<PaymentText> validateTransfer(const QString &amountText, const QString &fromId,
-                                            const QString &toId);
+                                            const QString &toId,
+                                            const QString &feeText = QString());
 // {"fromId", "toId", "amount", "fee", "note"}; the note trimmed, null when empty.
 Json transferPayload(const QString &fromId, const QString &toId, const QString &amountText,
                      const QString &feeText, const QString &note);

@@ -1,8 +1,10 @@
 #include "features/settings/model/settings_marketplaces_model.h"
 
+#include "core/typed_number.h"
 #include "features/settings/model/settings_model.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kordal {
 
@@ -89,9 +91,10 @@ QString marketplaceSlug(const QString &text) {
 }
 
 double marketplaceDiscountOf(const QString &text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return 0;
-  return looseDouble(Json(trimmed.toStdString()));
+  if (typedNumberBlank(text)) return 0;
+  // A negative one is read so that the range check names it; any other refusal is NaN.
+  constexpr TypedNumberRule signedPercent{2, -1e9, 1e9};
+  return readTypedNumber(text, signedPercent).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool marketplaceDiscountInRange(double percent) { return percent >= 0 && percent <= 100; }

@@ -48,7 +48,7 @@ Json presetBody(const MarketplacePreset &preset);
 // Trimmed, lower-cased, each run of white space made "-", then only a–z, 0–9 and "-" kept.
 QString marketplaceSlug(const QString &text);
 
-// The discount field: blank is 0, else looseDouble of the text.
+// The discount field: blank is 0, else the text read whole (NaN when refused, "12,5" or "5%").
 double marketplaceDiscountOf(const QString &text);
 bool marketplaceDiscountInRange(double percent);
 

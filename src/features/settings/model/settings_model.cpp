@@ -1,5 +1,7 @@
 #include "features/settings/model/settings_model.h"
 
+#include "core/typed_number.h"
+
 #include "core/number_format.h"
 
 #include <algorithm>
@@ -102,6 +104,11 @@ Json redactStoredSecrets(const QString &path, Json body) {
   return body;
 }
 
+bool settingsNumberReadable(const QString &text, bool percent) {
+  return typedNumberBlank(text) ||
+         readTypedNumber(text, percent ? kTypedPercent : kTypedMoney).has_value();
+}
+
 QString loyaltyRateText(const QString &text) {
   return formatPlainNumber(looseDouble(Json(text.toStdString())));
 }
@@ -186,7 +193,9 @@ std::optional<qint64> vatRowId(const Json &row) {
 
 QString vatPercentText(const Json &value) { return formatPlainNumber(looseDouble(value)); }
 
-QString vatPercentText(const QString &typed) { return vatPercentText(Json(typed.toStdString())); }
+QString vatPercentText(const QString &typed) {
+  return formatPlainNumber(readTypedNumber(typed, kTypedPercent).value_or(0.0));
+}
 
 QString vatRowPath(std::optional<qint64> id) {
   if (!id) return kVatSettingsPath;

@@ -54,6 +54,10 @@ inline const QString kLoyaltyEarnRateKey = QStringLiteral("loyalty_earn_rate");
 inline const QString kLoyaltyRedeemRateKey = QStringLiteral("loyalty_redeem_rate");
 inline const QString kLoyaltyMaxDiscountKey = QStringLiteral("loyalty_max_discount_percent");
 
+// A blank field, or one read whole (readTypedNumber): a percentage 0–100 (percent), else an
+// amount or rate with at most two decimals. A save refuses any other text.
+bool settingsNumberReadable(const QString &text, bool percent);
+
 // formatPlainNumber of looseDouble of the text: how a rate is written and shown after a load.
 QString loyaltyRateText(const QString &text);
 // The maximum percent clamped to 0–100.
@@ -88,7 +92,8 @@ inline const QString kVatRegAddressKey = QStringLiteral("vat_reg_address");
 Json firstVatRow(const Json &answer);
 // The row's id when it has a non-null "id"; none otherwise.
 std::optional<qint64> vatRowId(const Json &row);
-// formatPlainNumber of looseDouble: how a percentage is shown after a load and sent.
+// formatPlainNumber of looseDouble: how a percentage is shown after a load; a typed one is
+// read whole (0 when blank or refused: the save refuses it first).
 QString vatPercentText(const Json &value);
 QString vatPercentText(const QString &typed);
 // The write of the row: "/api/tenant/vat-settings", or ".../<id>" with an id.

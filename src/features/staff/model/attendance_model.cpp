@@ -122,10 +122,30 @@ QString attendanceSentTime(const AttendanceTimeDraft &draft, const QString &date
   return date + u' ' + *draft.value;
 }
 
+QString attendanceSentCheckOut(const AttendanceTimeDraft &in, const AttendanceTimeDraft &out,
+                               const QString &date) {
+  if (!out.touched || !out.value) return attendanceSentTime(out, date);
+  const auto checkIn = parseServerTime(attendanceSentTime(in, date));
+  QDate day = checkIn ? checkIn->date() : QDate::fromString(date, Qt::ISODate);
+  if (!day.isValid()) return attendanceSentTime(out, date);
+  const auto onDay = [&out](QDate d) -> QString {
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + *out.value;
+  };
+  const auto sameDay = parseServerTime(onDay(day));
+  if (checkIn && sameDay && *sameDay < *checkIn) day = day.addDays(1);
+  return onDay(day);
+}
+
+std::optional<QDate> attendanceSentDay(const QString &sent) {
+  const auto time = parseServerTime(sent);
+  if (!time) return std::nullopt;
+  return time->date();
+}
+
 bool attendanceOrderAccepted(const AttendanceTimeDraft &in, const AttendanceTimeDraft &out,
                              const QString &date) {
   const auto checkIn = parseServerTime(attendanceSentTime(in, date));
-  const auto checkOut = parseServerTime(attendanceSentTime(out, date));
+  const auto checkOut = parseServerTime(attendanceSentCheckOut(in, out, date));
   if (!checkIn || !checkOut) return true;
   return *checkOut >= *checkIn;
 }
@@ -134,7 +154,7 @@ Json attendanceCorrectionBody(const AttendanceTimeDraft &in, const AttendanceTim
                               const QString &status, const QString &date) {
   Json body = Json::object();
   body["checkInAt"] = attendanceSentTime(in, date).toStdString();
-  body["checkOutAt"] = attendanceSentTime(out, date).toStdString();
+  body["checkOutAt"] = attendanceSentCheckOut(in, out, date).toStdString();
   body["status"] = status.toStdString();
   return body;
 }

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -80,8 +81,16 @@ QString attendancePickedText(const QTime &picked);
 // date, a blank and the time; cleared, "".
 QString attendanceSentTime(const AttendanceTimeDraft &draft, const QString &date);
 
-// False when both times that would be sent parse and the check-out is before the check-in;
-// a time that cannot be read skips the check.
+// The text the check-out is sent as: attendanceSentTime, except that a picked check-out goes on
+// the check-in's day (the date given when the check-in has none) and, when that is earlier than
+// the check-in, on the day after: 22:00 in and 06:30 out is a night shift.
+QString attendanceSentCheckOut(const AttendanceTimeDraft &in, const AttendanceTimeDraft &out,
+                               const QString &date);
+// The calendar day of a sent time; none when it has no date or does not parse.
+std::optional<QDate> attendanceSentDay(const QString &sent);
+
+// False when both full date-times that would be sent parse and the check-out is before the
+// check-in; a time that cannot be read skips the check.
 bool attendanceOrderAccepted(const AttendanceTimeDraft &in, const AttendanceTimeDraft &out,
                              const QString &date);
 // {"checkInAt", "checkOutAt", "status"} in this order.

@@ -1,5 +1,7 @@
 #include "features/staff/model/leave_model.h"
 
+#include "core/typed_number.h"
+
 #include "features/staff/model/staff_model.h"
 
 #include <cmath>
@@ -103,10 +105,11 @@ Json leaveReviewBody(const QString &action, const QString &note) {
 }
 
 qint64 leaveTypeDaysFromText(const QString &text) {
-  const double days = std::round(parseLeadingDouble(text));
-  if (!std::isfinite(days) || days < 0) return 0;
-  if (days > 9.0e15) return 0;
-  return static_cast<qint64>(days);
+  return static_cast<qint64>(readTypedNumber(text, kTypedCount).value_or(0.0));
+}
+
+bool leaveTypeDaysReadable(const QString &text) {
+  return typedNumberBlank(text) || readTypedNumber(text, kTypedCount).has_value();
 }
 
 Json leaveTypeBody(const QString &name, const QString &daysText, bool isPaid, bool isActive) {

@@ -55,8 +55,10 @@ QString endAfterStart(const QString &start, const QString &end);
 
 // {"action", "note"}: the trimmed note, null when empty.
 Json leaveReviewBody(const QString &action, const QString &note);
-// The days of the type form: the leading number rounded to whole, 0 when below 0.
+// The days of the type form read whole as a count; 0 when blank or refused.
 qint64 leaveTypeDaysFromText(const QString &text);
+// A blank days field or a whole count ("12", "১২"; not "12.5", "-1" or "12 days").
+bool leaveTypeDaysReadable(const QString &text);
 // {"name", "daysPerYear", "isPaid", "isActive"}.
 Json leaveTypeBody(const QString &name, const QString &daysText, bool isPaid, bool isActive);
 // {"leaveTypeId" (null when not a whole number), "startDate", "endDate", "reason" (null when

@@ -1,6 +1,7 @@
 #include "features/staff/model/salary_model.h"
 
 #include "core/number_format.h"
+#include "core/typed_number.h"
 #include "features/staff/model/staff_model.h"
 #include "features/staff/salary_texts.h"
 
@@ -36,7 +37,13 @@ std::optional<qint64> wholeNumberOf(const QString &text) {
   return value;
 }
 
-double fieldNumber(const QString &text) { return parseLeadingDouble(text); }
+// A typed amount in whole paisa: blank is 0, a text the reader refuses counts as 0 (the form
+// refuses to save it; see salaryAmountsReadable).
+long long fieldPaisa(const QString &text) {
+  return paisaOf(readTypedNumber(text, kTypedMoney).value_or(0.0));
+}
+
+double fieldNumber(const QString &text) { return static_cast<double>(fieldPaisa(text)) / 100; }
 
 QString pick(const BilingualText &text, bool bengali) {
   return bengali ? text.bengali() : text.english();
@@ -163,17 +170,28 @@ SalaryFormValues salaryFormValues(const std::optional<Json> &editing, const QStr
 }
 
 SalaryFigures salaryFigures(const SalaryFormValues &values) {
+  const long long total =
+      std::max(0LL, fieldPaisa(values.base) + fieldPaisa(values.bonuses) +
+                        fieldPaisa(values.overtimeAmount) - fieldPaisa(values.deductions));
+  const long long paid = std::min(fieldPaisa(values.paidAmount), total);
+  const long long remaining = total - paid;
   SalaryFigures figures;
-  figures.total =
-      std::max(0.0, fieldNumber(values.base) + fieldNumber(values.bonuses) +
-                        fieldNumber(values.overtimeAmount) - fieldNumber(values.deductions));
-  figures.paid = std::min(fieldNumber(values.paidAmount), figures.total);
-  figures.remaining = std::max(0.0, figures.total - figures.paid);
-  if (figures.paid > 0)
-    figures.status = figures.remaining > 0 ? QStringLiteral("partial") : QStringLiteral("paid");
+  figures.total = static_cast<double>(total) / 100;
+  figures.paid = static_cast<double>(paid) / 100;
+  figures.remaining = static_cast<double>(remaining) / 100;
+  if (paid > 0)
+    figures.status = remaining > 0 ? QStringLiteral("partial") : QStringLiteral("paid");
   else
     figures.status = QStringLiteral("pending");
   return figures;
+}
+
+bool salaryAmountsReadable(const SalaryFormValues &values) {
+  for (const QString *text : {&values.base, &values.bonuses, &values.overtimeAmount,
+                              &values.deductions, &values.paidAmount}) {
+    if (!typedNumberBlank(*text) && !readTypedNumber(*text, kTypedMoney)) return false;
+  }
+  return true;
 }
 
 Json salaryPayload(const SalaryFormValues &values, const QString &today) {

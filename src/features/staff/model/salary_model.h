@@ -59,7 +59,7 @@ QString salaryCsvAmount(const Json &amount);
 
 // --- Salary form ---------------------------------------------------------
 
-// The form as typed; amounts are read with parseLeadingDouble.
+// The form as typed; amounts are read whole (readTypedNumber), figures in whole paisa.
 struct SalaryFormValues {
   QString employeeId;
   QString month;
@@ -84,6 +84,8 @@ struct SalaryFigures {
   QString status;
 };
 SalaryFigures salaryFigures(const SalaryFormValues &values);
+// False when an amount field holds text the typed-number reader refuses (blank is 0).
+bool salaryAmountsReadable(const SalaryFormValues &values);
 // The body of the POST or PUT, keys in their order; "paidAt" is the picked day or today while
 // something is paid, else null.
 Json salaryPayload(const SalaryFormValues &values, const QString &today);

@@ -1,5 +1,7 @@
 #include "features/tables/model/tables_model.h"
 
+#include "core/typed_number.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -216,6 +218,10 @@ std::optional<qint64> tableSubmitBranch(const TablePlace &place, const Json &flo
   return std::nullopt;
 }
 
+bool tableMinChargeReadable(const QString &text) {
+  return typedNumberBlank(text) || readTypedNumber(text, kTypedMoney).has_value();
+}
+
 Json tablePayload(const TableFormValues &values, qint64 branchId) {
   auto integerOr = [](const QString &text) -> std::optional<qint64> {
     bool ok = false;
@@ -230,8 +236,7 @@ Json tablePayload(const TableFormValues &values, qint64 branchId) {
   const QString charge = values.minCharge.trimmed();
   Json minCharge;
   if (!charge.isEmpty()) {
-    const double amount = parseLeadingDouble(charge);
-    minCharge = std::isfinite(amount) ? amount : 0.0;
+    minCharge = readTypedNumber(charge, kTypedMoney).value_or(0.0);
   }
   Json body = Json::object();
   body["floorId"] = floor ? Json(*floor) : Json();

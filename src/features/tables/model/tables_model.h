@@ -99,9 +99,11 @@ std::optional<qint64> tableSubmitBranch(const TablePlace &place, const Json &flo
 // The body of a table create or update, keys in the form's order: the floor id (null when it is
 // not an integer), the branch, the trimmed name, the trimmed number or else the name, the
 // capacity (0 when unreadable, at least 1), type, status, the minimum charge (null when blank,
-// else the leading number, 0 when none or not finite), the flags and the sort order (0 when
+// else the amount read whole, 0 when refused), the flags and the sort order (0 when
 // unreadable).
 Json tablePayload(const TableFormValues &values, qint64 branchId);
+// A blank minimum charge or one read whole as money ("1,500", not "1,50" or "12abc").
+bool tableMinChargeReadable(const QString &text);
 // The minimum charge as the form shows it: the number with ".0" kept for whole amounts; "" for
 // none.
 QString tableMinChargeText(const Json &row);
