@@ -118,6 +118,13 @@ TEST(DashboardReaders, DayFiguresAddInWholePaisa) {
   EXPECT_EQ(sum.total, 0.3);
   EXPECT_EQ(sum.paid, 0.3);
   EXPECT_EQ(sum.due, -0.3);
+  // 1.005 is held just below the half paisa: the sum is one taka.
+  EXPECT_EQ(sum.cash, 1.0);
+  DayFigures tenPaisa;
+  tenPaisa.cash = 0.1;
+  UserDayRow twentyPaisa;
+  twentyPaisa.cash = 0.2;
+  EXPECT_EQ((tenPaisa + twentyPaisa).cash, 0.3);
   EXPECT_EQ(sum.cancelled, 3);
   EXPECT_EQ(dayFiguresTotal({b, b, b}).total, 0.6);
   EXPECT_EQ(dayFiguresTotal({}), DayFigures{});

@@ -48,6 +48,7 @@
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
+#include "features/printing/printing_kitchen_service.h"
 #include "features/printing_ui/printing_setup_editor.h"
 #include "features/reports/report_print.h"
 #include "features/reports/report_screen.h"
@@ -104,6 +105,7 @@
 #include "features/waiter/waiter_screen.h"
 
 #include "screens_layout_check.h"
+#include "screens_wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -177,8 +179,44 @@ void resizeWindow(QWidget *window, QSize size) {
   settle(100);
 }
 
-bool save(QWidget *widget, const QString &folder, const QString &name) {
+// The state of the run, for what a picture waits for beyond the window.
+const AppState *picturedState = nullptr;
+
+// While someone is signed in, the kitchen printing is starting until it reports a state of
+// its own; the printer page and the boards show it.
+std::optional<StillLoading> kitchenPrintingStarting() {
+  if (!picturedState || !picturedState->sessionHandle()) return std::nullopt;
+  const KitchenPrintState kitchen = picturedState->kitchenPrint().state();
+  if (kitchen != KitchenPrintState::stopped && kitchen != KitchenPrintState::connecting)
+    return std::nullopt;
+  return StillLoading{QStringLiteral("kitchen printing"), kitchenPrintStateText(kitchen)};
+}
+
+// How long a picture waits for its page to load.
+constexpr int kLoadLimitMs = 20000;
+
+// A picture of a page once it has loaded, or of the loading look itself.
+enum class Shown { loaded, loading };
+
+bool save(QWidget *widget, const QString &folder, const QString &name,
+          Shown shown = Shown::loaded) {
   settle(150);
+  if (const auto first = shown == Shown::loaded
+                             ? stillLoading(widget->window(), kitchenPrintingStarting)
+                             : std::nullopt) {
+    QElapsedTimer waited;
+    waited.start();
+    if (const auto loading =
+            waitUntilLoaded(widget->window(), kLoadLimitMs, kitchenPrintingStarting)) {
+      std::printf("FAILED %s: the page never loaded, %s still shows %s\n", qPrintable(name),
+                  qPrintable(loading->widget), qPrintable(loading->what));
+      return false;
+    }
+    std::printf("waited %lld ms for %s (%s) before %s\n", waited.elapsed(),
+                qPrintable(first->widget), qPrintable(first->what), qPrintable(name));
+    // What the load brought in is laid out and shown, as at the first settle.
+    settle(150);
+  }
   // A timer (a board's clock) may have changed a text in the last turn: lay it out before the
   // picture and its check, as the next turn of the app would.
   for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
@@ -1764,7 +1802,8 @@ int saveDashboardStates(Navigator &navigator, AppState &state, fake::FakeApi &se
   server.addFault("GET", "/api/tenant/dashboard", fake::Fault::delay(1500, 1));
   QCoro::Task<> refresh = state.refreshAll();
   settle(200);
-  if (!save(&navigator, out, QStringLiteral("dashboard-loading-%1").arg(tag))) ++failures;
+  if (!save(&navigator, out, QStringLiteral("dashboard-loading-%1").arg(tag), Shown::loading))
+    ++failures;
   run(std::move(refresh));
   server.withStore([](Json &store) { store.erase("dashboardEmpty"); });
   run(state.refreshDashboard());
@@ -1857,8 +1896,9 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
     *c = true;
   }(&navigator, screen, &closed);
   settle(300);
-  const auto shot = [&](const QString &name) {
-    if (!save(&navigator, out, QStringLiteral("menu-categories-%1-%2").arg(name, tag))) ++failures;
+  const auto shot = [&](const QString &name, Shown shown = Shown::loaded) {
+    if (!save(&navigator, out, QStringLiteral("menu-categories-%1-%2").arg(name, tag), shown))
+      ++failures;
   };
   if (!screen->categories().empty()) {
     fireAndForget(screen->deleteRow(screen->categories()[0]), QStringLiteral("screens delete"));
@@ -1882,7 +1922,7 @@ int saveMenuLists(Navigator &navigator, AppState &state, fake::FakeApi &server, 
     server.withStore([](Json &store) { store["mediaHeld"] = true; });
     fireAndForget(field->pick(), QStringLiteral("screens pick"));
     settle(300);
-    shot(QStringLiteral("image-uploading"));
+    shot(QStringLiteral("image-uploading"), Shown::loading);
     server.withStore([](Json &store) { store["mediaHeld"] = false; });
     settle(300);
     shot(QStringLiteral("image-uploaded"));
@@ -2007,9 +2047,12 @@ int main(int argc, char **argv) {
   auto api = std::make_unique<ApiClient>(*sessions, server.origin());
   auto database = std::make_unique<LocalDatabase>(folder.path(), preferencesFile);
   auto sync = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
-  auto state =
-      std::make_unique<AppState>(std::move(api), std::move(database), nullptr, nullptr, nullptr,
-                                 std::move(sessions), std::move(sync), preferences);
+  // The app's own kitchen printing, against the fake API, as the app builds it.
+  auto kitchenPrint = std::make_unique<PrintingKitchenService>(*api, preferences);
+  auto state = std::make_unique<AppState>(std::move(api), std::move(database), nullptr,
+                                          std::move(kitchenPrint), nullptr, std::move(sessions),
+                                          std::move(sync), preferences);
+  picturedState = state.get();
   ThemeWatcher theme(app, *state);
 
   if (!run(state->signIn(QString::fromLatin1(fake::kAdminEmail),
