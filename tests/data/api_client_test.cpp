@@ -395,7 +395,7 @@ TEST_F(ApiClientTest, FailuresWithoutAnAnswer) {
       {"host not found", QStringLiteral("http://kordal-test.invalid"), "/api/tenant/probe", true},
       {"TLS failure",
        QString(_api.origin()).replace(QStringLiteral("http:"), QStringLiteral("https:")),
-       "/api/tenant/probe", false},
+       "/api/tenant/probe", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
