@@ -146,7 +146,7 @@ protected:
     ASSERT_TRUE(server.start());
     preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("preferences.ini")));
     auto sessions = std::make_unique<SessionStore>(secureStore, *preferences);
-    auto api = std::make_unique<ApiClient>(*sessions, server.origin());
+    auto api = std::make_unique<ApiClient>(*sessions, apiOrigin());
     auto database = std::make_unique<LocalDatabase>(folder.path());
     auto engine = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
     auto printing = std::make_unique<PrintingKitchenService>(*api, *preferences);
@@ -169,6 +169,9 @@ protected:
     await(state->dispose());
     state.reset();
   }
+
+  // Where the state's API client sends its requests.
+  virtual QString apiOrigin() { return server.origin(); }
 
   // Signs the user in at the fake API and makes the session current everywhere.
   AuthSession signIn(const char *email) {
