@@ -271,7 +271,11 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form) {
 } // namespace
 
 bool isApiAnswer(const ApiResponse &response, bool allowsNoContent) {
-  if (response.status == 204) return allowsNoContent && response.body.is_null();
+  if (response.status == 204) {
+    const Json &body = response.body;
+    return allowsNoContent &&
+           (body.is_null() || (body.is_string() && body.get_ref<const std::string &>().empty()));
+  }
   return response.body.is_object() || response.body.is_array();
 }
 

@@ -16,9 +16,8 @@ namespace {
 const QString kTenant = QStringLiteral("demo-restaurant");
 const std::string kOrders = "/api/tenant/orders";
 const std::string kPay = "/api/tenant/orders/{id}/pay";
-const std::string kPortalPage =
-    "<!DOCTYPE html><html><head><title>Cafe Wi-Fi</title></head>"
-    "<body><h1>Log in to continue</h1></body></html>";
+const std::string kPortalPage = "<!DOCTYPE html><html><head><title>Cafe Wi-Fi</title></head>"
+                                "<body><h1>Log in to continue</h1></body></html>";
 constexpr int kDeadlineMs = 1500;
 
 Json faultedSale() {
@@ -147,10 +146,10 @@ TEST_P(WriteFaultsTest, AppliedOnceShownAsItWentAndQueuedUntilProven) {
   EXPECT_EQ(write(), c.seen);
 
   EXPECT_EQ(applied(), c.appliedByTheFault ? 1u : 0u);
-  const auto keys = server.requestsTo("POST", c.write == Write::onlinePayment
-                                                  ? "/api/tenant/orders/" +
-                                                        std::to_string(_orderId) + "/pay"
-                                                  : kOrders);
+  const auto keys =
+      server.requestsTo("POST", c.write == Write::onlinePayment
+                                    ? "/api/tenant/orders/" + std::to_string(_orderId) + "/pay"
+                                    : kOrders);
   ASSERT_FALSE(keys.empty());
   const std::string key = keys.front().header("x-idempotency-key");
   for (const auto &request : keys) EXPECT_EQ(request.header("x-idempotency-key"), key);
@@ -162,7 +161,8 @@ TEST_P(WriteFaultsTest, AppliedOnceShownAsItWentAndQueuedUntilProven) {
   } else {
     EXPECT_TRUE(left.isEmpty());
   }
-  if (c.seen == Seen::refusedWithError) EXPECT_EQ(state->lastError(), QStringLiteral("Server Error"));
+  if (c.seen == Seen::refusedWithError)
+    EXPECT_EQ(state->lastError(), QStringLiteral("Server Error"));
 
   if (c.trouble == Trouble::refused) {
     // Asked to sign in again, and nothing more goes out with the refused token.
@@ -185,50 +185,51 @@ TEST_P(WriteFaultsTest, AppliedOnceShownAsItWentAndQueuedUntilProven) {
   _skipSeconds = 3600;
   connectivity.setOnline(false);
   connectivity.setOnline(true);
-  ASSERT_TRUE(waitUntil(
-      [&] { return !sync->flushing() && await(db->pendingCount(kTenant)) == 0; }, 20000));
+  ASSERT_TRUE(
+      waitUntil([&] { return !sync->flushing() && await(db->pendingCount(kTenant)) == 0; }, 20000));
   EXPECT_EQ(applied(), 1u) << "applied twice or never";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaultsTest,
-    ::testing::Values(
-        FaultCase{"saleAnswerLost", Write::onlineSale, Trouble::answerLost, true,
-                  Seen::savedOffline, true},
-        FaultCase{"saleServerErrorAfterApply", Write::onlineSale, Trouble::serverErrorAfterApply,
-                  true, Seen::refusedWithError, false},
-        FaultCase{"salePortalPage", Write::onlineSale, Trouble::portalPage, false,
-                  Seen::savedOffline, true},
-        FaultCase{"saleRedirect", Write::onlineSale, Trouble::redirect, false, Seen::savedOffline,
-                  true},
-        FaultCase{"saleEndlessAnswer", Write::onlineSale, Trouble::endless, true,
-                  Seen::savedOffline, true},
-        FaultCase{"saleRefusedToken", Write::onlineSale, Trouble::refused, false,
-                  Seen::savedOffline, true},
-        FaultCase{"paymentAnswerLost", Write::onlinePayment, Trouble::answerLost, true,
-                  Seen::savedOffline, true},
-        FaultCase{"paymentServerErrorAfterApply", Write::onlinePayment,
-                  Trouble::serverErrorAfterApply, true, Seen::refusedWithError, false},
-        FaultCase{"paymentPortalPage", Write::onlinePayment, Trouble::portalPage, false,
-                  Seen::savedOffline, true},
-        FaultCase{"paymentRedirect", Write::onlinePayment, Trouble::redirect, false,
-                  Seen::savedOffline, true},
-        FaultCase{"paymentEndlessAnswer", Write::onlinePayment, Trouble::endless, true,
-                  Seen::savedOffline, true},
-        FaultCase{"paymentRefusedToken", Write::onlinePayment, Trouble::refused, false,
-                  Seen::savedOffline, true},
-        FaultCase{"flushAnswerLost", Write::queuedFlush, Trouble::answerLost, true,
-                  Seen::nothing, true},
-        FaultCase{"flushServerErrorAfterApply", Write::queuedFlush,
-                  Trouble::serverErrorAfterApply, true, Seen::nothing, true},
-        FaultCase{"flushPortalPage", Write::queuedFlush, Trouble::portalPage, false,
-                  Seen::nothing, true},
-        FaultCase{"flushRedirect", Write::queuedFlush, Trouble::redirect, false, Seen::nothing,
-                  true},
-        FaultCase{"flushEndlessAnswer", Write::queuedFlush, Trouble::endless, true,
-                  Seen::nothing, true},
-        FaultCase{"flushRefusedToken", Write::queuedFlush, Trouble::refused, false,
-                  Seen::nothing, true}),
+    ::testing::Values(FaultCase{"saleAnswerLost", Write::onlineSale, Trouble::answerLost, true,
+                                Seen::savedOffline, true},
+                      FaultCase{"saleServerErrorAfterApply", Write::onlineSale,
+                                Trouble::serverErrorAfterApply, true, Seen::refusedWithError,
+                                false},
+                      FaultCase{"salePortalPage", Write::onlineSale, Trouble::portalPage, false,
+                                Seen::savedOffline, true},
+                      FaultCase{"saleRedirect", Write::onlineSale, Trouble::redirect, false,
+                                Seen::savedOffline, true},
+                      FaultCase{"saleEndlessAnswer", Write::onlineSale, Trouble::endless, true,
+                                Seen::savedOffline, true},
+                      FaultCase{"saleRefusedToken", Write::onlineSale, Trouble::refused, false,
+                                Seen::savedOffline, true},
+                      FaultCase{"paymentAnswerLost", Write::onlinePayment, Trouble::answerLost,
+                                true, Seen::savedOffline, true},
+                      FaultCase{"paymentServerErrorAfterApply", Write::onlinePayment,
+                                Trouble::serverErrorAfterApply, true, Seen::refusedWithError,
+                                false},
+                      FaultCase{"paymentPortalPage", Write::onlinePayment, Trouble::portalPage,
+                                false, Seen::savedOffline, true},
+                      FaultCase{"paymentRedirect", Write::onlinePayment, Trouble::redirect, false,
+                                Seen::savedOffline, true},
+                      FaultCase{"paymentEndlessAnswer", Write::onlinePayment, Trouble::endless,
+                                true, Seen::savedOffline, true},
+                      FaultCase{"paymentRefusedToken", Write::onlinePayment, Trouble::refused,
+                                false, Seen::savedOffline, true},
+                      FaultCase{"flushAnswerLost", Write::queuedFlush, Trouble::answerLost, true,
+                                Seen::nothing, true},
+                      FaultCase{"flushServerErrorAfterApply", Write::queuedFlush,
+                                Trouble::serverErrorAfterApply, true, Seen::nothing, true},
+                      FaultCase{"flushPortalPage", Write::queuedFlush, Trouble::portalPage, false,
+                                Seen::nothing, true},
+                      FaultCase{"flushRedirect", Write::queuedFlush, Trouble::redirect, false,
+                                Seen::nothing, true},
+                      FaultCase{"flushEndlessAnswer", Write::queuedFlush, Trouble::endless, true,
+                                Seen::nothing, true},
+                      FaultCase{"flushRefusedToken", Write::queuedFlush, Trouble::refused, false,
+                                Seen::nothing, true}),
     caseName);
 
 // The API's address shows a certificate this PC does not trust (a captive portal answering for
@@ -253,7 +254,7 @@ protected:
     signIn(fake::kAdminEmail);
     startSync();
     QObject::connect(&_portal, &QSslServer::startedEncryptionHandshake, &_portal,
-            [this](QSslSocket *) { ++_handshakes; });
+                     [this](QSslSocket *) { ++_handshakes; });
   }
 
   QSslServer _portal;
@@ -275,8 +276,9 @@ TEST_F(UntrustedCertificateTest, SalesAndPaymentsWaitInTheOutbox) {
   EXPECT_EQ(payments[0].path, QStringLiteral("/api/tenant/orders/41/pay"));
   EXPECT_EQ(state->pendingCount(), 2);
 
-  // A run behind the same certificate keeps both rows.
+  // A run behind the same certificate keeps both rows, and takes the API as out of reach.
   await(state->flushQueue());
+  EXPECT_FALSE(state->isOnline());
   EXPECT_EQ(await(db->pendingCount(kTenant)), 2);
   EXPECT_EQ(await(db->failedCount(kTenant)), 0);
   EXPECT_TRUE(server.requests().empty());

@@ -72,13 +72,13 @@ struct Reply {
 // A scripted misbehaviour for requests whose method and path match.
 struct Fault {
   enum class Kind {
-    Delay,            // wait delayMs, then answer normally (a long poll that answers late)
-    Status,           // answer status/body without running the route (after delayMs)
-    Drop,             // close the connection without an answer, route not run
-    DropAfterApply,   // run the route (the change is applied), then close without an answer
-    Hang,             // hold the connection for delayMs (0: until stop), then close; no answer
-    AnswerAfterApply, // run the route (the change is applied), then answer status/body
-    Redirect,         // answer 302 to the path in body (a portal's login page), route not run
+    Delay,             // wait delayMs, then answer normally (a long poll that answers late)
+    Status,            // answer status/body without running the route (after delayMs)
+    Drop,              // close the connection without an answer, route not run
+    DropAfterApply,    // run the route (the change is applied), then close without an answer
+    Hang,              // hold the connection for delayMs (0: until stop), then close; no answer
+    AnswerAfterApply,  // run the route (the change is applied), then answer status/body
+    Redirect,          // answer 302 to the path in body (a portal's login page), route not run
     TrickleAfterApply, // run the route, then send its answer one byte every delayMs
   };
   Kind kind = Kind::Status;
