@@ -46,6 +46,11 @@ public:
     _s._notifications = std::move(service);
   }
   void setLastToastId(std::optional<qint64> id) { _s._lastToastId = id; }
+  void setLocale(QString locale) { _s._locale = std::move(locale); }
+  // One back-office write as the screens send it.
+  QCoro::Task<Json> send(QString path, RequestOptions options) {
+    return _s.send(std::move(path), std::move(options));
+  }
 
   // Orders: the flags and fields the orders poll and the queued orders read.
   void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }

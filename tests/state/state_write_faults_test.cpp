@@ -232,6 +232,78 @@ INSTANTIATE_TEST_SUITE_P(
                                 Seen::nothing, true}),
     caseName);
 
+// A run that starts while the till is sending its sale leaves that row to the till: the sale
+// goes out once and its receipt takes the number of the create answer.
+TEST_F(StateTest, ARunDuringAnOnlineSaleDoesNotSendItAgain) {
+  signIn(fake::kAdminEmail);
+  startSync();
+  server.clearRequests();
+  const std::size_t before = server.storeCopy()["orders"].size();
+  server.addFault("POST", kOrders, fake::Fault::delay(800));
+
+  QCoro::Task<bool> sale = state->createOrder(faultedSale());
+  ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", kOrders).size() == 1; }));
+  ASSERT_EQ(await(db->pendingCount(kTenant)), 1) << "the sale was not written before it was sent";
+  const SyncReport report = await(sync->flush());
+  EXPECT_EQ(report.sent, 0);
+
+  EXPECT_TRUE(await(std::move(sale)));
+  EXPECT_FALSE(state->lastOfflineRef());
+  ASSERT_TRUE(state->lastCreatedOrder());
+  EXPECT_EQ(server.requestsTo("POST", kOrders).size(), 1u) << "the row went out twice";
+  const Json orders = server.storeCopy()["orders"];
+  ASSERT_EQ(orders.size(), before + 1);
+  EXPECT_EQ(jsonInt(jsonAt(*state->lastCreatedOrder(), "id")), orders.back().value("id", 0LL));
+  EXPECT_EQ(await(db->pendingCount(kTenant)), 0);
+}
+
+// A back-office write behind a portal, redirected to a login page or past its deadline is not
+// saved, and says so in the till's language.
+TEST_F(StateTest, ABackOfficeWriteThatIsNotAnsweredByTheApiSaysSo) {
+  signIn(fake::kAdminEmail);
+  ApiLimits limits = state->api().limits();
+  limits.deadlineMs = kDeadlineMs;
+  state->api().setLimits(limits);
+  server.route("GET", "/wifi-login", [](const fake::RecordedRequest &, Json &) {
+    return fake::Reply{200, kPortalPage, "text/html", {}};
+  });
+  const QString notApiEn = QStringLiteral("The answer did not come from the restaurant's server");
+  const QString notApiBn = QStringLiteral("উত্তরটি রেস্টুরেন্টের সার্ভার থেকে আসেনি");
+  const QString lateEn =
+      QStringLiteral("The server took too long to answer, so this change may not be saved. "
+                     "Check the connection and try again.");
+  const QString lateBn = QStringLiteral("সার্ভার উত্তর দিতে অনেক দেরি করেছে, তাই এই পরিবর্তন সেভ না-ও "
+                                        "হয়ে থাকতে পারে। সংযোগ দেখে আবার চেষ্টা করুন।");
+  struct Case {
+    const char *name;
+    fake::Fault fault;
+    QString english;
+    QString bengali;
+  };
+  const Case cases[] = {
+      {"portal page", fake::Fault::answerAs(200, kPortalPage, "text/html"), notApiEn, notApiBn},
+      {"redirect", fake::Fault::redirect("/wifi-login"), notApiEn, notApiBn},
+      {"endless answer", fake::Fault::trickleAfterApply(1000), lateEn, lateBn},
+  };
+  for (const Case &c : cases) {
+    for (const char *locale : {"en", "bn"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + locale);
+      AppStateProbe(*state).setLocale(QString::fromLatin1(locale));
+      server.clearFaults();
+      server.addFault("POST", "/api/tenant/expenses", c.fault);
+      RequestOptions options;
+      options.method = QStringLiteral("POST");
+      options.data = Json{{"title", "Gas"}, {"amount", 500}};
+      try {
+        await(AppStateProbe(*state).send(QStringLiteral("/api/tenant/expenses"), options));
+        ADD_FAILURE() << "shown as saved";
+      } catch (const ApiFailure &failure) {
+        EXPECT_EQ(failure.message(), std::string(locale) == "bn" ? c.bengali : c.english);
+      }
+    }
+  }
+}
+
 // The API's address shows a certificate this PC does not trust (a captive portal answering for
 // it): the server was not reached, so sales and payments wait in the outbox.
 class UntrustedCertificateTest : public StateTest {
