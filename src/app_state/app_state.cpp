@@ -461,7 +461,12 @@ QCoro::Task<Json> AppState::sendMutation(QString path, MultipartForm form, QStri
 QCoro::Task<Json> AppState::send(QString path, RequestOptions options) {
   if (!isOnline()) throw ApiFailure(offlineRefusalText(path), std::nullopt, true);
   const QString method = options.method;
-  Json answer = co_await _api->requestJson(path, std::move(options));
+  Json answer;
+  try {
+    answer = co_await _api->requestJson(path, std::move(options));
+  } catch (const ApiFailure &failure) {
+    throw failureShown(failure);
+  }
   static const QRegularExpression orderItemsPath(
       QStringLiteral("^/api/tenant/orders/([0-9]+)/items$"));
   if (method == QLatin1String("PUT")) {
@@ -470,6 +475,19 @@ QCoro::Task<Json> AppState::send(QString path, RequestOptions options) {
                     QStringLiteral("Order details"));
   }
   co_return answer;
+}
+
+ApiFailure AppState::failureShown(const ApiFailure &failure) const {
+  std::optional<BilingualText> text;
+  switch (failure.cause()) {
+  case ApiFailureCause::deadline: text = StateText::theServerTookToo; break;
+  case ApiFailureCause::notApiAnswer: text = StateText::theAnswerDidNot; break;
+  case ApiFailureCause::refusedToken: text = StateText::signInAgainTheServer; break;
+  case ApiFailureCause::other: break;
+  }
+  if (!text) return failure;
+  return ApiFailure(bilingual(*text), failure.statusCode(), failure.isNetwork(),
+                    failure.isCancelled(), failure.cause());
 }
 
 QCoro::Task<> AppState::refreshOrderDetailsQuietly(qint64 orderId) {

@@ -341,6 +341,9 @@ public:
   // server refused it. Database errors reach the caller. A 2xx answer without the new order's
   // id queues the sale. The same payload sent again after a failure keeps its idempotency key.
   QCoro::Task<bool> createOrder(Json payload);
+  // The sale being rung up has ended (its cart cleared, a new sale begun, another bill loaded):
+  // the next press is a new sale under new keys, even for an identical cart.
+  void endSale();
   // A payment on a server order (orderId) or on a queued one (its outbox id). True when it was
   // recorded or queued; false (with lastError) when the server refused it. The same order,
   // amount and method sent again after a failure keeps its idempotency key.
@@ -486,6 +489,9 @@ private:
   QCoro::Task<Json> cachedOrderDetails(qint64 orderId);
   // A row just queued, added to the outbox state without reading the outbox again.
   void noteQueued(const OfflineMutation &row);
+  // The failure with the state's own text where it has one (a deadline, an answer that is not
+  // the API's, a refused sign-in).
+  ApiFailure failureShown(const ApiFailure &failure) const;
   // The idempotency key of a sale or payment that has not gone through yet: a second press of
   // the same one reuses it, another one gets a new key.
   struct HeldKey {

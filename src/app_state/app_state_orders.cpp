@@ -200,38 +200,42 @@ QString AppState::heldKey(std::optional<HeldKey> &held, const QString &what) {
   return held->key;
 }
 
+void AppState::endSale() {
+  _saleKey.reset();
+  _paymentKey.reset();
+}
+
 QCoro::Task<bool> AppState::createOrder(Json payload) {
   _lastError.reset();
   _lastOfflineRef.reset();
   _lastCreatedOrder.reset();
   const Json body = withBranchId(payload, _branchId);
-  // The sale is the cart as sent: pressing again after a lost or failed answer is the same sale.
+  // The sale is the cart as sent: pressing again after a refused answer is the same sale.
   const QString key = heldKey(_saleKey, QString::fromStdString(dumpJson(body)));
 
-  if (isOnline()) {
-    std::optional<Json> created;
-    std::optional<QString> refusal;
-    try {
-      RequestOptions options;
-      options.method = QStringLiteral("POST");
-      options.data = body;
-      options.idempotencyKey = key;
-      const ApiResponse answer = co_await _api->request(kOrdersPath, std::move(options));
-      // Without the new order's id the answer proves nothing (a portal's page, a cut-off
-      // body): the sale is queued under its key.
-      created = createdRecord(answer.body);
-    } catch (const ApiFailure &failure) {
-      if (!failure.isNetwork()) refusal = failure.message();
-    }
-    if (refusal) {
-      _lastError = refusal;
+  // Written before the online attempt, which is that row sent at once: a sale the server
+  // applied is never only in memory, and after a restart it goes out under the same key.
+  const QString tenant = tenantKey();
+  _sync->claim(key);
+  OfflineMutation row;
+  try {
+    row = co_await _database->enqueue(body, kOrdersPath, tenant, key);
+  } catch (...) {
+    _sync->release(key);
+    throw;
+  }
+  if (!isOnline() || syncNeedsSignIn()) {
+    _sync->release(key);
+  } else {
+    const RowSend sent = co_await _sync->sendNow(tenant, row);
+    if (sent.outcome == RowSend::Outcome::refused) {
+      _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
       notifyChanged();
       co_return false;
     }
-    if (created) {
+    if (sent.outcome == RowSend::Outcome::sent && sent.record) {
       _saleKey.reset();
-      _lastCreatedOrder = std::make_shared<const Json>(*created);
-      co_await rememberOrderDetails(*created, body);
+      _lastCreatedOrder = std::make_shared<const Json>(*sent.record);
       // The sale is made: a failing list refresh must not report it as failed or queue it
       // again; the next refresh or poll brings the list.
       try {
@@ -243,9 +247,7 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
     }
   }
 
-  // Offline or no answer: the same key goes with the queued row, so a create that reached the
-  // server is not made twice.
-  const OfflineMutation row = co_await _database->enqueue(body, kOrdersPath, tenantKey(), key);
+  // Offline, no answer, not the API's answer or a refused sign-in: the row waits under its key.
   _saleKey.reset();
   _lastOfflineRef = offlineRef(row.id);
   noteQueued(row);
@@ -266,39 +268,38 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
   body["amount"] = amount;
   body["paymentMethodId"] = paymentMethodId;
   body["note"] = note ? Json(note->toStdString()) : Json();
-  // Made before the online attempt and kept for this order, amount and method until it goes
-  // through: a payment applied whose answer was lost, or pressed again after a failure, is sent
-  // under the same key and not taken twice.
+  // Kept for this order, amount and method until it goes through: a payment pressed again
+  // after a refusal is sent under the same key and not taken twice.
   const QString attempt = path + QLatin1Char('\n') + QString::number(amount, 'g', 17) +
                           QLatin1Char('\n') + QString::fromStdString(dumpJson(paymentMethodId));
   const QString key = heldKey(_paymentKey, attempt);
 
-  if (orderId && isOnline()) {
-    bool done = false;
-    std::optional<QString> refusal;
-    try {
-      RequestOptions options;
-      options.method = QStringLiteral("POST");
-      options.data = body;
-      options.idempotencyKey = key;
-      const ApiResponse answer = co_await _api->request(path, std::move(options));
-      // A page of text is no answer of the API: the payment is queued under its key.
-      done = !answer.body.is_string();
-    } catch (const ApiFailure &failure) {
-      if (!failure.isNetwork()) refusal = failure.message();
-    }
-    if (done) {
+  // Written before the online attempt, as a sale is.
+  const QString tenant = tenantKey();
+  _sync->claim(key);
+  OfflineMutation row;
+  try {
+    row = co_await _database->enqueue(body, path, tenant, key);
+  } catch (...) {
+    _sync->release(key);
+    throw;
+  }
+  // A payment on a queued order waits for its order.
+  if (!orderId || !isOnline() || syncNeedsSignIn()) {
+    _sync->release(key);
+  } else {
+    const RowSend sent = co_await _sync->sendNow(tenant, row);
+    if (sent.outcome == RowSend::Outcome::sent) {
       _paymentKey.reset();
       co_return true;
     }
-    if (refusal) {
-      _lastError = refusal;
+    if (sent.outcome == RowSend::Outcome::refused) {
+      _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
       notifyChanged();
       co_return false;
     }
   }
 
-  const OfflineMutation row = co_await _database->enqueue(body, path, tenantKey(), key);
   _paymentKey.reset();
   if (orderId) co_await applyPaymentToCachedOrders(*orderId, amount);
   noteQueued(row);
@@ -309,6 +310,12 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
 void AppState::noteQueued(const OfflineMutation &row) {
   // Reloads that started before the row was queued would bring back the state without it.
   _outboxReloadApplied = ++_outboxReloadsStarted;
+  // The row is written before its online attempt: a reload meanwhile may have listed it.
+  const auto listed = [&row](const QList<OfflineMutation> &rows) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&row](const OfflineMutation &m) { return m.id == row.id; });
+  };
+  if (listed(*_queuedOrderMutations) || listed(*_queuedPayments)) return;
   ++_pendingCount;
   if (row.path == kOrdersPath) {
     QList<OfflineMutation> creates = *_queuedOrderMutations;

@@ -30,6 +30,16 @@ inline constexpr BilingualText thisChangeIsWritten{
     "internet connection. Sales and payments are the ones that keep working offline.",
     "এই পরিবর্তন সরাসরি সার্ভারে লেখা হয়, এই ডিভাইসে সেভ হয় না — তাই ইন্টারনেট সংযোগ দরকার। বিক্রি আর "
     "পেমেন্ট অফলাইনেও চলতে থাকে।"};
+inline constexpr BilingualText theAnswerDidNot{
+    "The answer did not come from the restaurant's server", "উত্তরটি রেস্টুরেন্টের সার্ভার থেকে আসেনি"};
+inline constexpr BilingualText theServerTookToo{
+    "The server took too long to answer, so this change may not be saved. Check the connection "
+    "and try again.",
+    "সার্ভার উত্তর দিতে অনেক দেরি করেছে, তাই এই পরিবর্তন সেভ না-ও হয়ে থাকতে পারে। সংযোগ দেখে আবার "
+    "চেষ্টা করুন।"};
+inline constexpr BilingualText signInAgainTheServer{
+    "Sign in again: the server no longer accepts this sign-in.",
+    "আবার সাইন ইন করুন: সার্ভার এই সাইন-ইন আর গ্রহণ করছে না।"};
 inline constexpr BilingualText kordal{"Kordal", "কর্ডাল"};
 inline constexpr BilingualText newRestaurantUpdate{"New restaurant update", "নতুন আপডেট এসেছে"};
 inline constexpr BilingualText kordalAlerts{"Kordal alerts", "কর্ডাল নোটিফিকেশন"};
@@ -46,7 +56,8 @@ inline constexpr BilingualText startingNotifications{"Starting notifications",
 
 inline constexpr const BilingualText *kEntries[] = {
     &theStoredSignIn,        &attendanceIsStampedBy, &eachDeliveryStepIs,
-    &editingAnOrderRePrices, &thisChangeIsWritten,   &kordal,
+    &editingAnOrderRePrices, &thisChangeIsWritten,   &theAnswerDidNot,
+    &theServerTookToo,       &signInAgainTheServer,  &kordal,
     &newRestaurantUpdate,    &kordalAlerts,          &openingTheLocalDatabase,
     &readingThisPcsSettings, &readingTheBranch,      &restoringTheSignIn,
     &startingFirebase,       &startingNotifications,

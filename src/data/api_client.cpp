@@ -17,12 +17,15 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+#include <chrono>
+
 namespace kordal {
 
 ApiFailure::ApiFailure(QString message, std::optional<int> statusCode, bool isNetwork,
-                       bool isCancelled)
+                       bool isCancelled, ApiFailureCause cause)
     : _message(std::move(message)), _statusCode(statusCode), _isNetwork(isNetwork),
-      _isCancelled(isCancelled), _what(_message.toStdString()) {}
+      _isCancelled(isCancelled), _cause(cause), _what(_message.toStdString()) {}
 
 struct CancelToken::State {
   bool cancelled = false;
@@ -54,7 +57,7 @@ namespace {
 
 const QString tenantPrefix = QStringLiteral("/api/tenant");
 
-enum class Phase { Connecting, Sending, Receiving };
+enum class Phase { Connecting, Sending, Receiving, Deadline };
 
 // Header values never carry line breaks or other control characters.
 QByteArray headerValue(const QString &text) {
@@ -70,16 +73,23 @@ QByteArray dispositionName(const QString &name) {
   return '"' + bytes + '"';
 }
 
-// Watches one reply: runs the connect, send and receive limits and notes a time-out before it
-// aborts the reply. Lives as the reply's child, so nothing outlives the reply.
-// Qt emits requestSent once the headers and the first part of a body are out, so a request
+// Watches one reply: runs the connect, send and receive limits and the overall deadline, and
+// notes a time-out before it aborts the reply. Lives as the reply's child, so nothing outlives the
+// reply. Qt emits requestSent once the headers and the first part of a body are out, so a request
 // with a body is "sending" until its upload progress reaches the total.
 class ReplyWatch : public QObject {
 public:
-  ReplyWatch(QNetworkReply *reply, ApiLimits limits, bool hasBody)
+  ReplyWatch(QNetworkReply *reply, ApiLimits limits, bool hasBody, qint64 deadlineMs)
       : QObject(reply), _reply(reply), _limits(limits), _uploaded(!hasBody) {
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, [this] { expire(); });
+    // Bytes that keep trickling restart the phase limits, never this one.
+    _deadline.setSingleShot(true);
+    connect(&_deadline, &QTimer::timeout, this, [this] {
+      _phase = Phase::Deadline;
+      expire();
+    });
+    _deadline.start(std::chrono::milliseconds(deadlineMs));
     connect(reply, &QNetworkReply::socketStartedConnecting, this,
             [this] { enter(Phase::Connecting); });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -94,7 +104,10 @@ public:
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
       if (received > 0) enter(Phase::Receiving);
     });
-    connect(reply, &QNetworkReply::finished, this, [this] { _timer.stop(); });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+      _timer.stop();
+      _deadline.stop();
+    });
     enter(Phase::Connecting);
   }
 
@@ -113,6 +126,7 @@ private:
     case Phase::Connecting: _timer.start(_limits.connectMs); break;
     case Phase::Sending: _timer.start(_limits.sendMs); break;
     case Phase::Receiving: _timer.start(_limits.receiveMs); break;
+    case Phase::Deadline: break;
     }
   }
 
@@ -126,6 +140,7 @@ private:
   ApiLimits _limits;
   bool _uploaded;
   QTimer _timer;
+  QTimer _deadline;
   Phase _phase = Phase::Connecting;
   std::optional<Phase> _timedOut;
 };
@@ -143,6 +158,7 @@ QString timeoutText(Phase phase) {
   case Phase::Connecting: return QStringLiteral("The server could not be reached in time");
   case Phase::Sending: return QStringLiteral("The request could not be sent in time");
   case Phase::Receiving: return QStringLiteral("The server did not answer in time");
+  case Phase::Deadline: return QStringLiteral("The server took too long to answer");
   }
   return QStringLiteral("Request failed");
 }
@@ -157,6 +173,8 @@ bool isNetworkError(QNetworkReply::NetworkError error) {
   case QNetworkReply::TemporaryNetworkFailureError:
   case QNetworkReply::NetworkSessionFailedError:
   case QNetworkReply::UnknownNetworkError:
+  // A captive portal or another host answering for the API's address: the API was not reached.
+  case QNetworkReply::SslHandshakeFailedError:
   case QNetworkReply::ProxyConnectionRefusedError:
   case QNetworkReply::ProxyConnectionClosedError:
   case QNetworkReply::ProxyNotFoundError:
@@ -219,6 +237,16 @@ QString statusFallbackText(int status) {
   return QStringLiteral("Request failed with status %1").arg(status);
 }
 
+ApiFailure notApiFailure(int status) {
+  return ApiFailure(notApiAnswerText, status, false, false, ApiFailureCause::notApiAnswer);
+}
+
+// The overall limit of a request: the deadline, plus a second per uploadBytesPerSecond of body.
+qint64 deadlineFor(const ApiLimits &limits, qint64 bodyBytes) {
+  const qint64 rate = std::max(1, limits.uploadBytesPerSecond);
+  return qint64(limits.deadlineMs) + bodyBytes * 1000 / rate;
+}
+
 ApiFailure cancelledFailure() {
   return ApiFailure(QStringLiteral("The request was cancelled"), std::nullopt, false, true);
 }
@@ -241,6 +269,15 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form) {
 }
 
 } // namespace
+
+bool isApiAnswer(const ApiResponse &response, bool allowsNoContent) {
+  if (response.status == 204) {
+    const Json &body = response.body;
+    return allowsNoContent &&
+           (body.is_null() || (body.is_string() && body.get_ref<const std::string &>().empty()));
+  }
+  return response.body.is_object() || response.body.is_array();
+}
 
 QString newIdempotencyKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -276,6 +313,10 @@ ApiClient::ApiClient(SessionStore &sessions, QString origin, QObject *parent)
 
 ApiClient::~ApiClient() = default;
 
+void ApiClient::refuseToken(const QString &token) {
+  if (!token.isEmpty()) _refusedToken = token;
+}
+
 QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options) {
   if (options.cancelToken && options.cancelToken->isCancelled()) throw cancelledFailure();
 
@@ -284,14 +325,20 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   // HTTP/1.1 only, so the connect/send/receive signals are reliable; no redirects to another
   // origin (they would carry the token); no cookies, as every call stands on its own headers.
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  const QByteArray verb = options.method.trimmed().toUpper().toLatin1();
+  // A write is never followed to another page: a portal's login page would pass for its answer.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::SameOriginRedirectPolicy);
+                       isWrite(verb) ? QNetworkRequest::ManualRedirectPolicy
+                                     : QNetworkRequest::SameOriginRedirectPolicy);
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
   if (options.authenticated) {
     const std::optional<AuthSession> &session = _sessions.current();
     if (session && !session->token.isEmpty()) {
+      if (session->token == _refusedToken)
+        throw ApiFailure(QStringLiteral("Sign in again: the server refused this sign-in"), 401,
+                         false, false, ApiFailureCause::refusedToken);
       request.setRawHeader("authorization", "Bearer " + headerValue(session->token));
     }
     if (session && session->tenantId && path.startsWith(tenantPrefix)) {
@@ -303,7 +350,6 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
       }
     }
   }
-  const QByteArray verb = options.method.trimmed().toUpper().toLatin1();
   // Qt resends a request whose kept-alive connection closed before the answer, a write
   // included; the key lets the server apply such a write once. The resend reuses this request,
   // so it carries the same key.
@@ -316,7 +362,10 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   if (options.receiveTimeoutMs) limits.receiveMs = *options.receiveTimeoutMs;
 
   ReplyHolder holder;
+  qint64 bodyBytes = 0;
   if (options.form) {
+    bodyBytes = options.form->fileBytes.size();
+    for (const auto &field : options.form->fields) bodyBytes += field.second.size();
     QHttpMultiPart *multipart = buildMultipart(*options.form);
     holder.reply = _network->sendCustomRequest(request, verb, multipart);
     multipart->setParent(holder.reply);
@@ -324,6 +373,7 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
     const QByteArray body = dumpJsonBytes(*options.data);
     if (body.isEmpty()) throw ApiFailure(QStringLiteral("The request could not be encoded"));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    bodyBytes = body.size();
     holder.reply = _network->sendCustomRequest(request, verb, body);
   } else if (verb == "GET") {
     holder.reply = _network->get(request);
@@ -336,7 +386,8 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   }
 
   QNetworkReply *reply = holder.reply;
-  auto *watch = new ReplyWatch(reply, limits, options.form.has_value() || options.data.has_value());
+  auto *watch = new ReplyWatch(reply, limits, options.form.has_value() || options.data.has_value(),
+                               deadlineFor(limits, bodyBytes));
   if (options.cancelToken) {
     connect(options.cancelToken->signal(), &detail::CancelSignal::cancelled, watch,
             [watch] { watch->cancel(); });
@@ -347,7 +398,9 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   if (!holder.reply) throw cancelledFailure();
 
   if (const std::optional<Phase> phase = watch->timedOut()) {
-    throw ApiFailure(timeoutText(*phase), std::nullopt, true);
+    throw ApiFailure(timeoutText(*phase), std::nullopt, true, false,
+                     *phase == Phase::Deadline ? ApiFailureCause::deadline
+                                               : ApiFailureCause::other);
   }
   const QNetworkReply::NetworkError error = reply->error();
   if (error == QNetworkReply::OperationCanceledError) throw cancelledFailure();
@@ -362,6 +415,7 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
   // Large answers are decoded off this thread; one whose caller cancelled meanwhile is dropped.
   Json body = co_await decodeAnswerBodyAsync(saysJson(*reply), reply->readAll());
   if (options.cancelToken && options.cancelToken->isCancelled()) throw cancelledFailure();
+  if (status >= 300 && status <= 399 && isWrite(verb)) throw notApiFailure(status);
   if (status < 200 || status > 299) {
     throw ApiFailure(bodyMessage(body).value_or(statusFallbackText(status)), status, false);
   }
@@ -369,7 +423,9 @@ QCoro::Task<ApiResponse> ApiClient::request(QString path, RequestOptions options
 }
 
 QCoro::Task<Json> ApiClient::requestJson(QString path, RequestOptions options) {
+  const bool write = isWrite(options.method.trimmed().toUpper().toLatin1());
   ApiResponse response = co_await request(std::move(path), std::move(options));
+  if (write && !isApiAnswer(response, true)) throw notApiFailure(response.status);
   co_return jsonMap(response.body);
 }
 

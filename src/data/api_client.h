@@ -22,19 +22,29 @@ namespace kordal {
 
 class SessionStore;
 
+// Why a request failed, where the status and the network flag do not say it alone.
+enum class ApiFailureCause {
+  other,
+  deadline,     // the request's overall deadline passed (isNetwork is set)
+  notApiAnswer, // a 2xx or a redirect that is not the API's answer to a write
+  refusedToken, // not sent: the session's token was refused earlier
+};
+
 // The error of every API call. `isNetwork` is set only when no answer arrived (connection
-// errors, time-outs, unclassified transport failures); an HTTP status, a rejected certificate
+// errors, a failed TLS handshake, time-outs, unclassified transport failures); an HTTP status
 // and a cancel leave it unset. what() is the message.
 class ApiFailure : public std::exception {
 public:
   explicit ApiFailure(QString message, std::optional<int> statusCode = std::nullopt,
-                      bool isNetwork = false, bool isCancelled = false);
+                      bool isNetwork = false, bool isCancelled = false,
+                      ApiFailureCause cause = ApiFailureCause::other);
 
   const QString &message() const { return _message; }
   std::optional<int> statusCode() const { return _statusCode; }
   bool isNetwork() const { return _isNetwork; }
   // The request was stopped through its cancel handle (which holds the reason).
   bool isCancelled() const { return _isCancelled; }
+  ApiFailureCause cause() const { return _cause; }
   const char *what() const noexcept override { return _what.c_str(); }
 
 private:
@@ -42,6 +52,7 @@ private:
   std::optional<int> _statusCode;
   bool _isNetwork;
   bool _isCancelled;
+  ApiFailureCause _cause;
   std::string _what;
 };
 
@@ -110,7 +121,9 @@ struct ApiResponse {
   Json body;
 };
 
-// Time limits in milliseconds, each one measured as "no progress for this long":
+// Time limits in milliseconds. deadlineMs bounds a whole request, however its bytes trickle;
+// a body adds one second per uploadBytesPerSecond of its size. The others are measured as "no
+// progress for this long":
 // connect: from the start (again when a socket starts connecting) until the request begins to
 //   go out, so it covers queueing, name lookup, TCP and TLS;
 // send: while a body goes out, restarted on each upload progress, until all of it is out;
@@ -120,7 +133,17 @@ struct ApiLimits {
   int connectMs = 12000;
   int sendMs = 20000;
   int receiveMs = 20000;
+  int deadlineMs = 60000;
+  int uploadBytesPerSecond = 16384;
 };
+
+// The text of a write's answer that is not the API's (a portal's page, a redirect, no JSON).
+inline const QString notApiAnswerText =
+    QStringLiteral("The answer did not come from the restaurant's server");
+
+// Whether a 2xx answer to a write is the API's: a JSON object or list, or a 204 without a body
+// where the caller allows one.
+bool isApiAnswer(const ApiResponse &response, bool allowsNoContent);
 
 class ApiClient : public QObject {
   Q_OBJECT
@@ -137,16 +160,24 @@ public:
   // when authenticated, the session's Bearer token and, on paths beginning with "/api/tenant",
   // the tenant and the chosen branch; "x-idempotency-key" on writes (the given key, else a
   // new one) and on other methods when given. Statuses 200 to 299 are
-  // answers; anything else throws ApiFailure. Errors from outside the HTTP client (reading the
-  // branch) reach the caller unchanged.
+  // answers; anything else throws ApiFailure. A write follows no redirect: a 3xx fails with
+  // notApiAnswerText. Errors from outside the HTTP client (reading the branch) reach the caller
+  // unchanged.
   QCoro::Task<ApiResponse> request(QString path, RequestOptions options = {});
-  // request() with the body read through jsonMap: a list or a text gives an empty object.
+  // request() with the body read through jsonMap: a list or a text gives an empty object. A
+  // write whose answer is not the API's (isApiAnswer, a 204 allowed) fails with
+  // notApiAnswerText.
   QCoro::Task<Json> requestJson(QString path, RequestOptions options = {});
+
+  // No later authenticated request goes out with this token: they fail with refusedToken
+  // until the session carries another one.
+  void refuseToken(const QString &token);
 
 private:
   SessionStore &_sessions;
   QString _origin;
   ApiLimits _limits;
+  QString _refusedToken;
   QNetworkAccessManager *_network;
 };
 

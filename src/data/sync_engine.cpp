@@ -178,6 +178,63 @@ bool SyncEngine::needsSignIn() const {
   return _refusedSession && *_refusedSession == sessionMark();
 }
 
+void SyncEngine::refuseSession() {
+  const SessionMark session = sessionMark();
+  if (session.token) _api.refuseToken(*session.token);
+  const bool changed = !needsSignIn();
+  _refusedSession = session;
+  if (changed) notifySyncChanged();
+}
+
+bool SyncEngine::claim(const QString &idempotencyKey) {
+  if (_claimed.contains(idempotencyKey)) return false;
+  _claimed.insert(idempotencyKey);
+  return true;
+}
+
+void SyncEngine::release(const QString &idempotencyKey) { _claimed.remove(idempotencyKey); }
+
+QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
+  const QPointer<SyncEngine> self(this);
+  const RunningTasks::Run run = _runs.enter();
+  RowResult result{RowOutcome::retry, std::nullopt, std::nullopt};
+  std::exception_ptr error;
+  try {
+    result = co_await sendRow(tenant, row, true);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) {
+    if (error) std::rethrow_exception(error);
+    co_return RowSend{};
+  }
+  release(row.idempotencyKey);
+  if (error) std::rethrow_exception(error);
+
+  RowSend send;
+  send.record = std::move(result.record);
+  send.failure = std::move(result.failure);
+  switch (result.outcome) {
+  case RowOutcome::sent: send.outcome = RowSend::Outcome::sent; break;
+  case RowOutcome::refused: refuseSession(); break;
+  case RowOutcome::failed:
+  case RowOutcome::retry:
+    // A refusal of the server is shown to the cashier, who may change the sale and send it
+    // again; an answer that is not the API's leaves the row queued.
+    if (send.failure && send.failure->statusCode() &&
+        send.failure->cause() != ApiFailureCause::notApiAnswer &&
+        *send.failure->statusCode() >= 400) {
+      co_await _database.deleteMutation(row.id);
+      send.outcome = RowSend::Outcome::refused;
+    }
+    break;
+  case RowOutcome::waiting:
+  case RowOutcome::offline:
+  case RowOutcome::cancelled: break;
+  }
+  co_return send;
+}
+
 QCoro::Task<SyncReport> SyncEngine::flush() {
   SyncReport report;
   if (_flushing || !_online || !_tenantId || _tenantId->isEmpty()) co_return report;
@@ -196,11 +253,23 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
     for (const OfflineMutation &row : rows) {
       // Signed out or another restaurant chosen meanwhile: the rest waits for its session.
       if (_tenantId != tenant || sessionMark() != session) break;
-      const RowOutcome outcome = co_await sendRow(tenant, row);
+      // Refused outside this run (an online sale): the rest waits for a new sign-in.
+      if (needsSignIn()) break;
+      // Being sent by the till itself: its answer settles it.
+      if (!claim(row.idempotencyKey)) continue;
+      RowOutcome outcome = RowOutcome::retry;
+      try {
+        outcome = (co_await sendRow(tenant, row, false)).outcome;
+      } catch (...) {
+        release(row.idempotencyKey);
+        throw;
+      }
+      release(row.idempotencyKey);
       if (outcome == RowOutcome::sent) ++report.sent;
       if (outcome == RowOutcome::failed) ++report.failed;
       if (outcome == RowOutcome::offline || outcome == RowOutcome::cancelled) break;
       if (outcome == RowOutcome::refused) {
+        if (session.token) _api.refuseToken(*session.token);
         _refusedSession = session;
         break;
       }
@@ -216,12 +285,13 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
   co_return report;
 }
 
-QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineMutation row) {
+QCoro::Task<SyncEngine::RowResult> SyncEngine::sendRow(QString tenant, OfflineMutation row,
+                                                       bool atOnce) {
   std::optional<ApiFailure> failure;
   bool answered = false; // the failure came from the server, not from the path's rewrite
   try {
     const std::optional<QString> path = co_await rewriteLocalOrderPath(tenant, row);
-    if (!path) co_return RowOutcome::waiting;
+    if (!path) co_return RowResult{RowOutcome::waiting, std::nullopt, std::nullopt};
 
     Json data;
     std::optional<QString> unreadable;
@@ -233,7 +303,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
     }
     if (unreadable) {
       co_await _database.markFailed(row, *unreadable);
-      co_return RowOutcome::failed;
+      co_return RowResult{RowOutcome::failed, std::nullopt, ApiFailure(*unreadable)};
     }
 
     RequestOptions options;
@@ -251,13 +321,17 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
     answered = true;
     const ApiResponse response = co_await _api.request(*path, std::move(options));
 
-    // A 2xx is not proof: a portal's login page, a cut-off body or an answer without the new
-    // order's id leaves the row pending under its key, which the server answers again.
+    // A 2xx is not proof: a portal's login page, an empty body, `true` or an answer without
+    // the new order's id leaves the row pending under its key, which the server answers again.
     const std::optional<Json> record =
         isOrderCreate(row) ? createdRecord(response.body) : std::nullopt;
-    if (isOrderCreate(row) ? !record : response.body.is_string()) {
-      co_await _database.scheduleRetry(row, unconfirmedText(response, isOrderCreate(row)));
-      co_return RowOutcome::retry;
+    if (isOrderCreate(row) ? !record : !isApiAnswer(response, false)) {
+      const QString reason = unconfirmedText(response, isOrderCreate(row));
+      if (atOnce)
+        co_await _database.markPending(row.id, reason);
+      else
+        co_await _database.scheduleRetry(row, reason);
+      co_return RowResult{RowOutcome::retry, std::nullopt, std::nullopt};
     }
     if (record) {
       co_await _database.finishOrderCreate(tenant, row.id, *recordId(jsonAt(*record, "id")));
@@ -270,7 +344,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
     } else {
       co_await _database.deleteMutation(row.id);
     }
-    co_return RowOutcome::sent;
+    co_return RowResult{RowOutcome::sent, record, std::nullopt};
   } catch (const ApiFailure &f) {
     failure = f;
   }
@@ -279,23 +353,29 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::sendRow(QString tenant, OfflineM
   const QString reason = answered ? failureText(*failure) : failure->message();
   if (refusesSession(status)) {
     co_await _database.markPending(row.id, reason);
-    co_return RowOutcome::refused;
+    co_return RowResult{RowOutcome::refused, std::nullopt, failure};
   }
   // Stopped by close(): not an attempt that failed, the row waits under its key.
   if (failure->isCancelled()) {
     co_await _database.markPending(row.id, reason);
-    co_return RowOutcome::cancelled;
+    co_return RowResult{RowOutcome::cancelled, std::nullopt, failure};
   }
   if (isPermanent(status)) {
     co_await _database.markFailed(row, reason);
-    co_return RowOutcome::failed;
+    co_return RowResult{RowOutcome::failed, std::nullopt, failure};
+  }
+  // Sent at once by the till: not a run's attempt, so the next run sends it without waiting.
+  if (atOnce) {
+    co_await _database.markPending(row.id, reason);
+    co_return RowResult{failure->isNetwork() ? RowOutcome::offline : RowOutcome::retry,
+                        std::nullopt, failure};
   }
   co_await _database.scheduleRetry(row, reason);
   if (failure->isNetwork()) {
     _online = false;
-    co_return RowOutcome::offline;
+    co_return RowResult{RowOutcome::offline, std::nullopt, failure};
   }
-  co_return RowOutcome::retry;
+  co_return RowResult{RowOutcome::retry, std::nullopt, failure};
 }
 
 } // namespace kordal

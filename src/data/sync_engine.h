@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QMetaObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -26,6 +27,19 @@ class SessionStore;
 struct SyncReport {
   int sent = 0;   // rows sent and removed in the run
   int failed = 0; // rows marked failed for good in the run
+};
+
+// One row sent at once by sendNow.
+struct RowSend {
+  enum class Outcome {
+    sent,    // applied and removed from the outbox
+    refused, // the server refused the change itself (a 4xx or 5xx answer); the row is removed
+    queued,  // still in the outbox under its key (no answer, not the API's answer, the session
+             // refused, being sent by a flush, or waiting for its queued order)
+  };
+  Outcome outcome = Outcome::queued;
+  std::optional<Json> record;        // the created order of a sent order create
+  std::optional<ApiFailure> failure; // why it was refused or queued, when an answer said so
 };
 
 class SyncEngine : public QObject {
@@ -55,6 +69,18 @@ public:
   // The server refused the current session's token (401 or 403) during a run: no row goes out
   // until another sign-in (a new token) of the tenant.
   bool needsSignIn() const;
+  // The session's token is refused (a 401 or 403 outside a run): as needsSignIn() after a run,
+  // and no later request carries the token.
+  void refuseSession();
+  // Claims the row with this key for its sender: a flush skips a claimed row. False when the
+  // row is claimed already.
+  bool claim(const QString &idempotencyKey);
+  void release(const QString &idempotencyKey);
+  // Sends a row that the caller has claimed, at once, whether or not a flush runs, and
+  // settles it by the answer as a flush would; a server refusal removes the row. The claim
+  // is released at the end. Database errors reach the caller.
+  QCoro::Task<RowSend> sendNow(QString tenant, OfflineMutation row);
+
   // The tenant whose rows are sent; none while stopped.
   std::optional<QString> tenantId() const { return _tenantId; }
 
@@ -86,7 +112,13 @@ private:
   SessionMark sessionMark() const;
 
   enum class RowOutcome { sent, failed, retry, waiting, offline, refused, cancelled };
-  QCoro::Task<RowOutcome> sendRow(QString tenant, OfflineMutation row);
+  struct RowResult {
+    RowOutcome outcome;
+    std::optional<Json> record;
+    std::optional<ApiFailure> failure;
+  };
+  // atOnce: sent by sendNow, outside a run; a failure leaves it due and online() unchanged.
+  QCoro::Task<RowResult> sendRow(QString tenant, OfflineMutation row, bool atOnce);
 
   void onConnectivityChanged(bool online);
   void onTick();
@@ -110,6 +142,8 @@ private:
   // Cancelled and replaced by close(); the runs close() waits for.
   CancelToken _cancel;
   RunningTasks _runs;
+  // Keys of the rows being sent.
+  QSet<QString> _claimed;
 };
 
 } // namespace kordal

@@ -395,7 +395,7 @@ TEST_F(ApiClientTest, FailuresWithoutAnAnswer) {
       {"host not found", QStringLiteral("http://kordal-test.invalid"), "/api/tenant/probe", true},
       {"TLS failure",
        QString(_api.origin()).replace(QStringLiteral("http:"), QStringLiteral("https:")),
-       "/api/tenant/probe", false},
+       "/api/tenant/probe", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -579,4 +579,144 @@ TEST(ApiMediaUrl, ResolvesAgainstTheOrigin) {
   for (const Case &c : cases) {
     EXPECT_EQ(resolveMediaUrl(c.value, origin), c.expected) << c.value.dump();
   }
+}
+
+// ---- answers that are not the API's, deadlines, a refused token
+
+namespace {
+
+const std::string kLoginPage = "<html><body><h1>Log in to the Wi-Fi</h1></body></html>";
+
+ApiFailure jsonFailureOf(QCoro::Task<Json> task) {
+  try {
+    kordal::testing::runSync(std::move(task));
+  } catch (const ApiFailure &failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "the request did not fail";
+  return ApiFailure(QStringLiteral("no failure"));
+}
+
+RequestOptions write(const char *method = "POST") {
+  RequestOptions options;
+  options.method = QString::fromLatin1(method);
+  options.data = Json{{"amount", 10}};
+  return options;
+}
+
+} // namespace
+
+// A write's 2xx counts only as JSON from the API: a portal's page, an empty body, `true` or a
+// redirect to a login page fail, and the redirect is not followed.
+TEST_F(ApiClientTest, AWritesAnswerThatIsNotTheApisFails) {
+  _api.route("GET", "/wifi-login", [](const RecordedRequest &, Json &) {
+    return Reply{200, kLoginPage, "text/html", {}};
+  });
+  struct Case {
+    const char *name;
+    Fault fault;
+    int status;
+  };
+  const Case cases[] = {
+      {"portal page", Fault::answerAs(200, kLoginPage, "text/html"), 200},
+      {"empty JSON body", Fault::answerAs(200, "", "application/json"), 200},
+      {"true", Fault::answerAs(200, "true", "application/json"), 200},
+      {"a JSON text", Fault::answerAs(201, "\"saved\"", "application/json"), 201},
+      {"redirect to a login page", Fault::redirect("/wifi-login"), 302},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    _api.clearFaults();
+    _api.clearRequests();
+    _api.addFault("*", "/api/tenant/probe", c.fault);
+    for (const char *method : {"POST", "PUT"}) {
+      const ApiFailure failure =
+          jsonFailureOf(_client->requestJson(QStringLiteral("/api/tenant/probe"), write(method)));
+      EXPECT_EQ(failure.message(), "The answer did not come from the restaurant's server");
+      EXPECT_EQ(failure.cause(), ApiFailureCause::notApiAnswer);
+      EXPECT_EQ(failure.statusCode(), c.status);
+      EXPECT_FALSE(failure.isNetwork());
+    }
+    EXPECT_TRUE(_api.requestsTo("GET", "/wifi-login").empty()) << "the redirect was followed";
+  }
+}
+
+TEST_F(ApiClientTest, AWritesOwnAnswersStillCount) {
+  _api.route("DELETE", "/api/tenant/probe", [](const RecordedRequest &, Json &) {
+    return Reply{204, "", "", {}};
+  });
+  _api.route("POST", "/api/tenant/rows", [](const RecordedRequest &, Json &) {
+    return Reply::json(Json::array({Json{{"id", 1}}}));
+  });
+  EXPECT_EQ(kordal::testing::runSync(
+                _client->requestJson(QStringLiteral("/api/tenant/probe"), write("POST"))),
+            Json({{"path", "/api/tenant/probe"}}));
+  RequestOptions remove;
+  remove.method = QStringLiteral("DELETE");
+  EXPECT_EQ(kordal::testing::runSync(
+                _client->requestJson(QStringLiteral("/api/tenant/probe"), std::move(remove))),
+            Json::object());
+  EXPECT_EQ(kordal::testing::runSync(
+                _client->requestJson(QStringLiteral("/api/tenant/rows"), write("POST"))),
+            Json::object());
+  // A read of a text page is no write: it still reads as an empty object.
+  EXPECT_EQ(kordal::testing::runSync(_client->requestJson(QStringLiteral("/api/tenant/text"))),
+            Json::object());
+}
+
+TEST(ApiAnswer, OfAWrite) {
+  struct Case {
+    const char *name;
+    int status;
+    Json body;
+    bool allowsNoContent;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"object", 200, Json{{"id", 3}}, false, true},
+      {"list", 201, Json::array({1}), false, true},
+      {"text page", 200, Json("<html></html>"), false, false},
+      {"true", 200, Json(true), false, false},
+      {"empty JSON", 200, Json(), false, false},
+      {"no content where allowed", 204, Json(), true, true},
+      {"no content, no type", 204, Json(""), true, true},
+      {"no content where not", 204, Json(), false, false},
+      {"no content with a body", 204, Json("x"), true, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(isApiAnswer(ApiResponse{c.status, c.body}, c.allowsNoContent), c.expected) << c.name;
+}
+
+// Bytes that keep trickling restart the receive limit, never the request's deadline.
+TEST_F(ApiClientTest, ATricklingAnswerEndsAtTheDeadline) {
+  _api.addFault("POST", "/api/tenant/probe", Fault::trickleAfterApply(200));
+  ApiLimits limits{5000, 5000, 5000};
+  limits.deadlineMs = 1000;
+  _client->setLimits(limits);
+  const ApiFailure failure =
+      failureOf(_client->request(QStringLiteral("/api/tenant/probe"), write()));
+  EXPECT_EQ(failure.message(), "The server took too long to answer");
+  EXPECT_EQ(failure.cause(), ApiFailureCause::deadline);
+  EXPECT_TRUE(failure.isNetwork());
+  EXPECT_FALSE(failure.statusCode().has_value());
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/probe").size(), 1u);
+}
+
+// A refused token goes out no more; the next sign-in's token does.
+TEST_F(ApiClientTest, ARefusedTokenIsNotSentAgain) {
+  signIn(R"({"role":"manager","token":"revoked","tenantId":"demo"})");
+  _client->refuseToken(QStringLiteral("revoked"));
+  const ApiFailure failure = failureOf(_client->request(QStringLiteral("/api/tenant/probe")));
+  EXPECT_EQ(failure.cause(), ApiFailureCause::refusedToken);
+  EXPECT_EQ(failure.statusCode(), 401);
+  EXPECT_TRUE(_api.requests().empty());
+  // Sign-in calls carry no token and still go out.
+  RequestOptions open;
+  open.authenticated = false;
+  kordal::testing::runSync(_client->request(QStringLiteral("/api/auth/probe"), open));
+  EXPECT_EQ(_api.requests().size(), 1u);
+
+  signIn(R"({"role":"manager","token":"fresh","tenantId":"demo"})");
+  kordal::testing::runSync(_client->request(QStringLiteral("/api/tenant/probe")));
+  EXPECT_EQ(_api.requests().back().header("authorization"), "Bearer fresh");
 }

@@ -516,6 +516,44 @@ TEST_F(SyncEngineTest, PaymentAnsweredByAPageOfTextStaysQueued) {
   EXPECT_FALSE(row(payment.id));
 }
 
+// An empty body, `true` or a 204 proves no payment was taken: the row stays under its key.
+TEST_F(SyncEngineTest, PaymentAnsweredWithoutJsonStaysQueued) {
+  startEngine();
+  const qint64 served = _api.storeCopy()["orders"].front().value("id", 0LL);
+  struct Case {
+    const char *name;
+    int status;
+    const char *body;
+    const char *contentType;
+  };
+  const Case cases[] = {
+      {"empty body", 200, "", "application/json"},
+      {"true", 200, "true", "application/json"},
+      {"no content", 204, "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const OfflineMutation payment =
+        enqueue(paymentBody(25), QStringLiteral("/api/tenant/orders/%1/pay").arg(served));
+    _api.clearFaults();
+    addFault("POST", "/api/tenant/orders/{id}/pay",
+             Fault::answerAfterApply(c.status, c.body, c.contentType));
+
+    EXPECT_EQ(flush().sent, 0);
+    const std::optional<OfflineMutation> after = row(payment.id);
+    ASSERT_TRUE(after) << "the payment left the outbox";
+    EXPECT_EQ(after->state, OutboxState::pending);
+    ASSERT_TRUE(after->lastError);
+    EXPECT_TRUE(after->lastError->startsWith(
+        QStringLiteral("The answer did not come from the restaurant's server")));
+
+    _api.clearFaults();
+    _now = _now.addSecs(600);
+    EXPECT_EQ(flush().sent, 1);
+    EXPECT_FALSE(row(payment.id));
+  }
+}
+
 // ---- a refused token
 
 TEST_F(SyncEngineTest, RefusedTokenStopsTheRunUntilTheNextSignIn) {

@@ -23,6 +23,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace kordal {
 namespace {
 
@@ -122,6 +124,37 @@ TEST_F(PosSale, TwoFastConfirmsSendOnePost) {
   EXPECT_TRUE(await(std::move(first)));
   EXPECT_EQ(requestCount("POST", "/api/tenant/orders"), 1u);
   EXPECT_FALSE(till().busy());
+}
+
+// A 5xx after the server made the order, then the sale ends: the next customer's identical
+// cart is a sale of its own, with a key of its own.
+TEST_F(PosSale, AnIdenticalCartAfterARefusedButAppliedSaleIsANewOrder) {
+  const CartKey singara{105, std::nullopt, QString()};
+  struct Case {
+    const char *name;
+    std::function<void(PosScreenState &)> endSale;
+  };
+  const Case cases[] = {
+      {"cart emptied", [&](PosScreenState &till) { till._setQty(singara, 0); }},
+      {"cart cleared", [](PosScreenState &till) { till._resetCart(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    const std::size_t before = server.storeCopy()["orders"].size();
+    server.addFault("POST", "/api/tenant/orders",
+                    fake::Fault::answerAfterApply(500, R"({"message":"Server Error"})", {}, 1));
+    EXPECT_FALSE(sell());
+    EXPECT_EQ(server.storeCopy()["orders"].size(), before + 1);
+    c.endSale(till());
+    ASSERT_TRUE(till().cart().isEmpty());
+
+    EXPECT_TRUE(sell());
+    EXPECT_EQ(server.storeCopy()["orders"].size(), before + 2) << "the new sale got the old order";
+    const auto posts = server.requestsTo("POST", "/api/tenant/orders");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_NE(posts[0].header("x-idempotency-key"), posts[1].header("x-idempotency-key"));
+  }
 }
 
 TEST_F(PosSale, AFailedOutboxWriteKeepsTheCartAndClearsBusy) {

@@ -101,5 +101,94 @@ TEST_F(OrdersReliabilityTest, OfflineSalesSurviveAKillAndReachTheServerOnceInOrd
   }
 }
 
+// Killed while the server has applied an online sale or payment and its answer is still on the
+// way, then started again: the till goes on from what it shows (its receipts and the outbox),
+// and the server ends with one order and each payment once.
+struct OnlineKill {
+  const char *name;
+  const char *path;
+};
+
+class OnlineKillTest : public StateTest, public ::testing::WithParamInterface<OnlineKill> {};
+
+TEST_P(OnlineKillTest, ReRungTillMakesOneOrderAndEachPaymentOnce) {
+  const QString sessionPath = folder.filePath(QStringLiteral("session.json"));
+  {
+    QFile file(sessionPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(dumpJsonBytes(server.sessionFor(fake::kAdminEmail)));
+  }
+  const QStringList args = {folder.path(), server.origin(), sessionPath, QStringLiteral("1"),
+                            QStringLiteral("--online")};
+  const auto saleOnServer = [&] {
+    Json found;
+    server.withStore([&](Json &store) {
+      for (const Json &order : store["orders"])
+        if (order.value("notes", Json()) == "sale-0") found = order;
+    });
+    return found;
+  };
+  const bool stallsThePayment = std::string(GetParam().path).find("/pay") != std::string::npos;
+  server.addFault("POST", GetParam().path, fake::Fault::trickleAfterApply(1000));
+
+  QProcess till;
+  till.start(QStringLiteral(KORDAL_OFFLINE_SELLER), args);
+  ASSERT_TRUE(till.waitForStarted(kWaitMs)) << till.errorString().toStdString();
+  // Applied on the server, its answer not yet arrived.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const Json order = saleOnServer();
+        if (!order.is_object()) return false;
+        return !stallsThePayment || order.value("transactions", Json::array()).size() == 1;
+      },
+      kWaitMs));
+  till.kill();
+  till.waitForFinished(kWaitMs);
+  ASSERT_EQ(till.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(lastDone(till.readAllStandardOutput()), -1) << "the answer was not held";
+
+  server.clearFaults();
+  QProcess again;
+  again.start(QStringLiteral(KORDAL_OFFLINE_SELLER), args);
+  ASSERT_TRUE(again.waitForFinished(kWaitMs));
+  ASSERT_EQ(again.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+  EXPECT_EQ(lastDone(again.readAllStandardOutput()), 0);
+
+  // Whatever the till left queued goes out.
+  signIn(fake::kAdminEmail);
+  startSync();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (sync->flushing() || state->refreshing()) return false;
+        return await(db->pendingCount(QStringLiteral("demo-restaurant"))) == 0;
+      },
+      kWaitMs));
+
+  std::size_t orders = 0;
+  Json transactions = Json::array();
+  server.withStore([&](Json &store) {
+    for (const Json &order : store["orders"]) {
+      if (order.value("notes", Json()) != "sale-0") continue;
+      ++orders;
+      transactions = order.value("transactions", Json::array());
+    }
+  });
+  EXPECT_EQ(orders, 1u) << "the re-rung sale made a second order";
+  const std::vector<double> payments = paymentsOf(0);
+  ASSERT_EQ(transactions.size(), payments.size()) << transactions.dump();
+  for (std::size_t k = 0; k < payments.size(); ++k) {
+    EXPECT_EQ(transactions[k]["amount"], payments[k]);
+    EXPECT_EQ(transactions[k]["note"], "pay-0-" + std::to_string(k));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, OnlineKillTest,
+                         ::testing::Values(OnlineKill{"sale", "/api/tenant/orders"},
+                                           OnlineKill{"payment", "/api/tenant/orders/{id}/pay"}),
+                         [](const ::testing::TestParamInfo<OnlineKill> &info) {
+                           return std::string(info.param.name);
+                         });
+
 } // namespace
 } // namespace kordal

@@ -46,6 +46,11 @@ public:
     _s._notifications = std::move(service);
   }
   void setLastToastId(std::optional<qint64> id) { _s._lastToastId = id; }
+  void setLocale(QString locale) { _s._locale = std::move(locale); }
+  // One back-office write as the screens send it.
+  QCoro::Task<Json> send(QString path, RequestOptions options) {
+    return _s.send(std::move(path), std::move(options));
+  }
 
   // Orders: the flags and fields the orders poll and the queued orders read.
   void setPosMenu(Json menu) { _s._posMenu = std::make_shared<const Json>(std::move(menu)); }
@@ -146,7 +151,7 @@ protected:
     ASSERT_TRUE(server.start());
     preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("preferences.ini")));
     auto sessions = std::make_unique<SessionStore>(secureStore, *preferences);
-    auto api = std::make_unique<ApiClient>(*sessions, server.origin());
+    auto api = std::make_unique<ApiClient>(*sessions, apiOrigin());
     auto database = std::make_unique<LocalDatabase>(folder.path());
     auto engine = std::make_unique<SyncEngine>(*database, *api, connectivity, *sessions);
     auto printing = std::make_unique<PrintingKitchenService>(*api, *preferences);
@@ -169,6 +174,9 @@ protected:
     await(state->dispose());
     state.reset();
   }
+
+  // Where the state's API client sends its requests.
+  virtual QString apiOrigin() { return server.origin(); }
 
   // Signs the user in at the fake API and makes the session current everywhere.
   AuthSession signIn(const char *email) {

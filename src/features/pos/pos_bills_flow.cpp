@@ -210,12 +210,14 @@ std::pair<int, int> PosScreenState::loadBillIntoCart(const Json &order) {
   _billLines = edit.lines;
   _billKept = kept;
   _carried = PosCarried{edit.couponDiscount, edit.loyaltyDiscount};
+  _appState->endSale();
   _rebuild();
   return {kept.size(), dropped};
 }
 
 void PosScreenState::_detachBill() {
   _bill.reset();
+  _appState->endSale();
   _billFetched.clear();
   _billLines.clear();
   _carried = PosCarried{};

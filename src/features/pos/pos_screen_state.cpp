@@ -475,6 +475,8 @@ void PosScreenState::addToCart(const CartKey &key, int quantity) {
 
 void PosScreenState::_setQty(const CartKey &key, int quantity) {
   _cart.setQty(key, quantity);
+  // An emptied cart ends the sale: the next one is new, however alike.
+  if (_cart.isEmpty()) _appState->endSale();
   _rebuild();
 }
 
@@ -568,6 +570,7 @@ void PosScreenState::_pickKitchen(std::optional<qint64> choice) {
 
 void PosScreenState::_resetCart() {
   _cart.clear();
+  _appState->endSale();
   _orderType = QStringLiteral("dine-in");
   _tableId.reset();
   _waiterId.reset();

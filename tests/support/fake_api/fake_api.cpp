@@ -1,4 +1,5 @@
 #include "support/fake_api/fake_api.h"
+#include "support/fake_api/fake_api_faults.h"
 #include "support/fake_api/fake_api_internal.h"
 
 #include <httplib.h>
@@ -504,14 +505,18 @@ struct FakeApi::Impl {
       case Fault::Kind::Hang:
         if (!hold(req, fault->delayMs)) drop(req);
         return;
+      case Fault::Kind::Redirect: return send(res, redirectReply(*fault));
       case Fault::Kind::DropAfterApply:
-      case Fault::Kind::AnswerAfterApply: break;
+      case Fault::Kind::AnswerAfterApply:
+      case Fault::Kind::TrickleAfterApply: break;
       }
     }
     const std::optional<Reply> reply = apply(std::move(record), connectionSocket(req));
     if (!reply || (fault && fault->kind == Fault::Kind::DropAfterApply)) return drop(req);
     if (fault && fault->kind == Fault::Kind::AnswerAfterApply)
       return send(res, replyFromFault(*fault));
+    if (fault && fault->kind == Fault::Kind::TrickleAfterApply)
+      return sendTrickled(res, *reply, fault->delayMs, [this](int ms) { return waitOrStop(ms); });
     send(res, *reply);
   }
 };

@@ -72,12 +72,14 @@ struct Reply {
 // A scripted misbehaviour for requests whose method and path match.
 struct Fault {
   enum class Kind {
-    Delay,            // wait delayMs, then answer normally (a long poll that answers late)
-    Status,           // answer status/body without running the route (after delayMs)
-    Drop,             // close the connection without an answer, route not run
-    DropAfterApply,   // run the route (the change is applied), then close without an answer
-    Hang,             // hold the connection for delayMs (0: until stop), then close; no answer
-    AnswerAfterApply, // run the route (the change is applied), then answer status/body
+    Delay,             // wait delayMs, then answer normally (a long poll that answers late)
+    Status,            // answer status/body without running the route (after delayMs)
+    Drop,              // close the connection without an answer, route not run
+    DropAfterApply,    // run the route (the change is applied), then close without an answer
+    Hang,              // hold the connection for delayMs (0: until stop), then close; no answer
+    AnswerAfterApply,  // run the route (the change is applied), then answer status/body
+    Redirect,          // answer 302 to the path in body (a portal's login page), route not run
+    TrickleAfterApply, // run the route, then send its answer one byte every delayMs
   };
   Kind kind = Kind::Status;
   int delayMs = 0; // Hang with 0 or less: until the server stops
@@ -96,6 +98,10 @@ struct Fault {
   static Fault drop(int times = -1);
   static Fault dropAfterApply(int times = -1);
   static Fault hang(int ms = 0, int times = -1);
+  // A same-origin redirect to `path`, as a Wi-Fi portal sends before its login page.
+  static Fault redirect(std::string path, int times = -1);
+  // The route runs; its answer then goes out one byte every msPerByte.
+  static Fault trickleAfterApply(int msPerByte, int times = -1);
 };
 
 // The demo restaurant's names, for tests.
