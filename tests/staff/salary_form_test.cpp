@@ -206,7 +206,10 @@ TEST_F(SalaryFormTest, SaveAgainAfterAnAppliedFailureRecordsOneSalary) {
     EXPECT_EQ(server.storeCopy()["salaries"].size(), before + 1);
     server.clearFaults();
     save();
-    EXPECT_TRUE(finish(form));
+    const bool closed = waitUntil([&] { return !formOpen(); });
+    if (!closed && sheet()) sheet()->dismiss();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(finish(form), closed);
     EXPECT_EQ(server.storeCopy()["salaries"].size(), before + 1);
     const auto sent = server.requestsTo("POST", "/api/tenant/salaries");
     EXPECT_GE(sent.size(), 2u);
