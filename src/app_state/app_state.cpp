@@ -442,19 +442,37 @@ QCoro::Task<> AppState::writeModuleCacheNote(QString cacheKey, QString suffix, J
 
 // ---------------------------------------------------------------------------- writes
 
+namespace {
+
+QByteArray mutationHead(const QString &method, const QString &path) {
+  return method.toUtf8() + '\n' + path.toUtf8() + '\n';
+}
+
+} // namespace
+
 QCoro::Task<Json> AppState::sendMutation(QString path, std::optional<Json> data, QString method,
-                                         std::optional<QString> idempotencyKey) {
+                                         OperationKey key) {
+  QByteArray content = mutationHead(method, path);
+  if (data) content += QByteArray::fromStdString(data->dump());
   RequestOptions options;
   options.method = method;
   options.data = std::move(data);
-  options.idempotencyKey = std::move(idempotencyKey);
+  options.idempotencyKey = key.keyFor(content);
   return send(std::move(path), std::move(options));
 }
 
-QCoro::Task<Json> AppState::sendMutation(QString path, MultipartForm form, QString method) {
+QCoro::Task<Json> AppState::sendMutation(QString path, MultipartForm form, QString method,
+                                         OperationKey key) {
+  QByteArray content = mutationHead(method, path);
+  for (const QString &part : {form.fileField, form.fileName, form.contentType})
+    content += part.toUtf8() + '\n';
+  for (const auto &[name, value] : form.fields)
+    content += name.toUtf8() + '=' + value.toUtf8() + '\n';
+  content += form.fileBytes;
   RequestOptions options;
   options.method = method;
   options.form = std::move(form);
+  options.idempotencyKey = key.keyFor(content);
   return send(std::move(path), std::move(options));
 }
 

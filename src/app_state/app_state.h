@@ -7,6 +7,7 @@
 #include "core/async.h"
 #include "core/bilingual_text.h"
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "data/api_client.h"
 #include "data/auth_session.h"
 #include "data/firebase_service.h"
@@ -229,12 +230,12 @@ public:
 
   // Sends one change; offline it throws at once with offlineRefusalText (nothing is queued).
   // A PUT to an order's items also refreshes that order's cached details. ApiFailure passes.
-  // idempotencyKey: the key of an earlier attempt of the same change; a new one when none.
-  QCoro::Task<Json> sendMutation(QString path, std::optional<Json> data = std::nullopt,
-                                 QString method = QStringLiteral("POST"),
-                                 std::optional<QString> idempotencyKey = std::nullopt);
-  QCoro::Task<Json> sendMutation(QString path, MultipartForm form,
-                                 QString method = QStringLiteral("POST"));
+  // key: the user's operation; the write carries its key for this method, path and body, so
+  // every press of the same change is the same request to the server.
+  QCoro::Task<Json> sendMutation(QString path, std::optional<Json> data, QString method,
+                                 OperationKey key);
+  QCoro::Task<Json> sendMutation(QString path, MultipartForm form, QString method,
+                                 OperationKey key);
   QString offlineRefusalText(const QString &path) const;
   // Whether the signed-in session may send this write (false only for the demo's refusals).
   bool demoMayWrite(const QString &method, const QString &path) const;

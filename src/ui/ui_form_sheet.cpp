@@ -167,9 +167,10 @@ QCoro::Task<> FormSheet::_submit() {
   QPointer<FormSheet> self(this);
   // The frame keeps its own copy: the step runs on even if the sheet goes.
   const Submit submit = _p.onSubmit;
+  OperationKey key = _key;
   bool saved = false;
   try {
-    if (submit) saved = co_await submit();
+    if (submit) saved = co_await submit(key);
   } catch (...) {
     if (self) {
       _busy = false;
@@ -180,6 +181,7 @@ QCoro::Task<> FormSheet::_submit() {
     }
     throw;
   }
+  if (saved) key.settle();
   if (!self) co_return;
   _busy = false;
   if (_closed) {

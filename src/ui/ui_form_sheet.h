@@ -10,6 +10,7 @@
 // before the first await), and when that save succeeds the sheet emits lateSuccess() before it
 // goes, so the opener can reload as for true.
 
+#include "core/operation_key.h"
 #include "ui/ui_completion.h"
 
 #include <QCoroTask>
@@ -35,7 +36,9 @@ class FormSheet : public QWidget {
 public:
   // Runs the save; true when it was saved. Return the task of a member coroutine or a free
   // function (a lambda that calls one is fine); never make the lambda itself a coroutine.
-  using Submit = std::function<QCoro::Task<bool>()>;
+  // Every write of the save is sent with the key (or its steps): the sheet makes it when it
+  // opens and keeps it for every press until a save succeeds.
+  using Submit = std::function<QCoro::Task<bool>(OperationKey key)>;
 
   struct Params {
     AppState *appState = nullptr;
@@ -67,6 +70,8 @@ public:
   void dismiss();
 
   QWidget *body() const { return _body; }
+  // The key of the sheet's save, shared with the running save.
+  OperationKey operationKey() const { return _key; }
 
 Q_SIGNALS:
   // A save that was running when the sheet was dismissed has succeeded.
@@ -81,6 +86,7 @@ private:
   void _releaseAfterSave();
 
   Params _p;
+  OperationKey _key;
   bool _busy = false;
   bool _closed = false;
   Completion<bool> _result;

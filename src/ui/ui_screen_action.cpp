@@ -11,6 +11,7 @@ namespace kordal {
 
 struct ScreenAction::Shared {
   bool busy = false;
+  OperationKey key;
 };
 
 namespace {
@@ -23,6 +24,7 @@ struct Meeting {
   std::coroutine_handle<> waiter;
   QPointer<QWidget> screen;
   std::function<void()> reload;
+  OperationKey key;
 
   void wake() {
     if (auto h = std::exchange(waiter, {})) h.resume();
@@ -46,6 +48,7 @@ QCoro::Task<> runWork(QCoro::Task<> work, std::shared_ptr<Meeting> meeting) {
   }
   if (meeting->timedOut) {
     // A late success: the page still shows what it saved.
+    if (!error) meeting->key.settle();
     if (!error && meeting->screen && meeting->reload) meeting->reload();
     co_return;
   }
@@ -74,6 +77,7 @@ QCoro::Task<ScreenActionOutcome> runAction(std::shared_ptr<ScreenAction::Shared>
   auto meeting = std::make_shared<Meeting>();
   meeting->screen = screen;
   meeting->reload = steps.reload;
+  meeting->key = shared->key;
   try {
     // The runner only touches the shared meeting, so it may outlive this frame.
     fireAndForget(runWork(work(), meeting), QStringLiteral("Screen action"));
@@ -104,6 +108,7 @@ QCoro::Task<ScreenActionOutcome> runAction(std::shared_ptr<ScreenAction::Shared>
                 steps.failureHead ? *steps.failureHead + QStringLiteral(" · ") + text : text);
     co_return ScreenActionOutcome::failed;
   }
+  shared->key.settle();
   if (steps.successText) showSnackOn(messenger, *steps.successText);
   if (screen && steps.reload) steps.reload();
   co_return ScreenActionOutcome::done;
@@ -114,6 +119,8 @@ QCoro::Task<ScreenActionOutcome> runAction(std::shared_ptr<ScreenAction::Shared>
 ScreenAction::ScreenAction() : _shared(std::make_shared<Shared>()) {}
 
 bool ScreenAction::busy() const { return _shared->busy; }
+
+OperationKey ScreenAction::key() const { return _shared->key; }
 
 QCoro::Task<ScreenActionOutcome>
 ScreenAction::run(QWidget *screen, std::function<QCoro::Task<>()> work, ScreenActionSteps steps) {

@@ -10,7 +10,9 @@
 //   steps.guard = _writeLock(QStringLiteral("DELETE"), path);   // shown instead of running
 //   steps.busyChanged = [self](bool) { if (self) self->_updateButtons(); };
 //   steps.reload = [self] { if (self) self->_reload(); };
-//   std::function<QCoro::Task<>()> work = [&state, id] { return deleteOrder(state, id); };
+//   std::function<QCoro::Task<>()> work = [&state, id, key = _deleting.key()] {
+//     return deleteOrder(state, id, key);
+//   };
 //   fireAndForget(_deleting.run(this, std::move(work), std::move(steps)),
 //                 QStringLiteral("Order delete"));
 //
@@ -20,6 +22,7 @@
 // called only while the screen lives. The action's state is shared with its running frame, so
 // the screen may close while it runs.
 
+#include "core/operation_key.h"
 #include "ui/ui_messages.h"
 
 #include <QCoroTask>
@@ -64,6 +67,9 @@ public:
   ScreenAction();
 
   bool busy() const;
+  // The key of the action's writes: the same for every press until the action succeeds (or
+  // what it sends changes), a new one after.
+  OperationKey key() const;
 
   // Runs the action once at a time for the screen. Never throws.
   QCoro::Task<ScreenActionOutcome> run(QWidget *screen, std::function<QCoro::Task<>()> work,

@@ -3,6 +3,7 @@
 #include "features/coupons/coupons_screen.h"
 #include "features/coupons/model/coupons_model.h"
 #include "state/state_test_fixture.h"
+#include "support/applied_faults.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -408,6 +409,66 @@ TEST_F(CouponsTest, RowDeleteAsksFirst) {
   EXPECT_FALSE(finish(offline));
   EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · ") +
                          state->offlineRefusalText(QStringLiteral("/api/tenant/coupons/1"))));
+}
+
+TEST_F(CouponsTest, SaveAgainAfterAnAppliedFailureCreatesOneCoupon) {
+  openPage();
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    const std::size_t before = server.storeCopy()["coupons"].size();
+    server.clearRequests();
+    server.addFault("POST", "/api/tenant/coupons", f.fault);
+    find<QPushButton>("coupon-add")->click();
+    ASSERT_TRUE(waitUntil([&] { return formOpen() && sheet(); }));
+    type("coupon-code", QStringLiteral("RAIN10"));
+    type("coupon-value", QStringLiteral("10"));
+    save();
+    ASSERT_TRUE(waitUntil([&] {
+      return !server.requestsTo("POST", "/api/tenant/coupons").empty() && sheet() &&
+             !sheet()->busy();
+    }));
+    EXPECT_TRUE(formOpen());
+    EXPECT_EQ(server.storeCopy()["coupons"].size(), before + 1);
+    server.clearFaults();
+    save();
+    EXPECT_TRUE(sawMessage(QStringLiteral("Coupon created · RAIN10")));
+    ASSERT_TRUE(waitUntil([&] { return !formOpen(); }));
+    EXPECT_EQ(server.storeCopy()["coupons"].size(), before + 1);
+    const auto sent = server.requestsTo("POST", "/api/tenant/coupons");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+    server.withStore([before](Json &store) { store["coupons"].erase(before); });
+    messages.clear();
+  }
+}
+
+// Deleting again after the server deleted the coupon but the answer was lost: the same delete,
+// answered as the first, not "not found".
+TEST_F(CouponsTest, DeletingAgainAfterAnAppliedFailureDeletesOnce) {
+  const Json kept = server.storeCopy()["coupons"];
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    server.withStore([kept](Json &store) { store["coupons"] = kept; });
+    delete screen;
+    openPage();
+    ASSERT_EQ(couponId(couponRow(3)), 3);
+    server.clearRequests();
+    server.addFault("DELETE", "/api/tenant/coupons/3", f.fault);
+    QCoro::Task<bool> first = screen->_confirmDelete(couponRow(3));
+    answerConfirm();
+    EXPECT_FALSE(finish(first));
+    EXPECT_EQ(server.storeCopy()["coupons"].size(), kept.size() - 1);
+    server.clearFaults();
+    messages.clear();
+    QCoro::Task<bool> again = screen->_confirmDelete(couponRow(3));
+    answerConfirm();
+    EXPECT_TRUE(finish(again));
+    EXPECT_TRUE(sawMessage(QStringLiteral("Delete · eid25")));
+    EXPECT_EQ(server.storeCopy()["coupons"].size(), kept.size() - 1);
+    const auto sent = server.requestsTo("DELETE", "/api/tenant/coupons/3");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+  }
 }
 
 TEST_F(CouponsTest, SaveEndingAfterDismissalReportsAndReloadsOnce) {

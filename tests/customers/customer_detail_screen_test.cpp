@@ -1,4 +1,5 @@
 #include "customers_fixture.h"
+#include "support/applied_faults.h"
 
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customers_parts.h"
@@ -161,6 +162,48 @@ TEST_F(CustomerDetailTest, SettleMessagesNameTheTotalAndThePoints) {
     answerConfirm(true);
     EXPECT_TRUE(sawMessage(customersText(c.message)));
     EXPECT_TRUE(waitUntil([&] { return !screen->settling(); }));
+    delete screen;
+  }
+}
+
+// A settlement the server applied but whose answer was lost or replaced by a 5xx: settling again
+// is the same request, so the server answers as the first time instead of settling anew.
+TEST_F(CustomerDetailTest, SettlingAgainAfterAnAppliedFailureSettlesOnce) {
+  server.route("POST", "/api/tenant/customers/{id}/settle-dues",
+               [](const fake::RecordedRequest &, Json &store) {
+                 const long long applied = store.value("settleApplied", 0) + 1;
+                 store["settleApplied"] = applied;
+                 return fake::Reply::json(Json{{"settled", applied == 1 ? 2 : 0}});
+               });
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    server.withStore([](Json &store) { store["settleApplied"] = 0; });
+    setDues(parseJson(std::string_view(
+        R"([{"customerId": 1, "name": "Farhana Islam", "orders": 2, "totalDue": 450}])")));
+    server.addFault("POST", "/api/tenant/customers/1/settle-dues", f.fault);
+    openPage(1);
+    messages.clear();
+    click("customer-settle-dues");
+    answerConfirm(true);
+    ASSERT_TRUE(waitUntil([&] {
+      return !server.requestsTo("POST", "/api/tenant/customers/1/settle-dues").empty() &&
+             !screen->settling();
+    }));
+    EXPECT_EQ(server.storeCopy()["settleApplied"], 1);
+    server.clearFaults();
+    messages.clear();
+    click("customer-settle-dues");
+    answerConfirm(true);
+    ASSERT_TRUE(waitUntil([&] {
+      return server.requestsTo("POST", "/api/tenant/customers/1/settle-dues").size() >= 2 &&
+             !screen->settling();
+    }));
+    EXPECT_TRUE(sawMessage(customersText("Dues settled · Farhana Islam · ৳450.00")));
+    EXPECT_EQ(server.storeCopy()["settleApplied"], 1);
+    const auto sent = server.requestsTo("POST", "/api/tenant/customers/1/settle-dues");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !screen->settling(); }));
     delete screen;
   }
 }

@@ -1,4 +1,5 @@
 #include "customers_fixture.h"
+#include "support/applied_faults.h"
 
 #include "core/clock.h"
 #include "features/customers/customer_form_sheet.h"
@@ -88,6 +89,31 @@ TEST_F(CustomerFormTest, AFailedSaveKeepsTheSheetOpen) {
   EXPECT_EQ(find<QLineEdit>("customer-phone")->text(), QStringLiteral("01711000001"));
   window->findChild<FormSheet *>()->dismiss();
   EXPECT_FALSE(finish(shown));
+}
+
+TEST_F(CustomerFormTest, SaveAgainAfterAnAppliedFailureAddsOneCustomer) {
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    const std::size_t before = server.storeCopy()["customers"].size();
+    auto shown = openForm();
+    server.addFault("POST", "/api/tenant/customers", f.fault);
+    type("customer-phone", QStringLiteral("01755000123"));
+    save();
+    ASSERT_TRUE(waitUntil([&] {
+      FormSheet *sheet = window->findChild<FormSheet *>();
+      return !server.requestsTo("POST", "/api/tenant/customers").empty() && sheet && !sheet->busy();
+    }));
+    EXPECT_TRUE(overlayOpen());
+    EXPECT_EQ(server.storeCopy()["customers"].size(), before + 1);
+    server.clearFaults();
+    save();
+    EXPECT_TRUE(finish(shown));
+    EXPECT_EQ(server.storeCopy()["customers"].size(), before + 1);
+    const auto sent = server.requestsTo("POST", "/api/tenant/customers");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+    server.withStore([before](Json &store) { store["customers"].erase(before); });
+  }
 }
 
 TEST_F(CustomerFormTest, DatePickerOnLeapDayOpensTwentyFiveYearsBack) {

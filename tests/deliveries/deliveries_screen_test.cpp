@@ -522,7 +522,8 @@ TEST_F(DeliveriesScreenTest, TheFakeRefusesWhatTheServerRefuses) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.path);
     try {
-      await(state->sendMutation(QString::fromLatin1(c.path), c.body));
+      await(state->sendMutation(QString::fromLatin1(c.path), c.body, QStringLiteral("POST"),
+                                OperationKey()));
       ADD_FAILURE() << "accepted";
     } catch (const ApiFailure &failure) {
       EXPECT_EQ(failure.statusCode(), c.status);
@@ -531,7 +532,7 @@ TEST_F(DeliveriesScreenTest, TheFakeRefusesWhatTheServerRefuses) {
   as(fake::kAdminEmail);
   try {
     await(state->sendMutation(QStringLiteral("/api/tenant/orders/1008/assign-rider"),
-                              Json{{"riderId", 4}}));
+                              Json{{"riderId", 4}}, QStringLiteral("POST"), OperationKey()));
     ADD_FAILURE() << "a closed order took a rider";
   } catch (const ApiFailure &failure) {
     EXPECT_EQ(failure.message(), QStringLiteral("A closed order cannot be reassigned."));

@@ -6,6 +6,7 @@
 #include "features/expenses/expense_receipt_upload_field.h"
 
 #include "state/state_test_fixture.h"
+#include "support/applied_faults.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
@@ -217,6 +218,55 @@ TEST_F(ExpenseFormTest, BlankNumberSendsAFreshOneAndNamesIt) {
   EXPECT_TRUE(QRegularExpression(formText("^EXP-20250610-[0-9A-Z]{4}$")).match(number).hasMatch())
       << number.toStdString();
   EXPECT_EQ(lastMessage(), formText("Expense recorded · ") + number);
+}
+
+// Saved again after the server applied the first press (its answer lost, or a 5xx instead):
+// one expense, every request under one key; also with a blank number, which is drawn once.
+TEST_F(ExpenseFormTest, SaveAgainAfterAnAppliedFailureRecordsOneExpense) {
+  struct Number {
+    const char *name;
+    const char *typed;
+  };
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    for (const Number n : {Number{"typed number", "EXP-9"}, Number{"blank number", "  "}}) {
+      SCOPED_TRACE(std::string(f.name) + ", " + n.name);
+      const std::size_t before = server.storeCopy()["expenses"].size();
+      server.clearRequests();
+      server.addFault("POST", "/api/tenant/expenses", f.fault);
+      open();
+      setText("expense-number", formText(n.typed));
+      fillRequired(formText("120"));
+      submit();
+      EXPECT_FALSE(closed);
+      EXPECT_EQ(server.storeCopy()["expenses"].size(), before + 1);
+      server.clearFaults();
+      submit();
+      ASSERT_TRUE(waitUntil([this] { return closed; }));
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(server.storeCopy()["expenses"].size(), before + 1);
+      const auto sent = server.requestsTo("POST", "/api/tenant/expenses");
+      EXPECT_GE(sent.size(), 2u);
+      const auto keys = fake::keysOf(sent);
+      ASSERT_EQ(keys.size(), 1u);
+      EXPECT_FALSE(keys.begin()->empty());
+      running.reset();
+    }
+  }
+}
+
+// A changed amount is another expense: its own key.
+TEST_F(ExpenseFormTest, AChangedFormAfterAFailureIsSentUnderANewKey) {
+  server.addFault("POST", "/api/tenant/expenses", fake::Fault::answerAfterApply(500, {}, {}, 1));
+  open();
+  fillRequired(formText("120"));
+  submit();
+  EXPECT_FALSE(closed);
+  setText("expense-amount", formText("125"));
+  submit();
+  ASSERT_TRUE(waitUntil([this] { return closed; }));
+  const auto sent = server.requestsTo("POST", "/api/tenant/expenses");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0].header("x-idempotency-key"), sent[1].header("x-idempotency-key"));
 }
 
 TEST_F(ExpenseFormTest, EditKeepsWhatItCannotShowAndSendsNotesAsDescription) {

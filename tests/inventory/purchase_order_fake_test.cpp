@@ -45,7 +45,7 @@ TEST_F(PurchaseOrderFakeTest, PaymentsMoveThePaidAmountAndStatus) {
   };
   for (const Step step : {Step{250.5, "250.50", "partial"}, Step{749.5, "1000.00", "paid"},
                           Step{200, "1200.00", "paid"}}) {
-    await(state->sendMutation(path, body(step.amount)));
+    await(state->sendMutation(path, body(step.amount), QStringLiteral("POST"), OperationKey()));
     EXPECT_EQ(order()["paidAmount"], step.paid);
     EXPECT_EQ(order()["paymentStatus"], step.status);
   }
@@ -56,7 +56,7 @@ TEST_F(PurchaseOrderFakeTest, PaymentsMoveThePaidAmountAndStatus) {
 TEST_F(PurchaseOrderFakeTest, ALostAnswerResentUnderTheSameKeyAddsOnePayment) {
   server.addFault("POST", "/api/tenant/purchase-orders/{id}/record-payment",
                   fake::Fault::dropAfterApply(1));
-  const QString key = QStringLiteral("pay-key-1");
+  const OperationKey key;
   // The network layer resends the dropped POST under its key.
   await(state->sendMutation(path, body(100), QStringLiteral("POST"), key));
   EXPECT_EQ(requestCount("POST", path.toStdString()), 2u);
@@ -66,7 +66,7 @@ TEST_F(PurchaseOrderFakeTest, ALostAnswerResentUnderTheSameKeyAddsOnePayment) {
   EXPECT_EQ(payments(), 1u);
   EXPECT_EQ(order()["paidAmount"], "100.00");
   // A new key is a new payment.
-  await(state->sendMutation(path, body(100), QStringLiteral("POST"), QStringLiteral("pay-key-2")));
+  await(state->sendMutation(path, body(100), QStringLiteral("POST"), OperationKey()));
   EXPECT_EQ(payments(), 2u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(PurchaseOrderFakeTest, DeletingARequisitionDropsItsLines) {
   ASSERT_EQ(linesOf(1), 2);
   const std::size_t allLines = before["requisitionItems"].size();
   await(state->sendMutation(QStringLiteral("/api/tenant/requisitions/1"), std::nullopt,
-                            QStringLiteral("DELETE")));
+                            QStringLiteral("DELETE"), OperationKey()));
   EXPECT_EQ(linesOf(1), 0);
   EXPECT_EQ(server.storeCopy()["requisitionItems"].size(), allLines - 2);
   EXPECT_EQ(server.storeCopy()["requisitions"].size(), before["requisitions"].size() - 1);

@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "inventory_fixture.h"
+#include "support/applied_faults.h"
 #include "support/task_wait.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -295,6 +296,44 @@ TEST_F(PurchaseOrderFormTest, ALineFailingAfterTheHeaderIsRetriedOnTheSameOrder)
   EXPECT_EQ(server.requestsTo("PUT", std::string(kOrders) + "/" + std::to_string(id)).size(), 1u);
   EXPECT_EQ(orderCount(), before + 1);
   EXPECT_TRUE(sawMessage(QStringLiteral("Purchase order created · PO-R1")));
+}
+
+// The header create applied at the server but its answer lost (or a 5xx instead): saving again
+// sends the same create under the same key, also with a blank number (drawn once), and the lines
+// go onto that one order.
+TEST_F(PurchaseOrderFormTest, SaveAgainAfterAnAppliedHeaderFailureMakesOneOrder) {
+  struct Number {
+    const char *name;
+    const char *typed;
+  };
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    for (const Number n : {Number{"typed number", "PO-K1"}, Number{"blank number", ""}}) {
+      SCOPED_TRACE(std::string(f.name) + ", " + n.name);
+      auto *form = openForm();
+      const std::size_t before = orderCount();
+      const std::size_t linesBefore = server.storeCopy()["purchaseOrderItems"].size();
+      setText(QStringLiteral("po-number"), QString::fromLatin1(n.typed));
+      form->_setSupplier(QStringLiteral("1"));
+      line(form, 0, "1", "2", "5");
+      server.clearRequests();
+      server.addFault("POST", kOrders, f.fault);
+      pressSave(form);
+      ASSERT_TRUE(waitUntil(
+          [&] { return !server.requestsTo("POST", kOrders).empty() && !form->saving(); }));
+      EXPECT_EQ(orderCount(), before + 1);
+      EXPECT_TRUE(server.requestsTo("POST", kOrderItems).empty());
+      server.clearFaults();
+      pressSave(form);
+      ASSERT_TRUE(closedWith(true));
+      EXPECT_EQ(orderCount(), before + 1);
+      const auto headers = server.requestsTo("POST", kOrders);
+      EXPECT_GE(headers.size(), 2u);
+      EXPECT_EQ(fake::keysOf(headers).size(), 1u);
+      EXPECT_EQ(server.storeCopy()["purchaseOrderItems"].size(), linesBefore + 1);
+      navigator->popPage(navigator->pages().last());
+      ASSERT_TRUE(waitUntil([this] { return navigator->pages().isEmpty(); }));
+    }
+  }
 }
 
 TEST_F(PurchaseOrderFormTest, AnIncompleteEditLoadDisablesSave) {

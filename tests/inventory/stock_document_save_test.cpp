@@ -151,8 +151,8 @@ TEST_F(StockSaveTest, BodiesCarryTwoDecimalTextsAndNullForBlanks) {
 TEST_F(StockSaveTest, SyncDeletesStaleLinesFirstThenSendsTheRestInFormOrder) {
   seedLines();
   server.clearRequests();
-  runSync(
-      syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, {put(5), post(), put(7)}));
+  runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, OperationKey(),
+                            {put(5), post(), put(7)}));
   const std::vector<Sent> expected{{"DELETE", "/api/tenant/wastage-items/6"},
                                    {"PUT", "/api/tenant/wastage-items/5"},
                                    {"POST", "/api/tenant/wastage-items"},
@@ -165,7 +165,8 @@ TEST_F(StockSaveTest, SyncStartsEveryDeleteBeforeAwaitingAny) {
   seedLines();
   server.clearRequests();
   server.addFault("DELETE", "/api/tenant/wastage-items/{id}", fake::Fault::delay(800));
-  auto task = syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, {put(7)});
+  auto task =
+      syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, OperationKey(), {put(7)});
   ASSERT_TRUE(waitUntil([&] { return sentUnder("/api/tenant/wastage-items/").size() >= 2; }));
   // Both are at the server while the delay still holds them: neither has been applied.
   EXPECT_EQ(lineIdsOf(9).size(), 3u);
@@ -178,7 +179,8 @@ TEST_F(StockSaveTest, OneFailedDeleteLetsTheOthersFinishAndSendsNoLine) {
   server.clearRequests();
   auto progress = std::make_shared<LineSyncProgress>();
   try {
-    runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {99, 6}, {post()}, progress));
+    runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {99, 6}, OperationKey(),
+                              {post()}, progress));
     ADD_FAILURE() << "the missing line's 404 should fail the sync";
   } catch (const ApiFailure &failure) {
     EXPECT_EQ(failure.statusCode(), 404);
@@ -193,9 +195,10 @@ TEST_F(StockSaveTest, AFailingLinePostStopsTheRest) {
   server.withStore([](Json &store) { store["refuseLineQuantity"] = "3.00"; });
   server.clearRequests();
   auto progress = std::make_shared<LineSyncProgress>();
-  EXPECT_THROW(runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7},
-                                         {post("2"), post("3"), put(5), put(6), put(7)}, progress)),
-               ApiFailure);
+  EXPECT_THROW(
+      runSync(syncDocumentLines(*state, "/api/tenant/wastage-items", {5, 6, 7}, OperationKey(),
+                                {post("2"), post("3"), put(5), put(6), put(7)}, progress)),
+      ApiFailure);
   EXPECT_EQ(sentUnder("/api/tenant/wastage-items"),
             (std::vector<Sent>{{"POST", "/api/tenant/wastage-items"},
                                {"POST", "/api/tenant/wastage-items"}}));
@@ -334,11 +337,13 @@ TEST_F(StockSaveTest, APageClosedMidSaveGetsNoMessage) {
 
 TEST_F(StockSaveTest, StockItemsAreReadCreatedUpdatedAndDeletedOneByOne) {
   const Json created = runSync(state->sendMutation("/api/tenant/inventory-items",
-                                                   Json{{"name", "Lentils"}, {"unit", "kg"}}));
+                                                   Json{{"name", "Lentils"}, {"unit", "kg"}},
+                                                   QStringLiteral("POST"), OperationKey()));
   const qint64 id = jsonInt(jsonAt(jsonAt(created, "data"), "id"));
   ASSERT_GT(id, 5);
   const QString path = "/api/tenant/inventory-items/" + QString::number(id);
-  runSync(state->sendMutation(path, Json{{"minimumStock", "4.00"}}, QStringLiteral("PUT")));
+  runSync(state->sendMutation(path, Json{{"minimumStock", "4.00"}}, QStringLiteral("PUT"),
+                              OperationKey()));
   const Json *row = nullptr;
   const Json items = rowsOf("inventoryItems");
   for (const Json &item : items)
@@ -346,9 +351,10 @@ TEST_F(StockSaveTest, StockItemsAreReadCreatedUpdatedAndDeletedOneByOne) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ((*row)["name"], "Lentils");
   EXPECT_EQ((*row)["minimumStock"], "4.00");
-  runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE")));
-  EXPECT_THROW(runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"))),
-               ApiFailure);
+  runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"), OperationKey()));
+  EXPECT_THROW(
+      runSync(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"), OperationKey())),
+      ApiFailure);
   EXPECT_EQ(rowsOf("inventoryItems").size(), items.size() - 1);
 }
 

@@ -529,7 +529,8 @@ TEST_F(KdsScreenDhaka, AgesAndTheCustomerClockFollowTheLocalWallClock) {
   const Json made = await(state->sendMutation(
       QStringLiteral("/api/tenant/orders"),
       Json::parse(R"({"items": [{"menuItemId": 105, "quantity": 1}], "orderType": "takeaway",
-                      "status": "pending", "paymentStatus": "unpaid"})")));
+                      "status": "pending", "paymentStatus": "unpaid"})"),
+      QStringLiteral("POST"), OperationKey()));
   const qint64 id = jsonInt(jsonAt(jsonMap(made), "id"));
   ASSERT_GT(id, 0) << dumpJson(made);
   const QDateTime later = placed.addSecs(65);

@@ -6,6 +6,7 @@
 #include "features/menu/menu_item_form.h"
 #include "features/menu/model/menu_item_data.h"
 #include "state/state_test_fixture.h"
+#include "support/applied_faults.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -319,6 +320,40 @@ TEST_F(MenuItemsScreenTest, ACreateAnswerWithoutIdNamesTheStepsItCouldNotRun) {
   EXPECT_LT(line, shown.indexOf(misText("Menu item created · Doi")));
   EXPECT_FALSE(shown.contains(misText("Item saved, but variations could not be synced.")));
   EXPECT_TRUE(writes("PUT", "/api/tenant/menu-items/").empty());
+}
+
+// A new item the server created while its answer was lost (or replaced by a 5xx): saving again
+// sends the same create under the same key, and the menu holds one such item.
+TEST_F(MenuItemsScreenTest, SaveAgainAfterAnAppliedFailureCreatesOneItem) {
+  MenuItemsScreen *screen = open();
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    const QString name = misText("Mishti Doi ") + QString::fromLatin1(f.name).left(3);
+    const std::size_t before = server.storeCopy()["menuItems"].size();
+    fireAndForget(screen->openForm(std::nullopt), misText("test"));
+    ASSERT_TRUE(waitUntil([&] { return formBody() != nullptr; }));
+    MenuItemFormState &form = formBody()->form();
+    form.name = name;
+    form.categoryId = misText("5");
+    form.regularPrice = misText("60");
+    server.clearRequests();
+    server.addFault("POST", "/api/tenant/menu-items", f.fault);
+    save();
+    ASSERT_TRUE(waitUntil([&] {
+      return requestsAt("POST", "/api/tenant/menu-items") > 0 && sheet() && !sheet()->busy();
+    }));
+    EXPECT_EQ(server.storeCopy()["menuItems"].size(), before + 1);
+    server.clearFaults();
+    save();
+    ASSERT_TRUE(waitForBar(misText("Menu item created · ") + name));
+    ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+    EXPECT_EQ(server.storeCopy()["menuItems"].size(), before + 1);
+    const auto sent = server.requestsTo("POST", "/api/tenant/menu-items");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
+    messages.clear();
+  }
 }
 
 TEST_F(MenuItemsScreenTest, ReportExportWritesTheFilterLineAndPrices) {

@@ -110,7 +110,8 @@ TEST_F(MenuWriterTest, ExistingAndRepeatedCategoryNamesAreSkipped) {
   drafts << draft("Pizza");
   drafts.back().selected = false;
   int progress = 0;
-  const BulkResult result = await(writer().createCategories(drafts, [&progress] { ++progress; }));
+  const BulkResult result =
+      await(writer().createCategories(drafts, OperationKey(), [&progress] { ++progress; }));
 
   EXPECT_EQ(
       bulkSummary(*state, result),
@@ -130,10 +131,10 @@ TEST_F(MenuWriterTest, TakenSlugsGetTheNextNumber) {
     store["categories"].push_back({{"id", 6}, {"name", "Pizzas"}, {"slug", "pizza"}});
   });
   QList<MenuDraft> first{draft("Pizza")};
-  EXPECT_EQ(await(writer().createCategories(first)).created, 1);
+  EXPECT_EQ(await(writer().createCategories(first, OperationKey())).created, 1);
   // A later run after the page reloaded its rows.
   QList<MenuDraft> second{draft("Pizza!")};
-  EXPECT_EQ(await(writer().createCategories(second)).created, 1);
+  EXPECT_EQ(await(writer().createCategories(second, OperationKey())).created, 1);
   const auto bodies = bodiesTo("POST", "/api/tenant/categories");
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(bodies[0]["slug"], "pizza-2");
@@ -143,7 +144,7 @@ TEST_F(MenuWriterTest, TakenSlugsGetTheNextNumber) {
 TEST_F(MenuWriterTest, ItemsShareOneCategoryMadeForAllSpellings) {
   QList<MenuDraft> drafts{draft("Chicken Roll", "Rolls", "90"), draft("Egg Roll", "rolls", "50"),
                           draft("Veg Roll", " ROLLS ", "40")};
-  const BulkResult result = await(writer().createItems(drafts));
+  const BulkResult result = await(writer().createItems(drafts, OperationKey()));
 
   const auto categories = bodiesTo("POST", "/api/tenant/categories");
   ASSERT_EQ(categories.size(), 1u);
@@ -177,7 +178,7 @@ TEST_F(MenuWriterTest, ValidationFailureFailsOnlyItsItem) {
   });
   QList<MenuDraft> drafts{draft("A", "Snacks"), draft("B", "Snacks"), draft("C", "snacks"),
                           draft("D", "Snacks"), draft("E", "Snacks")};
-  const BulkResult result = await(menu.createItems(drafts));
+  const BulkResult result = await(menu.createItems(drafts, OperationKey()));
   EXPECT_EQ(statuses(drafts),
             (QList<Status>{Status::done, Status::error, Status::done, Status::done, Status::done}));
   EXPECT_EQ(bulkSummary(*state, result),
@@ -197,7 +198,7 @@ TEST_F(MenuWriterTest, ForbiddenAnswerStopsTheBatch) {
                       fake::Fault::answer(403, R"({"message":"This action is unauthorized."})", 1));
     }
   };
-  const BulkResult result = await(writer().createItems(drafts, onProgress));
+  const BulkResult result = await(writer().createItems(drafts, OperationKey(), onProgress));
   EXPECT_EQ(statuses(drafts),
             (QList<Status>{Status::done, Status::error, Status::idle, Status::idle, Status::idle}));
   EXPECT_EQ(result.failed, 0);
@@ -211,12 +212,12 @@ TEST_F(MenuWriterTest, OfflineStopsBeforeAnyRequest) {
   server.clearRequests();
   const QString refusal = state->offlineRefusalText(writerText("/api/tenant/categories"));
   QList<MenuDraft> items{draft("A", "Rolls"), draft("B", "Snacks")};
-  const BulkResult itemResult = await(writer().createItems(items));
+  const BulkResult itemResult = await(writer().createItems(items, OperationKey()));
   EXPECT_EQ(statuses(items), (QList<Status>{Status::idle, Status::idle}));
   EXPECT_EQ(bulkSummary(*state, itemResult), refusal);
 
   QList<MenuDraft> categories{draft("Rolls"), draft("Wraps")};
-  const BulkResult categoryResult = await(writer().createCategories(categories));
+  const BulkResult categoryResult = await(writer().createCategories(categories, OperationKey()));
   EXPECT_EQ(statuses(categories), (QList<Status>{Status::error, Status::idle}));
   EXPECT_EQ(categoryResult.stopMessage, refusal);
   EXPECT_EQ(categoryResult.failed, 0);
@@ -227,7 +228,7 @@ TEST_F(MenuWriterTest, CategoryAnswerWithoutIdSkipsItsItems) {
   server.addFault("POST", "/api/tenant/categories",
                   fake::Fault::answerAfterApply(200, R"({"message":"Created."})"));
   QList<MenuDraft> drafts{draft("A", "Rolls"), draft("B", "Snacks"), draft("C", " rolls")};
-  const BulkResult result = await(writer().createItems(drafts));
+  const BulkResult result = await(writer().createItems(drafts, OperationKey()));
   EXPECT_EQ(statuses(drafts), (QList<Status>{Status::skipped, Status::done, Status::skipped}));
   EXPECT_EQ(result.categoriesCreated, 1);
   EXPECT_EQ(bulkSummary(*state, result),
@@ -241,7 +242,7 @@ TEST_F(MenuWriterTest, NothingSelectedSendsNothing) {
   QList<MenuDraft> drafts{draft("A", "Rolls")};
   drafts[0].selected = false;
   server.clearRequests();
-  const BulkResult result = await(writer().createItems(drafts));
+  const BulkResult result = await(writer().createItems(drafts, OperationKey()));
   EXPECT_EQ(bulkSummary(*state, result), writerText("Nothing was created."));
   EXPECT_EQ(result.created + result.failed + result.categoriesCreated, 0);
   EXPECT_TRUE(server.requests().empty());
@@ -263,13 +264,16 @@ TEST_F(MenuWriterTest, SummaryKeepsThreeSkipsAndTheCount) {
 
 TEST_F(MenuWriterTest, CategoryAndAddonWritesChangeTheLists) {
   const MenuWriter menu = writer();
-  await(menu.saveCategory(Json{{"name", "Soups"}, {"slug", "soups"}, {"isActive", true}}));
+  await(menu.saveCategory(Json{{"name", "Soups"}, {"slug", "soups"}, {"isActive", true}},
+                          std::nullopt, OperationKey()));
   const Json soups = listRead("/api/tenant/categories").back();
   ASSERT_EQ(soups["name"], "Soups");
   const qint64 soupsId = jsonInt(soups["id"]);
-  await(menu.saveCategory(Json{{"name", "Soup"}, {"slug", "soup"}}, soupsId));
+  await(menu.saveCategory(Json{{"name", "Soup"}, {"slug", "soup"}}, soupsId, OperationKey()));
   EXPECT_EQ(listRead("/api/tenant/categories").back()["name"], "Soup");
-  EXPECT_THROW(await(menu.saveCategory(Json{{"name", "Other"}, {"slug", "SOUP"}})), ApiFailure);
+  EXPECT_THROW(await(menu.saveCategory(Json{{"name", "Other"}, {"slug", "SOUP"}}, std::nullopt,
+                                       OperationKey())),
+               ApiFailure);
 
   // Drinks (4) into Soup, then Snacks (3) into a made "Uncategorized".
   const Json moved = await(menu.deleteCategory(4, QString::number(soupsId)));
@@ -285,11 +289,12 @@ TEST_F(MenuWriterTest, CategoryAndAddonWritesChangeTheLists) {
   EXPECT_EQ(categories.back()["name"], "Uncategorized");
   EXPECT_EQ(automatic["movedTo"]["id"], categories.back()["id"]);
 
-  await(menu.saveAddon(Json{{"name", "Extra cheese"}, {"price", "40.00"}}));
+  await(menu.saveAddon(Json{{"name", "Extra cheese"}, {"price", "40.00"}}, std::nullopt,
+                       OperationKey()));
   Json addons = listRead("/api/tenant/addons");
   ASSERT_EQ(addons.back()["name"], "Extra cheese");
   const qint64 cheese = jsonInt(addons.back()["id"]);
-  await(menu.saveAddon(Json{{"name", "Extra cheddar"}}, cheese));
+  await(menu.saveAddon(Json{{"name", "Extra cheddar"}}, cheese, OperationKey()));
   EXPECT_EQ(listRead("/api/tenant/addons").back()["name"], "Extra cheddar");
   await(menu.deleteAddon(cheese));
   addons = listRead("/api/tenant/addons");
@@ -299,21 +304,26 @@ TEST_F(MenuWriterTest, CategoryAndAddonWritesChangeTheLists) {
 
 TEST_F(MenuWriterTest, ItemWritesReachTheApi) {
   const MenuWriter menu = writer();
-  const qint64 created = await(menu.saveItem(draftItemPayload(
-      3, writerText("S-9"), {}, writerText("Samosa"), writerText("15"), writerText("samosa"), 20)));
+  const qint64 created =
+      await(menu.saveItem(draftItemPayload(3, writerText("S-9"), {}, writerText("Samosa"),
+                                           writerText("15"), writerText("samosa"), 20),
+                          std::nullopt, OperationKey()));
   EXPECT_GT(created, 110);
-  EXPECT_EQ(await(menu.saveItem(Json{{"name", "Samosa (2 pcs)"}}, created)), created);
+  EXPECT_EQ(await(menu.saveItem(Json{{"name", "Samosa (2 pcs)"}}, created, OperationKey())),
+            created);
   EXPECT_EQ(listRead("/api/tenant/menu-items").back()["name"], "Samosa (2 pcs)");
 
-  await(menu.saveComboItems(105, {{std::nullopt, QString::number(created), writerText("2")},
-                                  {std::nullopt, writerText("106"), writerText("")}}));
+  await(menu.saveComboItems(105,
+                            {{std::nullopt, QString::number(created), writerText("2")},
+                             {std::nullopt, writerText("106"), writerText("")}},
+                            OperationKey()));
   const auto combo = await(menu.loadComboItems(105)).rows;
   ASSERT_EQ(combo.size(), 2);
   EXPECT_EQ(combo[0].menuItemId, QString::number(created));
   EXPECT_EQ(combo[0].quantity, writerText("2"));
   EXPECT_EQ(combo[1].quantity, writerText("1"));
 
-  await(menu.setBranchAvailability(created, listRead("/api/tenant/branches"), {2}));
+  await(menu.setBranchAvailability(created, listRead("/api/tenant/branches"), {2}, OperationKey()));
   EXPECT_EQ(dumpJson(bodiesTo("PUT", "/api/tenant/menu-items/" + std::to_string(created) +
                                          "/branch-availability")
                          .at(0)),
@@ -339,7 +349,7 @@ TEST_F(MenuWriterTest, VariationSyncSendsNamedOnesThenDeletes) {
       std::nullopt, writerText("Family"), writerText("1200"), writerText("0"), false, true, 5};
   current << VariationForm{
       std::nullopt, writerText("  "), writerText("1"), writerText("0"), false, true, 6};
-  await(menu.syncVariations(101, loaded, current));
+  await(menu.syncVariations(101, loaded, current, OperationKey()));
 
   const auto requests = server.requests();
   std::vector<std::string> sent;
@@ -389,7 +399,8 @@ TEST_F(MenuWriterTest, ItemListLoadsReportFailures) {
   EXPECT_TRUE(loaded.rows[0].isDefault);
   EXPECT_FALSE(loaded.rows[1].isDefault || loaded.rows[2].isDefault);
   EXPECT_EQ(server.requestsTo("GET", "/api/tenant/menu-items/101/variations").size(), 1u);
-  await(menu.saveComboItems(105, {{std::nullopt, writerText("106"), writerText("2")}}));
+  await(menu.saveComboItems(105, {{std::nullopt, writerText("106"), writerText("2")}},
+                            OperationKey()));
   EXPECT_EQ(await(menu.loadComboItems(105)).rows.size(), 1);
   EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-variations-101"))).has_value());
   EXPECT_TRUE(await(state->moduleCachedAt(writerText("menu-combo-items-105"))).has_value());
@@ -439,7 +450,7 @@ TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailureAndRetriesWithoutRepea
       std::nullopt, writerText("Party"), writerText("2400"), writerText("0"), false, true, 2};
   server.addFault("PUT", "/api/tenant/menu-variations/1002",
                   fake::Fault::answer(422, R"({"message": "The price is invalid."})"));
-  EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
+  EXPECT_THROW(await(menu.syncVariations(101, loaded, current, OperationKey())), ApiFailure);
   EXPECT_EQ(variationRequests(server),
             (std::vector<std::string>{"POST /api/tenant/menu-variations",
                                       "PUT /api/tenant/menu-variations/1002"}));
@@ -452,7 +463,7 @@ TEST_F(MenuWriterTest, VariationSyncStopsAtTheFirstFailureAndRetriesWithoutRepea
   ASSERT_TRUE(current[0].id.has_value());
   const std::string family = "/api/tenant/menu-variations/" + std::to_string(*current[0].id);
   server.clearRequests();
-  await(menu.syncVariations(101, loaded, current));
+  await(menu.syncVariations(101, loaded, current, OperationKey()));
   EXPECT_EQ(variationRequests(server),
             (std::vector<std::string>{"PUT " + family, "PUT /api/tenant/menu-variations/1002",
                                       "POST /api/tenant/menu-variations",
@@ -469,12 +480,12 @@ TEST_F(MenuWriterTest, VariationDeletedBeforeAFailureIsNotDeletedAgain) {
   QList<VariationForm> current{VariationForm{std::nullopt, writerText("Plate"), writerText("300"),
                                              writerText("0"), true, true, 0}};
   server.addFault("DELETE", "/api/tenant/menu-variations/1002", fake::Fault::answer(500));
-  EXPECT_THROW(await(menu.syncVariations(101, loaded, current)), ApiFailure);
+  EXPECT_THROW(await(menu.syncVariations(101, loaded, current, OperationKey())), ApiFailure);
   ASSERT_EQ(loaded.size(), 1);
   EXPECT_EQ(loaded[0].id, 1002);
   server.clearFaults();
   server.clearRequests();
-  await(menu.syncVariations(101, loaded, current));
+  await(menu.syncVariations(101, loaded, current, OperationKey()));
   EXPECT_EQ(variationRequests(server),
             (std::vector<std::string>{"PUT /api/tenant/menu-variations/" +
                                           std::to_string(current[0].id.value_or(0)),
@@ -486,7 +497,7 @@ TEST_F(MenuWriterTest, SavedItemBodyReachesTheApi) {
   MenuItemFormState form = MenuItemFormState::fromRow(listRead("/api/tenant/menu-items")[2]);
   form.name = writerText("Beef Rezala (Large)");
   form.discountStartAt = menuDateTimeValue(QDate(2025, 3, 8), QTime(10, 30));
-  const qint64 id = await(menu.saveItem(MenuWriter::itemPayload(form), 103));
+  const qint64 id = await(menu.saveItem(MenuWriter::itemPayload(form), 103, OperationKey()));
   EXPECT_EQ(id, 103);
   const auto puts = bodiesTo("PUT", "/api/tenant/menu-items/103");
   ASSERT_EQ(puts.size(), 1u);
@@ -499,7 +510,7 @@ TEST_F(MenuWriterTest, SavedItemBodyReachesTheApi) {
   // A create whose answer has no "id" gives 0.
   server.addFault("POST", "/api/tenant/menu-items",
                   fake::Fault::answerAfterApply(201, R"({"message": "Created"})"));
-  EXPECT_EQ(await(menu.saveItem(MenuWriter::itemPayload(form))), 0);
+  EXPECT_EQ(await(menu.saveItem(MenuWriter::itemPayload(form), std::nullopt, OperationKey())), 0);
 }
 
 TEST_F(MenuWriterTest, ImageUploadSendsTheFileAndCollection) {

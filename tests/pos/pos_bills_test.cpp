@@ -212,6 +212,9 @@ TEST_F(PosBills, ARetriedFinishSendsItsPaymentAndStatusUnderTheirFirstKeys) {
   EXPECT_TRUE(await(till().finishOpenBill(outcome)));
   EXPECT_EQ(keysSentTo("POST", status), statusKeys);
   EXPECT_EQ(keysSentTo("POST", paid), paidKeys);
+  // The items, sent again by each of the three attempts, went under one key as well.
+  EXPECT_EQ(server.requestsTo("PUT", "/api/tenant/orders/602/items").size(), 3u);
+  EXPECT_EQ(keysSentTo("PUT", "/api/tenant/orders/602/items").size(), 1u);
   const Json order = server.storeCopy()["orders"].back();
   EXPECT_EQ(order["payment_status"], "paid");
   EXPECT_EQ(order["transactions"].size(), 1u);

@@ -67,7 +67,7 @@ TEST_F(PrinterSettingsLoad, PatchOfABranchWithoutARowMakesItsOwnRow) {
   const Json answer = await(state->cachedRead(kPrinterSettingsCacheKey, kPrinterSettingsPath));
   const Json body = printerSettingsPatchBody(answer, selectedBranchNumber(*state),
                                              Json{{"invoiceBorder", true}, {"printBorder", true}});
-  await(state->sendMutation(kPrinterSettingsPath, body, QStringLiteral("PUT")));
+  await(state->sendMutation(kPrinterSettingsPath, body, QStringLiteral("PUT"), OperationKey()));
 
   const auto puts = server.requestsTo("PUT", "/api/tenant/printer-settings");
   ASSERT_EQ(puts.size(), 1u);

@@ -5,6 +5,7 @@
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
 #include "state/state_test_fixture.h"
+#include "support/applied_faults.h"
 #include "support/event_wait.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
@@ -227,6 +228,43 @@ TEST_F(OutletCashTest, OpeningCashIsCheckedSentAndReported) {
   EXPECT_EQ(openingPuts()[0].body, R"({"date":"2025-06-15","amount":0.0})");
 }
 
+// Opening cash saved again after the server applied it (its answer lost, or a 5xx instead): the
+// same request under the same key, applied once.
+TEST_F(OutletCashTest, OpeningCashSavedAgainAfterAnAppliedFailureIsAppliedOnce) {
+  signIn(fake::kAdminEmail);
+  server.route("PUT", "/api/tenant/reports/day-close/opening",
+               [](const fake::RecordedRequest &request, Json &store) {
+                 store["openingApplied"] = store.value("openingApplied", 0) + 1;
+                 return fake::Reply::json(Json{{"data", request.json()}});
+               });
+  showBlocks(cashSnapshot(2));
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    server.withStore([](Json &store) { store["openingApplied"] = 0; });
+    server.clearRequests();
+    messages.clear();
+    server.addFault("PUT", "/api/tenant/reports/day-close/opening", f.fault);
+    setOpening("1500");
+    ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(server.storeCopy()["openingApplied"], 1);
+    server.clearFaults();
+    setOpening("1500");
+    ASSERT_TRUE(waitUntil([this] { return changes == 1; }));
+    EXPECT_EQ(server.storeCopy()["openingApplied"], 1);
+    EXPECT_GE(openingPuts().size(), 2u);
+    EXPECT_EQ(fake::keysOf(openingPuts()).size(), 1u);
+    changes = 0;
+  }
+  // Each amount that went through is a change of its own.
+  server.clearRequests();
+  setOpening("1600");
+  ASSERT_TRUE(waitUntil([this] { return changes == 1; }));
+  setOpening("1500");
+  ASSERT_TRUE(waitUntil([this] { return changes == 2; }));
+  EXPECT_EQ(fake::keysOf(openingPuts()).size(), 2u);
+}
+
 TEST_F(OutletCashTest, TheAmountFieldKeepsDigitsAndOnePointOnly) {
   signIn(fake::kAdminEmail);
   showBlocks(cashSnapshot(2));
@@ -446,6 +484,36 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   EXPECT_EQ(requestCount("GET", "/api/tenant/reports/outlet-settlement"), reads + 1);
   EXPECT_EQ(jsonDouble(pair(1, 2)["outstanding"]), 1488);
   EXPECT_TRUE(messages.contains(cashText("Payout recorded · Dhanmondi → Gulshan · ৳13")));
+}
+
+TEST_F(OutletReportPageTest, APayoutSavedAgainAfterAnAppliedFailureIsRecordedOnce) {
+  signIn(fake::kAdminEmail);
+  open("outlet-settlement");
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    const std::size_t before = server.storeCopy()["outletPayouts"].size();
+    server.clearRequests();
+    server.addFault("POST", "/api/tenant/outlet-settlements", f.fault);
+    QToolButton *settle = action(1, 0, 0);
+    ASSERT_TRUE(settle);
+    settle->click();
+    ASSERT_TRUE(waitUntil([this] { return sheet() != nullptr; }));
+    find<QLineEdit>("payout-amount")->setText(QStringLiteral("40"));
+    find<QPushButton>("form-sheet-save")->click();
+    ASSERT_TRUE(waitUntil([this] {
+      return requestCount("POST", "/api/tenant/outlet-settlements") > 0 && sheet() &&
+             !sheet()->busy();
+    }));
+    EXPECT_EQ(server.storeCopy()["outletPayouts"].size(), before + 1);
+    server.clearFaults();
+    find<QPushButton>("form-sheet-save")->click();
+    ASSERT_TRUE(waitUntil([this] { return sheet() == nullptr; }));
+    EXPECT_EQ(server.storeCopy()["outletPayouts"].size(), before + 1);
+    const auto posts = server.requestsTo("POST", "/api/tenant/outlet-settlements");
+    EXPECT_GE(posts.size(), 2u);
+    EXPECT_EQ(fake::keysOf(posts).size(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return !screen->loading(); }));
+  }
 }
 
 TEST_F(OutletReportPageTest, APayoutSavedAfterTheSheetWasDismissedStillReloads) {

@@ -22,16 +22,20 @@ TEST_F(KitchenRoutesTest, StationsAreOnePlainTenantWideList) {
   EXPECT_EQ(list[2]["name"], "Food court grill");
 
   const Json created = await(state->sendMutation(
-      kKitchensPath, Json{{"name", "Bar"}, {"isActive", true}, {"printerHost", nullptr}}, "POST"));
+      kKitchensPath, Json{{"name", "Bar"}, {"isActive", true}, {"printerHost", nullptr}}, "POST",
+      OperationKey()));
   EXPECT_EQ(created["data"]["id"], 10);
   EXPECT_TRUE(created["data"]["createdAt"].is_string());
-  await(state->sendMutation(kitchenPath(1), std::nullopt, "DELETE"));
+  await(state->sendMutation(kitchenPath(1), std::nullopt, "DELETE", OperationKey()));
   Json ids = Json::array();
   const Json store = server.storeCopy();
   for (const Json &row : store["kitchens"]) ids.push_back(row["id"]);
   EXPECT_EQ(ids, Json::array({2, 9, 10}));
-  EXPECT_THROW(await(state->sendMutation(kitchenPath(1), std::nullopt, "DELETE")), ApiFailure);
-  EXPECT_THROW(await(state->sendMutation(kKitchensPath, Json{{"name", ""}}, "POST")), ApiFailure);
+  EXPECT_THROW(await(state->sendMutation(kitchenPath(1), std::nullopt, "DELETE", OperationKey())),
+               ApiFailure);
+  EXPECT_THROW(
+      await(state->sendMutation(kKitchensPath, Json{{"name", ""}}, "POST", OperationKey())),
+      ApiFailure);
 }
 
 TEST_F(KitchenRoutesTest, PrintStatusAndOutletOwners) {
@@ -51,8 +55,8 @@ TEST_F(KitchenRoutesTest, PrintStatusAndOutletOwners) {
                             Json::parse(R"({"enabled": true, "basis": "item_value",
                               "perOutletStock": true, "autoTableStatus": false, "outlets": [
                               {"id": 2, "mode": "pay_first", "kotTrigger": "on_payment"}]})"),
-                            "PUT"));
-  await(state->sendMutation(kitchenPath(2), Json{{"branchId", 2}}, "PUT"));
+                            "PUT", OperationKey()));
+  await(state->sendMutation(kitchenPath(2), Json{{"branchId", 2}}, "PUT", OperationKey()));
   const Json outlets = await(state->api().requestJson(QStringLiteral("/api/tenant/outlets")));
   EXPECT_EQ(outlets["enabled"], true);
   EXPECT_EQ(outlets["basis"], "item_value");

@@ -7,6 +7,7 @@
 #include "features/settings/settings_loyalty_screen.h"
 #include "shell/shell_nav_model.h"
 #include "state/state_test_fixture.h"
+#include "support/applied_faults.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 
@@ -357,6 +358,44 @@ TEST_F(SettingsScreensTest, CogsReadsTheFlagAndSavesOneOrZero) {
     delete page;
   }
   EXPECT_EQ(messages.last(), QStringLiteral("Cost of Goods settings saved"));
+}
+
+// A settings save the server applied while its answer was lost (or replaced by a 5xx): Save
+// pressed again is the same request under the same key, applied once.
+TEST_F(SettingsScreensTest, CogsSavedAgainAfterAnAppliedFailureIsAppliedOnce) {
+  server.route("PUT", "/api/tenant/settings",
+               [](const fake::RecordedRequest &request, Json &store) {
+                 store["settingsApplied"] = store.value("settingsApplied", 0) + 1;
+                 return fake::Reply::json(
+                     Json{{"message", "Settings updated"}, {"settings", request.json()}});
+               });
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    server.withStore([](Json &store) { store["settingsApplied"] = 0; });
+    setSettings(Json{{"cogs_recipe_enabled", "0"}});
+    auto *page = show(new CogsSettingsScreen(*state));
+    ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
+    find<QCheckBox>("cogs-enabled")->click();
+    server.clearRequests();
+    server.addFault("PUT", "/api/tenant/settings", f.fault);
+    press("settings-save");
+    ASSERT_TRUE(waitUntil([&] { return !page->saving() && !lastPut().is_null(); }));
+    EXPECT_EQ(server.storeCopy()["settingsApplied"], 1);
+    server.clearFaults();
+    press("settings-save");
+    ASSERT_TRUE(waitUntil([&] {
+      const QString saved = QStringLiteral("Cost of Goods settings saved");
+      MessageArea *area = MessageArea::find(window.get());
+      return (messages.contains(saved) || (area && area->queuedTexts().contains(saved))) &&
+             !page->saving();
+    }));
+    EXPECT_EQ(server.storeCopy()["settingsApplied"], 1);
+    const auto puts = server.requestsTo("PUT", "/api/tenant/settings");
+    EXPECT_GE(puts.size(), 2u);
+    EXPECT_EQ(fake::keysOf(puts).size(), 1u);
+    messages.clear();
+    delete page;
+  }
 }
 
 TEST_F(SettingsScreensTest, CogsFailedFirstLoadKeepsSaveOffUntilRetry) {

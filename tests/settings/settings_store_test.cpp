@@ -59,7 +59,8 @@ TEST_F(SettingsStoreTest, ServerFailureIsRaised) {
 }
 
 TEST_F(SettingsStoreTest, PutSendsTextsAndIsRefusedOffline) {
-  await(putSettings(*state, {{"loyalty_enabled", "1"}, {"loyalty_earn_rate", "2"}}));
+  await(
+      putSettings(*state, {{"loyalty_enabled", "1"}, {"loyalty_earn_rate", "2"}}, OperationKey()));
   const auto puts = server.requestsTo("PUT", "/api/tenant/settings");
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(puts[0].body, R"({"loyalty_enabled":"1","loyalty_earn_rate":"2"})");
@@ -69,7 +70,7 @@ TEST_F(SettingsStoreTest, PutSendsTextsAndIsRefusedOffline) {
 
   goOffline();
   try {
-    await(putSettings(*state, {{"cogs_recipe_enabled", "0"}}));
+    await(putSettings(*state, {{"cogs_recipe_enabled", "0"}}, OperationKey()));
     FAIL() << "no refusal";
   } catch (const ApiFailure &failure) {
     EXPECT_TRUE(failure.isNetwork());

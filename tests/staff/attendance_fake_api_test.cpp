@@ -57,14 +57,14 @@ TEST_F(AttendanceFakeApiTest, CorrectionIsReadBack) {
                             Json{{"checkInAt", "2025-03-14 09:00:00"},
                                  {"checkOutAt", "2025-03-14 18:30:00"},
                                  {"status", "late"}},
-                            QStringLiteral("PUT")));
+                            QStringLiteral("PUT"), OperationKey()));
   const Json day = read(attendanceSummaryPath(QStringLiteral("2025-03-14")));
   const Json &row = day.at("records")[0];
   EXPECT_EQ(row.at("checkOutAt"), "2025-03-14 18:30:00");
   EXPECT_EQ(row.at("status"), "late");
   EXPECT_EQ(day.at("stillWorking"), 0);
   EXPECT_THROW(await(state->sendMutation(attendanceRecordPath(999), Json{{"status", "late"}},
-                                         QStringLiteral("PUT"))),
+                                         QStringLiteral("PUT"), OperationKey())),
                std::exception);
 }
 

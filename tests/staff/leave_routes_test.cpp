@@ -23,25 +23,28 @@ TEST_F(LeaveRoutesTest, OwnLeaveIsPerUserAndApplyCountsCalendarDays) {
 
   const Json body = staff::leaveApplyBody(QStringLiteral("1"), QStringLiteral("2025-03-30"),
                                           QStringLiteral("2025-03-31"), QString());
-  const Json sent = await(state->sendMutation(QStringLiteral("/api/tenant/leaves/apply"), body));
+  const Json sent = await(state->sendMutation(QStringLiteral("/api/tenant/leaves/apply"), body,
+                                              QStringLiteral("POST"), OperationKey()));
   EXPECT_EQ(staff::leaveDays(jsonAt(sent, "data")), 2.0);
   const qint64 id = staff::leaveId(jsonAt(sent, "data"));
   // Another user's application cannot be cancelled.
-  EXPECT_THROW(
-      await(state->sendMutation(QStringLiteral("/api/tenant/leaves/5/cancel"), Json::object())),
-      std::exception);
-  await(
-      state->sendMutation(QStringLiteral("/api/tenant/leaves/%1/cancel").arg(id), Json::object()));
-  const Json review = staff::leaveReviewBody(QStringLiteral("approve"), QStringLiteral(" ok "));
-  EXPECT_THROW(await(state->sendMutation(
-                   QStringLiteral("/api/tenant/leave-applications/%1/review").arg(id), review)),
+  EXPECT_THROW(await(state->sendMutation(QStringLiteral("/api/tenant/leaves/5/cancel"),
+                                         Json::object(), QStringLiteral("POST"), OperationKey())),
                std::exception);
+  await(state->sendMutation(QStringLiteral("/api/tenant/leaves/%1/cancel").arg(id), Json::object(),
+                            QStringLiteral("POST"), OperationKey()));
+  const Json review = staff::leaveReviewBody(QStringLiteral("approve"), QStringLiteral(" ok "));
+  EXPECT_THROW(
+      await(state->sendMutation(QStringLiteral("/api/tenant/leave-applications/%1/review").arg(id),
+                                review, QStringLiteral("POST"), OperationKey())),
+      std::exception);
 }
 
 TEST_F(LeaveRoutesTest, ApprovalMovesTheYearlyBalance) {
   signIn(fake::kAdminEmail);
   await(state->sendMutation(QStringLiteral("/api/tenant/leave-applications/1/review"),
-                            staff::leaveReviewBody(QStringLiteral("approve"), QString())));
+                            staff::leaveReviewBody(QStringLiteral("approve"), QString()),
+                            QStringLiteral("POST"), OperationKey()));
   const Json answer =
       await(state->cachedRead(QStringLiteral("leave-balances-2025"),
                               QStringLiteral("/api/tenant/leave-balances?year=2025")));

@@ -3,6 +3,7 @@
 #include "features/staff/salary_form.h"
 #include "features/staff/staff_fields.h"
 #include "staff_fixture.h"
+#include "support/applied_faults.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -220,6 +221,37 @@ TEST_F(SalaryFormTest, AnAmountNotReadWholeIsRefusedNotSentInPart) {
   EXPECT_EQ(bodies[0]["paidAmount"], "15000.30");
   EXPECT_EQ(bodies[0]["remainingAmount"], "0.00");
   EXPECT_EQ(bodies[0]["status"], "paid");
+}
+
+TEST_F(SalaryFormTest, SaveAgainAfterAnAppliedFailureRecordsOneSalary) {
+  for (const fake::AppliedFault &f : fake::appliedFaults()) {
+    SCOPED_TRACE(f.name);
+    const std::size_t before = server.storeCopy()["salaries"].size();
+    server.clearRequests();
+    server.addFault("POST", "/api/tenant/salaries", f.fault);
+    QCoro::Task<bool> form = openForm();
+    ASSERT_TRUE(waitUntil([&] { return formOpen() && body(); }));
+    body()->setEmployee(QStringLiteral("4"));
+    ASSERT_TRUE(settled());
+    save();
+    ASSERT_TRUE(waitUntil([&] {
+      return !server.requestsTo("POST", "/api/tenant/salaries").empty() && sheet() &&
+             !sheet()->busy();
+    }));
+    EXPECT_TRUE(formOpen());
+    EXPECT_EQ(server.storeCopy()["salaries"].size(), before + 1);
+    server.clearFaults();
+    save();
+    const bool closed = waitUntil([&] { return !formOpen(); });
+    if (!closed && sheet()) sheet()->dismiss();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(finish(form), closed);
+    EXPECT_EQ(server.storeCopy()["salaries"].size(), before + 1);
+    const auto sent = server.requestsTo("POST", "/api/tenant/salaries");
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_EQ(fake::keysOf(sent).size(), 1u);
+    server.withStore([before](Json &store) { store["salaries"].erase(before); });
+  }
 }
 
 TEST_F(SalaryFormTest, ARefusedSaveKeepsTheEntries) {

@@ -37,18 +37,22 @@ TEST_F(SalaryRoutesTest, WritesKeepOneRecordPerMonthAndDeleteOnlyUnpaid) {
   values.base = QStringLiteral("18000");
   const Json body = staff::salaryPayload(values, QStringLiteral("2025-05-31"));
   const Json created =
-      jsonAt(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body)), "data");
+      jsonAt(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body,
+                                       QStringLiteral("POST"), OperationKey())),
+             "data");
   const qint64 id = staff::salaryId(created);
   EXPECT_EQ(staff::salaryStatusOf(created), u"pending");
-  EXPECT_THROW(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body)),
+  EXPECT_THROW(await(state->sendMutation(QStringLiteral("/api/tenant/salaries"), body,
+                                         QStringLiteral("POST"), OperationKey())),
                std::exception);
 
   values.paidAmount = QStringLiteral("5000");
   const QString path = QStringLiteral("/api/tenant/salaries/%1").arg(id);
   await(state->sendMutation(path, staff::salaryPayload(values, QStringLiteral("2025-05-31")),
-                            QStringLiteral("PUT")));
-  EXPECT_THROW(await(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"))),
-               std::exception);
+                            QStringLiteral("PUT"), OperationKey()));
+  EXPECT_THROW(
+      await(state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"), OperationKey())),
+      std::exception);
   const Json listed = staff::rowsOf(
       await(state->cachedRead(QStringLiteral("salaries"), QStringLiteral("/api/tenant/salaries"))));
   const Json mine =
@@ -63,7 +67,7 @@ TEST_F(SalaryRoutesTest, WritesKeepOneRecordPerMonthAndDeleteOnlyUnpaid) {
     EXPECT_FALSE(staff::filterSalaries(listed, QStringLiteral("all"), status).empty())
         << status.toStdString();
   await(state->sendMutation(QStringLiteral("/api/tenant/salaries/4"), std::nullopt,
-                            QStringLiteral("DELETE")));
+                            QStringLiteral("DELETE"), OperationKey()));
 }
 
 } // namespace kordal

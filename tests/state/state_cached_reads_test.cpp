@@ -162,7 +162,8 @@ TEST_F(StateTest, SendMutationOfflineRefusesWithoutSending) {
   server.clearRequests();
   const QString path = QStringLiteral("/api/tenant/orders/12/items");
   try {
-    await(state->sendMutation(path, Json{{"items", Json::array()}}, QStringLiteral("PUT")));
+    await(state->sendMutation(path, Json{{"items", Json::array()}}, QStringLiteral("PUT"),
+                              OperationKey()));
     FAIL() << "the send went through offline";
   } catch (const ApiFailure &failure) {
     EXPECT_EQ(failure.message(), state->offlineRefusalText(path));
@@ -180,13 +181,15 @@ TEST_F(StateTest, SendMutationOnlinePassesAnswersAndErrors) {
     return fake::Reply::json(Json{{"id", 31}, {"name", r.json().value("name", "")}}, 201);
   });
   const Json answer =
-      await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}}));
+      await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}},
+                                QStringLiteral("POST"), OperationKey()));
   EXPECT_EQ(answer, (Json{{"id", 31}, {"name", "Rupa"}}));
 
   server.addFault("POST", "/api/tenant/customers",
                   fake::Fault::answer(422, R"({"message":"Name taken"})"));
   try {
-    await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}}));
+    await(state->sendMutation(QStringLiteral("/api/tenant/customers"), Json{{"name", "Rupa"}},
+                              QStringLiteral("POST"), OperationKey()));
     FAIL() << "a refusal was taken as a success";
   } catch (const ApiFailure &failure) {
     EXPECT_EQ(failure.message(), QStringLiteral("Name taken"));
@@ -207,8 +210,8 @@ TEST_F(StateTest, SendMutationPassesMultipartFormsThrough) {
   form.fileName = QStringLiteral("a.png");
   form.contentType = QStringLiteral("image/png");
   form.fields = {{QStringLiteral("caption"), QStringLiteral("Kacchi")}};
-  const Json answer =
-      await(state->sendMutation(QStringLiteral("/api/tenant/menu-items/101/image"), form));
+  const Json answer = await(state->sendMutation(QStringLiteral("/api/tenant/menu-items/101/image"),
+                                                form, QStringLiteral("POST"), OperationKey()));
   EXPECT_EQ(answer.value("image", ""), "/storage/a.png");
   EXPECT_EQ(contentType.rfind("multipart/form-data", 0), 0u) << contentType;
   EXPECT_NE(contentType.find("boundary="), std::string::npos) << contentType;
@@ -221,17 +224,17 @@ TEST_F(StateTest, EditedOrderItemsRefreshTheOrderDetails) {
   });
   server.clearRequests();
   await(state->sendMutation(QStringLiteral("/api/tenant/orders/12/items"),
-                            Json{{"items", Json::array()}}, QStringLiteral("PUT")));
+                            Json{{"items", Json::array()}}, QStringLiteral("PUT"), OperationKey()));
   EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/orders/12") == 1; }));
 
   // Only a PUT to an order's items does that, and a failing follow-up stays quiet.
   server.clearRequests();
   server.addFault("GET", "/api/tenant/orders/{id}", fake::Fault::answer(500));
   await(state->sendMutation(QStringLiteral("/api/tenant/orders/12/items"),
-                            Json{{"items", Json::array()}}, QStringLiteral("PUT")));
+                            Json{{"items", Json::array()}}, QStringLiteral("PUT"), OperationKey()));
   try {
     await(state->sendMutation(QStringLiteral("/api/tenant/orders/13/items/x"), std::nullopt,
-                              QStringLiteral("PUT")));
+                              QStringLiteral("PUT"), OperationKey()));
   } catch (const ApiFailure &) {
   }
   settleEvents(30);

@@ -49,7 +49,7 @@ TEST_F(WritesOnceTest, AWriteWhoseAnswerIsLostIsAppliedOnceAndAnswersFirst) {
     server.addFault(c.method, c.path, fake::Fault::dropAfterApply(1));
     server.clearRequests();
     const Json answer = await(state->sendMutation(QString::fromUtf8(c.path), Json::object(),
-                                                  QString::fromUtf8(c.method)));
+                                                  QString::fromUtf8(c.method), OperationKey()));
     EXPECT_EQ(answer, (Json{{"applied", 1}}));
     EXPECT_EQ(server.storeCopy()["applied"][c.path], 1);
     // The answer was lost once, so the request went out twice, both times under one key.
@@ -60,16 +60,18 @@ TEST_F(WritesOnceTest, AWriteWhoseAnswerIsLostIsAppliedOnceAndAnswersFirst) {
   }
 }
 
-TEST_F(WritesOnceTest, EachSendOfAChangeHasAKeyOfItsOwn) {
+TEST_F(WritesOnceTest, EachOperationHasAKeyOfItsOwn) {
   const char *path = "/api/tenant/expenses";
   server.route("POST", path, countingRoute(path));
-  await(state->sendMutation(QString::fromUtf8(path), Json::object()));
-  await(state->sendMutation(QString::fromUtf8(path), Json::object()));
+  await(state->sendMutation(QString::fromUtf8(path), Json::object(), QStringLiteral("POST"),
+                            OperationKey()));
+  await(state->sendMutation(QString::fromUtf8(path), Json::object(), QStringLiteral("POST"),
+                            OperationKey()));
   EXPECT_EQ(server.storeCopy()["applied"][path], 2);
   EXPECT_EQ(keysSentTo("POST", path).size(), 2u);
 
   // A caller that sends the same change again passes the key of its first attempt.
-  const QString key = QStringLiteral("expense-key-1");
+  const OperationKey key;
   const Json first = await(
       state->sendMutation(QString::fromUtf8(path), Json::object(), QStringLiteral("POST"), key));
   const Json again = await(
@@ -83,7 +85,8 @@ TEST_F(WritesOnceTest, AMarkPaidWhoseAnswerIsLostIsPaidOnce) {
   const char *path = "/api/tenant/orders/1004/mark-paid";
   server.addFault("POST", "/api/tenant/orders/{id}/mark-paid", fake::Fault::dropAfterApply(1));
   const Json answer = await(state->sendMutation(
-      QString::fromUtf8(path), Json{{"paymentMethodId", 1}, {"paymentNotes", nullptr}}));
+      QString::fromUtf8(path), Json{{"paymentMethodId", 1}, {"paymentNotes", nullptr}},
+      QStringLiteral("POST"), OperationKey()));
   // Not "Order is already paid.": the resend got the first answer.
   EXPECT_EQ(answer.value("payment_status", ""), "paid");
   const Json store = server.storeCopy();

@@ -72,7 +72,7 @@ TEST_F(FormSheetTest, LockTextFollowsItsPrecedence) {
     c.demo ? signInDemo() : signInOwner();
     Gate gate;
     auto *sheet =
-        makeSheet([gate] { return gatedStep(gate.open, gate.calls); },
+        makeSheet([gate](OperationKey) { return gatedStep(gate.open, gate.calls); },
                   QString::fromLatin1(c.method), QString::fromLatin1(c.path), c.lockedMessage);
     auto shown = showFormSheet(page, sheet);
     EXPECT_EQ(sheet->lockText(), c.expected);
@@ -104,7 +104,7 @@ TEST_F(FormSheetTest, LockTextFollowsItsPrecedence) {
 TEST_F(FormSheetTest, LockedSheetIgnoresTheFormAndNeverSubmits) {
   signInDemo();
   Gate gate;
-  auto *sheet = makeSheet([gate] { return gatedStep(gate.open, gate.calls); });
+  auto *sheet = makeSheet([gate](OperationKey) { return gatedStep(gate.open, gate.calls); });
   auto shown = showFormSheet(page, sheet);
   ASSERT_FALSE(save()->isEnabled());
   EXPECT_EQ(save()->toolTip(), kDemoText);
@@ -128,7 +128,7 @@ TEST_F(FormSheetTest, LockedSheetIgnoresTheFormAndNeverSubmits) {
 TEST_F(FormSheetTest, DoubleClickOnSaveSubmitsOnceAndTrueCloses) {
   signInOwner();
   Gate gate;
-  auto *sheet = makeSheet([gate] { return gatedStep(gate.open, gate.calls); });
+  auto *sheet = makeSheet([gate](OperationKey) { return gatedStep(gate.open, gate.calls); });
   QPointer<FormSheet> alive(sheet);
   auto shown = showFormSheet(page, sheet);
   QTest::mouseDClick(save(), Qt::LeftButton);
@@ -154,8 +154,8 @@ TEST_F(FormSheetTest, RefusedSubmitKeepsTheSheetOpenAndEnabled) {
   signInOwner();
   Gate gate;
   auto *sheet =
-      makeSheet([gate] { return gatedStep(gate.open, gate.calls); }, QStringLiteral("POST"),
-                QStringLiteral("/api/tenant/customers"), std::nullopt);
+      makeSheet([gate](OperationKey) { return gatedStep(gate.open, gate.calls); },
+                QStringLiteral("POST"), QStringLiteral("/api/tenant/customers"), std::nullopt);
   auto shown = showFormSheet(page, sheet);
   QTest::mouseClick(save(), Qt::LeftButton);
   gate.open.settle(false);
@@ -185,7 +185,8 @@ TEST_F(FormSheetTest, TapOutsideWhileSavingClosesWithFalseAndTheSaveStillComplet
   signInOwner();
   Gate gate;
   const Messenger messenger = messengerOf(page);
-  auto *sheet = makeSheet([=] { return saveAndReport(messenger, gate.open, gate.calls); });
+  auto *sheet =
+      makeSheet([=](OperationKey) { return saveAndReport(messenger, gate.open, gate.calls); });
   sheet->setObjectName(QStringLiteral("customer-sheet"));
   int late = 0;
   QObject::connect(sheet, &FormSheet::lateSuccess, [&] { ++late; });
@@ -210,7 +211,7 @@ TEST_F(FormSheetTest, TapOutsideWhileSavingClosesWithFalseAndTheSaveStillComplet
 TEST_F(FormSheetTest, EscapeDismissesAndAFailedLateSaveSignalsNothing) {
   signInOwner();
   Gate gate;
-  auto *sheet = makeSheet([gate] { return gatedStep(gate.open, gate.calls); });
+  auto *sheet = makeSheet([gate](OperationKey) { return gatedStep(gate.open, gate.calls); });
   int late = 0;
   QObject::connect(sheet, &FormSheet::lateSuccess, [&] { ++late; });
   QPointer<FormSheet> alive(sheet);
@@ -231,7 +232,7 @@ QCoro::Task<bool> failingSave(Completion<bool> open) {
 TEST_F(FormSheetTest, ThrowingSubmitReenablesTheSheetAndIsLoggedAsUncaught) {
   signInOwner();
   Completion<bool> open;
-  auto *sheet = makeSheet([open] { return failingSave(open); });
+  auto *sheet = makeSheet([open](OperationKey) { return failingSave(open); });
   auto shown = showFormSheet(page, sheet);
   QTest::mouseClick(save(), Qt::LeftButton);
   open.settle(true);
@@ -318,7 +319,7 @@ TEST_F(FormSheetTest, SecondPressOfADoubleClickOnSaveStaysOffThePage) {
   underneath->show();
   int opened = 0;
   QObject::connect(underneath, &QPushButton::clicked, [&] { ++opened; });
-  auto shown = showFormSheet(page, makeSheet([] { return savedAtOnce(); }));
+  auto shown = showFormSheet(page, makeSheet([](OperationKey) { return savedAtOnce(); }));
   settleEvents(3);
   const QPoint at = save()->mapTo(window.get(), save()->rect().center());
   QTest::mouseClick(save(), Qt::LeftButton);

@@ -118,7 +118,7 @@ FormSheet *tableSheet(AppState &state, std::optional<QString> lock) {
        .subtitle = state.bilingual(QStringLiteral("Where guests sit on this floor"),
                                    QStringLiteral("এই ফ্লোরে অতিথিরা কোথায় বসেন")),
        .body = body,
-       .onSubmit = [] { return neverSaves(); },
+       .onSubmit = [](OperationKey) { return neverSaves(); },
        .guardMethod = QStringLiteral("POST"),
        .guardPath = QStringLiteral("/api/tenant/tables"),
        .lockedMessage = std::move(lock)});

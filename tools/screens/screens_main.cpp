@@ -616,7 +616,7 @@ int saveMenuItemForm(Navigator *navigator, AppState &state, const Json &store, c
     sheetParams.appState = &state;
     sheetParams.title = itemId ? form->name : state.bilingual(MenuText::addItem);
     sheetParams.body = content;
-    sheetParams.onSubmit = [] { return menuItemFormSaved(); };
+    sheetParams.onSubmit = [](OperationKey) { return menuItemFormSaved(); };
     sheetParams.guardMethod = QStringLiteral("POST");
     sheetParams.guardPath = QStringLiteral("/api/tenant/menu-items");
     if (variant.locked)

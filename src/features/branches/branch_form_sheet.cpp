@@ -41,7 +41,7 @@ QString branchPath(const std::optional<qint64> &id) {
 
 // Checks the name, sends the branch and reports; the message area was taken before the send.
 QCoro::Task<bool> submitBranchForm(AppState &state, QPointer<detail::BranchFormBody> body,
-                                   std::optional<qint64> id) {
+                                   std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const BranchFormValues values = body->values();
@@ -54,7 +54,7 @@ QCoro::Task<bool> submitBranchForm(AppState &state, QPointer<detail::BranchFormB
   QString failure;
   try {
     co_await state.sendMutation(branchPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -271,7 +271,7 @@ QCoro::Task<bool> BranchFormSheet(QWidget *context, std::optional<Json> editing,
                                          QStringLiteral("branch-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::BranchFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitBranchForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) { return submitBranchForm(*s, held, id, key); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess)

@@ -19,6 +19,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -139,7 +140,7 @@ QCoro::Task<> deleteBranchNow(AppState &state, QPointer<BranchesScreen> screen, 
   const qint64 id = branchId(row);
   QString failure;
   try {
-    co_await state.sendMutation(branchRowPath(row), std::nullopt, QStringLiteral("DELETE"));
+    co_await sendRowWrite(state, branchRowPath(row), std::nullopt, QStringLiteral("DELETE"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -160,7 +161,7 @@ QCoro::Task<> putBranchChange(AppState &state, QPointer<BranchesScreen> screen, 
   const Messenger messenger = messengerOf(screen);
   QString failure;
   try {
-    co_await state.sendMutation(branchRowPath(row), change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, branchRowPath(row), change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -43,7 +43,7 @@ QString floorPath(const std::optional<qint64> &id) {
 
 // Checks the name, then the branch, sends the floor and reports on the page's message area.
 QCoro::Task<bool> submitFloorForm(AppState &state, QPointer<detail::FloorFormBody> body,
-                                  std::optional<qint64> id) {
+                                  std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const FloorFormValues values = body->values();
@@ -60,7 +60,7 @@ QCoro::Task<bool> submitFloorForm(AppState &state, QPointer<detail::FloorFormBod
   QString failure;
   try {
     co_await state.sendMutation(floorPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -213,7 +213,7 @@ QCoro::Task<bool> FloorFormSheet(QWidget *context, Json branches, bool mayDelete
                                          QStringLiteral("floor-form-delete"), mayDelete);
   AppState *s = &state;
   QPointer<detail::FloorFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitFloorForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) { return submitFloorForm(*s, held, id, key); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess)

@@ -682,7 +682,7 @@ QCoro::Task<> FloorsScreen::_toggleActive(Json floor) {
   change["isActive"] = !branchIsActive(floor);
   QString failure;
   try {
-    co_await state.sendMutation(floorRowPath(floor), change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, floorRowPath(floor), change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -11,6 +11,7 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
@@ -93,7 +94,7 @@ QCoro::Task<> CouponChecker::_check() {
         state.bilingual(CouponsText::orderAmount) + u' ' + state.bilingual(CouponsText::notANumber);
   } else {
     try {
-      reply = co_await state.sendMutation(kCouponValidatePath, *body, QStringLiteral("POST"));
+      reply = co_await sendRowWrite(state, kCouponValidatePath, *body, QStringLiteral("POST"));
     } catch (...) {
       failure = errorText(std::current_exception());
     }

@@ -72,7 +72,8 @@ QString couponProblemText(AppState &state, CouponFormProblem problem) {
 
 // Checks the entries, sends the coupon and answers its code; the message area was taken first.
 QCoro::Task<bool> submitCouponForm(AppState &state, QPointer<detail::CouponFormBody> body,
-                                   std::optional<qint64> id, std::shared_ptr<QString> savedCode) {
+                                   std::optional<qint64> id, std::shared_ptr<QString> savedCode,
+                                   OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const CouponForm form = body->form();
@@ -95,7 +96,7 @@ QCoro::Task<bool> submitCouponForm(AppState &state, QPointer<detail::CouponFormB
   QString failure;
   try {
     co_await state.sendMutation(couponPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -281,7 +282,9 @@ CouponFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QSt
   AppState *s = &state;
   QPointer<detail::CouponFormBody> held(body);
   auto savedCode = std::make_shared<QString>();
-  params.onSubmit = [s, held, id, savedCode] { return submitCouponForm(*s, held, id, savedCode); };
+  params.onSubmit = [s, held, id, savedCode](OperationKey key) {
+    return submitCouponForm(*s, held, id, savedCode, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->codeField());
   if (onLateSuccess)

@@ -17,6 +17,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
@@ -100,8 +101,9 @@ QCoro::Task<> settleCustomerNow(AppState &state, QPointer<CustomerDetailScreen> 
   Json reply;
   QString failure;
   try {
-    reply = co_await state.sendMutation(customerPathOf(customerId) + QStringLiteral("/settle-dues"),
-                                        Json::object(), QStringLiteral("POST"));
+    reply =
+        co_await sendRowWrite(state, customerPathOf(customerId) + QStringLiteral("/settle-dues"),
+                              Json::object(), QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -35,7 +35,8 @@ QString customerFormPath(const std::optional<qint64> &id) {
 
 // Checks the phone, sends the customer and reports; the message area was taken before the send.
 QCoro::Task<bool> submitCustomerForm(AppState &state, QPointer<detail::CustomerFormBody> body,
-                                     Messenger messenger, std::optional<qint64> id) {
+                                     Messenger messenger, std::optional<qint64> id,
+                                     OperationKey key) {
   if (!body) co_return false;
   const CustomerFormValues values = body->values();
   if (values.phone.trimmed().isEmpty() || !isValidPhone(values.phone)) {
@@ -46,7 +47,7 @@ QCoro::Task<bool> submitCustomerForm(AppState &state, QPointer<detail::CustomerF
   QString failure;
   try {
     co_await state.sendMutation(customerFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -169,8 +170,8 @@ QCoro::Task<bool> CustomerFormSheet(QWidget *context, std::optional<Json> editin
                                          QStringLiteral("customer-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::CustomerFormBody> held(body);
-  params.onSubmit = [s, held, messenger, id] {
-    return submitCustomerForm(*s, held, messenger, id);
+  params.onSubmit = [s, held, messenger, id](OperationKey key) {
+    return submitCustomerForm(*s, held, messenger, id, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->phoneField());

@@ -159,9 +159,11 @@ QCoro::Task<> CustomerImportSheet::_run() {
   _refresh();
   Json reply;
   QString failure;
+  OperationKey key = _key;
   try {
     reply = co_await state.sendMutation(QStringLiteral("/api/tenant/customers/import"),
-                                        customerImportPayload(rows), QStringLiteral("POST"));
+                                        customerImportPayload(rows), QStringLiteral("POST"), key);
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -4,6 +4,7 @@
 // matches existing customers by phone). It answers true when an import request succeeded.
 
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "ui/ui_completion.h"
 
 #include <QCoroTask>
@@ -50,6 +51,7 @@ private:
   AppState &_state;
   std::function<void()> _onLateSuccess;
   bool _busy = false;
+  OperationKey _key; // every press of Import until one succeeds
   bool _closed = false;
   Completion<bool> _result;
   QPointer<Overlay> _overlay;

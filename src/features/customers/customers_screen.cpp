@@ -99,8 +99,8 @@ QCoro::Task<> bulkDeleteNow(AppState &state, QPointer<CustomersScreen> screen, J
   Json body = Json::object();
   body["ids"] = ids;
   try {
-    reply = co_await state.sendMutation(QStringLiteral("/api/tenant/customers/bulk-delete"), body,
-                                        QStringLiteral("POST"));
+    reply = co_await sendRowWrite(state, QStringLiteral("/api/tenant/customers/bulk-delete"), body,
+                                  QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -21,6 +21,7 @@
 #include "ui/ui_motion.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_text_label.h"
@@ -602,7 +603,7 @@ QCoro::Task<> DeliveriesScreen::_assignRider(Json order, std::optional<qint64> r
                          QStringLiteral("/assign-rider");
     Json body = Json::object();
     body["riderId"] = riderId ? Json(*riderId) : Json();
-    co_await state.sendMutation(path, body);
+    co_await sendRowWrite(state, path, body, QStringLiteral("POST"));
     if (self) co_await self->_refresh();
     if (!riderId) {
       showSnackOn(messenger, state.bilingual(DeliveriesText::riderUnassigned));
@@ -812,7 +813,7 @@ QCoro::Task<> DeliveriesScreen::_advanceDelivery(Json order, QString next) {
                          QString::number(orderId(order)) + QStringLiteral("/delivery-status");
     Json body = Json::object();
     body["status"] = next.toStdString();
-    co_await state.sendMutation(path, body);
+    co_await sendRowWrite(state, path, body, QStringLiteral("POST"));
     if (self) co_await self->_load(true);
     showSnackOn(messenger, orderText(state, deliveryStatusLabel(next)) + QStringLiteral(" · #") +
                                orderNumberText(order));
@@ -835,7 +836,7 @@ QCoro::Task<> DeliveriesScreen::_rejectDelivery(Json order) {
   try {
     const QString path = QStringLiteral("/api/tenant/rider/orders/") +
                          QString::number(orderId(order)) + QStringLiteral("/reject");
-    co_await state.sendMutation(path, rejectBody(*typed));
+    co_await sendRowWrite(state, path, rejectBody(*typed), QStringLiteral("POST"));
     if (self) co_await self->_load(true);
     showSnackOn(messenger, state.bilingual(DeliveriesText::deliveryRejected));
   } catch (...) {

@@ -62,7 +62,8 @@ const BilingualText *problemText(DiscountProblem problem) {
 
 // Checks the entries, sends the discount and keeps its name; the message area was taken first.
 QCoro::Task<bool> submitDiscountForm(AppState &state, QPointer<detail::DiscountFormBody> body,
-                                     std::optional<qint64> id, std::shared_ptr<QString> savedName) {
+                                     std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                     OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const DiscountDraft draft = body->draft();
@@ -74,7 +75,7 @@ QCoro::Task<bool> submitDiscountForm(AppState &state, QPointer<detail::DiscountF
   QString failure;
   try {
     co_await state.sendMutation(discountPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -415,8 +416,8 @@ DiscountFormSheet(QWidget *context, std::optional<Json> editing,
   AppState *s = &state;
   QPointer<detail::DiscountFormBody> held(body);
   auto savedName = std::make_shared<QString>();
-  params.onSubmit = [s, held, id, savedName] {
-    return submitDiscountForm(*s, held, id, savedName);
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitDiscountForm(*s, held, id, savedName, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());

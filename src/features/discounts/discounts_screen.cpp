@@ -540,8 +540,8 @@ QCoro::Task<> DiscountCampaignsScreen::_toggle(Json row) {
   const Messenger messenger = messengerOf(this);
   QString failure;
   try {
-    co_await state.sendMutation(discountRowPath(row), discountToggleBody(row),
-                                QStringLiteral("PUT"));
+    co_await sendRowWrite(state, discountRowPath(row), discountToggleBody(row),
+                          QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

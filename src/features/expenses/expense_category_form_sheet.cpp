@@ -29,7 +29,8 @@ QString expenseCategoryPath(const std::optional<qint64> &id) {
 
 // Checks the name, sends the category and reports it; the message area was taken first.
 QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::ExpenseCategoryBody> body,
-                                        std::optional<qint64> id, Messenger page) {
+                                        std::optional<qint64> id, Messenger page,
+                                        OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const std::optional<Json> payload = body->payload();
@@ -42,7 +43,7 @@ QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::Expens
   QString failure;
   try {
     co_await state.sendMutation(expenseCategoryPath(id), *payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -144,7 +145,9 @@ QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<Expen
   AppState *s = &state;
   QPointer<detail::ExpenseCategoryBody> held(body);
   const Messenger page = messengerOf(context);
-  params.onSubmit = [s, held, id, page] { return submitExpenseCategory(*s, held, id, page); };
+  params.onSubmit = [s, held, id, page](OperationKey key) {
+    return submitExpenseCategory(*s, held, id, page, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, onLateSuccess);

@@ -56,7 +56,7 @@ QList<FormSelectOption> expenseLookupOptions(const QList<ExpenseLookup> &rows) {
 
 // The form's checks in order, then the request and its message.
 QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody> body,
-                              std::optional<qint64> id, Messenger messenger) {
+                              std::optional<qint64> id, Messenger messenger, OperationKey key) {
   if (!body) co_return false;
   ExpensePayloadInput input = body->input();
   // A receipt still uploading is waited for; the save then sends the path it stored.
@@ -83,12 +83,14 @@ QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody>
     showSnackOn(messenger, required(ExpensesText::expenseDate));
     co_return false;
   }
-  const Json payload = buildExpensePayload(input);
+  const QPointer<detail::ExpenseFormBody> drawn = body;
+  const Json payload = buildExpensePayload(
+      input, [drawn] { return drawn ? drawn->blankNumber() : suggestExpenseNumber(); });
   const QString number = jsonText(jsonAt(payload, "expenseNumber"));
   QString failure;
   try {
     co_await state.sendMutation(expenseFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -244,6 +246,11 @@ ExpenseFormBody::ExpenseFormBody(AppState &state, const std::optional<Expense> &
   column->addWidget(_receipt);
 }
 
+QString ExpenseFormBody::blankNumber() {
+  if (_blankNumber.isEmpty()) _blankNumber = suggestExpenseNumber();
+  return _blankNumber;
+}
+
 ExpensePayloadInput ExpenseFormBody::input() const {
   ExpensePayloadInput input;
   input.amount = _amount->text();
@@ -311,7 +318,9 @@ QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branche
   if (onDelete) params.footer = expenseDeleteButton(state, std::move(onDelete));
   AppState *s = &state;
   QPointer<detail::ExpenseFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger] { return saveExpense(*s, held, id, messenger); };
+  params.onSubmit = [s, held, id, messenger](OperationKey key) {
+    return saveExpense(*s, held, id, messenger, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   if (onLateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, onLateSuccess);
   co_return co_await showFormSheet(context, sheet);

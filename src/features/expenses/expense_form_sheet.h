@@ -37,6 +37,8 @@ public:
 
   // The values of the fields and the draft.
   ExpensePayloadInput input() const;
+  // The number a blank number field sends: drawn once, so a second press sends the same body.
+  QString blankNumber();
   const QString &draftDate() const { return _date; }
   ReceiptUploadField *receiptField() const { return _receipt; }
 
@@ -45,6 +47,7 @@ public:
   QCoro::Task<> _pickDate();
 
 private:
+  QString _blankNumber;
   void _showDate();
 
   AppState &_state;

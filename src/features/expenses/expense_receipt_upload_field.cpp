@@ -86,13 +86,14 @@ QString receiptAnswerMessage(const Json &answer) {
 }
 
 QCoro::Task<Json> uploadExpenseReceipt(AppState &state, QByteArray bytes, QString fileName,
-                                       QString contentType) {
+                                       QString contentType, OperationKey key) {
   MultipartForm form;
   form.fileBytes = std::move(bytes);
   form.fileName = std::move(fileName);
   form.contentType = std::move(contentType);
   form.fields << qMakePair(QStringLiteral("collection"), QStringLiteral("expense-receipts"));
-  Json answer = co_await state.sendMutation(QStringLiteral("/api/tenant/media"), std::move(form));
+  Json answer = co_await state.sendMutation(QStringLiteral("/api/tenant/media"), std::move(form),
+                                            QStringLiteral("POST"), key);
   co_return answer;
 }
 
@@ -424,8 +425,9 @@ QCoro::Task<> ReceiptUploadField::_pick() {
 
   QString storedPath;
   QString failure;
+  OperationKey key = _uploadKey;
   try {
-    const Json answer = co_await uploadExpenseReceipt(*state, bytes, fileName, *contentType);
+    const Json answer = co_await uploadExpenseReceipt(*state, bytes, fileName, *contentType, key);
     const Json &filePath = jsonAt(answer, "filePath");
     storedPath = filePath.is_null() ? QString() : jsonText(filePath);
     if (storedPath.isEmpty()) {
@@ -435,6 +437,7 @@ QCoro::Task<> ReceiptUploadField::_pick() {
     if (storedPath.isEmpty())
       throw std::runtime_error(
           QString(QStringLiteral("Exception: ") + receiptAnswerMessage(answer)).toStdString());
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

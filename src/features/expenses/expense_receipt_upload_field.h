@@ -4,6 +4,8 @@
 // It shows the receipt already stored on an expense and lets the user replace or remove it;
 // removing only clears the path in the form (nothing is deleted on the server).
 
+#include "core/operation_key.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
@@ -95,6 +97,7 @@ private:
   std::optional<QString> _value;
   OnChanged _onChanged;
   bool _uploading = false;
+  OperationKey _uploadKey; // every attempt of one file until it is stored
   std::optional<QByteArray> _localBytes;
   std::optional<QString> _localName;
   bool _localImage = false;

@@ -98,7 +98,7 @@ QCoro::Task<> deleteCatalogRecord(AppState &state, QString path, QString name, M
 QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QString nameLabel,
                                     std::function<QString()> name, std::function<Json()> makeBody,
                                     BilingualText created, BilingualText updated, bool creating,
-                                    QString path) {
+                                    QString path, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (name().trimmed().isEmpty()) {
@@ -107,7 +107,7 @@ QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QSt
   }
   const bool saved =
       co_await saveCatalogRecord(state, messenger, state.bilingual(created), creating, path,
-                                 makeBody(), state.bilingual(updated));
+                                 makeBody(), state.bilingual(updated), key);
   co_return saved;
 }
 
@@ -138,8 +138,7 @@ QCoro::Task<bool> presentCatalogSheet(QWidget *context, AppState &state, QWidget
                                       QWidget *focus, QString title, QString subtitle, bool editing,
                                       QString path, std::optional<QString> lockedMessage,
                                       FormDeleteButton::OnDelete onDelete, QString deleteKey,
-                                      std::function<QCoro::Task<bool>()> submit,
-                                      std::function<void()> lateSuccess) {
+                                      FormSheet::Submit submit, std::function<void()> lateSuccess) {
   FormSheet::Params params;
   params.appState = &state;
   params.title = std::move(title);
@@ -197,12 +196,13 @@ QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QString
 }
 
 QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, QString createdText,
-                                    bool creating, QString path, Json body, QString updatedText) {
+                                    bool creating, QString path, Json body, QString updatedText,
+                                    OperationKey key) {
   const QString name = jsonText(jsonAt(body, "name"));
   QString failure;
   try {
     co_await state.sendMutation(path, body,
-                                creating ? QStringLiteral("POST") : QStringLiteral("PUT"));
+                                creating ? QStringLiteral("POST") : QStringLiteral("PUT"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -266,8 +266,8 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
   QPointer<QLineEdit> heldName(name);
   QPointer<QPlainTextEdit> heldDescription(description);
   const bool creating = !record;
-  std::function<QCoro::Task<bool>()> submit = [s, held, heldName, heldDescription, active,
-                                               nameLabel, creating, path] {
+  FormSheet::Submit submit = [s, held, heldName, heldDescription, active, nameLabel, creating,
+                              path](OperationKey key) {
     std::function<QString()> readName = [heldName] {
       return heldName ? heldName->text() : QString();
     };
@@ -278,7 +278,7 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
     };
     return submitCatalogForm(*s, held, nameLabel, std::move(readName), std::move(makeBody),
                              InventoryText::categoryCreated, InventoryText::categoryUpdated,
-                             creating, path);
+                             creating, path, key);
   };
   const bool saved = co_await presentCatalogSheet(
       context, state, body, name,
@@ -335,8 +335,8 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
   QPointer<QLineEdit> n(name), c(contact), p(phone), e(email);
   QPointer<QPlainTextEdit> a(address);
   const bool creating = !record;
-  std::function<QCoro::Task<bool>()> submit = [s, held, n, c, p, e, a, active, nameLabel, creating,
-                                               path] {
+  FormSheet::Submit submit = [s, held, n, c, p, e, a, active, nameLabel, creating,
+                              path](OperationKey key) {
     std::function<QString()> readName = [n] { return n ? n->text() : QString(); };
     std::function<Json()> makeBody = [n, c, p, e, a, active] {
       auto text = [](const QPointer<QLineEdit> &field) {
@@ -347,7 +347,7 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
     };
     return submitCatalogForm(*s, held, nameLabel, std::move(readName), std::move(makeBody),
                              InventoryText::supplierCreated, InventoryText::supplierUpdated,
-                             creating, path);
+                             creating, path, key);
   };
   const bool saved = co_await presentCatalogSheet(
       context, state, body, name,

@@ -9,6 +9,7 @@
 #include "features/inventory/model/inventory_model.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_screen_action.h"
@@ -38,7 +39,8 @@ QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QString
 // Sends the record (POST when creating, else PUT) and shows the created or updated text, " · "
 // and the body's name; a failure shows "Something went wrong · …". True when saved.
 QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, QString createdText,
-                                    bool creating, QString path, Json body, QString updatedText);
+                                    bool creating, QString path, Json body, QString updatedText,
+                                    OperationKey key);
 
 // The request bodies of the two forms: trimmed texts, blanks as null.
 Json inventoryCategoryBody(const QString &name, const QString &description, bool active);

@@ -168,7 +168,7 @@ struct ItemDraft {
 
 QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::function<Json()> make,
                              std::function<QString()> name, std::function<QString()> unit,
-                             bool creating, QString path) {
+                             bool creating, QString path, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   auto required = [&state, &messenger](const BilingualText &label) {
@@ -185,7 +185,7 @@ QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::funct
   }
   const bool saved = co_await saveCatalogRecord(
       state, messenger, state.bilingual(InventoryText::itemCreated), creating, path, make(),
-      state.bilingual(InventoryText::itemUpdated));
+      state.bilingual(InventoryText::itemUpdated), key);
   co_return saved;
 }
 
@@ -413,7 +413,7 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   AppState *s = &state;
   QPointer<QWidget> held(body);
   QPointer<QLineEdit> n(name), k(sku), c(current), m(minimum), u(cost);
-  std::function<QCoro::Task<bool>()> submit = [s, held, n, k, c, m, u, draft, editing, path] {
+  FormSheet::Submit submit = [s, held, n, k, c, m, u, draft, editing, path](OperationKey key) {
     auto text = [](const QPointer<QLineEdit> &edit) { return edit ? edit->text() : QString(); };
     std::function<Json()> make = [n, k, c, m, u, draft, text] {
       return inventoryItemBody(text(n), text(k), draft->category, draft->supplier, draft->unit,
@@ -422,7 +422,7 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
     std::function<QString()> readName = [n, text] { return text(n); };
     std::function<QString()> readUnit = [draft] { return draft->unit; };
     return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit), !editing,
-                      path);
+                      path, key);
   };
 
   FormSheet::Params params;

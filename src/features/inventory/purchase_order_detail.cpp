@@ -143,7 +143,6 @@ namespace {
 struct PaymentValues {
   qint64 orderId = 0;
   double due = 0;
-  QString key; // the idempotency key of every attempt
   std::optional<qint64> method;
   QString date;
   std::optional<QString> error;
@@ -303,7 +302,7 @@ private:
 };
 
 QCoro::Task<bool> submitPayment(AppState &state, std::shared_ptr<PaymentValues> values,
-                                QPointer<PaymentBody> body) {
+                                QPointer<PaymentBody> body, OperationKey key) {
   if (!body) co_return false;
   const double amount = parsePaymentAmount(body->amount->text());
   const auto refuse = [&](const QString &text) {
@@ -321,8 +320,7 @@ QCoro::Task<bool> submitPayment(AppState &state, std::shared_ptr<PaymentValues> 
   const Json payload = recordPaymentBody(body->notes->toPlainText(), values->date, values->method,
                                          body->reference->text(), amount);
   try {
-    co_await state.sendMutation(payPath(values->orderId), payload, QStringLiteral("POST"),
-                                values->key);
+    co_await state.sendMutation(payPath(values->orderId), payload, QStringLiteral("POST"), key);
   } catch (...) {
     refuse(errorText(std::current_exception()));
     co_return false;
@@ -337,7 +335,6 @@ QCoro::Task<bool> RecordPaymentSheet::open(QWidget *context, PurchaseOrder order
   auto values = std::make_shared<PaymentValues>();
   values->orderId = order.id;
   values->due = purchaseOrderDue(order);
-  values->key = newIdempotencyKey();
   values->method = order.paymentMethodId;
   values->date = isoDate();
   auto *body = new PaymentBody(state, order, values);
@@ -352,8 +349,8 @@ QCoro::Task<bool> RecordPaymentSheet::open(QWidget *context, PurchaseOrder order
                     formatMoney(order.total);
   params.body = body;
   AppState *statePtr = &state;
-  params.onSubmit = [statePtr, values, bodyPointer] {
-    return submitPayment(*statePtr, values, bodyPointer);
+  params.onSubmit = [statePtr, values, bodyPointer](OperationKey key) {
+    return submitPayment(*statePtr, values, bodyPointer, key);
   };
   params.submitLabel = state.bilingual(PurchaseOrderText::recordPayment);
   params.guardMethod = QStringLiteral("POST");

@@ -15,6 +15,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
@@ -64,9 +65,9 @@ QCoro::Task<std::optional<QString>> convertRequisition(AppState &state, qint64 r
     Json body = Json::object();
     body["status"] = "converted";
     body["purchaseOrderId"] = orderId;
-    co_await state.sendMutation(QStringLiteral("/api/tenant/requisitions/") +
-                                    QString::number(requisitionId),
-                                std::move(body), QStringLiteral("PUT"));
+    co_await sendRowWrite(
+        state, QStringLiteral("/api/tenant/requisitions/") + QString::number(requisitionId),
+        std::move(body), QStringLiteral("PUT"));
   } catch (...) {
     co_return state.bilingual(PurchaseOrderText::notConverted) + QStringLiteral(" · ") +
         errorText(std::current_exception());

@@ -231,8 +231,8 @@ QCoro::Task<> RequisitionsScreen::_setStatus(Requisition requisition, QString st
   try {
     Json body = Json::object();
     body["status"] = status.toStdString();
-    co_await state.sendMutation(requisitionPath(requisition.id), std::move(body),
-                                QStringLiteral("PUT"));
+    co_await sendRowWrite(state, requisitionPath(requisition.id), std::move(body),
+                          QStringLiteral("PUT"));
     if (self) co_await self->_refresh();
   } catch (...) {
     failure = errorText(std::current_exception());

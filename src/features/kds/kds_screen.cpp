@@ -16,6 +16,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_text_label.h"
@@ -609,7 +610,7 @@ QCoro::Task<> KdsScreen::_advance(Json order, QString status) {
   try {
     Json body = Json::object();
     body["status"] = status.toStdString();
-    co_await state.sendMutation(path, std::move(body));
+    co_await sendRowWrite(state, path, std::move(body), QStringLiteral("POST"));
     if (board) co_await board->refresh(true);
     const BilingualText &head =
         status == QLatin1String("ready") ? KdsText::orderReady : KdsText::startedPreparing;

@@ -116,7 +116,7 @@ private:
 };
 
 QCoro::Task<bool> addonSubmit(AppState *state, QPointer<AddonFormBody> body,
-                              std::optional<qint64> id) {
+                              std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const AddonForm form = body->form();
@@ -131,7 +131,7 @@ QCoro::Task<bool> addonSubmit(AppState *state, QPointer<AddonFormBody> body,
   const Json payload = addonPayload(form);
   const MenuWriter writer(*state, Json::array(), Json::array());
   try {
-    co_await writer.saveAddon(payload, id);
+    co_await writer.saveAddon(payload, id, key);
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return false;
@@ -451,7 +451,9 @@ QCoro::Task<> AddonsScreen::openForm(std::optional<Json> row) {
   params.title = _state.bilingual(row ? MenuText::editAddon : MenuText::addAddon);
   params.subtitle = _state.bilingual(MenuText::optionalExtras);
   params.body = body;
-  params.onSubmit = [state, bodyRef, id] { return addonSubmit(state, bodyRef, id); };
+  params.onSubmit = [state, bodyRef, id](OperationKey key) {
+    return addonSubmit(state, bodyRef, id, key);
+  };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = kAddonsPath;
   params.lockedMessage =

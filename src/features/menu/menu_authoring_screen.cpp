@@ -349,12 +349,14 @@ void MenuAuthoringScreen::showTab(int index) { _tabs->setCurrentIndex(index); }
 
 CreateDrafts MenuAuthoringScreen::_creator(bool items) {
   QPointer<MenuAuthoringScreen> self(this);
-  return [self, items](QList<MenuDraft> &drafts,
-                       std::function<void()> progress) -> QCoro::Task<BulkResult> {
+  // One key per panel: a batch pressed again after a lost answer sends each draft under the
+  // same key; a batch without failures starts a new one.
+  return [self, items, key = OperationKey()](
+             QList<MenuDraft> &drafts, std::function<void()> progress) -> QCoro::Task<BulkResult> {
     if (!self) return noBulkResult();
     const MenuWriter writer(self->_state, self->_categories, self->_items);
-    return items ? writer.createItems(drafts, std::move(progress))
-                 : writer.createCategories(drafts, std::move(progress));
+    return items ? writer.createItems(drafts, key, std::move(progress))
+                 : writer.createCategories(drafts, key, std::move(progress));
   };
 }
 

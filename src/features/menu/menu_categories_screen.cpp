@@ -162,7 +162,7 @@ private:
 // The sheet's save: the name check, then the image the field settles on (a running upload is
 // awaited), then the write. The body may close while it runs; its values are read first.
 QCoro::Task<bool> categorySubmit(AppState *state, QPointer<CategoryFormBody> body, Json categories,
-                                 Json items, std::optional<qint64> id) {
+                                 Json items, std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   CategoryForm form = body->form();
@@ -178,7 +178,7 @@ QCoro::Task<bool> categorySubmit(AppState *state, QPointer<CategoryFormBody> bod
   const Json payload = categoryPayload(form);
   const MenuWriter writer(*state, std::move(categories), std::move(items));
   try {
-    co_await writer.saveCategory(payload, id);
+    co_await writer.saveCategory(payload, id, key);
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return false;
@@ -524,8 +524,8 @@ QCoro::Task<> CategoriesScreen::openForm(std::optional<Json> row) {
   params.title = _state.bilingual(row ? MenuText::editCategory : MenuText::addCategory);
   params.subtitle = _state.bilingual(MenuText::organizeCategories);
   params.body = body;
-  params.onSubmit = [state, bodyRef, categories, items, id] {
-    return categorySubmit(state, bodyRef, categories, items, id);
+  params.onSubmit = [state, bodyRef, categories, items, id](OperationKey key) {
+    return categorySubmit(state, bodyRef, categories, items, id, key);
   };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = QStringLiteral("/api/tenant/categories");

@@ -170,7 +170,8 @@ QCoro::Task<> menuItemsBulkDelete(AppState *state, Messenger messenger,
 // each of the three on its own so that one failing still lets the next run.
 QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> body,
                                  std::shared_ptr<MenuItemFormState> form, std::optional<qint64> id,
-                                 std::shared_ptr<MenuItemPrevious> previous, Json branches) {
+                                 std::shared_ptr<MenuItemPrevious> previous, Json branches,
+                                 OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (!body->validate()) co_return false;
@@ -179,7 +180,7 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
   const MenuWriter writer(*state, Json::array(), Json::array());
   qint64 saved = 0;
   try {
-    saved = co_await writer.saveItem(payload, id);
+    saved = co_await writer.saveItem(payload, id, key);
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return false;
@@ -200,7 +201,8 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
     if (variations) {
       if (!form->hasVariations) form->variations.clear();
       try {
-        co_await writer.syncVariations(saved, previous->variations, form->variations);
+        co_await writer.syncVariations(saved, previous->variations, form->variations,
+                                       key.step(QStringLiteral("variations")));
       } catch (...) {
         failed(MenuItemText::variationsNotSynced, errorText(std::current_exception()));
       }
@@ -208,7 +210,8 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
     if (combo) {
       try {
         co_await writer.saveComboItems(saved,
-                                       form->isCombo ? form->comboItems : QList<ComboItemForm>{});
+                                       form->isCombo ? form->comboItems : QList<ComboItemForm>{},
+                                       key.step(QStringLiteral("combo")));
         previous->comboItems = form->isCombo ? form->comboItems : QList<ComboItemForm>{};
       } catch (...) {
         failed(MenuItemText::comboNotSynced, errorText(std::current_exception()));
@@ -216,7 +219,8 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
     }
     if (availability) {
       try {
-        co_await writer.setBranchAvailability(saved, branches, form->unavailableBranchIds);
+        co_await writer.setBranchAvailability(saved, branches, form->unavailableBranchIds,
+                                              key.step(QStringLiteral("availability")));
       } catch (...) {
         failed(MenuItemText::availabilityNotSynced, errorText(std::current_exception()));
       }
@@ -247,7 +251,9 @@ QCoro::Task<std::optional<qint64>> menuCategoryInline(QPointer<MenuItemsScreen> 
     body["sortOrder"] = 0;
     body["imageId"] = nullptr;
     body["image"] = nullptr;
-    const Json answer = co_await writer.saveCategory(body);
+    OperationKey key = self->_inlineCategoryKey;
+    const Json answer = co_await writer.saveCategory(body, std::nullopt, key);
+    key.settle();
     const Json categories = jsonRows(co_await state->cachedRead(
         QStringLiteral("categories"), QStringLiteral("/api/tenant/categories")));
     if (self) self->_setCategories(categories);
@@ -913,8 +919,8 @@ QCoro::Task<> MenuItemsScreen::openForm(std::optional<Json> row) {
   params.title = state->bilingual(row ? MenuItemText::editMenuItem : MenuItemText::addMenuItem);
   params.subtitle = state->bilingual(MenuItemText::setPricing);
   params.body = body;
-  params.onSubmit = [state, bodyRef, form, id, previous, branches] {
-    return menuItemSubmit(state, bodyRef, form, id, previous, branches);
+  params.onSubmit = [state, bodyRef, form, id, previous, branches](OperationKey key) {
+    return menuItemSubmit(state, bodyRef, form, id, previous, branches, key);
   };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = kItemsPath;

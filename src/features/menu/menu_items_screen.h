@@ -108,6 +108,7 @@ public:
 
 private:
   AppState &_state;
+  OperationKey _inlineCategoryKey; // the item form's quick category, until one is made
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
   QPointer<QPushButton> _exportButton;

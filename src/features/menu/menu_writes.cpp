@@ -4,6 +4,7 @@
 #include "data/api_client.h"
 #include "data/error_text.h"
 #include "features/menu/menu_texts.h"
+#include "ui/ui_page_tasks.h"
 
 namespace kordal {
 
@@ -18,30 +19,45 @@ QString menuIdPath(const QString &collection, qint64 id) {
   return collection + u'/' + QString::number(id);
 }
 
-QCoro::Task<> menuSend(AppState *state, QString path, std::optional<Json> body, QString method) {
-  co_await state->sendMutation(std::move(path), std::move(body), std::move(method));
+QCoro::Task<> menuSend(AppState *state, QString path, std::optional<Json> body, QString method,
+                       OperationKey key) {
+  co_await state->sendMutation(std::move(path), std::move(body), std::move(method), key);
 }
 
 QCoro::Task<Json> menuSendForAnswer(AppState *state, QString path, std::optional<Json> body,
-                                    QString method) {
-  Json answer = co_await state->sendMutation(std::move(path), std::move(body), std::move(method));
+                                    QString method, OperationKey key) {
+  Json answer =
+      co_await state->sendMutation(std::move(path), std::move(body), std::move(method), key);
   co_return answer;
 }
 
-QCoro::Task<qint64> menuSaveItem(AppState *state, Json payload, std::optional<qint64> id) {
+// A write to one record outside a form (a row's delete), under the record's pending key.
+QCoro::Task<Json> menuRowWrite(AppState *state, QString path, std::optional<Json> body,
+                               QString method) {
+  Json answer = co_await sendRowWrite(*state, std::move(path), std::move(body), std::move(method));
+  co_return answer;
+}
+
+QCoro::Task<> menuRowSend(AppState *state, QString path, std::optional<Json> body, QString method) {
+  co_await sendRowWrite(*state, std::move(path), std::move(body), std::move(method));
+}
+
+QCoro::Task<qint64> menuSaveItem(AppState *state, Json payload, std::optional<qint64> id,
+                                 OperationKey key) {
   if (id) {
     co_await state->sendMutation(menuIdPath(kMenuItems, *id), std::move(payload),
-                                 QStringLiteral("PUT"));
+                                 QStringLiteral("PUT"), key);
     const qint64 given = *id;
     co_return given;
   }
-  const Json answer = co_await state->sendMutation(kMenuItems, std::move(payload));
+  const Json answer =
+      co_await state->sendMutation(kMenuItems, std::move(payload), QStringLiteral("POST"), key);
   const qint64 created = jsonInt(jsonAt(answer, "id"));
   co_return created;
 }
 
 QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<VariationForm> *previous,
-                                 QList<VariationForm> *current) {
+                                 QList<VariationForm> *current, OperationKey key) {
   QSet<qint64> kept;
   for (const VariationForm &variation : *current)
     if (variation.id) kept.insert(*variation.id);
@@ -53,18 +69,21 @@ QCoro::Task<> menuSyncVariations(AppState *state, qint64 itemId, QList<Variation
     const VariationForm variation = current->at(i);
     if (variation.name.trimmed().isEmpty()) continue;
     Json body = variationBody(itemId, variation, position++);
+    const OperationKey line = key.step(QStringLiteral("variation-") + QString::number(i));
     if (variation.id) {
       co_await state->sendMutation(menuIdPath(kVariations, *variation.id), std::move(body),
-                                   QStringLiteral("PUT"));
+                                   QStringLiteral("PUT"), line);
       continue;
     }
-    const Json answer = co_await state->sendMutation(kVariations, std::move(body));
+    const Json answer =
+        co_await state->sendMutation(kVariations, std::move(body), QStringLiteral("POST"), line);
     const std::optional<Json> created = createdRecord(answer);
     if (created && i < current->size()) (*current)[i].id = recordId(jsonAt(*created, "id"));
   }
   for (const qint64 id : removed) {
-    co_await state->sendMutation(menuIdPath(kVariations, id), std::nullopt,
-                                 QStringLiteral("DELETE"));
+    co_await state->sendMutation(
+        menuIdPath(kVariations, id), std::nullopt, QStringLiteral("DELETE"),
+        key.step(QStringLiteral("variation-delete-") + QString::number(id)));
     previous->removeIf([id](const VariationForm &v) { return v.id == id; });
   }
 }
@@ -127,13 +146,16 @@ void menuProgress(const std::function<void()> &onProgress) {
 
 QCoro::Task<BulkResult> menuCreateCategories(AppState *state, Json categories,
                                              QList<MenuDraft> *drafts,
-                                             std::function<void()> onProgress) {
+                                             std::function<void()> onProgress,
+                                             OperationKey operation) {
   BulkResult result;
   QSet<QString> slugs = slugSet(categories);
   QSet<QString> names;
   for (const QString &name : categoryIdsByName(categories).keys()) names.insert(name);
   qint64 sortOrder = nextSortOrder(categories);
+  qsizetype index = -1;
   for (MenuDraft &draft : *drafts) {
+    ++index;
     if (!draft.selected) continue;
     const QString key = draft.name.trimmed().toLower();
     if (key.isEmpty() || names.contains(key)) {
@@ -154,7 +176,9 @@ QCoro::Task<BulkResult> menuCreateCategories(AppState *state, Json categories,
               {"sortOrder", sortOrder}};
     std::exception_ptr error;
     try {
-      co_await state->sendMutation(kCategories, std::move(body));
+      co_await state->sendMutation(
+          kCategories, std::move(body), QStringLiteral("POST"),
+          operation.step(QStringLiteral("draft-") + QString::number(index)));
       draft.status = DraftStatus::done;
       ++sortOrder;
       ++result.created;
@@ -167,16 +191,21 @@ QCoro::Task<BulkResult> menuCreateCategories(AppState *state, Json categories,
     }
     menuProgress(onProgress);
   }
+  if (result.failed == 0 && !result.stopMessage) operation.settle();
   co_return result;
 }
 
 QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json items,
-                                        QList<MenuDraft> *drafts,
-                                        std::function<void()> onProgress) {
+                                        QList<MenuDraft> *drafts, std::function<void()> onProgress,
+                                        OperationKey operation) {
   BulkResult result;
   QList<MenuDraft *> chosen;
-  for (MenuDraft &draft : *drafts)
-    if (draft.selected) chosen << &draft;
+  QList<qsizetype> positions;
+  for (qsizetype i = 0; i < drafts->size(); ++i)
+    if ((*drafts)[i].selected) {
+      chosen << &(*drafts)[i];
+      positions << i;
+    }
   QSet<QString> itemSlugs = slugSet(items);
   QSet<QString> categorySlugs = slugSet(categories);
   QHash<QString, qint64> ids = categoryIdsByName(categories);
@@ -200,7 +229,9 @@ QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json i
               {"isActive", true},
               {"sortOrder", categorySortOrder}};
     try {
-      const Json answer = co_await state->sendMutation(kCategories, std::move(body));
+      const Json answer = co_await state->sendMutation(
+          kCategories, std::move(body), QStringLiteral("POST"),
+          operation.step(QStringLiteral("category-") + name.toLower()));
       ++result.categoriesCreated;
       ids.insert(name.toLower(), jsonInt(jsonAt(answer, "id")));
       ++categorySortOrder;
@@ -213,7 +244,8 @@ QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json i
     }
   }
 
-  for (MenuDraft *draft : chosen) {
+  for (qsizetype n = 0; n < chosen.size(); ++n) {
+    MenuDraft *draft = chosen[n];
     const qint64 categoryId = ids.value(draft->category.trimmed().toLower(), 0);
     if (categoryId == 0) {
       draft->status = DraftStatus::skipped;
@@ -229,7 +261,9 @@ QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json i
                          uniqueSlug(draft->name.trimmed(), itemSlugs), itemSortOrder);
     std::exception_ptr error;
     try {
-      co_await state->sendMutation(kMenuItems, std::move(body));
+      co_await state->sendMutation(
+          kMenuItems, std::move(body), QStringLiteral("POST"),
+          operation.step(QStringLiteral("draft-") + QString::number(positions[n])));
       draft->status = DraftStatus::done;
       ++itemSortOrder;
       ++result.created;
@@ -242,6 +276,7 @@ QCoro::Task<BulkResult> menuCreateItems(AppState *state, Json categories, Json i
     }
     menuProgress(onProgress);
   }
+  if (result.failed == 0 && !result.stopMessage) operation.settle();
   co_return result;
 }
 
@@ -260,58 +295,63 @@ std::optional<QString> MenuWriter::blockReason(const QString &permission, const 
   return _state->bilingual(MenuText::noPermission).arg(permission);
 }
 
-QCoro::Task<> MenuWriter::saveAddon(Json payload, std::optional<qint64> id) const {
+QCoro::Task<> MenuWriter::saveAddon(Json payload, std::optional<qint64> id,
+                                    OperationKey key) const {
   if (id)
-    return menuSend(_state, menuIdPath(kAddons, *id), std::move(payload), QStringLiteral("PUT"));
-  return menuSend(_state, kAddons, std::move(payload), QStringLiteral("POST"));
+    return menuSend(_state, menuIdPath(kAddons, *id), std::move(payload), QStringLiteral("PUT"),
+                    key);
+  return menuSend(_state, kAddons, std::move(payload), QStringLiteral("POST"), key);
 }
 
 QCoro::Task<> MenuWriter::deleteAddon(qint64 id) const {
-  return menuSend(_state, menuIdPath(kAddons, id), std::nullopt, QStringLiteral("DELETE"));
+  return menuRowSend(_state, menuIdPath(kAddons, id), std::nullopt, QStringLiteral("DELETE"));
 }
 
-QCoro::Task<Json> MenuWriter::saveCategory(Json payload, std::optional<qint64> id) const {
+QCoro::Task<Json> MenuWriter::saveCategory(Json payload, std::optional<qint64> id,
+                                           OperationKey key) const {
   if (id)
     return menuSendForAnswer(_state, menuIdPath(kCategories, *id), std::move(payload),
-                             QStringLiteral("PUT"));
-  return menuSendForAnswer(_state, kCategories, std::move(payload), QStringLiteral("POST"));
+                             QStringLiteral("PUT"), key);
+  return menuSendForAnswer(_state, kCategories, std::move(payload), QStringLiteral("POST"), key);
 }
 
 QCoro::Task<Json> MenuWriter::deleteCategory(qint64 id, QString moveTo) const {
-  return menuSendForAnswer(_state, deleteCategoryPath(id, moveTo), std::nullopt,
-                           QStringLiteral("DELETE"));
+  return menuRowWrite(_state, deleteCategoryPath(id, moveTo), std::nullopt,
+                      QStringLiteral("DELETE"));
 }
 
-QCoro::Task<qint64> MenuWriter::saveItem(Json payload, std::optional<qint64> id) const {
-  return menuSaveItem(_state, std::move(payload), id);
+QCoro::Task<qint64> MenuWriter::saveItem(Json payload, std::optional<qint64> id,
+                                         OperationKey key) const {
+  return menuSaveItem(_state, std::move(payload), id, key);
 }
 
 QCoro::Task<Json> MenuWriter::deleteItem(qint64 id) const {
-  return menuSendForAnswer(_state, menuIdPath(kMenuItems, id), std::nullopt,
-                           QStringLiteral("DELETE"));
+  return menuRowWrite(_state, menuIdPath(kMenuItems, id), std::nullopt, QStringLiteral("DELETE"));
 }
 
 QCoro::Task<Json> MenuWriter::bulkDeleteItems(QList<qint64> ids) const {
   Json list = Json::array();
   for (qint64 id : ids) list.push_back(id);
-  return menuSendForAnswer(_state, kMenuItems + QStringLiteral("/bulk-delete"), Json{{"ids", list}},
-                           QStringLiteral("POST"));
+  return menuRowWrite(_state, kMenuItems + QStringLiteral("/bulk-delete"), Json{{"ids", list}},
+                      QStringLiteral("POST"));
 }
 
 QCoro::Task<> MenuWriter::setBranchAvailability(qint64 itemId, Json branchRows,
-                                                QSet<qint64> unavailable) const {
+                                                QSet<qint64> unavailable, OperationKey key) const {
   return menuSend(_state, menuIdPath(kMenuItems, itemId) + QStringLiteral("/branch-availability"),
-                  branchAvailabilityBody(jsonRows(branchRows), unavailable), QStringLiteral("PUT"));
+                  branchAvailabilityBody(jsonRows(branchRows), unavailable), QStringLiteral("PUT"),
+                  key);
 }
 
-QCoro::Task<> MenuWriter::saveComboItems(qint64 itemId, QList<ComboItemForm> lines) const {
+QCoro::Task<> MenuWriter::saveComboItems(qint64 itemId, QList<ComboItemForm> lines,
+                                         OperationKey key) const {
   return menuSend(_state, menuIdPath(kMenuItems, itemId) + QStringLiteral("/combo-items"),
-                  comboItemsBody(lines), QStringLiteral("PUT"));
+                  comboItemsBody(lines), QStringLiteral("PUT"), key);
 }
 
 QCoro::Task<> MenuWriter::syncVariations(qint64 itemId, QList<VariationForm> &previous,
-                                         QList<VariationForm> &current) const {
-  return menuSyncVariations(_state, itemId, &previous, &current);
+                                         QList<VariationForm> &current, OperationKey key) const {
+  return menuSyncVariations(_state, itemId, &previous, &current, key);
 }
 
 QCoro::Task<MenuListLoad<ComboItemForm>> MenuWriter::loadComboItems(qint64 itemId) const {
@@ -322,14 +362,14 @@ QCoro::Task<MenuListLoad<VariationForm>> MenuWriter::loadVariations(qint64 itemI
   return menuLoadVariations(_state, itemId);
 }
 
-QCoro::Task<BulkResult> MenuWriter::createCategories(QList<MenuDraft> &drafts,
+QCoro::Task<BulkResult> MenuWriter::createCategories(QList<MenuDraft> &drafts, OperationKey key,
                                                      std::function<void()> onProgress) const {
-  return menuCreateCategories(_state, _categories, &drafts, std::move(onProgress));
+  return menuCreateCategories(_state, _categories, &drafts, std::move(onProgress), key);
 }
 
-QCoro::Task<BulkResult> MenuWriter::createItems(QList<MenuDraft> &drafts,
+QCoro::Task<BulkResult> MenuWriter::createItems(QList<MenuDraft> &drafts, OperationKey key,
                                                 std::function<void()> onProgress) const {
-  return menuCreateItems(_state, _categories, _items, &drafts, std::move(onProgress));
+  return menuCreateItems(_state, _categories, _items, &drafts, std::move(onProgress), key);
 }
 
 QCoro::Task<Json> uploadMenuImage(AppState &appState, QByteArray bytes, QString collection,
@@ -340,7 +380,7 @@ QCoro::Task<Json> uploadMenuImage(AppState &appState, QByteArray bytes, QString 
   form.fileName = std::move(fileName);
   form.fields << qMakePair(QStringLiteral("collection"), std::move(collection));
   Json answer =
-      co_await appState.sendMutation(QStringLiteral("/api/tenant/media"), std::move(form));
+      co_await sendRowWrite(appState, QStringLiteral("/api/tenant/media"), std::move(form));
   co_return answer;
 }
 

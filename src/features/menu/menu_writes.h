@@ -3,10 +3,12 @@
 // the tenant API, decides whether the signed-in user may write at all, and sends through
 // AppState::sendMutation (so every write needs a connection) and reads through
 // AppState::cachedRead. A screen builds one from its loaded rows when it needs it; the writer
-// keeps no state. Each operation copies what it needs when it starts, so its task may outlive
+// keeps no state; a form's writes take the form's OperationKey, deletes the record's pending
+// key. Each operation copies what it needs when it starts, so its task may outlive
 // the writer; bulk creates change the caller's drafts, which must outlive the task.
 
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "features/menu/model/menu_bulk.h"
 #include "features/menu/model/menu_item_data.h"
 #include "features/menu/model/menu_rows.h"
@@ -47,29 +49,29 @@ public:
   blockReason(const QString &permission, const QString &method = QStringLiteral("POST"),
               const QString &path = QStringLiteral("/api/tenant/categories")) const;
 
-  QCoro::Task<> saveAddon(Json payload, std::optional<qint64> id = std::nullopt) const;
+  QCoro::Task<> saveAddon(Json payload, std::optional<qint64> id, OperationKey key) const;
   QCoro::Task<> deleteAddon(qint64 id) const;
   // The answer (a create's "id").
-  QCoro::Task<Json> saveCategory(Json payload, std::optional<qint64> id = std::nullopt) const;
+  QCoro::Task<Json> saveCategory(Json payload, std::optional<qint64> id, OperationKey key) const;
   // The answer ("movedItems", "movedTo"). An empty moveTo or "auto" sends no query.
   QCoro::Task<Json> deleteCategory(qint64 id, QString moveTo) const;
   // The item request body of the form.
   static Json itemPayload(const MenuItemFormState &form) { return kordal::itemPayload(form); }
   // The item's id: the answer's "id" after a create, the given id after an update.
-  QCoro::Task<qint64> saveItem(Json payload, std::optional<qint64> id = std::nullopt) const;
+  QCoro::Task<qint64> saveItem(Json payload, std::optional<qint64> id, OperationKey key) const;
   // The answer ("affectedCombos").
   QCoro::Task<Json> deleteItem(qint64 id) const;
   QCoro::Task<Json> bulkDeleteItems(QList<qint64> ids) const;
-  QCoro::Task<> setBranchAvailability(qint64 itemId, Json branchRows,
-                                      QSet<qint64> unavailable) const;
-  QCoro::Task<> saveComboItems(qint64 itemId, QList<ComboItemForm> lines) const;
+  QCoro::Task<> setBranchAvailability(qint64 itemId, Json branchRows, QSet<qint64> unavailable,
+                                      OperationKey key) const;
+  QCoro::Task<> saveComboItems(qint64 itemId, QList<ComboItemForm> lines, OperationKey key) const;
   // Sends the named current variations in order (POST without an id, PUT with one), then
   // deletes the previous ones whose id is no longer kept; stops at the first failure. Both
   // lists are the caller's and must outlive the task: a created variation gets its id in
   // current and a deleted one leaves previous, so a retry after a failure neither creates it
-  // again nor deletes it twice.
+  // again nor deletes it twice. Each line is a step of the key.
   QCoro::Task<> syncVariations(qint64 itemId, QList<VariationForm> &previous,
-                               QList<VariationForm> &current) const;
+                               QList<VariationForm> &current, OperationKey key) const;
   // The item's combo lines in the server's order. Empty and failed on any failure, also offline
   // without a stored copy.
   QCoro::Task<MenuListLoad<ComboItemForm>> loadComboItems(qint64 itemId) const;
@@ -78,9 +80,10 @@ public:
 
   // Bulk creates: one request at a time; API errors go into the drafts and the result, a
   // network failure, 401, 402 or 403 stops the batch. onProgress runs after every status change.
-  QCoro::Task<BulkResult> createCategories(QList<MenuDraft> &drafts,
+  // Each draft is a step of the key ("draft-<position>"); a batch without failures settles it.
+  QCoro::Task<BulkResult> createCategories(QList<MenuDraft> &drafts, OperationKey key,
                                            std::function<void()> onProgress = {}) const;
-  QCoro::Task<BulkResult> createItems(QList<MenuDraft> &drafts,
+  QCoro::Task<BulkResult> createItems(QList<MenuDraft> &drafts, OperationKey key,
                                       std::function<void()> onProgress = {}) const;
 
   qint64 nextItemSortOrder() const { return nextSortOrder(_items); }

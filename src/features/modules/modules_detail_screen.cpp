@@ -8,6 +8,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
@@ -188,7 +189,7 @@ QCoro::Task<> ModuleDetailScreen::_write(QString path, Json body) {
   _rebuild();
   std::optional<QString> failure;
   try {
-    Json answer = co_await _state.sendMutation(path, std::move(body), QStringLiteral("POST"));
+    Json answer = co_await sendRowWrite(_state, path, std::move(body), QStringLiteral("POST"));
     (void)answer;
     if (!self) co_return;
     co_await _load();

@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_texts.h"
 
@@ -135,9 +136,10 @@ QCoro::Task<> resendToKitchen(QPointer<QWidget> context, AppState &state, qint64
   QString message;
   try {
     Json answer =
-        co_await state.sendMutation(QStringLiteral("/api/tenant/orders/") +
-                                        QString::number(orderId) + QStringLiteral("/print-kitchen"),
-                                    Json::object());
+        co_await sendRowWrite(state,
+                              QStringLiteral("/api/tenant/orders/") + QString::number(orderId) +
+                                  QStringLiteral("/print-kitchen"),
+                              Json::object(), QStringLiteral("POST"));
     message = resendMessage(state, answer);
   } catch (...) {
     message = errorText(std::current_exception());

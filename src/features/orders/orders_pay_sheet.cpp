@@ -335,7 +335,8 @@ QCoro::Task<bool> PayOrderSheet(QWidget *context, Json order, std::optional<QStr
                      QStringLiteral("/pay");
   params.body = new PayBody(state, order, draft);
   AppState *s = &state;
-  params.onSubmit = [s, draft] { return submitOrderPayment(*s, draft); };
+  // The payment keeps its own key in the state.
+  params.onSubmit = [s, draft](OperationKey) { return submitOrderPayment(*s, draft); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setObjectName(QStringLiteral("pay-sheet"));
   // A save that ends after the sheet was dismissed still changed the order: reload.

@@ -42,9 +42,9 @@ QWidget *emptyPlace() {
 
 QCoro::Task<> nothingToDo() { co_return; }
 
-QCoro::Task<> sendDelete(AppState &state, qint64 id) {
+QCoro::Task<> sendDelete(AppState &state, qint64 id, OperationKey key) {
   const QString path = QStringLiteral("/api/tenant/orders/") + QString::number(id);
-  Json answer = co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+  Json answer = co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"), key);
   Q_UNUSED(answer);
   co_await state.refreshAll();
 }
@@ -57,7 +57,9 @@ QCoro::Task<> deleteOrderNow(AppState &state, qint64 id, QString number, QPointe
   steps.failureHead = state.bilingual(UiText::somethingWentWrong);
   steps.successText = state.bilingual(UiText::deleteText) + QStringLiteral(" · #") + number;
   AppState *s = &state;
-  std::function<QCoro::Task<>()> work = [s, id] { return sendDelete(*s, id); };
+  std::function<QCoro::Task<>()> work = [s, id, key = action.key()] {
+    return sendDelete(*s, id, key);
+  };
   const ScreenActionOutcome outcome =
       co_await action.run(screen, std::move(work), std::move(steps));
   Q_UNUSED(outcome);

@@ -16,6 +16,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_page_tasks.h"
 
 #include <cmath>
 
@@ -291,7 +292,8 @@ QCoro::Task<> PosScreenState::_cancelBillNow(qint64 id, QString label, Messenger
     }
     Json body = Json::object();
     body["status"] = "cancelled";
-    const Json answer = co_await state.sendMutation(orderPath(id, "/update-status"), body);
+    const Json answer =
+        co_await sendRowWrite(state, orderPath(id, "/update-status"), body, QStringLiteral("POST"));
     Q_UNUSED(answer);
   } catch (...) {
     failure = errorText(std::current_exception());
@@ -355,14 +357,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   update.serviceChargePercentage = options.serviceChargePercentage;
   const Json itemsBody = buildItemsUpdateBody(snapshot, lines, update);
   const bool retry = _billFinishFailed == bill.id;
-  if (!retry || _billFinishKeys.billId != bill.id)
-    _billFinishKeys = BillFinishKeys{bill.id, newIdempotencyKey(), QString(), QString()};
-  if (_billFinishKeys.status.isEmpty() || _billFinishKeys.statusTarget != status) {
-    _billFinishKeys.statusTarget = status;
-    _billFinishKeys.status = newIdempotencyKey();
-  }
-  const QString paidKey = _billFinishKeys.markPaid;
-  const QString statusKey = _billFinishKeys.status;
+  if (!retry || _billFinishKey.billId != bill.id) _billFinishKey = BillFinishKey{bill.id, {}};
+  const OperationKey finishKey = _billFinishKey.key;
 
   std::optional<QString> failure;
   double total = 0;
@@ -384,7 +380,8 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
       alreadyPaid = !payment.is_null() && jsonText(payment) == QLatin1String("paid");
     }
     const Json reply =
-        co_await state.sendMutation(orderPath(bill.id, "/items"), itemsBody, QStringLiteral("PUT"));
+        co_await state.sendMutation(orderPath(bill.id, "/items"), itemsBody, QStringLiteral("PUT"),
+                                    finishKey.step(QStringLiteral("items")));
     if (outcome.paid && !alreadyPaid) {
       Json body = Json::object();
       body["paymentMethodId"] = outcome.paymentMethodId && *outcome.paymentMethodId > 0
@@ -393,14 +390,16 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
       const std::optional<QString> notes = paymentNotes(true, outcome.provider, outcome.reference);
       body["paymentNotes"] = notes ? Json(notes->toStdString()) : Json();
       const Json paidAnswer = co_await state.sendMutation(orderPath(bill.id, "/mark-paid"), body,
-                                                          QStringLiteral("POST"), paidKey);
+                                                          QStringLiteral("POST"),
+                                                          finishKey.step(QStringLiteral("paid")));
       Q_UNUSED(paidAnswer);
     }
     if (status != currentStatus) {
       Json body = Json::object();
       body["status"] = status.toStdString();
       const Json statusAnswer = co_await state.sendMutation(
-          orderPath(bill.id, "/update-status"), body, QStringLiteral("POST"), statusKey);
+          orderPath(bill.id, "/update-status"), body, QStringLiteral("POST"),
+          finishKey.step(QStringLiteral("status")));
       Q_UNUSED(statusAnswer);
     }
     if (!self || !mounted()) co_return true;
@@ -470,8 +469,9 @@ QCoro::Task<> PosScreenState::saveEditedOrder() {
   const Json body = buildItemsUpdateBody(cart, edit->lines);
   std::optional<QString> failure;
   try {
-    const Json reply =
-        co_await state.sendMutation(orderPath(edit->id, "/items"), body, QStringLiteral("PUT"));
+    const Json reply = co_await state.sendMutation(orderPath(edit->id, "/items"), body,
+                                                   QStringLiteral("PUT"), edit->saveKey);
+    edit->saveKey.settle();
     Q_UNUSED(reply);
     if (!self || !mounted()) co_return;
     const std::optional<QString> waiterName = _waiterNameOf(Json()); // the signed-in user

@@ -342,7 +342,8 @@ FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
   sheet.guardMethod = QStringLiteral("POST");
   sheet.guardPath = QStringLiteral("/api/tenant/orders");
   auto onConfirm = params.onConfirm;
-  sheet.onSubmit = [draft, methods, onConfirm]() {
+  // The sale keeps its own key in the state, which outlives this sheet.
+  sheet.onSubmit = [draft, methods, onConfirm](OperationKey) {
     return confirmCheckout(draft, methods, onConfirm);
   };
   return new FormSheet(std::move(sheet), parent);

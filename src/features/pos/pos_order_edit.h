@@ -4,6 +4,7 @@
 // added. Pure.
 
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "features/pos/model/pos_cart_model.h"
 #include "features/printing/printing_receipt.h"
 
@@ -51,6 +52,7 @@ struct PosOrderEdit {
   double couponDiscount = 0;
   double loyaltyDiscount = 0;
   PosCart cart;
+  OperationKey saveKey; // every press of Save while the order is being edited, until one succeeds
   PosFetchedLines lines;
 
   static PosOrderEdit fromOrder(const AppState &appState, const Json &order);

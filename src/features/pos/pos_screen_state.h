@@ -306,15 +306,14 @@ private:
   QTimer *_billsTimer = nullptr;
   // The last finish of a bill failed part way: the next one reads the bill again first.
   std::optional<qint64> _billFinishFailed;
-  // The keys of a finish's payment and status change, kept for its retries so that a change
-  // the server already applied is not applied again (a new status target gets a new key).
-  struct BillFinishKeys {
+  // The key of a bill's finish (its items, payment and status steps), kept for its retries so
+  // that a change the server already applied is not applied again; a step whose body changed
+  // (a new status target) gets a key of its own.
+  struct BillFinishKey {
     qint64 billId = 0;
-    QString markPaid;
-    QString statusTarget;
-    QString status;
+    OperationKey key;
   };
-  BillFinishKeys _billFinishKeys;
+  BillFinishKey _billFinishKey;
   QSet<qint64> _autoPrintKitchenIds;
   bool _kotOnPayment = false;
   std::shared_ptr<KitchensRead> _kitchensRead;

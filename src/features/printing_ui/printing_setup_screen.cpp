@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_theme.h"
@@ -449,7 +450,7 @@ QCoro::Task<bool> PrinterSetupScreen::_setKitchenAutoPrint(detail::Station stati
     const QString path = QStringLiteral("/api/tenant/kitchens/") + QString::number(station.id);
     Json body = Json::object();
     body["autoPrint"] = value;
-    const Json answer = co_await state->sendMutation(path, body, QStringLiteral("PUT"));
+    const Json answer = co_await sendRowWrite(*state, path, body, QStringLiteral("PUT"));
     Q_UNUSED(answer);
   } catch (...) {
     failure = errorText(std::current_exception());
@@ -541,7 +542,7 @@ QCoro::Task<> PrinterSetupScreen::_saveSettings(Json change) {
     const Json answer = co_await state->cachedRead(kPrinterSettingsCacheKey, kPrinterSettingsPath);
     const Json body = printerSettingsPatchBody(answer, selectedBranchNumber(*state), change);
     const Json saved =
-        co_await state->sendMutation(kPrinterSettingsPath, body, QStringLiteral("PUT"));
+        co_await sendRowWrite(*state, kPrinterSettingsPath, body, QStringLiteral("PUT"));
     Q_UNUSED(saved);
     PrinterSettings settings = co_await loadPrinterSettings(*state);
     if (self) _settings = settings;

@@ -223,9 +223,12 @@ QCoro::Task<> ProfileScreen::_saveProfile() {
   body["phone"] = phone.isEmpty() ? Json() : Json(phone.toStdString());
   body["address"] = address.isEmpty() ? Json() : Json(address.toStdString());
   AppState *state = &s;
+  OperationKey key = _profileKey;
   std::exception_ptr error;
   try {
-    const Json answer = co_await state->sendMutation(kProfilePath, body, QStringLiteral("PUT"));
+    const Json answer =
+        co_await state->sendMutation(kProfilePath, body, QStringLiteral("PUT"), key);
+    key.settle();
     const Json reply = jsonMap(answer);
     if (std::optional<AuthSession> session = state->session()) {
       if (reply.contains("name")) session->user.name = jsonText(reply["name"]);
@@ -272,9 +275,11 @@ QCoro::Task<> ProfileScreen::_savePassword() {
   Json body = Json::object();
   body["currentPassword"] = current.toStdString();
   body["newPassword"] = next.toStdString();
+  OperationKey key = _passwordKey;
   std::exception_ptr error;
   try {
-    co_await state->sendMutation(kPasswordPath, body, QStringLiteral("POST"));
+    co_await state->sendMutation(kPasswordPath, body, QStringLiteral("POST"), key);
+    key.settle();
     if (self) {
       _currentPassword->clear();
       _newPassword->clear();

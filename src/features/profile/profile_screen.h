@@ -67,6 +67,8 @@ private:
   bool _loading = true;
   bool _savingProfile = false;
   bool _savingPassword = false;
+  OperationKey _profileKey; // every press of Save until one succeeds
+  OperationKey _passwordKey;
   bool _showPasswords = false;
   bool _started = false;
   std::optional<QString> _error;

@@ -52,9 +52,9 @@ struct DeleteRound {
 
 QCoro::Task<> deleteLine(AppState &state, QString path, qint64 id,
                          std::shared_ptr<DeleteRound> round,
-                         std::shared_ptr<LineSyncProgress> progress) {
+                         std::shared_ptr<LineSyncProgress> progress, OperationKey key) {
   try {
-    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+    co_await state.sendMutation(path, std::nullopt, QStringLiteral("DELETE"), key);
     progress->deletedIds.append(id);
   } catch (...) {
     if (!round->firstFailure) round->firstFailure = std::current_exception();
@@ -157,7 +157,7 @@ Json buildProductionLinePayload(qint64 headerId, const ProductionLine &line) {
 }
 
 QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64> existingIds,
-                                QList<LineRequest> requests,
+                                OperationKey key, QList<LineRequest> requests,
                                 std::shared_ptr<LineSyncProgress> progress) {
   if (!progress) progress = std::make_shared<LineSyncProgress>();
   progress->createdIds = QList<std::optional<qint64>>(requests.size());
@@ -169,19 +169,21 @@ QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64
   std::vector<QCoro::Task<>> deletes;
   for (qint64 id : existingIds) {
     if (kept.contains(id)) continue;
-    deletes.push_back(
-        deleteLine(state, itemsPath + u'/' + QString::number(id), id, round, progress));
+    deletes.push_back(deleteLine(state, itemsPath + u'/' + QString::number(id), id, round, progress,
+                                 key.step(QStringLiteral("delete-") + QString::number(id))));
   }
   for (QCoro::Task<> &task : deletes) co_await task;
   if (round->firstFailure) std::rethrow_exception(round->firstFailure);
 
   for (int i = 0; i < requests.size(); ++i) {
     const LineRequest &request = requests[i];
+    const OperationKey line = key.step(QStringLiteral("line-") + QString::number(i));
     if (request.id) {
       co_await state.sendMutation(itemsPath + u'/' + QString::number(*request.id), request.payload,
-                                  QStringLiteral("PUT"));
+                                  QStringLiteral("PUT"), line);
     } else {
-      const Json answer = co_await state.sendMutation(itemsPath, request.payload);
+      const Json answer =
+          co_await state.sendMutation(itemsPath, request.payload, QStringLiteral("POST"), line);
       progress->createdIds[i] = createdIdOf(answer);
     }
   }
@@ -299,9 +301,13 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
   }
   const StockDocumentKind &kind = *request.kind;
   if (!memo) memo = std::make_shared<DocumentSaveState>();
-  // A header an earlier attempt created keeps the number that attempt sent.
+  // A header an earlier attempt created keeps the number that attempt sent; so does a create
+  // whose answer was lost, so that pressing Save again sends the same request.
   if (memo->createdId && request.numberText.trimmed().isEmpty() && !memo->createdNumber.isEmpty())
     request.header[kind.numberKey] = memo->createdNumber.toStdString();
+  else if (!request.documentId && !memo->createdId && request.numberText.trimmed().isEmpty() &&
+           !memo->unansweredNumber.isEmpty())
+    request.header[kind.numberKey] = memo->unansweredNumber.toStdString();
   const QString number = jsonText(jsonAt(request.header, kind.numberKey));
   const bool creating = !request.documentId;
 
@@ -316,9 +322,12 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     if (request.documentId || memo->createdId) {
       headerId = request.documentId ? request.documentId : memo->createdId;
       co_await state.sendMutation(headerPath + u'/' + QString::number(*headerId), request.header,
-                                  QStringLiteral("PUT"));
+                                  QStringLiteral("PUT"), memo->key);
     } else {
-      const Json answer = co_await state.sendMutation(headerPath, request.header);
+      if (request.numberText.trimmed().isEmpty()) memo->unansweredNumber = number;
+      const Json answer = co_await state.sendMutation(headerPath, request.header,
+                                                      QStringLiteral("POST"), memo->key);
+      memo->unansweredNumber.clear();
       headerId = createdIdOf(answer);
       if (headerId) {
         memo->createdId = headerId;
@@ -331,11 +340,17 @@ QCoro::Task<DocumentSaveOutcome> saveStockDocument(AppState &state, QWidget *pag
     for (int i = 0; i < request.lineIds.size(); ++i)
       lines.append(LineRequest{request.lineIds[i], request.lineBody(*headerId, i)});
     synced = true;
-    co_await syncDocumentLines(state, QString::fromLatin1(kind.itemsPath), memo->existingIds, lines,
-                               progress);
+    co_await syncDocumentLines(state, QString::fromLatin1(kind.itemsPath), memo->existingIds,
+                               memo->key, lines, progress);
+  } catch (const ApiFailure &refused) {
+    // A refusal (4xx) applied nothing: the next press draws its own number.
+    const int status = refused.statusCode().value_or(0);
+    if (status >= 400 && status < 500) memo->unansweredNumber.clear();
+    failure = std::current_exception();
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!failure) memo->key.settle();
 
   std::optional<QString> afterText;
   if (!failure && request.afterLines) afterText = co_await request.afterLines(*headerId);

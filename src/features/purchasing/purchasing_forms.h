@@ -4,6 +4,7 @@
 
 #include "core/bilingual_text.h"
 #include "core/json.h"
+#include "core/operation_key.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -112,7 +113,7 @@ struct LineSyncProgress {
 // sends each request in order (POST without id, PUT itemsPath/id with one); the first failure
 // ends it. progress, when given, is filled as the answers come.
 QCoro::Task<> syncDocumentLines(AppState &state, QString itemsPath, QList<qint64> existingIds,
-                                QList<LineRequest> requests,
+                                OperationKey key, QList<LineRequest> requests,
                                 std::shared_ptr<LineSyncProgress> progress = {});
 
 // --- The shared save -------------------------------------------------------
@@ -133,11 +134,15 @@ const StockDocumentKind &requisitionDocument();
 
 // What the form keeps between attempts: the header an earlier failed attempt created (and the
 // number it sent), and the ids of the document's lines on the server (loaded, less the ones a
-// failed attempt deleted, plus the ones it created).
+// failed attempt deleted, plus the ones it created); the number a create sent whose answer never
+// came; and the save's key (the header under it, line i under its step "line-i"), settled once a
+// save went through.
 struct DocumentSaveState {
   std::optional<qint64> createdId;
   QString createdNumber;
   QList<qint64> existingIds;
+  QString unansweredNumber;
+  OperationKey key;
 };
 
 // One attempt, taken from the form when Save is pressed. lineBody builds the body of the

@@ -16,6 +16,7 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_input_rules.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_text_label.h"
@@ -52,7 +53,7 @@ struct PayoutPair {
 };
 
 QCoro::Task<bool> recordPayout(QPointer<detail::PayoutBody> body, AppState *state,
-                               Messenger messenger, PayoutPair pair) {
+                               Messenger messenger, PayoutPair pair, OperationKey key) {
   if (!body) co_return false;
   const double amount = typedAmount(body->amountText()).value_or(0);
   if (!(amount > 0)) {
@@ -62,7 +63,7 @@ QCoro::Task<bool> recordPayout(QPointer<detail::PayoutBody> body, AppState *stat
   const Json payload = payoutBody(pair.from, pair.to, amount, body->through(), body->noteText());
   std::optional<QString> failure;
   try {
-    co_await state->sendMutation(kPayoutsPath, payload, QStringLiteral("POST"));
+    co_await state->sendMutation(kPayoutsPath, payload, QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -82,7 +83,7 @@ QCoro::Task<bool> recordPayout(QPointer<detail::PayoutBody> body, AppState *stat
 QCoro::Task<> deletePayout(AppState *state, QString path, Messenger messenger,
                            std::shared_ptr<bool> deleted) {
   try {
-    co_await state->sendMutation(path, std::nullopt, QStringLiteral("DELETE"));
+    co_await sendRowWrite(*state, path, std::nullopt, QStringLiteral("DELETE"));
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return;
@@ -265,7 +266,9 @@ QCoro::Task<bool> showPayoutSheet(QWidget *page, Json pair, AppState &state,
   if (ids.from < 1 || ids.to < 1) params.lockedMessage = state.bilingual(C::mapToRealOutlet);
   AppState *s = &state;
   QPointer<detail::PayoutBody> held(body);
-  params.onSubmit = [held, s, messenger, ids] { return recordPayout(held, s, messenger, ids); };
+  params.onSubmit = [held, s, messenger, ids](OperationKey key) {
+    return recordPayout(held, s, messenger, ids, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->amountField());
   // A payout saved after the sheet was dismissed still reloads the report.

@@ -11,6 +11,7 @@
 #include "ui/ui_input_rules.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -160,8 +161,9 @@ QCoro::Task<bool> setOutletOpening(QWidget *context, OutletCash cash, OutletCash
     co_return false;
   }
   try {
-    co_await state.sendMutation(kOpeningPath, cash.openingBody(entry, *amount),
-                                QStringLiteral("PUT"));
+    // Keyed by the record, not the dialog: Save again after a lost answer is the same write.
+    co_await sendRowWrite(state, kOpeningPath, cash.openingBody(entry, *amount),
+                          QStringLiteral("PUT"));
   } catch (...) {
     showSnackOn(messenger, errorText(std::current_exception()));
     co_return false;
@@ -201,7 +203,7 @@ QCoro::Task<bool> setDayCloseOpening(QWidget *context, AppState &state, QDate da
   body["amount"] = *amount;
   body["note"] = trimmedNote.isEmpty() ? Json(nullptr) : Json(trimmedNote.toStdString());
   try {
-    co_await state.sendMutation(kOpeningPath, std::move(body), QStringLiteral("PUT"));
+    co_await sendRowWrite(state, kOpeningPath, std::move(body), QStringLiteral("PUT"));
   } catch (...) {
     showSnackOn(messenger, errorText(std::current_exception()));
     co_return false;

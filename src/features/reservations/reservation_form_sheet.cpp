@@ -46,7 +46,8 @@ QString reservationStatusLabelFor(const AppState &state, const QString &status) 
 
 // Checks the guest, sends the booking and reports; the message area was taken at the opening.
 QCoro::Task<bool> submitReservationForm(AppState &state, QPointer<detail::ReservationFormBody> body,
-                                        std::optional<qint64> id, Messenger messenger) {
+                                        std::optional<qint64> id, Messenger messenger,
+                                        OperationKey key) {
   if (!body) co_return false;
   const ReservationFormValues values = body->values();
   const QString required = state.bilingual(ReservationsText::fieldRequired);
@@ -64,7 +65,7 @@ QCoro::Task<bool> submitReservationForm(AppState &state, QPointer<detail::Reserv
   QString failure;
   try {
     co_await state.sendMutation(reservationFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -311,8 +312,8 @@ QCoro::Task<bool> ReservationFormSheet(QWidget *context, AppState &state, Json b
                                          QStringLiteral("reservation-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::ReservationFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger] {
-    return submitReservationForm(*s, held, id, messenger);
+  params.onSubmit = [s, held, id, messenger](OperationKey key) {
+    return submitReservationForm(*s, held, id, messenger, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());

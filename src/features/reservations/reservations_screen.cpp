@@ -123,7 +123,7 @@ QCoro::Task<> putReservationStatus(AppState &state, QPointer<ReservationsScreen>
   change["status"] = status.toStdString();
   QString failure;
   try {
-    co_await state.sendMutation(reservationRowPath(row), change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, reservationRowPath(row), change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

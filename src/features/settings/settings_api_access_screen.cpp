@@ -18,6 +18,7 @@
 #include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 #include "ui/ui_web_address.h"
@@ -86,16 +87,18 @@ QVBoxLayout *apiTileColumn(QWidget *tile) {
 }
 
 // The full key of a new key, or "" when the answer has none; raises on failure.
-QCoro::Task<QString> createApiKey(AppState &state, QString name) {
+QCoro::Task<QString> createApiKey(AppState &state, QString name, OperationKey key) {
   Json body = Json::object();
   body["name"] = name.toStdString();
-  const Json answer = co_await state.sendMutation(kApiKeysPath, std::move(body));
+  const Json answer =
+      co_await state.sendMutation(kApiKeysPath, std::move(body), QStringLiteral("POST"), key);
+  key.settle();
   co_return jsonText(jsonAt(answer, "token"));
 }
 
 // Raises on failure, so the confirmation stays open.
 QCoro::Task<> revokeApiKey(AppState &state, QString path) {
-  co_await state.sendMutation(path, Json::object(), QStringLiteral("POST"));
+  co_await sendRowWrite(state, path, Json::object(), QStringLiteral("POST"));
 }
 
 QWidget *apiCellBox(QWidget *content) {
@@ -425,8 +428,9 @@ QCoro::Task<> ApiAccessScreen::openCreate() {
   if (_lock() || dialog()) co_return;
   QPointer<ApiAccessScreen> self(this);
   AppState *state = &_state;
-  ApiKeyDialog::Create create = [state](QString name) {
-    return createApiKey(*state, std::move(name));
+  // One key for the dialog: every press of Create until one succeeds.
+  ApiKeyDialog::Create create = [state, key = OperationKey()](QString name) {
+    return createApiKey(*state, std::move(name), key);
   };
   ApiKeyDialog::Copy copy = [self](const QString &text) {
     if (self) self->_copy(text);

@@ -39,6 +39,7 @@ private:
   bool _enabled = false;
   bool _loading = true;
   bool _saving = false;
+  OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
   std::optional<QString> _error;
   int _loadGeneration = 0;

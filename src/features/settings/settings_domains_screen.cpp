@@ -11,6 +11,7 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_confirm_dialog.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_web_address.h"
 
 #include <QApplication>
@@ -199,7 +200,8 @@ QCoro::Task<> DomainsScreen::add() {
   try {
     Json body = Json::object();
     body["domain"] = name.toStdString();
-    const Json answer = co_await state.sendMutation(kDomainsPath, std::move(body));
+    const Json answer =
+        co_await sendRowWrite(state, kDomainsPath, std::move(body), QStringLiteral("POST"));
     steps = dnsInstructions(answer);
   } catch (...) {
     error = std::current_exception();
@@ -227,8 +229,9 @@ QCoro::Task<> DomainsScreen::verifyDomain(DomainRow row) {
   std::exception_ptr error;
   QString message;
   try {
-    const Json answer = co_await state.sendMutation(kDomainsPath + QLatin1Char('/') + row.idText() +
-                                                    QStringLiteral("/verify"));
+    const Json answer = co_await sendRowWrite(
+        state, kDomainsPath + QLatin1Char('/') + row.idText() + QStringLiteral("/verify"),
+        std::nullopt, QStringLiteral("POST"));
     message = jsonText(jsonAt(answer, "message"));
   } catch (...) {
     error = std::current_exception();
@@ -254,7 +257,7 @@ QCoro::Task<> DomainsScreen::removeDomain(DomainRow row) {
   auto action = [&state, path, &failure]() -> QCoro::Task<> {
     return [](AppState &s, QString p, std::optional<QString> &f) -> QCoro::Task<> {
       try {
-        co_await s.sendMutation(p, std::nullopt, QStringLiteral("DELETE"));
+        co_await sendRowWrite(s, p, std::nullopt, QStringLiteral("DELETE"));
       } catch (...) {
         f = errorText(std::current_exception());
       }

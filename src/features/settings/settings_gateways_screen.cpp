@@ -6,6 +6,7 @@
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_guard.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_theme.h"
 
 #include <QCheckBox>
@@ -414,7 +415,7 @@ QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec gateway, Json b
   const Messenger host = messengerOf(this);
   std::optional<QString> failure;
   try {
-    co_await state.sendMutation(kGatewaysPath, std::move(body), QStringLiteral("PUT"));
+    co_await sendRowWrite(state, kGatewaysPath, std::move(body), QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

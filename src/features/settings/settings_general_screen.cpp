@@ -246,8 +246,10 @@ QCoro::Task<> GeneralSettingsScreen::save() {
   }
   values.insert(kGeneralLogoKey, logo);
   std::optional<QString> failure;
+  OperationKey key = _saveKey;
   try {
-    co_await putSettings(state, generalSettingsWrites(values));
+    co_await putSettings(state, generalSettingsWrites(values), key);
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -23,7 +23,7 @@ namespace {
 
 // Checks the name, sends the station and reports on the host taken before the send.
 QCoro::Task<bool> submitKitchenForm(AppState &state, QPointer<detail::KitchenFormBody> body,
-                                    std::optional<qint64> id) {
+                                    std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const KitchenDraft draft = body->draft();
@@ -37,7 +37,7 @@ QCoro::Task<bool> submitKitchenForm(AppState &state, QPointer<detail::KitchenFor
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
   QString failure;
   try {
-    co_await state.sendMutation(path, payload, method);
+    co_await state.sendMutation(path, payload, method, key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -194,7 +194,9 @@ QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing
                                          QStringLiteral("kitchen-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::KitchenFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitKitchenForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) {
+    return submitKitchenForm(*s, held, id, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess)

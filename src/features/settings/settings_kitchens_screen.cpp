@@ -547,7 +547,7 @@ QCoro::Task<> KitchensScreen::_toggleActive(Json row) {
   const QString path = kitchenPath(kitchenId(row));
   QString failure;
   try {
-    co_await state.sendMutation(path, change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, path, change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

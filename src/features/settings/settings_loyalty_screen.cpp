@@ -108,8 +108,10 @@ QCoro::Task<> LoyaltySettingsScreen::save() {
   _saving = true;
   _update();
   std::optional<QString> failure;
+  OperationKey key = _saveKey;
   try {
-    co_await putSettings(state, std::move(writes));
+    co_await putSettings(state, std::move(writes), key);
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

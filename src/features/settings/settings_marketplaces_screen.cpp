@@ -178,7 +178,7 @@ QLineEdit *marketplaceField(const QString &key, const QString &text, const QStri
 
 QCoro::Task<bool> submitMarketplaceForm(AppState &state, QPointer<detail::MarketplaceFormBody> body,
                                         std::optional<qint64> id,
-                                        std::shared_ptr<QString> savedName) {
+                                        std::shared_ptr<QString> savedName, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   MarketplaceFormCheck check;
@@ -190,7 +190,7 @@ QCoro::Task<bool> submitMarketplaceForm(AppState &state, QPointer<detail::Market
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
   QString failure;
   try {
-    co_await state.sendMutation(path, payload, method);
+    co_await state.sendMutation(path, payload, method, key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -709,8 +709,8 @@ QCoro::Task<bool> MarketplacesScreen::_openForm(std::optional<Json> editing) {
   AppState *s = &state;
   QPointer<detail::MarketplaceFormBody> held(body);
   auto savedName = std::make_shared<QString>();
-  params.onSubmit = [s, held, id, savedName] {
-    return submitMarketplaceForm(*s, held, id, savedName);
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitMarketplaceForm(*s, held, id, savedName, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
@@ -736,8 +736,8 @@ QCoro::Task<> MarketplacesScreen::_toggle(Json row) {
   change["isActive"] = !marketplaceIsActive(row);
   QString failure;
   try {
-    co_await state.sendMutation(marketplaceRowPath(marketplaceId(row)), change,
-                                QStringLiteral("PUT"));
+    co_await sendRowWrite(state, marketplaceRowPath(marketplaceId(row)), change,
+                          QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -784,7 +784,7 @@ QCoro::Task<> MarketplacesScreen::_quickAdd(MarketplacePreset preset) {
   _update();
   QString failure;
   try {
-    co_await state.sendMutation(kMarketplacesPath, presetBody(preset), QStringLiteral("POST"));
+    co_await sendRowWrite(state, kMarketplacesPath, presetBody(preset), QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -343,14 +343,18 @@ QCoro::Task<> OutletsScreen::_save() {
   _saving = true;
   _update();
   std::optional<QString> failure;
+  OperationKey key = _saveKey;
   try {
-    co_await state.sendMutation(kOutletsPath, body, QStringLiteral("PUT"));
+    co_await state.sendMutation(kOutletsPath, body, QStringLiteral("PUT"), key);
     for (const OutletKitchen &kitchen : changed) {
       Json change = Json::object();
       change["branchId"] = kitchen.branchId ? Json(*kitchen.branchId) : Json();
       const QString path = kitchenPath(kitchen.id);
-      co_await state.sendMutation(path, change, QStringLiteral("PUT"));
+      co_await state.sendMutation(
+          path, change, QStringLiteral("PUT"),
+          key.step(QStringLiteral("kitchen-") + QString::number(kitchen.id)));
     }
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -172,7 +172,8 @@ QCoro::Task<> deleteMethodNow(AppState &state, QPointer<PaymentMethodsScreen> sc
 }
 
 QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormBody> body,
-                                   std::optional<qint64> id, Messenger messenger) {
+                                   std::optional<qint64> id, Messenger messenger,
+                                   OperationKey key) {
   using namespace SettingsPaymentsText;
   if (!body) co_return false;
   const QString name = body->trimmedName();
@@ -184,7 +185,8 @@ QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormB
   const QString path = id ? kPaymentMethodsPath + u'/' + QString::number(*id) : kPaymentMethodsPath;
   std::optional<QString> failure;
   try {
-    co_await state.sendMutation(path, payload, id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+    co_await state.sendMutation(path, payload, id ? QStringLiteral("PUT") : QStringLiteral("POST"),
+                                key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -735,7 +737,9 @@ QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
   }
   AppState *s = &state;
   QPointer<detail::MethodFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger] { return submitMethodForm(*s, held, id, messenger); };
+  params.onSubmit = [s, held, id, messenger](OperationKey key) {
+    return submitMethodForm(*s, held, id, messenger, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   QObject::connect(sheet, &FormSheet::lateSuccess, this, [self] {
@@ -772,7 +776,7 @@ QCoro::Task<> PaymentMethodsScreen::_toggle(Json row) {
   change["isActive"] = !methodIsActive(row);
   std::optional<QString> failure;
   try {
-    co_await state.sendMutation(methodRowPath(row), change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, methodRowPath(row), change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -795,7 +799,7 @@ QCoro::Task<> PaymentMethodsScreen::_seedPreset(MethodPreset preset) {
   const Json body = methodPayload(preset.name, preset.type, QString(), true);
   std::optional<QString> failure;
   try {
-    co_await state.sendMutation(kPaymentMethodsPath, body, QStringLiteral("POST"));
+    co_await sendRowWrite(state, kPaymentMethodsPath, body, QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -45,10 +45,11 @@ struct TransferOutcome {
 };
 
 // The confirmed POST; never throws, so the dialog closes either way.
-QCoro::Task<> postTransfer(AppState &state, Json body, std::shared_ptr<TransferOutcome> outcome) {
+QCoro::Task<> postTransfer(AppState &state, Json body, std::shared_ptr<TransferOutcome> outcome,
+                           OperationKey key) {
   using namespace SettingsPaymentsText;
   try {
-    co_await state.sendMutation(kPaymentTransferPath, body, QStringLiteral("POST"));
+    co_await state.sendMutation(kPaymentTransferPath, body, QStringLiteral("POST"), key);
     outcome->recorded = true;
   } catch (...) {
     outcome->failure = errorText(std::current_exception());
@@ -56,7 +57,7 @@ QCoro::Task<> postTransfer(AppState &state, Json body, std::shared_ptr<TransferO
 }
 
 QCoro::Task<bool> submitTransfer(AppState &state, QPointer<detail::TransferBody> body,
-                                 QPointer<QWidget> context, Messenger messenger) {
+                                 QPointer<QWidget> context, Messenger messenger, OperationKey key) {
   using namespace SettingsPaymentsText;
   if (!body) co_return false;
   const QString fromId = body->fromId();
@@ -76,8 +77,8 @@ QCoro::Task<bool> submitTransfer(AppState &state, QPointer<detail::TransferBody>
                                           to ? methodName(*to) : QString(), amount, fee);
   auto outcome = std::make_shared<TransferOutcome>();
   AppState *s = &state;
-  ConfirmDialog::Action action = [s, payload, outcome] {
-    return postTransfer(*s, payload, outcome);
+  ConfirmDialog::Action action = [s, payload, outcome, key] {
+    return postTransfer(*s, payload, outcome, key);
   };
   ConfirmOptions options;
   options.icon = kitIcon(KitIcon::swapHoriz, ColorRole::primary);
@@ -245,8 +246,8 @@ QCoro::Task<bool> showTransferSheet(QWidget *context, std::vector<Json> rows, Ap
   AppState *s = &state;
   QPointer<detail::TransferBody> held(body);
   QPointer<QWidget> opener(context);
-  params.onSubmit = [s, held, opener, messenger] {
-    return submitTransfer(*s, held, opener, messenger);
+  params.onSubmit = [s, held, opener, messenger](OperationKey key) {
+    return submitTransfer(*s, held, opener, messenger, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   if (onLateSuccess)

@@ -180,7 +180,7 @@ QList<AdminColumn> roleColumns(AppState &state) {
 }
 
 QCoro::Task<bool> submitRoleForm(AppState &state, QPointer<detail::RoleFormBody> body,
-                                 std::optional<qint64> id) {
+                                 std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (!body->validate()) co_return false;
@@ -192,7 +192,7 @@ QCoro::Task<bool> submitRoleForm(AppState &state, QPointer<detail::RoleFormBody>
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
   QString failure;
   try {
-    co_await state.sendMutation(path, payload, method);
+    co_await state.sendMutation(path, payload, method, key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -687,7 +687,7 @@ QCoro::Task<bool> RolesScreen::_openForm(std::optional<Json> editing) {
   params.lockedMessage = roleWriteBlock(method, path);
   AppState *s = &state;
   QPointer<detail::RoleFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitRoleForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) { return submitRoleForm(*s, held, id, key); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->displayField());
   QObject::connect(sheet, &FormSheet::lateSuccess, this, [self] {

@@ -13,9 +13,9 @@ QCoro::Task<SettingsMap> loadSettingsMap(AppState &state) {
   co_return map.value_or(SettingsMap());
 }
 
-QCoro::Task<Json> putSettings(AppState &state, SettingsWrites entries) {
+QCoro::Task<Json> putSettings(AppState &state, SettingsWrites entries, OperationKey key) {
   co_return co_await state.sendMutation(kSettingsWritePath, settingsBody(entries),
-                                        QStringLiteral("PUT"));
+                                        QStringLiteral("PUT"), key);
 }
 
 } // namespace kordal

@@ -17,6 +17,6 @@ QCoro::Task<std::optional<SettingsMap>> readSettingsMap(AppState &state);
 // readSettingsMap with an empty map for none.
 QCoro::Task<SettingsMap> loadSettingsMap(AppState &state);
 // PUT of the entries as texts; raises as the write does (offline at once).
-QCoro::Task<Json> putSettings(AppState &state, SettingsWrites entries);
+QCoro::Task<Json> putSettings(AppState &state, SettingsWrites entries, OperationKey key);
 
 } // namespace kordal

@@ -264,15 +264,17 @@ QCoro::Task<> VatSettingsScreen::save() {
   _saving = true;
   _update();
   std::optional<QString> failure;
+  OperationKey key = _saveKey;
   try {
     const Json answer = co_await state.sendMutation(
-        vatRowPath(id), body, id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+        vatRowPath(id), body, id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
     if (!id) {
       // The created row keeps its id even when the Mushak write fails: a retry updates it.
       const std::optional<qint64> created = co_await vatCreatedId(&state, answer);
       if (self && created) _rowId = created;
     }
-    co_await putSettings(state, std::move(mushak));
+    co_await putSettings(state, std::move(mushak), key.step(QStringLiteral("mushak")));
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

@@ -74,6 +74,7 @@ private:
   bool _mushakOn = false;
   bool _loading = true;
   bool _saving = false;
+  OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
   std::optional<QString> _error;
   int _loadGeneration = 0;

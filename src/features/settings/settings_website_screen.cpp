@@ -666,8 +666,10 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
   if (galleryBusy && galleryValue.url && !galleryValue.url->isEmpty())
     document.gallery.append(*galleryValue.url);
   std::optional<QString> failure;
+  OperationKey key = _saveKey;
   try {
-    co_await putSettings(state, websiteSettingsWrites(themeId, accent, document));
+    co_await putSettings(state, websiteSettingsWrites(themeId, accent, document), key);
+    key.settle();
   } catch (...) {
     failure = errorText(std::current_exception());
   }

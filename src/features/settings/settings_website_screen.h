@@ -111,6 +111,7 @@ private:
   QString _address;
   bool _loading = true;
   bool _saving = false;
+  OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
   std::optional<QString> _error;
   std::optional<QString> _accentError;

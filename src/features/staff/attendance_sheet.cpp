@@ -38,7 +38,7 @@ std::optional<QString> shownClock(const staff::AttendanceTimeDraft &draft, const
 QCoro::Task<bool> submitAttendanceCorrection(AppState &state,
                                              QPointer<detail::AttendanceEditBody> body,
                                              Messenger messenger, qint64 id, QString date,
-                                             QString name) {
+                                             QString name, OperationKey key) {
   if (!body) co_return false;
   const detail::AttendanceEditDraft draft = body->draft();
   if (!staff::attendanceOrderAccepted(draft.checkIn, draft.checkOut, date)) {
@@ -49,7 +49,8 @@ QCoro::Task<bool> submitAttendanceCorrection(AppState &state,
       staff::attendanceCorrectionBody(draft.checkIn, draft.checkOut, draft.status, date);
   QString failure;
   try {
-    co_await state.sendMutation(staff::attendanceRecordPath(id), payload, QStringLiteral("PUT"));
+    co_await state.sendMutation(staff::attendanceRecordPath(id), payload, QStringLiteral("PUT"),
+                                key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -193,8 +194,8 @@ QCoro::Task<bool> AttendanceEditSheet::open(QWidget *context, QString date,
   params.lockedMessage = std::move(lockedMessage);
   AppState *s = &state;
   QPointer<detail::AttendanceEditBody> held(body);
-  params.onSubmit = [s, held, messenger, id, date, name] {
-    return submitAttendanceCorrection(*s, held, messenger, id, date, name);
+  params.onSubmit = [s, held, messenger, id, date, name](OperationKey key) {
+    return submitAttendanceCorrection(*s, held, messenger, id, date, name, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   const bool saved = co_await showFormSheet(context, sheet);

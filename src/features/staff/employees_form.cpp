@@ -60,7 +60,7 @@ void staffRestyle(QPushButton *button, bool on) {
 
 // Checks the form, sends the member and reports; the message area was taken before the send.
 QCoro::Task<bool> submitStaffForm(AppState &state, QPointer<detail::StaffFormBody> body,
-                                  std::optional<qint64> id) {
+                                  std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const staff::StaffFormValues values = body->values();
@@ -72,7 +72,7 @@ QCoro::Task<bool> submitStaffForm(AppState &state, QPointer<detail::StaffFormBod
   QString failure;
   try {
     co_await state.sendMutation(staffUserPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -86,7 +86,7 @@ QCoro::Task<bool> submitStaffForm(AppState &state, QPointer<detail::StaffFormBod
 }
 
 QCoro::Task<bool> submitStaffReset(AppState &state, QPointer<detail::StaffResetBody> body,
-                                   Messenger messenger, qint64 id, QString name) {
+                                   Messenger messenger, qint64 id, QString name, OperationKey key) {
   if (!body) co_return false;
   const QString password = body->password().trimmed();
   if (!staff::resetPasswordAccepted(password)) {
@@ -98,7 +98,7 @@ QCoro::Task<bool> submitStaffReset(AppState &state, QPointer<detail::StaffResetB
   QString failure;
   try {
     co_await state.sendMutation(staffUserPath(id) + QStringLiteral("/reset-password"), payload,
-                                QStringLiteral("POST"));
+                                QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -365,7 +365,7 @@ QCoro::Task<bool> StaffFormSheet::open(QWidget *context, std::optional<Json> edi
   }
   AppState *s = &state;
   QPointer<detail::StaffFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitStaffForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) { return submitStaffForm(*s, held, id, key); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess)
@@ -391,8 +391,8 @@ QCoro::Task<bool> StaffFormSheet::openReset(QWidget *context, Json row,
   params.lockedMessage = std::move(lockedMessage);
   AppState *s = &state;
   QPointer<detail::StaffResetBody> held(body);
-  params.onSubmit = [s, held, messenger, id, name] {
-    return submitStaffReset(*s, held, messenger, id, name);
+  params.onSubmit = [s, held, messenger, id, name](OperationKey key) {
+    return submitStaffReset(*s, held, messenger, id, name, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->passwordField());

@@ -47,12 +47,12 @@ QPlainTextEdit *leaveTextBox(const QString &key, const QString &hint, int lines,
 
 QCoro::Task<bool> submitLeaveReview(AppState &state, QPointer<detail::LeaveNoteBody> body,
                                     Messenger messenger, QString action, Json row,
-                                    QString applicant) {
+                                    QString applicant, OperationKey key) {
   if (!body) co_return false;
   const Json payload = staff::leaveReviewBody(action, body->note());
   QString failure;
   try {
-    co_await state.sendMutation(leaveReviewPath(row), payload, QStringLiteral("POST"));
+    co_await state.sendMutation(leaveReviewPath(row), payload, QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -68,7 +68,8 @@ QCoro::Task<bool> submitLeaveReview(AppState &state, QPointer<detail::LeaveNoteB
 }
 
 QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBody> body,
-                                  Messenger messenger, std::optional<Json> editing) {
+                                  Messenger messenger, std::optional<Json> editing,
+                                  OperationKey key) {
   if (!body) co_return false;
   const QString name = body->name().trimmed();
   if (name.isEmpty()) {
@@ -84,7 +85,7 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
   QString failure;
   try {
     co_await state.sendMutation(leaveTypePathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -98,7 +99,7 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
 }
 
 QCoro::Task<bool> submitLeaveApply(AppState &state, QPointer<detail::LeaveApplyBody> body,
-                                   Messenger messenger) {
+                                   Messenger messenger, OperationKey key) {
   if (!body) co_return false;
   if (body->typeId().isEmpty()) {
     body->setError(state.bilingual(LeaveText::selectALeaveType));
@@ -112,7 +113,7 @@ QCoro::Task<bool> submitLeaveApply(AppState &state, QPointer<detail::LeaveApplyB
       staff::leaveApplyBody(body->typeId(), body->startDate(), body->endDate(), body->reason());
   QString failure;
   try {
-    co_await state.sendMutation(kLeaveApplyPath, payload, QStringLiteral("POST"));
+    co_await state.sendMutation(kLeaveApplyPath, payload, QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -311,8 +312,8 @@ QCoro::Task<bool> LeaveReviewSheet::open(QWidget *context, QString action, Json 
   params.lockedMessage = std::move(lockedMessage);
   AppState *s = &state;
   QPointer<detail::LeaveNoteBody> held(body);
-  params.onSubmit = [s, held, messenger, action, row, applicant] {
-    return submitLeaveReview(*s, held, messenger, action, row, applicant);
+  params.onSubmit = [s, held, messenger, action, row, applicant](OperationKey key) {
+    return submitLeaveReview(*s, held, messenger, action, row, applicant, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->noteField());
@@ -346,8 +347,8 @@ QCoro::Task<bool> LeaveTypeFormSheet::open(QWidget *context, std::optional<Json>
   }
   AppState *s = &state;
   QPointer<detail::LeaveTypeBody> held(body);
-  params.onSubmit = [s, held, messenger, editing] {
-    return submitLeaveType(*s, held, messenger, editing);
+  params.onSubmit = [s, held, messenger, editing](OperationKey key) {
+    return submitLeaveType(*s, held, messenger, editing, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
@@ -373,7 +374,9 @@ QCoro::Task<bool> LeaveApplySheet::open(QWidget *context, Json balances,
   params.lockedMessage = std::move(lockedMessage);
   AppState *s = &state;
   QPointer<detail::LeaveApplyBody> held(body);
-  params.onSubmit = [s, held, messenger] { return submitLeaveApply(*s, held, messenger); };
+  params.onSubmit = [s, held, messenger](OperationKey key) {
+    return submitLeaveApply(*s, held, messenger, key);
+  };
   auto *sheet = new FormSheet(std::move(params));
   if (onLateSuccess)
     QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));

@@ -20,6 +20,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -91,7 +92,7 @@ QCoro::Task<> cancelMyLeaveNow(AppState &state, QPointer<MyLeaveScreen> screen, 
                                Messenger messenger, std::shared_ptr<bool> cancelled) {
   QString failure;
   try {
-    co_await state.sendMutation(myLeaveCancelPath(row), Json::object(), QStringLiteral("POST"));
+    co_await sendRowWrite(state, myLeaveCancelPath(row), Json::object(), QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

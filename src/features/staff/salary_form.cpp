@@ -72,7 +72,7 @@ QCoro::Task<> runSalaryPrefill(AppState &state, QPointer<detail::SalaryBody> bod
 
 QCoro::Task<bool> submitSalary(AppState &state, QPointer<detail::SalaryBody> body,
                                Messenger messenger, std::optional<Json> editing,
-                               QMap<qint64, QString> names) {
+                               QMap<qint64, QString> names, OperationKey key) {
   if (!body) co_return false;
   const staff::SalaryFormValues values = body->values();
   if (values.employeeId.isEmpty()) {
@@ -91,7 +91,7 @@ QCoro::Task<bool> submitSalary(AppState &state, QPointer<detail::SalaryBody> bod
   QString failure;
   try {
     co_await state.sendMutation(salaryPathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -422,8 +422,8 @@ QCoro::Task<bool> SalaryFormSheet::open(QWidget *context, std::optional<Json> ed
   AppState *s = &state;
   QPointer<detail::SalaryBody> held(body);
   const QMap<qint64, QString> names = staff::idNameMap(employees);
-  params.onSubmit = [s, held, messenger, editing, names] {
-    return submitSalary(*s, held, messenger, editing, names);
+  params.onSubmit = [s, held, messenger, editing, names](OperationKey key) {
+    return submitSalary(*s, held, messenger, editing, names, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   if (onLateSuccess)

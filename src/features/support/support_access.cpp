@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "data/api_client.h"
 #include "features/support/support_texts.h"
+#include "ui/ui_page_tasks.h"
 
 namespace kordal {
 
@@ -21,7 +22,7 @@ QCoro::Task<SupportAttachment> uploadSupportAttachment(AppState &state, QByteArr
   form.contentType = contentTypeForFileName(fileName);
   form.fileField = QStringLiteral("file");
   const Json answer =
-      co_await state.sendMutation(QString::fromLatin1(kSupportAttachmentsPath), std::move(form));
+      co_await sendRowWrite(state, QString::fromLatin1(kSupportAttachmentsPath), std::move(form));
   co_return SupportAttachment::fromJson(answer);
 }
 

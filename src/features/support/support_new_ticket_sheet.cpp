@@ -48,7 +48,8 @@ std::optional<qint64> supportCreatedId(const Json &answer) {
 
 QCoro::Task<bool> submitNewTicket(AppState &state, QPointer<detail::NewTicketBody> body,
                                   Messenger messenger,
-                                  std::shared_ptr<std::optional<qint64>> created) {
+                                  std::shared_ptr<std::optional<qint64>> created,
+                                  OperationKey key) {
   if (!body) co_return false;
   const Json payload = body->payload();
   if (payload["subject"].get<std::string>().empty()) {
@@ -64,7 +65,7 @@ QCoro::Task<bool> submitNewTicket(AppState &state, QPointer<detail::NewTicketBod
   Json answer;
   try {
     answer = co_await state.sendMutation(QString::fromLatin1(kSupportTicketsPath), payload,
-                                         QStringLiteral("POST"));
+                                         QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -206,8 +207,8 @@ QCoro::Task<std::optional<qint64>> showNewTicketSheet(QWidget *context, AppState
   QPointer<detail::NewTicketBody> held(body);
   // The form state outlives the sheet: the id is read after it has closed.
   auto created = std::make_shared<std::optional<qint64>>();
-  params.onSubmit = [s, held, messenger, created] {
-    return submitNewTicket(*s, held, messenger, created);
+  params.onSubmit = [s, held, messenger, created](OperationKey key) {
+    return submitNewTicket(*s, held, messenger, created, key);
   };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->subjectField());

@@ -12,6 +12,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
@@ -263,7 +264,7 @@ QCoro::Task<bool> SupportTicketScreen::_send(QString text, QList<SupportAttachme
   body["attachments"] = list;
   QString failure;
   try {
-    co_await state.sendMutation(messagesPath(), body, QStringLiteral("POST"));
+    co_await sendRowWrite(state, messagesPath(), body, QStringLiteral("POST"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }

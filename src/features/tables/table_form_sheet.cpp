@@ -50,7 +50,7 @@ std::optional<QString> shownOrNone(const QString &value) {
 // Checks the name, the floor and the branch, sends the table and reports on the page's
 // message area.
 QCoro::Task<bool> submitTableForm(AppState &state, QPointer<detail::TableFormBody> body,
-                                  std::optional<qint64> id) {
+                                  std::optional<qint64> id, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const TableFormValues values = body->values();
@@ -76,7 +76,7 @@ QCoro::Task<bool> submitTableForm(AppState &state, QPointer<detail::TableFormBod
   QString failure;
   try {
     co_await state.sendMutation(tableFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"));
+                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -308,7 +308,7 @@ TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
                                          QStringLiteral("table-form-delete"));
   AppState *s = &state;
   QPointer<detail::TableFormBody> held(body);
-  params.onSubmit = [s, held, id] { return submitTableForm(*s, held, id); };
+  params.onSubmit = [s, held, id](OperationKey key) { return submitTableForm(*s, held, id, key); };
   auto *sheet = new FormSheet(std::move(params));
   sheet->setInitialFocus(body->nameField());
   if (onLateSuccess)

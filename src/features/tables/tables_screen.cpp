@@ -1088,7 +1088,7 @@ QCoro::Task<> TablesScreen::_setStatus(Json row, QString status) {
   change["status"] = status.toStdString();
   QString failure;
   try {
-    co_await state.sendMutation(tableRowPath(row), change, QStringLiteral("PUT"));
+    co_await sendRowWrite(state, tableRowPath(row), change, QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());
   }
