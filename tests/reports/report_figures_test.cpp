@@ -167,15 +167,18 @@ TEST_F(ReportFiguresTest, TheBengaliSalesPageShowsItsTilesAndExportsEveryRow) {
   settleEvents(2);
   screen->showReportData(data);
 
-  ReportStatGrid *grid = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    grid = window->findChild<ReportStatGrid *>(QStringLiteral("report-stats"));
-    return grid && grid->tiles().size() == 5;
-  }));
   auto textOf = [](QWidget *tile, const char *key) {
     auto *label = tile->findChild<ElidedLabel *>(QString::fromLatin1(key));
     return label ? label->text() : QString();
   };
+  // The page's own read may have shown the server's figures first: wait for these.
+  ReportStatGrid *grid = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid = window->findChild<ReportStatGrid *>(QStringLiteral("report-stats"));
+    return grid && grid->tiles().size() == 5 &&
+           textOf(grid->tiles()[0], "report-stat-value") == u8("৳1,235");
+  }));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-label"), u8("বিল করা"));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-value"), u8("৳1,235"));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-hint"), u8("এই সময়ে বিল করা হয়েছে"));
