@@ -218,7 +218,10 @@ TEST_F(ReportScreenTest, TheFilterCutsRowsKeepsFocusAndGatesTheExport) {
   EXPECT_EQ(salesReads().size(), 1u);
   EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
   filter->clear();
-  EXPECT_TRUE(waitUntil([this] { return find<QToolButton>("report-export")->isEnabled(); }));
+  EXPECT_TRUE(waitUntil([this] {
+    auto *exportButton = find<QToolButton>("report-export");
+    return exportButton && exportButton->isEnabled();
+  }));
   EXPECT_FALSE(find<QWidget>("report-filter-note"));
 }
 

@@ -251,9 +251,12 @@ TEST_F(TablesQrEntriesTest, EntriesWaitForTheSubdomainThenOpenTheRightLink) {
   ASSERT_FALSE(tables->subdomainLoaded());
   EXPECT_FALSE(find<QWidget>("table-qr-1")->isEnabled());
   EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
-  ASSERT_TRUE(waitUntil([this] {
-    return tables->subdomainLoaded() && find<QWidget>("table-qr-1")->isEnabled() &&
-           find<QWidget>("tables-print-all-qr")->isEnabled();
+  const auto enabled = [this](const char *key) {
+    QWidget *w = find<QWidget>(key);
+    return w && w->isEnabled();
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return tables->subdomainLoaded() && enabled("table-qr-1") && enabled("tables-print-all-qr");
   }));
   EXPECT_EQ(tables->subdomain(), "shapla-kitchen");
   QTest::mouseClick(find<QWidget>("table-qr-1"), Qt::LeftButton);
@@ -312,7 +315,10 @@ TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrinti
   EXPECT_FALSE(dialogShown);
   EXPECT_TRUE(queue.jobs().isEmpty());
   EXPECT_FALSE(tables->printing());
-  EXPECT_TRUE(waitUntil([this] { return find<QWidget>("tables-print-all-qr")->isEnabled(); }));
+  EXPECT_TRUE(waitUntil([this] {
+    QWidget *printAll = find<QWidget>("tables-print-all-qr");
+    return printAll && printAll->isEnabled();
+  }));
 }
 
 } // namespace
