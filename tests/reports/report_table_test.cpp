@@ -116,7 +116,9 @@ TEST_F(ReportTableTest, AnActionThatChangedTheRowReloadsOnceAndOtherwiseNever) {
     auto *button = table.findChild<QToolButton *>(QStringLiteral("report-action-1-0"));
     ASSERT_TRUE(button);
     button->click();
-    if (changed) EXPECT_TRUE(waitUntil([&reloads] { return reloads == 1; }));
+    if (changed) {
+      EXPECT_TRUE(waitUntil([&reloads] { return reloads == 1; }));
+    }
     settleEvents(5); // and nothing more
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(reloads, changed ? 1 : 0) << changed;
