@@ -127,13 +127,14 @@ TEST_F(BranchFormTest, BlankNameIsRequiredAndNothingIsSent) {
   auto shown = openForm();
   type("branch-name", QStringLiteral("   "));
   save();
-  settleEvents(5);
-  EXPECT_TRUE(formOpen());
-  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/branches").empty());
   auto *row = qobject_cast<FieldRow *>(find<QLineEdit>("branch-name")->parentWidget());
   ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(
+      waitUntil([&] { return row->noteLabel() && row->noteLabel()->isVisibleTo(window.get()); }));
   ASSERT_NE(row->noteLabel(), nullptr);
-  EXPECT_TRUE(row->noteLabel()->isVisibleTo(window.get()));
+  settleEvents(5); // and nothing is sent
+  EXPECT_TRUE(formOpen());
+  EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/branches").empty());
   EXPECT_EQ(row->noteLabel()->text(), QStringLiteral("This field is required"));
   // The next keystroke in the name clears it.
   QTest::keyClicks(find<QLineEdit>("branch-name"), QStringLiteral("B"));

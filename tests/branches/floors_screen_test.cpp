@@ -105,8 +105,8 @@ TEST_F(FloorsTest, LoadsFloorsCountsAndHeaders) {
   // The filter narrows the cards without a read.
   server.clearRequests();
   floors->setBranchFilter(QStringLiteral("2"));
-  settleEvents(2);
-  EXPECT_EQ(groupHeaders(), QStringList({"Gulshan (1)"}));
+  EXPECT_TRUE(waitUntil([&] { return groupHeaders() == QStringList({"Gulshan (1)"}); }))
+      << groupHeaders().join(u'|').toStdString();
   EXPECT_TRUE(server.requestsTo("GET", "/api/tenant/floors").empty());
 }
 

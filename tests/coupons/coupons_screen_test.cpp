@@ -181,8 +181,7 @@ TEST_F(CouponsTest, PageOfAnAdmin) {
   EXPECT_EQ(columns[4].text(eid), QStringLiteral("1,200 / 5,000"));
   EXPECT_EQ(columns[5].text(eid), QStringLiteral("Inactive"));
   screen->table()->searchField()->setText(QStringLiteral("eid"));
-  settleEvents(3);
-  EXPECT_EQ(screen->table()->logic().searched().size(), 1u);
+  EXPECT_TRUE(waitUntil([&] { return screen->table()->logic().searched().size() == 1u; }));
 
   const auto actions = actionsOf(eid);
   ASSERT_TRUE(actions.contains(QStringLiteral("coupon-edit-3")));
@@ -254,9 +253,9 @@ TEST_F(CouponsTest, DemoSeesTheLockAndMayStillCheck) {
   ASSERT_TRUE(waitUntil([&] { return screen->checker()->result().has_value(); }));
   EXPECT_EQ(lastBody("POST", "/api/tenant/coupons/validate").dump(),
             R"({"code":"WELCOME10","amount":500.0})");
-  settleEvents(2);
-  auto *badge = find<StatusBadge>("coupon-check-badge");
-  ASSERT_NE(badge, nullptr);
+  StatusBadge *badge = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (badge = find<StatusBadge>("coupon-check-badge")) != nullptr; }));
   EXPECT_EQ(badge->label(), QStringLiteral("Valid"));
   EXPECT_EQ(find<KitLabel>("coupon-check-message")->text(),
             QStringLiteral("Coupon applied. · ৳50.00"));
@@ -334,9 +333,10 @@ TEST_F(CouponsTest, NewCouponIsCheckedThenSent) {
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/coupons").empty());
 
   choose("coupon-type", 1);
-  settleEvents(2);
-  EXPECT_EQ(find<QLabel>("coupon-value-prefix")->text(), QStringLiteral("% "));
-  ASSERT_NE(find<QLineEdit>("coupon-max"), nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    QLabel *prefix = find<QLabel>("coupon-value-prefix");
+    return prefix && prefix->text() == QStringLiteral("% ") && find<QLineEdit>("coupon-max");
+  }));
   type("coupon-value", QStringLiteral("15"));
   type("coupon-usage", QStringLiteral("1e30"));
   save();
@@ -368,8 +368,7 @@ TEST_F(CouponsTest, EditingSendsTheCodeInCapitalsAndClearedDates) {
   ASSERT_NE(find<QToolButton>("coupon-starts-at-clear"), nullptr);
   EXPECT_EQ(find<QToolButton>("coupon-starts-at-clear")->toolTip(), QStringLiteral("Clear"));
   find<QToolButton>("coupon-starts-at-clear")->click();
-  settleEvents(2);
-  EXPECT_EQ(find<QToolButton>("coupon-starts-at-clear"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QToolButton>("coupon-starts-at-clear") == nullptr; }));
   type("coupon-max", QStringLiteral("300"));
   // Switched to fixed: no maximum is sent whatever the field held.
   choose("coupon-type", 0);

@@ -96,12 +96,12 @@ TEST_F(CustomersScreenTest, OrderAggregatesSwitchTheLastColumnsAndTheThirdFigure
     store["customers"][2]["ordersSumTotal"] = "1250.5";
   });
   await(screen->_load());
-  settleEvents(2);
+  StatCard *spent = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (spent = find<StatCard>("customers-figure-spent")) != nullptr; }));
   EXPECT_EQ(columnKeys(), (QStringList{"name", "phoneNumber", "email", "totalOrders",
                                        "loyaltyPoints", "ordersCount", "ordersSumTotal"}));
   EXPECT_EQ(find<StatCard>("customers-figure-phone"), nullptr);
-  StatCard *spent = find<StatCard>("customers-figure-spent");
-  ASSERT_NE(spent, nullptr);
   QStringList texts;
   for (QLabel *label : spent->findChildren<QLabel *>()) texts << label->text();
   EXPECT_TRUE(texts.contains(customersText("৳1,250.50"))) << texts.join('|').toStdString();

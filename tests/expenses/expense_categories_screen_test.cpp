@@ -303,8 +303,7 @@ TEST_F(ExpenseCategoriesTest, PageListsFiltersAndCounts) {
 
   ASSERT_EQ(screen->table()->fields().filters.size(), 1);
   screen->table()->fields().filters[0].onChanged(QStringLiteral("inactive"));
-  settleEvents(2);
-  EXPECT_EQ(shownIds(), (QList<qint64>{4}));
+  EXPECT_TRUE(waitUntil([&] { return shownIds() == QList<qint64>{4}; }));
   screen->setStatusFilter(QStringLiteral("active"));
   EXPECT_EQ(shownIds(), (QList<qint64>{1, 2, 3, 5}));
 

@@ -62,7 +62,9 @@ protected:
   void TearDown() override {
     if (running && !closed)
       for (FormSheet *sheet : window->findChildren<FormSheet *>()) sheet->dismiss();
-    if (running) waitUntil([this] { return closed; });
+    if (running) {
+      EXPECT_TRUE(waitUntil([this] { return closed; }));
+    }
     running.reset();
     window.reset();
     settleEvents(3);

@@ -235,8 +235,7 @@ TEST_F(ExpensesScreenTest, FiguresIgnoreFiltersAndSearch) {
 
   screen->setStatusFilter(screenText("paid"));
   screen->table()->searchField()->setText(screenText("zzz"));
-  settleEvents(2);
-  EXPECT_EQ(shownIds(), (QList<qint64>{3}));
+  EXPECT_TRUE(waitUntil([&] { return shownIds() == QList<qint64>{3}; }));
   EXPECT_TRUE(figure("expenses-stat-month-total").contains(screenText("৳4,500.00")));
   EXPECT_EQ(find<StatCard>("expenses-stat-pending")->tone(), StatusTone::warning);
 }

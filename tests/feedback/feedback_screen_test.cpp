@@ -227,8 +227,7 @@ TEST_F(FeedbackTest, DashesOnlyOnTheFirstLoad) {
   EXPECT_TRUE(screen->loading());
   EXPECT_TRUE(figuresLoading());
   ASSERT_TRUE(waitUntil([this] { return !screen->loading(); }));
-  settleEvents(2);
-  EXPECT_FALSE(figuresLoading());
+  EXPECT_TRUE(waitUntil([this] { return !figuresLoading(); }));
   server.addFault("GET", "/api/tenant/feedback", fake::Fault::delay(400, 1));
   QCoro::Task<> reload = screen->_load();
   settleEvents(2);

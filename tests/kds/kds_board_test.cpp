@@ -55,7 +55,8 @@ TEST_F(KdsBoardTest, AFailedFirstReadEndsLoadingWithItsError) {
 }
 
 TEST_F(KdsBoardTest, ATickDuringAHeldReadAddsNoRequest) {
-  server.addFault("GET", kKdsPath, fake::Fault::delay(500, 1));
+  // Held well past the ticks watched below, on a busy machine too.
+  server.addFault("GET", kKdsPath, fake::Fault::delay(2000, 1));
   auto board = makeBoard(60);
   board->start();
   EXPECT_TRUE(board->busy());

@@ -99,16 +99,19 @@ protected:
 TEST_F(KdsScreenTest, WithoutOrdersViewTheBoardIsLockedAndReadsNothing) {
   asUser({"orders.create"});
   openKds();
-  settleEvents(10);
-  auto *message = kds->findChild<QLabel *>(QStringLiteral("board-locked"));
-  ASSERT_NE(message, nullptr);
+  QLabel *message = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return (message = kds->findChild<QLabel *>(QStringLiteral("board-locked"))) != nullptr;
+  }));
+  settleEvents(10); // and no read goes out
   EXPECT_EQ(message->text(), QStringLiteral("You do not have permission to see orders. Ask an "
                                             "admin for the \"orders.view\" permission."));
   EXPECT_EQ(requestCount("GET", kScreenKdsPath), 0u);
   EXPECT_EQ(kds->board()->timer(), nullptr);
   openCds();
+  EXPECT_TRUE(waitUntil(
+      [&] { return cds->findChild<QLabel *>(QStringLiteral("board-locked")) != nullptr; }));
   settleEvents(10);
-  EXPECT_NE(cds->findChild<QLabel *>(QStringLiteral("board-locked")), nullptr);
   EXPECT_EQ(requestCount("GET", kScreenKdsPath) + requestCount("GET", kCdsPath), 0u);
 }
 
@@ -156,16 +159,18 @@ TEST_F(KdsScreenTest, ATicketIsKeptAcrossRebuildsAndTakesItsNewLines) {
     return keys;
   };
   const int before = badges().size();
+  // The station list has arrived (it would pick the station again).
+  ASSERT_TRUE(waitUntil([&] { return shown(kds, QStringLiteral("kds-station")) != nullptr; }));
   kds->setStation(2);
-  settleEvents(3);
+  EXPECT_TRUE(waitUntil([&] {
+    return kept->lines()->lineTexts() == QStringList{QStringLiteral("3× Masala Cha")} &&
+           badges().size() == 1;
+  })) << kept->lines()->lineTexts().join(u'|').toStdString();
   EXPECT_EQ(ticket(1004), kept);
-  EXPECT_EQ(kept->lines()->lineTexts(), QStringList{QStringLiteral("3× Masala Cha")});
-  EXPECT_EQ(badges().size(), 1);
   kds->setStation(std::nullopt);
-  settleEvents(3);
+  EXPECT_TRUE(
+      waitUntil([&] { return kept->lines()->lineTexts() == all && badges().size() == before; }));
   EXPECT_EQ(ticket(1004), kept);
-  EXPECT_EQ(kept->lines()->lineTexts(), all);
-  EXPECT_EQ(badges().size(), before);
   EXPECT_GT(kept->lines()->height(), 0);
 }
 
@@ -304,7 +309,7 @@ TEST_F(KdsScreenTest, ClosingRestoresTheWindowsFullScreenStateBothWays) {
   for (const bool before : {false, true}) {
     control->setFullScreen(before);
     openKds();
-    settleEvents(3);
+    ASSERT_TRUE(waitUntil([&] { return shown(kds, QStringLiteral("kds-fullscreen")) != nullptr; }));
     EXPECT_EQ(kds->fullscreen().wasFullscreen(), before);
     shown<QToolButton>(kds, QStringLiteral("kds-fullscreen"))->click();
     EXPECT_TRUE(kds->fullscreen().isFullscreen());
@@ -317,7 +322,7 @@ TEST_F(KdsScreenTest, ClosingRestoresTheWindowsFullScreenStateBothWays) {
   // A board that left full screen itself changes nothing on closing.
   control->setFullScreen(true);
   openCds();
-  settleEvents(3);
+  ASSERT_TRUE(waitUntil([&] { return shown(cds, QStringLiteral("cds-fullscreen")) != nullptr; }));
   auto *button = shown<QToolButton>(cds, QStringLiteral("cds-fullscreen"));
   button->click();
   button->click();
@@ -420,9 +425,9 @@ TEST_F(KdsScreenTest, TheTextFactorIsSetOnTheBoardNotTheWindow) {
     window.resize(c.width, 900);
     kds->resize(c.width, 900);
     if (kds->largeText() != c.large) toggle->click();
-    settleEvents(3);
-    EXPECT_EQ(toggle->selected(), c.large);
-    EXPECT_EQ(board->font().pixelSize(), c.bodyPixels);
+    EXPECT_TRUE(waitUntil([&] {
+      return toggle->selected() == c.large && board->font().pixelSize() == c.bodyPixels;
+    })) << board->font().pixelSize();
     EXPECT_EQ(board->styleSheet().isEmpty(), c.bodyPixels == 14);
     EXPECT_EQ(window.font(), windowFont);
     EXPECT_TRUE(window.styleSheet().isEmpty());
@@ -459,10 +464,16 @@ TEST_F(KdsScreenTest, NewOrdersGlowFor2400MsAndClosingMeanwhileIsSafe) {
   EXPECT_TRUE(ticket(fresh)->highlighted());
   EXPECT_NE(ticket(fresh)->graphicsEffect(), nullptr);
   for (qint64 id : before) EXPECT_FALSE(ticket(id)->highlighted()) << id;
-  waitUntil([] { return false; }, 2300);
-  EXPECT_TRUE(ticket(fresh)->highlighted()) << "still glowing after 2.3 s";
-  ASSERT_TRUE(waitUntil([&] { return !ticket(fresh)->highlighted(); }, 4000));
-  EXPECT_GE(clock.elapsed(), 2400);
+  // The glow began after the clock started, so an end seen before 2.4 s on it is too early.
+  bool endedEarly = false;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const bool glowing = ticket(fresh)->highlighted();
+        if (!glowing && clock.elapsed() < 2400) endedEarly = true;
+        return !glowing;
+      },
+      6000));
+  EXPECT_FALSE(endedEarly) << "the glow ended before 2.4 s";
   EXPECT_LT(clock.elapsed() - shownAt, 3400);
   EXPECT_TRUE(kds->highlighted().isEmpty());
   EXPECT_EQ(ticket(fresh)->graphicsEffect(), nullptr);
@@ -512,8 +523,8 @@ TEST_F(KdsScreenTest, AFailedKitchenListLeavesTheStationMenuHidden) {
   server.addFault("GET", "/api/tenant/kitchens", fake::Fault::answer(500, R"({"message":"Down"})"));
   openKds();
   ASSERT_TRUE(loaded(kds->board()));
-  settleEvents(10);
-  EXPECT_GE(requestCount("GET", "/api/tenant/kitchens"), 1u);
+  EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/kitchens") >= 1; }));
+  settleEvents(10); // its failure is taken in
   EXPECT_EQ(shown(kds, QStringLiteral("kds-station")), nullptr);
   EXPECT_TRUE(kds->kitchens().empty());
   EXPECT_EQ(shown(kds, QStringLiteral("kds-error")), nullptr);

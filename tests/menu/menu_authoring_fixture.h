@@ -38,7 +38,9 @@ protected:
     auto *page = new MenuAuthoringScreen(*state, window.get());
     page->resize(window->size());
     window->show();
-    if (waitForLoad) waitUntil([page] { return !page->loading(); });
+    if (waitForLoad) {
+      EXPECT_TRUE(waitUntil([page] { return !page->loading(); }));
+    }
     return page;
   }
 

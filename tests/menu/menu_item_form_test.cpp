@@ -290,11 +290,13 @@ TEST_F(MenuItemFormTest, ComboOnAddsALine) {
   EXPECT_EQ(form->form().comboItems[0], ComboItemForm{});
   find<QPushButton>("mi-add-combo-item")->click();
   ASSERT_EQ(form->form().comboItems.size(), 2);
-  QCoreApplication::processEvents();
-  int notes = 0;
-  for (QLabel *label : window->findChildren<QLabel *>())
-    if (label->isVisible() && label->text() == formText("No other items available")) ++notes;
-  EXPECT_EQ(notes, 2);
+  const auto notes = [&] {
+    int count = 0;
+    for (QLabel *label : window->findChildren<QLabel *>())
+      if (label->isVisible() && label->text() == formText("No other items available")) ++count;
+    return count;
+  };
+  EXPECT_TRUE(waitUntil([&] { return notes() == 2; })) << notes();
 
   MenuItemFormState combo;
   combo.isCombo = true;

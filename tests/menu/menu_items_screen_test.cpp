@@ -479,9 +479,8 @@ TEST_F(MenuItemsScreenTest, DemoSeesDisabledActionsAndALockedSheet) {
   }
   EXPECT_FALSE(screen->table()->fields().onRowTap);
   screen->setSelected({misText("104")});
-  settleEvents(3);
-  QPushButton *bulk = button("menu-items-bulk-delete");
-  ASSERT_TRUE(bulk);
+  QPushButton *bulk = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (bulk = button("menu-items-bulk-delete")) != nullptr; }));
   EXPECT_FALSE(bulk->isEnabled());
   button("menu-items-add")->click();
   ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
@@ -526,8 +525,11 @@ TEST_F(MenuItemsScreenTest, PermissionsDecideTheActions) {
 TEST_F(MenuItemsScreenTest, AnEmptyMenuRaisesQuickAdd) {
   server.withStore([](Json &store) { store["menuItems"] = Json::array(); });
   MenuItemsScreen *screen = open();
-  settleEvents(3); // the header built while loading goes
-  EXPECT_EQ(buttonKind(button("menu-items-quick-add")), ButtonKind::primary);
+  // The header built while loading goes.
+  EXPECT_TRUE(waitUntil([&] {
+    QPushButton *quick = button("menu-items-quick-add");
+    return quick && buttonKind(quick) == ButtonKind::primary;
+  }));
   EXPECT_EQ(buttonKind(button("menu-items-add")), ButtonKind::outlined);
   QPushButton *build = button("menu-items-empty-quick-add");
   ASSERT_TRUE(build);
@@ -540,8 +542,10 @@ TEST_F(MenuItemsScreenTest, AnEmptyMenuRaisesQuickAdd) {
     store["menuItems"].push_back({{"id", 1}, {"name", "Doi"}, {"regularPrice", 60}});
   });
   reload(screen);
-  settleEvents(3);
-  EXPECT_EQ(buttonKind(button("menu-items-add")), ButtonKind::primary);
+  EXPECT_TRUE(waitUntil([&] {
+    QPushButton *add = button("menu-items-add");
+    return add && buttonKind(add) == ButtonKind::primary;
+  }));
   EXPECT_EQ(buttonKind(button("menu-items-quick-add")), ButtonKind::outlined);
 }
 

@@ -267,10 +267,11 @@ TEST_F(MenuListsScreenTest, SaveDuringAnUploadSendsTheUploadOutcome) {
       store["mediaFailStatus"] = c.fails ? 500 : 0;
     });
     action(screenText("category-edit-4"))->click();
-    ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
-    settleEvents(2);
-    auto *field = sheet()->findChild<MenuImageField *>();
-    ASSERT_TRUE(field);
+    MenuImageField *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      field = sheet() ? sheet()->findChild<MenuImageField *>() : nullptr;
+      return field && field->isVisible();
+    }));
     EXPECT_EQ(field->value().imageId, 40);
     sheet()->findChild<QPushButton *>(screenText("menu-image-pick"))->click();
     ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/tenant/media") == 1; }));

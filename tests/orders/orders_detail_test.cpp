@@ -149,7 +149,16 @@ TEST_F(OrderDetailTest, LineLabelsShowWholeInBothLanguagesAndLargeText) {
       applyTheme(*qApp, ThemeMode::Light, scale);
       show(1003);
       ASSERT_TRUE(loaded());
-      settleEvents(5);
+      const auto labelsFit = [&] {
+        int fitting = 0;
+        for (QLabel *label : page->findChildren<QLabel *>(QStringLiteral("order-line-label"))) {
+          if (!label->isVisible()) continue;
+          if (label->width() < label->fontMetrics().horizontalAdvance(label->text())) return false;
+          ++fitting;
+        }
+        return fitting >= 3;
+      };
+      EXPECT_TRUE(waitUntil(labelsFit));
       const QList<QLabel *> labels =
           page->findChildren<QLabel *>(QStringLiteral("order-line-label"));
       ASSERT_GE(labels.size(), 3);

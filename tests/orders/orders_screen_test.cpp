@@ -342,7 +342,16 @@ TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimum
     ASSERT_TRUE(waitUntil([&] {
       return !screen->findChildren<ElidedLabel *>(QStringLiteral("order-number")).isEmpty();
     }));
-    settleEvents(5);
+    EXPECT_TRUE(waitUntil([&] {
+      int whole = 0;
+      for (ElidedLabel *number :
+           screen->findChildren<ElidedLabel *>(QStringLiteral("order-number"))) {
+        if (!number->isVisible()) continue;
+        if (number->isElided()) return false;
+        ++whole;
+      }
+      return whole >= 3;
+    }));
     int numbers = 0;
     for (ElidedLabel *number :
          screen->findChildren<ElidedLabel *>(QStringLiteral("order-number"))) {

@@ -150,7 +150,8 @@ TEST_F(PosCartPanelTest, TakeawayWithoutCustomersShowsOnlyTheTypePicker) {
   setMenu(demoMenu());
   open();
   click("pos-type-takeaway");
-  settleEvents(5);
+  // The empty customer list has arrived.
+  ASSERT_TRUE(waitUntil([&] { return pos().customers() && pos().customers()->empty(); }));
   EXPECT_TRUE(visible("pos-type-picker"));
   for (const char *key : {"pos-table", "pos-table-empty", "pos-waiter", "pos-guests",
                           "pos-customer", "pos-marketplace"})
@@ -357,8 +358,11 @@ constexpr const char *kEditedOrder = R"js({"id": 9, "order_number": "1042", "sta
 TEST_F(PosCartPanelTest, TypingADiscountOrServiceChargeKeepsTheFieldsInPlace) {
   setMenu(demoMenu());
   open();
+  // Nothing arriving later moves the fields.
+  ASSERT_TRUE(waitUntil([&] { return lookupsLoaded(); }));
   pos().addToCart(CartKey{104, std::nullopt, {}}, 2);
-  settleEvents(3);
+  ASSERT_TRUE(waitUntil([&] { return visible("pos-submit"); }));
+  settleEvents(3); // laid out before measuring
   const struct {
     const char *field, *row;
   } cases[] = {{"pos-discount", "pos-total-discount"}, {"pos-service-charge", "pos-total-service"}};
@@ -368,8 +372,8 @@ TEST_F(PosCartPanelTest, TypingADiscountOrServiceChargeKeepsTheFieldsInPlace) {
     const int before = field->mapTo(screen.get(), QPoint()).y();
     const int submit = widget("pos-submit")->mapTo(screen.get(), QPoint()).y();
     QTest::keyClicks(field, QStringLiteral("10"));
-    settleEvents(3);
-    EXPECT_TRUE(visible(c.row)) << c.row;
+    ASSERT_TRUE(waitUntil([&] { return visible(c.row); })) << c.row;
+    settleEvents(3); // and nothing has moved once laid out
     EXPECT_EQ(field->mapTo(screen.get(), QPoint()).y(), before) << c.field;
     EXPECT_EQ(widget("pos-submit")->mapTo(screen.get(), QPoint()).y(), submit) << c.field;
   }

@@ -130,7 +130,7 @@ protected:
 
 TEST_F(PosCategoriesTest, WheelTurnsScrollTheStripOnlyWhenItCanMove) {
   openStrip(30, 500);
-  ASSERT_GT(bar()->maximum(), 200);
+  ASSERT_TRUE(waitUntil([&] { return bar()->maximum() > 200; })) << bar()->maximum();
   // A vertical turn down moves the list sideways by its delta.
   EXPECT_TRUE(wheel(QPoint(0, -120)));
   EXPECT_EQ(bar()->value(), 120);
@@ -159,8 +159,8 @@ TEST_F(PosCategoriesTest, AStripThatFitsTakesNoWheelAndShowsNoArrows) {
 
 TEST_F(PosCategoriesTest, ArrowsShowWhileThereIsRoomAndJumpClampedUnderReducedMotion) {
   openStrip(30, 500);
+  ASSERT_TRUE(waitUntil([&] { return strip->forwardEdge()->isVisible(); }));
   EXPECT_FALSE(strip->backEdge()->isVisible());
-  EXPECT_TRUE(strip->forwardEdge()->isVisible());
   EXPECT_EQ(strip->forwardEdge()->objectName(), QStringLiteral("pos-categories-right"));
   EXPECT_EQ(strip->forwardEdge()->toolTip(), QStringLiteral("More categories"));
   EXPECT_EQ(strip->backEdge()->toolTip(), QStringLiteral("Previous categories"));
@@ -188,6 +188,7 @@ TEST_F(PosCategoriesTest, ArrowsShowWhileThereIsRoomAndJumpClampedUnderReducedMo
 TEST_F(PosCategoriesTest, ArrowPressAnimatesToItsTarget) {
   setReducedMotionOverride(false);
   openStrip(30, 500);
+  ASSERT_TRUE(waitUntil([&] { return bar()->maximum() > 0; }));
   strip->scrollByPage(1);
   const int target = static_cast<int>(strip->list()->viewport()->width() * 0.7);
   EXPECT_LT(bar()->value(), target);
@@ -273,8 +274,10 @@ TEST_F(PosGridScreenTest, ColumnsStayWhenTheScrollBarComesAndGoes) {
       screen->grid()->setImageCache(&cache);
       screen->resize(width, 800);
       screen->show();
-      settleEvents(5);
-      EXPECT_EQ(screen->grid()->verticalScrollBar()->isVisibleTo(screen->grid()), count > 100);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+      EXPECT_TRUE(waitUntil([&] {
+        return screen->grid()->verticalScrollBar()->isVisibleTo(screen->grid()) == (count > 100);
+      }));
       columns[index++] = screen->grid()->metrics().columns;
       screen.reset();
     }

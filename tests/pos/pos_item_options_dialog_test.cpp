@@ -112,8 +112,9 @@ TEST_F(ItemOptionsDialogTest, FlaggedItemWithoutVariationsAddsAtOnce) {
 TEST_F(ItemOptionsDialogTest, TextsFollowTheLanguage) {
   auto answer = open(kBurger);
   gallery.setLocale(QStringLiteral("bn"));
-  settleEvents(2);
-  EXPECT_TRUE(button("pos-option-add")->text().startsWith(QStringLiteral("অর্ডারে যোগ করুন")));
+  EXPECT_TRUE(waitUntil([&] {
+    return button("pos-option-add")->text().startsWith(QStringLiteral("অর্ডারে যোগ করুন"));
+  })) << button("pos-option-add")->text().toStdString();
   EXPECT_EQ(button("pos-option-more")->toolTip(), QStringLiteral("পরিমাণ বাড়ান"));
   dialog()->dismiss();
   EXPECT_FALSE(finish(answer).has_value());

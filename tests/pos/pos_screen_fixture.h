@@ -62,6 +62,10 @@ protected:
     button->click();
   }
   PosScreenState &pos() const { return screen->state(); }
+  // The screen's lookups (customers, marketplaces, open bills) have answered.
+  bool lookupsLoaded() const {
+    return pos().customers() && pos().marketplaces() && pos().bills() && !pos().billsLoading();
+  }
   PosItemGridModel *gridModel() const { return screen->grid()->model(); }
   QStringList gridKeys() const {
     QStringList keys;

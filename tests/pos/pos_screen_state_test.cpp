@@ -234,7 +234,8 @@ TEST_F(PosState, KitchenTicketsOnPaymentFollowTheSelectedBranch) {
   server.clearRequests();
   await(state->selectBranch(QStringLiteral("2")));
   ASSERT_TRUE(waitUntil([&] { return !till().kotOnPayment(); }));
-  EXPECT_GE(requestCount("GET", "/api/tenant/customers"), 1u);
+  // The two reads run side by side: the customers may go out after the outlet rule is in.
+  EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/customers") >= 1; }));
   EXPECT_GE(requestCount("GET", "/api/tenant/outlets"), 1u);
 }
 

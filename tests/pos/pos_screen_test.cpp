@@ -210,11 +210,9 @@ TEST_F(PosScreenLayoutTest, CrossingTheExpandedWidthMovesTheCartAndKeepsIt) {
   EXPECT_FALSE(shown("pos-bills-rail-slot"));
 
   screen->resize(700, 800);
-  settleEvents(2);
-  EXPECT_FALSE(screen->wide());
-  EXPECT_FALSE(screen->cartPanel()->isVisible());
   auto *button = find<QPushButton>(QStringLiteral("pos-cart-button"));
-  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(waitUntil(
+      [&] { return !screen->wide() && !screen->cartPanel()->isVisible() && button->isVisible(); }));
   EXPECT_FALSE(button->isEnabled()); // empty cart
   tapTile(QStringLiteral("pos-item-104"));
   tapTile(QStringLiteral("pos-item-104"));
@@ -232,10 +230,9 @@ TEST_F(PosScreenLayoutTest, CrossingTheExpandedWidthMovesTheCartAndKeepsIt) {
 
   // Wide again: the sheet goes, the panel shows the same lines.
   screen->resize(1280, 800);
-  settleEvents(2);
-  EXPECT_TRUE(screen->wide());
-  EXPECT_TRUE(waitUntil([&] { return screen->sheetCart() == nullptr; }));
-  EXPECT_TRUE(screen->cartPanel()->isVisible());
+  ASSERT_TRUE(waitUntil([&] {
+    return screen->wide() && screen->sheetCart() == nullptr && screen->cartPanel()->isVisible();
+  }));
   EXPECT_EQ(screen->cartPanel()->findChild<QLabel *>(QStringLiteral("pos-cart-count"))->text(),
             QStringLiteral("3 items"));
   EXPECT_FALSE(button->isVisible());
@@ -248,8 +245,9 @@ TEST_F(PosScreenLayoutTest, OpeningTheBillsRailKeepsTheGridsColumns) {
   const PosGridMetrics closed = screen->grid()->metrics();
   const QRect firstClosed = screen->grid()->tileRect(1);
   click("pos-bills-open");
-  settleEvents(3);
-  ASSERT_TRUE(shown("pos-bills"));
+  ASSERT_TRUE(waitUntil([&] {
+    return shown("pos-bills") && screen->grid()->metrics().tileWidth != closed.tileWidth;
+  }));
   const PosGridMetrics opened = screen->grid()->metrics();
   EXPECT_EQ(closed.columns, 3);
   EXPECT_EQ(opened.columns, closed.columns);
@@ -257,7 +255,7 @@ TEST_F(PosScreenLayoutTest, OpeningTheBillsRailKeepsTheGridsColumns) {
   EXPECT_EQ(screen->grid()->tileRect(1).top(), firstClosed.top());
   EXPECT_LT(opened.tileWidth, closed.tileWidth);
   click("pos-bills-close");
-  settleEvents(3);
+  ASSERT_TRUE(waitUntil([&] { return screen->grid()->metrics().tileWidth == closed.tileWidth; }));
   EXPECT_EQ(screen->grid()->metrics().columns, closed.columns);
 }
 
@@ -270,14 +268,12 @@ TEST_F(PosScreenLayoutTest, TheSmallestWindowKeepsTheCartAndTheSearchWhole) {
     screen->setProperty(kTextScaleProperty, scale);
     screen->resize(873, 680);
     screen->resize(872, 680);
-    settleEvents(3);
     click("pos-bills-open");
-    settleEvents(3);
-    ASSERT_TRUE(shown("pos-bills")) << scale;
-    const QRect cart(screen->cartPanel()->mapTo(screen.get(), QPoint()),
-                     screen->cartPanel()->size());
-    EXPECT_TRUE(screen->rect().contains(cart))
-        << scale << " cart at " << cart.x() << "+" << cart.width();
+    const auto cartBox = [&] {
+      return QRect(screen->cartPanel()->mapTo(screen.get(), QPoint()), screen->cartPanel()->size());
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("pos-bills") && screen->rect().contains(cartBox()); }))
+        << scale << " cart at " << cartBox().x() << "+" << cartBox().width();
     for (const char *key :
          {"pos-discount", "pos-service-charge", "pos-submit", "pos-type-delivery"}) {
       QWidget *w = widget(key);
@@ -298,6 +294,7 @@ TEST_F(PosScreenLayoutTest, OnlyTheFiveValuesRebuildTheScreen) {
   setMenu(demoMenu());
   open();
   // The screen's own loaders finish first.
+  ASSERT_TRUE(waitUntil([&] { return lookupsLoaded(); }));
   int settled = -1;
   while (settled != screen->rebuildCount()) {
     settled = screen->rebuildCount();

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,11 +76,23 @@ protected:
     return f;
   }
 
-  // Shows the fields and lets the layout settle (and rows given up go away).
+  // Shows the fields, lets the rows given up go away and waits until the rest are laid out.
   void show(const UnpaidRailFields &f) {
     rail->update(f);
     rail->resize(rail->sizeHint().width(), 700);
     settleEvents(2);
+    EXPECT_TRUE(waitUntil([&] { return rowsPlaced(); }));
+  }
+  // The shown rows stand one under another.
+  bool rowsPlaced() const {
+    QSet<int> tops;
+    int rows = 0;
+    for (QWidget *row : rail->findChildren<QWidget *>(QRegularExpression("^pos-bill-\\d+$")))
+      if (row->isVisibleTo(rail.get())) {
+        ++rows;
+        tops.insert(row->y());
+      }
+    return tops.size() == rows;
   }
 
   template <typename W = QWidget> W *find(const QString &key) const {
@@ -223,9 +237,12 @@ TEST_F(PosUnpaidRailTest, APickIsPassedOnOnlyWhenNoneRunsAndNotForTheBillInTheCa
   show(fields(demoBills(), true));
   tapRow(32);
   EXPECT_EQ(picked, std::vector<qint64>{32});
-  settleEvents(2);
-  ASSERT_NE(find("pos-bill-32"), nullptr);
-  auto *spinner = find<Spinner>("pos-bill-picking");
+  // The rebuilt rows stand in for the ones given up, the spinner on the picked one.
+  Spinner *spinner = nullptr;
+  EXPECT_TRUE(waitUntil([&] {
+    spinner = find<Spinner>("pos-bill-picking");
+    return spinner && visible("pos-bill-31") && visible("pos-bill-32");
+  }));
   ASSERT_NE(spinner, nullptr);
   EXPECT_EQ(spinner->parentWidget(), find("pos-bill-32"));
 

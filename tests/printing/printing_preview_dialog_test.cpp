@@ -83,12 +83,14 @@ TEST_F(ReceiptPreviewDialogTest, ThePictureGetsTheRoomOfTheWindow) {
     auto *dialog = overlay->findChild<ReceiptPreviewDialog *>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(drawn(dialog));
-    settleEvents(10);
     auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("receipt-preview-scroll"));
     ASSERT_NE(scroll, nullptr);
-    const int picture = dialog->imageLabel()->sizeHint().height();
-    const int viewport = scroll->viewport()->height();
-    EXPECT_GE(viewport, std::min(picture, height / 2)) << "picture " << picture;
+    const auto roomy = [&] {
+      return scroll->viewport()->height() >=
+             std::min(dialog->imageLabel()->sizeHint().height(), height / 2);
+    };
+    EXPECT_TRUE(waitUntil(roomy)) << "picture " << dialog->imageLabel()->sizeHint().height()
+                                  << " viewport " << scroll->viewport()->height();
     // The whole dialog stays inside the window.
     EXPECT_LE(overlay->panel()->geometry().bottom(), window.rect().bottom());
     delete overlay.data();

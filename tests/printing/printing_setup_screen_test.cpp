@@ -155,17 +155,31 @@ protected:
     ASSERT_NE(chip, nullptr) << key.toStdString();
     chip->click();
   }
+  // The open editor's shown chip of the key is checked (waits for it).
   bool chipChecked(const QString &key) {
-    settleEvents(3);
-    for (QPushButton *b : editor()->findChildren<QPushButton *>(key))
-      if (b->isVisible()) return b->isChecked();
-    return false;
+    return waitUntil([&] {
+      PrinterEditorSheet *sheet = editor();
+      if (!sheet) return false;
+      for (QPushButton *b : sheet->findChildren<QPushButton *>(key))
+        if (b->isVisible()) return b->isChecked();
+      return false;
+    });
   }
-  bool shows(const QString &key) {
-    settleEvents(3);
-    for (QWidget *w : editor()->findChildren<QWidget *>(key))
+  bool showsNow(const QString &key) {
+    PrinterEditorSheet *sheet = editor();
+    if (!sheet) return false;
+    for (QWidget *w : sheet->findChildren<QWidget *>(key))
       if (w->isVisible()) return true;
     return false;
+  }
+  // The open editor shows a widget of the key (waits for it).
+  bool shows(const QString &key) {
+    return waitUntil([&] { return showsNow(key); });
+  }
+  // The open editor shows none of the key once its queued work has run.
+  bool hides(const QString &key) {
+    settleEvents(3);
+    return !showsNow(key);
   }
   bool messageShown(const QString &text) {
     return waitUntil([&] { return messages.contains(text); });
@@ -309,7 +323,7 @@ TEST_F(PrinterSetupScreenTest, NewKitchenPrinterOnThisComputerAndItsAutoPrint) {
   find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
   ASSERT_NE(editor(), nullptr);
   EXPECT_EQ(editor()->titleLabel()->text(), "Kitchen printer");
-  EXPECT_FALSE(shows(QStringLiteral("printer-role-receipt")));
+  EXPECT_TRUE(hides(QStringLiteral("printer-role-receipt")));
   EXPECT_TRUE(chipChecked(QStringLiteral("printer-connection-computer")));
   EXPECT_FALSE(editor()->saveButton()->isEnabled());
   EXPECT_EQ(editor()->messageLabel()->text(), "Pick which kitchen it prints for.");
@@ -359,15 +373,20 @@ TEST_F(PrinterSetupScreenTest, NetworkKitchenPrinterKeepsOnlyHostAndPort) {
   EXPECT_EQ(saved.port, 9100);
   settleEvents(20);
   EXPECT_TRUE(server.requestsTo("PUT", "/api/tenant/kitchens/1").empty());
-  ASSERT_TRUE(waitUntil([&] { return screen->grid() != nullptr; }));
-  auto *card = screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"));
+  PrinterCard *card = nullptr;
+  EXPECT_TRUE(waitUntil([&] {
+    card = screen->grid()
+               ? screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+               : nullptr;
+    return card && card->detailLabel()->text() == "Main kitchen · 10.0.0.5:9100 · auto";
+  }));
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->detailLabel()->text(), "Main kitchen · 10.0.0.5:9100 · auto");
 
   // Opened again it is a network printer; switching to this computer asks for a queue.
   card->findChild<QPushButton *>(QStringLiteral("printer-edit"))->click();
   EXPECT_TRUE(chipChecked(QStringLiteral("printer-connection-network")));
-  EXPECT_FALSE(shows(QStringLiteral("printer-role-kitchen")));
+  EXPECT_TRUE(hides(QStringLiteral("printer-role-kitchen")));
   choose(QStringLiteral("printer-connection-computer"));
   EXPECT_FALSE(editor()->saveButton()->isEnabled());
   EXPECT_EQ(editor()->messageLabel()->text(), "Pick the printer.");
@@ -381,18 +400,22 @@ TEST_F(PrinterSetupScreenTest, EditorSaveAndCancelAreReachableAtEveryHeight) {
     SCOPED_TRACE(height);
     window.resize(1100, height);
     screen->resize(window.size());
-    settleEvents(3);
     find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
     ASSERT_NE(editor(), nullptr);
     choose(QStringLiteral("printer-station-1"));
     choose(QStringLiteral("printer-queue-0"));
-    settleEvents(3);
-    EXPECT_EQ(unreachableReason(editor()->cancelButton()), QString());
-    EXPECT_EQ(unreachableReason(editor()->saveButton()), QString());
+    const auto reachable = [&](QWidget *button) {
+      return waitUntil([&] { return unreachableReason(button).isEmpty(); });
+    };
+    EXPECT_TRUE(reachable(editor()->cancelButton()))
+        << unreachableReason(editor()->cancelButton()).toStdString();
+    EXPECT_TRUE(reachable(editor()->saveButton()))
+        << unreachableReason(editor()->saveButton()).toStdString();
     // A window made smaller under the open sheet keeps the bar on screen.
     window.resize(1100, height - 120);
-    settleEvents(3);
-    EXPECT_EQ(unreachableReason(editor()->saveButton()), QString());
+    settleEvents(3); // the new size is laid out
+    EXPECT_TRUE(reachable(editor()->saveButton()))
+        << unreachableReason(editor()->saveButton()).toStdString();
     editor()->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("printer-editor")) == nullptr; }));
   }
@@ -576,8 +599,10 @@ TEST_F(PrinterSetupScreenTest, PrintKotSwitchIsStoredUnderTheTenantsKey) {
   EXPECT_EQ(preferences->boolean(QStringLiteral("kordal_print_kot_") + printTenantKey(*state)),
             true);
   EXPECT_TRUE(kotPrintingEnabled(*preferences, printTenantKey(*state)));
-  settleEvents(3);
-  EXPECT_TRUE(find<QCheckBox>(QStringLiteral("print-kot-switch"))->isChecked());
+  EXPECT_TRUE(waitUntil([&] {
+    auto *shown = find<QCheckBox>(QStringLiteral("print-kot-switch"));
+    return shown && shown->isChecked();
+  }));
 }
 
 TEST_F(PrinterSetupScreenTest, AFailedKotSaveTurnsTheSwitchBackAndSaysWhy) {

@@ -61,9 +61,13 @@ TEST_F(ReportFiguresTest, TheGridsColumnsAndTileHeightFollowWidthAndTextScale) {
     auto *grid = new ReportStatGrid(statsOf(c.figures), &window);
     grid->setGeometry(0, 0, c.width, grid->heightForWidth(c.width));
     window.show();
-    settleEvents(2);
-    EXPECT_EQ(grid->columns(), c.columns) << c.width << " " << c.scale;
     ASSERT_EQ(grid->tiles().size(), c.figures);
+    // Laid out: the last tile stands on the last row.
+    const int lastTop = ((c.figures - 1) / c.columns) * (c.tileHeight + 10);
+    EXPECT_TRUE(waitUntil([&] {
+      return grid->columns() == c.columns && grid->tiles().back()->y() == lastTop;
+    })) << c.width
+        << " " << c.scale << " columns " << grid->columns();
     // The grid takes exactly the height of its rows.
     const int rows = (c.figures + c.columns - 1) / c.columns;
     EXPECT_EQ(grid->heightForWidth(c.width), rows * c.tileHeight + (rows - 1) * 10);
@@ -162,15 +166,19 @@ TEST_F(ReportFiguresTest, TheBengaliSalesPageShowsItsTilesAndExportsEveryRow) {
   window->show();
   settleEvents(2);
   screen->showReportData(data);
-  settleEvents(2);
 
-  auto *grid = window->findChild<ReportStatGrid *>(QStringLiteral("report-stats"));
-  ASSERT_TRUE(grid);
-  ASSERT_EQ(grid->tiles().size(), 5);
   auto textOf = [](QWidget *tile, const char *key) {
     auto *label = tile->findChild<ElidedLabel *>(QString::fromLatin1(key));
     return label ? label->text() : QString();
   };
+  // The page's own read may have shown the server's figures first: wait for these.
+  ReportStatGrid *grid = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid = window->findChild<ReportStatGrid *>(QStringLiteral("report-stats"));
+    return grid && grid->tiles().size() == 5 &&
+           textOf(grid->tiles()[0], "report-stat-value") == u8("৳1,235");
+  }));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-label"), u8("বিল করা"));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-value"), u8("৳1,235"));
   EXPECT_EQ(textOf(grid->tiles()[0], "report-stat-hint"), u8("এই সময়ে বিল করা হয়েছে"));

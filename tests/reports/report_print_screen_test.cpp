@@ -187,12 +187,10 @@ TEST_F(ReportPrintScreenTest, PrintFollowsExportAndTheFilter) {
   EXPECT_EQ(printButton()->toolTip(), "Print");
   auto *filter = window->findChild<QLineEdit *>(QStringLiteral("report-filter"));
   filter->setText("no such row");
-  settleEvents(1);
-  EXPECT_FALSE(printButton()->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return !printButton()->isEnabled(); }));
   // With a filter the header says so and only matching rows are printed.
   filter->setText("Item 4");
-  settleEvents(1);
-  ASSERT_TRUE(printButton()->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return printButton()->isEnabled(); }));
   const QStringList lines =
       reportPrintLines(*state, reportTitle(*state, screen->report()), screen->dates(), "Item 4");
   EXPECT_EQ(lines[3], "Filter: Item 4");

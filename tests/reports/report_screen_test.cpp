@@ -157,9 +157,11 @@ TEST_F(ReportScreenTest, ALaterFailureKeepsTheShownData) {
                   fake::Fault::answer(500, R"({"message":"Report engine down"})"));
   find<QToolButton>("report-refresh")->click();
   ASSERT_TRUE(waitUntil([this] { return !screen->loading() && salesReads().size() == 2; }));
-  settleEvents(2);
+  // The failure has been taken in: it is said, and the data stays.
+  EXPECT_TRUE(waitUntil([this] {
+    return messages.contains(reportText("Report engine down")) && find<QWidget>("report-stats");
+  }));
   ASSERT_TRUE(screen->data());
-  EXPECT_TRUE(find<QWidget>("report-stats"));
   EXPECT_FALSE(find<QLabel>("report-error-text"));
 }
 
@@ -209,22 +211,24 @@ TEST_F(ReportScreenTest, TheFilterCutsRowsKeepsFocusAndGatesTheExport) {
   QLineEdit *filter = find<QLineEdit>("report-filter");
   filter->setFocus();
   QTest::keyClicks(filter, "zzz");
-  settleEvents(2);
+  EXPECT_TRUE(waitUntil([this] {
+    return find<QWidget>("report-filter-note") != nullptr && find<QWidget>("report-stats");
+  }));
   EXPECT_TRUE(filter->hasFocus());
   EXPECT_EQ(salesReads().size(), 1u);
-  EXPECT_TRUE(find<QWidget>("report-filter-note"));
-  EXPECT_TRUE(find<QWidget>("report-stats"));
   EXPECT_FALSE(find<QToolButton>("report-export")->isEnabled());
   filter->clear();
-  settleEvents(2);
-  EXPECT_TRUE(find<QToolButton>("report-export")->isEnabled());
+  EXPECT_TRUE(waitUntil([this] {
+    auto *exportButton = find<QToolButton>("report-export");
+    return exportButton && exportButton->isEnabled();
+  }));
   EXPECT_FALSE(find<QWidget>("report-filter-note"));
 }
 
 TEST_F(ReportScreenTest, ExportWritesTheFilteredCsvUnderThePeriodsName) {
   open("sales");
   QTest::keyClicks(find<QLineEdit>("report-filter"), "Dine");
-  settleEvents(2);
+  ASSERT_TRUE(waitUntil([this] { return find<QWidget>("report-filter-note") != nullptr; }));
   find<QToolButton>("report-export")->click();
   ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
   const QString path = QDir(exportFolder()).filePath("sales_2025-06-01_to_2025-06-15.csv");
@@ -245,15 +249,15 @@ TEST_F(ReportScreenTest, ALanguageChangeSendsNoRequestAndRebuildsTheContent) {
   const QString english = screen->content().sheets.at(0).title;
   server.clearRequests();
   await(state->toggleLocale());
+  EXPECT_TRUE(waitUntil([&] { return screen->content().sheets.at(0).title != english; }));
   settleEvents(5);
   EXPECT_TRUE(salesReads().empty());
-  EXPECT_NE(screen->content().sheets.at(0).title, english);
 }
 
 TEST_F(ReportScreenTest, NewDataReplacesTheFilteredRows) {
   open("sales");
   QTest::keyClicks(find<QLineEdit>("report-filter"), "Dine");
-  settleEvents(2);
+  ASSERT_TRUE(waitUntil([this] { return find<QWidget>("report-filter-note") != nullptr; }));
   ASSERT_FALSE(reportContentIsEmpty(screen->content()));
   Json data = *screen->data();
   for (Json &mode : data["byOrderType"]) mode["orderType"] = "takeaway";
@@ -266,8 +270,9 @@ TEST_F(ReportScreenTest, TheListShowsOneTilePerReportOrOnlyTheCaption) {
   list->resize(window->size());
   list->show();
   window->show();
-  settleEvents(2);
-  EXPECT_EQ(list->findChildren<QPushButton *>(QRegularExpression("^report-tile-")).size(), 21);
+  EXPECT_TRUE(waitUntil([&] {
+    return list->findChildren<QPushButton *>(QRegularExpression("^report-tile-")).size() == 21;
+  }));
   EXPECT_EQ(visibleReports(*state).size(), 21u);
   delete list;
   AuthSession cashier = AuthSession::fromJson(server.sessionFor(fake::kCashierEmail));
@@ -275,9 +280,8 @@ TEST_F(ReportScreenTest, TheListShowsOneTilePerReportOrOnlyTheCaption) {
   AppStateProbe(*state).setSession(cashier);
   list = new ReportsIndexScreen(*state, window.get());
   list->show();
-  settleEvents(2);
+  EXPECT_TRUE(waitUntil([&] { return list->findChild<QWidget *>("reports-caption") != nullptr; }));
   EXPECT_TRUE(list->findChildren<QPushButton *>(QRegularExpression("^report-tile-")).isEmpty());
-  EXPECT_TRUE(list->findChild<QWidget *>("reports-caption"));
   EXPECT_TRUE(visibleReports(*state).empty());
   AppStateProbe(*state).setSession(std::nullopt);
   EXPECT_TRUE(visibleReports(*state).empty());
@@ -350,7 +354,7 @@ TEST_F(ReportPeriodTest, AFailedReadAfterADateChangePutsTheDatesBack) {
   EXPECT_EQ(screen->dates().range.from, QDate(2025, 4, 1));
   EXPECT_EQ(screen->dates().range.to.month(), 4);
   EXPECT_TRUE(find<QPushButton>("report-chip-this-month")->isChecked());
-  EXPECT_TRUE(messages.contains(reportText("Report engine down")));
+  EXPECT_TRUE(waitUntil([this] { return messages.contains(reportText("Report engine down")); }));
   EXPECT_TRUE(find<QWidget>("report-stats"));
 }
 

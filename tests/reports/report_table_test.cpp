@@ -89,10 +89,14 @@ TEST_F(ReportTableTest, ManyColumnsKeepTheirHeadersWholeAndScrollSideways) {
   auto *layout = new QVBoxLayout(&wide);
   auto *table = new ReportTable(*state, shifts.sheets[0], {}, &wide);
   layout->addWidget(table);
-  settleEvents(5);
   QHeaderView *headers = table->table()->horizontalHeader();
   int widest = 0;
   for (int c = 0; c < 13; ++c) widest = std::max(widest, headers->sectionSizeHint(c));
+  EXPECT_TRUE(waitUntil([&] {
+    for (int c = 0; c < 13; ++c)
+      if (headers->sectionSize(c) < widest) return false;
+    return headers->length() > table->table()->viewport()->width();
+  }));
   for (int c = 0; c < 13; ++c) EXPECT_GE(headers->sectionSize(c), widest) << c;
   EXPECT_GT(headers->length(), table->table()->viewport()->width());
   wide.hide();
@@ -112,7 +116,10 @@ TEST_F(ReportTableTest, AnActionThatChangedTheRowReloadsOnceAndOtherwiseNever) {
     auto *button = table.findChild<QToolButton *>(QStringLiteral("report-action-1-0"));
     ASSERT_TRUE(button);
     button->click();
-    settleEvents(5);
+    if (changed) {
+      EXPECT_TRUE(waitUntil([&reloads] { return reloads == 1; }));
+    }
+    settleEvents(5); // and nothing more
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(reloads, changed ? 1 : 0) << changed;
   }

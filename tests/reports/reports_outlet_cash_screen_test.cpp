@@ -144,8 +144,7 @@ TEST_F(OutletCashTest, BlocksTakeOneColumnForOneOutletAndUpToThreeElse) {
             cashText("Expenses paid from a drawer are not recorded per outlet, so they are not "
                      "taken off here."));
   four->resize(300, 600);
-  settleEvents(2);
-  EXPECT_EQ(four->columns(), 1);
+  EXPECT_TRUE(waitUntil([&] { return four->columns() == 1; })) << four->columns();
   EXPECT_EQ(cellOf("outlet-cash-block-4"), std::pair(3, 0));
   EXPECT_EQ(four->findChildren<QWidget *>(QStringLiteral("outlet-cash-empty-cell")).size(), 0);
 
@@ -423,8 +422,9 @@ TEST_F(OutletReportPageTest, TheSettlementPageLeadsWithTheCashCard) {
     return requestCount("GET", "/api/tenant/reports/outlet-settlement") == reads + 1 &&
            !screen->loading();
   }));
-  settleEvents(3);
-  EXPECT_EQ(labelText("outlet-cash-opened-2-value"), cashText("৳750"));
+  EXPECT_TRUE(waitUntil([this] {
+    return labelText("outlet-cash-opened-2-value") == cashText("৳750");
+  })) << labelText("outlet-cash-opened-2-value").toStdString();
   EXPECT_FALSE(find<QPushButton>("outlet-cash-set-2"));
 }
 

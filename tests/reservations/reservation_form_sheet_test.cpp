@@ -65,7 +65,7 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return (edit = find<QTimeEdit>("time-picker-edit")) != nullptr; }));
     edit->setTime(time);
     find<QPushButton>("picker-ok")->click();
-    settleEvents(3);
+    ASSERT_TRUE(waitUntil([&] { return body()->draft().time == time.toString("HH:mm"); }));
   }
   void pickDay(QDate day) {
     find<PickerButton>("reservation-date")->click();
@@ -74,7 +74,7 @@ protected:
         [&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
     calendar->setSelectedDate(day);
     find<QPushButton>("picker-ok")->click();
-    settleEvents(3);
+    ASSERT_TRUE(waitUntil([&] { return body()->draft().date == day.toString(Qt::ISODate); }));
   }
 
   QCoro::Task<> running;
@@ -119,8 +119,8 @@ TEST_F(ReservationFormTest, TablesFollowTheBranchAndMoveIt) {
   // With no branch chosen every table is offered, so the first branch's table can be reached
   // through its id; choosing it moves the branch.
   body()->_onTableChanged(QStringLiteral("1"));
-  settleEvents(2);
-  EXPECT_EQ(body()->branchSelect()->shownValue(), QStringLiteral("1"));
+  EXPECT_TRUE(
+      waitUntil([&] { return body()->branchSelect()->shownValue() == QStringLiteral("1"); }));
   EXPECT_EQ(body()->tableSelect()->shownValue(), QStringLiteral("1"));
   EXPECT_EQ(tableLabels(), (QStringList{"Not assigned", "A1 (2)"}));
   // Then the second branch resets the table.
@@ -162,13 +162,12 @@ TEST_F(ReservationFormTest, SubmitChecksTheGuestThenTheDayAndTime) {
   open(kTwoBranches, kTables);
   type("reservation-name", QString());
   save();
-  settleEvents(3);
   FieldRow *nameRow = qobject_cast<FieldRow *>(find<QLineEdit>("reservation-name")->parentWidget());
   FieldRow *phoneRow =
       qobject_cast<FieldRow *>(find<QLineEdit>("reservation-phone")->parentWidget());
   ASSERT_NE(nameRow, nullptr);
   ASSERT_NE(phoneRow, nullptr);
-  EXPECT_TRUE(nameRow->showsError());
+  EXPECT_TRUE(waitUntil([&] { return nameRow->showsError(); }));
   EXPECT_TRUE(phoneRow->showsError());
   EXPECT_EQ(nameRow->noteLabel()->text(), QStringLiteral("This field is required"));
   EXPECT_TRUE(posts().empty());

@@ -13,16 +13,14 @@ protected:
     server.clearRequests();
     messages.clear();
     tables->addTable(std::move(branch), std::move(floor));
-    ASSERT_TRUE(waitUntil([this] { return formOpen(); }));
-    settleEvents(2);
+    ASSERT_TRUE(waitUntil([this] { return formOpen() && find<QLineEdit>("table-name"); }));
   }
   QCoro::Task<bool> openEdit(qint64 id) {
     if (!tables) openTables();
     server.clearRequests();
     messages.clear();
     QCoro::Task<bool> shown = tables->_openForm(tableRow(id));
-    EXPECT_TRUE(waitUntil([this] { return formOpen(); }));
-    settleEvents(2);
+    EXPECT_TRUE(waitUntil([this] { return formOpen() && find<QLineEdit>("table-name"); }));
     return shown;
   }
   detail::TableFormBody *body() const { return window->findChild<detail::TableFormBody *>(); }
@@ -52,17 +50,16 @@ TEST_F(TableFormTest, NewTableStartsFromTheFloorHeaderTheFilterOrTheMainBranch) 
     });
     openTables();
     tables->setBranchFilter(QString::fromLatin1(c.branchFilter));
-    settleEvents(2);
     if (c.fromHeader) {
-      QPushButton *add = find<QPushButton>("table-create-on-floor-2");
-      ASSERT_NE(add, nullptr);
+      QPushButton *add = nullptr;
+      ASSERT_TRUE(waitUntil(
+          [&] { return (add = find<QPushButton>("table-create-on-floor-2")) != nullptr; }));
       add->click();
     } else {
       tables->addTable();
     }
-    ASSERT_TRUE(waitUntil([this] { return formOpen(); }));
-    settleEvents(2);
-    EXPECT_EQ(shown("table-branch"), c.branch);
+    ASSERT_TRUE(waitUntil([&] { return formOpen() && shown("table-branch") == c.branch; }))
+        << shown("table-branch").value_or("<none>").toStdString();
     EXPECT_EQ(shown("table-floor"), c.floor);
     EXPECT_EQ(optionsOf("table-floor"), c.floors);
     EXPECT_EQ(find<QLineEdit>("table-capacity")->text(), QStringLiteral("4"));
@@ -70,7 +67,7 @@ TEST_F(TableFormTest, NewTableStartsFromTheFloorHeaderTheFilterOrTheMainBranch) 
     EXPECT_EQ(shown("table-type"), QStringLiteral("regular"));
     EXPECT_EQ(shown("table-status"), QStringLiteral("available"));
     sheet()->dismiss();
-    settleEvents(2);
+    ASSERT_TRUE(waitUntil([this] { return !formOpen(); }));
     closeTables();
   }
 }
@@ -79,8 +76,10 @@ TEST_F(TableFormTest, FloorAndBranchFollowEachOther) {
   openAdd();
   // A floor of the other branch moves the branch.
   body()->_onFloorChanged(QStringLiteral("2"));
-  settleEvents(2);
-  EXPECT_EQ(shown("table-branch"), QStringLiteral("2"));
+  EXPECT_TRUE(waitUntil([this] {
+    return shown("table-branch") == QStringLiteral("2") &&
+           shown("table-floor") == QStringLiteral("2");
+  }));
   EXPECT_EQ(shown("table-floor"), QStringLiteral("2"));
   EXPECT_EQ(optionsOf("table-floor"), QStringList({"Rooftop"}));
   // The first branch again clears the floor and offers its floors only.
@@ -151,10 +150,9 @@ TEST_F(TableFormTest, EditShowsTheStoredRowAndKeepsUnknownCodes) {
 TEST_F(TableFormTest, RefusesNameThenFloorThenBranch) {
   openAdd();
   save();
-  settleEvents(2);
   auto *nameRow = qobject_cast<FieldRow *>(find<QLineEdit>("table-name")->parentWidget());
   ASSERT_NE(nameRow, nullptr);
-  EXPECT_TRUE(nameRow->showsError());
+  EXPECT_TRUE(waitUntil([&] { return nameRow->showsError(); }));
   EXPECT_EQ(nameRow->noteLabel()->text(), QStringLiteral("This field is required"));
   QTest::keyClicks(find<QLineEdit>("table-name"), QStringLiteral("Bar"));
   EXPECT_FALSE(nameRow->showsError());
@@ -163,7 +161,7 @@ TEST_F(TableFormTest, RefusesNameThenFloorThenBranch) {
   EXPECT_TRUE(formOpen());
   EXPECT_TRUE(posts().empty());
   sheet()->dismiss();
-  settleEvents(2);
+  ASSERT_TRUE(waitUntil([this] { return !formOpen(); }));
   closeTables();
 
   // Without branches, a floor that has none leaves no branch to send.

@@ -32,8 +32,12 @@ protected:
     window->show();
     sheet = std::make_unique<QCoro::Task<>>(
         TableQrSheet(window.get(), *state, subdomain, parseJson(std::string_view(tableJson))));
-    settleEvents(2);
-    return window->findChild<QrDialog *>(QStringLiteral("table-qr-dialog"));
+    QrDialog *dialog = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      dialog = window->findChild<QrDialog *>(QStringLiteral("table-qr-dialog"));
+      return dialog && dialog->isVisible();
+    }));
+    return dialog;
   }
   QPushButton *button(const char *key) const {
     return window->findChild<QPushButton *>(QString::fromLatin1(key));
@@ -239,19 +243,22 @@ namespace {
 class TablesQrEntriesTest : public TablesTest {};
 
 TEST_F(TablesQrEntriesTest, EntriesWaitForTheSubdomainThenOpenTheRightLink) {
-  server.addFault("GET", "/api/tenant/context", fake::Fault::delay(600, 1));
+  // Long enough that the tables are shown well before it on a busy machine.
+  server.addFault("GET", "/api/tenant/context", fake::Fault::delay(3000, 1));
   openTables();
   tables->setBoardView(false);
-  settleEvents(2);
+  ASSERT_TRUE(waitUntil([this] { return find<QWidget>("table-qr-1") != nullptr; }));
   ASSERT_FALSE(tables->subdomainLoaded());
-  ASSERT_NE(find<QWidget>("table-qr-1"), nullptr);
   EXPECT_FALSE(find<QWidget>("table-qr-1")->isEnabled());
   EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
-  ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
-  settleEvents(2);
+  const auto enabled = [this](const char *key) {
+    QWidget *w = find<QWidget>(key);
+    return w && w->isEnabled();
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return tables->subdomainLoaded() && enabled("table-qr-1") && enabled("tables-print-all-qr");
+  }));
   EXPECT_EQ(tables->subdomain(), "shapla-kitchen");
-  ASSERT_TRUE(find<QWidget>("table-qr-1")->isEnabled());
-  EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
   QTest::mouseClick(find<QWidget>("table-qr-1"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([this] { return window->findChild<QrDialog *>() != nullptr; }));
   EXPECT_EQ(window->findChild<QrDialog *>()->link(), "https://shapla-kitchen." +
@@ -263,7 +270,7 @@ TEST_F(TablesQrEntriesTest, PrintAllIsDisabledWithoutVisibleTables) {
   server.withStore([](Json &store) { store["tables"] = Json::array(); });
   openTables();
   ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
-  settleEvents(2);
+  settleEvents(2); // nothing turns it on
   EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
 }
 
@@ -308,8 +315,10 @@ TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrinti
   EXPECT_FALSE(dialogShown);
   EXPECT_TRUE(queue.jobs().isEmpty());
   EXPECT_FALSE(tables->printing());
-  settleEvents(2);
-  EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
+  EXPECT_TRUE(waitUntil([this] {
+    QWidget *printAll = find<QWidget>("tables-print-all-qr");
+    return printAll && printAll->isEnabled();
+  }));
 }
 
 } // namespace

@@ -52,21 +52,22 @@ TEST_F(TablesScreenTest, SubtitleCountsTheVisibleTables) {
     store["tables"][0]["status"] = "occupied";
     store["tables"][2]["status"] = "occupied";
   });
-  server.addFault("GET", "/api/tenant/tables", fake::Fault::delay(300, 1));
+  server.addFault("GET", "/api/tenant/tables", fake::Fault::delay(1500, 1));
   window->resize(1280, 860);
   tables = new TablesScreen(*state, window.get());
   tables->resize(window->size());
   tables->show();
   window->show();
-  settleEvents(2);
   // No subtitle while the placeholder shows.
+  EXPECT_TRUE(waitUntil([this] { return find<QWidget>("tables-skeleton") != nullptr; }));
   EXPECT_EQ(subtitle(), QString());
-  EXPECT_NE(find<QWidget>("tables-skeleton"), nullptr);
   ASSERT_TRUE(waitUntil([this] { return !tables->loading(); }));
-  settleEvents(2);
-  EXPECT_EQ(subtitle(), QStringLiteral("7 tables · 4 available"));
+  EXPECT_TRUE(waitUntil([this] {
+    return subtitle() == QStringLiteral("7 tables · 4 available") && select("tables-status-filter");
+  })) << subtitle().toStdString();
   pick("tables-status-filter", QStringLiteral("Occupied"));
-  EXPECT_EQ(subtitle(), QStringLiteral("3 tables · 0 available"));
+  EXPECT_TRUE(waitUntil([this] { return subtitle() == QStringLiteral("3 tables · 0 available"); }))
+      << subtitle().toStdString();
   EXPECT_EQ(groupHeaders(), QStringList({"Ground floor (3)"}));
 }
 
@@ -187,10 +188,10 @@ TEST_F(TablesScreenTest, FailedStatusChangeOrDeleteLeavesTheBoard) {
   messages.clear();
   QCoro::Task<bool> deleting = tables->_confirmDelete(tableRow(1));
   answerConfirm(true);
-  settleEvents(2);
+  // The refused delete is said; the dialog that stays open is closed.
+  EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · Server Error")));
   if (formOpen()) find<QPushButton>("confirm-dialog-cancel")->click();
   EXPECT_FALSE(finish(deleting));
-  EXPECT_TRUE(sawMessage(QStringLiteral("Something went wrong · Server Error")));
   EXPECT_TRUE(server.requestsTo("GET", "/api/tenant/tables").empty());
   EXPECT_EQ(tables->tables().size(), 7u);
   EXPECT_EQ(tableStatus(tableRow(1)), QStringLiteral("available"));
@@ -220,28 +221,27 @@ TEST_F(TablesScreenTest, EmptyPanelsFollowTheFilters) {
   ASSERT_NE(find<QPushButton>("tables-reset-filters"), nullptr);
 
   tables->setBoardView(false);
-  settleEvents(2);
-  QWidget *empty = tables->table()->emptyState();
-  ASSERT_NE(empty, nullptr);
+  QWidget *empty = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (empty = tables->table()->emptyState()) != nullptr; }));
   QStringList texts;
   for (QLabel *label : empty->findChildren<QLabel *>()) texts << label->text();
   EXPECT_TRUE(texts.contains(QStringLiteral("No tables yet"))) << texts.join(u'|').toStdString();
   EXPECT_EQ(find<QWidget>("tables-legend"), nullptr);
 
   tables->setBoardView(true);
-  settleEvents(2);
-  find<QPushButton>("tables-reset-filters")->click();
-  settleEvents(3);
+  QPushButton *reset = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (reset = find<QPushButton>("tables-reset-filters")) != nullptr; }));
+  reset->click();
+  EXPECT_TRUE(waitUntil([this] { return groupHeaders().size() == 2; }));
   EXPECT_EQ(tables->branchFilter(), QStringLiteral("all"));
   EXPECT_EQ(tables->statusFilter(), QStringLiteral("all"));
-  EXPECT_EQ(groupHeaders().size(), 2);
 
   server.withStore([](Json &store) { store["tables"] = Json::array(); });
   QCoro::Task<> loading = tables->_load();
   finish(loading);
-  settleEvents(2);
-  EXPECT_EQ(emptyTitle(), QStringLiteral("No tables yet"));
-  EXPECT_NE(find<QPushButton>("table-empty-create"), nullptr);
+  EXPECT_TRUE(waitUntil([this] { return emptyTitle() == QStringLiteral("No tables yet"); }));
+  EXPECT_TRUE(waitUntil([this] { return find<QPushButton>("table-empty-create") != nullptr; }));
 }
 
 TEST_F(TablesScreenTest, DemoIsRefused) {
@@ -299,8 +299,7 @@ TEST_F(TablesScreenTest, ReloadKeepsTheOldTiles) {
   EXPECT_NE(find<QWidget>("table-tile-1"), nullptr);
   EXPECT_FALSE(subtitle().isEmpty());
   finish(loading);
-  settleEvents(2);
-  EXPECT_EQ(find<QWidget>("table-tile-1"), nullptr);
+  EXPECT_TRUE(waitUntil([this] { return find<QWidget>("table-tile-1") == nullptr; }));
   EXPECT_EQ(tables->tables().size(), 6u);
 }
 

@@ -61,8 +61,8 @@ TEST_F(MenuBoardScreenTest, ShowsTheCachedMenuGroupedWithMore) {
   EXPECT_GT(board->board()->contentHeight(), 0);
   // The language switch retitles the last group.
   await(state->toggleLocale());
-  settleEvents(2);
-  EXPECT_EQ(titles().last(), QStringLiteral("অন্যান্য"));
+  EXPECT_TRUE(waitUntil([&] { return titles().last() == QStringLiteral("অন্যান্য"); }))
+      << titles().last().toStdString();
   EXPECT_EQ(board->subtitle(), QStringLiteral("ক্যাশ করা মেনু"));
 }
 
@@ -73,12 +73,10 @@ TEST_F(MenuBoardScreenTest, EmptyStateSyncsOnlyOnlineAndGivesWayToTheMenu) {
   ASSERT_NE(sync, nullptr);
   EXPECT_EQ(sync->text(), QStringLiteral("Sync offline data"));
   goOffline();
-  settleEvents(2);
-  EXPECT_FALSE(sync->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return !sync->isEnabled(); }));
   connectivity.setOnline(true);
-  settleEvents(2);
-  ASSERT_TRUE(state->isOnline());
-  EXPECT_TRUE(sync->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return state->isOnline(); }));
+  EXPECT_TRUE(waitUntil([&] { return sync->isEnabled(); }));
   server.clearRequests();
   sync->click();
   ASSERT_TRUE(waitUntil([&] { return !board->showsEmptyState(); }, 20000));

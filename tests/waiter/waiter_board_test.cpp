@@ -55,9 +55,7 @@ TEST_F(WaiterBoardTest, WithoutOrdersCreateOnlyTheNoticeShows) {
   cashier.permissions << QStringLiteral("orders.create");
   AppStateProbe(*state).setSession(cashier);
   state->notifyChanged();
-  settleEvents(3);
-  EXPECT_FALSE(board->locked());
-  EXPECT_NE(tile(1), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return !board->locked() && tile(1) != nullptr; }));
 }
 
 TEST_F(WaiterBoardTest, TilesShowTitlesSeatsAndBusyOrFree) {
@@ -136,7 +134,12 @@ TEST_F(WaiterBoardTest, ColumnsFollowTheTileAreaWidth) {
   for (const auto &[width, columns] : cases) EXPECT_EQ(tiles->columnsFor(width), columns) << width;
   // The grid takes the count of the area it is laid out in.
   navigator->resize(700, 800);
-  settleEvents(5);
+  // Laid out at the new width: the count follows the area and the first row is one row.
+  EXPECT_TRUE(waitUntil([&] {
+    const int area = find(QStringLiteral("waiter-tiles"))->width();
+    return area < 700 && tiles->columns() == tiles->columnsFor(area) &&
+           tile(1)->parentWidget()->geometry().top() == tile(2)->parentWidget()->geometry().top();
+  }));
   const int area = find(QStringLiteral("waiter-tiles"))->width();
   EXPECT_EQ(tiles->columns(), tiles->columnsFor(area));
   const QRect a = tile(1)->parentWidget()->geometry();
@@ -178,8 +181,10 @@ TEST_F(WaiterBoardTest, OfflineBannerAndEmptyBoxKeepTheNoTableButton) {
   EXPECT_FALSE(find(QStringLiteral("waiter-offline"))->isVisible());
   EXPECT_TRUE(find(QStringLiteral("waiter-no-table"))->isVisible());
   goOffline();
-  settleEvents(3);
-  EXPECT_TRUE(find(QStringLiteral("waiter-offline"))->isVisible());
+  EXPECT_TRUE(waitUntil([&] {
+    QWidget *offline = find(QStringLiteral("waiter-offline"));
+    return offline && offline->isVisible();
+  }));
   setMenu([](Json &m) { m["tables"] = "not a list"; });
   EXPECT_TRUE(find(QStringLiteral("waiter-no-tables"))->isVisible());
 }
@@ -193,24 +198,23 @@ TEST_F(WaiterBoardTest, WatchesOrdersOnceWhileShownAndReleasesOnClose) {
   settleEvents(2);
   EXPECT_EQ(state->orderWatchers(), 1);
   navigator->pop();
-  waitUntil([&] { return result.has_value(); });
-  settleEvents(3);
-  EXPECT_EQ(state->orderWatchers(), 0);
+  ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+  EXPECT_TRUE(waitUntil([&] { return state->orderWatchers() == 0; }));
 }
 
 TEST_F(WaiterBoardTest, ATileOpensTheOrderEntryWithTheTableAndWaiter) {
   openBoard();
   Q_EMIT find<QComboBox>(QStringLiteral("waiter-picker"))->activated(2);
   tile(3)->tapped();
-  waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() != nullptr; });
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() != nullptr; }));
   auto *entry = navigator->findChild<WaiterOrderScreen *>();
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->title(), QStringLiteral("T3"));
   navigator->pop();
-  settleEvents(5);
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() == nullptr; }));
   EXPECT_EQ(board->board()->selectedWaiter(), 12) << "the choice survives the order entry";
   click(QStringLiteral("waiter-no-table"));
-  waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() != nullptr; });
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChild<WaiterOrderScreen *>() != nullptr; }));
   EXPECT_EQ(navigator->findChild<WaiterOrderScreen *>()->title(), QStringLiteral("New order"));
 }
 
@@ -252,9 +256,8 @@ TEST_F(WaiterBoardTest, TheLanguageSwitchRetitlesTheBoardAndItsTiles) {
   openBoard();
   EXPECT_EQ(tile(9)->titleText(), QStringLiteral("Table 9"));
   await(state->toggleLocale());
-  settleEvents(3);
-  ASSERT_NE(tile(9), nullptr);
-  EXPECT_EQ(tile(9)->titleText(), QStringLiteral("টেবিল 9"));
+  ASSERT_TRUE(
+      waitUntil([&] { return tile(9) && tile(9)->titleText() == QStringLiteral("টেবিল 9"); }));
   EXPECT_EQ(tile(9)->findChild<StatusBadge *>()->label(), QStringLiteral("খালি"));
   EXPECT_EQ(find<QPushButton>(QStringLiteral("waiter-no-table"))->text(),
             QStringLiteral("টেবিল ছাড়া অর্ডার"));

@@ -52,13 +52,13 @@ protected:
   // Pushes the page and waits until it is shown.
   template <typename Page> Page *push(Page *page) {
     pushed = waiterPushPage(navigator.get(), page, &result);
-    waitUntil([&] { return page->isVisible(); });
+    EXPECT_TRUE(waitUntil([&] { return page->isVisible(); }));
     settleEvents(3);
     return page;
   }
   WaiterOrderScreen *openOrder(std::optional<Json> table, std::optional<qint64> waiter = {}) {
     order = push(new WaiterOrderScreen(*state, std::move(table), waiter));
-    waitUntil([&] { return order->kotTriggerLoaded(); });
+    EXPECT_TRUE(waitUntil([&] { return order->kotTriggerLoaded(); }));
     return order;
   }
   template <typename T = QWidget> T *find(const QString &key) const {
