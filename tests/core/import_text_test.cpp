@@ -37,7 +37,9 @@ TEST(ImportText, ControlCharactersOtherThanLineBreaksAndTabsAreNotText) {
       {QStringLiteral("line\none\r\ntab\there"), false},
       {QString::fromUtf8("দাম ৳১২০"), false},
       {QString(QChar(0)) + QStringLiteral("0171"), true},
-      {QStringLiteral("01\x1b" "71"), true},
+      {QStringLiteral("01\x1b"
+                      "71"),
+       true},
       {QStringLiteral("a") + QChar(0x7F), true},
       {QStringLiteral("a") + QChar(0x85), true},
       {QStringLiteral("\f"), true},
