@@ -144,6 +144,7 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   connect(_import, &QPushButton::clicked, this,
           [this] { fireAndForget(_run(), QStringLiteral("Customer import")); });
   connect(_text, &QPlainTextEdit::textChanged, this, &CustomerImportSheet::_onTextChanged);
+  _text->installEventFilter(this);
   connect(_pause, &QTimer::timeout, this,
           [this] { fireAndForget(_parseText(), QStringLiteral("Customer import parse")); });
   connect(_clearFile, &QPushButton::clicked, this, &CustomerImportSheet::clearFile);
@@ -177,12 +178,25 @@ void CustomerImportSheet::_refresh() {
   _import->setText(buttonText(_state.bilingual(_busy ? UiText::saving : CustomersText::import)));
 }
 
+bool CustomerImportSheet::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == _text &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+    // The change this event makes, if any, comes before the next turn.
+    _typing = true;
+    QTimer::singleShot(0, this, [this] { _typing = false; });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void CustomerImportSheet::_onTextChanged() {
   if (_fileName) return;
-  // Parsed again once typing pauses, not on every key.
   _parsedValid = false;
   ++_generation;
-  _pause->start();
+  // Typing is parsed again once it pauses, not on every key; a text set at once, now.
+  if (_typing)
+    _pause->start();
+  else
+    fireAndForget(_parseText(), QStringLiteral("Customer import parse"));
   _refresh();
 }
 
@@ -312,16 +326,22 @@ QCoro::Task<> CustomerImportSheet::_run() {
   // Taken now: the result shows after the dialog has gone.
   const Messenger messenger = messengerOf(this);
   if (_reading) co_return;
-  // Typed text whose pause has not come yet is parsed now.
+  _busy = true;
+  _refresh();
+  // Text whose parse has not ended yet is parsed now; the press already counts.
   if (!_fileName && !_parsedValid) co_await _parseText();
-  if (!self || _busy || _closed) co_return;
+  if (!self) co_return;
   const QList<CustomerImportRow> rows = _parsed.rows;
   if (rows.isEmpty()) {
     showSnackOn(messenger, state.bilingual(CustomersText::noRowsWithPhone));
+    _busy = false;
+    if (_closed) {
+      if (_overlay) _overlay->deleteLater();
+    } else {
+      _refresh();
+    }
     co_return;
   }
-  _busy = true;
-  _refresh();
   Json reply;
   QString failure;
   try {

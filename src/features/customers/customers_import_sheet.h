@@ -60,6 +60,9 @@ public:
   // Closes with false (Cancel, a tap outside, Escape).
   void dismiss();
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   friend QCoro::Task<bool> showCustomerImport(QWidget *context, AppState &state,
                                               std::function<void()> onLateSuccess);
@@ -93,6 +96,7 @@ private:
   bool _reading = false;
   quint64 _generation = 0;
   int _parses = 0;
+  bool _typing = false; // a key or an input method event of the text is being handled
   QPushButton *_cancel = nullptr;
   QPushButton *_import = nullptr;
 };

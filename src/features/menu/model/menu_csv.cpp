@@ -297,7 +297,8 @@ std::optional<QString> menuCsvPrice(const QString &text) {
     const char16_t u = c.unicode();
     digits += (u >= 0x09E6 && u <= 0x09EF) ? QChar(u'0' + (u - 0x09E6)) : c;
   }
-  static const QRegularExpression shape(
+  // One per thread: files are parsed on a worker while the GUI thread reads typed prices.
+  static thread_local const QRegularExpression shape(
       QStringLiteral("^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?$"));
   const QRegularExpressionMatch match = shape.match(digits);
   if (!match.hasMatch()) return std::nullopt;
@@ -313,7 +314,7 @@ std::optional<QString> menuCsvPrice(const QString &text) {
 }
 
 bool isPriceHeading(const QString &heading) {
-  static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{M}\\p{N}]+"));
+  static thread_local const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{M}\\p{N}]+"));
   static const QStringList words = menuCsvAliases({"price", "rate", "mrp", "দাম", "মূল্য"});
   for (const QString &word : heading.toLower().split(separators, Qt::SkipEmptyParts))
     if (words.contains(word)) return true;
