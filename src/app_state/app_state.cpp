@@ -190,15 +190,14 @@ QCoro::Task<> AppState::selectBranch(std::optional<QString> id) {
 }
 
 QCoro::Task<QString> AppState::subdomain() {
-  const QString fallback = _session && _session->tenantId ? *_session->tenantId : QString();
-  try {
-    const Json context =
-        co_await cachedRead(QStringLiteral("context"), QStringLiteral("/api/tenant/context"));
-    const QString value = jsonText(jsonAt(context, "subdomain")).trimmed();
-    if (!value.isEmpty()) co_return value;
-  } catch (...) {
-  }
-  co_return fallback;
+  // Only an address the server gave: a guessed one (the tenant id) prints cards that lead
+  // nowhere.
+  const Json context =
+      co_await cachedRead(QStringLiteral("context"), QStringLiteral("/api/tenant/context"));
+  const QString value = jsonText(jsonAt(context, "subdomain")).trimmed();
+  if (value.isEmpty())
+    throw std::runtime_error("The server sent no web address for the restaurant");
+  co_return value;
 }
 
 std::function<void()> AppState::watchOrders() {

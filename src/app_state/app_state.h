@@ -178,7 +178,8 @@ public:
   QCoro::Task<> setTextScale(double value);
   // None or "all" selects all branches.
   QCoro::Task<> selectBranch(std::optional<QString> id);
-  // The tenant's subdomain, else its id; never fails.
+  // The tenant's subdomain as the server gave it (or its stored copy); throws when it cannot be
+  // read or the answer holds none.
   QCoro::Task<QString> subdomain();
   // Keeps the orders poll alive off the Orders page until the returned function is called.
   std::function<void()> watchOrders();

@@ -1,10 +1,12 @@
 #include "data/export_files.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kordal {
 
@@ -26,6 +28,12 @@ QString safeFileName(const QString &fileName) {
   if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
     throw ExportError(QStringLiteral("Invalid file name: ") + fileName);
   return name;
+}
+
+PickedFileTooLarge tooLarge(const QString &path, qint64 maxBytes) {
+  return PickedFileTooLarge(QStringLiteral("Could not read ") + path +
+                            QStringLiteral(": the file is larger than ") +
+                            QString::number(maxBytes) + QStringLiteral(" bytes"));
 }
 
 } // namespace
@@ -63,20 +71,45 @@ QCoro::Task<QString> saveExportBytes(QString fileName, QByteArray bytes) {
   co_return writeExportFile(fileName, bytes);
 }
 
-QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes) {
+namespace {
+
+struct PickedRead {
+  QByteArray bytes;
+  QString error; // null when read
+  bool tooLarge = false;
+};
+
+// Runs off the GUI thread: a picked file may be large or on a slow drive. It throws nothing, as
+// an exception would reach the awaiting side only as QUnhandledException.
+PickedRead readPickedFileNow(const QString &path, qint64 maxBytes) {
+  PickedRead out;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw ExportError(QStringLiteral("Could not read ") + path + QStringLiteral(": ") +
-                      file.errorString());
-  QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
+  if (!file.open(QIODevice::ReadOnly)) {
+    out.error =
+        QStringLiteral("Could not read ") + path + QStringLiteral(": ") + file.errorString();
+    return out;
+  }
+  out.bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError)
-    throw ExportError(QStringLiteral("Could not read ") + path + QStringLiteral(": ") +
-                      file.errorString());
-  if (maxBytes >= 0 && bytes.size() > maxBytes)
-    throw PickedFileTooLarge(QStringLiteral("Could not read ") + path +
-                             QStringLiteral(": the file is larger than ") +
-                             QString::number(maxBytes) + QStringLiteral(" bytes"));
-  co_return bytes;
+    out.error =
+        QStringLiteral("Could not read ") + path + QStringLiteral(": ") + file.errorString();
+  else if (maxBytes >= 0 && out.bytes.size() > maxBytes)
+    out.tooLarge = true;
+  return out;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes) {
+  // The size is checked before anything is read; the read stops after maxBytes + 1 bytes in
+  // case the file grew since.
+  const QFileInfo info(path);
+  if (maxBytes >= 0 && info.exists() && info.size() > maxBytes) throw tooLarge(path, maxBytes);
+  QFuture<PickedRead> reading = QtConcurrent::run(readPickedFileNow, path, maxBytes);
+  PickedRead read = co_await reading;
+  if (read.tooLarge) throw tooLarge(path, maxBytes);
+  if (!read.error.isNull()) throw ExportError(read.error);
+  co_return std::move(read.bytes);
 }
 
 } // namespace kordal

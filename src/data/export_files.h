@@ -37,9 +37,13 @@ QCoro::Task<QString> saveExportBytes(QString fileName, QByteArray bytes);
 // The synchronous writer behind both.
 QString writeExportFile(const QString &fileName, const QByteArray &bytes);
 
-// The whole content of a file the user picked. Throws ExportError when it cannot be read, or
-// when maxBytes is not negative and the file holds more than maxBytes (PickedFileTooLarge; only
-// maxBytes + 1 bytes are read then).
+// The whole content of a file the user picked, read off the GUI thread. Throws ExportError when
+// it cannot be read, or when maxBytes is not negative and the file holds more than maxBytes
+// (PickedFileTooLarge: the size is checked before reading, and at most maxBytes + 1 bytes are
+// read).
 QCoro::Task<QByteArray> readPickedFileBytes(QString path, qint64 maxBytes = -1);
+
+// The most a file of rows to import (customers, menu items) may hold.
+inline constexpr qint64 kImportFileMaxBytes = 5 * 1024 * 1024;
 
 } // namespace kordal

@@ -2,6 +2,8 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "ui/ui_confirm_dialog.h"
+#include "ui/ui_form_changes.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_messages.h"
@@ -100,12 +102,9 @@ FormSheet::FormSheet(Params params, QWidget *parent) : QWidget(parent), _p(std::
   column->addWidget(new DividerLine(this));
   column->addLayout(actions);
 
-  connect(_closeButton, &QToolButton::clicked, this, [this] {
-    if (!_busy) _close(false);
-  });
-  connect(_cancel, &QPushButton::clicked, this, [this] {
-    if (!_busy) _close(false);
-  });
+  _changes = new FormChangeWatch(_bodyFrame);
+  connect(_closeButton, &QToolButton::clicked, this, &FormSheet::_onCancel);
+  connect(_cancel, &QPushButton::clicked, this, &FormSheet::_onCancel);
   connect(_save, &QPushButton::clicked, this,
           [this] { fireAndForget(_submit(), QStringLiteral("Form sheet")); });
   // The lock and the texts follow the state.
@@ -198,6 +197,49 @@ QCoro::Task<> FormSheet::_submit() {
 
 void FormSheet::dismiss() { _close(false); }
 
+bool FormSheet::hasChanges() const { return _changes->hasChanges(); }
+
+void FormSheet::_onDismissRequest(Overlay::DismissCause cause) {
+  if (_closed) return;
+  if (!hasChanges()) {
+    _close(false);
+    return;
+  }
+  if (cause == Overlay::DismissCause::OutsideClick)
+    showSnack(this, _p.appState->bilingual(UiText::changesStillHere));
+  else
+    fireAndForget(_askDiscard(), QStringLiteral("Form sheet"));
+}
+
+void FormSheet::_onCancel() {
+  if (_busy) return;
+  if (hasChanges())
+    fireAndForget(_askDiscard(), QStringLiteral("Form sheet"));
+  else
+    _close(false);
+}
+
+namespace {
+
+QCoro::Task<> formSheetNothingToRun() { co_return; }
+
+} // namespace
+
+QCoro::Task<> FormSheet::_askDiscard() {
+  // Asked once at a time: the question's layer covers the sheet until it is answered.
+  if (_closed || !_overlay || Overlay::topmostOf(_overlay->window()) != _overlay) co_return;
+  QPointer<FormSheet> self(this);
+  AppState &state = *_p.appState;
+  ConfirmOptions options;
+  options.cancelLabel = state.bilingual(UiText::back);
+  options.confirmKey = QStringLiteral("form-sheet-discard");
+  const bool discard = co_await showConfirmDialog(
+      this, state, state.bilingual(UiText::discardChangesTitle),
+      state.bilingual(UiText::changesStillHere), state.bilingual(UiText::discard),
+      [] { return formSheetNothingToRun(); }, options);
+  if (self && discard) _close(false);
+}
+
 void FormSheet::_close(bool saved) {
   if (_closed) return;
   _closed = true;
@@ -233,7 +275,8 @@ QCoro::Task<bool> showFormSheet(QWidget *context, FormSheet *sheet) {
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(sheet);
   sheet->_overlay = overlay;
-  QObject::connect(overlay, &Overlay::dismissRequested, sheet, &FormSheet::dismiss);
+  QObject::connect(overlay, &Overlay::dismissRequestedBy, sheet, &FormSheet::_onDismissRequest);
+  sheet->_changes->watch();
   // Awaited through a copy: the sheet may be gone when the result comes.
   const Completion<bool> result = sheet->_result;
   overlay->open(sheet->_initialFocus);

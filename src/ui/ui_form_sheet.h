@@ -5,6 +5,10 @@
 // the window (a centred dialog on expanded windows, a bottom sheet otherwise) and resolves to
 // whether the form was saved.
 //
+// A sheet whose fields the user changed is not dismissed by a tap outside (a message bar says
+// the changes are still here), and Escape, Cancel or Close on it ask first; an unchanged sheet
+// closes at once.
+//
 // The sheet may be dismissed at any time, also while saving: it then resolves to false at once,
 // the running save goes on (report its outcome through showSnackOn with a messenger taken
 // before the first await), and when that save succeeds the sheet emits lateSuccess() before it
@@ -12,6 +16,7 @@
 
 #include "core/operation_key.h"
 #include "ui/ui_completion.h"
+#include "ui/ui_overlay.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -29,7 +34,7 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
-class Overlay;
+class FormChangeWatch;
 
 class FormSheet : public QWidget {
   Q_OBJECT
@@ -66,8 +71,11 @@ public:
   // The widget that takes the keyboard focus when the sheet opens.
   void setInitialFocus(QWidget *widget) { _initialFocus = widget; }
 
-  // Closes the sheet with false (a tap outside, Escape, the system's back action).
+  // Closes the sheet with false (the system's back action, a deleted record), changed or not.
   void dismiss();
+  // Whether the user changed a field under the body since the sheet was made.
+  bool hasChanges() const;
+  FormChangeWatch *changes() const { return _changes; }
 
   QWidget *body() const { return _body; }
   // The key of the sheet's save, shared with the running save.
@@ -84,6 +92,9 @@ private:
   void _refresh();
   void _close(bool saved);
   void _releaseAfterSave();
+  void _onDismissRequest(Overlay::DismissCause cause);
+  void _onCancel();
+  QCoro::Task<> _askDiscard();
 
   Params _p;
   OperationKey _key;
@@ -103,6 +114,7 @@ private:
   QWidget *_bodyFrame = nullptr;
   QPushButton *_cancel = nullptr;
   QPushButton *_save = nullptr;
+  FormChangeWatch *_changes = nullptr;
 };
 
 // Presents the sheet (taking ownership) over the context's window: a dialog at most 640 px wide

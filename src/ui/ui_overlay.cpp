@@ -164,7 +164,10 @@ void Overlay::mousePressEvent(QMouseEvent *event) {
 void Overlay::mouseReleaseEvent(QMouseEvent *event) {
   event->accept();
   if (!std::exchange(_pressOnScrim, false) || event->button() != Qt::LeftButton) return;
-  if (!_panel->geometry().contains(event->position().toPoint())) Q_EMIT dismissRequested();
+  if (_panel->geometry().contains(event->position().toPoint())) return;
+  QPointer<Overlay> self(this);
+  Q_EMIT dismissRequestedBy(DismissCause::OutsideClick);
+  if (self) Q_EMIT dismissRequested();
 }
 
 void Overlay::wheelEvent(QWheelEvent *event) { event->accept(); }
@@ -172,7 +175,9 @@ void Overlay::wheelEvent(QWheelEvent *event) { event->accept(); }
 void Overlay::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
-    Q_EMIT dismissRequested();
+    QPointer<Overlay> self(this);
+    Q_EMIT dismissRequestedBy(DismissCause::Escape);
+    if (self) Q_EMIT dismissRequested();
     return;
   }
   event->accept();

@@ -43,9 +43,14 @@ public:
   // The topmost visible layer of a window; null when none.
   static Overlay *topmostOf(const QWidget *window);
 
+  enum class DismissCause { OutsideClick, Escape };
+
 Q_SIGNALS:
   // A press on the scrim, or Escape.
   void dismissRequested();
+  // The same request with its cause, emitted just before dismissRequested(). A layer whose
+  // content decides by the cause listens to this one only.
+  void dismissRequestedBy(kordal::Overlay::DismissCause cause);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

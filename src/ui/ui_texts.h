@@ -33,13 +33,44 @@ inline constexpr BilingualText print{"Print", "প্রিন্ট"};
 inline constexpr BilingualText somethingWentWrong{"Something went wrong", "কিছু ভুল হয়েছে"};
 inline constexpr BilingualText notAvailable{"N/A", "প্রযোজ্য নয়"};
 inline constexpr BilingualText noRecordsFound{"No records found", "কোনো রেকর্ড পাওয়া যায়নি"};
+inline constexpr BilingualText back{"Back", "ফিরে যান"};
+// A form sheet with typed changes that is asked to go.
+inline constexpr BilingualText changesStillHere{
+    "Your changes are still here — use Save to keep them, or Cancel to discard.",
+    "আপনার পরিবর্তন এখনও আছে — রাখতে সংরক্ষণ, বাতিল করতে ক্যানসেল চাপুন।"};
+inline constexpr BilingualText discardChangesTitle{"Discard your changes?",
+                                                   "পরিবর্তনগুলো বাদ দেবেন?"};
+inline constexpr BilingualText discard{"Discard", "বাদ দিন"};
+// A picked file over the import limit; it is not read.
+inline constexpr BilingualText fileTooLarge{
+    "This file is larger than 5 MB, so it was not read. Split it into smaller files and import "
+    "them one by one.",
+    "ফাইলটি ৫ MB-এর বেশি বড়, তাই পড়া হয়নি। ছোট ছোট ফাইলে ভাগ করে একটি একটি করে ইমপোর্ট করুন।"};
 
 inline constexpr const BilingualText *kEntries[] = {
-    &save,         &saving,         &cancel, &close,
-    &deleteText,   &edit,           &retry,  &refresh,
-    &refreshing,   &search,         &clear,  &exportText,
-    &loading,      &tryAgain,       &print,  &somethingWentWrong,
-    &notAvailable, &noRecordsFound,
+    &save,
+    &saving,
+    &cancel,
+    &close,
+    &deleteText,
+    &edit,
+    &retry,
+    &refresh,
+    &refreshing,
+    &search,
+    &clear,
+    &exportText,
+    &loading,
+    &tryAgain,
+    &print,
+    &somethingWentWrong,
+    &notAvailable,
+    &noRecordsFound,
+    &back,
+    &changesStillHere,
+    &discardChangesTitle,
+    &discard,
+    &fileTooLarge,
 };
 
 } // namespace kordal::UiText

@@ -1,5 +1,6 @@
 #include "customers_fixture.h"
 
+#include "data/export_files.h"
 #include "features/customers/customers_import_sheet.h"
 #include "ui/ui_file_picker.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kordal {
 namespace {
@@ -35,7 +37,8 @@ TEST_F(CustomerImportTest, CountsRowsWithAPhoneAndImportsThem) {
   EXPECT_FALSE(runButton()->isEnabled());
   EXPECT_EQ(sheet()->countText(), QString());
   paste(QStringLiteral("name,phone,email\nRahim,01711000000,r@x.test\nNo Phone,,n@x.test"));
-  EXPECT_EQ(sheet()->countText(), QStringLiteral("1 valid rows detected"));
+  EXPECT_TRUE(waitUntil([&] { return sheet()->countText() == u"1 valid rows detected"; }));
+  EXPECT_EQ(sheet()->leftOutText(), QStringLiteral("1 rows left out: line 3: no phone number"));
   click("customers-import-run");
   EXPECT_TRUE(finish(shown));
   const auto bodies = imports();
@@ -51,7 +54,7 @@ TEST_F(CustomerImportTest, WhitespaceKeepsImportDisabledAndNoRowsSendsNothing) {
   EXPECT_FALSE(runButton()->isEnabled());
   EXPECT_EQ(sheet()->countText(), QString());
   paste(QStringLiteral("name,phone\nRahim,"));
-  EXPECT_EQ(sheet()->countText(), QStringLiteral("0 valid rows detected"));
+  EXPECT_TRUE(waitUntil([&] { return sheet()->countText() == u"0 valid rows detected"; }));
   click("customers-import-run");
   EXPECT_TRUE(sawMessage(QStringLiteral("No rows with a phone number were found")));
   EXPECT_TRUE(imports().empty());
@@ -95,39 +98,153 @@ TEST_F(CustomerImportTest, TheResultOutlivesADismissedDialogAndCountsAsLateSucce
   EXPECT_TRUE(waitUntil([&] { return window->findChild<CustomerImportSheet *>() == nullptr; }));
 }
 
-TEST_F(CustomerImportTest, APickedFileFillsTheTextWithBadBytesReplaced) {
+// Writes the bytes into a file of the temporary folder and lets the next pick choose it.
+class CustomerImportFileTest : public CustomerImportTest {
+protected:
+  void SetUp() override {
+    CustomerImportTest::SetUp();
+    previous = setFilePickerForTests([this](const FilePickRequest &request) {
+      filter = request.filter;
+      return std::optional<QString>(picked);
+    });
+  }
+  void TearDown() override {
+    setFilePickerForTests(previous);
+    CustomerImportTest::TearDown();
+  }
+  void willPick(const char *name, const QByteArray &bytes) {
+    picked = dir.filePath(QString::fromLatin1(name));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  // Picks and waits until the file has been read and parsed.
+  void pick() {
+    const int before = sheet()->parseCount();
+    click("customers-import-pick");
+    ASSERT_TRUE(waitUntil([&] { return sheet()->parseCount() > before; }, 20000));
+  }
+
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("customers.csv"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("name,phone\nCaf\xE9 Guest,0171\n");
-  file.close();
+  QString picked;
   QString filter;
-  const FilePicker previous = setFilePickerForTests([&](const FilePickRequest &request) {
-    filter = request.filter;
-    return std::optional<QString>(path);
-  });
+  FilePicker previous;
+};
+
+TEST_F(CustomerImportFileTest, APickedFileShowsItsFirstRowsAndWhatWasLeftOut) {
+  // Bad bytes become U+FFFD; NUL in a cell and a missing phone leave their rows out.
+  QByteArray bytes = QByteArray("name,phone,email\nCaf\xE9 Guest,0171,\nNul") + '\0' +
+                     QByteArray("Name,0181,\n,,x@y.test\n");
+  for (int i = 0; i < 8; ++i)
+    bytes += "Guest " + QByteArray::number(i) + ",0191000000" + QByteArray::number(i) + ",\n";
+  willPick("customers.csv", bytes);
   auto shown = openImport();
-  click("customers-import-pick");
-  const bool filled = waitUntil([&] { return !sheet()->textArea()->toPlainText().isEmpty(); });
-  EXPECT_TRUE(filled);
+  pick();
   EXPECT_EQ(filter, QStringLiteral("*.csv *.CSV *.txt *.TXT"));
-  EXPECT_EQ(sheet()->textArea()->toPlainText(),
-            QStringLiteral("name,phone\nCaf") + QChar(0xFFFD) + QStringLiteral(" Guest,0171\n"));
-  EXPECT_EQ(sheet()->countText(), QStringLiteral("1 valid rows detected"));
+  EXPECT_EQ(sheet()->fileName(), QStringLiteral("customers.csv"));
+  // The file is not put into the text box: its first rows are shown instead.
+  EXPECT_TRUE(sheet()->textArea()->toPlainText().isEmpty());
+  EXPECT_FALSE(sheet()->textArea()->isVisible());
+  EXPECT_EQ(sheet()->previewTexts(),
+            (QStringList{
+                QStringLiteral("Caf") + QChar(0xFFFD) + QStringLiteral(" Guest · 0171"),
+                QStringLiteral("Guest 0 · 01910000000"), QStringLiteral("Guest 1 · 01910000001"),
+                QStringLiteral("Guest 2 · 01910000002"), QStringLiteral("Guest 3 · 01910000003")}));
+  EXPECT_EQ(sheet()->countText(), QStringLiteral("9 valid rows detected"));
+  EXPECT_EQ(sheet()->leftOutText(),
+            QStringLiteral("2 rows left out: line 3: holds characters that are not text (such as "
+                           "NUL); line 4: no phone number"));
+  click("customers-import-run");
+  EXPECT_TRUE(finish(shown));
+  const auto bodies = imports();
+  ASSERT_EQ(bodies.size(), 1u);
+  const Json &sent = bodies[0]["customers"];
+  ASSERT_EQ(sent.size(), 9u);
+  for (const Json &row : sent) EXPECT_EQ(dumpJson(row).find("\\u0000"), std::string::npos);
+}
+
+TEST_F(CustomerImportFileTest, AUtf16FileImportsItsRowsNotItsHeader) {
+  for (const bool littleEnd : {true, false}) {
+    SCOPED_TRACE(littleEnd ? "LE" : "BE");
+    QByteArray bytes = littleEnd ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (char c : QByteArray("Name\tignored,Phone\r\nRahim,0171\r\n")) {
+      if (c == '\0') break;
+      const char pair[2] = {littleEnd ? c : '\0', littleEnd ? '\0' : c};
+      bytes.append(pair, 2);
+    }
+    willPick("unicode.txt", bytes);
+    auto shown = openImport();
+    pick();
+    EXPECT_EQ(sheet()->previewTexts(), QStringList{QStringLiteral("Rahim · 0171")});
+    EXPECT_EQ(sheet()->countText(), QStringLiteral("1 valid rows detected"));
+    sheet()->dismiss();
+    EXPECT_FALSE(finish(shown));
+  }
+}
+
+TEST_F(CustomerImportFileTest, AFileOverTheLimitIsRefusedUnreadWithTheReason) {
+  willPick("big.csv", QByteArray(10 * 1024 * 1024, 'a'));
+  auto shown = openImport();
+  paste(QStringLiteral("Rahim,0171"));
+  click("customers-import-pick");
+  EXPECT_TRUE(sawMessage(QStringLiteral("This file is larger than 5 MB, so it was not read. Split "
+                                        "it into smaller files and import them one by one.")));
+  EXPECT_FALSE(sheet()->reading());
+  EXPECT_FALSE(sheet()->fileName());
+  EXPECT_EQ(sheet()->textArea()->toPlainText(), QStringLiteral("Rahim,0171"));
 
   // A file that cannot be read shows why; the text stays.
-  setFilePickerForTests([&](const FilePickRequest &) {
-    return std::optional<QString>(dir.filePath(QStringLiteral("missing.csv")));
-  });
+  picked = dir.filePath(QStringLiteral("missing.csv"));
   click("customers-import-pick");
   EXPECT_TRUE(waitUntil([&] {
     for (const QString &m : messages)
       if (m.startsWith(QStringLiteral("Something went wrong · "))) return true;
     return false;
   }));
-  setFilePickerForTests(previous);
-  EXPECT_TRUE(sheet()->textArea()->toPlainText().startsWith(QStringLiteral("name,phone")));
+  EXPECT_EQ(sheet()->textArea()->toPlainText(), QStringLiteral("Rahim,0171"));
+  sheet()->dismiss();
+  EXPECT_FALSE(finish(shown));
+}
+
+TEST_F(CustomerImportFileTest, TheWindowKeepsAnsweringWhileALargeFileIsRead) {
+  // Just under the limit: about 5 MB in 100 000 lines.
+  QByteArray bytes("name,phone,email\n");
+  for (int i = 0; bytes.size() < kImportFileMaxBytes - 64; ++i)
+    bytes += "Guest " + QByteArray::number(i) + ",01" + QByteArray::number(700000000 + i) +
+             ",guest" + QByteArray::number(i) + "@example.test\n";
+  willPick("large.csv", bytes);
+  auto shown = openImport();
+  // Turns of the event loop that come while the file is being read and parsed.
+  int turnsWhileReading = 0;
+  QTimer turns;
+  turns.setInterval(0);
+  QObject::connect(&turns, &QTimer::timeout, [&] {
+    if (sheet() && sheet()->reading()) ++turnsWhileReading;
+  });
+  turns.start();
+  pick();
+  turns.stop();
+  EXPECT_GE(turnsWhileReading, 3);
+  EXPECT_EQ(sheet()->previewTexts().size(), 5);
+  EXPECT_TRUE(sheet()->leftOutText().isEmpty());
+  EXPECT_GT(sheet()->parsed().rows.size(), 90000);
+  sheet()->dismiss();
+  EXPECT_FALSE(finish(shown));
+}
+
+TEST_F(CustomerImportTest, TypedTextIsParsedOncePerPauseInTyping) {
+  auto shown = openImport();
+  QTest::keyClicks(sheet()->textArea(), QStringLiteral("Rahim,0171"));
+  QTest::keyClick(sheet()->textArea(), Qt::Key_Return);
+  QTest::keyClicks(sheet()->textArea(), QStringLiteral("Karim,0181"));
+  EXPECT_TRUE(waitUntil([&] { return sheet()->countText() == u"2 valid rows detected"; }));
+  EXPECT_EQ(sheet()->parseCount(), 1);
+  // A second pause, a second parse.
+  QTest::keyClick(sheet()->textArea(), Qt::Key_Return);
+  QTest::keyClicks(sheet()->textArea(), QStringLiteral("Ruma"));
+  EXPECT_TRUE(waitUntil([&] { return sheet()->parseCount() == 2; }));
+  EXPECT_EQ(sheet()->leftOutText(), QStringLiteral("1 rows left out: line 3: no phone number"));
+  EXPECT_EQ(sheet()->countText(), QStringLiteral("2 valid rows detected"));
   sheet()->dismiss();
   EXPECT_FALSE(finish(shown));
 }

@@ -1,5 +1,7 @@
 #include "features/customers/model/customers_model.h"
 
+#include "core/import_text.h"
+
 #include <gtest/gtest.h>
 
 using namespace kordal;
@@ -215,6 +217,64 @@ TEST(CustomerCsv, ParsesRowsWithAPhone) {
   EXPECT_EQ(parseCustomerCsv(QString(bom + QStringLiteral("Name,Phone\n  Rahim  ,  0171  "))),
             (QList<CustomerImportRow>{importRow("Rahim", "0171", "")}));
   EXPECT_TRUE(parseCustomerCsv(QString(bom)).isEmpty());
+}
+
+// The bytes of a file: the text as UTF-16 with its byte-order mark, little or big end first.
+QByteArray utf16File(const char *text, bool littleEnd) {
+  QByteArray bytes = littleEnd ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+  for (const char *c = text; *c; ++c) {
+    const char pair[2] = {littleEnd ? *c : '\0', littleEnd ? '\0' : *c};
+    bytes.append(pair, 2);
+  }
+  return bytes;
+}
+
+TEST(CustomerCsv, FileBytesGiveTheRowsAndTheLinesLeftOutWithWhy) {
+  using P = CustomerImportProblem;
+  const QByteArray longName(1024 * 1024, 'a');
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    QList<CustomerImportRow> rows;
+    QList<CustomerImportSkip> skipped;
+  } cases[] = {
+      {"UTF-16 LE with its mark",
+       utf16File("name,phone\r\nRahim,0171\r\n", true),
+       {importRow("Rahim", "0171", "")},
+       {}},
+      {"UTF-16 BE with its mark",
+       utf16File("name,phone\nRahim,0171\n", false),
+       {importRow("Rahim", "0171", "")},
+       {}},
+      {"UTF-8 with its mark",
+       QByteArray("\xEF\xBB\xBFname,phone\nRahim,0171"),
+       {importRow("Rahim", "0171", "")},
+       {}},
+      {"NUL in a name",
+       QByteArray("name,phone\nRa\0him,0171\nKarim,0181", 33),
+       {importRow("Karim", "0181", "")},
+       {{2, P::controlCharacter}}},
+      {"escape in a phone, DEL in an e-mail",
+       QByteArray("name,phone,email\nA,01\x1b"
+                  "71,\nB,0181,b\x7f@x.test\nC,0191,"),
+       {importRow("C", "0191", "")},
+       {{2, P::controlCharacter}, {3, P::controlCharacter}}},
+      {"no phone, blank lines counted",
+       QByteArray("name,phone\nRahim,\n\nKarim,0181\nRuma"),
+       {importRow("Karim", "0181", "")},
+       {{2, P::noPhone}, {5, P::noPhone}}},
+      {"one line of 1 MB",
+       "name,phone\n" + longName + ",0171\n",
+       {{QString::fromLatin1(longName), QStringLiteral("0171"), QString()}},
+       {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const CustomerImportParse parsed = parseCustomerImport(decodeImportText(c.bytes));
+    EXPECT_TRUE(parsed.headerDetected);
+    EXPECT_EQ(parsed.rows, c.rows);
+    EXPECT_EQ(parsed.skipped, c.skipped);
+  }
 }
 
 TEST(CustomerCsv, ImportPayloadKeepsEveryValueAsText) {

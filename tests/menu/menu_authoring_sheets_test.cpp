@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -184,28 +185,86 @@ TEST_F(MenuSheetsTest, ImportStatusInBengali) {
       << sheet->statusText().toStdString();
 }
 
-TEST_F(MenuSheetsTest, ChosenFileWithBrokenBytesIsReadWithReplacements) {
+class MenuCsvFileTest : public MenuSheetsTest {
+protected:
+  void SetUp() override {
+    MenuSheetsTest::SetUp();
+    previous = setFilePickerForTests([this](const FilePickRequest &request) {
+      filter = request.filter;
+      return std::optional<QString>(picked);
+    });
+  }
+  void TearDown() override {
+    setFilePickerForTests(previous);
+    MenuSheetsTest::TearDown();
+  }
+  void willPick(const char *name, const QByteArray &bytes) {
+    picked = dir.filePath(authoringText(name));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
   QTemporaryDir dir;
-  const QString path = dir.filePath(authoringText("MENU.CSV"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("Burger,250\nCaf\xE9 Latte,90\n");
-  file.close();
+  QString picked;
   QString filter;
-  const FilePicker previous = setFilePickerForTests([&](const FilePickRequest &request) {
-    filter = request.filter;
-    return std::optional<QString>(path);
-  });
+  FilePicker previous;
+};
+
+TEST_F(MenuCsvFileTest, AChosenFileIsDecodedByItsMarkAndItsRowsShownNotItsText) {
+  // UTF-16 LE, as Excel's "Unicode text" writes it, with a price heading it did not know.
+  const QString text = authoringText("Item name,Price (Tk)\r\nCaf\uFFFD Latte,90\r\nCake,NaN\r\n"
+                                     "Bun,\r\nপিঠা,৳১২০\r\n");
+  QByteArray bytes("\xFF\xFE", 2);
+  bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  willPick("MENU.CSV", bytes);
   MenuAuthoringScreen *page = openPage();
   CsvImportSheet *sheet = page->openCsvImport(true);
   window->findChild<QPushButton *>(authoringText("csv-choose-file"))->click();
-  const bool filled = waitUntil([&] { return !sheet->box()->toPlainText().isEmpty(); });
-  setFilePickerForTests(previous);
-  ASSERT_TRUE(filled);
+  ASSERT_TRUE(waitUntil([&] { return sheet->parseCount() > 0 && !sheet->reading(); }));
   EXPECT_EQ(filter, authoringText("*.csv *.CSV *.txt *.TXT"));
-  EXPECT_TRUE(sheet->box()->toPlainText().contains(QChar(0xFFFD)));
-  ASSERT_EQ(sheet->drafts().size(), 2);
-  EXPECT_EQ(sheet->drafts()[1].name, authoringText("Caf\uFFFD Latte"));
+  EXPECT_EQ(sheet->fileName(), authoringText("MENU.CSV"));
+  EXPECT_TRUE(sheet->box()->toPlainText().isEmpty());
+  QStringList names;
+  for (const MenuDraft &d : sheet->drafts()) names << d.name;
+  EXPECT_EQ(names, (QStringList{authoringText("Caf\uFFFD Latte"), authoringText("Cake"),
+                                authoringText("Bun"), authoringText("পিঠা")}));
+  EXPECT_EQ(ticks(sheet->drafts()), (QList<bool>{true, false, false, true}));
+  EXPECT_EQ(sheet->drafts()[1].note,
+            authoringText("The price is not an amount of 0 or more — left unticked"));
+  EXPECT_EQ(sheet->drafts()[2].note, authoringText("No price — left unticked"));
+  EXPECT_EQ(sheet->drafts()[3].price, authoringText("120"));
+  EXPECT_EQ(sheet->statusText(),
+            authoringText("From MENU.CSV · Header row detected · 4 rows ready · 2 rows without a "
+                          "usable price, left unticked"));
+  EXPECT_EQ(sheet->frame()->createButton()->isEnabled(), true);
+
+  // Typing into the box makes it the source again.
+  sheet->box()->setPlainText(authoringText("Tea,20\n"));
+  EXPECT_FALSE(sheet->fileName());
+  ASSERT_EQ(sheet->drafts().size(), 1);
+}
+
+TEST_F(MenuCsvFileTest, AFileOverTheLimitIsRefusedUnread) {
+  willPick("big.csv", QByteArray(10 * 1024 * 1024, 'a'));
+  MenuAuthoringScreen *page = openPage();
+  CsvImportSheet *sheet = page->openCsvImport(true);
+  window->findChild<QPushButton *>(authoringText("csv-choose-file"))->click();
+  ASSERT_TRUE(waitForMessage(authoringText("This file is larger than 5 MB, so it was not read. "
+                                           "Split it into smaller files and import them one by "
+                                           "one.")));
+  EXPECT_FALSE(sheet->reading());
+  EXPECT_FALSE(sheet->fileName());
+  EXPECT_TRUE(sheet->drafts().isEmpty());
+}
+
+TEST_F(MenuSheetsTest, TypingIsParsedOncePerPause) {
+  MenuAuthoringScreen *page = openPage();
+  CsvImportSheet *sheet = page->openCsvImport(true);
+  const int before = sheet->parseCount();
+  QTest::keyClicks(sheet->box(), authoringText("Burger,250"));
+  EXPECT_EQ(sheet->parseCount(), before);
+  ASSERT_TRUE(waitUntil([&] { return sheet->drafts().size() == 1; }));
+  EXPECT_EQ(sheet->parseCount(), before + 1);
 }
 
 TEST_F(MenuSheetsTest, CleanImportCreatesTheRowsAndCloses) {

@@ -133,6 +133,27 @@ TEST_F(MenuAuthoringTest, ItemInANewCategoryPostsBothClearsTheFieldsAndReloads) 
   EXPECT_TRUE(page->categorySummary()->chipTexts().contains(authoringText("Rice")));
 }
 
+TEST_F(MenuAuthoringTest, AQuickItemWithoutAUsablePriceIsRefused) {
+  MenuAuthoringScreen *page = openPage();
+  QuickCreateItem *card = page->quickItem();
+  card->nameField()->setText(authoringText("Plain Rice"));
+  card->categoryField()->setText(authoringText("Rice"));
+  server.clearRequests();
+  for (const char *price : {"", "  ", "NaN", "-5", "1e308", "12abc"}) {
+    SCOPED_TRACE(price);
+    card->priceField()->setText(authoringText(price));
+    EXPECT_FALSE(card->submitButton()->isEnabled());
+    card->submitButton()->click();
+  }
+  card->priceField()->setText(authoringText("৳ ১,২০০"));
+  EXPECT_TRUE(card->submitButton()->isEnabled());
+  card->submitButton()->click();
+  ASSERT_TRUE(waitForMessage(authoringText("1 created")));
+  const auto items = server.requestsTo("POST", "/api/tenant/menu-items");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].json()["regularPrice"], "1200.00");
+}
+
 TEST_F(MenuAuthoringTest, EnterInTheDescriptionSubmitsOnce) {
   MenuAuthoringScreen *page = openPage();
   server.clearRequests();
@@ -153,6 +174,7 @@ TEST_F(MenuAuthoringTest, CategoryMadeBeforeAFailedItemIsReloadedAndNotPostedAga
   QuickCreateItem *card = page->quickItem();
   card->nameField()->setText(authoringText("Plain Rice"));
   card->categoryField()->setText(authoringText("Rice"));
+  card->priceField()->setText(authoringText("120"));
   server.clearRequests();
   card->submitButton()->click();
   ASSERT_TRUE(waitForMessage(authoringText("1 failed  ·  The price is invalid.")));

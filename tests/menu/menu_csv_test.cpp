@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kordal {
 namespace {
 
@@ -81,9 +83,10 @@ TEST(MenuCsv, FirstRowWithoutANameHeadingIsData) {
   EXPECT_FALSE(result.headerDetected);
   ASSERT_EQ(result.rows.size(), 2);
   EXPECT_EQ(result.rows[0],
-            (MenuItemCsvRow{csvText("price"), csvText(""), csvText(""), csvText(""), csvText("")}));
+            (MenuItemCsvRow{csvText("price"), csvText(""), csvText(""), csvText(""), csvText(""),
+                            CsvPriceProblem::notAnAmount})); // "category" read as the price
   EXPECT_EQ(result.rows[1], (MenuItemCsvRow{csvText("Singara"), csvText(""), csvText(""),
-                                            csvText(""), csvText("")}));
+                                            csvText(""), csvText(""), CsvPriceProblem::missing}));
 }
 
 TEST(MenuCsv, SkippedLinesCountOnlyRowsLeft) {
@@ -136,6 +139,86 @@ TEST(MenuCsv, CutsKeepWholeCharacters) {
   ASSERT_EQ(items.rows.size(), 2);
   EXPECT_EQ(items.rows[0].code, QString(64, u'c'));
   EXPECT_EQ(items.rows[1].code, QString(63, u'c'));
+}
+
+TEST(MenuCsv, APriceIsReadWholeOrNotAtAll) {
+  struct Case {
+    const char *text;
+    std::optional<const char *> price;
+  };
+  const Case cases[] = {
+      {"180", "180"},
+      {"1,500", "1500"},
+      {"৳১,২৫০.৫০", "1250.50"},
+      {"৳১,২৫০.৫০০", "1250.50"},
+      {"Tk. 99", "99"},
+      {"99 taka", "99"},
+      {"BDT 12.5", "12.5"},
+      {"০.৫", "0.5"},
+      {"0", "0"},
+      {"", std::nullopt},
+      {"NaN", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"-5", std::nullopt},
+      {"1e308", std::nullopt},
+      {"12.345", std::nullopt},
+      {"12.5.7", std::nullopt},
+      {"1,50", std::nullopt},
+      {"180 taka only", std::nullopt},
+      {"abc", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<QString> price = menuCsvPrice(csvText(c.text));
+    if (c.price)
+      EXPECT_EQ(price, csvText(*c.price));
+    else
+      EXPECT_FALSE(price.has_value()) << price->toStdString();
+  }
+  // 310 digits read as a double are infinite.
+  EXPECT_FALSE(menuCsvPrice(QString(310, u'9')).has_value());
+}
+
+TEST(MenuCsv, PriceHeadingsAreFoundByTheirWords) {
+  for (const char *heading :
+       {"Price (Tk)", "Selling price", "MRP", "দাম (৳)", "মূল্য", "Unit rate"}) {
+    SCOPED_TRACE(heading);
+    EXPECT_TRUE(isPriceHeading(csvText(heading)));
+    const auto result = parseMenuItemCsv(csvText("Item name,Category,") + csvText(heading) +
+                                         csvText("\nTea,Drinks,20\n"));
+    EXPECT_TRUE(result.headerDetected);
+    ASSERT_EQ(result.rows.size(), 1);
+    EXPECT_EQ(result.rows[0].price, csvText("20"));
+    EXPECT_EQ(result.rows[0].priceProblem, CsvPriceProblem::none);
+  }
+  for (const char *heading : {"Prices list", "Pricey", "Category", "Code"})
+    EXPECT_FALSE(isPriceHeading(csvText(heading))) << heading;
+}
+
+TEST(MenuCsv, RowsWithoutAUsablePriceSayWhyAndCellsThatAreNotTextLeaveTheirRowOut) {
+  const QString text = csvText("name,price\nTea,20\nCake,NaN\nBun,-5\nPie,1e308\nRoll,\n") +
+                       csvText("Na") + QChar(0) + csvText("n,30\nSoup,4") + QChar(0x1B) +
+                       csvText("0\nRice,60\n");
+  const auto result = parseMenuItemCsv(text);
+  using P = CsvPriceProblem;
+  QList<std::pair<QString, P>> rows;
+  for (const MenuItemCsvRow &row : result.rows) rows.append({row.name, row.priceProblem});
+  EXPECT_EQ(rows, (QList<std::pair<QString, P>>{{csvText("Tea"), P::none},
+                                                {csvText("Cake"), P::notAnAmount},
+                                                {csvText("Bun"), P::notAnAmount},
+                                                {csvText("Pie"), P::notAnAmount},
+                                                {csvText("Roll"), P::missing},
+                                                {csvText("Rice"), P::none}}));
+  for (const MenuItemCsvRow &row : result.rows)
+    if (row.priceProblem != P::none) EXPECT_EQ(row.price, QString()) << row.name.toStdString();
+  EXPECT_EQ(result.skipped, (QList<int>{7, 8}));
+  EXPECT_EQ(result.notText, (QList<int>{7, 8}));
+
+  const auto categories =
+      parseCategoryCsv(csvText("name\nDrinks\nSn") + QChar(0) + csvText("acks\n"));
+  EXPECT_EQ(categories.notText, (QList<int>{3}));
+  ASSERT_EQ(categories.rows.size(), 1);
 }
 
 } // namespace

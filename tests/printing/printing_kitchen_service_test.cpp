@@ -507,7 +507,7 @@ TEST_F(KitchenJobs, TestSlipReachesThePrinterAndAnEmptyJobShowsAsAFailure) {
   EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Main kitchen failed: Empty ticket"));
 }
 
-TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {
+TEST_F(KitchenJobs, TicketsThatCannotBeDrawnStayUnacknowledgedAndTheRestPrints) {
   ConfiguredPrinter grill = queuePrinter(QStringLiteral("Grill XP-80"), 2);
   configure({grill});
   kitchen->setTicketPrinter([](ConfiguredPrinter printer, KitchenTicketData ticket, bool bn,
@@ -522,9 +522,9 @@ TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {
       ticketJob(62, 2, "Grill", Json::object()),
       ticketJob(63, 2, "Grill"),
   }));
-  serve(3);
-  EXPECT_EQ(acks(), Json::array({ack(61, "Grill XP-80 — The ticket could not be drawn."),
-                                 ack(62, "No ticket to draw for Grill"), ack(63)}));
+  serve(2);
+  // 61 threw while it was drawn: no answer for it, so the server offers it again.
+  EXPECT_EQ(acks(), Json::array({ack(62, "No ticket to draw for Grill"), ack(63)}));
   ASSERT_EQ(queue.finishedJobs().size(), 1);
   EXPECT_EQ(kitchen->printedCount(), 1);
   EXPECT_EQ(kitchen->lastMessage(), QStringLiteral("Printed Grill · #42 on Grill XP-80"));
@@ -533,10 +533,10 @@ TEST_F(KitchenJobs, TicketsThatFailAreAcknowledgedAndTheRestGoesOn) {
   queue.failAt(kordal::testing::FakePrintQueue::Step::open, 1001);
   queueJobs(Json::array({ticketJob(64, 2, "Grill")}));
   kordal::testing::runSync(kitchen->wakeNow());
-  ASSERT_TRUE(waitUntil([&] { return acks().size() == 4 && kitchen->pausing(); }));
+  ASSERT_TRUE(waitUntil([&] { return acks().size() == 3 && kitchen->pausing(); }));
   const std::string reason = RawPrinter::lastError().value_or(QString()).toStdString();
   EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(acks()[3], ack(64, "Grill XP-80 — " + reason));
+  EXPECT_EQ(acks()[2], ack(64, "Grill XP-80 — " + reason));
   EXPECT_EQ(kitchen->lastMessage(),
             QStringLiteral("Grill failed: ") + QString::fromStdString(reason));
   EXPECT_TRUE(kitchen->lastFailed());

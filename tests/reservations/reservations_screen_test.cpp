@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <cstring>
 
 namespace kordal {
 namespace {
@@ -160,8 +161,22 @@ TEST_F(ReservationsScreenTest, ConfirmSendsOnePutAndReloadsOnlyWhenConfirmed) {
   EXPECT_EQ(reservationStatus(reservationRow(2)), QStringLiteral("confirmed"));
   EXPECT_FALSE(server.requestsTo("GET", "/api/tenant/reservations").empty());
 
-  // Cancelling is destructive and names the cancelled status.
-  actionsOf(reservationRow(2))[QStringLiteral("reservation-cancel-2")]->click();
+  // Cancelling is destructive and names the cancelled status; the button that only closes the
+  // question reads "Back", in Bengali too, where the status reads "বাতিল".
+  for (const char *locale : {"bn", "en"}) {
+    SCOPED_TRACE(locale);
+    if (state->locale() != QLatin1String(locale)) await(state->toggleLocale());
+    actionsOf(reservationRow(2))[QStringLiteral("reservation-cancel-2")]->click();
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<ConfirmDialog *>() != nullptr; }));
+    const QString back = find<QPushButton>("confirm-dialog-cancel")->text();
+    EXPECT_EQ(back, QString::fromUtf8(std::strcmp(locale, "bn") == 0 ? "ফিরে যান" : "Back"));
+    EXPECT_NE(back, find<QPushButton>("confirm-dialog-confirm")->text());
+    if (std::strcmp(locale, "bn") == 0) {
+      EXPECT_EQ(find<QPushButton>("confirm-dialog-confirm")->text(), QString::fromUtf8("বাতিল"));
+      answerConfirm(false);
+      ASSERT_TRUE(waitUntil([&] { return window->findChild<ConfirmDialog *>() == nullptr; }));
+    }
+  }
   answerConfirm(true);
   EXPECT_TRUE(sawMessage(QStringLiteral("Status updated · Farhana Islam · Cancelled")));
   EXPECT_EQ(dumpJson(bodiesOf("PUT", "/api/tenant/reservations/2").back()),

@@ -344,20 +344,22 @@ TEST_F(StateTest, ARidersOrderListIsHisAloneOnThisPc) {
   EXPECT_EQ(await(state->cachedRead(key, path)), mine);
 }
 
-TEST_F(StateTest, SubdomainFallsBackToTheTenant) {
-  EXPECT_EQ(await(state->subdomain()), QString());
+// Only the address the server gave: a failed read or a blank one is an error, never the
+// tenant id, which would print QR cards that lead to another address.
+TEST_F(StateTest, SubdomainIsOnlyTheOneTheServerGave) {
+  EXPECT_ANY_THROW(await(state->subdomain()));
   signIn(fake::kAdminEmail);
   server.route("GET", "/api/tenant/context", [](const fake::RecordedRequest &, Json &) {
     return fake::Reply::json(Json{{"subdomain", "  shapla-kitchen "}});
   });
   EXPECT_EQ(await(state->subdomain()), QStringLiteral("shapla-kitchen"));
   server.addFault("GET", "/api/tenant/context", fake::Fault::answer(500));
-  EXPECT_EQ(await(state->subdomain()), QStringLiteral("demo-restaurant"));
+  EXPECT_ANY_THROW(await(state->subdomain()));
   server.clearFaults();
   server.route("GET", "/api/tenant/context", [](const fake::RecordedRequest &, Json &) {
     return fake::Reply::json(Json{{"subdomain", "   "}});
   });
-  EXPECT_EQ(await(state->subdomain()), QStringLiteral("demo-restaurant"));
+  EXPECT_ANY_THROW(await(state->subdomain()));
 }
 
 } // namespace

@@ -266,6 +266,49 @@ TEST_F(TablesQrEntriesTest, EntriesWaitForTheSubdomainThenOpenTheRightLink) {
                                                          "/menu-items?table=1");
 }
 
+TEST_F(TablesQrEntriesTest, WithoutTheServersAddressNothingIsPrintableUntilARetryReadsIt) {
+  struct Case {
+    const char *name;
+    fake::Fault fault;
+  };
+  const Case cases[] = {
+      {"the read fails", fake::Fault::answer(500, R"({"message":"Server busy"})", 1)},
+      {"the answer holds no address", fake::Fault::answer(200, R"({"subdomain":" "})", 1)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.addFault("GET", "/api/tenant/context", c.fault);
+    openTables();
+    tables->setBoardView(false);
+    ASSERT_TRUE(waitUntil([this] { return !tables->subdomainFailure().isNull(); }));
+    settleEvents(2);
+    EXPECT_FALSE(tables->subdomainLoaded());
+    // No card is made with a guessed address (the tenant id).
+    EXPECT_FALSE(find<QWidget>("table-qr-1")->isEnabled());
+    EXPECT_FALSE(find<QWidget>("tables-print-all-qr")->isEnabled());
+    QTest::mouseClick(find<QWidget>("table-qr-1"), Qt::LeftButton);
+    settleEvents(2);
+    EXPECT_EQ(window->findChild<QrDialog *>(), nullptr);
+    auto *notice = find<QWidget>("tables-qr-notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(find<QLabel>("tables-qr-notice-text")
+                    ->text()
+                    .startsWith(QStringLiteral("QR codes need the restaurant's web address from "
+                                               "the server, and it could not be read.")));
+
+    // The fault was for one answer: a retry reads the address and the entries come on.
+    QTest::mouseClick(find<QWidget>("tables-qr-retry"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return tables->subdomainLoaded(); }));
+    settleEvents(2);
+    EXPECT_EQ(tables->subdomain(), "shapla-kitchen");
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(find<QWidget>("table-qr-1")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("tables-print-all-qr")->isEnabled());
+    closeTables();
+  }
+}
+
 TEST_F(TablesQrEntriesTest, PrintAllIsDisabledWithoutVisibleTables) {
   server.withStore([](Json &store) { store["tables"] = Json::array(); });
   openTables();

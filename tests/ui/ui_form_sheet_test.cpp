@@ -4,16 +4,22 @@
 #include "support/widget_reach.h"
 #include "ui/ui_form_sheet.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace kordal {
 namespace {
@@ -205,7 +211,8 @@ TEST_F(FormSheetTest, TapOutsideWhileSavingClosesWithFalseAndTheSaveStillComplet
   EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
   EXPECT_EQ(*gate.calls, 1);
   EXPECT_EQ(late, 1);
-  EXPECT_EQ(messages->currentText(), QStringLiteral("Customer saved"));
+  EXPECT_TRUE(messages->currentText() == QStringLiteral("Customer saved") ||
+              messages->queuedTexts().contains(QStringLiteral("Customer saved")));
 }
 
 TEST_F(FormSheetTest, EscapeDismissesAndAFailedLateSaveSignalsNothing) {
@@ -364,6 +371,190 @@ TEST_F(FormSheetTest, ClosingTheWindowResolvesFalse) {
   auto shown = showFormSheet(page, makeSheet({}));
   window.reset();
   EXPECT_FALSE(finish(shown));
+}
+
+// ---- a sheet keeps what was typed
+
+// A body with one field of each kind the sheet watches.
+QWidget *fieldsBody() {
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
+  auto *line = new QLineEdit(body);
+  line->setObjectName(QStringLiteral("f-line"));
+  auto *text = new QPlainTextEdit(body);
+  text->setObjectName(QStringLiteral("f-text"));
+  auto *combo = new QComboBox(body);
+  combo->setObjectName(QStringLiteral("f-combo"));
+  combo->addItems({QStringLiteral("Dine in"), QStringLiteral("Takeaway"), QStringLiteral("Both")});
+  auto *check = new QCheckBox(QStringLiteral("Active"), body);
+  check->setObjectName(QStringLiteral("f-check"));
+  auto *spin = new QSpinBox(body);
+  spin->setObjectName(QStringLiteral("f-spin"));
+  spin->setRange(0, 99);
+  for (QWidget *w : std::initializer_list<QWidget *>{line, text, combo, check, spin})
+    column->addWidget(w);
+  return body;
+}
+
+class FormSheetChangesTest : public FormSheetTest {
+protected:
+  FormSheet *openFields() {
+    signInOwner();
+    auto *sheet = new FormSheet({.appState = state,
+                                 .title = QStringLiteral("Add table"),
+                                 .subtitle = QString(),
+                                 .body = fieldsBody(),
+                                 .onSubmit = {},
+                                 .guardMethod = QStringLiteral("POST"),
+                                 .guardPath = QStringLiteral("/api/tenant/tables")});
+    shown.emplace(showFormSheet(page, sheet));
+    return sheet;
+  }
+  void escape() {
+    Overlay *layer = topLayer();
+    ASSERT_NE(layer, nullptr);
+    QTest::keyClick(layer, Qt::Key_Escape);
+  }
+  // The question shown over a changed sheet; null when none comes.
+  QPushButton *question(const char *button) {
+    QPushButton *found = nullptr;
+    const auto visible = [&] {
+      found = nullptr;
+      for (QPushButton *b : window->findChildren<QPushButton *>(QString::fromLatin1(button)))
+        if (b->isVisible()) found = b;
+      return found != nullptr;
+    };
+    waitUntil(visible, 2000);
+    return found;
+  }
+  std::optional<QCoro::Task<bool>> shown;
+};
+
+TEST_F(FormSheetChangesTest, AChangedSheetStaysOnATapOutsideAndAsksOnEscapeOrCancel) {
+  struct Case {
+    const char *name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"typed into a line", [this] { QTest::keyClicks(find<QLineEdit>("f-line"), "T-12"); }},
+      {"typed into a note", [this] { QTest::keyClicks(find<QPlainTextEdit>("f-text"), "x"); }},
+      {"chose in a drop-down",
+       [this] {
+         auto *combo = find<QComboBox>("f-combo");
+         combo->setFocus();
+         QTest::keyClick(combo, Qt::Key_Down);
+         ASSERT_EQ(combo->currentIndex(), 1);
+       }},
+      {"ticked a box",
+       [this] {
+         auto *check = find<QCheckBox>("f-check");
+         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+         ASSERT_TRUE(check->isChecked());
+       }},
+      {"stepped a number",
+       [this] {
+         auto *spin = find<QSpinBox>("f-spin");
+         spin->setFocus();
+         QTest::keyClick(spin, Qt::Key_Up);
+         ASSERT_EQ(spin->value(), 1);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FormSheet *sheet = openFields();
+    QPointer<FormSheet> alive(sheet);
+    EXPECT_FALSE(sheet->hasChanges());
+    c.change();
+    EXPECT_TRUE(sheet->hasChanges());
+
+    // A stray click outside: refused, and the message bar says why.
+    tapOutside();
+    ASSERT_TRUE(waitUntil([&] {
+      return messages->currentText() ==
+             QStringLiteral(
+                 "Your changes are still here — use Save to keep them, or Cancel to discard.");
+    }));
+    EXPECT_TRUE(sheet->isOpen());
+    EXPECT_FALSE(shown->isReady());
+
+    // Escape asks; "Back" returns to the sheet as it was.
+    escape();
+    QPushButton *back = question("confirm-dialog-cancel");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), QStringLiteral("Back"));
+    EXPECT_EQ(find<QPushButton>("form-sheet-discard")->text(), QStringLiteral("Discard"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topLayer() && topLayer()->isAncestorOf(sheet); }));
+    EXPECT_TRUE(sheet->isOpen());
+    EXPECT_TRUE(sheet->hasChanges());
+
+    // Cancel asks too; Discard closes the sheet unsaved.
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+    QPushButton *discard = question("form-sheet-discard");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_FALSE(shown->isReady());
+    QTest::mouseClick(discard, Qt::LeftButton);
+    EXPECT_FALSE(finish(*shown));
+    EXPECT_TRUE(waitUntil([&] { return alive.isNull() && topLayer() == nullptr; }));
+  }
+}
+
+TEST_F(FormSheetChangesTest, ValuesTheFormSetsItselfLeaveItUnchangedAndItClosesAtOnce) {
+  const char *ways[] = {"tap outside", "escape", "cancel", "close"};
+  for (const char *way : ways) {
+    SCOPED_TRACE(way);
+    FormSheet *sheet = openFields();
+    // A fill after opening, as a form does after its fresh read.
+    find<QLineEdit>("f-line")->setText(QStringLiteral("T-4"));
+    find<QPlainTextEdit>("f-text")->setPlainText(QStringLiteral("By the window"));
+    find<QComboBox>("f-combo")->setCurrentIndex(2);
+    find<QCheckBox>("f-check")->setChecked(true);
+    find<QSpinBox>("f-spin")->setValue(6);
+    EXPECT_FALSE(sheet->hasChanges());
+    const std::string w = way;
+    if (w == "tap outside") tapOutside();
+    if (w == "escape") escape();
+    if (w == "cancel") QTest::mouseClick(cancel(), Qt::LeftButton);
+    if (w == "close") QTest::mouseClick(closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(finish(*shown));
+    EXPECT_EQ(find<QPushButton>("form-sheet-discard"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return topLayer() == nullptr; }));
+  }
+}
+
+TEST_F(FormSheetChangesTest, ASaveStillRunningAfterADiscardReportsItsOutcome) {
+  signInOwner();
+  Gate gate;
+  const Messenger messenger = messengerOf(page);
+  auto *body = fieldsBody();
+  auto *sheet =
+      new FormSheet({.appState = state,
+                     .title = QStringLiteral("Add table"),
+                     .subtitle = QString(),
+                     .body = body,
+                     .onSubmit = [=] { return saveAndReport(messenger, gate.open, gate.calls); },
+                     .guardMethod = QStringLiteral("POST"),
+                     .guardPath = QStringLiteral("/api/tenant/tables")});
+  int late = 0;
+  QObject::connect(sheet, &FormSheet::lateSuccess, [&] { ++late; });
+  QPointer<FormSheet> alive(sheet);
+  auto result = showFormSheet(page, sheet);
+  QTest::keyClicks(find<QLineEdit>("f-line"), "T-9");
+  QTest::mouseClick(save(), Qt::LeftButton);
+  ASSERT_TRUE(sheet->busy());
+  tapOutside();
+  EXPECT_TRUE(sheet->isOpen()); // changed: a tap outside does not take it away
+  escape();
+  QPushButton *discard = question("form-sheet-discard");
+  ASSERT_NE(discard, nullptr);
+  QTest::mouseClick(discard, Qt::LeftButton);
+  EXPECT_FALSE(finish(result));
+  ASSERT_FALSE(alive.isNull()); // kept until its save ends
+  gate.open.settle(true);
+  EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
+  EXPECT_EQ(late, 1);
+  EXPECT_TRUE(messages->currentText() == QStringLiteral("Customer saved") ||
+              messages->queuedTexts().contains(QStringLiteral("Customer saved")));
 }
 
 } // namespace

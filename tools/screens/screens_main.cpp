@@ -115,7 +115,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -948,6 +950,110 @@ int saveCustomers(Navigator &navigator, AppState &state, const QString &out, con
   while (!importClosed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   navigator.pop();
   while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// What people type and import is kept or refused with its reason: a changed form sheet after a
+// tap outside and after Escape, the cancel-reservation question, the customers import leaving
+// rows out, the menu import leaving rows without a usable price unticked.
+void tapOutsideLayer(QWidget *window) {
+  Overlay *layer = Overlay::topmostOf(window);
+  if (!layer) return;
+  const QPointF at(4, 4);
+  QMouseEvent press(QEvent::MouseButtonPress, at, layer->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(layer, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, layer->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(layer, &release);
+}
+
+int saveKeptInput(Navigator &navigator, AppState &state, const QString &out, const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new ReservationsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QWidget *window = navigator.window();
+  bool closed = false;
+  QCoro::Task<> shown = runReservationForm(page, &state, page->branches(), page->tables(), &closed);
+  settle(200);
+  if (FormSheet *sheet = window->findChild<FormSheet *>()) {
+    if (auto *field = sheet->findChild<QLineEdit *>()) {
+      field->setFocus();
+      for (const QChar c : QStringLiteral("Rahim")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &key);
+      }
+    }
+  }
+  tapOutsideLayer(window);
+  if (!save(&navigator, out, QStringLiteral("form-sheet-changes-kept-%1").arg(tag))) ++failures;
+  if (Overlay *layer = Overlay::topmostOf(window)) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(layer, &escape);
+  }
+  settle(200);
+  if (!save(&navigator, out, QStringLiteral("form-sheet-discard-question-%1").arg(tag))) ++failures;
+  if (auto *discard = window->findChild<QPushButton *>(QStringLiteral("form-sheet-discard")))
+    discard->click();
+  while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle(200);
+  for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+    if (button->objectName() == QLatin1String("reservation-cancel-2") && button->isVisible()) {
+      button->click();
+      break;
+    }
+  }
+  settle(200);
+  if (!save(&navigator, out, QStringLiteral("reservation-cancel-question-%1").arg(tag))) ++failures;
+  if (auto *back = window->findChild<QPushButton *>(QStringLiteral("confirm-dialog-cancel")))
+    back->click();
+  settle(200);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  auto *customers = new CustomersScreen(state);
+  bool customersPopped = false;
+  QCoro::Task<> customersPushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, customers, &customersPopped);
+  settle(300);
+  bool importClosed = false;
+  QCoro::Task<> imported = runCustomerImport(customers, &state, &importClosed);
+  settle(100);
+  for (auto *sheet : window->findChildren<CustomerImportSheet *>())
+    sheet->textArea()->setPlainText(
+        QStringLiteral("name,phone,email\nRahim Uddin,01711000000,rahim@example.com\nNo phone,,\n"
+                       "Karim,01811000000,\nRuma,01911000000,ruma@example.com"));
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("customer-import-left-out-%1").arg(tag))) ++failures;
+  for (auto *sheet : window->findChildren<CustomerImportSheet *>()) sheet->dismiss();
+  while (!importClosed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!customersPopped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  auto *menu = new MenuAuthoringScreen(state);
+  bool menuPopped = false;
+  QCoro::Task<> menuPushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, menu, &menuPopped);
+  settle(300);
+  CsvImportSheet *import = menu->openCsvImport(true);
+  import->box()->setPlainText(QStringLiteral(
+      "Item name,Category,Price (Tk)\nMasala Tea,Drinks,30\nCake,Desserts,NaN\nBun,Bakery,\n"
+      "Singara,Snacks,-5\nLassi,Drinks,60\n"));
+  if (!save(&navigator, out, QStringLiteral("menu-import-unpriced-%1").arg(tag))) ++failures;
+  import->requestClose();
+  settle(100);
+  navigator.pop();
+  while (!menuPopped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return failures;
 }
 
@@ -2144,6 +2250,7 @@ int main(int argc, char **argv) {
           saveCustomers(navigator, *state, out, tag,
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveTables(navigator, *state, out, tag);
+      failures += saveKeptInput(navigator, *state, out, tag);
       failures += saveInventoryCatalogs(navigator, *state, out, tag);
       // The stock item sheet and the document forms, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))

@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/import_text.h"
 #include "data/export_files.h"
 #include "features/customers/customers_texts.h"
 #include "features/customers/model/customers_model.h"
@@ -11,16 +12,21 @@
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include <QCoroFuture>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kordal {
 
@@ -33,6 +39,17 @@ QLabel *importNote(const QString &text, TextRole role, QWidget *parent) {
   setTextRole(label, role);
   setInk(label, ColorRole::secondaryText);
   return label;
+}
+
+constexpr int kPreviewRows = 5;
+constexpr int kLeftOutShown = 5;
+
+bool customersImportHasText(const QPlainTextEdit *text) {
+  return !text->toPlainText().trimmed().isEmpty();
+}
+
+CustomerImportParse parseCustomerFile(const QByteArray &bytes) {
+  return parseCustomerImport(decodeImportText(bytes));
 }
 
 } // namespace
@@ -63,6 +80,20 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
       importNote(state.bilingual(CustomersText::orPasteBelow), TextRole::caption, this), 1);
   column->addLayout(pickRow);
 
+  _fileRow = new QWidget(this);
+  auto *fileLine = new QHBoxLayout(_fileRow);
+  fileLine->setContentsMargins(0, 0, 0, 0);
+  fileLine->setSpacing(Spacing::sm);
+  _file = new KitLabel(QString(), TextRole::body, _fileRow);
+  _file->setObjectName(QStringLiteral("customers-import-file"));
+  _clearFile = new QPushButton(buttonText(state.bilingual(UiText::clear)), _fileRow);
+  _clearFile->setObjectName(QStringLiteral("customers-import-clear-file"));
+  setButtonKind(_clearFile, ButtonKind::text);
+  fileLine->addWidget(_file, 1);
+  fileLine->addWidget(_clearFile);
+  _fileRow->hide();
+  column->addWidget(_fileRow);
+
   _text = new QPlainTextEdit(this);
   _text->setObjectName(QStringLiteral("customers-import-text"));
   _text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -77,6 +108,22 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   _count = importNote(QString(), TextRole::caption, this);
   _count->setObjectName(QStringLiteral("customers-import-count"));
   column->addWidget(_count);
+
+  _preview = new QWidget(this);
+  _preview->setObjectName(QStringLiteral("customers-import-preview"));
+  _previewRows = new QVBoxLayout(_preview);
+  _previewRows->setContentsMargins(0, 0, 0, 0);
+  _previewRows->setSpacing(Spacing::xs);
+  _preview->hide();
+  column->addWidget(_preview);
+  _leftOut = importNote(QString(), TextRole::caption, this);
+  _leftOut->setObjectName(QStringLiteral("customers-import-left-out"));
+  _leftOut->hide();
+  column->addWidget(_leftOut);
+
+  _pause = new QTimer(this);
+  _pause->setSingleShot(true);
+  _pause->setInterval(kTypingPauseMs);
 
   auto *actions = new QHBoxLayout;
   actions->setSpacing(Spacing::sm);
@@ -96,7 +143,11 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   connect(_cancel, &QPushButton::clicked, this, [this] { dismiss(); });
   connect(_import, &QPushButton::clicked, this,
           [this] { fireAndForget(_run(), QStringLiteral("Customer import")); });
-  connect(_text, &QPlainTextEdit::textChanged, this, [this] { _refresh(); });
+  connect(_text, &QPlainTextEdit::textChanged, this, &CustomerImportSheet::_onTextChanged);
+  _text->installEventFilter(this);
+  connect(_pause, &QTimer::timeout, this,
+          [this] { fireAndForget(_parseText(), QStringLiteral("Customer import parse")); });
+  connect(_clearFile, &QPushButton::clicked, this, &CustomerImportSheet::clearFile);
   _refresh();
 }
 
@@ -107,41 +158,165 @@ QString CustomerImportSheet::countText() const {
 }
 
 void CustomerImportSheet::_refresh() {
-  const QString content = _text->toPlainText();
-  const bool hasText = !content.trimmed().isEmpty();
-  _count->setVisible(hasText);
-  if (hasText)
-    _count->setText(
-        _state.bilingual(CustomersText::validRowsDetected).arg(parseCustomerCsv(content).size()));
-  _pick->setEnabled(!_busy);
+  const bool hasSource = _fileName || customersImportHasText(_text);
+  _fileRow->setVisible(_fileName.has_value());
+  if (_fileName) _file->setText(*_fileName);
+  _text->setVisible(!_fileName);
+  _text->setReadOnly(_reading);
+  if (_reading)
+    _count->setText(_state.bilingual(CustomersText::readingFile));
+  else if (hasSource && _parsedValid)
+    _count->setText(_state.bilingual(CustomersText::validRowsDetected).arg(_parsed.rows.size()));
+  else if (!hasSource)
+    _count->clear();
+  // While a pause in typing is awaited the last count stays.
+  _count->setVisible(!_count->text().isEmpty());
+  _pick->setEnabled(!_busy && !_reading);
+  _clearFile->setEnabled(!_busy && !_reading);
   _cancel->setEnabled(!_busy);
-  _import->setEnabled(!_busy && hasText);
+  _import->setEnabled(!_busy && !_reading && hasSource);
   _import->setText(buttonText(_state.bilingual(_busy ? UiText::saving : CustomersText::import)));
 }
 
+bool CustomerImportSheet::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == _text &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+    // The change this event makes, if any, comes before the next turn.
+    _typing = true;
+    QTimer::singleShot(0, this, [this] { _typing = false; });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CustomerImportSheet::_onTextChanged() {
+  if (_fileName) return;
+  _parsedValid = false;
+  ++_generation;
+  // Typing is parsed again once it pauses, not on every key; a text set at once, now.
+  if (_typing)
+    _pause->start();
+  else
+    fireAndForget(_parseText(), QStringLiteral("Customer import parse"));
+  _refresh();
+}
+
+QCoro::Task<> CustomerImportSheet::_parseText() {
+  _pause->stop();
+  QPointer<CustomerImportSheet> self(this);
+  const quint64 generation = ++_generation;
+  QFuture<CustomerImportParse> parsing =
+      QtConcurrent::run(parseCustomerImport, _text->toPlainText());
+  CustomerImportParse parsed = co_await parsing;
+  if (!self || generation != _generation || _fileName) co_return;
+  _apply(std::move(parsed));
+}
+
+void CustomerImportSheet::_apply(CustomerImportParse parsed) {
+  _parsed = std::move(parsed);
+  _parsedValid = true;
+  ++_parses;
+  _showPreview();
+  _refresh();
+}
+
+void CustomerImportSheet::_showPreview() {
+  while (QLayoutItem *item = _previewRows->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const bool hasSource = _fileName || customersImportHasText(_text);
+  const bool rows = hasSource && _parsedValid && !_parsed.rows.isEmpty();
+  _preview->setVisible(rows);
+  if (rows) {
+    auto *heading = new KitLabel(_state.bilingual(CustomersText::firstRows), TextRole::section);
+    _previewRows->addWidget(heading);
+    for (qsizetype i = 0; i < std::min<qsizetype>(kPreviewRows, _parsed.rows.size()); ++i) {
+      const CustomerImportRow &row = _parsed.rows[i];
+      QStringList parts;
+      for (const QString &part : {row.name, row.phone, row.email})
+        if (!part.isEmpty()) parts << part;
+      auto *line = new KitLabel(parts.join(QStringLiteral(" · ")), TextRole::caption);
+      line->setObjectName(QStringLiteral("customers-import-preview-row"));
+      _previewRows->addWidget(line);
+    }
+  }
+  const QList<CustomerImportSkip> &skipped = _parsed.skipped;
+  const bool leftOut = hasSource && _parsedValid && !skipped.isEmpty();
+  _leftOut->setVisible(leftOut);
+  if (!leftOut) {
+    _leftOut->clear();
+    return;
+  }
+  QStringList reasons;
+  for (qsizetype i = 0; i < std::min<qsizetype>(kLeftOutShown, skipped.size()); ++i) {
+    const BilingualText &why = skipped[i].problem == CustomerImportProblem::noPhone
+                                   ? CustomersText::lineNoPhone
+                                   : CustomersText::lineControlCharacter;
+    reasons << _state.bilingual(why).arg(skipped[i].line);
+  }
+  if (skipped.size() > kLeftOutShown)
+    reasons << _state.bilingual(CustomersText::andMoreLines).arg(skipped.size() - kLeftOutShown);
+  _leftOut->setText(_state.bilingual(CustomersText::rowsLeftOut).arg(skipped.size()) +
+                    QStringLiteral(" ") + reasons.join(QStringLiteral("; ")));
+}
+
+QStringList CustomerImportSheet::previewTexts() const {
+  QStringList texts;
+  if (_preview->isHidden()) return texts;
+  for (KitLabel *line :
+       _preview->findChildren<KitLabel *>(QStringLiteral("customers-import-preview-row")))
+    texts << line->text();
+  return texts;
+}
+
+QString CustomerImportSheet::leftOutText() const {
+  return _leftOut->isHidden() ? QString() : _leftOut->text();
+}
+
+void CustomerImportSheet::clearFile() {
+  if (!_fileName || _busy || _reading) return;
+  _fileName.reset();
+  _parsed = {};
+  _parsedValid = false;
+  _showPreview();
+  _onTextChanged();
+  _text->setFocus();
+}
+
 QCoro::Task<> CustomerImportSheet::_pickFile() {
-  if (_busy) co_return;
+  if (_busy || _reading) co_return;
   QPointer<CustomerImportSheet> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
   const QStringList extensions{QStringLiteral("csv"), QStringLiteral("txt")};
   const std::optional<QString> path =
       co_await pickFileToOpen(this, state.bilingual(CustomersText::uploadCsv), extensions);
-  if (!self || !path) co_return;
-  QByteArray bytes;
+  if (!self || !path || _busy || _reading || _closed) co_return;
+  _reading = true;
+  _refresh();
   QString failure;
+  std::optional<CustomerImportParse> parsed;
   try {
-    bytes = co_await readPickedFileBytes(*path);
+    // Read, decoded and parsed off the GUI thread: the till keeps answering.
+    const QByteArray bytes = co_await readPickedFileBytes(*path, kImportFileMaxBytes);
+    QFuture<CustomerImportParse> parsing = QtConcurrent::run(parseCustomerFile, bytes);
+    parsed = co_await parsing;
+  } catch (const PickedFileTooLarge &) {
+    failure = state.bilingual(UiText::fileTooLarge);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    failure = errorSnackText(state, errorText(std::current_exception()));
   }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
+  if (!failure.isNull()) showSnackOn(messenger, failure);
+  if (!self) co_return;
+  _reading = false;
+  if (parsed && !_closed) {
+    ++_generation;
+    _pause->stop();
+    _fileName = QFileInfo(*path).fileName();
+    _apply(std::move(*parsed));
+  } else {
+    _refresh();
   }
-  if (!self || _closed) co_return;
-  // Malformed sequences become U+FFFD rather than refusing the file.
-  _text->setPlainText(QString::fromUtf8(bytes));
 }
 
 QCoro::Task<> CustomerImportSheet::_run() {
@@ -150,13 +325,23 @@ QCoro::Task<> CustomerImportSheet::_run() {
   AppState &state = _state;
   // Taken now: the result shows after the dialog has gone.
   const Messenger messenger = messengerOf(this);
-  const QList<CustomerImportRow> rows = parseCustomerCsv(_text->toPlainText());
-  if (rows.isEmpty()) {
-    showSnackOn(messenger, state.bilingual(CustomersText::noRowsWithPhone));
-    co_return;
-  }
+  if (_reading) co_return;
   _busy = true;
   _refresh();
+  // Text whose parse has not ended yet is parsed now; the press already counts.
+  if (!_fileName && !_parsedValid) co_await _parseText();
+  if (!self) co_return;
+  const QList<CustomerImportRow> rows = _parsed.rows;
+  if (rows.isEmpty()) {
+    showSnackOn(messenger, state.bilingual(CustomersText::noRowsWithPhone));
+    _busy = false;
+    if (_closed) {
+      if (_overlay) _overlay->deleteLater();
+    } else {
+      _refresh();
+    }
+    co_return;
+  }
   Json reply;
   QString failure;
   OperationKey key = _key;

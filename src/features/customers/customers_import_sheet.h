@@ -1,10 +1,13 @@
 #pragma once
-// The import dialog of the customers page: CSV text pasted or loaded from a .csv/.txt file,
-// the count of rows with a phone, and one request that adds or updates them all (the server
-// matches existing customers by phone). It answers true when an import request succeeded.
+// The import dialog of the customers page: CSV text pasted, or a .csv/.txt file of at most 5 MB
+// read and parsed off the GUI thread and shown as its first rows (never as a whole text); the
+// count of rows with a phone, the rows left out and why, and one request that adds or updates
+// them all (the server matches existing customers by phone). Pasted text is parsed once typing
+// pauses. It answers true when an import request succeeded.
 
 #include "core/json.h"
 #include "core/operation_key.h"
+#include "features/customers/model/customers_model.h"
 #include "ui/ui_completion.h"
 
 #include <QCoroTask>
@@ -12,10 +15,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class QVBoxLayout;
 
 namespace kordal {
 
@@ -35,11 +41,28 @@ public:
   QPlainTextEdit *textArea() const { return _text; }
   // The count line; empty when hidden.
   QString countText() const;
+  // A picked file is being read or parsed.
+  bool reading() const { return _reading; }
+  // The picked file's name; none while pasted text is the source.
+  std::optional<QString> fileName() const { return _fileName; }
+  // How many parses have ended, and what the last one found.
+  int parseCount() const { return _parses; }
+  const CustomerImportParse &parsed() const { return _parsed; }
+  // The preview's rows as shown, and the left-out line (empty when hidden).
+  QStringList previewTexts() const;
+  QString leftOutText() const;
+  // Back to pasting: the picked file is forgotten.
+  void clearFile();
+  // How long typing must pause before the text is parsed again.
+  static constexpr int kTypingPauseMs = 300;
 
   QCoro::Task<> _pickFile();
   QCoro::Task<> _run();
   // Closes with false (Cancel, a tap outside, Escape).
   void dismiss();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   friend QCoro::Task<bool> showCustomerImport(QWidget *context, AppState &state,
@@ -47,6 +70,10 @@ private:
 
   void _refresh();
   void _close(bool imported);
+  void _onTextChanged();
+  QCoro::Task<> _parseText();
+  void _apply(CustomerImportParse parsed);
+  void _showPreview();
 
   AppState &_state;
   std::function<void()> _onLateSuccess;
@@ -58,6 +85,20 @@ private:
   QPushButton *_pick = nullptr;
   QPlainTextEdit *_text = nullptr;
   QLabel *_count = nullptr;
+  QWidget *_fileRow = nullptr;
+  KitLabel *_file = nullptr;
+  QPushButton *_clearFile = nullptr;
+  QWidget *_preview = nullptr;
+  QVBoxLayout *_previewRows = nullptr;
+  QLabel *_leftOut = nullptr;
+  QTimer *_pause = nullptr;
+  std::optional<QString> _fileName;
+  CustomerImportParse _parsed;
+  bool _parsedValid = false;
+  bool _reading = false;
+  quint64 _generation = 0;
+  int _parses = 0;
+  bool _typing = false; // a key or an input method event of the text is being handled
   QPushButton *_cancel = nullptr;
   QPushButton *_import = nullptr;
 };

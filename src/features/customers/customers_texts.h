@@ -91,6 +91,17 @@ inline constexpr BilingualText validRowsDetected{"%1 valid rows detected",
 inline constexpr BilingualText noRowsWithPhone{"No rows with a phone number were found",
                                                "ফোন নম্বরসহ কোনো সারি পাওয়া যায়নি"};
 inline constexpr BilingualText importComplete{"Import complete", "ইমপোর্ট সম্পন্ন"};
+inline constexpr BilingualText readingFile{"Reading the file…", "ফাইল পড়া হচ্ছে…"};
+inline constexpr BilingualText firstRows{"First rows", "প্রথম সারিগুলো"};
+// %1: the number of rows left out.
+inline constexpr BilingualText rowsLeftOut{"%1 rows left out:", "%1টি সারি বাদ পড়েছে:"};
+// %1: the line number.
+inline constexpr BilingualText lineNoPhone{"line %1: no phone number", "লাইন %1: ফোন নম্বর নেই"};
+inline constexpr BilingualText lineControlCharacter{
+    "line %1: holds characters that are not text (such as NUL)",
+    "লাইন %1: লেখা নয় এমন অক্ষর আছে (যেমন NUL)"};
+// %1: how many more lines.
+inline constexpr BilingualText andMoreLines{"and %1 more", "আরও %1টি"};
 // %1 added, %2 updated, %3 skipped.
 inline constexpr BilingualText importCounts{"%1 added · %2 updated · %3 skipped",
                                             "%1 যোগ · %2 আপডেট · %3 বাদ"};
@@ -170,6 +181,12 @@ inline constexpr const BilingualText *kEntries[] = {
     &validRowsDetected,
     &noRowsWithPhone,
     &importComplete,
+    &readingFile,
+    &firstRows,
+    &rowsLeftOut,
+    &lineNoPhone,
+    &lineControlCharacter,
+    &andMoreLines,
     &importCounts,
     &customerProfile,
     &customerNotFound,

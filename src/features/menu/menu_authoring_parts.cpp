@@ -229,6 +229,7 @@ QString draftSubtitle(const MenuDraft &draft) {
   if (!draft.price.isEmpty()) parts << QStringLiteral("৳") + draft.price;
   if (!draft.code.isEmpty()) parts << draft.code;
   if (!draft.description.isEmpty()) parts << draft.description;
+  if (!draft.note.isEmpty()) parts << draft.note;
   return parts.join(QStringLiteral(" · "));
 }
 

@@ -251,6 +251,7 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
     refresh();
   });
   connect(_category, &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(_price, &QLineEdit::textChanged, this, [this] { refresh(); });
   auto *card = new AuthoringToolCard(KitIcon::storefront, state.bilingual(MenuText::quickItem),
                                      state.bilingual(MenuText::quickItemText), {}, form, this);
   auto *outer = new QVBoxLayout(this);
@@ -276,9 +277,12 @@ std::optional<MenuDraft> QuickCreateItem::draft() const {
   const QString name = _name->text().trimmed();
   const QString category = _category->text().trimmed();
   if (name.isEmpty() || category.isEmpty()) return std::nullopt;
+  // A dish needs a price, as in the item form: an empty or unreadable one is refused.
+  const std::optional<QString> price = menuCsvPrice(_price->text());
+  if (!price) return std::nullopt;
   MenuDraft d;
   d.name = name;
-  d.price = normalisePrice(_price->text());
+  d.price = *price;
   d.category = category;
   d.code = _code->text().trimmed();
   return d;

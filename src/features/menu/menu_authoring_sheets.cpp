@@ -1,6 +1,7 @@
 #include "features/menu/menu_authoring_sheets.h"
 
 #include "app_state/app_state.h"
+#include "core/import_text.h"
 #include "core/responsive.h"
 #include "data/error_text.h"
 #include "data/export_files.h"
@@ -12,17 +13,24 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include <QCoroFuture>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kordal {
 namespace {
@@ -298,10 +306,19 @@ void GeneratorSheet::_refresh() {
   _frame->update(fields);
 }
 
+namespace {
+
+CsvParsedDrafts menuCsvParseFile(const CsvDraftParse &parse, const QByteArray &bytes) {
+  return parse ? parse(decodeImportText(bytes)) : CsvParsedDrafts{};
+}
+
+} // namespace
+
 CsvParsedDrafts parseItemCsvDrafts(const QString &text) {
   const CsvParseResult<MenuItemCsvRow> parsed = parseMenuItemCsv(text);
   CsvParsedDrafts out;
   out.skipped = parsed.skipped;
+  out.notText = parsed.notText;
   out.headerDetected = parsed.headerDetected;
   out.drafts.reserve(parsed.rows.size());
   for (const MenuItemCsvRow &row : parsed.rows) {
@@ -311,7 +328,9 @@ CsvParsedDrafts parseItemCsvDrafts(const QString &text) {
     draft.price = row.price;
     draft.category = row.category;
     draft.code = row.code;
+    draft.selected = row.priceProblem == CsvPriceProblem::none;
     out.drafts << draft;
+    out.priceProblems << row.priceProblem;
   }
   return out;
 }
@@ -320,6 +339,7 @@ CsvParsedDrafts parseCategoryCsvDrafts(const QString &text) {
   const CsvParseResult<CategoryCsvRow> parsed = parseCategoryCsv(text);
   CsvParsedDrafts out;
   out.skipped = parsed.skipped;
+  out.notText = parsed.notText;
   out.headerDetected = parsed.headerDetected;
   out.drafts.reserve(parsed.rows.size());
   for (const CategoryCsvRow &row : parsed.rows) {
@@ -327,6 +347,7 @@ CsvParsedDrafts parseCategoryCsvDrafts(const QString &text) {
     draft.name = row.name;
     draft.description = row.description;
     out.drafts << draft;
+    out.priceProblems << CsvPriceProblem::none;
   }
   return out;
 }
@@ -335,13 +356,20 @@ QString csvImportStatus(const AppState &state, const CsvParsedDrafts &parsed) {
   QStringList parts;
   parts << state.bilingual(parsed.headerDetected ? MenuText::headerDetected : MenuText::noHeader);
   parts << state.bilingual(MenuText::rowsReady).arg(parsed.drafts.size());
-  if (!parsed.skipped.isEmpty()) {
-    QStringList lines;
-    for (int line : parsed.skipped) lines << QString::number(line);
-    const BilingualText &text =
-        parsed.skipped.size() > 1 ? MenuText::ignoredLines : MenuText::ignoredLine;
-    parts << state.bilingual(text).arg(lines.join(QStringLiteral(", ")));
+  QStringList ignored;
+  QStringList notText;
+  for (int line : parsed.skipped)
+    (parsed.notText.contains(line) ? notText : ignored) << QString::number(line);
+  if (!ignored.isEmpty()) {
+    const BilingualText &text = ignored.size() > 1 ? MenuText::ignoredLines : MenuText::ignoredLine;
+    parts << state.bilingual(text).arg(ignored.join(QStringLiteral(", ")));
   }
+  if (!notText.isEmpty())
+    parts << state.bilingual(MenuText::notTextLines).arg(notText.join(QStringLiteral(", ")));
+  const qsizetype unpriced =
+      std::count_if(parsed.priceProblems.cbegin(), parsed.priceProblems.cend(),
+                    [](CsvPriceProblem p) { return p != CsvPriceProblem::none; });
+  if (unpriced > 0) parts << state.bilingual(MenuText::unpricedRows).arg(unpriced);
   return parts.join(QStringLiteral(" · "));
 }
 
@@ -371,7 +399,12 @@ CsvImportSheet::CsvImportSheet(AppState &state, QString title, Template csvTempl
   _box->setMaximumHeight(8 * line + 2 * Spacing::md);
   _box->setLineWrapMode(QPlainTextEdit::NoWrap);
   _column->addWidget(_box);
-  connect(_box, &QPlainTextEdit::textChanged, this, [this] { _reparse(); });
+  _pause = new QTimer(this);
+  _pause->setSingleShot(true);
+  _pause->setInterval(kTypingPauseMs);
+  connect(_pause, &QTimer::timeout, this, &CsvImportSheet::_reparse);
+  connect(_box, &QPlainTextEdit::textChanged, this, &CsvImportSheet::_onTextChanged);
+  _box->installEventFilter(this);
   auto *buttons = new QHBoxLayout;
   _choose = new QPushButton(kitIcon(KitIcon::download, ColorRole::primary),
                             buttonText(state.bilingual(MenuText::chooseCsvFile)), body);
@@ -422,16 +455,54 @@ CsvImportSheet::CsvImportSheet(AppState &state, QString title, Template csvTempl
   _refresh();
 }
 
+bool CsvImportSheet::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == _box &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+    // The change this event makes, if any, comes before the next turn.
+    _typing = true;
+    QTimer::singleShot(0, this, [this] { _typing = false; });
+  }
+  return AuthoringSheet::eventFilter(watched, event);
+}
+
+void CsvImportSheet::_onTextChanged() {
+  // The box is the source again once something is typed or set into it.
+  if (_fileName && !_box->toPlainText().isEmpty()) _fileName.reset();
+  if (_fileName) return;
+  ++_generation;
+  // Typing is parsed once it pauses; a text set at once (a sample, a paste by code) now.
+  if (_typing) {
+    _pause->start();
+    return;
+  }
+  _reparse();
+}
+
 void CsvImportSheet::_reparse() {
-  CsvParsedDrafts parsed = _parse ? _parse(_box->toPlainText()) : CsvParsedDrafts{};
+  _pause->stop();
+  ++_generation;
+  _apply(_parse ? _parse(_box->toPlainText()) : CsvParsedDrafts{});
+}
+
+void CsvImportSheet::_apply(CsvParsedDrafts parsed) {
+  for (qsizetype i = 0; i < parsed.drafts.size() && i < parsed.priceProblems.size(); ++i) {
+    if (parsed.priceProblems[i] == CsvPriceProblem::none) continue;
+    parsed.drafts[i].note = _state.bilingual(parsed.priceProblems[i] == CsvPriceProblem::missing
+                                                 ? MenuText::noPrice
+                                                 : MenuText::priceNotAnAmount);
+  }
   _statusLine = csvImportStatus(_state, parsed);
+  if (_fileName)
+    _statusLine =
+        _state.bilingual(MenuText::fromFile).arg(*_fileName) + QStringLiteral(" · ") + _statusLine;
   _drafts = std::make_shared<QList<MenuDraft>>(std::move(parsed.drafts));
   _review->setDrafts(_drafts);
+  ++_parses;
   _refresh();
 }
 
 void CsvImportSheet::fillSample() {
-  if (_busy || !_template) return;
+  if (_busy || _reading || !_template) return;
   _box->setPlainText(_template(languageOf(_state)));
 }
 
@@ -441,21 +512,46 @@ QCoro::Task<> CsvImportSheet::pickFile() {
   const QString title = _state.bilingual(MenuText::chooseCsvFile);
   const QStringList extensions{QStringLiteral("csv"), QStringLiteral("txt")};
   const std::optional<QString> path = co_await pickFileToOpen(this, title, extensions);
-  if (!self || !path || _busy) co_return;
-  QByteArray bytes;
+  if (!self || !path || _busy || _reading) co_return;
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  _reading = true;
+  _refresh();
+  const quint64 generation = ++_generation;
+  const CsvDraftParse parse = _parse;
+  std::optional<CsvParsedDrafts> parsed;
+  QString failure;
   try {
-    bytes = co_await readPickedFileBytes(*path);
+    // Read, decoded by its byte-order mark and parsed off the GUI thread; never put into the
+    // box, whose layout of a large text would hold the till.
+    const QByteArray bytes = co_await readPickedFileBytes(*path, kImportFileMaxBytes);
+    QFuture<CsvParsedDrafts> parsing = QtConcurrent::run(menuCsvParseFile, parse, bytes);
+    parsed = co_await parsing;
+  } catch (const PickedFileTooLarge &) {
+    failure = state.bilingual(UiText::fileTooLarge);
   } catch (...) {
-    const QString text = errorText(std::current_exception());
-    if (self) showErrorSnack(this, _state, text);
-    co_return;
+    failure = errorSnackText(state, errorText(std::current_exception()));
   }
-  if (!self || _busy) co_return;
-  // Malformed sequences become U+FFFD rather than refusing the file.
-  _box->setPlainText(QString::fromUtf8(bytes));
+  if (!failure.isNull()) showSnackOn(messenger, failure);
+  if (!self) co_return;
+  _reading = false;
+  if (parsed && generation == _generation) {
+    _fileName = QFileInfo(*path).fileName();
+    {
+      const QSignalBlocker quiet(_box);
+      _box->clear();
+    }
+    _apply(std::move(*parsed));
+  } else {
+    _refresh();
+  }
 }
 
-QCoro::Task<> CsvImportSheet::create() { return createTickedDrafts(this); }
+QCoro::Task<> CsvImportSheet::create() {
+  // Typing whose pause has not come yet counts as it stands.
+  if (_pause->isActive()) _reparse();
+  return createTickedDrafts(this);
+}
 
 QString CsvImportSheet::statusText() const {
   return _status->isHidden() ? QString() : _status->text();
@@ -466,7 +562,7 @@ bool CsvImportSheet::showsNoRowsBanner() const { return !_noRows->isHidden(); }
 QString CsvImportSheet::resultBannerText() const { return authoringBannerText(_banner); }
 
 void CsvImportSheet::_refresh() {
-  const bool hasText = !_box->toPlainText().trimmed().isEmpty();
+  const bool hasText = _fileName || !_box->toPlainText().trimmed().isEmpty();
   const bool hasDrafts = !_drafts->isEmpty();
   _status->setVisible(hasText);
   if (hasText) _status->setText(_statusLine);
@@ -475,10 +571,10 @@ void CsvImportSheet::_refresh() {
   _review->setVisible(hasDrafts);
   _review->setReviewEnabled(!_busy);
   _review->refresh();
-  _box->setReadOnly(_busy);
-  _box->setEnabled(!_busy);
-  _choose->setEnabled(!_busy);
-  _sample->setEnabled(!_busy);
+  _box->setReadOnly(_busy || _reading);
+  _box->setEnabled(!_busy && !_reading);
+  _choose->setEnabled(!_busy && !_reading);
+  _sample->setEnabled(!_busy && !_reading);
   if ((_banner != nullptr) != _lastResult.has_value() ||
       (_lastResult && authoringBannerText(_banner) != bulkSummary(_state, *_lastResult)))
     replaceBanner(_banner, _column, _state, _lastResult, _column->parentWidget());

@@ -4,6 +4,7 @@
 // chosen file, reparsed on every change, with a status line and a preview).
 
 #include "features/menu/menu_authoring_parts.h"
+#include "features/menu/model/menu_csv.h"
 #include "features/menu/model/menu_presets.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ class QGridLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace kordal {
@@ -94,15 +96,19 @@ private:
 };
 
 // Parsed CSV text as drafts (selected, idle), with the skipped lines and the header flag.
+// Items without a usable price come unticked, their problem beside them.
 struct CsvParsedDrafts {
   QList<MenuDraft> drafts;
+  QList<CsvPriceProblem> priceProblems; // one per draft
   QList<int> skipped;
+  QList<int> notText; // of skipped: a cell held a control character
   bool headerDetected = false;
 };
 using CsvDraftParse = std::function<CsvParsedDrafts(const QString &text)>;
 CsvParsedDrafts parseItemCsvDrafts(const QString &text);
 CsvParsedDrafts parseCategoryCsvDrafts(const QString &text);
-// The muted line under the box: header or not, "<n> rows ready", the ignored lines.
+// The muted line under the box: header or not, "<n> rows ready", the ignored lines, the lines
+// that held no text, the rows left unticked for their price.
 QString csvImportStatus(const AppState &state, const CsvParsedDrafts &parsed);
 
 class CsvImportSheet : public AuthoringSheet {
@@ -124,10 +130,22 @@ public:
   QCoro::Task<> pickFile();
   void fillSample();
   QCoro::Task<> create();
+  // A chosen file is being read and parsed (off the GUI thread).
+  bool reading() const { return _reading; }
+  // The chosen file whose rows are shown; none while the box is the source.
+  std::optional<QString> fileName() const { return _fileName; }
+  int parseCount() const { return _parses; }
+  // How long typing must pause before the box is parsed again.
+  static constexpr int kTypingPauseMs = 300;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   template <typename Sheet> friend QCoro::Task<> createTickedDrafts(Sheet *sheet);
+  void _onTextChanged();
   void _reparse();
+  void _apply(CsvParsedDrafts parsed);
   void _refresh();
 
   AppState &_state;
@@ -139,6 +157,12 @@ private:
   SharedDrafts _drafts;
   QString _statusLine;
   bool _busy = false;
+  bool _reading = false;
+  std::optional<QString> _fileName;
+  quint64 _generation = 0;
+  int _parses = 0;
+  bool _typing = false; // a key or an input method event of the box is being handled
+  QTimer *_pause = nullptr;
   std::optional<BulkResult> _lastResult;
 
   SheetFrame *_frame = nullptr;

@@ -92,6 +92,18 @@ inline constexpr BilingualText noUsableRows{
     "ব্যবহারযোগ্য সারি নেই। প্রতিটি সারির প্রথম কলামে নাম থাকতে হবে, অথবা হেডারে নামের কলাম থাকতে "
     "হবে।"};
 inline constexpr BilingualText preview{"Preview", "প্রিভিউ"};
+// %1: the line numbers.
+inline constexpr BilingualText notTextLines{"left out lines %1: characters that are not text",
+                                            "%1 নম্বর লাইন বাদ: লেখা নয় এমন অক্ষর আছে"};
+// %1: the number of rows.
+inline constexpr BilingualText unpricedRows{"%1 rows without a usable price, left unticked",
+                                            "%1টি সারিতে ব্যবহারযোগ্য দাম নেই, টিক তুলে রাখা হয়েছে"};
+inline constexpr BilingualText noPrice{"No price — left unticked", "দাম নেই — টিক তুলে রাখা হয়েছে"};
+inline constexpr BilingualText priceNotAnAmount{
+    "The price is not an amount of 0 or more — left unticked",
+    "দামটি ০ বা তার বেশি কোনো অঙ্ক নয় — টিক তুলে রাখা হয়েছে"};
+// %1: the file's name.
+inline constexpr BilingualText fromFile{"From %1", "%1 থেকে"};
 
 // The image field.
 inline constexpr BilingualText selectImage{"Select image", "ছবি নির্বাচন করুন"};
@@ -230,6 +242,11 @@ inline constexpr const BilingualText *kEntries[] = {
     &ignoredLine,
     &ignoredLines,
     &noUsableRows,
+    &notTextLines,
+    &unpricedRows,
+    &noPrice,
+    &priceNotAnAmount,
+    &fromFile,
     &preview,
     &selectImage,
     &changeImage,

@@ -410,6 +410,7 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
     }
     std::optional<PrintResult> result;
     QString reason;
+    bool thrown = false;
     try {
       const KitchenTicketData data = KitchenTicketData::fromJson(ticket);
       QCoro::Task<PrintResult> printing =
@@ -419,10 +420,17 @@ QCoro::Task<> PrintingKitchenService::_handle(Json job, ClaimHeads heads, int ge
       result = printed;
     } catch (const std::exception &error) {
       reason = printErrorText(error);
+      thrown = true;
     } catch (...) {
       reason = QStringLiteral("unknown error");
+      thrown = true;
     }
     if (!current()) co_return;
+    if (thrown) {
+      // A ticket that could not be drawn stays unacknowledged: the server offers it again.
+      _note(kitchen + QStringLiteral(" failed: ") + reason, true);
+      co_return;
+    }
     if (result == PrintResult::done) {
       const std::optional<QString> none;
       co_await _ack(id, none);

@@ -631,6 +631,8 @@ QCoro::Task<> ReservationsScreen::_changeStatus(Json row, QString status) {
   };
   ConfirmOptions options;
   options.destructive = !toConfirmed;
+  // "Cancel" would read the same as the red button that cancels the booking.
+  if (!toConfirmed) options.cancelLabel = state.bilingual(UiText::back);
   if (toConfirmed) options.icon = kitIcon(KitIcon::check, toneColor(StatusTone::success));
   const bool confirmed = co_await showConfirmDialog(
       this, state,

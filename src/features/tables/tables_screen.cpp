@@ -15,6 +15,7 @@
 #include "features/tables/tables_columns.h"
 #include "features/tables/tables_icons.h"
 #include "features/tables/tables_texts.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -281,6 +282,26 @@ TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   column->addWidget(_table);
   column->addStretch(1);
   _frame->setBody(_body);
+  _qrNotice = new QWidget;
+  _qrNotice->setObjectName(QStringLiteral("tables-qr-notice"));
+  auto *noticeRow = new QHBoxLayout(_qrNotice);
+  noticeRow->setContentsMargins(0, 0, 0, 0);
+  _qrNoticeText = new QLabel(_qrNotice);
+  _qrNoticeText->setObjectName(QStringLiteral("tables-qr-notice-text"));
+  _qrNoticeText->setTextFormat(Qt::PlainText);
+  _qrNoticeText->setWordWrap(true);
+  setTextRole(_qrNoticeText, TextRole::caption);
+  setInk(_qrNoticeText, ColorRole::secondaryText);
+  auto *retry = new QPushButton(buttonText(state.bilingual(UiText::retry)), _qrNotice);
+  retry->setObjectName(QStringLiteral("tables-qr-retry"));
+  setButtonKind(retry, ButtonKind::text);
+  connect(retry, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_loadSubdomain(), QStringLiteral("Tables subdomain"));
+  });
+  noticeRow->addWidget(_qrNoticeText, 1);
+  noticeRow->addWidget(retry);
+  _qrNotice->hide();
+  _frame->setStrips({_qrNotice});
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
@@ -442,6 +463,8 @@ QWidget *TablesScreen::_buildHeader() {
   printAll->setObjectName(QStringLiteral("tables-print-all-qr"));
   setButtonKind(printAll, ButtonKind::outlined);
   printAll->setEnabled(_subdomainLoaded && !_printing && !_visibleTables().empty());
+  if (!_subdomainFailure.isNull())
+    printAll->setToolTip(_state.bilingual(TablesText::qrNeedsAddress));
   connect(printAll, &QPushButton::clicked, this, [self] {
     if (self && !self->printing())
       fireAndForget(self->_printAllQrs(), QStringLiteral("Tables QR print"));
@@ -881,6 +904,7 @@ void TablesScreen::_update() {
                     {"board", _boardView},
                     {"exporting", exporting()},
                     {"qr", _subdomainLoaded},
+                    {"qrFailure", _subdomainFailure.toStdString()},
                     {"printing", _printing},
                     {"create", _can("tables.create") && isAtLeast(this, WindowSize::expanded)},
                     {"back", navigator && navigator->pages().contains(this)}};
@@ -956,10 +980,21 @@ void TablesScreen::_update() {
 
 QCoro::Task<> TablesScreen::_loadSubdomain() {
   QPointer<TablesScreen> self(this);
-  const QString subdomain = co_await _state.subdomain();
+  QString subdomain;
+  QString failure;
+  try {
+    subdomain = co_await _state.subdomain();
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
   if (!self) co_return;
+  // Cards, downloads and prints only with the server's address; otherwise the reason and a retry.
+  _subdomainLoaded = failure.isNull();
   _subdomain = subdomain;
-  _subdomainLoaded = true;
+  _subdomainFailure = failure;
+  _qrNotice->setVisible(!failure.isNull());
+  _qrNoticeText->setText(_state.bilingual(TablesText::qrNeedsAddress) +
+                         (failure.isEmpty() ? QString() : QStringLiteral(" · ") + failure));
   _update();
 }
 

@@ -108,6 +108,8 @@ public:
   // The storefront subdomain for table links, and whether its read has ended.
   const QString &subdomain() const { return _subdomain; }
   bool subdomainLoaded() const { return _subdomainLoaded; }
+  // Why the QR entries are off: the address read failed; empty while loading or loaded.
+  const QString &subdomainFailure() const { return _subdomainFailure; }
   bool printing() const { return _printing; }
   bool exporting() const { return _exportAction.busy(); }
   const std::optional<QString> &error() const { return _error; }
@@ -172,6 +174,9 @@ private:
   bool _loading = true;
   QString _subdomain;
   bool _subdomainLoaded = false;
+  QString _subdomainFailure;
+  QWidget *_qrNotice = nullptr;
+  QLabel *_qrNoticeText = nullptr;
   bool _printing = false;
   std::optional<QString> _error;
   // Only the newest load applies its answer.

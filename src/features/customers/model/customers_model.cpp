@@ -1,5 +1,6 @@
 #include "features/customers/model/customers_model.h"
 
+#include "core/import_text.h"
 #include "core/number_format.h"
 #include "features/orders/model/orders_model.h"
 
@@ -178,15 +179,21 @@ QStringList splitCsvLine(QStringView line) {
   return cells;
 }
 
-QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
-  QList<QStringView> lines;
+CustomerImportParse parseCustomerImport(const QString &text) {
+  struct Line {
+    QStringView text;
+    int number;
+  };
+  QList<Line> lines;
   const QStringView all(text);
   qsizetype start = 0;
+  int number = 0;
   const auto addLine = [&](qsizetype end) {
+    ++number;
     QStringView line = all.mid(start, end - start);
     while (!line.isEmpty() && customerCsvSpace(line.front())) line = line.mid(1);
     while (!line.isEmpty() && customerCsvSpace(line.back())) line.chop(1);
-    if (!line.isEmpty()) lines.append(line);
+    if (!line.isEmpty()) lines.append({line, number});
   };
   for (qsizetype i = 0; i < all.size(); ++i) {
     const QChar c = all[i];
@@ -197,10 +204,10 @@ QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
     }
   }
   addLine(all.size());
-  QList<CustomerImportRow> rows;
-  if (lines.isEmpty()) return rows;
+  CustomerImportParse parsed;
+  if (lines.isEmpty()) return parsed;
 
-  QStringList header = splitCsvLine(lines.front());
+  QStringList header = splitCsvLine(lines.front().text);
   for (QString &cell : header) cell = cell.toLower();
   static const QStringList headerWords = {
       QStringLiteral("name"),        QStringLiteral("phone"),  QStringLiteral("phone_number"),
@@ -208,6 +215,7 @@ QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
   const bool hasHeader = std::any_of(header.cbegin(), header.cend(), [](const QString &cell) {
     return headerWords.contains(cell);
   });
+  parsed.headerDetected = hasHeader;
   qsizetype nameAt = 0;
   qsizetype phoneAt = 1;
   qsizetype emailAt = 2;
@@ -227,20 +235,32 @@ QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
     emailAt =
         column({QStringLiteral("email"), QStringLiteral("e-mail"), QStringLiteral("mail")}, 2);
   }
-  rows.reserve(lines.size());
+  parsed.rows.reserve(lines.size());
   for (qsizetype i = hasHeader ? 1 : 0; i < lines.size(); ++i) {
-    const QStringList cells = splitCsvLine(lines[i]);
+    const QStringList cells = splitCsvLine(lines[i].text);
     const auto cellAt = [&cells](qsizetype at) {
       return at < cells.size() ? cells[at] : QString();
     };
     CustomerImportRow row;
     row.phone = cellAt(phoneAt);
-    if (row.phone.isEmpty()) continue;
     row.name = cellAt(nameAt);
     row.email = cellAt(emailAt);
-    rows.append(std::move(row));
+    if (hasControlCharacter(row.phone) || hasControlCharacter(row.name) ||
+        hasControlCharacter(row.email)) {
+      parsed.skipped.append({lines[i].number, CustomerImportProblem::controlCharacter});
+      continue;
+    }
+    if (row.phone.isEmpty()) {
+      parsed.skipped.append({lines[i].number, CustomerImportProblem::noPhone});
+      continue;
+    }
+    parsed.rows.append(std::move(row));
   }
-  return rows;
+  return parsed;
+}
+
+QList<CustomerImportRow> parseCustomerCsv(const QString &text) {
+  return parseCustomerImport(text).rows;
 }
 
 Json customerImportPayload(const QList<CustomerImportRow> &rows) {

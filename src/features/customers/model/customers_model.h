@@ -100,7 +100,21 @@ QString trimCsvText(QStringView text);
 // The cells of one line: quotes group (also from mid-cell), "" inside quotes is one quote, a
 // comma ends a cell; an open quote ends with the line; every cell trimmed.
 QStringList splitCsvLine(QStringView line);
+enum class CustomerImportProblem { noPhone, controlCharacter };
+struct CustomerImportSkip {
+  int line = 0; // in the text, counted from 1 with blank lines
+  CustomerImportProblem problem = CustomerImportProblem::noPhone;
+  bool operator==(const CustomerImportSkip &) const = default;
+};
+struct CustomerImportParse {
+  QList<CustomerImportRow> rows;
+  QList<CustomerImportSkip> skipped;
+  bool headerDetected = false;
+};
 // The rows with a phone, in line order; a first line with a header word places the columns.
+// A row without a phone, or with a control character (NUL, escape…) in a cell, is left out
+// with its line and why.
+CustomerImportParse parseCustomerImport(const QString &text);
 QList<CustomerImportRow> parseCustomerCsv(const QString &text);
 // {"customers": [{"name", "phone", "email"}, …]}.
 Json customerImportPayload(const QList<CustomerImportRow> &rows);

@@ -25,6 +25,7 @@ struct MenuDraft {
   QString code;     // items: the product code
   bool selected = true;
   DraftStatus status = DraftStatus::idle;
+  QString note; // why an imported row was left unticked; shown with the row
 };
 
 struct BulkResult {

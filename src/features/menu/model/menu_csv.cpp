@@ -1,11 +1,14 @@
 #include "features/menu/model/menu_csv.h"
 
+#include "core/import_text.h"
 #include "core/report_export.h"
 #include "core/text_cut.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace kordal {
@@ -153,6 +156,15 @@ std::optional<QHash<QString, int>> matchItemCsvHeader(const QStringList &firstRo
     const int index = firstHeading(headings, aliases);
     if (index >= 0) columns.insert(field, index);
   }
+  if (!columns.contains(QStringLiteral("price"))) {
+    for (int i = 0; i < headings.size(); ++i) {
+      if (std::find(columns.cbegin(), columns.cend(), i) != columns.cend()) continue;
+      if (isPriceHeading(headings[i])) {
+        columns.insert(QStringLiteral("price"), i);
+        break;
+      }
+    }
+  }
   if (!columns.contains(QStringLiteral("name"))) return std::nullopt;
   return columns;
 }
@@ -188,13 +200,25 @@ CsvParseResult<MenuItemCsvRow> parseMenuItemCsv(const QString &text) {
   result.rows.reserve(rows.size());
   for (qsizetype i = header ? 1 : 0, data = 0; i < rows.size(); ++i, ++data) {
     const QStringList &row = rows[i];
+    const int line = int(data + 1 + (header ? 1 : 0));
+    if (std::any_of(row.cbegin(), row.cend(),
+                    [](const QString &c) { return hasControlCharacter(c); })) {
+      result.skipped << line;
+      result.notText << line;
+      continue;
+    }
     MenuItemCsvRow item;
     item.name = menuCsvCellOf(row, name);
     if (item.name.isEmpty()) {
-      result.skipped << int(data + 1 + (header ? 1 : 0));
+      result.skipped << line;
       continue;
     }
-    item.price = normalisePrice(menuCsvCellOf(row, price));
+    const QString priceCell = menuCsvCellOf(row, price);
+    const std::optional<QString> amount = menuCsvPrice(priceCell);
+    item.price = amount.value_or(QString());
+    if (!amount)
+      item.priceProblem =
+          priceCell.isEmpty() ? CsvPriceProblem::missing : CsvPriceProblem::notAnAmount;
     item.category = menuCsvCellOf(row, category);
     item.description = menuCsvCellOf(row, description);
     item.code = cutText(menuCsvCellOf(row, code), kCodeLimit);
@@ -216,6 +240,13 @@ CsvParseResult<CategoryCsvRow> parseCategoryCsv(const QString &text) {
   QSet<QString> taken;
   for (qsizetype i = header ? 1 : 0, data = 0; i < rows.size(); ++i, ++data) {
     const QStringList &row = rows[i];
+    if (std::any_of(row.cbegin(), row.cend(),
+                    [](const QString &c) { return hasControlCharacter(c); })) {
+      const int line = int(data + 1 + (header ? 1 : 0));
+      result.skipped << line;
+      result.notText << line;
+      continue;
+    }
     CategoryCsvRow category;
     category.name = menuCsvCellOf(row, name);
     const QString key = category.name.toLower();
@@ -248,6 +279,46 @@ QString normalisePrice(const QString &text) {
   QString decimals = digits.mid(dot + 1);
   decimals.remove(u'.');
   return digits.left(dot) + u'.' + decimals.left(2);
+}
+
+std::optional<QString> menuCsvPrice(const QString &text) {
+  QString t = text.trimmed();
+  // The currency around the amount.
+  for (const QString &sign :
+       {QStringLiteral("৳"), QStringLiteral("BDT"), QStringLiteral("Tk."), QStringLiteral("Tk"),
+        QStringLiteral("taka"), QStringLiteral("টাকা")}) {
+    if (t.startsWith(sign, Qt::CaseInsensitive)) t = t.mid(sign.size()).trimmed();
+    if (t.endsWith(sign, Qt::CaseInsensitive)) t.chop(sign.size());
+    t = t.trimmed();
+  }
+  QString digits;
+  digits.reserve(t.size());
+  for (const QChar c : t) {
+    const char16_t u = c.unicode();
+    digits += (u >= 0x09E6 && u <= 0x09EF) ? QChar(u'0' + (u - 0x09E6)) : c;
+  }
+  // One per thread: files are parsed on a worker while the GUI thread reads typed prices.
+  static thread_local const QRegularExpression shape(
+      QStringLiteral("^(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?$"));
+  const QRegularExpressionMatch match = shape.match(digits);
+  if (!match.hasMatch()) return std::nullopt;
+  digits.remove(u',');
+  QString decimals = match.captured(1);
+  while (decimals.size() > 2 && decimals.endsWith(u'0')) decimals.chop(1);
+  if (decimals.size() > 2) return std::nullopt;
+  bool ok = false;
+  const double value = digits.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value < 0) return std::nullopt;
+  const QString whole = digits.section(u'.', 0, 0);
+  return decimals.isEmpty() ? whole : whole + u'.' + decimals;
+}
+
+bool isPriceHeading(const QString &heading) {
+  static thread_local const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{M}\\p{N}]+"));
+  static const QStringList words = menuCsvAliases({"price", "rate", "mrp", "দাম", "মূল্য"});
+  for (const QString &word : heading.toLower().split(separators, Qt::SkipEmptyParts))
+    if (words.contains(word)) return true;
+  return false;
 }
 
 QString menuItemCsvTemplate(const QString &language) {

@@ -16,15 +16,22 @@ namespace kordal {
 template <typename Row> struct CsvParseResult {
   QList<Row> rows;
   QList<int> skipped; // line numbers of rows left out, counted without blank lines
+  // Line numbers (counted the same way) of rows left out because a cell holds a control
+  // character; they are in skipped too.
+  QList<int> notText;
   bool headerDetected = false;
 };
 
+// Why an item row has no price to send.
+enum class CsvPriceProblem { none, missing, notAnAmount };
+
 struct MenuItemCsvRow {
   QString name;
-  QString price; // normalised
+  QString price; // decimal text, "" when the row has no usable price
   QString category;
   QString description;
   QString code;
+  CsvPriceProblem priceProblem = CsvPriceProblem::none;
   bool operator==(const MenuItemCsvRow &) const = default;
 };
 
@@ -50,6 +57,14 @@ CsvParseResult<CategoryCsvRow> parseCategoryCsv(const QString &text);
 // Bengali digits made ASCII, everything but digits and "." dropped, at most two decimals after
 // the first "." (later dots dropped): "৳১,২৫০.৫০০" gives "1250.50".
 QString normalisePrice(const QString &text);
+// A price cell read whole: Western or Bengali digits with one optional decimal point, grouping
+// commas in threes, "৳", "Tk"/"Tk."/"BDT"/"taka"/"টাকা" and spaces around it; at most two decimals
+// (more only when they are zeros). Gives the decimal text ("1250.50"), or none for anything else:
+// empty, NaN, a sign ("-5"), an exponent ("1e308"), letters, or a value that is not finite.
+std::optional<QString> menuCsvPrice(const QString &text);
+// A heading of a price column: one of its words is price, rate, MRP, দাম or মূল্য ("Price (Tk)",
+// "Selling price", "MRP", "দাম (৳)").
+bool isPriceHeading(const QString &heading);
 
 // The templates: an English header, sample rows in Bengali for "bn", else in English.
 QString menuItemCsvTemplate(const QString &language);
