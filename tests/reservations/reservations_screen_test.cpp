@@ -1,4 +1,5 @@
 #include "reservations_fixture.h"
+#include "support/task_wait.h"
 
 #include "core/clock.h"
 #include "ui/ui_confirm_dialog.h"
@@ -44,9 +45,10 @@ protected:
     auto *badge = cell->findChild<StatusBadge *>();
     return badge ? badge->tone() : StatusTone::neutral;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::testing::runSync(task, kTestWaitMs, where);
   }
 };
 
