@@ -150,8 +150,7 @@ TEST_F(TitleBarThemeBus, FollowsThePortalAndItsChanges) {
   Q_EMIT portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"),
                                QStringLiteral("color-scheme"),
                                QDBusVariant(QVariant::fromValue(1u)));
-  QTest::qWait(200);
-  EXPECT_EQ(theme.scheme(), FrameScheme::light);
+  EXPECT_TRUE(waitForEqual([&] { return theme.scheme(); }, FrameScheme::light));
 }
 
 TEST_F(TitleBarThemeBus, AnOlderPortalIsReadThroughItsNestedVariant) {

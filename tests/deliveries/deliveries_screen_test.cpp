@@ -166,8 +166,7 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   for (const auto &c : cases) {
     SCOPED_TRACE(c.filter);
     screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QString::fromLatin1(c.filter));
-    settleEvents(3);
-    EXPECT_EQ(screen->filter(), QString::fromLatin1(c.filter));
+    EXPECT_TRUE(waitForEqual([&] { return screen->filter(); }, QString::fromLatin1(c.filter)));
     QList<qint64> ids;
     for (const Json &row : screen->table()->logic().rows()) ids << orderId(row);
     std::sort(ids.begin(), ids.end());
@@ -176,11 +175,11 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
     EXPECT_EQ(figure("deliveries-figure-waiting"), QString::fromLatin1(c.waiting));
   }
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("assigned"));
-  settleEvents(3);
-  EXPECT_EQ(find<StatCard>("deliveries-figure-waiting")->tone(), StatusTone::muted);
+  EXPECT_TRUE(waitForEqual([&] { return find<StatCard>("deliveries-figure-waiting")->tone(); },
+                           StatusTone::muted));
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("all"));
-  settleEvents(3);
-  EXPECT_EQ(find<StatCard>("deliveries-figure-waiting")->tone(), StatusTone::warning);
+  EXPECT_TRUE(waitForEqual([&] { return find<StatCard>("deliveries-figure-waiting")->tone(); },
+                           StatusTone::warning));
 
   // The badges as the "Delivery" column reads them.
   const QList<AdminColumn> &columns = screen->table()->logic().columns();
@@ -215,8 +214,8 @@ TEST_F(DeliveriesScreenTest, AStateChangeThatChangesNothingShownBuildsNoTable) {
   const int built = screen->builds();
   state->notifyChanged();
   goOffline();
-  settleEvents(5);
-  ASSERT_NE(find("deliveries-offline"), nullptr) << "the strip follows the connection";
+  ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }))
+      << "the strip follows the connection";
   EXPECT_EQ(screen->builds(), built);
   screen->setFilter(QStringLiteral("assigned"));
   EXPECT_EQ(screen->builds(), built + 1);
@@ -586,8 +585,7 @@ TEST_F(DeliveriesScreenTest, OfflineARiderStepIsRefusedWithTheDeliveryText) {
   as(fake::kRiderEmail);
   open();
   goOffline();
-  settleEvents(3);
-  ASSERT_NE(find("deliveries-offline"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }));
   pressAndSettle(find<QAbstractButton>("delivery-advance-1005"));
   ASSERT_TRUE(writeEnded());
   EXPECT_EQ(lastMessage(),
@@ -715,8 +713,7 @@ TEST_F(DeliveriesScreenTest, WhoReachesTheScreen) {
   delete screen;
   screen = new DeliveriesScreen(*state, &window);
   screen->show();
-  settleEvents(3);
-  EXPECT_TRUE(screen->locked());
+  EXPECT_TRUE(waitUntil([&] { return screen->locked(); }));
   ASSERT_NE(find<QLabel>("deliveries-locked"), nullptr);
   EXPECT_EQ(find<QLabel>("deliveries-locked")->text(),
             QStringLiteral("You do not have permission to see orders. Ask an admin for the "

@@ -304,8 +304,7 @@ TEST_F(ApiAccessScreenTest, RevokeAsksThenPostsAndAFailureKeepsTheDialog) {
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[1].json(), Json::object());
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && page->rows().value(0).revoked(); }));
-  settleEvents(2);
-  EXPECT_EQ(find<QToolButton>("api-key-revoke-1"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QToolButton>("api-key-revoke-1") == nullptr; }));
   EXPECT_EQ(cell(0, "status"), "Revoked");
 }
 
@@ -383,7 +382,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   open();
   server.addFault("GET", "/api/tenant/api-keys", fake::Fault::answer(500, R"({"message":"Down"})"));
   await(page->load());
-  settleEvents(2);
+  ASSERT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") != nullptr; }));
   auto *error = find<DataError>("api-keys-error");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->messageLabel()->text(), "Down");
@@ -393,8 +392,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   ASSERT_NE(error->retryButton(), nullptr);
   error->retryButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && !page->error(); }));
-  settleEvents(2);
-  EXPECT_EQ(find<DataError>("api-keys-error"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") == nullptr; }));
   delete page;
   settleEvents(2);
 

@@ -8,6 +8,7 @@
 #include "features/settings/settings_payment_methods_screen.h"
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/task_wait.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
@@ -108,9 +109,10 @@ protected:
       if (label->isVisibleTo(window.get()) && label->text() == text) return true;
     return false;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::testing::runSync(task, kTestWaitMs, where);
   }
   std::vector<Json> bodies(const char *method, const char *path) const {
     std::vector<Json> out;
@@ -195,8 +197,7 @@ TEST_F(PaymentsTest, TransferNeedsTwoMethodsAndAWideWindow) {
   // Narrow: no header buttons, the floating button instead.
   window->resize(700, 860);
   screen->resize(window->size());
-  settleEvents(3);
-  EXPECT_EQ(find<QPushButton>("payment-method-transfer"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("payment-method-transfer") == nullptr; }));
   EXPECT_EQ(find<QPushButton>("payment-method-create"), nullptr);
   EXPECT_NE(find<Fab>("payment-method-fab"), nullptr);
 }
@@ -250,13 +251,13 @@ TEST_F(PaymentsTest, DeleteRightAloneGivesDeleteAndNoQuickAdd) {
   EXPECT_EQ(find<QPushButton>("payment-method-transfer"), nullptr);
 
   asUser({});
-  settleEvents(2);
-  EXPECT_EQ(actionKeys(rowOf(3)), (QStringList{"payment-method-view-3"}));
+  EXPECT_TRUE(
+      waitForEqual([&] { return actionKeys(rowOf(3)); }, QStringList{"payment-method-view-3"}));
 
   asUser({QStringLiteral("settings.edit")});
-  settleEvents(2);
-  EXPECT_EQ(actionKeys(rowOf(3)), (QStringList{"payment-method-view-3", "payment-method-toggle-3",
-                                               "payment-method-edit-3"}));
+  EXPECT_TRUE(waitForEqual(
+      [&] { return actionKeys(rowOf(3)); },
+      QStringList{"payment-method-view-3", "payment-method-toggle-3", "payment-method-edit-3"}));
 }
 
 // ---------------------------------------------------------------------------- quick add, toggle
@@ -275,8 +276,8 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   auto *bkash = find<QPushButton>("payment-method-preset-bKash");
   bkash->click();
   ASSERT_TRUE(waitUntil([&] { return !screen->seeding().isEmpty(); }));
-  settleEvents(2);
-  EXPECT_FALSE(find<QPushButton>("payment-method-preset-bKash")->isEnabled());
+  EXPECT_TRUE(
+      waitUntil([&] { return !(find<QPushButton>("payment-method-preset-bKash")->isEnabled()); }));
   screen->_seedPreset({QStringLiteral("bKash"), QStringLiteral("wallet")});
   if (auto *again = find<QPushButton>("payment-method-preset-bKash")) again->click();
   EXPECT_TRUE(sawMessage(QStringLiteral("Payment method created · bKash")));
@@ -285,14 +286,13 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(dumpJson(posts[0]),
             R"({"name":"bKash","type":"wallet","accountNumber":null,"isActive":true})");
-  settleEvents(2);
-  EXPECT_EQ(find<QPushButton>("payment-method-preset-bKash"), nullptr);
+  EXPECT_TRUE(
+      waitUntil([&] { return find<QPushButton>("payment-method-preset-bKash") == nullptr; }));
 
   setMethods(R"([{"id": 1, "name": "CASH"}, {"id": 2, "name": "bkash"}, {"id": 3, "name": "Nagad"},
                  {"id": 4, "name": "rocket"}, {"id": 5, "name": "card"}])");
   await(screen->_load());
-  settleEvents(2);
-  EXPECT_EQ(find<QWidget>("payment-method-quick-add"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("payment-method-quick-add") == nullptr; }));
 }
 
 TEST_F(PaymentsTest, ToggleReadsTheFlagLenientlyAndSendsItsOpposite) {
@@ -348,8 +348,7 @@ TEST_F(PaymentsTest, FormChecksTheNameAndSendsTheBody) {
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   type("payment-method-name", QStringLiteral("   "));
   press("form-sheet-save");
-  settleEvents(3);
-  EXPECT_TRUE(labelShown(QStringLiteral("This field is required")));
+  EXPECT_TRUE(waitUntil([&] { return labelShown(QStringLiteral("This field is required")); }));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods").empty());
 
   // Typing "bKash" marks its chip and leaves the type as it is.
@@ -485,8 +484,7 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
   EXPECT_EQ(to->currentIndex(), -1);
   type("transfer-amount", QStringLiteral("100"));
   press("form-sheet-save");
-  settleEvents(2);
-  EXPECT_EQ(errorBox(), QStringLiteral("Pick both methods"));
+  EXPECT_TRUE(waitForEqual([&] { return errorBox(); }, QStringLiteral("Pick both methods")));
 
   pick("transfer-to", QStringLiteral("1"));
   EXPECT_EQ(errorBox(), QStringLiteral("<none>"));
@@ -495,8 +493,8 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
     type("transfer-amount", QString::fromLatin1(amount));
     EXPECT_EQ(preview(), QStringLiteral("<none>"));
     press("form-sheet-save");
-    settleEvents(2);
-    EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
+    EXPECT_TRUE(
+        waitForEqual([&] { return errorBox(); }, QStringLiteral("Enter an amount greater than 0")));
   }
   // The fee redraws the preview but leaves the error; a negative fee counts as 0.
   type("transfer-fee", QStringLiteral("-3"));
@@ -626,8 +624,7 @@ TEST_F(TransactionsTest, AllMethodsReadWithoutAQuery) {
 
   setMethods(kTwoMethods);
   await(tx->_load());
-  settleEvents(2);
-  EXPECT_FALSE(find<QPushButton>("payment-tx-export")->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return !(find<QPushButton>("payment-tx-export")->isEnabled()); }));
 }
 
 TEST_F(TransactionsTest, CellsAndCardsOfTheRows) {

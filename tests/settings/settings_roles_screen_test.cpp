@@ -3,6 +3,7 @@
 // demo and of a user without "roles.manage", and a load that finishes after a newer one.
 #include "features/settings/settings_roles_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/task_wait.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -52,9 +53,8 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
     settleEvents(2);
   }
-  bool finishForm() {
-    EXPECT_TRUE(waitUntil([&] { return form->isReady(); }));
-    return QCoro::waitFor(*form);
+  bool finishForm(std::source_location where = std::source_location::current()) {
+    return kordal::testing::runSync(*form, kTestWaitMs, where);
   }
   void type(const char *key, const QString &text) {
     auto *field = find<QLineEdit>(key);
@@ -167,8 +167,8 @@ TEST_F(RolesScreenTest, RequiredFieldsAndAnEmptyCatalogue) {
   EXPECT_NE(find<QWidget>("role-no-permissions"), nullptr);
   EXPECT_EQ(labelText("role-selected-count"), "0 selected");
   press("form-sheet-save");
-  settleEvents(3);
-  EXPECT_EQ(errorsShown(), (QStringList{"This field is required", "This field is required"}));
+  EXPECT_TRUE(waitForEqual([&] { return errorsShown(); },
+                           QStringList{"This field is required", "This field is required"}));
   EXPECT_TRUE(sent("POST", "/api/tenant/roles").empty());
   type("role-display", QStringLiteral("Runner"));
   EXPECT_EQ(errorsShown(), (QStringList{"This field is required"}));
@@ -263,8 +263,7 @@ TEST_F(RolesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/tenant/roles").size() > reads; }));
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
-  settleEvents(2);
-  EXPECT_EQ(page->roles().size(), 4u);
+  EXPECT_TRUE(waitForEqual([&] { return page->roles().size(); }, 4u));
   EXPECT_TRUE(role(1).empty());
 }
 

@@ -288,8 +288,7 @@ TEST_F(SettingsScreensTest, EntriesFollowTheRights) {
   EXPECT_EQ(text->text(), QStringLiteral("You do not have access to any settings. Ask an admin "
                                          "for the \"settings.view\" permission."));
   asUser({QStringLiteral("settings.view")});
-  settleEvents(2);
-  EXPECT_EQ(find<QLabel>("settings-no-access"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QLabel>("settings-no-access") == nullptr; }));
   EXPECT_NE(find<QWidget>("settings-entry-general"), nullptr);
   EXPECT_EQ(find<QWidget>("settings-entry-vat"), nullptr);
 }
@@ -390,8 +389,8 @@ TEST_F(SettingsScreensTest, CogsLockedForTheDemoAndRefusedOffline) {
   auto *online = show(new CogsSettingsScreen(*state));
   ASSERT_TRUE(waitUntil([&] { return !online->loading(); }));
   goOffline();
-  settleEvents(2);
-  EXPECT_NE(find<QWidget>("settings-offline-strip"), nullptr);
+  ASSERT_TRUE(waitFor("the offline strip",
+                      [&] { return find<QWidget>("settings-offline-strip") != nullptr; }));
   press("settings-save");
   ASSERT_TRUE(waitUntil([&] { return !online->saving(); }));
   EXPECT_EQ(messages.last(), QStringLiteral("Something went wrong · ") + kSettingsOfflineRefusal);

@@ -169,8 +169,7 @@ TEST_F(ShellTest, ARefreshGenerationRebuildsFourPagesAndKeepsPos) {
   QPointer<QWidget> oldAlerts = shell->pageHost(kAlertsPage);
 
   EXPECT_TRUE(await(state->manualRefresh()));
-  settleEvents(3);
-  EXPECT_EQ(shell->builtGeneration(), 1);
+  EXPECT_TRUE(waitForEqual([&] { return shell->builtGeneration(); }, 1));
   EXPECT_EQ(shell->pageHost(kDashboardPage)->objectName(), "dashboard-1");
   EXPECT_EQ(shell->pageHost(kMorePage)->objectName(), "modules-1");
   EXPECT_TRUE(oldDashboard.isNull());
@@ -312,8 +311,7 @@ TEST_F(ShellTest, SyncStripTexts) {
   await(state->toggleLocale());
 
   goOffline();
-  settleEvents(3);
-  EXPECT_FALSE(shell->syncStrip()->showsOnline());
+  EXPECT_TRUE(waitUntil([&] { return !(shell->syncStrip()->showsOnline()); }));
   EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
 }
 
@@ -333,21 +331,18 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
 
   connectivity.setOnline(true);
   ASSERT_TRUE(waitUntil([&] { return state->syncNeedsSignIn() && !state->isSyncing(); }));
-  settleEvents(3);
-  EXPECT_EQ(state->pendingCount(), 2);
+  EXPECT_TRUE(waitForEqual([&] { return state->pendingCount(); }, 2));
   EXPECT_EQ(shell->syncStrip()->text(),
             "Connected · Not synced yet · Sign in again to send 2 queued changes");
   await(state->toggleLocale());
-  settleEvents(2);
-  EXPECT_EQ(
-      shell->syncStrip()->text(),
-      QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  EXPECT_TRUE(waitForEqual(
+      [&] { return shell->syncStrip()->text(); },
+      QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন")));
   await(state->toggleLocale());
 
   signIn(fake::kAdminEmail);
   await(state->flushQueue());
-  settleEvents(3);
-  EXPECT_FALSE(state->syncNeedsSignIn());
+  EXPECT_TRUE(waitUntil([&] { return !(state->syncNeedsSignIn()); }));
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_EQ(shell->syncStrip()->text(), "Connected · Not synced yet");
 }
@@ -400,15 +395,15 @@ TEST_F(ShellTest, SidebarCollapseIsRememberedAndSearchReplacesTheList) {
   EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-group-inventory")));
 
   sidebar->searchField()->setText(QStringLiteral("   "));
-  settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")));
+  EXPECT_TRUE(
+      waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")); }));
   EXPECT_FALSE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
   sidebar->searchField()->setText(QStringLiteral("ord"));
-  settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")));
+  EXPECT_TRUE(waitUntil(
+      [&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")); }));
   sidebar->searchField()->setText(QStringLiteral("zzzz"));
-  settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
+  EXPECT_TRUE(
+      waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")); }));
   sidebar->searchField()->clear();
 
   sidebar->_toggleCollapsed();
@@ -429,8 +424,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   QLineEdit *search = sidebar->searchField();
   // Enter in the field opens the first hit.
   search->setText(QStringLiteral("ord"));
-  settleEvents(2);
-  ASSERT_FALSE(sidebar->hits().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return !(sidebar->hits().isEmpty()); }));
   EXPECT_EQ(sidebar->hits().first().label, QStringLiteral("Orders"));
   QTest::keyClick(search, Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
@@ -438,8 +432,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   // Down walks from the field into the hits and along them; Up walks back; Enter opens.
   state->selectPage(kDashboardPage);
   search->setText(QStringLiteral("o"));
-  settleEvents(2);
-  ASSERT_GE(sidebar->hits().size(), 2);
+  ASSERT_TRUE(waitUntil([&] { return sidebar->hits().size() >= 2; }));
   QTest::keyClick(search, Qt::Key_Down);
   QWidget *first = sidebar->window()->focusWidget();
   ASSERT_NE(first, nullptr);
@@ -499,12 +492,10 @@ TEST_F(ShellTest, HiddenPagesPauseTheirTimers) {
   auto *timer = new QTimer(shell->page(kDashboardPage));
   timer->start(100000);
   state->selectPage(kOrdersPage);
-  settleEvents(2);
-  EXPECT_FALSE(timer->isActive());
+  EXPECT_TRUE(waitUntil([&] { return !(timer->isActive()); }));
   EXPECT_FALSE(shell->pageHost(kDashboardPage)->property(kTickerActiveProperty).toBool());
   state->selectPage(kDashboardPage);
-  settleEvents(2);
-  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
 }
 
 TEST_F(ShellTest, TopBarButtonsAndTexts) {
@@ -513,8 +504,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   EXPECT_EQ(bar->languageButton()->text(), "EN / বাংলা");
   EXPECT_EQ(bar->themeButton()->toolTip(), "Dark theme");
   bar->themeButton()->click();
-  settleEvents(2);
-  EXPECT_EQ(state->themeMode(), ThemeMode::Dark);
+  EXPECT_TRUE(waitForEqual([&] { return state->themeMode(); }, ThemeMode::Dark));
   EXPECT_EQ(bar->themeButton()->toolTip(), "Light theme");
 
   bar->textSizeButton()->openMenu();
@@ -541,8 +531,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   EXPECT_EQ(full->toolTip(), "Fullscreen");
 
   bar->languageButton()->click();
-  settleEvents(2);
-  EXPECT_EQ(state->locale(), "bn");
+  EXPECT_TRUE(waitForEqual([&] { return state->locale(); }, "bn"));
   EXPECT_EQ(shell->desktopTopBar()->languageButton()->text(), "বাংলা / EN");
   resizeTo(QSize(700, 900));
   EXPECT_EQ(shell->mobileTopBar()->languageButton()->text(), "EN");
@@ -655,9 +644,10 @@ TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
                    [&](const QString &text) { shown.append(text); });
   logout->click();
   ASSERT_TRUE(waitUntil([&] { return !state->signedIn() && !shown.isEmpty(); }));
-  settleEvents(5);
-  EXPECT_EQ(shown, QStringList{QStringLiteral("The stored sign-in could not be removed from this "
-                                              "PC's secure store: The keyring is locked")});
+  EXPECT_TRUE(
+      waitForEqual([&] { return shown; },
+                   QStringList{QStringLiteral("The stored sign-in could not be removed from this "
+                                              "PC's secure store: The keyring is locked")}));
   EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(),
             uncaughtBefore);
 }

@@ -73,9 +73,9 @@ TEST_F(LoginScreenTest, SignsInWithTheTrimmedIdentifierAndTheUntrimmedPassword) 
 TEST_F(LoginScreenTest, EmptyFormShowsTheFieldTextsAndSendsNothing) {
   child(QStringLiteral("login-identifier"))->setText(QStringLiteral("   "));
   button(QStringLiteral("login-submit"))->click();
-  settleEvents(5);
-  EXPECT_EQ(child<QLabel>(QStringLiteral("login-identifier-error"))->text(),
-            "Enter your email or phone");
+  EXPECT_TRUE(
+      waitForEqual([&] { return child<QLabel>(QStringLiteral("login-identifier-error"))->text(); },
+                   "Enter your email or phone"));
   EXPECT_EQ(child<QLabel>(QStringLiteral("login-password-error"))->text(), "Enter your password");
   EXPECT_TRUE(server.requestsTo("POST", "/api/auth/login").empty());
 }

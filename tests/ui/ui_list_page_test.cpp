@@ -92,8 +92,7 @@ TEST_F(ListPageTest, PartsStandInTheirOrderAndEachSetterReplacesItsPart) {
   frame->setHeader(labelled("header-2"));
   frame->setStrips({});
   frame->setError(std::nullopt);
-  settleEvents(3);
-  EXPECT_TRUE(oldHeader.isNull());
+  EXPECT_TRUE(waitUntil([&] { return oldHeader.isNull(); }));
   EXPECT_TRUE(oldStrip.isNull());
   EXPECT_TRUE(oldError.isNull());
   EXPECT_EQ(frame->errorPanel(), nullptr);
@@ -136,16 +135,14 @@ TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChange
   EXPECT_EQ(frame->errorPanel(), first.data());
 
   frame->showError(QStringLiteral("Network down"));
-  settleEvents(3);
-  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
   ASSERT_NE(frame->errorPanel(), nullptr);
   EXPECT_EQ(frame->errorPanel()->messageLabel()->text(), QStringLiteral("Network down"));
 
   QPointer<DataError> second(frame->errorPanel());
   gallery.setLocale(QStringLiteral("bn"));
   frame->showError(QStringLiteral("Network down"));
-  settleEvents(3);
-  EXPECT_TRUE(second.isNull());
+  EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
   EXPECT_NE(frame->errorPanel(), nullptr);
 
   frame->showError(std::nullopt);
@@ -193,14 +190,12 @@ TEST_F(ListPageTest, FabShowsOnNarrowWindowsOnlyAndCanBeRemoved) {
   EXPECT_EQ(presses, 1);
   QPointer<Fab> gone(fab);
   narrow->clearFab();
-  settleEvents(3);
-  EXPECT_TRUE(gone.isNull());
+  EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
   delete narrow;
 
   ListPage *wide = makePage(1280);
   wide->setFab(QStringLiteral("Add branch"), QStringLiteral("branch-fab"), [] {});
-  settleEvents(3);
-  ASSERT_NE(wide->fab(), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return wide->fab() != nullptr; }));
   EXPECT_FALSE(wide->fab()->isVisible());
 }
 
