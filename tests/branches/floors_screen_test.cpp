@@ -1,5 +1,5 @@
 #include "branches_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 
 #include "features/branches/floors_screen.h"
 #include "ui/ui_form_fields.h"
@@ -49,7 +49,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kTestWaitMs, where);
   }
   // Group headers as "name (count)", in the order shown.
   QStringList groupHeaders() const {

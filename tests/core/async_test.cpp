@@ -1,6 +1,6 @@
 #include "core/async.h"
 #include "core/startup_log.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ template <typename T>
 Outcome<T> run(QCoro::Task<T> task, std::source_location where = std::source_location::current()) {
   Outcome<T> out;
   try {
-    out.value.emplace(kordal::testing::runSync(task, kordal::testing::kTaskWaitMs, where));
-  } catch (const kordal::testing::WaitTimedOut &) {
+    out.value.emplace(kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where));
+  } catch (const kordal::tasks::WaitTimedOut &) {
     throw;
   } catch (...) {
     out.error = std::current_exception();

@@ -65,18 +65,20 @@ TEST(TestWaits, RunSyncOfATaskThatRunsOnFailsAtTheCallerAndStops) {
 }
 
 TEST(TestWaits, WaitForSaysWhatItWaitedFor) {
-  const ::testing::AssertionResult never = waitFor("the offline strip", [] { return false; }, 20);
+  const ::testing::AssertionResult never = waitFor(
+      "the offline strip", [] { return false; }, 20);
   EXPECT_FALSE(never);
   EXPECT_THAT(never.message(), ::testing::HasSubstr("waited 20 ms for: the offline strip"));
   int turns = 0;
-  EXPECT_TRUE(waitFor("three turns", [&] { return ++turns >= 3; }, 1000));
+  EXPECT_TRUE(waitFor(
+      "three turns", [&] { return ++turns >= 3; }, 1000));
 }
 
 TEST(TestWaits, WaitForEqualShowsTheExpectedAndTheLastValue) {
   const QStringList shown{QStringLiteral("Manual")};
-  const ::testing::AssertionResult differs = waitForEqual(
-      [&] { return shown; }, QStringList{QStringLiteral("10.0.0.5:9100"), QStringLiteral("Manual")},
-      20);
+  const ::testing::AssertionResult differs =
+      waitForEqual([&] { return shown; },
+                   QStringList{QStringLiteral("10.0.0.5:9100"), QStringLiteral("Manual")}, 20);
   EXPECT_FALSE(differs);
   EXPECT_THAT(differs.message(),
               ::testing::HasSubstr(R"({ "10.0.0.5:9100", "Manual" }, still { "Manual" })"));

@@ -2,7 +2,7 @@
 #include "features/discounts/discounts_screen.h"
 #include "features/discounts/model/discounts_model.h"
 #include "state/state_test_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -152,10 +152,10 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kTestWaitMs, where);
   }
   void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
-    kordal::testing::runSync(task, kTestWaitMs, where);
+    kordal::tasks::runSync(task, kTestWaitMs, where);
   }
   void answerConfirm() {
     QPushButton *button = nullptr;

@@ -3,7 +3,7 @@
 #include "features/feedback/feedback_stars.h"
 #include "features/feedback/model/feedback_model.h"
 #include "state/state_test_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -109,7 +109,7 @@ protected:
     });
   }
   void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
-    kordal::testing::runSync(task, kTestWaitMs, where);
+    kordal::tasks::runSync(task, kTestWaitMs, where);
   }
 
   std::unique_ptr<QWidget> window;

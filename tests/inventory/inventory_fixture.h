@@ -4,7 +4,7 @@
 
 #include "features/inventory/inventory_catalog_screens.h"
 #include "state/state_test_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
@@ -111,7 +111,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kTestWaitMs, where);
   }
   bool sawMessage(const QString &text) {
     return waitUntil([&] {

@@ -1,5 +1,5 @@
 #include "reservations_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 
 #include "core/clock.h"
 #include "ui/ui_confirm_dialog.h"
@@ -48,7 +48,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kTestWaitMs, where);
   }
 };
 

@@ -3,7 +3,7 @@
 // the demo's lock and a load that finishes after a newer one.
 #include "features/settings/settings_marketplaces_screen.h"
 #include "settings/settings_page_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -54,7 +54,7 @@ protected:
     settleEvents(2);
   }
   bool finishForm(std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(*form, kTestWaitMs, where);
+    return kordal::tasks::runSync(*form, kTestWaitMs, where);
   }
   QLineEdit *field(const char *key) { return find<QLineEdit>(key); }
   void type(const char *key, const QString &text) {

@@ -3,7 +3,7 @@
 // demo and of a user without "roles.manage", and a load that finishes after a newer one.
 #include "features/settings/settings_roles_screen.h"
 #include "settings/settings_page_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -54,7 +54,7 @@ protected:
     settleEvents(2);
   }
   bool finishForm(std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(*form, kTestWaitMs, where);
+    return kordal::tasks::runSync(*form, kTestWaitMs, where);
   }
   void type(const char *key, const QString &text) {
     auto *field = find<QLineEdit>(key);

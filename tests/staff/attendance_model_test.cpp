@@ -137,7 +137,7 @@ TEST(AttendanceModel, OrderCheckComparesTheSentDateTimes) {
       {"2025-03-01 09:00:00", "08:00:00", QTime(), QTime(), true},
   };
   for (const OrderCase &c : cases) {
-    SCOPED_TRACE(::testing::Message()
+    SCOPED_TRACE(testing::Message()
                  << (c.in ? c.in : "none") << " / " << (c.out ? c.out : "none") << " "
                  << c.pickIn.toString().toStdString() << " " << c.pickOut.toString().toStdString());
     AttendanceTimeDraft in = attendanceTimeDraft(maybe(c.in));

@@ -4,7 +4,7 @@
 
 #include "features/staff/employees_screen.h"
 #include "state/state_test_fixture.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
@@ -129,7 +129,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::testing::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kTestWaitMs, where);
   }
 
   // A bar shown with exactly that text, also one still queued.

@@ -10,7 +10,7 @@
 #include "platform/secure_store.h"
 #include "support/event_wait.h"
 #include "support/fake_api/fake_api.h"
-#include "support/task_wait.h"
+#include "support/task_run.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -100,7 +100,7 @@ private:
 // running after runSync's bound fails the test at the caller's line.
 template <typename T>
 T await(QCoro::Task<T> task, std::source_location where = std::source_location::current()) {
-  return testing::runSync(task, testing::kTaskWaitMs, where);
+  return tasks::runSync(task, tasks::kTaskWaitMs, where);
 }
 
 class StateTest : public ::testing::Test {

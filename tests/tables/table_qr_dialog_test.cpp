@@ -149,7 +149,7 @@ TEST_F(TableQrDialogTest, PrintDialogSendsTheSameBytesToTheQueueOrTheFile) {
 
 TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = kordal::testing::runSync(render);
+  const QByteArray card = kordal::tasks::runSync(render);
   // Page objects, not the page tree ("/Type /Pages").
   const auto pages = [](const QByteArray &pdf) {
     return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
@@ -163,7 +163,7 @@ TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
 
 TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = kordal::testing::runSync(render);
+  const QByteArray card = kordal::tasks::runSync(render);
   bool dialogShown = false;
   setPrintDialogScript([&](QPrintDialog *d) {
     dialogShown = true;
@@ -219,7 +219,7 @@ TEST_F(TableQrPrintSystemTest, PrintSendsOnePdfJobWithTheDialogsCopies) {
 
 TEST_F(TableQrPrintSystemTest, TheQueueGetsThePreparedBytesUnchanged) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray pdf = qrCardsPdf({kordal::testing::runSync(render)}, "table-T1-qr");
+  const QByteArray pdf = qrCardsPdf({kordal::tasks::runSync(render)}, "table-T1-qr");
   testing::FakePrintQueue queue;
   chooseInDialog(1);
   QCoro::Task<> task = printPdfDocument(window.get(), pdf, "table-T1-qr");
