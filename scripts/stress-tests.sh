@@ -85,7 +85,9 @@ cmake -DJSON="$work/tests.json" -P "$work/list.cmake" 2>"$work/entries.all"
 # Fixture setups and clean-ups run as part of the entries that need them.
 grep -Ev '^kordal_[a-z0-9_]*_(start|stop) ' "$work/entries.all" >"$work/entries" || true
 if [ -n "$regex" ]; then
-  grep -E "^[^ ]*(${regex})[^ ]* " "$work/entries" >"$work/entries.picked" || true
+  while read -r name shared; do
+    if [[ "$name" =~ $regex ]]; then echo "$name $shared"; fi
+  done <"$work/entries" >"$work/entries.picked"
   mv "$work/entries.picked" "$work/entries"
 fi
 total="$(wc -l <"$work/entries")"
@@ -172,7 +174,7 @@ for status_file in "$work"/log/*.status; do
   log="${status_file%.status}"
   base="$(basename "$log")"
   name="${base%.*.*}"
-  cases="$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/.]*\) (.*/\1/p' "$log" | sort -u)"
+  cases="$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/.]*\)[ ,].*(.*/\1/p' "$log" | sort -u)"
   if [ -n "$cases" ]; then
     printf '%s\n' "$cases" | sed "s|^|$name |" >>"$work/failures"
   elif [ "$(cat "$status_file")" != 0 ]; then
