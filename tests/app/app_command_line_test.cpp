@@ -181,3 +181,4 @@ TEST_F(TitleBarThemeBus, NoPreferenceOrNoPortalChangesNothing) {
 } // namespace kordal
 
 #include "app_command_line_test.moc"
+#include "support/wait_assert.h"

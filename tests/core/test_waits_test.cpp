@@ -3,6 +3,7 @@
 // end later without touching the caller's stack.
 #include "support/event_wait.h"
 #include "support/task_wait.h"
+#include "support/wait_assert.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>

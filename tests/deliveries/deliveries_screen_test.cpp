@@ -6,6 +6,7 @@
 #include "features/orders/orders_detail_screen.h"
 #include "state/state_test_fixture.h"
 #include "support/fake_api/fake_api_internal.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"

@@ -109,7 +109,7 @@ protected:
     });
   }
   void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
-    kordal::tasks::runSync(task, kTestWaitMs, where);
+    kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 
   std::unique_ptr<QWidget> window;

@@ -2,6 +2,7 @@
 // rows around 460 px, the date field's days, the dropdown's stale value and the item picker.
 #include "features/inventory/inventory_forms.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_input_rules.h"
 
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include "inventory_fixture.h"
 #include "ui/ui_list_page.h"
 
+#include "support/wait_assert.h"
 #include "ui/ui_text_label.h"
 #include <QComboBox>
 #include <QDir>

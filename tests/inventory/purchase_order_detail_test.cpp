@@ -7,6 +7,7 @@
 #include "features/purchasing/purchasing_texts.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"

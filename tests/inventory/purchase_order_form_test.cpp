@@ -9,6 +9,7 @@
 #include "features/inventory/purchase_order_detail.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"

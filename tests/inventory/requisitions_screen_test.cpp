@@ -11,6 +11,7 @@
 #include "inventory_fixture.h"
 #include "printing/printing_fake_queue.h"
 #include "support/task_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"

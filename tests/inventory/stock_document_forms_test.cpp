@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_reads.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "inventory_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 

@@ -167,3 +167,4 @@ TEST_F(AboutTest, LinksOpenTheDeploymentsAddresses) {
 } // namespace kordal
 
 #include "about_screen_test.moc"
+#include "support/wait_assert.h"

@@ -5,6 +5,7 @@
 #include "features/modules/modules_widgets.h"
 
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 

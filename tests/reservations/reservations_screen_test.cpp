@@ -48,7 +48,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::tasks::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "features/settings/settings_texts.h"
 #include "printing/printing_printer_sink.h"
 #include "settings/settings_page_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"

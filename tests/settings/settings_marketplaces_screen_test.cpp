@@ -4,6 +4,7 @@
 #include "features/settings/settings_marketplaces_screen.h"
 #include "settings/settings_page_fixture.h"
 #include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -54,7 +55,7 @@ protected:
     settleEvents(2);
   }
   bool finishForm(std::source_location where = std::source_location::current()) {
-    return kordal::tasks::runSync(*form, kTestWaitMs, where);
+    return kordal::tasks::runSync(*form, kordal::tasks::kTaskWaitMs, where);
   }
   QLineEdit *field(const char *key) { return find<QLineEdit>(key); }
   void type(const char *key, const QString &text) {

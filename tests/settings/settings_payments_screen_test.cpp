@@ -9,6 +9,7 @@
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "settings/settings_page_fixture.h"
 #include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
@@ -112,7 +113,7 @@ protected:
   // The task's value once it has ended; one still running fails the test at the caller.
   template <typename T>
   T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
-    return kordal::tasks::runSync(task, kTestWaitMs, where);
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   std::vector<Json> bodies(const char *method, const char *path) const {
     std::vector<Json> out;

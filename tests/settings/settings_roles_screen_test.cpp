@@ -4,6 +4,7 @@
 #include "features/settings/settings_roles_screen.h"
 #include "settings/settings_page_fixture.h"
 #include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -54,7 +55,7 @@ protected:
     settleEvents(2);
   }
   bool finishForm(std::source_location where = std::source_location::current()) {
-    return kordal::tasks::runSync(*form, kTestWaitMs, where);
+    return kordal::tasks::runSync(*form, kordal::tasks::kTaskWaitMs, where);
   }
   void type(const char *key, const QString &text) {
     auto *field = find<QLineEdit>(key);

@@ -7,6 +7,7 @@
 #include "features/settings/settings_loyalty_screen.h"
 #include "shell/shell_nav_model.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 

@@ -558,3 +558,4 @@ TEST_F(WebsiteSettingsTest, OfflineShowsTheStoredCopyAndRefusesTheSave) {
 } // namespace kordal
 
 #include "settings_website_screen_test.moc"
+#include "support/wait_assert.h"

@@ -19,6 +19,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "platform/motion_policy.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"

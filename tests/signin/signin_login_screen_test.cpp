@@ -2,6 +2,7 @@
 #include "features/auth/auth_login_screen.h"
 #include "features/auth/auth_restaurant_sheets.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_contrast.h"
 #include "ui/ui_theme.h"
 

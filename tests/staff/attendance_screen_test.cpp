@@ -6,6 +6,7 @@
 #include "features/staff/attendance_screen.h"
 #include "features/staff/attendance_sheet.h"
 #include "features/staff/staff_fields.h"
+#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"

@@ -3,6 +3,7 @@
 #include "ui/ui_elided_label.h"
 
 #include "features/staff/employees_form.h"
+#include "support/wait_assert.h"
 #include "ui/ui_form_fields.h"
 
 #include <QComboBox>

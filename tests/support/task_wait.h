@@ -1,7 +1,7 @@
 #pragma once
 // runSync and its bound under the names the tests have used: kordal::testing::runSync.
 
-#include "support/task_run.h"
+#include "task_run.h"
 
 namespace kordal::testing {
 using tasks::failWait;

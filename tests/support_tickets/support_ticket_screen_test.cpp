@@ -368,4 +368,5 @@ TEST(SupportWebAddress, OnlyHttpAndHttpsOpen) {
 } // namespace
 } // namespace kordal
 
+#include "support/wait_assert.h"
 #include "support_ticket_screen_test.moc"
