@@ -5,6 +5,7 @@
 #include "platform/title_bar_theme.h"
 
 #include "support/event_wait.h"
+#include "support/wait_assert.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -181,4 +182,3 @@ TEST_F(TitleBarThemeBus, NoPreferenceOrNoPortalChangesNothing) {
 } // namespace kordal
 
 #include "app_command_line_test.moc"
-#include "support/wait_assert.h"

@@ -2,12 +2,12 @@
 // filters and their export line, the item body as sent, a deleted category kept on save, the
 // permission and demo locks.
 #include "features/inventory/inventory_items_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "inventory_fixture.h"
 #include "ui/ui_list_page.h"
 
-#include "support/wait_assert.h"
 #include "ui/ui_text_label.h"
 #include <QComboBox>
 #include <QDir>

@@ -2,12 +2,12 @@
 // newest first, names of unknown items, a reload that fails, the amount rules of the sheet, its
 // body, and a payment whose answer was lost that lands once.
 #include "features/inventory/purchase_order_detail.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/purchasing/purchasing_texts.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
-#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"

@@ -2,6 +2,7 @@
 // edit-mode line sync and load guards, a failed save retried without a second order, and a new
 // order made from a requisition, which is marked converted once the lines are saved.
 #include "features/inventory/purchase_order_form.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/inventory/inventory_document.h"
@@ -9,7 +10,6 @@
 #include "features/inventory/purchase_order_detail.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
-#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"

@@ -2,6 +2,7 @@
 // stat cards, approve and reject, delete, offline writes, requesters, the newest load winning,
 // the print busy flag, the detail dialog, and a purchase order made from a requisition.
 #include "features/inventory/requisitions_screen.h"
+#include "support/wait_assert.h"
 
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
@@ -11,7 +12,6 @@
 #include "inventory_fixture.h"
 #include "printing/printing_fake_queue.h"
 #include "support/task_wait.h"
-#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"

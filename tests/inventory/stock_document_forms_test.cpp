@@ -2,13 +2,13 @@
 // guards of edit mode, re-pricing on save, the production cost fill and totals, and a failed
 // save retried from the page without duplicates.
 #include "features/inventory/stock_documents_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/inventory/inventory_document.h"
 #include "features/inventory/inventory_reads.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
-#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 

@@ -2,10 +2,10 @@
 // count, the export of the filtered rows with the filter line, the form page opened from a row
 // and the reload only after a save, header-only deletes, permissions and the demo.
 #include "features/inventory/stock_documents_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "inventory_fixture.h"
-#include "support/wait_assert.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 

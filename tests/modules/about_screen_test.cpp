@@ -1,6 +1,7 @@
 // The About page: its texts in both languages as the state changes, the share text on the
 // clipboard, and the addresses of the deployment it was built for.
 #include "features/about/about_screen.h"
+#include "support/wait_assert.h"
 
 #include "data/updater.h"
 #include "state/state_test_fixture.h"
@@ -167,4 +168,3 @@ TEST_F(AboutTest, LinksOpenTheDeploymentsAddresses) {
 } // namespace kordal
 
 #include "about_screen_test.moc"
-#include "support/wait_assert.h"

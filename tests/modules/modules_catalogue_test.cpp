@@ -3,9 +3,9 @@
 #include "features/modules/modules_detail_screen.h"
 #include "features/modules/modules_screen.h"
 #include "features/modules/modules_widgets.h"
+#include "support/wait_assert.h"
 
 #include "state/state_test_fixture.h"
-#include "support/wait_assert.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 

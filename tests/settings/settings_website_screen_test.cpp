@@ -6,6 +6,7 @@
 #include "features/settings/settings_website_screen.h"
 #include "features/settings/settings_website_templates.h"
 #include "settings/settings_page_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_page_blocks.h"
 
@@ -558,4 +559,3 @@ TEST_F(WebsiteSettingsTest, OfflineShowsTheStoredCopyAndRefusesTheSave) {
 } // namespace kordal
 
 #include "settings_website_screen_test.moc"
-#include "support/wait_assert.h"

@@ -1,12 +1,12 @@
 // The attendance page and its correction sheet over the fake tenant API: the opening loads and
 // the range controls, the rights on the rows, the correction's body and the export.
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "features/staff/attendance_screen.h"
 #include "features/staff/attendance_sheet.h"
 #include "features/staff/staff_fields.h"
-#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"

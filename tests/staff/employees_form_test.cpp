@@ -1,9 +1,9 @@
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "ui/ui_elided_label.h"
 
 #include "features/staff/employees_form.h"
-#include "support/wait_assert.h"
 #include "ui/ui_form_fields.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The managers' leave page and its review and type sheets against the fake tenant API.
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "features/staff/leave_screen.h"
 #include "features/staff/leave_sheets.h"
-#include "support/wait_assert.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"

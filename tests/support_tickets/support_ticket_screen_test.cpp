@@ -1,3 +1,4 @@
+#include "support/wait_assert.h"
 #include "support_fixture.h"
 
 #include "features/support/support_attachment_picker.h"
@@ -368,5 +369,4 @@ TEST(SupportWebAddress, OnlyHttpAndHttpsOpen) {
 } // namespace
 } // namespace kordal
 
-#include "support/wait_assert.h"
 #include "support_ticket_screen_test.moc"

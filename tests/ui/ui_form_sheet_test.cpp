@@ -1,7 +1,7 @@
+#include "support/wait_assert.h"
 #include "ui_kit_layer_fixture.h"
 
 #include "core/startup_log.h"
-#include "support/wait_assert.h"
 #include "support/widget_reach.h"
 #include "ui/ui_form_sheet.h"
 
