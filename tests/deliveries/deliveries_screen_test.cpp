@@ -111,6 +111,11 @@ protected:
     QWidget *card = find(key);
     return card ? card->findChild<QLabel *>(QStringLiteral("stat-card-value"))->text() : QString();
   }
+  // The waiting figure's tone; none while the card is rebuilt.
+  std::optional<StatusTone> waitingTone() const {
+    auto *card = qobject_cast<StatCard *>(find("deliveries-figure-waiting"));
+    return card ? std::optional<StatusTone>(card->tone()) : std::nullopt;
+  }
   // The newest message bar, shown or still queued.
   QString lastMessage() const {
     MessageArea *area = MessageArea::find(&window);
@@ -167,7 +172,13 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   for (const auto &c : cases) {
     SCOPED_TRACE(c.filter);
     screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QString::fromLatin1(c.filter));
-    EXPECT_TRUE(waitForEqual([&] { return screen->filter(); }, QString::fromLatin1(c.filter)));
+    EXPECT_EQ(screen->filter(), QString::fromLatin1(c.filter));
+    // The figures follow the filter once the table has taken it.
+    EXPECT_TRUE(waitForEqual(
+        [&] {
+          return figure("deliveries-figure-count") + u'/' + figure("deliveries-figure-waiting");
+        },
+        QString::fromLatin1(c.count) + u'/' + QString::fromLatin1(c.waiting)));
     QList<qint64> ids;
     for (const Json &row : screen->table()->logic().rows()) ids << orderId(row);
     std::sort(ids.begin(), ids.end());
@@ -176,11 +187,9 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
     EXPECT_EQ(figure("deliveries-figure-waiting"), QString::fromLatin1(c.waiting));
   }
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("assigned"));
-  EXPECT_TRUE(waitForEqual([&] { return find<StatCard>("deliveries-figure-waiting")->tone(); },
-                           StatusTone::muted));
+  EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::muted));
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("all"));
-  EXPECT_TRUE(waitForEqual([&] { return find<StatCard>("deliveries-figure-waiting")->tone(); },
-                           StatusTone::warning));
+  EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::warning));
 
   // The badges as the "Delivery" column reads them.
   const QList<AdminColumn> &columns = screen->table()->logic().columns();

@@ -171,6 +171,9 @@ TEST_F(ShellTest, ARefreshGenerationRebuildsFourPagesAndKeepsPos) {
 
   EXPECT_TRUE(await(state->manualRefresh()));
   EXPECT_TRUE(waitForEqual([&] { return shell->builtGeneration(); }, 1));
+  // The pages of the old generation go with their deferred deletes.
+  EXPECT_TRUE(
+      waitFor("the old pages to go", [&] { return oldDashboard.isNull() && oldAlerts.isNull(); }));
   EXPECT_EQ(shell->pageHost(kDashboardPage)->objectName(), "dashboard-1");
   EXPECT_EQ(shell->pageHost(kMorePage)->objectName(), "modules-1");
   EXPECT_TRUE(oldDashboard.isNull());
@@ -332,9 +335,10 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
 
   connectivity.setOnline(true);
   ASSERT_TRUE(waitUntil([&] { return state->syncNeedsSignIn() && !state->isSyncing(); }));
-  EXPECT_TRUE(waitForEqual([&] { return state->pendingCount(); }, 2));
-  EXPECT_EQ(shell->syncStrip()->text(),
-            "Connected · Not synced yet · Sign in again to send 2 queued changes");
+  EXPECT_TRUE(waitForEqual(
+      [&] { return shell->syncStrip()->text(); },
+      QStringLiteral("Connected · Not synced yet · Sign in again to send 2 queued changes")));
+  EXPECT_EQ(state->pendingCount(), 2);
   await(state->toggleLocale());
   EXPECT_TRUE(waitForEqual(
       [&] { return shell->syncStrip()->text(); },
