@@ -69,6 +69,7 @@ TEST_F(OnboardingTest, TheFlowHidesThePageBelowAtEveryStep) {
     OnboardingGate gate(*state, below);
     gate.resize(1000, 700);
     gate.show();
+    settleEvents(3);
     EXPECT_TRUE(waitUntil([&] { return gate.flow() != nullptr; }));
     if (!gate.flow()) return QImage();
     for (int i = 0; i < step; ++i) gate.flow()->_next();

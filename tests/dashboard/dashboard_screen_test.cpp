@@ -247,6 +247,7 @@ TEST_F(DashboardPage, F5RefreshesOnceWhileTheSpinnerTurns) {
   screen->setFocus();
   QTest::keyClick(screen, Qt::Key_F5);
   ASSERT_TRUE(waitUntil([&] { return state->refreshing(); }));
+  settleEvents(1);
   EXPECT_TRUE(waitUntil([&] { return one<Spinner>("dashboard-refresh-spinner") != nullptr; }));
   QTest::keyClick(screen, Qt::Key_F5);
   ASSERT_TRUE(waitUntil([&] { return !state->refreshing(); }, 5000));

@@ -109,7 +109,8 @@ protected:
   }
   QString figure(const char *key) const {
     QWidget *card = find(key);
-    return card ? card->findChild<QLabel *>(QStringLiteral("stat-card-value"))->text() : QString();
+    auto *value = card ? card->findChild<QLabel *>(QStringLiteral("stat-card-value")) : nullptr;
+    return value ? value->text() : QString();
   }
   // The waiting figure's tone; none while the card is rebuilt.
   std::optional<StatusTone> waitingTone() const {
@@ -172,13 +173,15 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   for (const auto &c : cases) {
     SCOPED_TRACE(c.filter);
     screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QString::fromLatin1(c.filter));
+    settleEvents(3);
     EXPECT_EQ(screen->filter(), QString::fromLatin1(c.filter));
     // The figures follow the filter once the table has taken it.
+    const QString figures = QString::fromLatin1(c.count) + u'/' + QString::fromLatin1(c.waiting);
     EXPECT_TRUE(waitForEqual(
-        [&] {
+        [&]() -> QString {
           return figure("deliveries-figure-count") + u'/' + figure("deliveries-figure-waiting");
         },
-        QString::fromLatin1(c.count) + u'/' + QString::fromLatin1(c.waiting)));
+        figures));
     QList<qint64> ids;
     for (const Json &row : screen->table()->logic().rows()) ids << orderId(row);
     std::sort(ids.begin(), ids.end());
@@ -187,8 +190,10 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
     EXPECT_EQ(figure("deliveries-figure-waiting"), QString::fromLatin1(c.waiting));
   }
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("assigned"));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::muted));
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("all"));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::warning));
 
   // The badges as the "Delivery" column reads them.
@@ -224,6 +229,7 @@ TEST_F(DeliveriesScreenTest, AStateChangeThatChangesNothingShownBuildsNoTable) {
   const int built = screen->builds();
   state->notifyChanged();
   goOffline();
+  settleEvents(5);
   ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }))
       << "the strip follows the connection";
   EXPECT_EQ(screen->builds(), built);
@@ -595,6 +601,7 @@ TEST_F(DeliveriesScreenTest, OfflineARiderStepIsRefusedWithTheDeliveryText) {
   as(fake::kRiderEmail);
   open();
   goOffline();
+  settleEvents(3);
   ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }));
   pressAndSettle(find<QAbstractButton>("delivery-advance-1005"));
   ASSERT_TRUE(writeEnded());
@@ -723,6 +730,7 @@ TEST_F(DeliveriesScreenTest, WhoReachesTheScreen) {
   delete screen;
   screen = new DeliveriesScreen(*state, &window);
   screen->show();
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return screen->locked(); }));
   ASSERT_NE(find<QLabel>("deliveries-locked"), nullptr);
   EXPECT_EQ(find<QLabel>("deliveries-locked")->text(),

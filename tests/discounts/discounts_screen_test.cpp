@@ -217,9 +217,11 @@ TEST_F(DiscountsTest, StatusFilterNarrowsWithoutAReload) {
   ASSERT_EQ(filters.size(), 1);
   EXPECT_EQ(filters[0].label, QStringLiteral("All statuses"));
   filters[0].onChanged(QStringLiteral("inactive"));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return screen->table()->logic().rows().size(); }, 2u));
   EXPECT_EQ(discountId(screen->table()->logic().row(0)), 3);
   screen->table()->fields().filters[0].onChanged(QStringLiteral("active"));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return screen->table()->logic().rows().size(); }, 2u));
   EXPECT_EQ(discountId(screen->table()->logic().row(1)), 2);
   EXPECT_EQ(reads(), before);
@@ -421,6 +423,7 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
 
   // The count holds ids the query hides; Select all shown adds only the matches.
   type("discount-selection-search", QStringLiteral("bi"));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return find<QLabel>("discount-selected-count")->text(); },
                            QStringLiteral("2 selected")));
   EXPECT_NE(find<QCheckBox>("discount-option-101"), nullptr);
@@ -430,6 +433,7 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
   EXPECT_EQ(find<QLabel>("discount-selected-count")->text(), QStringLiteral("3 selected"));
   EXPECT_TRUE(find<QCheckBox>("discount-select-all")->isChecked());
   type("discount-selection-search", QStringLiteral("zzz"));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return find<QLabel>("discount-selection-empty")->text(); },
                            QStringLiteral("No menu items found")));
 
@@ -556,6 +560,7 @@ TEST_F(DiscountsTest, PermissionsDecideTheControls) {
   EXPECT_FALSE(static_cast<bool>(screen->table()->fields().onRowTap));
 
   asUser({QStringLiteral("settings.view")});
+  settleEvents(2);
   EXPECT_TRUE(
       waitUntil([&] { return !(static_cast<bool>(screen->table()->fields().rowActions)); }));
   EXPECT_TRUE(find<QPushButton>("discount-export")->isEnabled());

@@ -58,6 +58,7 @@ TEST_F(InventoryFormsTest, FieldGridPairsNonWideFieldsFrom460Pixels) {
   EXPECT_EQ(grid->rows(), (Rows{{a}, {b}, {c}, {d}}));
   // Two fields of a row share its width.
   grid->resize(600, 400);
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return a->width(); }, b->width()));
   EXPECT_EQ(a->y(), b->y());
   // A lone field before a wide one takes the full width.

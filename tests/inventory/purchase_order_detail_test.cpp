@@ -187,6 +187,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   };
   for (const Case &c : cases) {
     amount()->setText(QString::fromLatin1(c.text));
+    settleEvents(1);
     EXPECT_TRUE(waitForEqual([&] { return warningShown(); }, c.warning)) << c.text;
     submit();
     EXPECT_EQ(sheetError(), QString::fromUtf8(c.error)) << c.text;
@@ -195,6 +196,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   }
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/purchase-orders/21/record-payment").empty());
   amount()->setText(QStringLiteral("250.5009"));
+  settleEvents(1);
   EXPECT_TRUE(waitUntil([&] { return !(warningShown()); }));
   find<QLineEdit>("payment-reference")->setText(QStringLiteral("   "));
   submit();
@@ -207,6 +209,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   // The page shows the new paid amount and status.
   ASSERT_TRUE(
       waitUntil([this] { return page->order() && page->order()->paymentStatus == "paid"; }));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return shown("po-due"); }, QStringLiteral("৳0.00")));
   EXPECT_EQ(find<QPushButton>("po-detail-pay"), nullptr);
 }
@@ -219,6 +222,7 @@ TEST_F(PurchaseOrderPageTest, WithNothingDueAnyPositiveAmountIsTaken) {
   EXPECT_EQ(amount()->text(), QString());
   EXPECT_EQ(find<QPushButton>("payment-full-due"), nullptr);
   amount()->setText(QStringLiteral("5000"));
+  settleEvents(1);
   EXPECT_TRUE(waitUntil([&] { return !(warningShown()); }));
   submit();
   EXPECT_TRUE(finish(task));

@@ -207,6 +207,7 @@ TEST_F(PurchaseOrderFormTest, AnItemFillsOnlyTheUntouchedZeroPrice) {
   for (const Case &c : cases) {
     setText(QStringLiteral("po-price-0"), QString::fromLatin1(c.price));
     form->_pickItem(0, QStringLiteral("7"));
+    settleEvents(2);
     EXPECT_TRUE(
         waitForEqual([&] { return edit("po-price-0")->text(); }, QString::fromLatin1(c.after)))
         << c.price;
@@ -216,6 +217,7 @@ TEST_F(PurchaseOrderFormTest, AnItemFillsOnlyTheUntouchedZeroPrice) {
   form->_pickItem(0, QStringLiteral("7"));
   settleEvents(2);
   form->_pickItem(0, QStringLiteral("1"));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return edit("po-price-0")->text(); }, QStringLiteral("45.5")));
   EXPECT_EQ(form->lines()[0].inventoryItemId, QStringLiteral("1"));
 }

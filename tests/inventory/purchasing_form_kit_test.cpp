@@ -73,9 +73,11 @@ TEST_F(PurchasingKitTest, ReLayingOutKeepsTheFormsEdits) {
   line.quantity->setText(QStringLiteral("2"));
   auto *editor = place(new PoLineEditor(*state, 1, line, items, {}, {}), 700);
   editor->resize(500, 200);
+  settleEvents(1);
   EXPECT_TRUE(waitUntil([&] { return !(editor->wide()); }));
   EXPECT_TRUE(shownLabel(QStringLiteral("Item 2")));
   editor->resize(800, 200);
+  settleEvents(1);
   EXPECT_TRUE(waitUntil([&] { return editor->wide(); }));
   ASSERT_TRUE(line.quantity);
   EXPECT_EQ(line.quantity->text(), "2");
@@ -125,6 +127,7 @@ TEST_F(PurchasingKitTest, NarrowRequisitionLineShowsTheStock) {
     auto *editor = place(new ReqLineEditor(*state, 0, line, items, {}, {}), 500);
     EXPECT_EQ(labelText(QStringLiteral("req-line-head-0")), c.head);
     editor->resize(700, 200);
+    settleEvents(1);
     EXPECT_TRUE(waitUntil([&] { return !(shownLabel(c.head)); })) << "the wide row shows no stock";
     delete editor;
   }

@@ -205,6 +205,7 @@ TEST_F(RequisitionsListTest, StatCardsCountAllRowsAndShowADashWhileLoading) {
       if (row["status"] == "pending" || row["status"] == "rejected") row["status"] = "approved";
   });
   await(list->_refresh());
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return statValue("req-stat-pending"); }, QStringLiteral("0")));
   EXPECT_EQ(find<StatCard>("req-stat-pending")->tone(), StatusTone::neutral);
   EXPECT_TRUE(list->visibleRows().empty());
@@ -404,6 +405,7 @@ TEST_F(RequisitionsListTest, APurchaseOrderFromARequisitionConvertsIt) {
     form = qobject_cast<PurchaseOrderFormScreen *>(navigator->currentPage());
     return form && !form->loading();
   }));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return form->lines().size(); }, 2u));
   EXPECT_EQ(form->sourceRequisitionNumber(), QStringLiteral("REQ-20250602-0001"));
   form->_setSupplier(QStringLiteral("1"));
@@ -448,6 +450,7 @@ TEST_F(RequisitionsListTest, AFailedConversionLeavesTheRequisitionApproved) {
   }));
   navigator->popPage(page);
   ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() == list && !list->loading(); }));
+  settleEvents(5);
   EXPECT_TRUE(
       waitForEqual([&] { return requisition(list, 1).status; }, QStringLiteral("approved")));
   QStringList keys;

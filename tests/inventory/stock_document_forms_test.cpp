@@ -109,6 +109,7 @@ TEST_F(StockFormTest, ANewWastageOpensWithItsDefaults) {
   // Removing the only line leaves a fresh default one.
   setText(QStringLiteral("wst-qty-0"), QStringLiteral("4"));
   form->_removeLine(0);
+  settleEvents(2);
   ASSERT_TRUE(waitForEqual([&] { return form->lines().size(); }, 1u));
   EXPECT_EQ(edit("wst-qty-0")->text(), QStringLiteral("1"));
 }

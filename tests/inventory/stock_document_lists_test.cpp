@@ -79,6 +79,7 @@ TEST_F(StockListTest, FiltersNarrowTheRowsButNotTheCount) {
   for (const auto &c : cases) {
     page->table()->pickFilter(QStringLiteral("status"), QString::fromLatin1(c.status));
     page->table()->pickFilter(QStringLiteral("reason"), QString::fromLatin1(c.reason));
+    settleEvents(1);
     EXPECT_TRUE(waitForEqual([&] { return idsOf(page->visibleRows()); }, c.ids))
         << c.status << " / " << c.reason;
     EXPECT_EQ(page->rows().size(), 6u);
@@ -191,6 +192,7 @@ TEST_F(StockListTest, PermissionsAndTheDemoDecideTheActions) {
   };
   for (const auto &c : cases) {
     asUser(c.permissions);
+    settleEvents(2);
     EXPECT_TRUE(waitForEqual([&] { return actionsOf(page, row).keys(); }, c.keys))
         << c.permissions.join(u',').toStdString();
     EXPECT_EQ(bool(page->table()->fields().onRowTap), c.tap);

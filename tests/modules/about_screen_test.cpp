@@ -109,6 +109,7 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
                   {QStringLiteral("Server"), QStringLiteral("api.example.test")}}));
 
   await(state->toggleLocale());
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return text("about-title"); }, QStringLiteral("কর্ডাল সম্পর্কে")));
   // The version number and the platform stay as they are.
   EXPECT_EQ(text("about-version"), QStringLiteral("সংস্করণ 1.3.2 · ") + kPlatform);
@@ -150,6 +151,7 @@ TEST_F(AboutTest, ShareCopiesTheRecommendationWithTheWebsite) {
     QObject::connect(area, &MessageArea::messageShown, area,
                      [&](const QString &message) { shown.append(message); });
     window->findChild<QPushButton *>(QStringLiteral("about-share"))->click();
+    settleEvents(2);
     EXPECT_TRUE(waitForEqual([&] { return QGuiApplication::clipboard()->text(); },
                              QString::fromUtf8(c.text)));
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});

@@ -148,8 +148,10 @@ TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightCol
             (QStringList{"attendance", "my-leave", "rider", "support", "profile"}));
   screen.resize(300, 600);
   screen.show();
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return screen.columns(); }, 2));
   screen.resize(5000, 600);
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return screen.columns(); }, 8));
 }
 

@@ -304,6 +304,7 @@ TEST_F(ApiAccessScreenTest, RevokeAsksThenPostsAndAFailureKeepsTheDialog) {
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[1].json(), Json::object());
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && page->rows().value(0).revoked(); }));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QToolButton>("api-key-revoke-1") == nullptr; }));
   EXPECT_EQ(cell(0, "status"), "Revoked");
 }
@@ -382,6 +383,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   open();
   server.addFault("GET", "/api/tenant/api-keys", fake::Fault::answer(500, R"({"message":"Down"})"));
   await(page->load());
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") != nullptr; }));
   auto *error = find<DataError>("api-keys-error");
   ASSERT_NE(error, nullptr);
@@ -392,6 +394,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   ASSERT_NE(error->retryButton(), nullptr);
   error->retryButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && !page->error(); }));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") == nullptr; }));
   delete page;
   settleEvents(2);

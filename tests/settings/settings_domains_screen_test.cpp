@@ -80,11 +80,13 @@ TEST_F(DomainsScreenTest, AddSendsTheBareNameAndShowsTheServerSteps) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].json(), Json({{"domain", "order.shaplakitchen.com"}}));
   ASSERT_TRUE(waitUntil([&] { return page->rows().size() == 1 && !page->loading(); }));
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return find<QLineEdit>("domains-input") != nullptr; }));
   EXPECT_EQ(find<QLineEdit>("domains-input")->text(), "");
   ASSERT_TRUE(page->serverSteps().has_value());
   EXPECT_EQ(page->serverSteps()->size(), 3);
   EXPECT_EQ(page->serverSteps()->at(1), "Create an A record for @ pointing to 203.0.113.24.");
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("domains-dns-card") != nullptr; }));
   // A reload keeps the steps the server gave.
   fireAndForget(page->load(), QStringLiteral("test"));
@@ -155,6 +157,7 @@ TEST_F(DomainsScreenTest, VerifyAndRemoveWriteTheIdIntoThePath) {
   waitForMessage(before);
   EXPECT_EQ(messages.last(), "shapla.com is live.");
   ASSERT_TRUE(waitUntil([&] { return !page->rows().isEmpty() && page->rows()[0].active(); }));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("domain-verify-7") == nullptr; }));
   EXPECT_EQ(sent("POST", "/api/tenant/domains/7/verify").size(), 2u);
 

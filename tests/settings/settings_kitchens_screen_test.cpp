@@ -182,6 +182,7 @@ TEST_F(KitchensScreenTest, TheFormKeepsTheRollWidthAndSendsItsBody) {
   KitchensScreen *page = open();
   ASSERT_NE(find<QToolButton>("kitchen-edit-2"), nullptr);
   find<QToolButton>("kitchen-edit-2")->click();
+  settleEvents(3);
   ASSERT_TRUE(waitFor("the form", [&] { return find<QLineEdit>("kitchen-printer-port"); }));
   auto *host = find<QLineEdit>("kitchen-printer-host");
   auto *port = find<QLineEdit>("kitchen-printer-port");

@@ -147,6 +147,7 @@ TEST_F(MarketplacesScreenTest, AnEditKeepsBlankCredentialsAndRemoveClearsOne) {
   ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
   startForm(row(1));
   press("marketplace-api-key-remove");
+  settleEvents(1);
   EXPECT_TRUE(
       waitUntil([&] { return find<QPushButton>("marketplace-api-key-remove") == nullptr; }));
   press("form-sheet-save");
@@ -193,6 +194,7 @@ TEST_F(MarketplacesScreenTest, AllFourErrorsAtOnceAndNothingSent) {
   type("marketplace-discount", QStringLiteral("150"));
   find<QPlainTextEdit>("marketplace-settings")->setPlainText(QStringLiteral("{x"));
   press("form-sheet-save");
+  settleEvents(3);
   EXPECT_TRUE(
       waitForEqual([&] { return errorsShown(); },
                    QStringList{"This field is required", "This field is required",
@@ -200,6 +202,7 @@ TEST_F(MarketplacesScreenTest, AllFourErrorsAtOnceAndNothingSent) {
   EXPECT_TRUE(sent("POST", "/api/tenant/marketplaces").empty());
   type("marketplace-name", QStringLiteral("খাবার"));
   press("form-sheet-save");
+  settleEvents(3);
   EXPECT_TRUE(
       waitUntil([&] { return errorsShown().contains(QStringLiteral("This field is required")); }));
   EXPECT_TRUE(sent("POST", "/api/tenant/marketplaces").empty());
@@ -300,6 +303,7 @@ TEST_F(MarketplacesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/tenant/marketplaces").size() > reads; }));
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return page->rows().size(); }, 1u));
   EXPECT_TRUE(row(1).empty());
 }

@@ -198,6 +198,7 @@ TEST_F(PaymentsTest, TransferNeedsTwoMethodsAndAWideWindow) {
   // Narrow: no header buttons, the floating button instead.
   window->resize(700, 860);
   screen->resize(window->size());
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("payment-method-transfer") == nullptr; }));
   EXPECT_EQ(find<QPushButton>("payment-method-create"), nullptr);
   EXPECT_NE(find<Fab>("payment-method-fab"), nullptr);
@@ -252,10 +253,12 @@ TEST_F(PaymentsTest, DeleteRightAloneGivesDeleteAndNoQuickAdd) {
   EXPECT_EQ(find<QPushButton>("payment-method-transfer"), nullptr);
 
   asUser({});
+  settleEvents(2);
   EXPECT_TRUE(
       waitForEqual([&] { return actionKeys(rowOf(3)); }, QStringList{"payment-method-view-3"}));
 
   asUser({QStringLiteral("settings.edit")});
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual(
       [&] { return actionKeys(rowOf(3)); },
       QStringList{"payment-method-view-3", "payment-method-toggle-3", "payment-method-edit-3"}));
@@ -277,6 +280,7 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   auto *bkash = find<QPushButton>("payment-method-preset-bKash");
   bkash->click();
   ASSERT_TRUE(waitUntil([&] { return !screen->seeding().isEmpty(); }));
+  settleEvents(2);
   EXPECT_TRUE(
       waitUntil([&] { return !(find<QPushButton>("payment-method-preset-bKash")->isEnabled()); }));
   screen->_seedPreset({QStringLiteral("bKash"), QStringLiteral("wallet")});
@@ -287,12 +291,14 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(dumpJson(posts[0]),
             R"({"name":"bKash","type":"wallet","accountNumber":null,"isActive":true})");
+  settleEvents(2);
   EXPECT_TRUE(
       waitUntil([&] { return find<QPushButton>("payment-method-preset-bKash") == nullptr; }));
 
   setMethods(R"([{"id": 1, "name": "CASH"}, {"id": 2, "name": "bkash"}, {"id": 3, "name": "Nagad"},
                  {"id": 4, "name": "rocket"}, {"id": 5, "name": "card"}])");
   await(screen->_load());
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("payment-method-quick-add") == nullptr; }));
 }
 
@@ -349,6 +355,7 @@ TEST_F(PaymentsTest, FormChecksTheNameAndSendsTheBody) {
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   type("payment-method-name", QStringLiteral("   "));
   press("form-sheet-save");
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return labelShown(QStringLiteral("This field is required")); }));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods").empty());
 
@@ -485,6 +492,7 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
   EXPECT_EQ(to->currentIndex(), -1);
   type("transfer-amount", QStringLiteral("100"));
   press("form-sheet-save");
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return errorBox(); }, QStringLiteral("Pick both methods")));
 
   pick("transfer-to", QStringLiteral("1"));
@@ -494,6 +502,7 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
     type("transfer-amount", QString::fromLatin1(amount));
     EXPECT_EQ(preview(), QStringLiteral("<none>"));
     press("form-sheet-save");
+    settleEvents(2);
     EXPECT_TRUE(
         waitForEqual([&] { return errorBox(); }, QStringLiteral("Enter an amount greater than 0")));
   }
@@ -625,6 +634,7 @@ TEST_F(TransactionsTest, AllMethodsReadWithoutAQuery) {
 
   setMethods(kTwoMethods);
   await(tx->_load());
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return !(find<QPushButton>("payment-tx-export")->isEnabled()); }));
 }
 

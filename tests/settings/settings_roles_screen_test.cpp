@@ -168,6 +168,7 @@ TEST_F(RolesScreenTest, RequiredFieldsAndAnEmptyCatalogue) {
   EXPECT_NE(find<QWidget>("role-no-permissions"), nullptr);
   EXPECT_EQ(labelText("role-selected-count"), "0 selected");
   press("form-sheet-save");
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return errorsShown(); },
                            QStringList{"This field is required", "This field is required"}));
   EXPECT_TRUE(sent("POST", "/api/tenant/roles").empty());
@@ -264,6 +265,7 @@ TEST_F(RolesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   ASSERT_TRUE(waitUntil([&] { return sent("GET", "/api/tenant/roles").size() > reads; }));
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return page->roles().size(); }, 4u));
   EXPECT_TRUE(role(1).empty());
 }

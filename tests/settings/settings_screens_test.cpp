@@ -289,6 +289,7 @@ TEST_F(SettingsScreensTest, EntriesFollowTheRights) {
   EXPECT_EQ(text->text(), QStringLiteral("You do not have access to any settings. Ask an admin "
                                          "for the \"settings.view\" permission."));
   asUser({QStringLiteral("settings.view")});
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QLabel>("settings-no-access") == nullptr; }));
   EXPECT_NE(find<QWidget>("settings-entry-general"), nullptr);
   EXPECT_EQ(find<QWidget>("settings-entry-vat"), nullptr);
@@ -390,6 +391,7 @@ TEST_F(SettingsScreensTest, CogsLockedForTheDemoAndRefusedOffline) {
   auto *online = show(new CogsSettingsScreen(*state));
   ASSERT_TRUE(waitUntil([&] { return !online->loading(); }));
   goOffline();
+  settleEvents(2);
   ASSERT_TRUE(waitFor("the offline strip",
                       [&] { return find<QWidget>("settings-offline-strip") != nullptr; }));
   press("settings-save");

@@ -197,10 +197,12 @@ TEST_F(WebsiteSettingsTest, AccentIsCheckedBeforeAnythingIsSent) {
   // Cleared by typing, by Reset and by applying a template.
   type(QStringLiteral("website-accent"), QStringLiteral("red"));
   press("settings-save");
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   type(QStringLiteral("website-accent"), QStringLiteral("redd"));
   EXPECT_FALSE(page->accentError());
   press("settings-save");
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   press("website-accent-reset");
   EXPECT_FALSE(page->accentError());
@@ -208,6 +210,7 @@ TEST_F(WebsiteSettingsTest, AccentIsCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(find<QPushButton>("website-accent-reset"), nullptr); // hidden for an empty text
   type(QStringLiteral("website-accent"), QStringLiteral("red"));
   press("settings-save");
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   press("website-apply-modern-cafe");
   EXPECT_FALSE(page->accentError());
@@ -224,6 +227,7 @@ TEST_F(WebsiteSettingsTest, ApplyingATemplateKeepsTheImages) {
              "rose", "#111111");
   auto *page = open();
   press("website-apply-biryani-kebab");
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return messages.contains("Template applied — review and Save"); }));
   EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty()); // nothing written yet
   EXPECT_EQ(page->themeId(), "sunset");
@@ -247,6 +251,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
   setContent(Json::object());
   auto *page = open();
   press("website-preview-fine-dining");
+  settleEvents(3);
   ASSERT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") != nullptr; }));
   auto *mini = find<detail::MiniStorefront>("website-preview-storefront");
   ASSERT_NE(mini, nullptr);
@@ -254,6 +259,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
   EXPECT_EQ(mini->featureChips(),
             (QStringList{"Seasonal Tasting Menu", "Curated Wine Pairings", "Private Dining"}));
   press("website-preview-close");
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") == nullptr; }));
   EXPECT_EQ(page->themeId(), "aurora");
 
@@ -261,6 +267,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
   settleEvents(3);
   press("website-preview-apply-fine-dining");
   ASSERT_TRUE(waitUntil([&] { return page->themeId() == "midnight"; }));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") == nullptr; }));
   EXPECT_EQ(find<QLineEdit>("website-accent")->text(), "#4338ca");
   EXPECT_EQ(messages.last(), QStringLiteral("Template applied — review and Save"));
@@ -303,6 +310,7 @@ TEST_F(WebsiteSettingsTest, RowsKeepTheirFieldsAndTheLimitsHold) {
   }
   EXPECT_EQ(countVisible(QStringLiteral("featureTitle-")), 5);
   press("website-add-feature");
+  settleEvents(1);
   EXPECT_TRUE(waitForEqual([&] { return countVisible(QStringLiteral("featureTitle-")); }, 6));
   EXPECT_EQ(find<QPushButton>("website-add-feature"), nullptr);
   press("website-add-hours");
@@ -447,6 +455,7 @@ TEST_F(WebsiteSettingsTest, LockedWithoutTheEditPermission) {
   EXPECT_EQ(page->themeId(), "aurora");
   // The preview offers only "Close".
   press("website-preview-sweets-bakery");
+  settleEvents(3);
   ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("website-preview-close") != nullptr; }));
   EXPECT_EQ(countVisible(QStringLiteral("website-preview-apply-")), 0);
   press("website-preview-close");
@@ -456,6 +465,7 @@ TEST_F(WebsiteSettingsTest, LockedWithoutTheEditPermission) {
   // The edit permission back: the same page opens up.
   AppStateProbe(*state).setSession(admin);
   state->notifyChanged();
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-heroTitle")->isEnabled(); }));
   EXPECT_EQ(tile->graphicsEffect(), nullptr);
   EXPECT_NE(find<MenuImageField>("website-gallery-1"), nullptr);

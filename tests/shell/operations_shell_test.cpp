@@ -170,6 +170,7 @@ TEST_F(ShellTest, ARefreshGenerationRebuildsFourPagesAndKeepsPos) {
   QPointer<QWidget> oldAlerts = shell->pageHost(kAlertsPage);
 
   EXPECT_TRUE(await(state->manualRefresh()));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return shell->builtGeneration(); }, 1));
   // The pages of the old generation go with their deferred deletes.
   EXPECT_TRUE(
@@ -315,6 +316,7 @@ TEST_F(ShellTest, SyncStripTexts) {
   await(state->toggleLocale());
 
   goOffline();
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return !(shell->syncStrip()->showsOnline()); }));
   EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
 }
@@ -335,11 +337,13 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
 
   connectivity.setOnline(true);
   ASSERT_TRUE(waitUntil([&] { return state->syncNeedsSignIn() && !state->isSyncing(); }));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual(
       [&] { return shell->syncStrip()->text(); },
       QStringLiteral("Connected · Not synced yet · Sign in again to send 2 queued changes")));
   EXPECT_EQ(state->pendingCount(), 2);
   await(state->toggleLocale());
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual(
       [&] { return shell->syncStrip()->text(); },
       QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন")));
@@ -347,6 +351,7 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
 
   signIn(fake::kAdminEmail);
   await(state->flushQueue());
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return !(state->syncNeedsSignIn()); }));
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_EQ(shell->syncStrip()->text(), "Connected · Not synced yet");
@@ -400,13 +405,16 @@ TEST_F(ShellTest, SidebarCollapseIsRememberedAndSearchReplacesTheList) {
   EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-group-inventory")));
 
   sidebar->searchField()->setText(QStringLiteral("   "));
+  settleEvents(2);
   EXPECT_TRUE(
       waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")); }));
   EXPECT_FALSE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
   sidebar->searchField()->setText(QStringLiteral("ord"));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil(
       [&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")); }));
   sidebar->searchField()->setText(QStringLiteral("zzzz"));
+  settleEvents(2);
   EXPECT_TRUE(
       waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")); }));
   sidebar->searchField()->clear();
@@ -429,6 +437,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   QLineEdit *search = sidebar->searchField();
   // Enter in the field opens the first hit.
   search->setText(QStringLiteral("ord"));
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return !(sidebar->hits().isEmpty()); }));
   EXPECT_EQ(sidebar->hits().first().label, QStringLiteral("Orders"));
   QTest::keyClick(search, Qt::Key_Return);
@@ -437,6 +446,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   // Down walks from the field into the hits and along them; Up walks back; Enter opens.
   state->selectPage(kDashboardPage);
   search->setText(QStringLiteral("o"));
+  settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return sidebar->hits().size() >= 2; }));
   QTest::keyClick(search, Qt::Key_Down);
   QWidget *first = sidebar->window()->focusWidget();
@@ -497,9 +507,11 @@ TEST_F(ShellTest, HiddenPagesPauseTheirTimers) {
   auto *timer = new QTimer(shell->page(kDashboardPage));
   timer->start(100000);
   state->selectPage(kOrdersPage);
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return !(timer->isActive()); }));
   EXPECT_FALSE(shell->pageHost(kDashboardPage)->property(kTickerActiveProperty).toBool());
   state->selectPage(kDashboardPage);
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
 }
 
@@ -509,6 +521,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   EXPECT_EQ(bar->languageButton()->text(), "EN / বাংলা");
   EXPECT_EQ(bar->themeButton()->toolTip(), "Dark theme");
   bar->themeButton()->click();
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return state->themeMode(); }, ThemeMode::Dark));
   EXPECT_EQ(bar->themeButton()->toolTip(), "Light theme");
 
@@ -536,6 +549,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   EXPECT_EQ(full->toolTip(), "Fullscreen");
 
   bar->languageButton()->click();
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return state->locale(); }, "bn"));
   EXPECT_EQ(shell->desktopTopBar()->languageButton()->text(), "বাংলা / EN");
   resizeTo(QSize(700, 900));
@@ -649,6 +663,7 @@ TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
                    [&](const QString &text) { shown.append(text); });
   logout->click();
   ASSERT_TRUE(waitUntil([&] { return !state->signedIn() && !shown.isEmpty(); }));
+  settleEvents(5);
   EXPECT_TRUE(
       waitForEqual([&] { return shown; },
                    QStringList{QStringLiteral("The stored sign-in could not be removed from this "

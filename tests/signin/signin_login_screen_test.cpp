@@ -74,6 +74,7 @@ TEST_F(LoginScreenTest, SignsInWithTheTrimmedIdentifierAndTheUntrimmedPassword) 
 TEST_F(LoginScreenTest, EmptyFormShowsTheFieldTextsAndSendsNothing) {
   child(QStringLiteral("login-identifier"))->setText(QStringLiteral("   "));
   button(QStringLiteral("login-submit"))->click();
+  settleEvents(5);
   EXPECT_TRUE(
       waitForEqual([&] { return child<QLabel>(QStringLiteral("login-identifier-error"))->text(); },
                    "Enter your email or phone"));

@@ -416,6 +416,7 @@ TEST_F(AttendanceScreenTest, CorrectionPicksClearsAndChecksTheOrder) {
 TEST_F(AttendanceScreenTest, OfflineCorrectionShowsTheAttendanceText) {
   openAttendance();
   goOffline();
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("staff-offline-notice") != nullptr; }));
   QCoro::Task<bool> task = openSheet(rowOf(page->recordsTable(), aq("101")));
   server.clearRequests();

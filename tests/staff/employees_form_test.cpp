@@ -63,6 +63,7 @@ TEST_F(StaffFormTest, NewMemberChecksAllAtOnceThenSendsThePayload) {
   type("staff-email", QStringLiteral("new@demo"));
   type("staff-password", QStringLiteral("  1234567  "));
   save();
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return fieldNote(find<QLineEdit>("staff-email")); },
                            QStringLiteral("Enter a valid email address")));
   EXPECT_EQ(fieldNote(find<QLineEdit>("staff-password")),

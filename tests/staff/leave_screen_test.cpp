@@ -105,10 +105,12 @@ TEST_F(LeaveScreenTest, OpensOnPendingWhileTheFiguresCountAll) {
             StatusTone::warning);
 
   leave->table(LeaveTab::applications)->pickFilter(QStringLiteral("status"), QStringLiteral("all"));
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return shownIds(LeaveTab::applications); },
                            std::vector<qint64>{1, 2, 3, 4, 5}));
   leave->table(LeaveTab::applications)
       ->pickFilter(QStringLiteral("status"), QStringLiteral("rejected"));
+  settleEvents(2);
   EXPECT_TRUE(
       waitForEqual([&] { return shownIds(LeaveTab::applications); }, std::vector<qint64>{3}));
   EXPECT_EQ(figure("leave-figure-pending"), QStringLiteral("2"));
@@ -116,6 +118,7 @@ TEST_F(LeaveScreenTest, OpensOnPendingWhileTheFiguresCountAll) {
   // A tab switch shows its table and reads nothing.
   const std::size_t reads = applicationReads();
   find<QPushButton>("leave-tab-balances")->click();
+  settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return leave->tab(); }, LeaveTab::balances));
   EXPECT_TRUE(leave->table(LeaveTab::balances)->isVisibleTo(window.get()));
   EXPECT_FALSE(leave->table(LeaveTab::applications)->isVisibleTo(window.get()));
@@ -271,6 +274,7 @@ TEST_F(LeaveScreenTest, WithoutManageThereAreNoActions) {
   // The add button shows only on the types tab.
   EXPECT_EQ(find<QPushButton>("leave-type-create"), nullptr);
   leave->setTab(LeaveTab::types);
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("leave-type-create") != nullptr; }));
   EXPECT_NE(leave->frame()->fab(), nullptr);
   ASSERT_TRUE(leave->table(LeaveTab::types)->fields().onRowTap);

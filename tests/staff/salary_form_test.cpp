@@ -98,6 +98,7 @@ TEST_F(SalaryFormTest, NewRecordTakesThePrefillAndSendsTheLiveFigures) {
 
   type("salary-bonuses", QStringLiteral("1382.21"));
   type("salary-paid", QStringLiteral("5000"));
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return find<QWidget>("salary-paid-at") != nullptr; }));
   save();
   EXPECT_TRUE(finish(form));

@@ -161,6 +161,7 @@ TEST_F(SupportTicketTest, ImageOnlyReplyAndAttachmentCount) {
   click("support-attach-image");
   ASSERT_TRUE(waitUntil([&] { return thread->attachments().size() == 1; }));
   setFilesPickerForTests({});
+  settleEvents(3);
   ASSERT_TRUE(waitUntil([&] { return find<KitLabel>("support-reply-count") != nullptr; }));
   EXPECT_EQ(find<KitLabel>("support-reply-count")->text(), QStringLiteral("1/5"));
   server.clearRequests();
@@ -224,6 +225,7 @@ TEST_F(SupportTicketTest, ASizeClassChangeKeepsTheUnsentReplyAndItsImages) {
   window->resize(1280, 860);
   ASSERT_TRUE(waitUntil([&] { return screen->thread() != sending.data(); }));
   ASSERT_TRUE(waitUntil([&] { return !screen->sending(); }));
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return replies(2).size(); }, 2u));
   EXPECT_TRUE(screen->thread()->replyField()->toPlainText().isEmpty());
 }
@@ -346,6 +348,7 @@ TEST_F(SupportTicketTest, ResolvedNoticeAuthorsAndBubbleWidths) {
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->maximumWidth(), 340);
   thread->resize(1000, 600);
+  settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return bubble->maximumWidth(); }, 672));
   delete thread;
 }

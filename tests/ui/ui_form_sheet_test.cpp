@@ -291,6 +291,7 @@ TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
       auto *sheet =
           new FormSheet({.appState = state, .title = QStringLiteral("Add printer"), .body = body});
       auto shown = showFormSheet(page, sheet);
+      settleEvents(3);
       EXPECT_TRUE(waitForEqual([&] { return unreachableReason(save()); }, QString()));
       EXPECT_EQ(unreachableReason(cancel()), QString());
       auto *scroll = find<QScrollArea>("form-sheet-scroll");
@@ -298,6 +299,7 @@ TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
       EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
       // Still there after the window shrinks under the open sheet.
       window->resize(width, height / 2 + 100);
+      settleEvents(3);
       EXPECT_TRUE(waitForEqual([&] { return unreachableReason(save()); }, QString()));
       cancel()->click();
       EXPECT_FALSE(finish(shown));

@@ -92,6 +92,7 @@ TEST_F(ListPageTest, PartsStandInTheirOrderAndEachSetterReplacesItsPart) {
   frame->setHeader(labelled("header-2"));
   frame->setStrips({});
   frame->setError(std::nullopt);
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return oldHeader.isNull(); }));
   EXPECT_TRUE(oldStrip.isNull());
   EXPECT_TRUE(oldError.isNull());
@@ -135,6 +136,7 @@ TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChange
   EXPECT_EQ(frame->errorPanel(), first.data());
 
   frame->showError(QStringLiteral("Network down"));
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
   ASSERT_NE(frame->errorPanel(), nullptr);
   EXPECT_EQ(frame->errorPanel()->messageLabel()->text(), QStringLiteral("Network down"));
@@ -142,6 +144,7 @@ TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChange
   QPointer<DataError> second(frame->errorPanel());
   gallery.setLocale(QStringLiteral("bn"));
   frame->showError(QStringLiteral("Network down"));
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
   EXPECT_NE(frame->errorPanel(), nullptr);
 
@@ -190,11 +193,13 @@ TEST_F(ListPageTest, FabShowsOnNarrowWindowsOnlyAndCanBeRemoved) {
   EXPECT_EQ(presses, 1);
   QPointer<Fab> gone(fab);
   narrow->clearFab();
+  settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
   delete narrow;
 
   ListPage *wide = makePage(1280);
   wide->setFab(QStringLiteral("Add branch"), QStringLiteral("branch-fab"), [] {});
+  settleEvents(3);
   ASSERT_TRUE(waitUntil([&] { return wide->fab() != nullptr; }));
   EXPECT_FALSE(wide->fab()->isVisible());
 }

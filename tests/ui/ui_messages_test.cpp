@@ -151,6 +151,7 @@ TEST_F(MessagesTest, FieldPairStacksOnCompactWindowsAndPairsFromMedium) {
 
   window->resize(900, 700);
   page->setGeometry(window->rect());
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return pair->sideBySide(); }));
   EXPECT_EQ(first->y(), second->y());
   EXPECT_LE(std::abs(first->width() - second->width()), 1);
@@ -158,6 +159,7 @@ TEST_F(MessagesTest, FieldPairStacksOnCompactWindowsAndPairsFromMedium) {
 
   window->resize(599, 700);
   page->setGeometry(window->rect());
+  settleEvents(2);
   EXPECT_TRUE(waitUntil([&] { return !(pair->sideBySide()); }));
   EXPECT_GT(second->y(), first->y());
 }
