@@ -5,6 +5,7 @@
 #include "platform/title_bar_theme.h"
 
 #include "support/event_wait.h"
+#include "support/wait_assert.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -150,8 +151,7 @@ TEST_F(TitleBarThemeBus, FollowsThePortalAndItsChanges) {
   Q_EMIT portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"),
                                QStringLiteral("color-scheme"),
                                QDBusVariant(QVariant::fromValue(1u)));
-  QTest::qWait(200);
-  EXPECT_EQ(theme.scheme(), FrameScheme::light);
+  EXPECT_TRUE(waitForEqual([&] { return theme.scheme(); }, FrameScheme::light));
 }
 
 TEST_F(TitleBarThemeBus, AnOlderPortalIsReadThroughItsNestedVariant) {

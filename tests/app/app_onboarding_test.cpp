@@ -70,7 +70,7 @@ TEST_F(OnboardingTest, TheFlowHidesThePageBelowAtEveryStep) {
     gate.resize(1000, 700);
     gate.show();
     settleEvents(3);
-    EXPECT_TRUE(gate.flow() != nullptr);
+    EXPECT_TRUE(waitUntil([&] { return gate.flow() != nullptr; }));
     if (!gate.flow()) return QImage();
     for (int i = 0; i < step; ++i) gate.flow()->_next();
     settleEvents(3);

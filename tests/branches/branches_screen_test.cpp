@@ -1,4 +1,5 @@
 #include "branches_fixture.h"
+#include "support/task_run.h"
 
 #include "core/clock.h"
 #include "features/branches/model/branches_model.h"
@@ -37,9 +38,10 @@ protected:
     }));
     button->click();
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 };
 

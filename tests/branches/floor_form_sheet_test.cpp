@@ -1,4 +1,5 @@
 #include "branches_fixture.h"
+#include "support/task_run.h"
 
 #include "features/branches/floor_form_sheet.h"
 #include "features/branches/floors_screen.h"
@@ -28,9 +29,10 @@ protected:
     EXPECT_TRUE(waitUntil([this] { return formOpen(); }));
     return shown;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   Json floorRow(qint64 id) const {
     for (const Json &row : floors->floors())

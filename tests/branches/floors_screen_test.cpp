@@ -1,4 +1,5 @@
 #include "branches_fixture.h"
+#include "support/task_run.h"
 
 #include "features/branches/floors_screen.h"
 #include "ui/ui_form_fields.h"
@@ -45,9 +46,10 @@ protected:
     }));
     pressed->click();
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   // Group headers as "name (count)", in the order shown.
   QStringList groupHeaders() const {

@@ -1,5 +1,6 @@
 #include "core/async.h"
 #include "core/startup_log.h"
+#include "support/task_run.h"
 
 #include <gtest/gtest.h>
 
@@ -52,20 +53,17 @@ template <typename T> struct Outcome {
   std::exception_ptr error;
 };
 
-template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, Outcome<T> *out, QEventLoop *loop) {
-  try {
-    out->value.emplace(co_await task);
-  } catch (...) {
-    out->error = std::current_exception();
-  }
-  loop->quit();
-}
-
-template <typename T> Outcome<T> run(QCoro::Task<T> task) {
+// A task still running after runSync's bound fails the test at the caller's line.
+template <typename T>
+Outcome<T> run(QCoro::Task<T> task, std::source_location where = std::source_location::current()) {
   Outcome<T> out;
-  QEventLoop loop;
-  auto driver = drive<T>(std::move(task), &out, &loop);
-  if (!driver.isReady()) loop.exec();
+  try {
+    out.value.emplace(kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where));
+  } catch (const kordal::tasks::WaitTimedOut &) {
+    throw;
+  } catch (...) {
+    out.error = std::current_exception();
+  }
   return out;
 }
 

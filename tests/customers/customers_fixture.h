@@ -3,6 +3,7 @@
 // users of chosen permissions, the texts of the window's message bars, and the widgets by key.
 
 #include "state/state_test_fixture.h"
+#include "support/task_run.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
@@ -82,9 +83,10 @@ protected:
     ASSERT_TRUE(button->isEnabled()) << key;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 
   // A bar shown with exactly that text, also one still queued.

@@ -248,7 +248,7 @@ TEST_F(DashboardPage, F5RefreshesOnceWhileTheSpinnerTurns) {
   QTest::keyClick(screen, Qt::Key_F5);
   ASSERT_TRUE(waitUntil([&] { return state->refreshing(); }));
   settleEvents(1);
-  EXPECT_TRUE(one<Spinner>("dashboard-refresh-spinner") != nullptr);
+  EXPECT_TRUE(waitUntil([&] { return one<Spinner>("dashboard-refresh-spinner") != nullptr; }));
   QTest::keyClick(screen, Qt::Key_F5);
   ASSERT_TRUE(waitUntil([&] { return !state->refreshing(); }, 5000));
   settleEvents(2);

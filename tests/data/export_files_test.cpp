@@ -1,4 +1,5 @@
 #include "data/export_files.h"
+#include "support/task_run.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -27,7 +28,7 @@ QCoro::Task<> capture(QCoro::Task<QString> task, Outcome *out) {
 
 Outcome run(QCoro::Task<QString> task) {
   Outcome out;
-  QCoro::waitFor(capture(std::move(task), &out));
+  kordal::tasks::runSync(capture(std::move(task), &out));
   return out;
 }
 
@@ -124,12 +125,12 @@ TEST_F(ExportFilesTest, ReadsPickedFileBytesAndFailsForAGoneFile) {
   const Outcome saved = run(saveExportBytes(QStringLiteral("pick.bin"), QByteArray("a\0b", 3)));
   ASSERT_TRUE(saved.path);
   BytesOutcome read;
-  QCoro::waitFor(captureBytes(readPickedFileBytes(*saved.path), &read));
+  kordal::tasks::runSync(captureBytes(readPickedFileBytes(*saved.path), &read));
   EXPECT_EQ(read.bytes, QByteArray("a\0b", 3));
 
   QFile::remove(*saved.path);
   BytesOutcome gone;
-  QCoro::waitFor(captureBytes(readPickedFileBytes(*saved.path), &gone));
+  kordal::tasks::runSync(captureBytes(readPickedFileBytes(*saved.path), &gone));
   EXPECT_TRUE(gone.failed);
 }
 
@@ -143,7 +144,7 @@ TEST_F(ExportFilesTest, BoundedReadRefusesAFileLargerThanTheBound) {
   for (const Case c : {Case{10, true}, Case{11, true}, Case{9, false}, Case{0, false}}) {
     SCOPED_TRACE(c.maxBytes);
     BytesOutcome out;
-    QCoro::waitFor(captureBytes(readPickedFileBytes(*saved.path, c.maxBytes), &out));
+    kordal::tasks::runSync(captureBytes(readPickedFileBytes(*saved.path, c.maxBytes), &out));
     EXPECT_EQ(out.failed, !c.read);
     if (c.read) {
       EXPECT_EQ(out.bytes, QByteArray(10, 'x'));

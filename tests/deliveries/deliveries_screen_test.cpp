@@ -6,6 +6,7 @@
 #include "features/orders/orders_detail_screen.h"
 #include "state/state_test_fixture.h"
 #include "support/fake_api/fake_api_internal.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
@@ -108,7 +109,13 @@ protected:
   }
   QString figure(const char *key) const {
     QWidget *card = find(key);
-    return card ? card->findChild<QLabel *>(QStringLiteral("stat-card-value"))->text() : QString();
+    auto *value = card ? card->findChild<QLabel *>(QStringLiteral("stat-card-value")) : nullptr;
+    return value ? value->text() : QString();
+  }
+  // The waiting figure's tone; none while the card is rebuilt.
+  std::optional<StatusTone> waitingTone() const {
+    auto *card = qobject_cast<StatCard *>(find("deliveries-figure-waiting"));
+    return card ? std::optional<StatusTone>(card->tone()) : std::nullopt;
   }
   // The newest message bar, shown or still queued.
   QString lastMessage() const {
@@ -168,6 +175,13 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
     screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QString::fromLatin1(c.filter));
     settleEvents(3);
     EXPECT_EQ(screen->filter(), QString::fromLatin1(c.filter));
+    // The figures follow the filter once the table has taken it.
+    const QString figures = QString::fromLatin1(c.count) + u'/' + QString::fromLatin1(c.waiting);
+    EXPECT_TRUE(waitForEqual(
+        [&]() -> QString {
+          return figure("deliveries-figure-count") + u'/' + figure("deliveries-figure-waiting");
+        },
+        figures));
     QList<qint64> ids;
     for (const Json &row : screen->table()->logic().rows()) ids << orderId(row);
     std::sort(ids.begin(), ids.end());
@@ -177,10 +191,10 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   }
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("assigned"));
   settleEvents(3);
-  EXPECT_EQ(find<StatCard>("deliveries-figure-waiting")->tone(), StatusTone::muted);
+  EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::muted));
   screen->table()->pickFilter(QStringLiteral("deliveryStatus"), QStringLiteral("all"));
   settleEvents(3);
-  EXPECT_EQ(find<StatCard>("deliveries-figure-waiting")->tone(), StatusTone::warning);
+  EXPECT_TRUE(waitForEqual([&] { return waitingTone(); }, StatusTone::warning));
 
   // The badges as the "Delivery" column reads them.
   const QList<AdminColumn> &columns = screen->table()->logic().columns();
@@ -216,7 +230,8 @@ TEST_F(DeliveriesScreenTest, AStateChangeThatChangesNothingShownBuildsNoTable) {
   state->notifyChanged();
   goOffline();
   settleEvents(5);
-  ASSERT_NE(find("deliveries-offline"), nullptr) << "the strip follows the connection";
+  ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }))
+      << "the strip follows the connection";
   EXPECT_EQ(screen->builds(), built);
   screen->setFilter(QStringLiteral("assigned"));
   EXPECT_EQ(screen->builds(), built + 1);
@@ -588,7 +603,7 @@ TEST_F(DeliveriesScreenTest, OfflineARiderStepIsRefusedWithTheDeliveryText) {
   open();
   goOffline();
   settleEvents(3);
-  ASSERT_NE(find("deliveries-offline"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find("deliveries-offline") != nullptr; }));
   pressAndSettle(find<QAbstractButton>("delivery-advance-1005"));
   ASSERT_TRUE(writeEnded());
   EXPECT_EQ(lastMessage(),
@@ -717,7 +732,7 @@ TEST_F(DeliveriesScreenTest, WhoReachesTheScreen) {
   screen = new DeliveriesScreen(*state, &window);
   screen->show();
   settleEvents(3);
-  EXPECT_TRUE(screen->locked());
+  EXPECT_TRUE(waitUntil([&] { return screen->locked(); }));
   ASSERT_NE(find<QLabel>("deliveries-locked"), nullptr);
   EXPECT_EQ(find<QLabel>("deliveries-locked")->text(),
             QStringLiteral("You do not have permission to see orders. Ask an admin for the "

@@ -2,6 +2,8 @@
 #include "features/discounts/discounts_screen.h"
 #include "features/discounts/model/discounts_model.h"
 #include "state/state_test_fixture.h"
+#include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -148,13 +150,13 @@ protected:
     const auto requests = server.requestsTo(method, path);
     return requests.empty() ? std::string() : requests.back().body;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
-  void finish(QCoro::Task<> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    QCoro::waitFor(task);
+  void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
+    kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   void answerConfirm() {
     QPushButton *button = nullptr;
@@ -216,11 +218,11 @@ TEST_F(DiscountsTest, StatusFilterNarrowsWithoutAReload) {
   EXPECT_EQ(filters[0].label, QStringLiteral("All statuses"));
   filters[0].onChanged(QStringLiteral("inactive"));
   settleEvents(3);
-  EXPECT_EQ(screen->table()->logic().rows().size(), 2u);
+  EXPECT_TRUE(waitForEqual([&] { return screen->table()->logic().rows().size(); }, 2u));
   EXPECT_EQ(discountId(screen->table()->logic().row(0)), 3);
   screen->table()->fields().filters[0].onChanged(QStringLiteral("active"));
   settleEvents(3);
-  EXPECT_EQ(screen->table()->logic().rows().size(), 2u);
+  EXPECT_TRUE(waitForEqual([&] { return screen->table()->logic().rows().size(); }, 2u));
   EXPECT_EQ(discountId(screen->table()->logic().row(1)), 2);
   EXPECT_EQ(reads(), before);
 
@@ -422,7 +424,8 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
   // The count holds ids the query hides; Select all shown adds only the matches.
   type("discount-selection-search", QStringLiteral("bi"));
   settleEvents(2);
-  EXPECT_EQ(find<QLabel>("discount-selected-count")->text(), QStringLiteral("2 selected"));
+  EXPECT_TRUE(waitForEqual([&] { return find<QLabel>("discount-selected-count")->text(); },
+                           QStringLiteral("2 selected")));
   EXPECT_NE(find<QCheckBox>("discount-option-101"), nullptr);
   EXPECT_EQ(find<QCheckBox>("discount-option-105"), nullptr);
   EXPECT_FALSE(find<QCheckBox>("discount-select-all")->isChecked());
@@ -431,8 +434,8 @@ TEST_F(DiscountsTest, EditingKeepsStoredTimesAndSendsOnlyTheScopesIds) {
   EXPECT_TRUE(find<QCheckBox>("discount-select-all")->isChecked());
   type("discount-selection-search", QStringLiteral("zzz"));
   settleEvents(2);
-  EXPECT_EQ(find<QLabel>("discount-selection-empty")->text(),
-            QStringLiteral("No menu items found"));
+  EXPECT_TRUE(waitForEqual([&] { return find<QLabel>("discount-selection-empty")->text(); },
+                           QStringLiteral("No menu items found")));
 
   // All seven days mean every day; the end date cleared.
   for (const char *day : {"sun", "mon", "tue", "wed", "thu"})
@@ -558,7 +561,8 @@ TEST_F(DiscountsTest, PermissionsDecideTheControls) {
 
   asUser({QStringLiteral("settings.view")});
   settleEvents(2);
-  EXPECT_FALSE(static_cast<bool>(screen->table()->fields().rowActions));
+  EXPECT_TRUE(
+      waitUntil([&] { return !(static_cast<bool>(screen->table()->fields().rowActions)); }));
   EXPECT_TRUE(find<QPushButton>("discount-export")->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 #include "features/expenses/expense_category_form_sheet.h"
 #include "features/expenses/expenses_services.h"
 #include "state/state_test_fixture.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -141,13 +142,13 @@ protected:
     const auto requests = server.requestsTo(method, path);
     return requests.empty() ? Json() : requests.back().json();
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
-  void finish(QCoro::Task<> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    QCoro::waitFor(task);
+  void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
+    kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   void answerConfirm() {
     QPushButton *button = nullptr;

@@ -3,6 +3,7 @@
 // bar's picker limits, the form's reloads and the newest load winning.
 #include "core/clock.h"
 #include "features/expenses/expenses_screen.h"
+#include "support/task_run.h"
 
 #include "state/state_test_fixture.h"
 #include "ui/ui_data_table.h"
@@ -368,7 +369,7 @@ TEST_F(ExpensesScreenTest, DeleteAsksDeletesAndReloadsOnlyOnSuccess) {
   QCoro::Task<bool> task = screen->confirmDeleteExpense(Expense::fromJson(rowOf(1)));
   answerConfirm();
   ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
-  EXPECT_TRUE(QCoro::waitFor(task));
+  EXPECT_TRUE(kordal::tasks::runSync(task));
   EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/expenses/1").size(), 1u);
   EXPECT_EQ(reads(), before + 1);
   EXPECT_FALSE(loadedIds().contains(1));
@@ -379,7 +380,7 @@ TEST_F(ExpensesScreenTest, DeleteAsksDeletesAndReloadsOnlyOnSuccess) {
   QCoro::Task<bool> failed = screen->confirmDeleteExpense(Expense::fromJson(rowOf(2)));
   answerConfirm();
   ASSERT_TRUE(waitUntil([&] { return failed.isReady(); }));
-  EXPECT_FALSE(QCoro::waitFor(failed));
+  EXPECT_FALSE(kordal::tasks::runSync(failed));
   EXPECT_EQ(reads(), before + 1);
   EXPECT_TRUE(sawMessage(screenText("Something went wrong · Locked period")));
 }

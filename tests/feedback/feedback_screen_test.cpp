@@ -3,6 +3,7 @@
 #include "features/feedback/feedback_stars.h"
 #include "features/feedback/model/feedback_model.h"
 #include "state/state_test_fixture.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_list_page.h"
@@ -109,9 +110,8 @@ protected:
       return false;
     });
   }
-  void finish(QCoro::Task<> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    QCoro::waitFor(task);
+  void finish(QCoro::Task<> &task, std::source_location where = std::source_location::current()) {
+    kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 
   std::unique_ptr<QWidget> window;

@@ -2,6 +2,7 @@
 // rows around 460 px, the date field's days, the dropdown's stale value and the item picker.
 #include "features/inventory/inventory_forms.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_input_rules.h"
 
 #include <QComboBox>
@@ -58,7 +59,7 @@ TEST_F(InventoryFormsTest, FieldGridPairsNonWideFieldsFrom460Pixels) {
   // Two fields of a row share its width.
   grid->resize(600, 400);
   settleEvents(2);
-  EXPECT_EQ(a->width(), b->width());
+  EXPECT_TRUE(waitForEqual([&] { return a->width(); }, b->width()));
   EXPECT_EQ(a->y(), b->y());
   // A lone field before a wide one takes the full width.
   EXPECT_EQ(c->width(), d->width());

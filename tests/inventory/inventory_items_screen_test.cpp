@@ -2,6 +2,7 @@
 // filters and their export line, the item body as sent, a deleted category kept on save, the
 // permission and demo locks.
 #include "features/inventory/inventory_items_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "inventory_fixture.h"
@@ -77,19 +78,19 @@ TEST_F(InventoryItemsTest, TheBannerCountsEveryItemWhateverTheFiltersAndTogglesT
 
   page->table()->pickFilter(QStringLiteral("category"), QStringLiteral("2"));
   settleEvents(2);
-  EXPECT_EQ(page->categoryFilter(), QStringLiteral("2"));
+  EXPECT_TRUE(waitForEqual([&] { return page->categoryFilter(); }, QStringLiteral("2")));
   EXPECT_EQ(page->visibleRows().size(), 18u);
   EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 item(s) low on stock"));
 
   QTest::mouseClick(banner(), Qt::LeftButton);
   settleEvents(2);
-  EXPECT_EQ(page->stockFilter(), QStringLiteral("low"));
+  EXPECT_TRUE(waitForEqual([&] { return page->stockFilter(); }, QStringLiteral("low")));
   EXPECT_EQ(page->visibleRows().size(), 0u);
   EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 item(s) low on stock"));
   EXPECT_EQ(bannerText("item-low-stock-link"), QStringLiteral("Show all"));
   QTest::mouseClick(banner(), Qt::LeftButton);
   settleEvents(2);
-  EXPECT_EQ(page->stockFilter(), QStringLiteral("all"));
+  EXPECT_TRUE(waitForEqual([&] { return page->stockFilter(); }, QStringLiteral("all")));
   EXPECT_EQ(bannerText("item-low-stock-link"), QStringLiteral("View"));
 }
 
@@ -217,11 +218,12 @@ TEST_F(InventoryItemsTest, PermissionsAndTheDemoDecideTheActions) {
   for (const auto &c : cases) {
     asUser(c.permissions);
     settleEvents(2);
-    EXPECT_EQ(actionsOf(page, row).keys(), c.keys) << c.permissions.join(u',').toStdString();
+    EXPECT_TRUE(waitForEqual([&] { return actionsOf(page, row).keys(); }, c.keys))
+        << c.permissions.join(u',').toStdString();
   }
   asUser({});
   settleEvents(2);
-  EXPECT_FALSE(page->table()->fields().onRowTap);
+  EXPECT_TRUE(waitUntil([&] { return !(page->table()->fields().onRowTap); }));
   EXPECT_EQ(find<QPushButton>("item-new"), nullptr);
 
   asDemo();

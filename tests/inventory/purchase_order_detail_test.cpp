@@ -2,6 +2,7 @@
 // newest first, names of unknown items, a reload that fails, the amount rules of the sheet, its
 // body, and a payment whose answer was lost that lands once.
 #include "features/inventory/purchase_order_detail.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/purchasing/purchasing_texts.h"
@@ -189,7 +190,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   for (const Case &c : cases) {
     amount()->setText(QString::fromLatin1(c.text));
     settleEvents(1);
-    EXPECT_EQ(warningShown(), c.warning) << c.text;
+    EXPECT_TRUE(waitForEqual([&] { return warningShown(); }, c.warning)) << c.text;
     submit();
     EXPECT_EQ(sheetError(), QString::fromUtf8(c.error)) << c.text;
     // The input stays as typed.
@@ -198,7 +199,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/purchase-orders/21/record-payment").empty());
   amount()->setText(QStringLiteral("250.50"));
   settleEvents(1);
-  EXPECT_FALSE(warningShown());
+  EXPECT_TRUE(waitUntil([&] { return !(warningShown()); }));
   find<QLineEdit>("payment-reference")->setText(QStringLiteral("   "));
   submit();
   ASSERT_TRUE(waitUntil([this] { return !formOpen(); }));
@@ -211,7 +212,7 @@ TEST_F(PurchaseOrderPageTest, TheSheetChecksTheAmountAgainstTheDue) {
   ASSERT_TRUE(
       waitUntil([this] { return page->order() && page->order()->paymentStatus == "paid"; }));
   settleEvents(2);
-  EXPECT_EQ(shown("po-due"), QStringLiteral("৳0.00"));
+  EXPECT_TRUE(waitForEqual([&] { return shown("po-due"); }, QStringLiteral("৳0.00")));
   EXPECT_EQ(find<QPushButton>("po-detail-pay"), nullptr);
 }
 
@@ -224,7 +225,7 @@ TEST_F(PurchaseOrderPageTest, WithNothingDueAnyPositiveAmountIsTaken) {
   EXPECT_EQ(find<QPushButton>("payment-full-due"), nullptr);
   amount()->setText(QStringLiteral("5000"));
   settleEvents(1);
-  EXPECT_FALSE(warningShown());
+  EXPECT_TRUE(waitUntil([&] { return !(warningShown()); }));
   submit();
   EXPECT_TRUE(finish(task));
   EXPECT_EQ(bodiesOf("POST", "/api/tenant/purchase-orders/22/record-payment").size(), 1u);

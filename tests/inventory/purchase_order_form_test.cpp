@@ -2,6 +2,7 @@
 // edit-mode line sync and load guards, a failed save retried without a second order, and a new
 // order made from a requisition, which is marked converted once the lines are saved.
 #include "features/inventory/purchase_order_form.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/inventory/inventory_document.h"
@@ -91,7 +92,7 @@ protected:
   }
   bool closedWith(bool expected) {
     if (!waitUntil([this] { return closed && closed->isReady(); })) return false;
-    const Navigator::Result result = QCoro::waitFor(*closed);
+    const Navigator::Result result = kordal::testing::runSync(*closed);
     return result && result->toBool() == expected;
   }
   std::size_t sent() const {
@@ -242,7 +243,9 @@ TEST_F(PurchaseOrderFormTest, AnItemFillsOnlyTheUntouchedZeroPrice) {
     setText(QStringLiteral("po-price-0"), QString::fromLatin1(c.price));
     form->_pickItem(0, QStringLiteral("7"));
     settleEvents(2);
-    EXPECT_EQ(edit("po-price-0")->text(), QString::fromLatin1(c.after)) << c.price;
+    EXPECT_TRUE(
+        waitForEqual([&] { return edit("po-price-0")->text(); }, QString::fromLatin1(c.after)))
+        << c.price;
   }
   // A later item keeps the price the first one filled in.
   setText(QStringLiteral("po-price-0"), QStringLiteral("0"));
@@ -250,7 +253,7 @@ TEST_F(PurchaseOrderFormTest, AnItemFillsOnlyTheUntouchedZeroPrice) {
   settleEvents(2);
   form->_pickItem(0, QStringLiteral("1"));
   settleEvents(2);
-  EXPECT_EQ(edit("po-price-0")->text(), QStringLiteral("45.5"));
+  EXPECT_TRUE(waitForEqual([&] { return edit("po-price-0")->text(); }, QStringLiteral("45.5")));
   EXPECT_EQ(form->lines()[0].inventoryItemId, QStringLiteral("1"));
 }
 

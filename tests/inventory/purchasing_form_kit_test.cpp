@@ -74,11 +74,11 @@ TEST_F(PurchasingKitTest, ReLayingOutKeepsTheFormsEdits) {
   auto *editor = place(new PoLineEditor(*state, 1, line, items, {}, {}), 700);
   editor->resize(500, 200);
   settleEvents(1);
-  EXPECT_FALSE(editor->wide());
+  EXPECT_TRUE(waitUntil([&] { return !(editor->wide()); }));
   EXPECT_TRUE(shownLabel(QStringLiteral("Item 2")));
   editor->resize(800, 200);
   settleEvents(1);
-  EXPECT_TRUE(editor->wide());
+  EXPECT_TRUE(waitUntil([&] { return editor->wide(); }));
   ASSERT_TRUE(line.quantity);
   EXPECT_EQ(line.quantity->text(), "2");
   EXPECT_EQ(line.quantity->objectName(), "po-qty-1");
@@ -129,7 +129,7 @@ TEST_F(PurchasingKitTest, NarrowRequisitionLineShowsTheStock) {
     EXPECT_EQ(labelText(QStringLiteral("req-line-head-0")), c.head);
     editor->resize(700, 200);
     settleEvents(1);
-    EXPECT_FALSE(shownLabel(c.head)) << "the wide row shows no stock";
+    EXPECT_TRUE(waitUntil([&] { return !(shownLabel(c.head)); })) << "the wide row shows no stock";
     delete editor;
   }
 }

@@ -53,7 +53,7 @@ protected:
   }
   bool closedWith(bool expected) {
     if (!waitUntil([this] { return closed && closed->isReady(); })) return false;
-    const Navigator::Result result = QCoro::waitFor(*closed);
+    const Navigator::Result result = kordal::testing::runSync(*closed);
     return result && result->toBool() == expected;
   }
   std::vector<std::string> writes() const {

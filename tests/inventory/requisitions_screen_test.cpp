@@ -2,6 +2,7 @@
 // stat cards, approve and reject, delete, offline writes, requesters, the newest load winning,
 // the print busy flag, the detail dialog, and a purchase order made from a requisition.
 #include "features/inventory/requisitions_screen.h"
+#include "support/wait_assert.h"
 
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_form.h"
@@ -205,7 +206,7 @@ TEST_F(RequisitionsListTest, StatCardsCountAllRowsAndShowADashWhileLoading) {
   });
   await(list->_refresh());
   settleEvents(2);
-  EXPECT_EQ(statValue("req-stat-pending"), QStringLiteral("0"));
+  EXPECT_TRUE(waitForEqual([&] { return statValue("req-stat-pending"); }, QStringLiteral("0")));
   EXPECT_EQ(find<StatCard>("req-stat-pending")->tone(), StatusTone::neutral);
   EXPECT_TRUE(list->visibleRows().empty());
   EXPECT_EQ(list->table()->fields().emptyTitle, QStringLiteral("No requisitions yet"));
@@ -405,7 +406,7 @@ TEST_F(RequisitionsListTest, APurchaseOrderFromARequisitionConvertsIt) {
     return form && !form->loading();
   }));
   settleEvents(3);
-  EXPECT_EQ(form->lines().size(), 2u);
+  EXPECT_TRUE(waitForEqual([&] { return form->lines().size(); }, 2u));
   EXPECT_EQ(form->sourceRequisitionNumber(), QStringLiteral("REQ-20250602-0001"));
   form->_setSupplier(QStringLiteral("1"));
   settleEvents(2);
@@ -450,7 +451,8 @@ TEST_F(RequisitionsListTest, AFailedConversionLeavesTheRequisitionApproved) {
   navigator->popPage(page);
   ASSERT_TRUE(waitUntil([&] { return navigator->currentPage() == list && !list->loading(); }));
   settleEvents(5);
-  EXPECT_EQ(requisition(list, 1).status, QStringLiteral("approved"));
+  EXPECT_TRUE(
+      waitForEqual([&] { return requisition(list, 1).status; }, QStringLiteral("approved")));
   QStringList keys;
   for (const auto &[key, button] : actions(list, 1)) keys << key;
   EXPECT_EQ(keys, (QStringList{"req-view-1", "req-print-1", "req-po-1", "req-delete-1"}));

@@ -2,6 +2,7 @@
 // guards of edit mode, re-pricing on save, the production cost fill and totals, and a failed
 // save retried from the page without duplicates.
 #include "features/inventory/stock_documents_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/iso_date.h"
 #include "features/inventory/inventory_document.h"
@@ -74,7 +75,7 @@ protected:
   }
   bool closedWithTrue() {
     if (!waitUntil([this] { return closed && closed->isReady(); })) return false;
-    const Navigator::Result result = QCoro::waitFor(*closed);
+    const Navigator::Result result = kordal::testing::runSync(*closed);
     return result && result->toBool();
   }
   std::vector<Json> linesOf(const char *key, const char *idKey, long long id) const {
@@ -109,7 +110,7 @@ TEST_F(StockFormTest, ANewWastageOpensWithItsDefaults) {
   setText(QStringLiteral("wst-qty-0"), QStringLiteral("4"));
   form->_removeLine(0);
   settleEvents(2);
-  ASSERT_EQ(form->lines().size(), 1u);
+  ASSERT_TRUE(waitForEqual([&] { return form->lines().size(); }, 1u));
   EXPECT_EQ(edit("wst-qty-0")->text(), QStringLiteral("1"));
 }
 
@@ -119,7 +120,7 @@ TEST_F(StockFormTest, CancelClosesTheFormPageWithoutAResult) {
   ASSERT_TRUE(cancel->isEnabled());
   cancel->click();
   ASSERT_TRUE(waitUntil([this] { return closed->isReady(); }));
-  EXPECT_FALSE(QCoro::waitFor(*closed).has_value());
+  EXPECT_FALSE(kordal::testing::runSync(*closed).has_value());
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/productions").empty());
 }
 

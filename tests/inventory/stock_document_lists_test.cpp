@@ -2,6 +2,7 @@
 // count, the export of the filtered rows with the filter line, the form page opened from a row
 // and the reload only after a save, header-only deletes, permissions and the demo.
 #include "features/inventory/stock_documents_screen.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "inventory_fixture.h"
@@ -79,7 +80,8 @@ TEST_F(StockListTest, FiltersNarrowTheRowsButNotTheCount) {
     page->table()->pickFilter(QStringLiteral("status"), QString::fromLatin1(c.status));
     page->table()->pickFilter(QStringLiteral("reason"), QString::fromLatin1(c.reason));
     settleEvents(1);
-    EXPECT_EQ(idsOf(page->visibleRows()), c.ids) << c.status << " / " << c.reason;
+    EXPECT_TRUE(waitForEqual([&] { return idsOf(page->visibleRows()); }, c.ids))
+        << c.status << " / " << c.reason;
     EXPECT_EQ(page->rows().size(), 6u);
   }
   // A wastage without a reason never matches a chosen reason, whichever.
@@ -191,7 +193,8 @@ TEST_F(StockListTest, PermissionsAndTheDemoDecideTheActions) {
   for (const auto &c : cases) {
     asUser(c.permissions);
     settleEvents(2);
-    EXPECT_EQ(actionsOf(page, row).keys(), c.keys) << c.permissions.join(u',').toStdString();
+    EXPECT_TRUE(waitForEqual([&] { return actionsOf(page, row).keys(); }, c.keys))
+        << c.permissions.join(u',').toStdString();
     EXPECT_EQ(bool(page->table()->fields().onRowTap), c.tap);
   }
   asDemo();

@@ -1,6 +1,7 @@
 // The About page: its texts in both languages as the state changes, the share text on the
 // clipboard, and the addresses of the deployment it was built for.
 #include "features/about/about_screen.h"
+#include "support/wait_assert.h"
 
 #include "data/updater.h"
 #include "state/state_test_fixture.h"
@@ -109,7 +110,7 @@ TEST_F(AboutTest, TextsInBothLanguagesFollowTheState) {
 
   await(state->toggleLocale());
   settleEvents(2);
-  EXPECT_EQ(text("about-title"), QStringLiteral("কর্ডাল সম্পর্কে"));
+  EXPECT_TRUE(waitForEqual([&] { return text("about-title"); }, QStringLiteral("কর্ডাল সম্পর্কে")));
   // The version number and the platform stay as they are.
   EXPECT_EQ(text("about-version"), QStringLiteral("সংস্করণ 1.3.2 · ") + kPlatform);
   EXPECT_EQ(page->deviceRows(),
@@ -151,7 +152,8 @@ TEST_F(AboutTest, ShareCopiesTheRecommendationWithTheWebsite) {
                      [&](const QString &message) { shown.append(message); });
     window->findChild<QPushButton *>(QStringLiteral("about-share"))->click();
     settleEvents(2);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.text));
+    EXPECT_TRUE(waitForEqual([&] { return QGuiApplication::clipboard()->text(); },
+                             QString::fromUtf8(c.text)));
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
   }
 }

@@ -3,6 +3,7 @@
 #include "features/modules/modules_detail_screen.h"
 #include "features/modules/modules_screen.h"
 #include "features/modules/modules_widgets.h"
+#include "support/wait_assert.h"
 
 #include "state/state_test_fixture.h"
 #include "ui/ui_messages.h"
@@ -148,10 +149,10 @@ TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightCol
   screen.resize(300, 600);
   screen.show();
   settleEvents(3);
-  EXPECT_EQ(screen.columns(), 2);
+  EXPECT_TRUE(waitForEqual([&] { return screen.columns(); }, 2));
   screen.resize(5000, 600);
   settleEvents(3);
-  EXPECT_EQ(screen.columns(), 8);
+  EXPECT_TRUE(waitForEqual([&] { return screen.columns(); }, 8));
 }
 
 TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {

@@ -1,4 +1,5 @@
 #include "reservations_fixture.h"
+#include "support/task_run.h"
 
 #include "core/clock.h"
 #include "ui/ui_confirm_dialog.h"
@@ -45,9 +46,10 @@ protected:
     auto *badge = cell->findChild<StatusBadge *>();
     return badge ? badge->tone() : StatusTone::neutral;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 };
 

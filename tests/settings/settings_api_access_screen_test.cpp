@@ -305,7 +305,7 @@ TEST_F(ApiAccessScreenTest, RevokeAsksThenPostsAndAFailureKeepsTheDialog) {
   EXPECT_EQ(posts[1].json(), Json::object());
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && page->rows().value(0).revoked(); }));
   settleEvents(2);
-  EXPECT_EQ(find<QToolButton>("api-key-revoke-1"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QToolButton>("api-key-revoke-1") == nullptr; }));
   EXPECT_EQ(cell(0, "status"), "Revoked");
 }
 
@@ -384,6 +384,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   server.addFault("GET", "/api/tenant/api-keys", fake::Fault::answer(500, R"({"message":"Down"})"));
   await(page->load());
   settleEvents(2);
+  ASSERT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") != nullptr; }));
   auto *error = find<DataError>("api-keys-error");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->messageLabel()->text(), "Down");
@@ -394,7 +395,7 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   error->retryButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && !page->error(); }));
   settleEvents(2);
-  EXPECT_EQ(find<DataError>("api-keys-error"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<DataError>("api-keys-error") == nullptr; }));
   delete page;
   settleEvents(2);
 

@@ -277,7 +277,7 @@ TEST_F(BrandingScreenTest, AFailedSettingsReadShowsTheErrorPanelAndTickingStillW
   page->frame()->errorPanel()->retryButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && !page->error(); }));
   settleEvents(2);
-  EXPECT_EQ(page->frame()->errorPanel(), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return page->frame()->errorPanel() == nullptr; }));
   EXPECT_EQ(kitRow("name")->valueLabel()->text(), "Shapla Kitchen");
   EXPECT_EQ(page->doneTasks(), (QList<int>{1, 3}));
 }

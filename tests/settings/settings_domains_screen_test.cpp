@@ -81,13 +81,13 @@ TEST_F(DomainsScreenTest, AddSendsTheBareNameAndShowsTheServerSteps) {
   EXPECT_EQ(posts[0].json(), Json({{"domain", "order.shaplakitchen.com"}}));
   ASSERT_TRUE(waitUntil([&] { return page->rows().size() == 1 && !page->loading(); }));
   settleEvents(2);
-  ASSERT_NE(find<QLineEdit>("domains-input"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find<QLineEdit>("domains-input") != nullptr; }));
   EXPECT_EQ(find<QLineEdit>("domains-input")->text(), "");
   ASSERT_TRUE(page->serverSteps().has_value());
   EXPECT_EQ(page->serverSteps()->size(), 3);
   EXPECT_EQ(page->serverSteps()->at(1), "Create an A record for @ pointing to 203.0.113.24.");
   settleEvents(2);
-  EXPECT_NE(find<QWidget>("domains-dns-card"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("domains-dns-card") != nullptr; }));
   // A reload keeps the steps the server gave.
   fireAndForget(page->load(), QStringLiteral("test"));
   ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
@@ -158,7 +158,7 @@ TEST_F(DomainsScreenTest, VerifyAndRemoveWriteTheIdIntoThePath) {
   EXPECT_EQ(messages.last(), "shapla.com is live.");
   ASSERT_TRUE(waitUntil([&] { return !page->rows().isEmpty() && page->rows()[0].active(); }));
   settleEvents(2);
-  EXPECT_EQ(find<QPushButton>("domain-verify-7"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("domain-verify-7") == nullptr; }));
   EXPECT_EQ(sent("POST", "/api/tenant/domains/7/verify").size(), 2u);
 
   before = messages.size();

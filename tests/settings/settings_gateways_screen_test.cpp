@@ -207,7 +207,7 @@ TEST_F(GatewaysTest, FailedFirstLoadSendsNothingUntilRetry) {
   page->frame()->errorPanel()->retryButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !page->loading() && page->revision() == 1; }));
   settleEvents(2);
-  EXPECT_TRUE(find<QPushButton>("gateway-bkash-save")->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("gateway-bkash-save")->isEnabled(); }));
   EXPECT_TRUE(on("gateway-bkash-active"));
   EXPECT_TRUE(sent("PUT", "/api/tenant/payment-gateways").empty());
 }

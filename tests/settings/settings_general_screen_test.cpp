@@ -165,7 +165,7 @@ TEST_F(GeneralSettingsTest, LockedForTheDemo) {
   AppStateProbe(*state).setSession(admin);
   state->notifyChanged();
   settleEvents(2);
-  EXPECT_TRUE(logo->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return logo->isEnabled(); }));
   EXPECT_EQ(logo->graphicsEffect(), nullptr);
 }
 

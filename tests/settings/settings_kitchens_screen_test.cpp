@@ -8,6 +8,7 @@
 #include "features/settings/settings_texts.h"
 #include "printing/printing_printer_sink.h"
 #include "settings/settings_page_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
@@ -182,6 +183,7 @@ TEST_F(KitchensScreenTest, TheFormKeepsTheRollWidthAndSendsItsBody) {
   ASSERT_NE(find<QToolButton>("kitchen-edit-2"), nullptr);
   find<QToolButton>("kitchen-edit-2")->click();
   settleEvents(3);
+  ASSERT_TRUE(waitFor("the form", [&] { return find<QLineEdit>("kitchen-printer-port"); }));
   auto *host = find<QLineEdit>("kitchen-printer-host");
   auto *port = find<QLineEdit>("kitchen-printer-port");
   ASSERT_NE(host, nullptr);
@@ -273,13 +275,16 @@ TEST_F(KitchensScreenTest, AFailedStatusReadEmptiesTheMapAndAnObjectListIsEmpty)
   server.addFault("GET", kPrintStatus, fake::Fault::answer(500, R"({"message": "down"})"));
   fireAndForget(page->_loadPrintStatus(), QStringLiteral("test"));
   ASSERT_TRUE(waitUntil([&] { return page->printStatus().isEmpty(); }));
-  EXPECT_EQ(textsOf(QStringLiteral("kitchen-printer-1")), QStringList({"10.0.0.5:9100", "Manual"}));
+  // The cell shows the empty map once the table has redrawn.
+  EXPECT_TRUE(waitForEqual([&] { return textsOf(QStringLiteral("kitchen-printer-1")); },
+                           QStringList({"10.0.0.5:9100", "Manual"})));
   EXPECT_TRUE(messages.isEmpty());
 
   server.withStore([](Json &store) { store["kitchens"] = Json{{"id", 1}, {"name", "Pass"}}; });
   fireAndForget(page->_load(), QStringLiteral("test"));
   ASSERT_TRUE(waitUntil([&] { return page->rows().empty() && !page->loading(); }));
-  EXPECT_NE(page->table()->emptyState(), nullptr);
+  EXPECT_TRUE(
+      waitFor("the empty table's panel", [&] { return page->table()->emptyState() != nullptr; }));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the demo's lock and a load that finishes after a newer one.
 #include "features/settings/settings_marketplaces_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
@@ -52,9 +54,8 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
     settleEvents(2);
   }
-  bool finishForm() {
-    EXPECT_TRUE(waitUntil([&] { return form->isReady(); }));
-    return QCoro::waitFor(*form);
+  bool finishForm(std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(*form, kordal::tasks::kTaskWaitMs, where);
   }
   QLineEdit *field(const char *key) { return find<QLineEdit>(key); }
   void type(const char *key, const QString &text) {
@@ -147,7 +148,8 @@ TEST_F(MarketplacesScreenTest, AnEditKeepsBlankCredentialsAndRemoveClearsOne) {
   startForm(row(1));
   press("marketplace-api-key-remove");
   settleEvents(1);
-  EXPECT_EQ(find<QPushButton>("marketplace-api-key-remove"), nullptr);
+  EXPECT_TRUE(
+      waitUntil([&] { return find<QPushButton>("marketplace-api-key-remove") == nullptr; }));
   press("form-sheet-save");
   EXPECT_TRUE(finishForm());
   puts = bodies("PUT", "/api/tenant/marketplaces/1");
@@ -193,14 +195,16 @@ TEST_F(MarketplacesScreenTest, AllFourErrorsAtOnceAndNothingSent) {
   find<QPlainTextEdit>("marketplace-settings")->setPlainText(QStringLiteral("{x"));
   press("form-sheet-save");
   settleEvents(3);
-  EXPECT_EQ(errorsShown(),
-            (QStringList{"This field is required", "This field is required",
-                         "Enter a percentage from 0 to 100", "Settings must be valid JSON"}));
+  EXPECT_TRUE(
+      waitForEqual([&] { return errorsShown(); },
+                   QStringList{"This field is required", "This field is required",
+                               "Enter a percentage from 0 to 100", "Settings must be valid JSON"}));
   EXPECT_TRUE(sent("POST", "/api/tenant/marketplaces").empty());
   type("marketplace-name", QStringLiteral("খাবার"));
   press("form-sheet-save");
   settleEvents(3);
-  EXPECT_TRUE(errorsShown().contains(QStringLiteral("This field is required")));
+  EXPECT_TRUE(
+      waitUntil([&] { return errorsShown().contains(QStringLiteral("This field is required")); }));
   EXPECT_TRUE(sent("POST", "/api/tenant/marketplaces").empty());
   window->findChild<FormSheet *>()->dismiss();
   EXPECT_FALSE(finishForm());
@@ -300,7 +304,7 @@ TEST_F(MarketplacesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
   settleEvents(2);
-  EXPECT_EQ(page->rows().size(), 1u);
+  EXPECT_TRUE(waitForEqual([&] { return page->rows().size(); }, 1u));
   EXPECT_TRUE(row(1).empty());
 }
 

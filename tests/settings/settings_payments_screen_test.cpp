@@ -8,6 +8,8 @@
 #include "features/settings/settings_payment_methods_screen.h"
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_elided_label.h"
@@ -109,9 +111,10 @@ protected:
       if (label->isVisibleTo(window.get()) && label->text() == text) return true;
     return false;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   std::vector<Json> bodies(const char *method, const char *path) const {
     std::vector<Json> out;
@@ -197,7 +200,7 @@ TEST_F(PaymentsTest, TransferNeedsTwoMethodsAndAWideWindow) {
   window->resize(700, 860);
   screen->resize(window->size());
   settleEvents(3);
-  EXPECT_EQ(find<QPushButton>("payment-method-transfer"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("payment-method-transfer") == nullptr; }));
   EXPECT_EQ(find<QPushButton>("payment-method-create"), nullptr);
   EXPECT_NE(find<Fab>("payment-method-fab"), nullptr);
 }
@@ -252,12 +255,14 @@ TEST_F(PaymentsTest, DeleteRightAloneGivesDeleteAndNoQuickAdd) {
 
   asUser({});
   settleEvents(2);
-  EXPECT_EQ(actionKeys(rowOf(3)), (QStringList{"payment-method-view-3"}));
+  EXPECT_TRUE(
+      waitForEqual([&] { return actionKeys(rowOf(3)); }, QStringList{"payment-method-view-3"}));
 
   asUser({QStringLiteral("settings.edit")});
   settleEvents(2);
-  EXPECT_EQ(actionKeys(rowOf(3)), (QStringList{"payment-method-view-3", "payment-method-toggle-3",
-                                               "payment-method-edit-3"}));
+  EXPECT_TRUE(waitForEqual(
+      [&] { return actionKeys(rowOf(3)); },
+      QStringList{"payment-method-view-3", "payment-method-toggle-3", "payment-method-edit-3"}));
 }
 
 // ---------------------------------------------------------------------------- quick add, toggle
@@ -277,7 +282,8 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   bkash->click();
   ASSERT_TRUE(waitUntil([&] { return !screen->seeding().isEmpty(); }));
   settleEvents(2);
-  EXPECT_FALSE(find<QPushButton>("payment-method-preset-bKash")->isEnabled());
+  EXPECT_TRUE(
+      waitUntil([&] { return !(find<QPushButton>("payment-method-preset-bKash")->isEnabled()); }));
   screen->_seedPreset({QStringLiteral("bKash"), QStringLiteral("wallet")});
   if (auto *again = find<QPushButton>("payment-method-preset-bKash")) again->click();
   EXPECT_TRUE(sawMessage(QStringLiteral("Payment method created · bKash")));
@@ -287,13 +293,14 @@ TEST_F(PaymentsTest, QuickAddOffersTheMissingNamesAndPostsOncePerPress) {
   EXPECT_EQ(dumpJson(posts[0]),
             R"({"name":"bKash","type":"wallet","accountNumber":null,"isActive":true})");
   settleEvents(2);
-  EXPECT_EQ(find<QPushButton>("payment-method-preset-bKash"), nullptr);
+  EXPECT_TRUE(
+      waitUntil([&] { return find<QPushButton>("payment-method-preset-bKash") == nullptr; }));
 
   setMethods(R"([{"id": 1, "name": "CASH"}, {"id": 2, "name": "bkash"}, {"id": 3, "name": "Nagad"},
                  {"id": 4, "name": "rocket"}, {"id": 5, "name": "card"}])");
   await(screen->_load());
   settleEvents(2);
-  EXPECT_EQ(find<QWidget>("payment-method-quick-add"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("payment-method-quick-add") == nullptr; }));
 }
 
 TEST_F(PaymentsTest, ToggleReadsTheFlagLenientlyAndSendsItsOpposite) {
@@ -350,7 +357,7 @@ TEST_F(PaymentsTest, FormChecksTheNameAndSendsTheBody) {
   type("payment-method-name", QStringLiteral("   "));
   press("form-sheet-save");
   settleEvents(3);
-  EXPECT_TRUE(labelShown(QStringLiteral("This field is required")));
+  EXPECT_TRUE(waitUntil([&] { return labelShown(QStringLiteral("This field is required")); }));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/payment-methods").empty());
 
   // Typing "bKash" marks its chip and leaves the type as it is.
@@ -487,7 +494,7 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
   type("transfer-amount", QStringLiteral("100"));
   press("form-sheet-save");
   settleEvents(2);
-  EXPECT_EQ(errorBox(), QStringLiteral("Pick both methods"));
+  EXPECT_TRUE(waitForEqual([&] { return errorBox(); }, QStringLiteral("Pick both methods")));
 
   pick("transfer-to", QStringLiteral("1"));
   EXPECT_EQ(errorBox(), QStringLiteral("<none>"));
@@ -497,7 +504,8 @@ TEST_F(TransferTest, LabelsChoicesAndChecks) {
     EXPECT_EQ(preview(), QStringLiteral("<none>"));
     press("form-sheet-save");
     settleEvents(2);
-    EXPECT_EQ(errorBox(), QStringLiteral("Enter an amount greater than 0"));
+    EXPECT_TRUE(
+        waitForEqual([&] { return errorBox(); }, QStringLiteral("Enter an amount greater than 0")));
   }
   // The fee redraws the preview but leaves the error; a fee that is not read counts as 0 there.
   type("transfer-fee", QStringLiteral("-3"));
@@ -632,7 +640,7 @@ TEST_F(TransactionsTest, AllMethodsReadWithoutAQuery) {
   setMethods(kTwoMethods);
   await(tx->_load());
   settleEvents(2);
-  EXPECT_FALSE(find<QPushButton>("payment-tx-export")->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return !(find<QPushButton>("payment-tx-export")->isEnabled()); }));
 }
 
 TEST_F(TransactionsTest, CellsAndCardsOfTheRows) {

@@ -3,6 +3,8 @@
 // demo and of a user without "roles.manage", and a load that finishes after a newer one.
 #include "features/settings/settings_roles_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/task_run.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
@@ -52,9 +54,8 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
     settleEvents(2);
   }
-  bool finishForm() {
-    EXPECT_TRUE(waitUntil([&] { return form->isReady(); }));
-    return QCoro::waitFor(*form);
+  bool finishForm(std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(*form, kordal::tasks::kTaskWaitMs, where);
   }
   void type(const char *key, const QString &text) {
     auto *field = find<QLineEdit>(key);
@@ -168,7 +169,8 @@ TEST_F(RolesScreenTest, RequiredFieldsAndAnEmptyCatalogue) {
   EXPECT_EQ(labelText("role-selected-count"), "0 selected");
   press("form-sheet-save");
   settleEvents(3);
-  EXPECT_EQ(errorsShown(), (QStringList{"This field is required", "This field is required"}));
+  EXPECT_TRUE(waitForEqual([&] { return errorsShown(); },
+                           QStringList{"This field is required", "This field is required"}));
   EXPECT_TRUE(sent("POST", "/api/tenant/roles").empty());
   type("role-display", QStringLiteral("Runner"));
   EXPECT_EQ(errorsShown(), (QStringList{"This field is required"}));
@@ -264,7 +266,7 @@ TEST_F(RolesScreenTest, AnOlderLoadFinishingLastChangesNothing) {
   auto newer = page->_load();
   EXPECT_TRUE(waitUntil([&] { return newer.isReady() && older.isReady(); }, 5000));
   settleEvents(2);
-  EXPECT_EQ(page->roles().size(), 4u);
+  EXPECT_TRUE(waitForEqual([&] { return page->roles().size(); }, 4u));
   EXPECT_TRUE(role(1).empty());
 }
 

@@ -8,6 +8,7 @@
 #include "shell/shell_nav_model.h"
 #include "state/state_test_fixture.h"
 #include "support/applied_faults.h"
+#include "support/wait_assert.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 
@@ -290,7 +291,7 @@ TEST_F(SettingsScreensTest, EntriesFollowTheRights) {
                                          "for the \"settings.view\" permission."));
   asUser({QStringLiteral("settings.view")});
   settleEvents(2);
-  EXPECT_EQ(find<QLabel>("settings-no-access"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QLabel>("settings-no-access") == nullptr; }));
   EXPECT_NE(find<QWidget>("settings-entry-general"), nullptr);
   EXPECT_EQ(find<QWidget>("settings-entry-vat"), nullptr);
 }
@@ -430,7 +431,8 @@ TEST_F(SettingsScreensTest, CogsLockedForTheDemoAndRefusedOffline) {
   ASSERT_TRUE(waitUntil([&] { return !online->loading(); }));
   goOffline();
   settleEvents(2);
-  EXPECT_NE(find<QWidget>("settings-offline-strip"), nullptr);
+  ASSERT_TRUE(waitFor("the offline strip",
+                      [&] { return find<QWidget>("settings-offline-strip") != nullptr; }));
   press("settings-save");
   ASSERT_TRUE(waitUntil([&] { return !online->saving(); }));
   EXPECT_EQ(messages.last(), QStringLiteral("Something went wrong · ") + kSettingsOfflineRefusal);

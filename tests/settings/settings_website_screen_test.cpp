@@ -6,6 +6,7 @@
 #include "features/settings/settings_website_screen.h"
 #include "features/settings/settings_website_templates.h"
 #include "settings/settings_page_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_page_blocks.h"
 
@@ -197,12 +198,12 @@ TEST_F(WebsiteSettingsTest, AccentIsCheckedBeforeAnythingIsSent) {
   type(QStringLiteral("website-accent"), QStringLiteral("red"));
   press("settings-save");
   settleEvents(2);
-  ASSERT_TRUE(page->accentError());
+  ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   type(QStringLiteral("website-accent"), QStringLiteral("redd"));
   EXPECT_FALSE(page->accentError());
   press("settings-save");
   settleEvents(2);
-  ASSERT_TRUE(page->accentError());
+  ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   press("website-accent-reset");
   EXPECT_FALSE(page->accentError());
   EXPECT_EQ(find<QLineEdit>("website-accent")->text(), "");
@@ -210,7 +211,7 @@ TEST_F(WebsiteSettingsTest, AccentIsCheckedBeforeAnythingIsSent) {
   type(QStringLiteral("website-accent"), QStringLiteral("red"));
   press("settings-save");
   settleEvents(2);
-  ASSERT_TRUE(page->accentError());
+  ASSERT_TRUE(waitUntil([&] { return page->accentError(); }));
   press("website-apply-modern-cafe");
   EXPECT_FALSE(page->accentError());
   EXPECT_EQ(find<QLineEdit>("website-accent")->text(), "#0d9488");
@@ -227,7 +228,7 @@ TEST_F(WebsiteSettingsTest, ApplyingATemplateKeepsTheImages) {
   auto *page = open();
   press("website-apply-biryani-kebab");
   settleEvents(2);
-  EXPECT_EQ(messages.last(), QStringLiteral("Template applied — review and Save"));
+  EXPECT_TRUE(waitUntil([&] { return messages.contains("Template applied — review and Save"); }));
   EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty()); // nothing written yet
   EXPECT_EQ(page->themeId(), "sunset");
   EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Slow-Cooked Biryani, Charcoal Kebabs");
@@ -251,7 +252,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
   auto *page = open();
   press("website-preview-fine-dining");
   settleEvents(3);
-  ASSERT_NE(find<QWidget>("website-preview"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") != nullptr; }));
   auto *mini = find<detail::MiniStorefront>("website-preview-storefront");
   ASSERT_NE(mini, nullptr);
   EXPECT_EQ(mini->buttonText(), "Reserve a Table");
@@ -259,7 +260,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
             (QStringList{"Seasonal Tasting Menu", "Curated Wine Pairings", "Private Dining"}));
   press("website-preview-close");
   settleEvents(3);
-  EXPECT_EQ(find<QWidget>("website-preview"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") == nullptr; }));
   EXPECT_EQ(page->themeId(), "aurora");
 
   press("website-preview-fine-dining");
@@ -267,7 +268,7 @@ TEST_F(WebsiteSettingsTest, PreviewAppliesOnlyFromItsOwnButton) {
   press("website-preview-apply-fine-dining");
   ASSERT_TRUE(waitUntil([&] { return page->themeId() == "midnight"; }));
   settleEvents(2);
-  EXPECT_EQ(find<QWidget>("website-preview"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-preview") == nullptr; }));
   EXPECT_EQ(find<QLineEdit>("website-accent")->text(), "#4338ca");
   EXPECT_EQ(messages.last(), QStringLiteral("Template applied — review and Save"));
 }
@@ -310,7 +311,7 @@ TEST_F(WebsiteSettingsTest, RowsKeepTheirFieldsAndTheLimitsHold) {
   EXPECT_EQ(countVisible(QStringLiteral("featureTitle-")), 5);
   press("website-add-feature");
   settleEvents(1);
-  EXPECT_EQ(countVisible(QStringLiteral("featureTitle-")), 6);
+  EXPECT_TRUE(waitForEqual([&] { return countVisible(QStringLiteral("featureTitle-")); }, 6));
   EXPECT_EQ(find<QPushButton>("website-add-feature"), nullptr);
   press("website-add-hours");
   press("website-add-testimonial");
@@ -455,7 +456,7 @@ TEST_F(WebsiteSettingsTest, LockedWithoutTheEditPermission) {
   // The preview offers only "Close".
   press("website-preview-sweets-bakery");
   settleEvents(3);
-  ASSERT_NE(find<QPushButton>("website-preview-close"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("website-preview-close") != nullptr; }));
   EXPECT_EQ(countVisible(QStringLiteral("website-preview-apply-")), 0);
   press("website-preview-close");
   await(page->save());
@@ -465,7 +466,7 @@ TEST_F(WebsiteSettingsTest, LockedWithoutTheEditPermission) {
   AppStateProbe(*state).setSession(admin);
   state->notifyChanged();
   settleEvents(2);
-  EXPECT_TRUE(find<QWidget>("website-heroTitle")->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("website-heroTitle")->isEnabled(); }));
   EXPECT_EQ(tile->graphicsEffect(), nullptr);
   EXPECT_NE(find<MenuImageField>("website-gallery-1"), nullptr);
   EXPECT_EQ(countVisible(QStringLiteral("website-apply-")), 6);

@@ -13,6 +13,7 @@
 #include "shell/shell_ticker_switch.h"
 #include "shell/shell_top_bars.h"
 #include "shell/shell_widgets.h"
+#include "support/wait_assert.h"
 
 #include "core/async.h"
 #include "core/startup_log.h"
@@ -170,7 +171,10 @@ TEST_F(ShellTest, ARefreshGenerationRebuildsFourPagesAndKeepsPos) {
 
   EXPECT_TRUE(await(state->manualRefresh()));
   settleEvents(3);
-  EXPECT_EQ(shell->builtGeneration(), 1);
+  EXPECT_TRUE(waitForEqual([&] { return shell->builtGeneration(); }, 1));
+  // The pages of the old generation go with their deferred deletes.
+  EXPECT_TRUE(
+      waitFor("the old pages to go", [&] { return oldDashboard.isNull() && oldAlerts.isNull(); }));
   EXPECT_EQ(shell->pageHost(kDashboardPage)->objectName(), "dashboard-1");
   EXPECT_EQ(shell->pageHost(kMorePage)->objectName(), "modules-1");
   EXPECT_TRUE(oldDashboard.isNull());
@@ -313,7 +317,7 @@ TEST_F(ShellTest, SyncStripTexts) {
 
   goOffline();
   settleEvents(3);
-  EXPECT_FALSE(shell->syncStrip()->showsOnline());
+  EXPECT_TRUE(waitUntil([&] { return !(shell->syncStrip()->showsOnline()); }));
   EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
 }
 
@@ -334,20 +338,21 @@ TEST_F(ShellTest, SyncStripAsksToSignInAgainWhenTheTokenIsRefused) {
   connectivity.setOnline(true);
   ASSERT_TRUE(waitUntil([&] { return state->syncNeedsSignIn() && !state->isSyncing(); }));
   settleEvents(3);
+  EXPECT_TRUE(waitForEqual(
+      [&] { return shell->syncStrip()->text(); },
+      QStringLiteral("Connected · Not synced yet · Sign in again to send 2 queued changes")));
   EXPECT_EQ(state->pendingCount(), 2);
-  EXPECT_EQ(shell->syncStrip()->text(),
-            "Connected · Not synced yet · Sign in again to send 2 queued changes");
   await(state->toggleLocale());
   settleEvents(2);
-  EXPECT_EQ(
-      shell->syncStrip()->text(),
-      QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  EXPECT_TRUE(waitForEqual(
+      [&] { return shell->syncStrip()->text(); },
+      QStringLiteral("অনলাইন · এখনো সিঙ্ক হয়নি · অপেক্ষমাণ 2টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন")));
   await(state->toggleLocale());
 
   signIn(fake::kAdminEmail);
   await(state->flushQueue());
   settleEvents(3);
-  EXPECT_FALSE(state->syncNeedsSignIn());
+  EXPECT_TRUE(waitUntil([&] { return !(state->syncNeedsSignIn()); }));
   EXPECT_EQ(state->pendingCount(), 0);
   EXPECT_EQ(shell->syncStrip()->text(), "Connected · Not synced yet");
 }
@@ -401,14 +406,17 @@ TEST_F(ShellTest, SidebarCollapseIsRememberedAndSearchReplacesTheList) {
 
   sidebar->searchField()->setText(QStringLiteral("   "));
   settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")));
+  EXPECT_TRUE(
+      waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav")); }));
   EXPECT_FALSE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
   sidebar->searchField()->setText(QStringLiteral("ord"));
   settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")));
+  EXPECT_TRUE(waitUntil(
+      [&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-Orders")); }));
   sidebar->searchField()->setText(QStringLiteral("zzzz"));
   settleEvents(2);
-  EXPECT_TRUE(sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")));
+  EXPECT_TRUE(
+      waitUntil([&] { return sidebar->findChild<QWidget *>(QStringLiteral("nav-search-empty")); }));
   sidebar->searchField()->clear();
 
   sidebar->_toggleCollapsed();
@@ -430,7 +438,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   // Enter in the field opens the first hit.
   search->setText(QStringLiteral("ord"));
   settleEvents(2);
-  ASSERT_FALSE(sidebar->hits().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return !(sidebar->hits().isEmpty()); }));
   EXPECT_EQ(sidebar->hits().first().label, QStringLiteral("Orders"));
   QTest::keyClick(search, Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
@@ -439,7 +447,7 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   state->selectPage(kDashboardPage);
   search->setText(QStringLiteral("o"));
   settleEvents(2);
-  ASSERT_GE(sidebar->hits().size(), 2);
+  ASSERT_TRUE(waitUntil([&] { return sidebar->hits().size() >= 2; }));
   QTest::keyClick(search, Qt::Key_Down);
   QWidget *first = sidebar->window()->focusWidget();
   ASSERT_NE(first, nullptr);
@@ -500,11 +508,11 @@ TEST_F(ShellTest, HiddenPagesPauseTheirTimers) {
   timer->start(100000);
   state->selectPage(kOrdersPage);
   settleEvents(2);
-  EXPECT_FALSE(timer->isActive());
+  EXPECT_TRUE(waitUntil([&] { return !(timer->isActive()); }));
   EXPECT_FALSE(shell->pageHost(kDashboardPage)->property(kTickerActiveProperty).toBool());
   state->selectPage(kDashboardPage);
   settleEvents(2);
-  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(waitUntil([&] { return timer->isActive(); }));
 }
 
 TEST_F(ShellTest, TopBarButtonsAndTexts) {
@@ -514,7 +522,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
   EXPECT_EQ(bar->themeButton()->toolTip(), "Dark theme");
   bar->themeButton()->click();
   settleEvents(2);
-  EXPECT_EQ(state->themeMode(), ThemeMode::Dark);
+  EXPECT_TRUE(waitForEqual([&] { return state->themeMode(); }, ThemeMode::Dark));
   EXPECT_EQ(bar->themeButton()->toolTip(), "Light theme");
 
   bar->textSizeButton()->openMenu();
@@ -542,7 +550,7 @@ TEST_F(ShellTest, TopBarButtonsAndTexts) {
 
   bar->languageButton()->click();
   settleEvents(2);
-  EXPECT_EQ(state->locale(), "bn");
+  EXPECT_TRUE(waitForEqual([&] { return state->locale(); }, "bn"));
   EXPECT_EQ(shell->desktopTopBar()->languageButton()->text(), "বাংলা / EN");
   resizeTo(QSize(700, 900));
   EXPECT_EQ(shell->mobileTopBar()->languageButton()->text(), "EN");
@@ -656,8 +664,10 @@ TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
   logout->click();
   ASSERT_TRUE(waitUntil([&] { return !state->signedIn() && !shown.isEmpty(); }));
   settleEvents(5);
-  EXPECT_EQ(shown, QStringList{QStringLiteral("The stored sign-in could not be removed from this "
-                                              "PC's secure store: The keyring is locked")});
+  EXPECT_TRUE(
+      waitForEqual([&] { return shown; },
+                   QStringList{QStringLiteral("The stored sign-in could not be removed from this "
+                                              "PC's secure store: The keyring is locked")}));
   EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(),
             uncaughtBefore);
 }

@@ -2,6 +2,7 @@
 #include "features/auth/auth_login_screen.h"
 #include "features/auth/auth_restaurant_sheets.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_contrast.h"
 #include "ui/ui_theme.h"
 
@@ -74,8 +75,9 @@ TEST_F(LoginScreenTest, EmptyFormShowsTheFieldTextsAndSendsNothing) {
   child(QStringLiteral("login-identifier"))->setText(QStringLiteral("   "));
   button(QStringLiteral("login-submit"))->click();
   settleEvents(5);
-  EXPECT_EQ(child<QLabel>(QStringLiteral("login-identifier-error"))->text(),
-            "Enter your email or phone");
+  EXPECT_TRUE(
+      waitForEqual([&] { return child<QLabel>(QStringLiteral("login-identifier-error"))->text(); },
+                   "Enter your email or phone"));
   EXPECT_EQ(child<QLabel>(QStringLiteral("login-password-error"))->text(), "Enter your password");
   EXPECT_TRUE(server.requestsTo("POST", "/api/auth/login").empty());
 }

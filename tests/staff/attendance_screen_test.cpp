@@ -1,6 +1,7 @@
 // The attendance page and its correction sheet over the fake tenant API: the opening loads and
 // the range controls, the rights on the rows, the correction's body and the export.
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "features/staff/attendance_screen.h"
@@ -182,7 +183,7 @@ TEST_F(AttendanceScreenTest, ChipsThatShareTheRangeShowSelectedTogether) {
     setDay(c.day);
     openAttendance();
     EXPECT_EQ(page->range(), (staff::AttendanceRange{aq(c.from), c.day.toString(Qt::ISODate)}));
-    EXPECT_EQ(checkedChips(), c.checked);
+    EXPECT_TRUE(waitForEqual([&] { return checkedChips(); }, c.checked));
     delete page;
     page = nullptr;
   }
@@ -190,7 +191,8 @@ TEST_F(AttendanceScreenTest, ChipsThatShareTheRangeShowSelectedTogether) {
   openAttendance();
   page->choosePreset(AttendanceScreen::RangePreset::thisWeek);
   waitIdle();
-  EXPECT_EQ(checkedChips(), QStringList({aq("today"), aq("thisWeek")}));
+  EXPECT_TRUE(
+      waitForEqual([&] { return checkedChips(); }, QStringList({aq("today"), aq("thisWeek")})));
 }
 
 TEST_F(AttendanceScreenTest, RangeAndEmployeeShapeTheReportRead) {
@@ -420,7 +422,7 @@ TEST_F(AttendanceScreenTest, OfflineCorrectionShowsTheAttendanceText) {
   openAttendance();
   goOffline();
   settleEvents(2);
-  EXPECT_NE(find<QWidget>("staff-offline-notice"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("staff-offline-notice") != nullptr; }));
   QCoro::Task<bool> task = openSheet(rowOf(page->recordsTable(), aq("101")));
   server.clearRequests();
   save();

@@ -1,4 +1,5 @@
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "ui/ui_elided_label.h"
 
@@ -63,8 +64,8 @@ TEST_F(StaffFormTest, NewMemberChecksAllAtOnceThenSendsThePayload) {
   type("staff-password", QStringLiteral("  1234567  "));
   save();
   settleEvents(3);
-  EXPECT_EQ(fieldNote(find<QLineEdit>("staff-email")),
-            QStringLiteral("Enter a valid email address"));
+  EXPECT_TRUE(waitForEqual([&] { return fieldNote(find<QLineEdit>("staff-email")); },
+                           QStringLiteral("Enter a valid email address")));
   EXPECT_EQ(fieldNote(find<QLineEdit>("staff-password")),
             QStringLiteral("Password must be at least 8 characters"));
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/users").empty());

@@ -1,5 +1,6 @@
 // The managers' leave page and its review and type sheets against the fake tenant API.
 #include "staff_fixture.h"
+#include "support/wait_assert.h"
 
 #include "core/clock.h"
 #include "features/staff/leave_screen.h"
@@ -105,18 +106,20 @@ TEST_F(LeaveScreenTest, OpensOnPendingWhileTheFiguresCountAll) {
 
   leave->table(LeaveTab::applications)->pickFilter(QStringLiteral("status"), QStringLiteral("all"));
   settleEvents(2);
-  EXPECT_EQ(shownIds(LeaveTab::applications), (std::vector<qint64>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(waitForEqual([&] { return shownIds(LeaveTab::applications); },
+                           std::vector<qint64>{1, 2, 3, 4, 5}));
   leave->table(LeaveTab::applications)
       ->pickFilter(QStringLiteral("status"), QStringLiteral("rejected"));
   settleEvents(2);
-  EXPECT_EQ(shownIds(LeaveTab::applications), (std::vector<qint64>{3}));
+  EXPECT_TRUE(
+      waitForEqual([&] { return shownIds(LeaveTab::applications); }, std::vector<qint64>{3}));
   EXPECT_EQ(figure("leave-figure-pending"), QStringLiteral("2"));
 
   // A tab switch shows its table and reads nothing.
   const std::size_t reads = applicationReads();
   find<QPushButton>("leave-tab-balances")->click();
   settleEvents(2);
-  EXPECT_EQ(leave->tab(), LeaveTab::balances);
+  EXPECT_TRUE(waitForEqual([&] { return leave->tab(); }, LeaveTab::balances));
   EXPECT_TRUE(leave->table(LeaveTab::balances)->isVisibleTo(window.get()));
   EXPECT_FALSE(leave->table(LeaveTab::applications)->isVisibleTo(window.get()));
   EXPECT_EQ(applicationReads(), reads);
@@ -272,7 +275,7 @@ TEST_F(LeaveScreenTest, WithoutManageThereAreNoActions) {
   EXPECT_EQ(find<QPushButton>("leave-type-create"), nullptr);
   leave->setTab(LeaveTab::types);
   settleEvents(2);
-  EXPECT_NE(find<QPushButton>("leave-type-create"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("leave-type-create") != nullptr; }));
   EXPECT_NE(leave->frame()->fab(), nullptr);
   ASSERT_TRUE(leave->table(LeaveTab::types)->fields().onRowTap);
   leave->table(LeaveTab::types)->fields().onRowTap(rowOf(leave->types(), 2));

@@ -100,7 +100,7 @@ TEST_F(SalaryFormTest, NewRecordTakesThePrefillAndSendsTheLiveFigures) {
   type("salary-bonuses", QStringLiteral("1382.21"));
   type("salary-paid", QStringLiteral("5000"));
   settleEvents(2);
-  EXPECT_NE(find<QWidget>("salary-paid-at"), nullptr);
+  EXPECT_TRUE(waitUntil([&] { return find<QWidget>("salary-paid-at") != nullptr; }));
   save();
   EXPECT_TRUE(finish(form));
   const auto bodies = bodiesOf("POST", "/api/tenant/salaries");

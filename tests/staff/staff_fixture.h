@@ -4,6 +4,7 @@
 
 #include "features/staff/employees_screen.h"
 #include "state/state_test_fixture.h"
+#include "support/task_run.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
@@ -125,9 +126,10 @@ protected:
     }));
     button->click();
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
 
   // A bar shown with exactly that text, also one still queued.

@@ -10,6 +10,7 @@
 #include "platform/secure_store.h"
 #include "support/event_wait.h"
 #include "support/fake_api/fake_api.h"
+#include "support/task_run.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -100,48 +101,11 @@ private:
   AppState &_s;
 };
 
-namespace detail {
+// Runs the event loop until the task ends; its value, or its error thrown here. A task still
+// running after runSync's bound fails the test at the caller's line.
 template <typename T>
-QCoro::Task<> runAwaited(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error,
-                         bool *done, QEventLoop *loop) {
-  try {
-    value->emplace(co_await task);
-  } catch (...) {
-    *error = std::current_exception();
-  }
-  *done = true;
-  loop->quit();
-}
-inline QCoro::Task<> runAwaitedVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done,
-                                    QEventLoop *loop) {
-  try {
-    co_await task;
-  } catch (...) {
-    *error = std::current_exception();
-  }
-  *done = true;
-  loop->quit();
-}
-} // namespace detail
-
-// Runs the event loop until the task ends; its value, or its error thrown here.
-template <typename T> T await(QCoro::Task<T> task) {
-  QEventLoop loop;
-  std::optional<T> value;
-  std::exception_ptr error;
-  bool done = false;
-  QCoro::Task<> runner = detail::runAwaited<T>(std::move(task), &value, &error, &done, &loop);
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  return std::move(*value);
-}
-inline void await(QCoro::Task<> task) {
-  QEventLoop loop;
-  std::exception_ptr error;
-  bool done = false;
-  QCoro::Task<> runner = detail::runAwaitedVoid(std::move(task), &error, &done, &loop);
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
+T await(QCoro::Task<T> task, std::source_location where = std::source_location::current()) {
+  return tasks::runSync(task, tasks::kTaskWaitMs, where);
 }
 
 class StateTest : public ::testing::Test {

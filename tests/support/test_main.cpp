@@ -1,5 +1,7 @@
 // One main for every test program: a QApplication on the offscreen platform, with HOME and
 // the XDG folders pointed at a fresh temporary folder so no test touches the user's files.
+#include "support/task_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,6 +34,9 @@ int main(int argc, char **argv) {
   qputenv("KORDAL_REDUCED_MOTION", "1");
 
   ::testing::InitGoogleTest(&argc, argv);
+  kordal::tasks::waitTimeoutReporter = [](const char *file, int line, const std::string &what) {
+    ADD_FAILURE_AT(file, line) << what;
+  };
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kordal"));
   QApplication::setOrganizationName(QStringLiteral("Kordal"));

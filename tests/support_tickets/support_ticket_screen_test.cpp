@@ -1,3 +1,4 @@
+#include "support/wait_assert.h"
 #include "support_fixture.h"
 
 #include "features/support/support_attachment_picker.h"
@@ -161,7 +162,7 @@ TEST_F(SupportTicketTest, ImageOnlyReplyAndAttachmentCount) {
   ASSERT_TRUE(waitUntil([&] { return thread->attachments().size() == 1; }));
   setFilesPickerForTests({});
   settleEvents(3);
-  ASSERT_NE(find<KitLabel>("support-reply-count"), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return find<KitLabel>("support-reply-count") != nullptr; }));
   EXPECT_EQ(find<KitLabel>("support-reply-count")->text(), QStringLiteral("1/5"));
   server.clearRequests();
   click("support-reply-send");
@@ -225,7 +226,7 @@ TEST_F(SupportTicketTest, ASizeClassChangeKeepsTheUnsentReplyAndItsImages) {
   ASSERT_TRUE(waitUntil([&] { return screen->thread() != sending.data(); }));
   ASSERT_TRUE(waitUntil([&] { return !screen->sending(); }));
   settleEvents(3);
-  EXPECT_EQ(replies(2).size(), 2u);
+  EXPECT_TRUE(waitForEqual([&] { return replies(2).size(); }, 2u));
   EXPECT_TRUE(screen->thread()->replyField()->toPlainText().isEmpty());
 }
 
@@ -348,7 +349,7 @@ TEST_F(SupportTicketTest, ResolvedNoticeAuthorsAndBubbleWidths) {
   EXPECT_EQ(bubble->maximumWidth(), 340);
   thread->resize(1000, 600);
   settleEvents(3);
-  EXPECT_EQ(bubble->maximumWidth(), 672);
+  EXPECT_TRUE(waitForEqual([&] { return bubble->maximumWidth(); }, 672));
   delete thread;
 }
 

@@ -153,7 +153,7 @@ TEST_F(TableQrDialogTest, PrintDialogSendsTheSameBytesToTheQueueOrTheFile) {
 
 TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = QCoro::waitFor(render);
+  const QByteArray card = kordal::tasks::runSync(render);
   // Page objects, not the page tree ("/Type /Pages").
   const auto pages = [](const QByteArray &pdf) {
     return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
@@ -167,7 +167,7 @@ TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
 
 TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = QCoro::waitFor(render);
+  const QByteArray card = kordal::tasks::runSync(render);
   bool dialogShown = false;
   setPrintDialogScript([&](QPrintDialog *d) {
     dialogShown = true;
@@ -223,7 +223,7 @@ TEST_F(TableQrPrintSystemTest, PrintSendsOnePdfJobWithTheDialogsCopies) {
 
 TEST_F(TableQrPrintSystemTest, TheQueueGetsThePreparedBytesUnchanged) {
   QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray pdf = qrCardsPdf({QCoro::waitFor(render)}, "table-T1-qr");
+  const QByteArray pdf = qrCardsPdf({kordal::tasks::runSync(render)}, "table-T1-qr");
   testing::FakePrintQueue queue;
   chooseInDialog(1);
   QCoro::Task<> task = printPdfDocument(window.get(), pdf, "table-T1-qr");

@@ -1,6 +1,7 @@
 #include "features/tables/model/table_qr_model.h"
 #include "features/tables/table_qr.h"
 #include "support/qr_decode.h"
+#include "support/task_run.h"
 
 #include <QPainter>
 
@@ -149,7 +150,7 @@ TEST(TableQrCard, BengaliTitleDrawsInk) {
 TEST(TableQrCard, PngBytesDecodeAsThePicture) {
   const QString link = QStringLiteral("https://demo.shop.example.test/menu-items?table=17");
   QCoro::Task<QByteArray> task = renderTableQrCard("T1", "Scan to order", link);
-  const QByteArray png = QCoro::waitFor(task);
+  const QByteArray png = kordal::tasks::runSync(task);
   QImage image;
   ASSERT_TRUE(image.loadFromData(png, "PNG"));
   EXPECT_EQ(image.size(), renderTableQrCardImage("T1", "Scan to order", link).size());

@@ -4,6 +4,7 @@
 
 #include "branches/branches_fixture.h"
 #include "features/tables/tables_screen.h"
+#include "support/task_run.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"
 
@@ -28,9 +29,10 @@ protected:
     delete tables;
     tables = nullptr;
   }
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, kordal::tasks::kTaskWaitMs, where);
   }
   Json tableRow(qint64 id) const {
     for (const Json &row : tables->tables())

@@ -1,3 +1,4 @@
+#include "support/wait_assert.h"
 #include "ui_kit_layer_fixture.h"
 
 #include "core/startup_log.h"
@@ -299,7 +300,7 @@ TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
           new FormSheet({.appState = state, .title = QStringLiteral("Add printer"), .body = body});
       auto shown = showFormSheet(page, sheet);
       settleEvents(3);
-      EXPECT_EQ(unreachableReason(save()), QString());
+      EXPECT_TRUE(waitForEqual([&] { return unreachableReason(save()); }, QString()));
       EXPECT_EQ(unreachableReason(cancel()), QString());
       auto *scroll = find<QScrollArea>("form-sheet-scroll");
       ASSERT_NE(scroll, nullptr);
@@ -307,7 +308,7 @@ TEST_F(FormSheetTest, ActionBarStaysReachableAndTheBodyScrollsAtEveryHeight) {
       // Still there after the window shrinks under the open sheet.
       window->resize(width, height / 2 + 100);
       settleEvents(3);
-      EXPECT_EQ(unreachableReason(save()), QString());
+      EXPECT_TRUE(waitForEqual([&] { return unreachableReason(save()); }, QString()));
       cancel()->click();
       EXPECT_FALSE(finish(shown));
     }

@@ -3,6 +3,7 @@
 
 #include "gallery_state.h"
 #include "support/event_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
@@ -100,9 +101,10 @@ protected:
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
   }
 
-  template <typename T> T finish(QCoro::Task<T> &task) {
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }, 5000));
-    return QCoro::waitFor(task);
+  // The task's value once it has ended; one still running fails the test at the caller.
+  template <typename T>
+  T finish(QCoro::Task<T> &task, std::source_location where = std::source_location::current()) {
+    return kordal::tasks::runSync(task, 5000, where);
   }
 
   GalleryState gallery;

@@ -93,7 +93,7 @@ TEST_F(ListPageTest, PartsStandInTheirOrderAndEachSetterReplacesItsPart) {
   frame->setStrips({});
   frame->setError(std::nullopt);
   settleEvents(3);
-  EXPECT_TRUE(oldHeader.isNull());
+  EXPECT_TRUE(waitUntil([&] { return oldHeader.isNull(); }));
   EXPECT_TRUE(oldStrip.isNull());
   EXPECT_TRUE(oldError.isNull());
   EXPECT_EQ(frame->errorPanel(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChange
 
   frame->showError(QStringLiteral("Network down"));
   settleEvents(3);
-  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
   ASSERT_NE(frame->errorPanel(), nullptr);
   EXPECT_EQ(frame->errorPanel()->messageLabel()->text(), QStringLiteral("Network down"));
 
@@ -145,7 +145,7 @@ TEST_F(ListPageTest, ShowErrorRebuildsThePanelOnlyWhenItsMessageOrLanguageChange
   gallery.setLocale(QStringLiteral("bn"));
   frame->showError(QStringLiteral("Network down"));
   settleEvents(3);
-  EXPECT_TRUE(second.isNull());
+  EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
   EXPECT_NE(frame->errorPanel(), nullptr);
 
   frame->showError(std::nullopt);
@@ -194,13 +194,13 @@ TEST_F(ListPageTest, FabShowsOnNarrowWindowsOnlyAndCanBeRemoved) {
   QPointer<Fab> gone(fab);
   narrow->clearFab();
   settleEvents(3);
-  EXPECT_TRUE(gone.isNull());
+  EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
   delete narrow;
 
   ListPage *wide = makePage(1280);
   wide->setFab(QStringLiteral("Add branch"), QStringLiteral("branch-fab"), [] {});
   settleEvents(3);
-  ASSERT_NE(wide->fab(), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return wide->fab() != nullptr; }));
   EXPECT_FALSE(wide->fab()->isVisible());
 }
 

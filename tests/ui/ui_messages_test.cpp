@@ -152,7 +152,7 @@ TEST_F(MessagesTest, FieldPairStacksOnCompactWindowsAndPairsFromMedium) {
   window->resize(900, 700);
   page->setGeometry(window->rect());
   settleEvents(2);
-  EXPECT_TRUE(pair->sideBySide());
+  EXPECT_TRUE(waitUntil([&] { return pair->sideBySide(); }));
   EXPECT_EQ(first->y(), second->y());
   EXPECT_LE(std::abs(first->width() - second->width()), 1);
   EXPECT_EQ(second->x(), first->geometry().right() + 1 + FieldPair::gap);
@@ -160,7 +160,7 @@ TEST_F(MessagesTest, FieldPairStacksOnCompactWindowsAndPairsFromMedium) {
   window->resize(599, 700);
   page->setGeometry(window->rect());
   settleEvents(2);
-  EXPECT_FALSE(pair->sideBySide());
+  EXPECT_TRUE(waitUntil([&] { return !(pair->sideBySide()); }));
   EXPECT_GT(second->y(), first->y());
 }
 
