@@ -1,13 +1,15 @@
 // The waits every test program uses: each one ends within its bound and says what it waited
 // for, a task that throws gives its error, and a task still running after a failed wait can
 // end later without touching the caller's stack.
-#include "support/event_wait.h"
-#include "support/task_wait.h"
-#include "support/wait_assert.h"
-
+// GoogleTest's headers first: once kordal::testing exists, a file of the same batch that says
+// "using namespace kordal" makes their "testing::" ambiguous.
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "support/event_wait.h"
+#include "support/task_wait.h"
+#include "support/wait_assert.h"
 
 #include <QCoroTimer>
 #include <QStringList>

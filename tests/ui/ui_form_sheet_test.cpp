@@ -528,14 +528,14 @@ TEST_F(FormSheetChangesTest, ASaveStillRunningAfterADiscardReportsItsOutcome) {
   Gate gate;
   const Messenger messenger = messengerOf(page);
   auto *body = fieldsBody();
-  auto *sheet =
-      new FormSheet({.appState = state,
-                     .title = QStringLiteral("Add table"),
-                     .subtitle = QString(),
-                     .body = body,
-                     .onSubmit = [=] { return saveAndReport(messenger, gate.open, gate.calls); },
-                     .guardMethod = QStringLiteral("POST"),
-                     .guardPath = QStringLiteral("/api/tenant/tables")});
+  auto *sheet = new FormSheet(
+      {.appState = state,
+       .title = QStringLiteral("Add table"),
+       .subtitle = QString(),
+       .body = body,
+       .onSubmit = [=](OperationKey) { return saveAndReport(messenger, gate.open, gate.calls); },
+       .guardMethod = QStringLiteral("POST"),
+       .guardPath = QStringLiteral("/api/tenant/tables")});
   int late = 0;
   QObject::connect(sheet, &FormSheet::lateSuccess, [&] { ++late; });
   QPointer<FormSheet> alive(sheet);
