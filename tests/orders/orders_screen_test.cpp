@@ -398,8 +398,13 @@ TEST_F(OrdersPayTest, AmountChecksRoundingAndTheMethodSentAsNull) {
   EXPECT_EQ(draft->error, QStringLiteral("Enter an amount greater than 0"));
   EXPECT_EQ(requestCount("POST", "/api/tenant/orders/1002/pay"), 0u);
 
-  // 100.004 rounds to the due; no method chosen goes as null.
-  draft->amountText = QStringLiteral(" 100.004 ");
+  // A third decimal is not read in part; the due typed with spaces around it is.
+  draft->amountText = QStringLiteral("100.004");
+  EXPECT_FALSE(await(submitOrderPayment(*state, draft)));
+  EXPECT_EQ(draft->error, QStringLiteral("Enter an amount greater than 0"));
+  EXPECT_EQ(requestCount("POST", "/api/tenant/orders/1002/pay"), 0u);
+  // No method chosen goes as null.
+  draft->amountText = QStringLiteral(" 100.00 ");
   draft->paymentMethodId.reset();
   draft->noteText = QStringLiteral("  ");
   ASSERT_TRUE(await(submitOrderPayment(*state, draft)));
