@@ -584,6 +584,17 @@ QCoro::Task<> AppState::refreshAll() {
   }
 }
 
+void AppState::showRestaurantName(const QString &name) {
+  if (name.isEmpty() || !_dashboard || _disposed) return;
+  Json dashboard = jsonMap(*_dashboard);
+  Json &tenant = dashboard["tenant"];
+  if (!tenant.is_object()) tenant = Json::object();
+  if (jsonText(jsonAt(tenant, "name")) == name) return;
+  tenant["name"] = name.toStdString();
+  _dashboard = std::make_shared<const Json>(std::move(dashboard));
+  notifyChanged();
+}
+
 bool AppState::changesTill(const QString &path) {
   static const QRegularExpression tillPaths(QStringLiteral(
       "^/api/tenant/(menu-items|menu-variations|categories|addons|vat-settings|settings|kitchens|"

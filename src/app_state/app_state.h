@@ -247,6 +247,8 @@ public:
   static bool demoAllows(const QString &method, const QString &path);
 
   QCoro::Task<> refreshAll();
+  // After the restaurant's name was saved: what shows it (the dashboard's tenant) has it now.
+  void showRestaurantName(const QString &name);
   // Reads the POS menu again after a write that changes what the till prices or prints with
   // (one more run when a read is running), then bumps tillGeneration. Never throws.
   QCoro::Task<> refreshTill();

@@ -49,6 +49,11 @@ private:
   bool _loading = true;
   bool _saving = false;
   bool _loaded = false;
+  // The values shown were read from the server, not the stored copy.
+  bool _fromServer = true;
+  QString _loadedValues;
+  // What Save would send now, as one text.
+  QString _values() const;
   std::optional<QString> _error;
   int _loadGeneration = 0;
 };
