@@ -287,7 +287,7 @@ TEST_F(InventoryItemsTest, TheStockLevelIsTheServersWhenTheFormSaves) {
           QStringLiteral("Changed on the server since you opened it — reload to see it")));
       EXPECT_TRUE(bodiesOf("PUT", path).empty());
       EXPECT_EQ(server.storeCopy()["inventoryItems"][0]["currentStock"], Json(0.625));
-      sheet()->dismiss();
+      if (FormSheet *open = sheet()) open->dismiss();
       EXPECT_FALSE(finish(shown));
     } else {
       EXPECT_TRUE(finish(shown));
