@@ -153,7 +153,9 @@ TEST_F(MenuListsScreenTest, CategoriesListCountsItemsAndAFailedItemsReadLeavesZe
   EXPECT_FALSE(screen->error());
   ASSERT_EQ(screen->categories().size(), 5u);
   EXPECT_TRUE(screen->items().empty());
-  for (const Json &row : screen->categories()) EXPECT_EQ(count.text(row), screenText("0"));
+  // The reload gave the table new columns: read the count column again.
+  const AdminColumn &recount = screen->table()->fields().columns[3];
+  for (const Json &row : screen->categories()) EXPECT_EQ(recount.text(row), screenText("0"));
 }
 
 TEST_F(MenuListsScreenTest, FailedCategoriesReadShowsThePanelAboveTheOldRows) {
