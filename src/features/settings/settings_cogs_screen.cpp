@@ -28,9 +28,6 @@ CogsSettingsScreen::CogsSettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("Cost of goods save"));
   };
-  fields.hasChanges = [self] {
-    return self && self->_loaded && self->_loadedValues != self->_values();
-  };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
   _switch = new SwitchRow(
@@ -51,8 +48,6 @@ CogsSettingsScreen::CogsSettingsScreen(AppState &state, QWidget *parent)
 
 QWidget *CogsSettingsScreen::route(AppState &state) { return new CogsSettingsScreen(state); }
 
-QString CogsSettingsScreen::_values() const { return settingsFlagText(_enabled); }
-
 QCoro::Task<> CogsSettingsScreen::load() {
   QPointer<CogsSettingsScreen> self(this);
   AppState &state = _state;
@@ -61,11 +56,8 @@ QCoro::Task<> CogsSettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
-  bool fresh = false;
   try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
+    map = co_await readSettingsMap(state);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -73,8 +65,6 @@ QCoro::Task<> CogsSettingsScreen::load() {
   if (!failure && map) {
     _enabled = lenientBool(map->value(kCogsEnabledKey));
     _loaded = true;
-    _fromServer = fresh;
-    _loadedValues = _values();
   }
   _error = failure;
   _loading = false;
@@ -84,8 +74,7 @@ QCoro::Task<> CogsSettingsScreen::load() {
 QCoro::Task<> CogsSettingsScreen::save() {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")) ||
-      !_fromServer)
+                         QStringLiteral("settings.edit")))
     co_return;
   QPointer<CogsSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -117,7 +106,6 @@ void CogsSettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _card->setVisible(!_loading);

@@ -29,9 +29,6 @@ LoyaltySettingsScreen::LoyaltySettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("Loyalty save"));
   };
-  fields.hasChanges = [self] {
-    return self && self->_loaded && self->_loadedValues != self->_values();
-  };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
   _switch = new SwitchRow(
@@ -68,11 +65,6 @@ LoyaltySettingsScreen::LoyaltySettingsScreen(AppState &state, QWidget *parent)
 
 QWidget *LoyaltySettingsScreen::route(AppState &state) { return new LoyaltySettingsScreen(state); }
 
-QString LoyaltySettingsScreen::_values() const {
-  return settingsFlagText(_enabled) + u'|' + _earn->text() + u'|' + _redeem->text() + u'|' +
-         _max->text();
-}
-
 QCoro::Task<> LoyaltySettingsScreen::load() {
   QPointer<LoyaltySettingsScreen> self(this);
   AppState &state = _state;
@@ -81,11 +73,8 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
-  bool fresh = false;
   try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
+    map = co_await readSettingsMap(state);
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -96,8 +85,6 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
     _redeem->setTextInPlace(loyaltyRateText(map->value(kLoyaltyRedeemRateKey)));
     _max->setTextInPlace(loyaltyRateText(map->value(kLoyaltyMaxDiscountKey)));
     _loaded = true;
-    _fromServer = fresh;
-    _loadedValues = _values();
   }
   _error = failure;
   _loading = false;
@@ -107,8 +94,7 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
 QCoro::Task<> LoyaltySettingsScreen::save() {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")) ||
-      !_fromServer)
+                         QStringLiteral("settings.edit")))
     co_return;
   QPointer<LoyaltySettingsScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -145,7 +131,6 @@ void LoyaltySettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _card->setVisible(!_loading);
