@@ -409,6 +409,34 @@ QCoro::Task<Json> AppState::cachedRead(QString cacheKey, QString path) {
   co_return value;
 }
 
+QCoro::Task<AppState::SourcedRead> AppState::sourcedRead(QString cacheKey, QString path) {
+  if (_disposed) throw LocalDatabaseError(QStringLiteral("The local database is closed"));
+  const RunningTasks::Run run = _background.enter();
+  std::function<QCoro::Task<SourcedRead>()> online = [this, cacheKey, path] {
+    return sourcedOnline(cacheKey, path);
+  };
+  std::function<QCoro::Task<SourcedRead>()> cached = [this, cacheKey] {
+    return sourcedCopy(cacheKey);
+  };
+  SourcedRead value = co_await onlineOrCached<SourcedRead>(std::move(online), std::move(cached));
+  co_return value;
+}
+
+QCoro::Task<AppState::SourcedRead> AppState::sourcedOnline(QString cacheKey, QString path) {
+  Json body = co_await cachedOnline(std::move(cacheKey), std::move(path));
+  SourcedRead read;
+  read.body = std::move(body);
+  read.fresh = true;
+  co_return read;
+}
+
+QCoro::Task<AppState::SourcedRead> AppState::sourcedCopy(QString cacheKey) {
+  Json body = co_await cachedCopy(std::move(cacheKey));
+  SourcedRead read;
+  read.body = std::move(body);
+  co_return read;
+}
+
 QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {
   // The answer belongs to the tenant, branch and user it was asked for.
   const QString tenant = tenantKey();
@@ -484,6 +512,7 @@ QCoro::Task<Json> AppState::send(QString path, RequestOptions options) {
   } catch (const ApiFailure &failure) {
     throw failureShown(failure);
   }
+  if (changesTill(path)) fireAndForget(refreshTill(), QStringLiteral("Till refresh"));
   static const QRegularExpression orderItemsPath(
       QStringLiteral("^/api/tenant/orders/([0-9]+)/items$"));
   if (method == QLatin1String("PUT")) {
@@ -590,6 +619,49 @@ QCoro::Task<> AppState::refreshAll() {
   }
 }
 
+void AppState::showRestaurantName(const QString &name) {
+  if (name.isEmpty() || !_dashboard || _disposed) return;
+  Json dashboard = jsonMap(*_dashboard);
+  Json &tenant = dashboard["tenant"];
+  if (!tenant.is_object()) tenant = Json::object();
+  if (jsonText(jsonAt(tenant, "name")) == name) return;
+  tenant["name"] = name.toStdString();
+  _dashboard = std::make_shared<const Json>(std::move(dashboard));
+  notifyChanged();
+}
+
+bool AppState::changesTill(const QString &path) {
+  static const QRegularExpression tillPaths(QStringLiteral(
+      "^/api/tenant/(menu-items|menu-variations|categories|addons|vat-settings|settings|kitchens|"
+      "payment-methods|discount-campaigns|outlets)(/[^?]*)?([?].*)?$"));
+  static const QRegularExpression notTill(QStringLiteral(
+      "^/api/tenant/(kitchens/print-status|payment-methods/(transfer|balances))([/?].*)?$"));
+  return tillPaths.match(path).hasMatch() && !notTill.match(path).hasMatch();
+}
+
+QCoro::Task<> AppState::refreshTill() {
+  if (!_session || _disposed) co_return;
+  if (_tillRefreshing) {
+    _tillAgain = true;
+    co_return;
+  }
+  const RunningTasks::Run run = _background.enter();
+  _tillRefreshing = true;
+  do {
+    _tillAgain = false;
+    const QString menuKey = QStringLiteral("pos-menu");
+    try {
+      co_await downloadRow(tenantKey(), menuKey, scopedCacheKey(menuKey),
+                           QStringLiteral("/api/tenant/pos/menu"));
+    } catch (...) {
+    }
+  } while (_tillAgain && _session && !_disposed);
+  _tillRefreshing = false;
+  if (_disposed) co_return;
+  ++_tillGeneration;
+  notifyChanged();
+}
+
 QCoro::Task<> AppState::refreshAfterWrite() {
   if (_refreshing) {
     _refreshAgain = true;
@@ -667,6 +739,8 @@ QCoro::Task<bool> AppState::manualRefresh() {
       for (int i = 0; i < 300 && _refreshing; ++i) co_await QCoro::sleepFor(_refreshWaitStep);
       co_await refreshAll();
       result = !_lastError.has_value();
+      // A failed refresh skips the offline download: the till still reads its menu again.
+      if (!result) co_await refreshTill();
     }
   } catch (...) {
     escaped = std::current_exception();

@@ -217,6 +217,12 @@ public:
   // Online: GET path, stored under the scoped "module-" + cacheKey, returned. Offline or
   // after a network failure: the stored copy (null when none). Other errors reach the caller.
   QCoro::Task<Json> cachedRead(QString cacheKey, QString path);
+  // cachedRead that says where the answer came from: fresh only when the server answered now.
+  struct SourcedRead {
+    Json body;
+    bool fresh = false;
+  };
+  QCoro::Task<SourcedRead> sourcedRead(QString cacheKey, QString path);
   // When the copy that cachedRead keeps for the key was saved.
   QCoro::Task<std::optional<QDateTime>> moduleCachedAt(QString cacheKey);
   // A small note kept beside that copy, under the copy's scoped key + suffix (null when none).
@@ -243,6 +249,15 @@ public:
   static bool demoAllows(const QString &method, const QString &path);
 
   QCoro::Task<> refreshAll();
+  // After the restaurant's name was saved: what shows it (the dashboard's tenant) has it now.
+  void showRestaurantName(const QString &name);
+  // Reads the POS menu again after a write that changes what the till prices or prints with
+  // (one more run when a read is running), then bumps tillGeneration. Never throws.
+  QCoro::Task<> refreshTill();
+  int tillGeneration() const { return _tillGeneration; }
+  // A write to this path changes the menu, charges, kitchens, payment methods, discounts or
+  // outlets the till works with.
+  static bool changesTill(const QString &path);
   // After a write: refreshAll, or one more run after the one that is running.
   QCoro::Task<> refreshAfterWrite();
   QCoro::Task<> syncOfflineData(bool background = false);
@@ -397,6 +412,8 @@ private:
 
   QCoro::Task<Json> cachedOnline(QString cacheKey, QString path);
   QCoro::Task<Json> cachedCopy(QString cacheKey);
+  QCoro::Task<SourcedRead> sourcedOnline(QString cacheKey, QString path);
+  QCoro::Task<SourcedRead> sourcedCopy(QString cacheKey);
   QCoro::Task<> downloadRow(QString tenant, QString cacheKey, QString scopedKey, QString path);
   QCoro::Task<> refreshOrderDetailsQuietly(qint64 orderId);
   QCoro::Task<Json> send(QString path, RequestOptions options);
@@ -416,6 +433,9 @@ private:
   bool _busy = false;
   bool _refreshing = false;
   int _refreshGeneration = 0;
+  int _tillGeneration = 0;
+  bool _tillRefreshing = false;
+  bool _tillAgain = false;
   bool _manualRefreshing = false;
   std::optional<QString> _lastError;
   std::shared_ptr<const AuthSession> _session;

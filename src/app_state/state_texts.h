@@ -54,13 +54,29 @@ inline constexpr BilingualText startingFirebase{"Starting Firebase", "Firebase �
 inline constexpr BilingualText startingNotifications{"Starting notifications",
                                                      "নোটিফিকেশন চালু হচ্ছে"};
 
+inline constexpr BilingualText changedOnServerSinceOpened{
+    "Changed on the server since you opened it — reload to see it",
+    "আপনি খোলার পর সার্ভারে বদলানো হয়েছে — দেখতে রিলোড করুন"};
+
 inline constexpr const BilingualText *kEntries[] = {
-    &theStoredSignIn,        &attendanceIsStampedBy, &eachDeliveryStepIs,
-    &editingAnOrderRePrices, &thisChangeIsWritten,   &theAnswerDidNot,
-    &theServerTookToo,       &signInAgainTheServer,  &kordal,
-    &newRestaurantUpdate,    &kordalAlerts,          &openingTheLocalDatabase,
-    &readingThisPcsSettings, &readingTheBranch,      &restoringTheSignIn,
-    &startingFirebase,       &startingNotifications,
+    &changedOnServerSinceOpened,
+    &theStoredSignIn,
+    &attendanceIsStampedBy,
+    &eachDeliveryStepIs,
+    &editingAnOrderRePrices,
+    &thisChangeIsWritten,
+    &theAnswerDidNot,
+    &theServerTookToo,
+    &signInAgainTheServer,
+    &kordal,
+    &newRestaurantUpdate,
+    &kordalAlerts,
+    &openingTheLocalDatabase,
+    &readingThisPcsSettings,
+    &readingTheBranch,
+    &restoringTheSignIn,
+    &startingFirebase,
+    &startingNotifications,
 };
 
 } // namespace kordal::StateText

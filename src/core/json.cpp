@@ -369,6 +369,21 @@ double jsonDouble(const Json &value) {
   }
 }
 
+bool sharedFlag(const Json &value) {
+  switch (value.type()) {
+  case Json::value_t::boolean: return value.get<bool>();
+  case Json::value_t::number_integer:
+  case Json::value_t::number_unsigned:
+  case Json::value_t::number_float: return value.get<double>() != 0.0;
+  case Json::value_t::string: {
+    const QString text = QString::fromStdString(value.get_ref<const std::string &>());
+    return text == QLatin1String("1") ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  }
+  default: return false;
+  }
+}
+
 bool jsonBool(const Json &value) {
   switch (value.type()) {
   case Json::value_t::boolean: return value.get<bool>();

@@ -57,6 +57,10 @@ std::optional<qint64> jsonOptionalInt(const Json &value);
 double jsonDouble(const Json &value);
 // True for true, a number equal to 1, or a text that is "true" in any letter case.
 bool jsonBool(const Json &value);
+// The on/off fields that Settings writes and the till reads (VAT and service charge, a
+// kitchen's automatic printing and activity, the outlets switch): true for true, a number
+// other than 0, or the text "1" or "true" in any letter case.
+bool sharedFlag(const Json &value);
 // The first of the keys whose value is not null; null when none has one.
 Json jsonFirst(const Json &object, std::initializer_list<std::string_view> keys);
 // The trimmed text; null for null, a blank text or the text "null".

@@ -179,6 +179,20 @@ TEST_P(JsonReaders, BoolCases) {
   for (const auto &c : cases) EXPECT_EQ(jsonBool(j(c.json)), c.expected) << c.json;
 }
 
+// The flags Settings writes and the till reads: whatever either side took as on is on.
+TEST_P(JsonReaders, SharedFlagCases) {
+  const struct {
+    const char *json;
+    bool expected;
+  } cases[] = {
+      {"\"1\"", true},    {"\"true\"", true}, {"1", true},          {"true", true},
+      {"\"TRUE\"", true}, {"1.0", true},      {"2", true},          {"\"0\"", false},
+      {"0", false},       {"false", false},   {"\"false\"", false}, {"null", false},
+      {"\"yes\"", false}, {"\" 1\"", false},  {"[true]", false},    {"{}", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(sharedFlag(j(c.json)), c.expected) << c.json;
+}
+
 TEST_P(JsonReaders, MapAndList) {
   for (const char *text : {"[1]", "\"a\"", "null", "3"}) {
     EXPECT_EQ(jsonMap(j(text)), Json::object()) << text;

@@ -346,6 +346,33 @@ TEST_F(DiscountsTest, SwitchSendsTheLoadedRecordBack) {
                  state->offlineRefusalText(QStringLiteral("/api/tenant/discount-campaigns/1"))));
 }
 
+// Another manager's change made after the list was read is not written over by the switch.
+TEST_F(DiscountsTest, SwitchSendsTheRecordAsTheServerHasItNow) {
+  openPage();
+  server.withStore([](Json &store) {
+    Json &row = store["discountCampaigns"][0];
+    row["name"] = "Lunch offer (weekdays)";
+    row["percentage"] = 30;
+  });
+  QCoro::Task<> toggle = screen->_toggle(discountRow(1));
+  finish(toggle);
+  const Json body = lastBody("PUT", kPath + "/1");
+  EXPECT_EQ(body.value("name", Json()), Json("Lunch offer (weekdays)"));
+  EXPECT_EQ(body.value("percentage", Json()), Json(30));
+  EXPECT_EQ(body.value("isActive", Json()), Json(false));
+
+  // Switched on the server meanwhile: reported, nothing sent.
+  QCoro::Task<> load = screen->_load();
+  finish(load);
+  server.withStore([](Json &store) { store["discountCampaigns"][0]["isActive"] = true; });
+  server.clearRequests();
+  QCoro::Task<> again = screen->_toggle(discountRow(1));
+  finish(again);
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Changed on the server since you opened it — reload to see it")));
+  EXPECT_TRUE(server.requestsTo("PUT", kPath + "/1").empty());
+}
+
 TEST_F(DiscountsTest, NewDiscountIsCheckedThenSent) {
   openPage();
   const std::size_t before = reads();

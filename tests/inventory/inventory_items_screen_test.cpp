@@ -247,5 +247,60 @@ TEST_F(InventoryItemsTest, AFailedItemsReadShowsTheErrorAndKeepsTheList) {
   EXPECT_FALSE(page->categories().empty());
 }
 
+// A stock movement booked while the form is open is not undone by the save.
+TEST_F(InventoryItemsTest, TheStockLevelIsTheServersWhenTheFormSaves) {
+  const auto seed = [this] {
+    server.withStore([](Json &store) {
+      store["inventoryItems"] = Json::parse(R"([
+        {"id": 8, "name": "Saffron", "unit": "g", "currentStock": 0.125, "minimumStock": 0,
+         "unitCost": 40, "inventoryCategoryId": null, "isActive": true}])");
+    });
+  };
+  const auto movementBooked = [this] {
+    server.withStore([](Json &store) { store["inventoryItems"][0]["currentStock"] = 0.625; });
+  };
+  const std::string path = "/api/tenant/inventory-items/8";
+  struct Case {
+    const char *typedStock; // none: the stock field is left as opened
+    bool movement;
+    Json sentStock; // null: nothing is sent
+  };
+  const Case cases[] = {
+      {nullptr, true, Json(0.625)},
+      {nullptr, false, Json(0.125)},
+      {"2", false, Json("2.00")},
+      {"2", true, Json()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typedStock ? c.typedStock : "untouched");
+    SCOPED_TRACE(c.movement);
+    seed();
+    auto *page = open<InventoryItemsScreen>();
+    server.clearRequests();
+    messages.clear();
+    QCoro::Task<bool> shown = page->_edit(page->items()[0]);
+    ASSERT_TRUE(waitUntil([this] { return formOpen(); }));
+    type("item-name", QStringLiteral("Saffron threads"));
+    if (c.typedStock) type("item-current", QString::fromUtf8(c.typedStock));
+    if (c.movement) movementBooked();
+    save();
+    if (c.sentStock.is_null()) {
+      EXPECT_TRUE(sawMessage(
+          QStringLiteral("Changed on the server since you opened it — reload to see it")));
+      EXPECT_TRUE(bodiesOf("PUT", path).empty());
+      EXPECT_EQ(server.storeCopy()["inventoryItems"][0]["currentStock"], Json(0.625));
+      if (FormSheet *open = sheet()) open->dismiss();
+      EXPECT_FALSE(finish(shown));
+    } else {
+      EXPECT_TRUE(finish(shown));
+      const auto bodies = bodiesOf("PUT", path);
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].value("currentStock", Json()), c.sentStock);
+      EXPECT_EQ(bodies[0].value("name", Json()), Json("Saffron threads"));
+    }
+    delete page;
+  }
+}
+
 } // namespace
 } // namespace kordal

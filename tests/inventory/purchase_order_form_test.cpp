@@ -280,6 +280,51 @@ TEST_F(PurchaseOrderFormTest, AnEditDeletesTheRemovedLineThenUpdatesTheKeptOne) 
   EXPECT_TRUE(sawMessage(QStringLiteral("Purchase order updated · PO-9")));
 }
 
+// A payment recorded on the server while the form is open is kept; a paid amount the user
+// changed as well is reported instead of written over it.
+TEST_F(PurchaseOrderFormTest, APaymentRecordedMeanwhileIsNotUndone) {
+  const auto paymentRecorded = [this] {
+    server.withStore([](Json &store) {
+      for (Json &order : store["purchaseOrders"])
+        if (order["id"] == 9) {
+          order["paidAmount"] = "300.00";
+          order["paymentStatus"] = "paid";
+        }
+    });
+  };
+  const auto storedOrder = [this] {
+    const Json store = server.storeCopy();
+    for (const Json &order : store["purchaseOrders"])
+      if (order["id"] == 9) return order;
+    return Json();
+  };
+
+  auto *form = openForm(9);
+  paymentRecorded();
+  server.clearRequests();
+  pressSave(form);
+  ASSERT_TRUE(closedWith(true));
+  const auto puts = server.requestsTo("PUT", "/api/tenant/purchase-orders/9");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].json()["paidAmount"], "300.00");
+  EXPECT_EQ(puts[0].json()["paymentStatus"], "paid");
+  EXPECT_EQ(storedOrder()["paidAmount"], "300.00");
+}
+
+TEST_F(PurchaseOrderFormTest, AnEditedPaymentThatChangedOnTheServerIsReported) {
+  auto *form = openForm(9);
+  setText(QStringLiteral("po-paid"), QStringLiteral("120"));
+  server.withStore([](Json &store) {
+    for (Json &order : store["purchaseOrders"])
+      if (order["id"] == 9) order["paidAmount"] = "300.00";
+  });
+  server.clearRequests();
+  pressSave(form);
+  EXPECT_TRUE(
+      sawMessage(QStringLiteral("Changed on the server since you opened it — reload to see it")));
+  EXPECT_EQ(sent(), 0u);
+}
+
 TEST_F(PurchaseOrderFormTest, ALineFailingAfterTheHeaderIsRetriedOnTheSameOrder) {
   auto *form = openForm();
   const std::size_t before = orderCount();

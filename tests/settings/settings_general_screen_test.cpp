@@ -98,6 +98,28 @@ TEST_F(GeneralSettingsTest, SavesAllSeventeenKeysAsTypedWithTheDefaults) {
   EXPECT_EQ(sent("GET", "/api/tenant/settings/all").size(), 1u); // no reload
 }
 
+TEST_F(GeneralSettingsTest, TheSavedNameIsTheOneShownEverywhere) {
+  setSettings(Json{{"website_name", "Shapla Kitchen"}});
+  AppStateProbe(*state).setDashboard(Json{{"tenant", {{"id", 1}, {"name", "Shapla Kitchen"}}}});
+  auto *page = open();
+  find<QLineEdit>("setting-website_name")->setText(QStringLiteral("Shapla Kitchen & Grill"));
+  saveAndWait(page);
+  ASSERT_TRUE(state->dashboard());
+  EXPECT_EQ((*state->dashboard())["tenant"]["name"], "Shapla Kitchen & Grill");
+}
+
+// Network failures while the PC still counts as online: the stored copy, no Save.
+TEST_F(GeneralSettingsTest, AStoredCopyShownWhileOnlineKeepsSaveOff) {
+  setSettings(Json{{"website_name", "Shapla"}, {"phone", "01711000000"}});
+  delete open();
+  setSettings(Json{{"website_name", "Shapla"}, {"phone", "01999000000"}});
+  server.addFault("GET", "/api/tenant/settings/all", fake::Fault::drop());
+  open();
+  EXPECT_EQ(find<QLineEdit>("setting-phone")->text(), "01711000000");
+  ASSERT_NE(find<QWidget>("settings-stale-strip"), nullptr);
+  EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+}
+
 TEST_F(GeneralSettingsTest, UnknownCurrencyGoesBackAndARemovedLogoIsEmpty) {
   setSettings(Json{{"currency", "JPY"},
                    {"default_language", "en"},

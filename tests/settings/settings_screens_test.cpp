@@ -12,6 +12,9 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 
+#include <functional>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -443,6 +446,29 @@ TEST_F(SettingsScreensTest, CogsLockedForTheDemoAndRefusedOffline) {
 QString helpOf(QLineEdit *field) {
   auto *row = qobject_cast<SettingsField *>(field->parentWidget());
   return row && row->noteLabel() ? row->noteLabel()->text() : QString();
+}
+
+// A read that fails for network reasons while the PC counts as online shows the stored copy,
+// says so and writes nothing back.
+TEST_F(SettingsScreensTest, CogsAndLoyaltyKeepSaveOffOverAStoredCopy) {
+  setSettings(Json{{"cogs_enabled", "1"}, {"loyalty_enabled", "1"}, {"loyalty_earn_rate", "2"}});
+  const auto pages =
+      std::vector<std::function<QWidget *()>>{[this] { return new CogsSettingsScreen(*state); },
+                                              [this] { return new LoyaltySettingsScreen(*state); }};
+  for (const auto &make : pages) {
+    server.clearFaults();
+    QWidget *first = show(make());
+    ASSERT_TRUE(waitUntil([&] {
+      return find<QPushButton>("settings-save") && find<QPushButton>("settings-save")->isEnabled();
+    }));
+    delete first;
+    server.addFault("GET", "/api/tenant/settings/all", fake::Fault::drop());
+    QWidget *page = show(make());
+    ASSERT_TRUE(waitUntil([&] { return find<QWidget>("settings-stale-strip") != nullptr; }))
+        << page->objectName().toStdString();
+    EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+    delete page;
+  }
 }
 
 TEST_F(SettingsScreensTest, LoyaltyHelpFollowsTheTypingAndSavesTheStoredForms) {

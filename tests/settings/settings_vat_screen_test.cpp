@@ -257,5 +257,77 @@ TEST_F(VatSettingsTest, FailedFirstLoadOfEitherReadSendsNothingUntilRetry) {
   }
 }
 
+// A stored copy is for reading: it says so, Save stays off, and the page reads the server
+// again when the connection returns unless it holds edits.
+class VatStoredCopyTest : public VatSettingsTest {
+protected:
+  void SetUp() override {
+    VatSettingsTest::SetUp();
+    setRows(Json::array({Json{{"id", 1},
+                              {"isVatEnabled", true},
+                              {"vatPercentage", 5},
+                              {"isServiceChargeEnabled", false},
+                              {"serviceChargePercentage", 0}}}));
+    // The first visit stores the copy; another manager then raises the rate.
+    open();
+    delete find<VatSettingsScreen>("settings-vat");
+    server.withStore([](Json &store) { store["vatSettings"][0]["vatPercentage"] = 7.5; });
+  }
+  bool saveEnabled() {
+    auto *save = find<QPushButton>("settings-save");
+    return save && save->isEnabled();
+  }
+  bool visible(const char *key) {
+    QWidget *widget = find<QWidget>(key);
+    return widget && widget->isVisible();
+  }
+  QString vatText() {
+    auto *field = find<QLineEdit>("vat-percentage");
+    return field ? field->text() : QString();
+  }
+};
+
+TEST_F(VatStoredCopyTest, AFailedReadWhileOnlineShowsTheCopyWithSaveOff) {
+  server.addFault("GET", "/api/tenant/vat-settings", fake::Fault::drop());
+  auto *page = open();
+  ASSERT_TRUE(state->isOnline());
+  EXPECT_EQ(find<QLineEdit>("vat-percentage")->text(), "5");
+  EXPECT_TRUE(visible("settings-stale-strip"));
+  bool said = false;
+  for (QLabel *label : window->findChildren<QLabel *>())
+    said = said ||
+           (label->isVisibleTo(window.get()) &&
+            label->text() == QStringLiteral("Could not reach the server — showing the last saved "
+                                            "settings"));
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(saveEnabled());
+  const std::size_t writes = requestCount("PUT", "/api/tenant/vat-settings/1");
+  await(page->save());
+  EXPECT_EQ(requestCount("PUT", "/api/tenant/vat-settings/1"), writes);
+  EXPECT_EQ(server.storeCopy()["vatSettings"][0]["vatPercentage"], 7.5);
+}
+
+TEST_F(VatStoredCopyTest, OpenedOfflineItReloadsWhenTheConnectionReturns) {
+  goOffline();
+  open();
+  EXPECT_EQ(find<QLineEdit>("vat-percentage")->text(), "5");
+  EXPECT_TRUE(visible("settings-offline-strip"));
+  EXPECT_FALSE(saveEnabled());
+  connectivity.setOnline(true);
+  EXPECT_TRUE(waitUntil([&] { return vatText() == "7.5"; }));
+  EXPECT_TRUE(waitUntil([&] { return saveEnabled(); }));
+  EXPECT_FALSE(visible("settings-stale-strip"));
+}
+
+TEST_F(VatStoredCopyTest, EditsMadeOfflineAreKeptAndMarkedWhenTheConnectionReturns) {
+  goOffline();
+  open();
+  type("vat-percentage", "10");
+  connectivity.setOnline(true);
+  EXPECT_TRUE(waitUntil([&] { return visible("settings-kept-strip"); }));
+  EXPECT_EQ(find<QLineEdit>("vat-percentage")->text(), "10");
+  EXPECT_FALSE(saveEnabled());
+}
+
 } // namespace
 } // namespace kordal

@@ -48,6 +48,8 @@
 #include "features/menu/menu_texts.h"
 #include "features/modules/modules_catalogue.h"
 #include "features/onboarding/onboarding_flow.h"
+#include "features/pos/pos_checkout_sheet.h"
+#include "features/pos/pos_screen.h"
 #include "features/printing/printing_kitchen_service.h"
 #include "features/printing_ui/printing_setup_editor.h"
 #include "features/reports/report_print.h"
@@ -2113,6 +2115,75 @@ int saveMenuItems(Navigator &navigator, AppState &state, fake::FakeApi &server, 
 
 } // namespace
 
+// The stored-copy notice of a settings page and the till's total difference after a sale whose
+// server total differs from the payable shown.
+QCoro::Task<> storeVatCopy(AppState *state) {
+  co_await state->cachedRead(kVatSettingsCacheKey, kVatSettingsPath);
+}
+
+QCoro::Task<> sellForDifference(PosScreenState *till, bool *done) {
+  PosPaymentOutcome outcome;
+  outcome.paid = true;
+  outcome.provider = QStringLiteral("cash");
+  co_await till->_createOrder(outcome);
+  *done = true;
+}
+
+int saveCurrentFigures(Navigator &navigator, AppState &state, fake::FakeApi &server,
+                       const QString &out, const QString &tag) {
+  int failures = 0;
+  run(storeVatCopy(&state));
+  server.addFault("GET", "/api/tenant/vat-settings", fake::Fault::drop(1));
+  if (!savePage(navigator, new VatSettingsScreen(state), out,
+                QStringLiteral("settings-vat-stored-copy-%1").arg(tag)))
+    ++failures;
+  server.clearFaults();
+
+  const JsonPtr menu = state.posMenu();
+  Json stale = menu ? *menu : Json::object();
+  Json vat = jsonMap(jsonAt(stale, "vat"));
+  vat["isServiceChargeEnabled"] = false;
+  stale["vat"] = vat;
+  const Json kept = server.storeCopy()["vat"];
+  server.withStore([](Json &store) {
+    store["vat"]["isServiceChargeEnabled"] = true;
+    store["vat"]["serviceChargePercentage"] = 5;
+  });
+  AppStateProbe(state).setPosMenu(std::make_shared<const Json>(stale));
+  auto *pos = new PosScreen(state);
+  bool sold = false;
+  std::unique_ptr<QCoro::Task<>> sale;
+  const bool ok =
+      savePage(navigator, pos, out, QStringLiteral("pos-total-difference-%1").arg(tag), [&] {
+        for (const Json &item : jsonRows(jsonAt(stale, "items"))) {
+          if (jsonBool(jsonAt(item, "hasVariations"))) continue;
+          pos->state().addToCart(CartKey{jsonInt(jsonAt(item, "id")), std::nullopt, {}}, 2);
+          break;
+        }
+        sale = std::make_unique<QCoro::Task<>>(sellForDifference(&pos->state(), &sold));
+        for (int i = 0; i < 250; ++i) {
+          if (navigator.window()->findChild<QPushButton *>(
+                  QStringLiteral("pos-total-difference-ok")))
+            break;
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        settle(300);
+      });
+  if (!ok) ++failures;
+  if (auto *button =
+          navigator.window()->findChild<QPushButton *>(QStringLiteral("pos-total-difference-ok"))) {
+    button->click();
+  } else {
+    std::printf("FAILED pos-total-difference-%s: no difference shown\n", qPrintable(tag));
+    ++failures;
+  }
+  for (int i = 0; i < 250 && !sold; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  server.withStore([&kept](Json &store) { store["vat"] = kept; });
+  AppStateProbe(state).setPosMenu(menu);
+  state.notifyChanged();
+  return failures;
+}
+
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -2318,6 +2389,9 @@ int main(int argc, char **argv) {
       // The empty playbook and the six channel guides, once per language.
       if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
         failures += saveBranding(navigator, *state, server, out, tag);
+      // The stored-copy notice and the till's total difference, once per language.
+      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"))
+        failures += saveCurrentFigures(navigator, *state, server, out, tag);
       // The order detail page of the demo's part-paid delivery.
       if (QWidget *detail = buildOrderDetailPage(*state, 1003)) {
         bool closed = false;

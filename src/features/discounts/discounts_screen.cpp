@@ -1,6 +1,7 @@
 #include "features/discounts/discounts_screen.h"
 
 #include "app_state/app_state.h"
+#include "app_state/state_fresh_write.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/number_format.h"
@@ -540,7 +541,13 @@ QCoro::Task<> DiscountCampaignsScreen::_toggle(Json row) {
   const Messenger messenger = messengerOf(this);
   QString failure;
   try {
-    co_await sendRowWrite(state, discountRowPath(row), discountToggleBody(row),
+    // The other fields are the server's now, not the ones the list read (or its stored copy).
+    const Json fresh = co_await readFreshRecord(state, discountRowPath(row));
+    if (discountIsActive(fresh) != discountIsActive(row)) {
+      if (self) showSnackOn(messenger, changedOnServerText(state));
+      co_return;
+    }
+    co_await sendRowWrite(state, discountRowPath(row), discountToggleBody(fresh),
                           QStringLiteral("PUT"));
   } catch (...) {
     failure = errorText(std::current_exception());

@@ -1,6 +1,7 @@
 #include "features/inventory/inventory_items_screen.h"
 
 #include "app_state/app_state.h"
+#include "app_state/state_fresh_write.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/number_format.h"
@@ -168,7 +169,8 @@ struct ItemDraft {
 
 QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::function<Json()> make,
                              std::function<QString()> name, std::function<QString()> unit,
-                             bool creating, QString path, OperationKey key) {
+                             bool creating, QString path, Json opened,
+                             std::function<bool()> stockEdited, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   auto required = [&state, &messenger](const BilingualText &label) {
@@ -183,9 +185,34 @@ QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::funct
     required(InventoryText::unit);
     co_return false;
   }
+  Json sent = make();
+  if (!creating) {
+    // The stock level moves with every stock document: an untouched one is the server's now.
+    const bool edited = stockEdited();
+    const QStringList stock{QStringLiteral("currentStock")};
+    Json fresh;
+    QString failure;
+    try {
+      fresh = co_await readFreshRecord(state, path);
+    } catch (...) {
+      failure = errorText(std::current_exception());
+    }
+    if (!failure.isNull()) {
+      showSnackOn(messenger, errorSnackText(state, failure));
+      co_return false;
+    }
+    FreshBody freshened =
+        freshenBody(opened, fresh, std::move(sent), edited ? QStringList() : stock,
+                    edited ? stock : QStringList());
+    if (!freshened.changedOnServer.isEmpty()) {
+      showSnackOn(messenger, changedOnServerText(state));
+      co_return false;
+    }
+    sent = std::move(freshened.body);
+  }
   const bool saved = co_await saveCatalogRecord(
-      state, messenger, state.bilingual(InventoryText::itemCreated), creating, path, make(),
-      state.bilingual(InventoryText::itemUpdated), key);
+      state, messenger, state.bilingual(InventoryText::itemCreated), creating, path,
+      std::move(sent), state.bilingual(InventoryText::itemUpdated), key);
   co_return saved;
 }
 
@@ -413,7 +440,10 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   AppState *s = &state;
   QPointer<QWidget> held(body);
   QPointer<QLineEdit> n(name), k(sku), c(current), m(minimum), u(cost);
-  FormSheet::Submit submit = [s, held, n, k, c, m, u, draft, editing, path](OperationKey key) {
+  const Json opened{{"currentStock", record.currentStock}};
+  const QString openedStock = numberText(record.currentStock);
+  FormSheet::Submit submit = [s, held, n, k, c, m, u, draft, editing, path, opened,
+                              openedStock](OperationKey key) {
     auto text = [](const QPointer<QLineEdit> &edit) { return edit ? edit->text() : QString(); };
     std::function<Json()> make = [n, k, c, m, u, draft, text] {
       return inventoryItemBody(text(n), text(k), draft->category, draft->supplier, draft->unit,
@@ -421,8 +451,9 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
     };
     std::function<QString()> readName = [n, text] { return text(n); };
     std::function<QString()> readUnit = [draft] { return draft->unit; };
+    std::function<bool()> stockEdited = [c, openedStock, text] { return text(c) != openedStock; };
     return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit), !editing,
-                      path, key);
+                      path, opened, std::move(stockEdited), key);
   };
 
   FormSheet::Params params;

@@ -1,6 +1,7 @@
 #include "features/inventory/purchase_order_form.h"
 
 #include "app_state/app_state.h"
+#include "app_state/state_fresh_write.h"
 #include "core/async.h"
 #include "core/document_number.h"
 #include "core/iso_date.h"
@@ -480,6 +481,9 @@ QCoro::Task<> PurchaseOrderFormScreen::_loadOrder() {
   _orderDate = order.orderDate.isEmpty() ? isoDate() : order.orderDate;
   _status = order.status;
   _paymentStatus = order.paymentStatus;
+  _openedPayment = Json{{"paidAmount", jsonAt(record, "paidAmount")},
+                        {"paymentStatus", jsonAt(record, "paymentStatus")}};
+  _openedPaidText = _paid->text();
   std::vector<PurchaseOrderItem> kept;
   for (const Json &row : rows) {
     PurchaseOrderItem item = PurchaseOrderItem::fromJson(row);
@@ -549,6 +553,34 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
   request.header = buildPurchaseOrderPayload(request.numberText, _supplierId, _paymentMethodId,
                                              _orderDate, grandTotal(), _paid->text(), _status,
                                              _paymentStatus, _notes->toPlainText());
+  if (_orderId) {
+    // A payment recorded meanwhile stays: an untouched payment is the server's now, and one the
+    // user changed while the server's changed too is reported instead of overwritten.
+    const bool paymentEdited = _paid->text() != _openedPaidText ||
+                               _paymentStatus != jsonText(jsonAt(_openedPayment, "paymentStatus"));
+    const QStringList payment{QStringLiteral("paidAmount"), QStringLiteral("paymentStatus")};
+    Json fresh;
+    QString failure;
+    try {
+      fresh = co_await readFreshRecord(state, QString::fromLatin1(kOrders) + u'/' +
+                                                  QString::number(*_orderId));
+    } catch (...) {
+      failure = errorText(std::current_exception());
+    }
+    if (!self) co_return;
+    if (!failure.isNull()) {
+      showSnack(this, errorSnackText(state, failure));
+      co_return;
+    }
+    FreshBody freshened = freshenBody(_openedPayment, fresh, std::move(request.header),
+                                      paymentEdited ? QStringList() : payment,
+                                      paymentEdited ? payment : QStringList());
+    if (!freshened.changedOnServer.isEmpty()) {
+      showSnack(this, changedOnServerText(state));
+      co_return;
+    }
+    request.header = std::move(freshened.body);
+  }
   QList<int> keptIndex;
   QList<PurchaseOrderLine> lines;
   for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {

@@ -89,6 +89,9 @@ private:
   QString _orderDate;
   QString _status = QStringLiteral("pending");
   QString _paymentStatus = QStringLiteral("unpaid");
+  // The payment as the form opened with it (paidAmount, paymentStatus), and its paid text.
+  Json _openedPayment;
+  QString _openedPaidText;
   std::vector<detail::PoLineFields> _lines;
   std::vector<Lookup> _suppliers;
   std::vector<Lookup> _items;

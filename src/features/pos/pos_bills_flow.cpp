@@ -202,6 +202,7 @@ std::pair<int, int> PosScreenState::loadBillIntoCart(const Json &order) {
   const double service =
       jsonDouble(jsonFirst(order, {"service_charge_percentage", "serviceChargePercentage"}));
   _serviceCharge = service > 0 ? numberText(service) : QString();
+  _serviceTyped = true;
   const Json &number = jsonFirst(order, {"order_number", "orderNumber"});
   const qint64 billId = jsonInt(jsonAt(order, "id"));
   const Json &status = jsonAt(order, "status");

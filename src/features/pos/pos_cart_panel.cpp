@@ -857,9 +857,9 @@ void Cart::_updateBottom() {
   setTextIfChanged(_serviceLabel, _appState.bilingual(PosText::servicePercent));
   mirrorText(_discount, _state.discountText());
   mirrorText(_service, _state.serviceChargeText());
-  const double defaultService = _state.defaultServiceCharge();
-  const QString serviceHint = defaultService > 0 ? numberText(defaultService) : QStringLiteral("0");
-  if (_service->placeholderText() != serviceHint) _service->setPlaceholderText(serviceHint);
+  // An empty field prices no charge, so its hint is 0 whatever the default.
+  if (_service->placeholderText() != QLatin1String("0"))
+    _service->setPlaceholderText(QStringLiteral("0"));
   for (QPushButton *button : {_fixed, _percentage}) {
     const bool selected = button == _fixed ? _state.discountType() == QLatin1String("fixed")
                                            : _state.discountType() == QLatin1String("percentage");

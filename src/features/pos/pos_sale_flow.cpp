@@ -3,12 +3,16 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/number_format.h"
 #include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_payment_methods.h"
 #include "features/pos/pos_sale_receipt.h"
 #include "features/pos/pos_texts.h"
+#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
+
+#include <cmath>
 
 namespace kordal {
 
@@ -38,7 +42,60 @@ double fieldNumber(const QString &text) {
   return value;
 }
 
+QCoro::Task<> noFollowUp() { co_return; }
+
+// The created order's total as the server priced it; none when the answer names none.
+std::optional<double> recordedTotal(const Json &answer) {
+  const Json &order =
+      jsonAt(answer, "total").is_null() ? jsonMapRef(jsonAt(answer, "data")) : jsonMapRef(answer);
+  const Json &total = jsonAt(order, "total");
+  if (total.is_null()) return std::nullopt;
+  const double value = jsonDouble(total);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The shown totals with the server's charge, VAT and total, for the receipt.
+PosTotals recordedTotals(PosTotals totals, const Json &answer, double recorded) {
+  const Json &order =
+      jsonAt(answer, "total").is_null() ? jsonMapRef(jsonAt(answer, "data")) : jsonMapRef(answer);
+  const Json &service = jsonAt(order, "service_charge_amount");
+  if (!service.is_null()) totals.serviceCharge = jsonDouble(service);
+  const Json &tax = jsonAt(order, "tax_amount");
+  if (!tax.is_null()) totals.vat = jsonDouble(tax);
+  totals.total = recorded;
+  return totals;
+}
+
 } // namespace
+
+QString totalDifferenceText(const AppState &state, double shown, double recorded) {
+  const qint64 shownPaisa = std::llround(shown * 100);
+  const qint64 recordedPaisa = std::llround(recorded * 100);
+  QString text = state.bilingual(PosText::totalsShownAndRecorded)
+                     .arg(formatMoney(shownPaisa / 100.0), formatMoney(recordedPaisa / 100.0));
+  const qint64 difference = recordedPaisa - shownPaisa;
+  const QString amount = formatMoney(std::abs(difference) / 100.0);
+  text += QLatin1Char('\n');
+  text += difference > 0 ? state.bilingual(PosText::collectMore).arg(amount)
+                         : state.bilingual(PosText::returnToCustomer).arg(amount);
+  return text;
+}
+
+QCoro::Task<> PosScreenState::_showTotalDifference(double shown, double recorded) {
+  _totalDifference = std::make_pair(shown, recorded);
+  _rebuild();
+  if (_screen) {
+    QPointer<QWidget> screen = _screen;
+    ConfirmOptions options;
+    options.destructive = false;
+    options.confirmKey = QStringLiteral("pos-total-difference-ok");
+    AppState &state = *_appState;
+    co_await showConfirmDialog(screen, state, state.bilingual(PosText::serverTotalDiffers),
+                               totalDifferenceText(state, shown, recorded),
+                               state.bilingual(PosText::differenceNoted), noFollowUp, options);
+  }
+}
 
 OrderPayloadOptions PosScreenState::_payloadOptions(const PosPaymentOutcome &outcome,
                                                     const Json &customer) const {
@@ -53,7 +110,8 @@ OrderPayloadOptions PosScreenState::_payloadOptions(const PosPaymentOutcome &out
   options.marketplaceOrderId = _marketplaceOrderId;
   options.discountAmount = fieldNumber(_discount);
   options.discountType = _discountType;
-  if (!_serviceCharge.trimmed().isEmpty())
+  // An emptied field prices 0 %: the server is told so rather than left to its default.
+  if (!_serviceCharge.trimmed().isEmpty() || defaultServiceCharge() > 0)
     options.serviceChargePercentage = fieldNumber(_serviceCharge);
   options.paymentMethodId = outcome.paymentMethodId;
   options.sendToKitchen = outcome.sendToKitchen;
@@ -180,16 +238,26 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
     const std::optional<QString> offlineRef = state.lastOfflineRef();
     const std::optional<QString> waiterName = _waiterNameOf(waiter);
     std::optional<QString> orderNumber;
+    PosTotals printed = totals;
     if (!offlineRef) {
       const JsonPtr answer = state.lastCreatedOrder();
       const JsonPtr orders = state.orders();
       orderNumber = saleOrderNumber(answer ? *answer : Json(), orders ? *orders : Json());
+      const std::optional<double> recorded = answer ? recordedTotal(*answer) : std::nullopt;
+      // The books keep the server's figure: the cashier sees both before anything prints.
+      if (recorded && std::llround(*recorded * 100) != std::llround(totals.total * 100)) {
+        printed = recordedTotals(totals, *answer, *recorded);
+        _busy = true;
+        co_await _showTotalDifference(totals.total, *recorded);
+        if (!self || !mounted()) co_return true;
+        _busy = false;
+      }
     }
     const std::optional<QString> methodName = _paymentMethodName(outcome);
     SaleReceiptOptions receiptOptions;
     receiptOptions.customer = customer;
     receiptOptions.offlineRef = offlineRef;
-    receiptOptions.totals = totals;
+    receiptOptions.totals = printed;
     receiptOptions.paid = outcome.paid;
     receiptOptions.marketplace = jsonTextOrNull(jsonAt(marketplace, "name"));
     receiptOptions.paymentMethod = methodName;

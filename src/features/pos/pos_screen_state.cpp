@@ -291,6 +291,8 @@ void PosScreenState::start() {
   _started = true;
   _branchSeen = _appState->branchId();
   if (!_edit) {
+    _menuSeen = _appState->posMenu();
+    _tillGenerationSeen = _appState->tillGeneration();
     if (defaultServiceCharge() > 0) _serviceCharge = numberText(defaultServiceCharge());
     _startNewOrderLoaders();
     fireAndForget(_loadBillsRail(), QStringLiteral("POS bills rail"));
@@ -345,7 +347,7 @@ double PosScreenState::defaultServiceCharge() const {
   const PosJsonPtr menu = _appState->posMenu();
   if (!menu) return 0;
   const Json &settings = jsonMapRef(jsonAt(*menu, "vat"));
-  if (!jsonBool(jsonAt(settings, "isServiceChargeEnabled"))) return 0;
+  if (!sharedFlag(jsonAt(settings, "isServiceChargeEnabled"))) return 0;
   const double value = jsonDouble(jsonAt(settings, "serviceChargePercentage"));
   return value > 0 ? value : 0;
 }
@@ -359,7 +361,7 @@ double PosScreenState::currentVatPercentage() const {
   const PosJsonPtr menu = _appState->posMenu();
   if (!menu) return 0;
   const Json &vat = jsonMapRef(jsonAt(*menu, "vat"));
-  if (!jsonBool(jsonAt(vat, "isVatEnabled"))) return 0;
+  if (!sharedFlag(jsonAt(vat, "isVatEnabled"))) return 0;
   const double value = jsonDouble(jsonAt(vat, "vatPercentage"));
   return value > 0 ? value : 0;
 }
@@ -557,6 +559,7 @@ void PosScreenState::setDiscountText(const QString &text) {
 
 void PosScreenState::setServiceChargeText(const QString &text) {
   _serviceCharge = text;
+  _serviceTyped = true;
   _rebuild();
 }
 
@@ -582,6 +585,7 @@ void PosScreenState::_resetCart() {
   _discountType = QStringLiteral("fixed");
   const double service = defaultServiceCharge();
   _serviceCharge = service > 0 ? numberText(service) : QString();
+  _serviceTyped = false;
   _bill.reset();
   _billFetched.clear();
   _billLines.clear();
@@ -646,7 +650,7 @@ QCoro::Task<> PosScreenState::_loadKitchens() {
   _rebuild();
 }
 
-QCoro::Task<> PosScreenState::_loadPrintRules() {
+QCoro::Task<> PosScreenState::_loadAutoPrintKitchens() {
   QPointer<PosScreenState> self(this);
   const PosJsonPtr menu = _appState->posMenu();
   const Json *listed = menu ? &jsonAt(*menu, "autoPrintKitchenIds") : nullptr;
@@ -657,30 +661,35 @@ QCoro::Task<> PosScreenState::_loadPrintRules() {
       if (id > 0) ids.insert(id);
     }
     _autoPrintKitchenIds = ids;
-  } else {
-    try {
-      Json answer = co_await _kitchensOnce();
-      if (!self || _disposed) co_return;
-      QSet<qint64> ids;
-      for (const Json &row : kitchenRows(answer)) {
-        const Json &autoPrint =
-            row.contains("autoPrint") ? jsonAt(row, "autoPrint") : jsonAt(row, "auto_print");
-        const bool active = !row.contains("isActive") || jsonBool(jsonAt(row, "isActive"));
-        if (jsonBool(autoPrint) && active) ids.insert(kitchenRowId(jsonAt(row, "id")));
-      }
-      _autoPrintKitchenIds = ids;
-      _rebuild();
-    } catch (...) {
-    }
-    if (!self || _disposed) co_return;
+    co_return;
   }
+  try {
+    Json answer = co_await _kitchensOnce();
+    if (!self || _disposed) co_return;
+    QSet<qint64> ids;
+    for (const Json &row : kitchenRows(answer)) {
+      const Json &autoPrint =
+          row.contains("autoPrint") ? jsonAt(row, "autoPrint") : jsonAt(row, "auto_print");
+      const bool active = !row.contains("isActive") || sharedFlag(jsonAt(row, "isActive"));
+      if (sharedFlag(autoPrint) && active) ids.insert(kitchenRowId(jsonAt(row, "id")));
+    }
+    _autoPrintKitchenIds = ids;
+    _rebuild();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> PosScreenState::_loadPrintRules() {
+  QPointer<PosScreenState> self(this);
+  co_await _loadAutoPrintKitchens();
+  if (!self || _disposed) co_return;
 
   try {
     const Json answer = co_await _appState->cachedRead(QStringLiteral("outlets"),
                                                        QStringLiteral("/api/tenant/outlets"));
     if (!self || _disposed) co_return;
     const Json outlets = jsonMap(answer);
-    if (!jsonBool(jsonAt(outlets, "enabled"))) co_return;
+    if (!sharedFlag(jsonAt(outlets, "enabled"))) co_return;
     const std::optional<QString> &branch = _appState->branchId();
     const qint64 branchNumber = branch ? intParse(*branch) : 0;
     bool onPayment = false;
@@ -728,8 +737,30 @@ QCoro::Task<> PosScreenState::_loadMarketplaces() {
   }
 }
 
+void PosScreenState::_followMenu() {
+  const PosJsonPtr menu = _appState->posMenu();
+  const int tillGeneration = _appState->tillGeneration();
+  if (menu == _menuSeen && tillGeneration == _tillGenerationSeen) return;
+  const bool tillWritten = tillGeneration != _tillGenerationSeen;
+  _menuSeen = menu;
+  _tillGenerationSeen = tillGeneration;
+  if (!_serviceTyped && !_bill) {
+    const double service = defaultServiceCharge();
+    _serviceCharge = service > 0 ? numberText(service) : QString();
+  }
+  // A write from this PC may have changed the kitchens or the outlet rule behind the menu.
+  if (tillWritten) {
+    _kitchensRead.reset();
+    fireAndForget(_loadPrintRules(), QStringLiteral("POS print rules"));
+  } else {
+    fireAndForget(_loadAutoPrintKitchens(), QStringLiteral("POS auto-print kitchens"));
+  }
+  _rebuild();
+}
+
 void PosScreenState::_onAppState() {
   if (_disposed || _edit) return;
+  _followMenu();
   const int generation = _appState->refreshGeneration();
   // A branch switch reloads like a new generation: customers, outlet rule and bills are the
   // branch's own.
@@ -738,6 +769,7 @@ void PosScreenState::_onAppState() {
   _generation = generation;
   _branchSeen = _appState->branchId();
   if (branchChanged) _forgetBranchChoices();
+  _kitchensRead.reset();
   _startNewOrderLoaders();
   fireAndForget(_refreshBills(), QStringLiteral("POS bills"));
   fireAndForget(_loadKitchens(), QStringLiteral("POS kitchens"));

@@ -82,6 +82,10 @@ qint64 effectiveKitchen(const QSet<qint64> &myKitchenIds, const QList<PosKitchen
 std::optional<QSet<qint64>> categoriesOfKitchen(const Json &menuItems, qint64 kitchen,
                                                 const QSet<qint64> &myKitchenIds);
 
+// The payable shown and the total the server recorded, and the difference to collect from the
+// customer or return, compared in whole paisa.
+QString totalDifferenceText(const AppState &state, double shown, double recorded);
+
 class PosScreenState : public QObject {
   Q_OBJECT
 public:
@@ -138,6 +142,10 @@ public:
   bool kotOnPayment() const { return _kotOnPayment; }
   const PosJsonPtr &fetchedKitchens() const { return _fetchedKitchens; }
   const std::optional<ReceiptData> &lastReceipt() const { return _lastReceipt; }
+  // The last sale whose server total differed from the payable shown: (shown, recorded).
+  const std::optional<std::pair<double, double>> &totalDifference() const {
+    return _totalDifference;
+  }
 
   // ---- lookups (no change)
   // posMenu["items"] as maps; the same object until posMenu["items"] is another object.
@@ -217,6 +225,8 @@ public:
   QCoro::Task<> openCheckout();
   // The checkout sheet's confirm action.
   QCoro::Task<bool> _createOrder(PosPaymentOutcome outcome);
+  // Both totals and what to collect or return, awaited before the receipt prints.
+  QCoro::Task<> _showTotalDifference(double shown, double recorded);
   QCoro::Task<> printAfterSale(ReceiptData data, std::optional<ReceiptData> added = std::nullopt,
                                bool bill = false, bool cooked = false);
   QCoro::Task<> printItemLabels(ReceiptData data);
@@ -242,6 +252,11 @@ public:
   QCoro::Task<> _refreshBills();
   void _onAppState();
   void _onKitchenPrinting();
+  // A new POS menu: the service field follows its charge unless the cashier typed one, and the
+  // auto-print kitchens follow its list.
+  void _followMenu();
+  // The kitchens whose dishes print on their own, from the menu or the kitchens read.
+  QCoro::Task<> _loadAutoPrintKitchens();
 
   // The shared state of the one kitchens read.
   struct KitchensRead;
@@ -293,6 +308,10 @@ private:
   QString _discount;
   QString _discountType = QStringLiteral("fixed");
   QString _serviceCharge;
+  // The cashier typed the service charge (or a loaded bill set it): menu loads leave it alone.
+  bool _serviceTyped = false;
+  PosJsonPtr _menuSeen;
+  int _tillGenerationSeen = 0;
   std::optional<PosBill> _bill;
   PosCart _billFetched;
   PosFetchedLines _billLines;
@@ -325,6 +344,7 @@ private:
   std::unique_ptr<EntriesKey> _kitchenEntriesKey;
   QList<PosKitchenEntry> _kitchenEntriesMemo;
   std::optional<ReceiptData> _lastReceipt;
+  std::optional<std::pair<double, double>> _totalDifference;
   const Json *_itemsSource = nullptr;
   PosJsonPtr _itemsSourceOwner;
   PosJsonPtr _itemsMemo;

@@ -186,7 +186,23 @@ inline constexpr BilingualText dineIn{"Dine-in", "ডাইন-ইন"};
 inline constexpr BilingualText takeaway{"Takeaway", "টেকঅ্যাওয়ে"};
 inline constexpr BilingualText delivery{"Delivery", "ডেলিভারি"};
 
+inline constexpr BilingualText serverTotalDiffers{"The server's total differs",
+                                                  "সার্ভারের মোট আলাদা"};
+inline constexpr BilingualText totalsShownAndRecorded{
+    "Payable shown at checkout: %1\nRecorded by the server: %2",
+    "চেকআউটে দেখানো প্রদেয়: %1\nসার্ভারে রেকর্ড করা: %2"};
+inline constexpr BilingualText collectMore{"Collect %1 more from the customer.",
+                                           "গ্রাহকের কাছ থেকে আরও %1 নিন।"};
+inline constexpr BilingualText returnToCustomer{"Return %1 to the customer.",
+                                                "গ্রাহককে %1 ফেরত দিন।"};
+inline constexpr BilingualText differenceNoted{"OK", "ঠিক আছে"};
+
 inline constexpr const BilingualText *kEntries[] = {
+    &serverTotalDiffers,
+    &totalsShownAndRecorded,
+    &collectMore,
+    &returnToCustomer,
+    &differenceNoted,
     &pointOfSale,
     &serverPricingEnabled,
     &offlineMenuQueueActive,

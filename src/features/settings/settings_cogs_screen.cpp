@@ -28,6 +28,9 @@ CogsSettingsScreen::CogsSettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("Cost of goods save"));
   };
+  fields.hasChanges = [self] {
+    return self && self->_loaded && self->_loadedValues != self->_values();
+  };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
   _switch = new SwitchRow(
@@ -48,6 +51,8 @@ CogsSettingsScreen::CogsSettingsScreen(AppState &state, QWidget *parent)
 
 QWidget *CogsSettingsScreen::route(AppState &state) { return new CogsSettingsScreen(state); }
 
+QString CogsSettingsScreen::_values() const { return settingsFlagText(_enabled); }
+
 QCoro::Task<> CogsSettingsScreen::load() {
   QPointer<CogsSettingsScreen> self(this);
   AppState &state = _state;
@@ -56,8 +61,11 @@ QCoro::Task<> CogsSettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
+  bool fresh = false;
   try {
-    map = co_await readSettingsMap(state);
+    SourcedSettings read = co_await readSourcedSettingsMap(state);
+    map = std::move(read.map);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -65,6 +73,8 @@ QCoro::Task<> CogsSettingsScreen::load() {
   if (!failure && map) {
     _enabled = lenientBool(map->value(kCogsEnabledKey));
     _loaded = true;
+    _fromServer = fresh;
+    _loadedValues = _values();
   }
   _error = failure;
   _loading = false;
@@ -74,7 +84,8 @@ QCoro::Task<> CogsSettingsScreen::load() {
 QCoro::Task<> CogsSettingsScreen::save() {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")))
+                         QStringLiteral("settings.edit")) ||
+      !_fromServer)
     co_return;
   QPointer<CogsSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -106,6 +117,7 @@ void CogsSettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _card->setVisible(!_loading);

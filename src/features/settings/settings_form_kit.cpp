@@ -38,6 +38,14 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
                               offlineText(state), content);
   _offlineStrip->setObjectName(QStringLiteral("settings-offline-strip"));
   _top->addWidget(_offlineStrip);
+  _staleStrip = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+                            state.bilingual(SettingsText::couldNotReachTheServer), content);
+  _staleStrip->setObjectName(QStringLiteral("settings-stale-strip"));
+  _top->addWidget(_staleStrip);
+  _keptStrip = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
+                           state.bilingual(SettingsText::unsavedChangesKept), content);
+  _keptStrip->setObjectName(QStringLiteral("settings-kept-strip"));
+  _top->addWidget(_keptStrip);
   _body = new QVBoxLayout;
   _body->setSpacing(Spacing::lg);
   _column->addLayout(_body);
@@ -70,7 +78,28 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
   }
 
   _watch = new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  connect(&state, &AppState::changed, this, [this] { _update(); });
+  _wasOnline = state.isOnline();
+  connect(&state, &AppState::changed, this, &SettingsScaffold::_onState);
+  _update();
+}
+
+void SettingsScaffold::_onState() {
+  const bool online = _f.appState->isOnline();
+  const bool returned = online && !_wasOnline;
+  _wasOnline = online;
+  if (returned && !_fromServer) {
+    if (_f.hasChanges && _f.hasChanges()) {
+      _changesKept = true;
+    } else if (_f.onRetry) {
+      _f.onRetry();
+    }
+  }
+  _update();
+}
+
+void SettingsScaffold::setFromServer(bool fromServer) {
+  _fromServer = fromServer;
+  if (fromServer) _changesKept = false;
   _update();
 }
 
@@ -164,8 +193,10 @@ void SettingsScaffold::_update() {
   AppState &state = *_f.appState;
   _lockStrip->setVisible(_lockReason.has_value());
   _offlineStrip->setVisible(!state.isOnline());
+  _staleStrip->setVisible(state.isOnline() && !_fromServer && !_loading);
+  _keptStrip->setVisible(_changesKept && !_fromServer);
   const bool wide = isAtLeast(this, WindowSize::expanded);
-  const bool enabled = !_saving && !_loading && _loaded && !_lockReason;
+  const bool enabled = !_saving && !_loading && _loaded && _fromServer && !_lockReason;
   const QIcon icon = kitIcon(_saving ? KitIcon::hourglass : KitIcon::save, ColorRole::onPrimary);
   for (QPushButton *button : {_headerSave.data(), _bottomSave}) {
     if (!button) continue;

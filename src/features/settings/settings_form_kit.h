@@ -53,6 +53,8 @@ public:
       std::function<void()> onPressed = {};
     };
     std::optional<AddButton> addButton = {};
+    // The page holds edits not saved yet: a returning connection does not reload over them.
+    std::function<bool()> hasChanges = {};
   };
 
   explicit SettingsScaffold(Fields fields, QWidget *parent = nullptr);
@@ -65,6 +67,11 @@ public:
   void setLockReason(std::optional<QString> reason);
   // Save stays disabled until a load has read an answer (true from the start).
   void setLoaded(bool loaded);
+  // Whether the values shown came from the server just now (true from the start). A stored
+  // copy says so and keeps Save off; when the connection returns the page reloads through
+  // onRetry, unless hasChanges, which keeps the edits and says so.
+  void setFromServer(bool fromServer);
+  bool fromServer() const { return _fromServer; }
 
   // "Offline — showing the last saved settings. Saving needs a connection."
   static QString offlineText(const AppState &appState);
@@ -72,6 +79,8 @@ public:
 
   QWidget *lockStrip() const { return _lockStrip; }
   QWidget *offlineStrip() const { return _offlineStrip; }
+  QWidget *staleStrip() const { return _staleStrip; }
+  QWidget *keptStrip() const { return _keptStrip; }
   DataError *errorPanel() const { return _errorPanel; }
   PageHeader *header() const { return _header; }
   Fab *addButton() const { return _fab; }
@@ -82,11 +91,15 @@ protected:
 private:
   void _buildHeader();
   void _update();
+  void _onState();
 
   Fields _f;
   bool _loading = false;
   bool _saving = false;
   bool _loaded = true;
+  bool _fromServer = true;
+  bool _wasOnline = true;
+  bool _changesKept = false;
   std::optional<QString> _error;
   std::optional<QString> _lockReason;
   QVBoxLayout *_column = nullptr;
@@ -95,6 +108,8 @@ private:
   PageHeader *_header = nullptr;
   QWidget *_lockStrip = nullptr;
   QWidget *_offlineStrip = nullptr;
+  QWidget *_staleStrip = nullptr;
+  QWidget *_keptStrip = nullptr;
   QPointer<DataError> _errorPanel;
   QWidget *_bottomBar = nullptr;
   QPointer<QPushButton> _headerSave;

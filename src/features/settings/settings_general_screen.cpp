@@ -88,6 +88,7 @@ GeneralSettingsScreen::GeneralSettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("General settings save"));
   };
+  fields.hasChanges = [self] { return self && self->_loadedValues != self->_values(); };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(2);
 
@@ -198,6 +199,16 @@ void GeneralSettingsScreen::_setText(const QString &key, const QString &text) {
   }
 }
 
+SettingsMap GeneralSettingsScreen::_values() const {
+  SettingsMap values;
+  for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
+    values.insert(it.key(), _text(it.key()));
+  values.insert(kGeneralCurrencyKey, _currency);
+  values.insert(kGeneralLanguageKey, _language);
+  values.insert(kGeneralLogoKey, _logo);
+  return values;
+}
+
 QCoro::Task<> GeneralSettingsScreen::load() {
   QPointer<GeneralSettingsScreen> self(this);
   AppState &state = _state;
@@ -206,8 +217,11 @@ QCoro::Task<> GeneralSettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
+  bool fresh = false;
   try {
-    map = co_await readSettingsMap(state);
+    SourcedSettings read = co_await readSourcedSettingsMap(state);
+    map = std::move(read.map);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -220,6 +234,8 @@ QCoro::Task<> GeneralSettingsScreen::load() {
     _currency = generalSettingsValue(*map, kGeneralCurrencyKey);
     _language = generalSettingsValue(*map, kGeneralLanguageKey);
     _loaded = true;
+    _fromServer = fresh;
+    _loadedValues = _values();
   }
   _error = failure;
   _loading = false;
@@ -228,7 +244,7 @@ QCoro::Task<> GeneralSettingsScreen::load() {
 
 QCoro::Task<> GeneralSettingsScreen::save() {
   AppState &state = _state;
-  if (generalWriteBlock(state) || !_loaded || _saving) co_return;
+  if (generalWriteBlock(state) || !_loaded || !_fromServer || _saving) co_return;
   QPointer<GeneralSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   _saving = true;
@@ -253,10 +269,13 @@ QCoro::Task<> GeneralSettingsScreen::save() {
   } catch (...) {
     failure = errorText(std::current_exception());
   }
-  if (failure)
+  if (failure) {
     showSettingsError(host, state, *failure);
-  else
+  } else {
     showSnackOn(host, state.bilingual(SettingsGeneralText::saved));
+    // The sidebar and the report headers show the saved name at once.
+    state.showRestaurantName(values.value(QStringLiteral("website_name")).trimmed());
+  }
   if (!self) co_return;
   _saving = false;
   _update();
@@ -268,6 +287,7 @@ void GeneralSettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _body->setVisible(!_loading);

@@ -3,6 +3,7 @@
 // social links and search texts, all tenant settings saved together in one write.
 
 #include "app_state/app_state.h"
+#include "features/settings/model/settings_model.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -34,6 +35,8 @@ public:
 private:
   QWidget *_textField(const QString &key);
   QString _text(const QString &key) const;
+  // What Save would send now (the logo as last set).
+  SettingsMap _values() const;
   void _setText(const QString &key, const QString &text);
   void _update();
 
@@ -52,6 +55,9 @@ private:
   bool _saving = false;
   OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
+  // The values shown were read from the server, not the stored copy.
+  bool _fromServer = true;
+  SettingsMap _loadedValues;
   std::optional<QString> _error;
   int _loadGeneration = 0;
 };

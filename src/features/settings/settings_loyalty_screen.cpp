@@ -29,6 +29,9 @@ LoyaltySettingsScreen::LoyaltySettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("Loyalty save"));
   };
+  fields.hasChanges = [self] {
+    return self && self->_loaded && self->_loadedValues != self->_values();
+  };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
   _switch = new SwitchRow(
@@ -65,6 +68,11 @@ LoyaltySettingsScreen::LoyaltySettingsScreen(AppState &state, QWidget *parent)
 
 QWidget *LoyaltySettingsScreen::route(AppState &state) { return new LoyaltySettingsScreen(state); }
 
+QString LoyaltySettingsScreen::_values() const {
+  return settingsFlagText(_enabled) + u'|' + _earn->text() + u'|' + _redeem->text() + u'|' +
+         _max->text();
+}
+
 QCoro::Task<> LoyaltySettingsScreen::load() {
   QPointer<LoyaltySettingsScreen> self(this);
   AppState &state = _state;
@@ -73,8 +81,11 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
+  bool fresh = false;
   try {
-    map = co_await readSettingsMap(state);
+    SourcedSettings read = co_await readSourcedSettingsMap(state);
+    map = std::move(read.map);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -85,6 +96,8 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
     _redeem->setTextInPlace(loyaltyRateText(map->value(kLoyaltyRedeemRateKey)));
     _max->setTextInPlace(loyaltyRateText(map->value(kLoyaltyMaxDiscountKey)));
     _loaded = true;
+    _fromServer = fresh;
+    _loadedValues = _values();
   }
   _error = failure;
   _loading = false;
@@ -94,7 +107,8 @@ QCoro::Task<> LoyaltySettingsScreen::load() {
 QCoro::Task<> LoyaltySettingsScreen::save() {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")))
+                         QStringLiteral("settings.edit")) ||
+      !_fromServer)
     co_return;
   QPointer<LoyaltySettingsScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -131,6 +145,7 @@ void LoyaltySettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _card->setVisible(!_loading);

@@ -50,6 +50,11 @@ private:
   bool _saving = false;
   OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
+  // The values shown were read from the server, not the stored copy.
+  bool _fromServer = true;
+  QString _loadedValues;
+  // What Save would send now, as one text.
+  QString _values() const;
   std::optional<QString> _error;
   int _loadGeneration = 0;
 };

@@ -2,6 +2,14 @@
 
 namespace kordal {
 
+QCoro::Task<SourcedSettings> readSourcedSettingsMap(AppState &state) {
+  AppState::SourcedRead read = co_await state.sourcedRead(kSettingsCacheKey, kSettingsReadPath);
+  SourcedSettings settings;
+  settings.fresh = read.fresh;
+  if (!read.body.is_null()) settings.map = readSettingsAnswer(read.body);
+  co_return settings;
+}
+
 QCoro::Task<std::optional<SettingsMap>> readSettingsMap(AppState &state) {
   const Json answer = co_await state.cachedRead(kSettingsCacheKey, kSettingsReadPath);
   if (answer.is_null()) co_return std::nullopt;

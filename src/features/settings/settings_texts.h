@@ -11,6 +11,13 @@ inline constexpr BilingualText offlineShowingTheLastSettings{
     "Offline — showing the last saved settings. Saving needs a connection.",
     "অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"};
 
+inline constexpr BilingualText couldNotReachTheServer{
+    "Could not reach the server — showing the last saved settings",
+    "সার্ভারে পৌঁছানো যায়নি — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে"};
+inline constexpr BilingualText unsavedChangesKept{
+    "Your unsaved changes are kept — reload to read the server's settings",
+    "আপনার অসংরক্ষিত পরিবর্তন রাখা হয়েছে — সার্ভারের সেটিংস পড়তে রিলোড করুন"};
+
 inline constexpr BilingualText demoCannotChange{
     "The public demo cannot change settings. Sign in to your own restaurant to edit them.",
     "পাবলিক ডেমোতে সেটিংস পরিবর্তন করা যায় না। পরিবর্তন করতে নিজের রেস্টুরেন্টে সাইন ইন করুন।"};
@@ -133,6 +140,8 @@ inline constexpr BilingualText loyaltySaved{"Loyalty settings saved",
 
 inline constexpr const BilingualText *kEntries[] = {
     &offlineShowingTheLastSettings,
+    &couldNotReachTheServer,
+    &unsavedChangesKept,
     &demoCannotChange,
     &noPermission,
     &settings,

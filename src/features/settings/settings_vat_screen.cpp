@@ -24,18 +24,23 @@ namespace {
 
 struct VatRowRead {
   Json answer;
+  bool fresh = false;
   std::optional<QString> error;
 };
 
 struct VatMushakRead {
   std::optional<SettingsMap> map;
+  bool fresh = false;
   std::optional<QString> error;
 };
 
 QCoro::Task<VatRowRead> vatRowRead(AppState *state) {
   VatRowRead read;
   try {
-    read.answer = co_await state->cachedRead(kVatSettingsCacheKey, kVatSettingsPath);
+    AppState::SourcedRead answer =
+        co_await state->sourcedRead(kVatSettingsCacheKey, kVatSettingsPath);
+    read.answer = std::move(answer.body);
+    read.fresh = answer.fresh;
   } catch (...) {
     read.error = errorText(std::current_exception());
   }
@@ -45,7 +50,9 @@ QCoro::Task<VatRowRead> vatRowRead(AppState *state) {
 QCoro::Task<VatMushakRead> vatMushakRead(AppState *state) {
   VatMushakRead read;
   try {
-    read.map = co_await readSettingsMap(*state);
+    SourcedSettings settings = co_await readSourcedSettingsMap(*state);
+    read.map = std::move(settings.map);
+    read.fresh = settings.fresh;
   } catch (...) {
     read.error = errorText(std::current_exception());
   }
@@ -86,6 +93,7 @@ VatSettingsScreen::VatSettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("VAT settings save"));
   };
+  fields.hasChanges = [self] { return self && self->_loadedValues != self->_values(); };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(2);
   const QString zero = QStringLiteral("0");
@@ -212,6 +220,12 @@ std::optional<QString> VatSettingsScreen::_lockReason() const {
   return settingsWriteBlock(_state, QStringLiteral("PUT"), kSettingsWritePath, edit);
 }
 
+Json VatSettingsScreen::_values() const {
+  return Json{{"row", vatRowBody(_vatOn, _vatPercent->text(), _serviceOn, _servicePercent->text())},
+              {"mushak", settingsBody(mushakWrites(_mushakOn, _bin->text(), _regName->text(),
+                                                   _regAddress->text()))}};
+}
+
 QCoro::Task<> VatSettingsScreen::load() {
   QPointer<VatSettingsScreen> self(this);
   AppState *state = &_state;
@@ -228,9 +242,9 @@ QCoro::Task<> VatSettingsScreen::load() {
   if (!failure && !row.answer.is_null() && mushak.map) {
     const Json first = firstVatRow(row.answer);
     _rowId = vatRowId(first);
-    _vatOn = lenientBool(jsonAt(first, "isVatEnabled"));
+    _vatOn = sharedFlag(jsonAt(first, "isVatEnabled"));
     _vatPercent->setTextInPlace(vatPercentText(jsonAt(first, "vatPercentage")));
-    _serviceOn = lenientBool(jsonAt(first, "isServiceChargeEnabled"));
+    _serviceOn = sharedFlag(jsonAt(first, "isServiceChargeEnabled"));
     _servicePercent->setTextInPlace(vatPercentText(jsonAt(first, "serviceChargePercentage")));
     const SettingsMap &map = *mushak.map;
     _mushakOn = map.value(kMushakEnabledKey) == QLatin1String("1");
@@ -238,6 +252,8 @@ QCoro::Task<> VatSettingsScreen::load() {
     _regName->setText(map.value(kVatRegNameKey));
     _regAddress->setText(map.value(kVatRegAddressKey));
     _loaded = true;
+    _fromServer = row.fresh && mushak.fresh;
+    _loadedValues = _values();
   }
   if (!failure)
     _error.reset();
@@ -249,7 +265,7 @@ QCoro::Task<> VatSettingsScreen::load() {
 
 QCoro::Task<> VatSettingsScreen::save() {
   AppState &state = _state;
-  if (_lockReason() || !_loaded || _saving) co_return;
+  if (_lockReason() || !_loaded || !_fromServer || _saving) co_return;
   QPointer<VatSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   const std::optional<qint64> id = _rowId;
@@ -295,6 +311,7 @@ void VatSettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _body->setVisible(!_loading);

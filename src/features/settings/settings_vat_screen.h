@@ -43,10 +43,15 @@ private:
   QWidget *_presetRow(const QList<double> &values, const QString &prefix,
                       SettingsNumberField *field, QList<Preset> &presets);
   std::optional<QString> _lockReason() const;
+  // What Save would send now.
+  Json _values() const;
   void _update();
   void _updateFigures();
 
   AppState &_state;
+  // The values shown were read from the server, not the stored copy.
+  bool _fromServer = true;
+  Json _loadedValues;
   SettingsScaffold *_frame = nullptr;
   QWidget *_skeleton = nullptr;
   QWidget *_body = nullptr;

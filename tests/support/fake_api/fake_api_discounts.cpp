@@ -39,6 +39,12 @@ void installDiscountRoutes(FakeApi &api) {
                     rows.push_back(row);
                     return Reply::json(Json{{"data", row}}, 201);
                   });
+  api.tenantRoute("GET", "/api/tenant/discount-campaigns/{id}",
+                  [](const RecordedRequest &request, Json &store) {
+                    const Json *row = rowById(discountList(store), discountPathId(request));
+                    if (!row) return Reply::error(404, "Discount campaign not found.");
+                    return Reply::json(Json{{"data", *row}});
+                  });
   api.tenantRoute("PUT", "/api/tenant/discount-campaigns/{id}",
                   [](const RecordedRequest &request, Json &store) {
                     const Json body = request.json();

@@ -37,7 +37,7 @@ QString kitchenName(const Json &row) { return jsonText(jsonAt(row, "name")); }
 
 QString kitchenDescription(const Json &row) { return jsonText(jsonAt(row, "description")); }
 
-bool kitchenActive(const Json &row) { return lenientBool(jsonAt(row, "isActive")); }
+bool kitchenActive(const Json &row) { return sharedFlag(jsonAt(row, "isActive")); }
 
 QString kitchenPrinterHost(const Json &row) {
   return jsonText(field(row, "printerHost", "printer_host")).trimmed();
@@ -54,9 +54,7 @@ QString kitchenPrinterPaper(const Json &row) {
                                                                        : QStringLiteral("80mm");
 }
 
-bool kitchenAutoPrint(const Json &row) {
-  return lenientBool(field(row, "autoPrint", "auto_print"));
-}
+bool kitchenAutoPrint(const Json &row) { return sharedFlag(field(row, "autoPrint", "auto_print")); }
 
 bool kitchenPrints(const Json &row) {
   return !kitchenPrinterHost(row).isEmpty() || kitchenAutoPrint(row);

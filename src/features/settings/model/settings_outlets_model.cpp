@@ -58,7 +58,7 @@ OutletKitchen OutletKitchen::fromJson(const Json &row) {
 OutletsSettings OutletsSettings::fromJson(const Json &answer) {
   const Json map = jsonMap(answer);
   OutletsSettings settings;
-  settings.enabled = lenientBool(jsonAt(map, "enabled"));
+  settings.enabled = sharedFlag(jsonAt(map, "enabled"));
   settings.basis = normalizeBasis(jsonAt(map, "basis"));
   settings.perOutletStock = lenientBool(outletField(map, "perOutletStock", "per_outlet_stock"));
   settings.autoTableStatus = lenientBool(outletField(map, "autoTableStatus", "auto_table_status"));
