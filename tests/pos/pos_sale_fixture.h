@@ -21,7 +21,10 @@ protected:
                 {"kitchens", store["kitchens"]},
                 {"tables", store["tables"]},
                 {"waiters", store.value("waiters", Json::array())},
-                {"paymentMethods", store["paymentMethods"]}};
+                {"paymentMethods", store["paymentMethods"]},
+                // The server's charges, so the till prices a sale as the server does.
+                {"vat", store.value("vat", Json::object())},
+                {"deliveryFee", store.value("deliveryFee", Json::object())}};
     AppStateProbe(*state).setPosMenu(menu);
     newWindow();
   }
