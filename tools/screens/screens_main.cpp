@@ -308,7 +308,7 @@ int saveOnboarding(QWidget *navigator, AppState &state, const QString &out, cons
 
 // Pushes a page, pictures it and closes it again.
 bool savePage(Navigator &navigator, QWidget *page, const QString &out, const QString &name,
-              const std::function<void()> &prepare = {}) {
+              const std::function<void()> &prepare = {}, Shown shown = Shown::loaded) {
   bool closed = false;
   QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
     co_await n->push(p);
@@ -316,7 +316,7 @@ bool savePage(Navigator &navigator, QWidget *page, const QString &out, const QSt
   }(&navigator, page, &closed);
   settle(300);
   if (prepare) prepare();
-  const bool ok = save(&navigator, out, name);
+  const bool ok = save(&navigator, out, name, shown);
   navigator.pop();
   while (!closed) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return ok;
@@ -2153,8 +2153,9 @@ int saveCurrentFigures(Navigator &navigator, AppState &state, fake::FakeApi &ser
   auto *pos = new PosScreen(state);
   bool sold = false;
   std::unique_ptr<QCoro::Task<>> sale;
-  const bool ok =
-      savePage(navigator, pos, out, QStringLiteral("pos-total-difference-%1").arg(tag), [&] {
+  const bool ok = savePage(
+      navigator, pos, out, QStringLiteral("pos-total-difference-%1").arg(tag),
+      [&] {
         for (const Json &item : jsonRows(jsonAt(stale, "items"))) {
           if (jsonBool(jsonAt(item, "hasVariations"))) continue;
           pos->state().addToCart(CartKey{jsonInt(jsonAt(item, "id")), std::nullopt, {}}, 2);
@@ -2168,7 +2169,9 @@ int saveCurrentFigures(Navigator &navigator, AppState &state, fake::FakeApi &ser
           QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         settle(300);
-      });
+      },
+      // The sale waits on the notice, so the pay button's spinner turns on purpose.
+      Shown::loading);
   if (!ok) ++failures;
   if (auto *button =
           navigator.window()->findChild<QPushButton *>(QStringLiteral("pos-total-difference-ok"))) {
