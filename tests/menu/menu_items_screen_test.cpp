@@ -111,6 +111,14 @@ protected:
     ASSERT_TRUE(saveButton);
     saveButton->click();
   }
+  // Save once the sheet takes a press (it is off while the sheet is busy).
+  void saveWhenEnabled() {
+    ASSERT_TRUE(waitUntil([&] {
+      QPushButton *saveButton = button("form-sheet-save");
+      return saveButton && saveButton->isEnabled() && sheet() && !sheet()->busy();
+    }));
+    save();
+  }
 
   std::vector<fake::RecordedRequest> writes(const std::string &method,
                                             const std::string &prefix) const {
@@ -338,13 +346,13 @@ TEST_F(MenuItemsScreenTest, SaveAgainAfterAnAppliedFailureCreatesOneItem) {
     form.regularPrice = misText("60");
     server.clearRequests();
     server.addFault("POST", "/api/tenant/menu-items", f.fault);
-    save();
+    saveWhenEnabled();
     ASSERT_TRUE(waitUntil([&] {
       return requestsAt("POST", "/api/tenant/menu-items") > 0 && sheet() && !sheet()->busy();
     }));
     EXPECT_EQ(server.storeCopy()["menuItems"].size(), before + 1);
     server.clearFaults();
-    save();
+    saveWhenEnabled();
     ASSERT_TRUE(waitForBar(misText("Menu item created · ") + name));
     ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
     EXPECT_EQ(server.storeCopy()["menuItems"].size(), before + 1);
