@@ -212,9 +212,11 @@ TEST_F(DomainsScreenTest, OfflineShowsNoCopyAndRefusesTheAdd) {
   startSync();
   goOffline();
   open(domainsOf(R"([{"id": 7, "domain": "shapla.com"}])"));
-  auto *address = find<QPushButton>("domains-subdomain");
-  ASSERT_NE(address, nullptr);
-  EXPECT_EQ(address->text(), "—");
+  QPushButton *address = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    address = find<QPushButton>("domains-subdomain");
+    return address && address->text() == "—";
+  }));
   EXPECT_FALSE(address->isEnabled());
   EXPECT_EQ(find<QPushButton>("domains-copy-address"), nullptr);
   EXPECT_EQ(find<QWidget>("domain-7"), nullptr);
