@@ -506,13 +506,18 @@ TEST_F(OutletReportPageTest, APayoutSavedAgainAfterAnAppliedFailureIsRecordedOnc
     }));
     EXPECT_EQ(server.storeCopy()["outletPayouts"].size(), before + 1);
     server.clearFaults();
+    const std::size_t reads = requestCount("GET", "/api/tenant/reports/outlet-settlement");
     find<QPushButton>("form-sheet-save")->click();
     ASSERT_TRUE(waitUntil([this] { return sheet() == nullptr; }));
     EXPECT_EQ(server.storeCopy()["outletPayouts"].size(), before + 1);
     const auto posts = server.requestsTo("POST", "/api/tenant/outlet-settlements");
     EXPECT_GE(posts.size(), 2u);
     EXPECT_EQ(fake::keysOf(posts).size(), 1u);
-    ASSERT_TRUE(waitUntil([this] { return !screen->loading(); }));
+    // The saved payout reloads the page; the next round presses the new table's button.
+    ASSERT_TRUE(waitUntil([&] {
+      return requestCount("GET", "/api/tenant/reports/outlet-settlement") > reads &&
+             !screen->loading() && action(1, 0, 0) != nullptr;
+    }));
   }
 }
 
