@@ -20,7 +20,14 @@
 namespace kordal {
 namespace {
 
-class AppScreensTest : public StartupTest {};
+// Pages read the preferences as they open; the app loads them at start-up before any page.
+class AppScreensTest : public StartupTest {
+protected:
+  void build() {
+    StartupTest::build();
+    state->setPreferences(slot->load());
+  }
+};
 
 TEST_F(AppScreensTest, MenuAuthoringIsRegisteredUnderItsKey) {
   build();
