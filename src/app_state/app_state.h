@@ -130,6 +130,9 @@ public:
   // Selected branch; none for all branches.
   const std::optional<QString> &branchId() const { return _branchId; }
   int pendingCount() const { return _pendingCount; }
+  // Items in the till's cart that are not a sale yet; 0 when no till is open.
+  int openCartItems() const { return _openCartItems; }
+  void setOpenCartItems(int items) { _openCartItems = items; }
   const std::shared_ptr<const QList<OfflineMutation>> &queuedOrderMutations() const {
     return _queuedOrderMutations;
   }
@@ -445,6 +448,7 @@ private:
   int _pageIndex = 0;
   std::optional<QString> _branchId;
   int _pendingCount = 0;
+  int _openCartItems = 0;
   std::shared_ptr<const QList<OfflineMutation>> _queuedOrderMutations;
   std::optional<QString> _lastOfflineRef;
   JsonPtr _lastCreatedOrder;

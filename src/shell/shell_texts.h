@@ -26,6 +26,8 @@ inline constexpr BilingualText collapseSidebar{"Collapse sidebar", "সাইড
 inline constexpr BilingualText restaurantHubKordal{"Restaurant Hub · Kordal",
                                                    "রেস্টুরেন্ট হাব · কর্ডাল"};
 inline constexpr BilingualText logOut{"Log out", "লগ আউট"};
+inline constexpr BilingualText logOutQuestion{"Log out?", "লগ আউট করবেন?"};
+inline constexpr BilingualText staySignedIn{"Stay signed in", "সাইন ইন থাকুন"};
 inline constexpr BilingualText nothingMatchesThat{"Nothing matches that.", "এমন কিছু পাওয়া যায়নি।"};
 inline constexpr BilingualText workspace{"WORKSPACE", "ওয়ার্কস্পেস"};
 inline constexpr BilingualText refreshedEverythingIsUp{"Refreshed — everything is up to date",

@@ -67,6 +67,22 @@ TEST_F(PosSale, TheReceiptKeepsItsOwnNumberWhenAnotherTillSellsInBetween) {
   EXPECT_TRUE(shown(QStringLiteral("Payment received")));
 }
 
+// The shell asks before a sign-out that would clear the cart: the till tells it how many
+// items are in the cart, and none once the sale is made.
+TEST_F(PosSale, TheShellKnowsHowManyItemsTheCartHolds) {
+  EXPECT_EQ(state->openCartItems(), 0);
+  till().addToCart(CartKey{105, std::nullopt, QString()}, 3);
+  EXPECT_EQ(state->openCartItems(), 3);
+  PosPaymentOutcome outcome;
+  outcome.paid = true;
+  outcome.provider = QStringLiteral("cash");
+  ASSERT_TRUE(await(till()._createOrder(outcome)));
+  EXPECT_EQ(state->openCartItems(), 0);
+  till().addToCart(CartKey{105, std::nullopt, QString()}, 1);
+  till().dispose();
+  EXPECT_EQ(state->openCartItems(), 0);
+}
+
 TEST_F(PosSale, AConnectionDroppedAfterTheServerAppliedIsOneQueuedSaleAndOneOrder) {
   startSync();
   const std::size_t before = server.storeCopy()["orders"].size();

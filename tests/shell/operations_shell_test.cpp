@@ -20,6 +20,7 @@
 #include "features/modules/modules_catalogue.h"
 #include "platform/motion_policy.h"
 #include "state/state_test_fixture.h"
+#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
@@ -670,6 +671,47 @@ TEST_F(ShellTest, ASignOutTheStoreCannotCompleteShowsWhyOnce) {
                                               "PC's secure store: The keyring is locked")}));
   EXPECT_EQ(StartupLog::instance().lines().filter(QStringLiteral("Uncaught")).size(),
             uncaughtBefore);
+}
+
+// A sign-out that would clear a cart or leave changes queued asks first and says what happens
+// to each; staying signed in keeps everything.
+TEST_F(ShellTest, SignOutAsksFirstWhenTheCartHasItemsOrChangesAreQueued) {
+  open(QSize(1300, 900));
+  await(db->enqueue(Json{{"items", Json::array()}}, QStringLiteral("/api/tenant/orders"),
+                    state->tenantKey()));
+  await(state->reloadOutboxState());
+  ASSERT_EQ(state->pendingCount(), 1);
+  const QString tenant = state->tenantKey();
+  state->setOpenCartItems(2);
+  auto *logout = shell->findChild<QToolButton *>(QStringLiteral("sidebar-logout"));
+  ASSERT_TRUE(logout);
+  const auto dialog = [&] { return navigator->findChild<ConfirmDialog *>("confirm-dialog"); };
+
+  logout->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isOpen(); }));
+  EXPECT_EQ(dialog()->findChild<QLabel *>("confirm-dialog-title")->text(), "Log out?");
+  EXPECT_EQ(dialog()->findChild<QLabel *>("confirm-dialog-message")->text(),
+            "2 items in the cart are not a sale yet and will be cleared.\n"
+            "1 queued change stays saved on this PC and is sent after the next sign-in to this "
+            "restaurant.");
+  auto *stay = dialog()->findChild<QPushButton *>("confirm-dialog-cancel");
+  ASSERT_TRUE(stay);
+  EXPECT_EQ(stay->text(), "Stay signed in");
+  stay->click();
+  ASSERT_TRUE(waitUntil([&] { return !dialog() || !dialog()->isOpen(); }));
+  settleEvents(5);
+  EXPECT_TRUE(state->signedIn());
+  EXPECT_EQ(state->pendingCount(), 1);
+
+  logout->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isOpen(); }));
+  auto *confirm = dialog()->findChild<QPushButton *>("sidebar-logout-confirm");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->text(), "Log out");
+  confirm->click();
+  ASSERT_TRUE(waitUntil([&] { return !state->signedIn(); }));
+  // The queued row is kept for the next sign-in.
+  EXPECT_EQ(await(db->pendingCount(tenant)), 1);
 }
 
 } // namespace

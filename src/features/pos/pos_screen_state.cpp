@@ -284,6 +284,11 @@ PosScreenState::PosScreenState(AppState &appState, std::shared_ptr<PosOrderEdit>
 
 PosScreenState::~PosScreenState() { dispose(); }
 
+void PosScreenState::_rebuild() {
+  if (!editing() && !_disposed) _appState->setOpenCartItems(_cart.itemCount());
+  Q_EMIT changed();
+}
+
 QString PosScreenState::_tenant() const { return _appState->tenantKey(); }
 
 void PosScreenState::start() {
@@ -314,6 +319,7 @@ void PosScreenState::_startNewOrderLoaders() {
 void PosScreenState::dispose() {
   if (_disposed) return;
   _disposed = true;
+  if (!editing()) _appState->setOpenCartItems(0);
   if (_billsTimer) _billsTimer->stop();
   disconnect(_kitchenConnection);
   disconnect(_appStateConnection);

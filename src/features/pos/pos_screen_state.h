@@ -269,7 +269,8 @@ Q_SIGNALS:
   void guestFocusRequested();
 
 private:
-  void _rebuild() { Q_EMIT changed(); }
+  // Tells the screen and the shell (the cart's item count) that something changed.
+  void _rebuild();
   // The named values of an order payload from the order fields and the checkout's outcome.
   OrderPayloadOptions _payloadOptions(const PosPaymentOutcome &outcome, const Json &customer) const;
   // The waiter row's name, else the signed-in user's.
