@@ -275,7 +275,7 @@ TEST_F(CustomerImportFileTest, AChangedDialogStaysOnATapOutsideAndAsksOnEscapeOr
     ASSERT_NE(layer, nullptr);
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(sawMessage(QStringLiteral(
-        "Your changes are still here — use Save to keep them, or Cancel to discard.")));
+        "Your changes are still here — use Import to send them, or Cancel to discard.")));
     EXPECT_NE(sheet(), nullptr);
     EXPECT_FALSE(shown.isReady());
 

@@ -404,7 +404,7 @@ void CustomerImportSheet::_onDismissRequest(Overlay::DismissCause cause) {
     return;
   }
   if (cause == Overlay::DismissCause::OutsideClick)
-    showSnack(this, _state.bilingual(UiText::changesStillHere));
+    showSnack(this, _state.bilingual(CustomersText::importChangesStillHere));
   else
     fireAndForget(_askDiscard(), QStringLiteral("Customer import"));
 }
@@ -433,7 +433,7 @@ QCoro::Task<> CustomerImportSheet::_askDiscard() {
   options.confirmKey = QStringLiteral("customers-import-discard");
   const bool discard = co_await showConfirmDialog(
       this, state, state.bilingual(UiText::discardChangesTitle),
-      state.bilingual(UiText::changesStillHere), state.bilingual(UiText::discard),
+      state.bilingual(CustomersText::importChangesStillHere), state.bilingual(UiText::discard),
       [] { return customersImportNothingToRun(); }, options);
   if (self && discard) _close(false);
 }
