@@ -46,6 +46,14 @@ void FormChangeWatch::_watchField(QObject *field) {
   }
 }
 
+void noteFormChange(QWidget *field) {
+  for (QWidget *widget = field; widget; widget = widget->parentWidget())
+    if (auto *watch = widget->findChild<FormChangeWatch *>(QString(), Qt::FindDirectChildrenOnly)) {
+      watch->noteChange();
+      return;
+    }
+}
+
 bool FormChangeWatch::hasChanges() const {
   if (_touched) return true;
   if (!_root) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the user has changed a field of a form: typed into a line or text field, chose in a
-// drop-down, ticked a box or stepped a number or date. Values the form sets itself (its first
-// fill, a fresh read) do not count, so a form filled after it opened is still unchanged.
+// drop-down, ticked a box, stepped a number or date or chose a day in a picker. Values the form
+// sets itself (its first fill, a fresh read) do not count, so a form filled after it opened is
+// still unchanged.
 
 #include <QObject>
 #include <QPointer>
@@ -28,5 +29,9 @@ private:
   QSet<QObject *> _watched;
   bool _touched = false;
 };
+
+// Counts as a change of the form that holds the widget (a value chosen in a picker the widget
+// opened); nothing when no form watches it.
+void noteFormChange(QWidget *field);
 
 } // namespace kordal

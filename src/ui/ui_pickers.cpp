@@ -1,6 +1,7 @@
 #include "ui/ui_pickers.h"
 
 #include "ui/ui_completion.h"
+#include "ui/ui_form_changes.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_theme.h"
@@ -99,10 +100,12 @@ PickerFrame makeFrame(QWidget *context, const QString &key, const QString &title
   return f;
 }
 
-// Opens the layer and waits: the confirm button answers value(), anything else none.
+// Opens the layer and waits: the confirm button answers value(), anything else none. An answer
+// other than the shown one is a change of the form that holds the context.
 template <typename T>
-QCoro::Task<std::optional<T>> runPicker(PickerFrame frame, std::function<std::optional<T>()> value,
-                                        QWidget *focus) {
+QCoro::Task<std::optional<T>> runPicker(QWidget *context, std::optional<T> shown, PickerFrame frame,
+                                        std::function<std::optional<T>()> value, QWidget *focus) {
+  QPointer<QWidget> opener(context);
   Completion<std::optional<T>> result;
   QObject::connect(frame.ok, &QPushButton::clicked, frame.overlay,
                    [result, value]() mutable { result.settle(value()); });
@@ -120,6 +123,7 @@ QCoro::Task<std::optional<T>> runPicker(PickerFrame frame, std::function<std::op
     layer->hideLayer();
     layer->deleteLater();
   }
+  if (opener && answer && answer != shown) noteFormChange(opener);
   co_return answer;
 }
 
@@ -160,7 +164,9 @@ QCoro::Task<std::optional<QDate>> showDayPicker(QWidget *context, QDate first, Q
   std::function<std::optional<QDate>()> value = [calendar]() -> std::optional<QDate> {
     return calendar->selectedDate();
   };
-  co_return co_await runPicker<QDate>(frame, std::move(value), calendar);
+  const std::optional<QDate> shown =
+      initial.isValid() ? std::optional<QDate>(initial) : std::nullopt;
+  co_return co_await runPicker<QDate>(context, shown, frame, std::move(value), calendar);
 }
 
 QCoro::Task<std::optional<DayRange>> showDateRangePicker(QWidget *context, QDate first, QDate last,
@@ -213,7 +219,7 @@ QCoro::Task<std::optional<DayRange>> showDateRangePicker(QWidget *context, QDate
     if (!state->start.isValid()) return std::nullopt;
     return DayRange{state->start, state->end.isValid() ? state->end : state->start};
   };
-  co_return co_await runPicker<DayRange>(frame, std::move(value), calendar);
+  co_return co_await runPicker<DayRange>(context, initial, frame, std::move(value), calendar);
 }
 
 QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial) {
@@ -237,7 +243,10 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial
     const QTime t = edit->time();
     return QTime(t.hour(), t.minute());
   };
-  co_return co_await runPicker<QTime>(frame, std::move(value), edit);
+  const std::optional<QTime> shown =
+      initial.isValid() ? std::optional<QTime>(QTime(initial.hour(), initial.minute()))
+                        : std::nullopt;
+  co_return co_await runPicker<QTime>(context, shown, frame, std::move(value), edit);
 }
 
 namespace {
@@ -329,7 +338,10 @@ QCoro::Task<std::optional<QDate>> showMonthPicker(QWidget *context, QDate first,
   std::function<std::optional<QDate>()> value = [state]() -> std::optional<QDate> {
     return state->picked;
   };
-  co_return co_await runPicker<QDate>(frame, std::move(value),
+  const std::optional<QDate> shown =
+      initial.isValid() ? std::optional<QDate>(QDate(initial.year(), initial.month(), 1))
+                        : std::nullopt;
+  co_return co_await runPicker<QDate>(context, shown, frame, std::move(value),
                                       (*months)[state->picked.month() - 1]);
 }
 

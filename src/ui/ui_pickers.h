@@ -1,7 +1,8 @@
 #pragma once
 // Date, date-range, time and month pickers as awaitable dialogs on the kit's modal layer. The
 // calendar's own texts (month and day names, buttons) stay English in both languages. A tap
-// outside, Escape or Cancel gives none.
+// outside, Escape or Cancel gives none. A confirmed value other than the initial one counts as a
+// change of the form sheet that holds the context (noteFormChange).
 
 #include <QCoroTask>
 #include <QDate>

@@ -3,6 +3,7 @@
 #include "data/export_files.h"
 #include "features/customers/customers_import_sheet.h"
 #include "ui/ui_file_picker.h"
+#include "ui/ui_overlay.h"
 
 #include <QFile>
 #include <QLabel>
@@ -56,7 +57,11 @@ TEST_F(CustomerImportTest, WhitespaceKeepsImportDisabledAndNoRowsSendsNothing) {
   paste(QStringLiteral("name,phone\nRahim,"));
   EXPECT_TRUE(waitUntil([&] { return sheet()->countText() == u"0 valid rows detected"; }));
   click("customers-import-run");
-  EXPECT_TRUE(sawMessage(QStringLiteral("No rows with a phone number were found")));
+  // Said in the dialog, not on the bar behind it.
+  EXPECT_TRUE(waitUntil([&] {
+    return sheet()->refusalText() == QStringLiteral("No rows with a phone number were found");
+  }));
+  EXPECT_FALSE(messages.contains(QStringLiteral("No rows with a phone number were found")));
   EXPECT_TRUE(imports().empty());
   EXPECT_NE(sheet(), nullptr);
   click("customers-import-cancel");
@@ -187,8 +192,11 @@ TEST_F(CustomerImportFileTest, AFileOverTheLimitIsRefusedUnreadWithTheReason) {
   auto shown = openImport();
   paste(QStringLiteral("Rahim,0171"));
   click("customers-import-pick");
-  EXPECT_TRUE(sawMessage(QStringLiteral("This file is larger than 5 MB, so it was not read. Split "
-                                        "it into smaller files and import them one by one.")));
+  const QString tooLarge =
+      QStringLiteral("This file is larger than 5 MB, so it was not read. "
+                     "Split it into smaller files and import them one by one.");
+  EXPECT_TRUE(waitUntil([&] { return sheet()->refusalText() == tooLarge; }));
+  EXPECT_FALSE(messages.contains(tooLarge));
   EXPECT_FALSE(sheet()->reading());
   EXPECT_FALSE(sheet()->fileName());
   EXPECT_EQ(sheet()->textArea()->toPlainText(), QStringLiteral("Rahim,0171"));
@@ -197,9 +205,7 @@ TEST_F(CustomerImportFileTest, AFileOverTheLimitIsRefusedUnreadWithTheReason) {
   picked = dir.filePath(QStringLiteral("missing.csv"));
   click("customers-import-pick");
   EXPECT_TRUE(waitUntil([&] {
-    for (const QString &m : messages)
-      if (m.startsWith(QStringLiteral("Something went wrong · "))) return true;
-    return false;
+    return sheet()->refusalText().startsWith(QStringLiteral("Something went wrong · "));
   }));
   EXPECT_EQ(sheet()->textArea()->toPlainText(), QStringLiteral("Rahim,0171"));
   sheet()->dismiss();
@@ -247,6 +253,75 @@ TEST_F(CustomerImportTest, TypedTextIsParsedOncePerPauseInTyping) {
   EXPECT_EQ(sheet()->countText(), QStringLiteral("2 valid rows detected"));
   sheet()->dismiss();
   EXPECT_FALSE(finish(shown));
+}
+
+// The dialog keeps to a form sheet's rules: typed text or a picked file is a change that a tap
+// outside does not discard and Escape or Cancel asks about; Back returns to the dialog as it was.
+TEST_F(CustomerImportFileTest, AChangedDialogStaysOnATapOutsideAndAsksOnEscapeOrCancel) {
+  willPick("guests.csv", QByteArray("name,phone\nRahim,01711000000\n"));
+  const char *changes[] = {"typed text", "a picked file"};
+  for (const char *change : changes) {
+    SCOPED_TRACE(change);
+    auto shown = openImport();
+    QPointer<CustomerImportSheet> alive(sheet());
+    EXPECT_FALSE(sheet()->hasChanges());
+    if (std::string(change) == "typed text")
+      QTest::keyClicks(sheet()->textArea(), QStringLiteral("Karim,0181"));
+    else
+      pick();
+    EXPECT_TRUE(sheet()->hasChanges());
+
+    Overlay *layer = Overlay::topmostOf(window.get());
+    ASSERT_NE(layer, nullptr);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(sawMessage(QStringLiteral(
+        "Your changes are still here — use Import to send them, or Cancel to discard.")));
+    EXPECT_NE(sheet(), nullptr);
+    EXPECT_FALSE(shown.isReady());
+
+    QTest::keyClick(layer, Qt::Key_Escape);
+    QPushButton *back = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      return (back = find<QPushButton>("confirm-dialog-cancel")) != nullptr &&
+             find<QPushButton>("customers-import-discard") != nullptr;
+    }));
+    EXPECT_EQ(back->text(), QStringLiteral("Back"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Overlay::topmostOf(window.get()) == layer; }));
+    EXPECT_FALSE(shown.isReady());
+    EXPECT_TRUE(sheet()->hasChanges());
+
+    click("customers-import-cancel");
+    QPushButton *discard = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (discard = find<QPushButton>("customers-import-discard")); }));
+    EXPECT_FALSE(shown.isReady());
+    QTest::mouseClick(discard, Qt::LeftButton);
+    EXPECT_FALSE(finish(shown));
+    EXPECT_TRUE(imports().empty());
+    EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
+  }
+}
+
+// Text the dialog was given at once (not typed) and no file: a tap outside, Escape or Cancel
+// closes it without a question.
+TEST_F(CustomerImportTest, AnUnchangedDialogClosesAtOnce) {
+  const char *ways[] = {"tap outside", "escape", "cancel"};
+  for (const char *way : ways) {
+    SCOPED_TRACE(way);
+    auto shown = openImport();
+    paste(QStringLiteral("Rahim,0171"));
+    EXPECT_FALSE(sheet()->hasChanges());
+    Overlay *layer = Overlay::topmostOf(window.get());
+    ASSERT_NE(layer, nullptr);
+    const std::string w = way;
+    if (w == "tap outside") QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+    if (w == "escape") QTest::keyClick(layer, Qt::Key_Escape);
+    if (w == "cancel") click("customers-import-cancel");
+    EXPECT_FALSE(finish(shown));
+    EXPECT_EQ(find<QPushButton>("customers-import-discard"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !overlayOpen(); }));
+  }
 }
 
 } // namespace

@@ -402,5 +402,56 @@ TEST_F(ExpenseFormTest, DatePickerLimits) {
   }
 }
 
+// A day picked in the date picker is a change of the sheet, as a typed field is: Escape asks
+// before the sheet goes. The picker confirmed on the day already shown changes nothing.
+TEST_F(ExpenseFormTest, APickedDateMakesTheSheetAskBeforeItCloses) {
+  struct Case {
+    const char *name;
+    QDate picked;
+    bool changed;
+  };
+  const Case cases[] = {{"another day", QDate(2025, 6, 3), true},
+                        {"the shown day again", QDate(2025, 6, 10), false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    FormSheet *sheet = window->findChild<FormSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->hasChanges());
+    find<QPushButton>("expense-date")->click();
+    QCalendarWidget *calendar = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (calendar = find<QCalendarWidget>("picker-calendar")) != nullptr; }));
+    ASSERT_EQ(calendar->selectedDate(), QDate(2025, 6, 10));
+    calendar->setSelectedDate(c.picked);
+    find<QPushButton>("picker-ok")->click();
+    ASSERT_TRUE(waitUntil([&] {
+      return find<QCalendarWidget>("picker-calendar") == nullptr &&
+             find<PickerButton>("expense-date")->shownText() ==
+                 formatExpenseDay(c.picked.toString(Qt::ISODate));
+    }));
+    EXPECT_EQ(sheet->hasChanges(), c.changed);
+    Overlay *top = Overlay::topmostOf(window.get());
+    ASSERT_NE(top, nullptr);
+    QTest::keyClick(top, Qt::Key_Escape);
+    if (c.changed) {
+      QPushButton *back = nullptr;
+      ASSERT_TRUE(waitUntil([&] {
+        back = find<QPushButton>("confirm-dialog-cancel");
+        return back != nullptr && find<QPushButton>("form-sheet-discard") != nullptr;
+      }));
+      EXPECT_FALSE(closed);
+      back->click();
+      ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("form-sheet-discard") == nullptr; }));
+      EXPECT_TRUE(sheet->isOpen());
+      EXPECT_FALSE(closed);
+      sheet->dismiss();
+    }
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_FALSE(saved);
+    running.reset();
+  }
+}
+
 } // namespace
 } // namespace kordal

@@ -42,6 +42,95 @@ TEST_F(InventoryFormsTest, NumberFieldDropsEverythingButDigitsAndPoints) {
   EXPECT_EQ(applyInputRules(digitsInputRules(), QString(), QStringLiteral("1.5a2")), "152");
 }
 
+// A field with a rule is read whole: grouping commas and Bengali digits are kept as typed and
+// read, a text the rule refuses is never read in part and shows the field's refusal under it.
+TEST_F(InventoryFormsTest, NumberFieldWithARuleReadsTheWholeTextOrShowsItsRefusal) {
+  const QString refusal = QStringLiteral("Enter the stock as a number");
+  const QString digits310 = QString(310, u'9');
+  const struct {
+    const char *name;
+    QString typed;
+    bool paste;
+    bool money; // a cost: two decimals; else a stock quantity: three
+    std::optional<double> value;
+    QString kept;
+  } cases[] = {
+      {"grouped thousands", QStringLiteral("1,500"), false, false, 1500, QStringLiteral("1,500")},
+      {"a decimal comma", QStringLiteral("12,5"), false, false, std::nullopt,
+       QStringLiteral("12,5")},
+      {"a group of two", QStringLiteral("1,50"), false, false, std::nullopt,
+       QStringLiteral("1,50")},
+      {"Bengali digits", QString::fromUtf8("১,৫০০.২৫"), true, false, 1500.25,
+       QString::fromUtf8("১,৫০০.২৫")},
+      {"Bengali twelve and a half", QString::fromUtf8("১২.৫"), true, false, 12.5,
+       QString::fromUtf8("১২.৫")},
+      {"three decimals of stock", QStringLiteral("2.125"), false, false, 2.125,
+       QStringLiteral("2.125")},
+      {"three decimals of a cost", QStringLiteral("2.125"), false, true, std::nullopt,
+       QStringLiteral("2.125")},
+      {"a cost with a taka sign", QString::fromUtf8("৳ 1,500.50"), true, true, 1500.5,
+       QStringLiteral("1,500.50")},
+      {"310 digits", digits310, true, true, std::nullopt, digits310},
+      {"two points", QStringLiteral("12.5.3"), false, false, std::nullopt,
+       QStringLiteral("12.5.3")},
+      {"blank", QString(), false, false, 0, QString()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    auto *edit = new QLineEdit;
+    auto *field = new InventoryNumberField(QStringLiteral("item-current"), edit,
+                                           QStringLiteral("Current stock"), std::nullopt,
+                                           QStringLiteral("Triggers a low-stock alert"), &window);
+    field->setRule(c.money ? kTypedMoney : kTypedQuantity, refusal);
+    window.show();
+    if (c.paste)
+      edit->insert(c.typed);
+    else
+      QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), c.kept);
+    const std::optional<double> read = field->read();
+    EXPECT_EQ(read, c.value);
+    auto *row = field->findChild<FieldRow *>();
+    ASSERT_NE(row, nullptr);
+    if (c.value) {
+      EXPECT_EQ(field->shownRefusal(), std::nullopt);
+      EXPECT_FALSE(row->showsError());
+      EXPECT_EQ(row->noteLabel()->text(), QStringLiteral("Triggers a low-stock alert"));
+      continue;
+    }
+    EXPECT_EQ(field->shownRefusal(), refusal);
+    EXPECT_TRUE(row->showsError());
+    EXPECT_EQ(row->noteLabel()->text(), refusal);
+    // The next edit takes the refusal away again.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(field->shownRefusal(), std::nullopt);
+    EXPECT_FALSE(row->showsError());
+  }
+}
+
+// Every field shows its own refusal; one refused field refuses them all.
+TEST_F(InventoryFormsTest, NumberFieldsAreReadTogether) {
+  QWidget window;
+  auto *stock = new InventoryNumberField(QStringLiteral("item-current"), new QLineEdit,
+                                         QStringLiteral("Current stock"), std::nullopt,
+                                         std::nullopt, &window);
+  auto *cost = new InventoryNumberField(QStringLiteral("item-cost"), new QLineEdit,
+                                        QStringLiteral("Unit cost"), QString::fromUtf8("৳"),
+                                        std::nullopt, &window);
+  stock->setRule(kTypedQuantity, QStringLiteral("stock refused"));
+  cost->setRule(kTypedMoney, QStringLiteral("cost refused"));
+  stock->edit()->insert(QStringLiteral("1,500"));
+  cost->edit()->insert(QStringLiteral("12,5"));
+  EXPECT_FALSE(readInventoryNumberFields({stock, cost}));
+  EXPECT_EQ(stock->shownRefusal(), std::nullopt);
+  EXPECT_EQ(cost->shownRefusal(), QStringLiteral("cost refused"));
+  cost->edit()->setText(QStringLiteral("12.50"));
+  EXPECT_TRUE(readInventoryNumberFields({stock, cost}));
+  EXPECT_EQ(stock->value(), 1500);
+  EXPECT_EQ(cost->value(), 12.5);
+}
+
 TEST_F(InventoryFormsTest, FieldGridPairsNonWideFieldsFrom460Pixels) {
   QWidget window;
   auto *a = new QWidget, *b = new QWidget, *c = new QWidget, *d = new QWidget;

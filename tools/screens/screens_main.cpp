@@ -1113,6 +1113,61 @@ int saveTables(Navigator &navigator, AppState &state, const QString &out, const 
   return failures;
 }
 
+// The coupon form with a minimum order typed as "1,5000": Save refuses it with the field's text
+// instead of saving 1.
+int saveCouponRefusal(Navigator &navigator, AppState &state, const QString &out,
+                      const QString &tag) {
+  int failures = 0;
+  resizeWindow(&navigator, {1360, 860});
+  auto *page = new CouponsScreen(state);
+  bool popped = false;
+  QCoro::Task<> pushed = [](Navigator *n, QWidget *p, bool *c) -> QCoro::Task<> {
+    co_await n->push(p);
+    *c = true;
+  }(&navigator, page, &popped);
+  settle(300);
+  QCoro::Task<> shown = page->_openForm(std::nullopt);
+  settle(300);
+  QWidget *window = navigator.window();
+  const std::pair<const char *, const char *> typed[] = {
+      {"coupon-code", "EID1500"}, {"coupon-value", "10"}, {"coupon-min", "1,5000"}};
+  for (const auto &[key, text] : typed)
+    if (auto *field = window->findChild<QLineEdit *>(QString::fromLatin1(key)))
+      field->setText(QString::fromLatin1(text));
+  if (auto *saveButton = window->findChild<QPushButton *>(QStringLiteral("form-sheet-save")))
+    saveButton->click();
+  settle(300);
+  if (!save(&navigator, out, QStringLiteral("coupon-form-number-refused-%1").arg(tag))) ++failures;
+  for (auto *sheet : window->findChildren<FormSheet *>()) sheet->dismiss();
+  while (!shown.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  navigator.pop();
+  while (!popped) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return failures;
+}
+
+// The tables list when the server gives no web address: no QR card or download, the notice
+// with its reason and retry instead.
+int saveQrNotice(Navigator &navigator, AppState &state, fake::FakeApi &server, const QString &out,
+                 const QString &tag) {
+  resizeWindow(&navigator, {1360, 860});
+  server.addFault("GET", "/api/tenant/context",
+                  fake::Fault::answer(200, R"({"subdomain":" "})", 1));
+  auto *page = new TablesScreen(state);
+  bool refused = false;
+  const QString name = QStringLiteral("tables-qr-notice-%1").arg(tag);
+  const bool ok = savePage(navigator, page, out, name, [page, &refused] {
+    page->setBoardView(false);
+    QElapsedTimer waited;
+    waited.start();
+    while (page->subdomainFailure().isNull() && waited.elapsed() < kLoadLimitMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    refused = !page->subdomainFailure().isNull();
+    settle(100);
+  });
+  if (!refused) std::printf("FAILED %s: the address read did not fail\n", qPrintable(name));
+  return ok && refused ? 0 : 1;
+}
+
 // The A4 print of a report page as its PDF file.
 QCoro::Task<> writeReportPdf(ReportScreen *page, AppState *state, QString path, bool *written,
                              bool *done) {
@@ -2319,11 +2374,13 @@ int main(int argc, char **argv) {
       failures += saveBranches(navigator, *state, out, tag);
       failures += saveFloors(navigator, *state, out, tag);
       failures += saveCoupons(navigator, *state, out, tag);
+      failures += saveCouponRefusal(navigator, *state, out, tag);
       failures += saveReservations(navigator, *state, out, tag);
       failures +=
           saveCustomers(navigator, *state, out, tag,
                         tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark"));
       failures += saveTables(navigator, *state, out, tag);
+      failures += saveQrNotice(navigator, *state, server, out, tag);
       failures += saveKeptInput(navigator, *state, out, tag);
       failures += saveInventoryCatalogs(navigator, *state, out, tag);
       // The stock item sheet and the document forms, once per language.

@@ -7,8 +7,10 @@
 #include "features/customers/customers_texts.h"
 #include "features/customers/model/customers_model.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_file_picker.h"
+#include "ui/ui_form_changes.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_overlay.h"
@@ -108,6 +110,11 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   _count = importNote(QString(), TextRole::caption, this);
   _count->setObjectName(QStringLiteral("customers-import-count"));
   column->addWidget(_count);
+  _refusal = importNote(QString(), TextRole::caption, this);
+  _refusal->setObjectName(QStringLiteral("customers-import-refusal"));
+  setInk(_refusal, ColorRole::error);
+  _refusal->hide();
+  column->addWidget(_refusal);
 
   _preview = new QWidget(this);
   _preview->setObjectName(QStringLiteral("customers-import-preview"));
@@ -140,7 +147,7 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
 
   connect(_pick, &QPushButton::clicked, this,
           [this] { fireAndForget(_pickFile(), QStringLiteral("Customer import pick")); });
-  connect(_cancel, &QPushButton::clicked, this, [this] { dismiss(); });
+  connect(_cancel, &QPushButton::clicked, this, &CustomerImportSheet::_onCancel);
   connect(_import, &QPushButton::clicked, this,
           [this] { fireAndForget(_run(), QStringLiteral("Customer import")); });
   connect(_text, &QPlainTextEdit::textChanged, this, &CustomerImportSheet::_onTextChanged);
@@ -148,6 +155,7 @@ CustomerImportSheet::CustomerImportSheet(AppState &state, std::function<void()> 
   connect(_pause, &QTimer::timeout, this,
           [this] { fireAndForget(_parseText(), QStringLiteral("Customer import parse")); });
   connect(_clearFile, &QPushButton::clicked, this, &CustomerImportSheet::clearFile);
+  _changes = new FormChangeWatch(this);
   _refresh();
 }
 
@@ -190,6 +198,7 @@ bool CustomerImportSheet::eventFilter(QObject *watched, QEvent *event) {
 
 void CustomerImportSheet::_onTextChanged() {
   if (_fileName) return;
+  _showRefusal(QString());
   _parsedValid = false;
   ++_generation;
   // Typing is parsed again once it pauses, not on every key; a text set at once, now.
@@ -273,6 +282,17 @@ QString CustomerImportSheet::leftOutText() const {
   return _leftOut->isHidden() ? QString() : _leftOut->text();
 }
 
+QString CustomerImportSheet::refusalText() const {
+  return _refusal->isHidden() ? QString() : _refusal->text();
+}
+
+void CustomerImportSheet::_showRefusal(const QString &text) {
+  _refusal->setText(text);
+  _refusal->setVisible(!text.isEmpty());
+}
+
+bool CustomerImportSheet::hasChanges() const { return _changes->hasChanges(); }
+
 void CustomerImportSheet::clearFile() {
   if (!_fileName || _busy || _reading) return;
   _fileName.reset();
@@ -287,11 +307,12 @@ QCoro::Task<> CustomerImportSheet::_pickFile() {
   if (_busy || _reading) co_return;
   QPointer<CustomerImportSheet> self(this);
   AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
   const QStringList extensions{QStringLiteral("csv"), QStringLiteral("txt")};
   const std::optional<QString> path =
       co_await pickFileToOpen(this, state.bilingual(CustomersText::uploadCsv), extensions);
   if (!self || !path || _busy || _reading || _closed) co_return;
+  _changes->noteChange();
+  _showRefusal(QString());
   _reading = true;
   _refresh();
   QString failure;
@@ -306,9 +327,9 @@ QCoro::Task<> CustomerImportSheet::_pickFile() {
   } catch (...) {
     failure = errorSnackText(state, errorText(std::current_exception()));
   }
-  if (!failure.isNull()) showSnackOn(messenger, failure);
   if (!self) co_return;
   _reading = false;
+  if (!failure.isNull()) _showRefusal(failure);
   if (parsed && !_closed) {
     ++_generation;
     _pause->stop();
@@ -333,7 +354,7 @@ QCoro::Task<> CustomerImportSheet::_run() {
   if (!self) co_return;
   const QList<CustomerImportRow> rows = _parsed.rows;
   if (rows.isEmpty()) {
-    showSnackOn(messenger, state.bilingual(CustomersText::noRowsWithPhone));
+    _showRefusal(state.bilingual(CustomersText::noRowsWithPhone));
     _busy = false;
     if (_closed) {
       if (_overlay) _overlay->deleteLater();
@@ -376,6 +397,47 @@ QCoro::Task<> CustomerImportSheet::_run() {
 
 void CustomerImportSheet::dismiss() { _close(false); }
 
+void CustomerImportSheet::_onDismissRequest(Overlay::DismissCause cause) {
+  if (_closed) return;
+  if (!hasChanges()) {
+    _close(false);
+    return;
+  }
+  if (cause == Overlay::DismissCause::OutsideClick)
+    showSnack(this, _state.bilingual(CustomersText::importChangesStillHere));
+  else
+    fireAndForget(_askDiscard(), QStringLiteral("Customer import"));
+}
+
+void CustomerImportSheet::_onCancel() {
+  if (_busy) return;
+  if (hasChanges())
+    fireAndForget(_askDiscard(), QStringLiteral("Customer import"));
+  else
+    _close(false);
+}
+
+namespace {
+
+QCoro::Task<> customersImportNothingToRun() { co_return; }
+
+} // namespace
+
+QCoro::Task<> CustomerImportSheet::_askDiscard() {
+  // Asked once at a time: the question's layer covers the dialog until it is answered.
+  if (_closed || !_overlay || Overlay::topmostOf(_overlay->window()) != _overlay) co_return;
+  QPointer<CustomerImportSheet> self(this);
+  AppState &state = _state;
+  ConfirmOptions options;
+  options.cancelLabel = state.bilingual(UiText::back);
+  options.confirmKey = QStringLiteral("customers-import-discard");
+  const bool discard = co_await showConfirmDialog(
+      this, state, state.bilingual(UiText::discardChangesTitle),
+      state.bilingual(CustomersText::importChangesStillHere), state.bilingual(UiText::discard),
+      [] { return customersImportNothingToRun(); }, options);
+  if (self && discard) _close(false);
+}
+
 void CustomerImportSheet::_close(bool imported) {
   if (_closed) return;
   _closed = true;
@@ -398,7 +460,8 @@ QCoro::Task<bool> showCustomerImport(QWidget *context, AppState &state,
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(sheet);
   sheet->_overlay = overlay;
-  QObject::connect(overlay, &Overlay::dismissRequested, sheet, &CustomerImportSheet::dismiss);
+  QObject::connect(overlay, &Overlay::dismissRequestedBy, sheet,
+                   &CustomerImportSheet::_onDismissRequest);
   const Completion<bool> result = sheet->_result;
   overlay->open(sheet->_text);
   co_return co_await result.wait();

@@ -4,11 +4,17 @@
 // count of rows with a phone, the rows left out and why, and one request that adds or updates
 // them all (the server matches existing customers by phone). Pasted text is parsed once typing
 // pauses. It answers true when an import request succeeded.
+//
+// It keeps to the rules of a form sheet: typed text or a picked file is a change, and a changed
+// dialog is not dismissed by a tap outside (it says the changes are still here) while Escape and
+// Cancel ask first; an unchanged one closes at once. Its refusals (a file over the limit or
+// unreadable, no rows with a phone) show inside the dialog, under the count.
 
 #include "core/json.h"
 #include "core/operation_key.h"
 #include "features/customers/model/customers_model.h"
 #include "ui/ui_completion.h"
+#include "ui/ui_overlay.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -26,8 +32,8 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+class FormChangeWatch;
 class KitLabel;
-class Overlay;
 
 class CustomerImportSheet : public QWidget {
   Q_OBJECT
@@ -51,6 +57,10 @@ public:
   // The preview's rows as shown, and the left-out line (empty when hidden).
   QStringList previewTexts() const;
   QString leftOutText() const;
+  // The refusal shown in the dialog; empty when none.
+  QString refusalText() const;
+  // Text typed or a file picked since the dialog opened.
+  bool hasChanges() const;
   // Back to pasting: the picked file is forgotten.
   void clearFile();
   // How long typing must pause before the text is parsed again.
@@ -58,7 +68,7 @@ public:
 
   QCoro::Task<> _pickFile();
   QCoro::Task<> _run();
-  // Closes with false (Cancel, a tap outside, Escape).
+  // Closes with false at once, changed or not (the system's back action).
   void dismiss();
 
 protected:
@@ -74,6 +84,10 @@ private:
   QCoro::Task<> _parseText();
   void _apply(CustomerImportParse parsed);
   void _showPreview();
+  void _showRefusal(const QString &text);
+  void _onDismissRequest(Overlay::DismissCause cause);
+  void _onCancel();
+  QCoro::Task<> _askDiscard();
 
   AppState &_state;
   std::function<void()> _onLateSuccess;
@@ -91,6 +105,8 @@ private:
   QWidget *_preview = nullptr;
   QVBoxLayout *_previewRows = nullptr;
   QLabel *_leftOut = nullptr;
+  QLabel *_refusal = nullptr;
+  FormChangeWatch *_changes = nullptr;
   QTimer *_pause = nullptr;
   std::optional<QString> _fileName;
   CustomerImportParse _parsed;

@@ -77,6 +77,9 @@ inline constexpr BilingualText customerAdded{"Customer added", "কাস্ট�
 inline constexpr BilingualText customerUpdated{"Customer updated", "কাস্টমার আপডেট হয়েছে"};
 
 // The import dialog.
+inline constexpr BilingualText importChangesStillHere{
+    "Your changes are still here — use Import to send them, or Cancel to discard.",
+    "আপনার পরিবর্তন এখনও আছে — পাঠাতে ইমপোর্ট, বাদ দিতে বাতিল চাপুন।"};
 inline constexpr BilingualText importCustomers{"Import customers", "কাস্টমার ইমপোর্ট করুন"};
 inline constexpr BilingualText importHelp{
     "Paste CSV or upload a .csv file with columns: Name, Phone, Email. Phone is required; "
@@ -136,6 +139,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &customers,
     &directorySubtitle,
     &import,
+    &importChangesStillHere,
     &addCustomer,
     &totalCustomers,
     &withEmail,

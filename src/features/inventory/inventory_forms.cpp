@@ -101,6 +101,28 @@ InventoryDropdown *inventoryItemPicker(AppState &state, const QString &key,
                                state.bilingual(InventoryText::selectItem));
 }
 
+namespace {
+
+bool typedNumberCharacter(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF) ||
+         c == u',' || c == u'.';
+}
+
+// Digits of both sets, "," and "." as typed; everything else dropped.
+const std::vector<InputRule> &typedNumberInputRules() {
+  static const std::vector<InputRule> rules = {
+      [](const QString &, const QString &after) {
+        QString kept;
+        for (QChar c : after)
+          if (typedNumberCharacter(c)) kept += c;
+        return kept;
+      },
+  };
+  return rules;
+}
+
+} // namespace
+
 InventoryNumberField::InventoryNumberField(const QString &key, QLineEdit *edit,
                                            const QString &label,
                                            const std::optional<QString> &prefix,
@@ -121,9 +143,48 @@ InventoryNumberField::InventoryNumberField(const QString &key, QLineEdit *edit,
     line->addWidget(shown);
     line->addWidget(_edit, 1);
   }
+  _row = new FieldRow(label, input, false, std::nullopt, note);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new FieldRow(label, input, false, std::nullopt, note));
+  column->addWidget(_row);
+  connect(_edit, &QLineEdit::textChanged, this, [this] {
+    if (!_refused) return;
+    _refused = false;
+    _row->setError(std::nullopt);
+  });
+}
+
+void InventoryNumberField::setRule(const TypedNumberRule &rule, const QString &refusal) {
+  _rule = rule;
+  _refusal = refusal;
+  const QValidator *filter = _edit->validator();
+  _edit->setValidator(new InputRulesValidator(typedNumberInputRules(), _edit));
+  delete filter;
+}
+
+std::optional<double> InventoryNumberField::value() const {
+  if (!_rule) return std::nullopt;
+  if (typedNumberBlank(_edit->text())) return 0.0;
+  return readTypedNumber(_edit->text(), *_rule);
+}
+
+std::optional<double> InventoryNumberField::read() {
+  const std::optional<double> read = value();
+  _refused = !read.has_value();
+  _row->setError(_refused ? std::optional<QString>(_refusal) : std::nullopt);
+  return read;
+}
+
+std::optional<QString> InventoryNumberField::shownRefusal() const {
+  if (!_refused) return std::nullopt;
+  return _refusal;
+}
+
+bool readInventoryNumberFields(const QList<InventoryNumberField *> &fields) {
+  bool all = true;
+  for (InventoryNumberField *field : fields)
+    if (field && !field->read()) all = false;
+  return all;
 }
 
 InventoryDateRange inventoryDateRange(const QString &value, std::optional<QDate> last) {

@@ -3,6 +3,7 @@
 // field, the date field, the responsive field grid of a form sheet, the "Active" switch row and
 // the delete button of a sheet's footer. The parent form owns the values and is told of changes.
 
+#include "core/typed_number.h"
 #include "features/inventory/model/inventory_model.h"
 #include "ui/ui_form_fields.h"
 
@@ -80,6 +81,10 @@ InventoryDropdown *inventoryItemPicker(AppState &state, const QString &key,
 // A decimal number field around the parent's line edit: the label, hint "0.00", the prefix
 // before the value and the note under it when given. Typed and pasted characters other than
 // 0-9 and "." are dropped; the key goes on the line edit.
+//
+// With a rule (setRule) the field is read whole by readTypedNumber: Western and Bengali digits,
+// grouping commas and the point are kept as typed ("12,5" stays for the refusal, not 125), and
+// a text the rule refuses shows the refusal under the field until the next edit.
 class InventoryNumberField : public QWidget {
   Q_OBJECT
 public:
@@ -89,9 +94,26 @@ public:
                        QWidget *parent = nullptr);
   QLineEdit *edit() const { return _edit; }
 
+  // Reads the field by rule (kTypedQuantity for stock, kTypedMoney for a cost) and refuses with
+  // refusal.
+  void setRule(const TypedNumberRule &rule, const QString &refusal);
+  // The whole text by the rule, a blank field as 0; none when refused (or without a rule).
+  std::optional<double> value() const;
+  // value(), and a refused text shows the refusal under the field.
+  std::optional<double> read();
+  // The refusal shown under the field; none while it shows none.
+  std::optional<QString> shownRefusal() const;
+
 private:
   QLineEdit *_edit;
+  FieldRow *_row = nullptr;
+  std::optional<TypedNumberRule> _rule;
+  QString _refusal;
+  bool _refused = false;
 };
+
+// Reads every field (each shows its own refusal); false when any is refused.
+bool readInventoryNumberFields(const QList<InventoryNumberField *> &fields);
 
 // The days a date field's picker offers: the value read as an ISO date (today when empty or
 // not a date); last: the given date, else 31 December of that year + 2; first: 1 January of

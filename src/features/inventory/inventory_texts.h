@@ -115,6 +115,12 @@ inline constexpr BilingualText selectCategory{"Select category", "ক্যা�
 inline constexpr BilingualText selectSupplier{"Select supplier", "সাপ্লায়ার নির্বাচন করুন"};
 inline constexpr BilingualText none{"None", "কোনোটি নয়"};
 inline constexpr BilingualText initialStock{"Initial stock", "প্রাথমিক স্টক"};
+inline constexpr BilingualText stockQuantityInvalid{
+    "Enter the stock as a number, e.g. 12.5 or 1,500 (up to 3 decimals)",
+    "স্টক সংখ্যায় লিখুন, যেমন ১২.৫ বা ১,৫০০ (সর্বোচ্চ ৩ দশমিক)"};
+inline constexpr BilingualText unitCostInvalid{
+    "Enter the unit cost as an amount, e.g. 12.50 or 1,500.50",
+    "একক খরচ টাকায় লিখুন, যেমন ১২.৫০ বা ১,৫০০.৫০"};
 inline constexpr BilingualText minStockNote{"Triggers a low-stock alert when reached.",
                                             "পৌঁছালে কম-স্টক সতর্কতা চালু হয়।"};
 inline constexpr BilingualText inactiveItemsNote{
@@ -253,6 +259,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &selectSupplier,
     &none,
     &initialStock,
+    &stockQuantityInvalid,
+    &unitCostInvalid,
     &minStockNote,
     &inactiveItemsNote,
     &itemCreated,
