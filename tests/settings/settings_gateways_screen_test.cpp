@@ -1,6 +1,6 @@
 // The payment gateways page against the fake tenant API: cards from the rows or their
 // fallbacks, write-only secrets, the save body of each provider, fresh cards after a save, the
-// two kinds of refusal and a failed first load.
+// two kinds of refusal, a failed first load and a stored copy that no card may write back.
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_gateways_screen.h"
 #include "settings/settings_page_fixture.h"
@@ -210,6 +210,79 @@ TEST_F(GatewaysTest, FailedFirstLoadSendsNothingUntilRetry) {
   EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("gateway-bkash-save")->isEnabled(); }));
   EXPECT_TRUE(on("gateway-bkash-active"));
   EXPECT_TRUE(sent("PUT", "/api/tenant/payment-gateways").empty());
+}
+
+// The first visit stores the copy; another manager then switches bKash off.
+class GatewaysStoredCopyTest : public GatewaysTest {
+protected:
+  void SetUp() override {
+    GatewaysTest::SetUp();
+    if (HasFatalFailure()) return;
+    setRows(R"([{"provider": "bkash", "isActive": true, "isLive": false,
+                 "credentials": {"baseUrl": "https://bkash.example"},
+                 "config": {"label": "bKash", "instructions": ""}}])");
+    delete open();
+    settleEvents(2);
+    server.withStore([](Json &store) { store["paymentGateways"][0]["isActive"] = false; });
+  }
+  bool saveEnabled(const char *provider) {
+    auto *save = find<QPushButton>(QStringLiteral("gateway-%1-save").arg(provider));
+    return save && save->isEnabled();
+  }
+  bool visible(const char *key) {
+    QWidget *widget = find<QWidget>(key);
+    return widget && widget->isVisible();
+  }
+};
+
+TEST_F(GatewaysStoredCopyTest, AFailedReadWhileOnlineKeepsEveryCardFromSaving) {
+  server.addFault("GET", "/api/tenant/payment-gateways", fake::Fault::drop());
+  auto *page = open();
+  ASSERT_TRUE(state->isOnline());
+  EXPECT_FALSE(page->fromServer());
+  EXPECT_TRUE(on("gateway-bkash-active")); // the stored copy
+  EXPECT_TRUE(visible("settings-stale-strip"));
+  for (const char *provider : {"bkash", "nagad", "card", "cod"}) {
+    SCOPED_TRACE(provider);
+    EXPECT_FALSE(saveEnabled(provider));
+    auto *card = find<GatewayCard>(QStringLiteral("gateway-%1-1").arg(provider));
+    ASSERT_NE(card, nullptr);
+    await(card->save());
+  }
+  EXPECT_TRUE(sent("PUT", "/api/tenant/payment-gateways").empty());
+  EXPECT_EQ(server.storeCopy()["paymentGateways"][0]["isActive"], false);
+
+  server.clearFaults();
+  await(page->load());
+  ASSERT_TRUE(waitUntil([&] { return saveEnabled("bkash"); }));
+  EXPECT_FALSE(on("gateway-bkash-active"));
+  EXPECT_FALSE(visible("settings-stale-strip"));
+}
+
+TEST_F(GatewaysStoredCopyTest, OpenedOfflineTheCardsReloadWhenTheConnectionReturns) {
+  goOffline();
+  auto *page = open();
+  EXPECT_TRUE(on("gateway-bkash-active"));
+  EXPECT_TRUE(visible("settings-offline-strip"));
+  EXPECT_FALSE(saveEnabled("bkash"));
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return page->revision() == 2 && !page->loading(); }));
+  ASSERT_TRUE(waitUntil([&] { return saveEnabled("bkash"); }));
+  EXPECT_FALSE(on("gateway-bkash-active"));
+}
+
+// Typing over a stored copy survives the connection's return, and the page says it kept it.
+TEST_F(GatewaysStoredCopyTest, TypingOverTheCopyIsKeptWhenTheConnectionReturns) {
+  goOffline();
+  auto *page = open();
+  auto *label = find<QLineEdit>("gateway-bkash-cfg-label");
+  ASSERT_NE(label, nullptr);
+  label->setText(QStringLiteral("bKash (shop)"));
+  connectivity.setOnline(true);
+  EXPECT_TRUE(waitUntil([&] { return visible("settings-kept-strip"); }));
+  EXPECT_EQ(page->revision(), 1);
+  EXPECT_EQ(find<QLineEdit>("gateway-bkash-cfg-label")->text(), "bKash (shop)");
+  EXPECT_FALSE(saveEnabled("bkash"));
 }
 
 } // namespace

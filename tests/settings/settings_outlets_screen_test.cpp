@@ -1,7 +1,7 @@
 // The outlets page against the fake tenant API: what a partial answer shows and saves, the save
 // sequence read from the request log (settings first, then each changed station in list order,
 // stopping at the first failure), the station's owner seen by the kitchens list afterwards, and
-// the locks: a failed first load and the demo.
+// the locks: a failed first load, the demo and a stored copy that Save may not write back.
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_outlets_screen.h"
 #include "settings/settings_page_fixture.h"
@@ -206,6 +206,72 @@ TEST_F(OutletsScreenTest, AFailedFirstLoadAndTheDemoLockSaving) {
   fireAndForget(page->_save(), QStringLiteral("test"));
   settleEvents(3);
   EXPECT_TRUE(sent("PUT", kOutlets).empty());
+}
+
+// The first visit stores the copy; another manager then splits bills proportionally.
+class OutletsStoredCopyTest : public OutletsScreenTest {
+protected:
+  void SetUp() override {
+    OutletsScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    setOutlets(twoOutlets, threeKitchens);
+    delete open();
+    settleEvents(2);
+    server.withStore([](Json &store) { store["outlets"]["basis"] = "proportional"; });
+  }
+  bool saveEnabled() {
+    auto *button = find<QPushButton>("settings-save");
+    return button && button->isEnabled();
+  }
+  bool visible(const char *key) {
+    QWidget *widget = find<QWidget>(key);
+    return widget && widget->isVisible();
+  }
+};
+
+TEST_F(OutletsStoredCopyTest, AFailedReadWhileOnlineShowsTheCopyWithSaveOff) {
+  server.addFault("GET", kOutlets, fake::Fault::drop());
+  OutletsScreen *page = open();
+  ASSERT_TRUE(state->isOnline());
+  EXPECT_TRUE(page->loaded());
+  EXPECT_EQ(page->settings().basis, "item_value");
+  EXPECT_TRUE(visible("settings-stale-strip"));
+  EXPECT_FALSE(saveEnabled());
+  await(page->_save());
+  EXPECT_TRUE(sent("PUT", kOutlets).empty());
+  EXPECT_EQ(server.storeCopy()["outlets"]["basis"], "proportional");
+
+  server.clearFaults();
+  await(page->_load());
+  ASSERT_TRUE(waitUntil([&] { return saveEnabled(); }));
+  EXPECT_EQ(page->settings().basis, "proportional");
+  EXPECT_FALSE(visible("settings-stale-strip"));
+}
+
+TEST_F(OutletsStoredCopyTest, OpenedOfflineItReloadsWhenTheConnectionReturns) {
+  goOffline();
+  OutletsScreen *page = open();
+  EXPECT_EQ(page->settings().basis, "item_value");
+  EXPECT_TRUE(visible("settings-offline-strip"));
+  EXPECT_FALSE(saveEnabled());
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] { return page->settings().basis == "proportional"; }));
+  ASSERT_TRUE(waitUntil([&] { return !page->loading() && saveEnabled(); }));
+}
+
+TEST_F(OutletsStoredCopyTest, EditsMadeOfflineAreKeptAndMarkedWhenTheConnectionReturns) {
+  goOffline();
+  OutletsScreen *page = open();
+  auto *stock = find<QCheckBox>("outlets-per-outlet-stock");
+  ASSERT_NE(stock, nullptr);
+  ASSERT_TRUE(stock->isChecked());
+  stock->click();
+  ASSERT_FALSE(page->settings().perOutletStock);
+  connectivity.setOnline(true);
+  EXPECT_TRUE(waitUntil([&] { return visible("settings-kept-strip"); }));
+  EXPECT_FALSE(page->settings().perOutletStock);
+  EXPECT_EQ(page->settings().basis, "item_value");
+  EXPECT_FALSE(saveEnabled());
 }
 
 } // namespace

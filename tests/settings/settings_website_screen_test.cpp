@@ -555,6 +555,29 @@ TEST_F(WebsiteSettingsTest, OfflineShowsTheStoredCopyAndRefusesTheSave) {
   EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Stored");
   EXPECT_FALSE(page->frame()->errorPanel() && page->frame()->errorPanel()->isVisible());
   ASSERT_TRUE(waitUntil([&] { return !page->storefrontAddress().isEmpty(); }));
+  // The stored copy is never written back: Save stays off, and the typing is kept and marked
+  // when the connection returns.
+  type(QStringLiteral("website-heroTitle"), QStringLiteral("Edited offline"));
+  EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+  await(page->save());
+  EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty());
+  const std::size_t reads = sent("GET", "/api/tenant/settings/all").size();
+  connectivity.setOnline(true);
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget *kept = find<QWidget>("settings-kept-strip");
+    return kept && kept->isVisible();
+  }));
+  EXPECT_EQ(sent("GET", "/api/tenant/settings/all").size(), reads);
+  EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Edited offline");
+  EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+}
+
+// Opened fresh, then offline: Save is on and the write is refused for the connection.
+TEST_F(WebsiteSettingsTest, AFreshPageGoneOfflineRefusesTheSaveForTheConnection) {
+  setContent(Json{{"heroTitle", "Stored"}}, "emerald");
+  auto *page = open();
+  goOffline();
+  ASSERT_TRUE(waitUntil([&] { return find<QWidget>("settings-offline-strip") != nullptr; }));
   type(QStringLiteral("website-heroTitle"), QStringLiteral("Edited offline"));
   press("settings-save");
   ASSERT_TRUE(waitUntil([&] { return !page->saving(); }));
@@ -563,6 +586,33 @@ TEST_F(WebsiteSettingsTest, OfflineShowsTheStoredCopyAndRefusesTheSave) {
                                                         "written straight to the server")))
       << messages.last().toStdString();
   EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Edited offline");
+}
+
+// A read that fails for network reasons while online: the stored document is shown and said to
+// be one, Save stays off, and a fresh read turns it on with the server's document.
+TEST_F(WebsiteSettingsTest, AStoredCopyShownWhileOnlineKeepsSaveOff) {
+  setContent(Json{{"heroTitle", "Stored"}}, "emerald");
+  delete open();
+  settleEvents(2);
+  setContent(Json{{"heroTitle", "Newer"}}, "rose");
+  server.addFault("GET", "/api/tenant/settings/all", fake::Fault::drop());
+  auto *page = open();
+  ASSERT_TRUE(state->isOnline());
+  EXPECT_FALSE(page->fromServer());
+  EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Stored");
+  auto *stale = find<QWidget>("settings-stale-strip");
+  EXPECT_TRUE(stale && stale->isVisible());
+  EXPECT_FALSE(find<QPushButton>("settings-save")->isEnabled());
+  await(page->save());
+  EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty());
+
+  server.clearFaults();
+  await(page->load());
+  ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("settings-save")->isEnabled(); }));
+  EXPECT_EQ(page->themeId(), "rose");
+  EXPECT_EQ(find<QLineEdit>("website-heroTitle")->text(), "Newer");
+  saveAndWait(page);
+  EXPECT_EQ(savedDocument()["heroTitle"], "Newer");
 }
 
 } // namespace

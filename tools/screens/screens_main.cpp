@@ -2188,10 +2188,23 @@ int saveCurrentFigures(Navigator &navigator, AppState &state, fake::FakeApi &ser
                        const QString &out, const QString &tag) {
   int failures = 0;
   run(storeVatCopy(&state));
-  server.addFault("GET", "/api/tenant/vat-settings", fake::Fault::drop(1));
-  if (!savePage(navigator, new VatSettingsScreen(state), out,
-                QStringLiteral("settings-vat-stored-copy-%1").arg(tag)))
+  // Every read of the row fails: Qt resends a dropped request once, so one drop is not enough.
+  server.addFault("GET", "/api/tenant/vat-settings", fake::Fault::drop());
+  auto *vatPage = new VatSettingsScreen(state);
+  bool noticeShown = false;
+  if (!savePage(
+          navigator, vatPage, out, QStringLiteral("settings-vat-stored-copy-%1").arg(tag), [&] {
+            auto *strip = vatPage->findChild<QWidget *>(QStringLiteral("settings-stale-strip"));
+            for (int i = 0; i < 250 && !(strip && strip->isVisible()); ++i)
+              QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            noticeShown = strip && strip->isVisible();
+            settle(100);
+          }))
     ++failures;
+  if (!noticeShown) {
+    std::printf("FAILED settings-vat-stored-copy-%s: no stored-copy notice\n", qPrintable(tag));
+    ++failures;
+  }
   server.clearFaults();
 
   const JsonPtr menu = state.posMenu();

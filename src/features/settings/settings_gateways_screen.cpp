@@ -275,6 +275,7 @@ GatewayCard::GatewayCard(Fields fields, QWidget *parent) : QWidget(parent), _f(s
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(card);
+  _startBody = body();
   _update();
 }
 
@@ -288,7 +289,7 @@ Json GatewayCard::body() const {
 
 QCoro::Task<> GatewayCard::save() {
   const bool editable = _f.mayEdit && !_f.refusal && _f.loaded;
-  if (!editable || _saving || !_f.onSave) co_return;
+  if (!editable || !_f.fresh || _saving || !_f.onSave) co_return;
   QPointer<GatewayCard> self(this);
   const SaveAction action = _f.onSave;
   const GatewaySpec gateway = _f.gateway;
@@ -325,7 +326,7 @@ void GatewayCard::_update() {
     _saveButton->setText(SettingsScaffold::saveText(state, _saving));
     _saveButton->setIcon(
         kitIcon(_saving ? KitIcon::hourglass : KitIcon::save, ColorRole::onPrimary));
-    _saveButton->setEnabled(editable && !_saving);
+    _saveButton->setEnabled(editable && _f.fresh && !_saving);
     _saveButton->setToolTip(_f.refusal.value_or(QString()));
   }
 }
@@ -344,6 +345,12 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(AppState &state, QWidget *parent)
   fields.subtitle = state.bilingual(gatewaysSubtitle);
   fields.onRetry = [self] {
     if (self) fireAndForget(self->load(), QStringLiteral("Payment gateways load"));
+  };
+  fields.hasChanges = [self] {
+    if (!self || !self->_cards) return false;
+    for (const GatewayCard *card : self->_cards->findChildren<GatewayCard *>())
+      if (card->changed()) return true;
+    return false;
   };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(3);
@@ -387,8 +394,11 @@ QCoro::Task<> PaymentGatewaysScreen::load() {
   _update();
   std::optional<QString> failure;
   Json answer;
+  bool fresh = false;
   try {
-    answer = co_await state.cachedRead(kGatewaysCacheKey, kGatewaysPath);
+    AppState::SourcedRead read = co_await state.sourcedRead(kGatewaysCacheKey, kGatewaysPath);
+    answer = std::move(read.body);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -397,7 +407,10 @@ QCoro::Task<> PaymentGatewaysScreen::load() {
     _error = failure;
   } else {
     // Nothing answered (offline without a copy) leaves the cards on what they had.
-    if (!answer.is_null()) _response = std::move(answer);
+    if (!answer.is_null()) {
+      _response = std::move(answer);
+      _fromServer = fresh;
+    }
     _error.reset();
     ++_revision;
     _builtWith.reset();
@@ -409,7 +422,8 @@ QCoro::Task<> PaymentGatewaysScreen::load() {
 QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec gateway, Json body) {
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kGatewaysPath,
-                         QStringLiteral("settings.edit")))
+                         QStringLiteral("settings.edit")) ||
+      !_fromServer)
     co_return false;
   QPointer<PaymentGatewaysScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -451,6 +465,7 @@ void PaymentGatewaysScreen::_buildCards() {
     fields.mayEdit = mayEdit;
     fields.refusal = refusal;
     fields.loaded = _response.has_value();
+    fields.fresh = _fromServer;
     fields.onSave = [self](const GatewaySpec &which, Json body) -> QCoro::Task<bool> {
       if (!self) return nothingDone();
       return self->saveGateway(which, std::move(body));
@@ -466,6 +481,7 @@ void PaymentGatewaysScreen::_buildCards() {
 void PaymentGatewaysScreen::_update() {
   _frame->setLockReason(_lockReason());
   _frame->setLoading(_loading);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   const bool skeleton = _loading && !_response;
   _skeleton->setVisible(skeleton);

@@ -34,6 +34,7 @@ public:
     bool mayEdit = false;
     std::optional<QString> refusal = {};
     bool loaded = false; // a load has read an answer
+    bool fresh = true;   // that answer came from the server, not the stored copy
     SaveAction onSave = {};
   };
   explicit GatewayCard(Fields fields, QWidget *parent = nullptr);
@@ -42,11 +43,14 @@ public:
   QCoro::Task<> save();
   Json body() const;
   bool saving() const { return _saving; }
+  // The fields differ from what the card was made with.
+  bool changed() const { return body() != _startBody; }
 
 private:
   void _update();
 
   Fields _f;
+  Json _startBody;
   QMap<QString, QLineEdit *> _credentials;
   QLineEdit *_label = nullptr;
   QPlainTextEdit *_instructions = nullptr;
@@ -71,6 +75,8 @@ public:
   QCoro::Task<bool> saveGateway(GatewaySpec gateway, Json body);
 
   bool loading() const { return _loading; }
+  // The cards were made from the server's answer, not the stored copy; their Save waits for it.
+  bool fromServer() const { return _fromServer; }
   int revision() const { return _revision; }
   SettingsScaffold *frame() const { return _frame; }
 
@@ -87,6 +93,7 @@ private:
   QPointer<QWidget> _cards;
   std::optional<Json> _response;
   bool _loading = true;
+  bool _fromServer = true;
   std::optional<QString> _error;
   std::optional<QString> _builtWith; // the rights the cards were made with
   int _revision = 0;

@@ -91,6 +91,7 @@ OutletsScreen::OutletsScreen(AppState &state, QWidget *parent) : QWidget(parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->_save(), QStringLiteral("Outlets save"));
   };
+  fields.hasChanges = [self] { return self && self->_hasChanges(); };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(3);
 
@@ -313,8 +314,11 @@ QCoro::Task<> OutletsScreen::_load(bool quiet) {
   }
   std::optional<QString> failure;
   Json answer;
+  bool fresh = false;
   try {
-    answer = co_await state.cachedRead(kOutletsCacheKey, kOutletsPath);
+    AppState::SourcedRead read = co_await state.sourcedRead(kOutletsCacheKey, kOutletsPath);
+    answer = std::move(read.body);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -326,16 +330,25 @@ QCoro::Task<> OutletsScreen::_load(bool quiet) {
     _ownersAtLoad = kitchenOwnersOf(_settings.kitchens);
     _error.reset();
     // Offline without a stored copy shows the defaults but does not let them be saved.
-    if (!answer.is_null()) _loaded = true;
+    if (!answer.is_null()) {
+      _loaded = true;
+      _fromServer = fresh;
+    }
+    _loadedBody = outletsPayload(_settings);
     _buildRows();
   }
   _loading = false;
   _update();
 }
 
+bool OutletsScreen::_hasChanges() const {
+  return _loaded && (outletsPayload(_settings) != _loadedBody ||
+                     !changedKitchenOwners(_settings.kitchens, _ownersAtLoad).isEmpty());
+}
+
 QCoro::Task<> OutletsScreen::_save() {
   AppState &state = _state;
-  if (_lockReason() || !_loaded || _saving) co_return;
+  if (_lockReason() || !_loaded || !_fromServer || _saving) co_return;
   QPointer<OutletsScreen> self(this);
   const Messenger host = messengerOf(this);
   const Json body = outletsPayload(_settings);
@@ -375,6 +388,7 @@ void OutletsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _body->setVisible(!_loading);

@@ -39,6 +39,8 @@ public:
   bool saving() const { return _saving; }
   // A load has read an answer; Save waits for one.
   bool loaded() const { return _loaded; }
+  // The settings shown were read from the server, not the stored copy; Save waits for that.
+  bool fromServer() const { return _fromServer; }
   SettingsScaffold *frame() const { return _frame; }
 
 private:
@@ -46,6 +48,8 @@ private:
   void _buildRows();
   void _arrangeOwners();
   void _update();
+  // Edits not saved yet: a returning connection does not reload over them.
+  bool _hasChanges() const;
 
   AppState &_state;
   OutletsSettings _settings;
@@ -54,6 +58,8 @@ private:
   bool _saving = false;
   OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
+  bool _fromServer = true;
+  Json _loadedBody; // what Save would have sent right after the load
   std::optional<QString> _error;
   int _loadGeneration = 0;
   SettingsScaffold *_frame = nullptr;

@@ -179,6 +179,9 @@ WebsiteSettingsScreen::WebsiteSettingsScreen(AppState &state, QWidget *parent)
   fields.onSave = [self] {
     if (self) fireAndForget(self->save(), QStringLiteral("Website settings save"));
   };
+  fields.hasChanges = [self] {
+    return self && self->_loaded && self->_loadedWrites != self->_writes();
+  };
   fields.headerActions = {_viewStorefront};
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(3);
@@ -580,6 +583,10 @@ void WebsiteSettingsScreen::_setRows(const WebsiteContent &content) {
   _buildTestimonials();
 }
 
+SettingsWrites WebsiteSettingsScreen::_writes() const {
+  return websiteSettingsWrites(_themeId, _accent->text().trimmed(), content());
+}
+
 WebsiteContent WebsiteSettingsScreen::content() const {
   WebsiteContent content;
   content.heroTitle = _text(QStringLiteral("heroTitle"));
@@ -605,8 +612,11 @@ QCoro::Task<> WebsiteSettingsScreen::load() {
   _update();
   std::optional<QString> failure;
   std::optional<SettingsMap> map;
+  bool fresh = false;
   try {
-    map = co_await readSettingsMap(state);
+    SourcedSettings read = co_await readSourcedSettingsMap(state);
+    map = std::move(read.map);
+    fresh = read.fresh;
   } catch (...) {
     failure = errorText(std::current_exception());
   }
@@ -629,6 +639,8 @@ QCoro::Task<> WebsiteSettingsScreen::load() {
     _setRows(document);
     _buildGallery();
     _loaded = true;
+    _fromServer = fresh;
+    _loadedWrites = _writes();
   }
   _error = failure;
   _loading = false;
@@ -637,7 +649,7 @@ QCoro::Task<> WebsiteSettingsScreen::load() {
 
 QCoro::Task<> WebsiteSettingsScreen::save() {
   AppState &state = _state;
-  if (!editable() || !_loaded || _saving) co_return;
+  if (!editable() || !_loaded || !_fromServer || _saving) co_return;
   const QString accent = _accent->text().trimmed();
   if (!accent.isEmpty() && !parseHexColor(accent)) {
     _accentError = state.bilingual(SettingsWebsiteText::accentError);
@@ -729,6 +741,7 @@ void WebsiteSettingsScreen::_update() {
   _frame->setLoading(_loading);
   _frame->setSaving(_saving);
   _frame->setLoaded(_loaded);
+  _frame->setFromServer(_fromServer);
   _frame->setError(_error);
   _skeleton->setVisible(_loading);
   _body->setVisible(!_loading);

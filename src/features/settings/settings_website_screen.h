@@ -43,6 +43,7 @@ public:
 
   bool loading() const { return _loading; }
   bool saving() const { return _saving; }
+  bool fromServer() const { return _fromServer; }
   bool editable() const;
   SettingsScaffold *frame() const { return _frame; }
   const QString &themeId() const { return _themeId; }
@@ -73,6 +74,8 @@ private:
   void _setRows(const WebsiteContent &content);
   void _update();
   QCoro::Task<> _loadAddress();
+  // What Save would send now.
+  SettingsWrites _writes() const;
 
   AppState &_state;
   SettingsScaffold *_frame = nullptr;
@@ -113,6 +116,9 @@ private:
   bool _saving = false;
   OperationKey _saveKey; // every press of Save until one succeeds
   bool _loaded = false;
+  // The values shown were read from the server, not the stored copy.
+  bool _fromServer = true;
+  SettingsWrites _loadedWrites;
   std::optional<QString> _error;
   std::optional<QString> _accentError;
   std::optional<bool> _builtEditable;
