@@ -73,8 +73,6 @@ TEST_F(AppScreensTest, ReportsOpenFromTheModuleTheSidebarAndTheSearch) {
 // Every settings entry opens its own page, none a stand-in.
 TEST_F(AppScreensTest, EverySettingsEntryOpensItsPage) {
   build();
-  // The printer page reads the preferences as soon as its printer list answers.
-  slot->load();
   registerAppScreens();
   const QMap<QString, const char *> pages{
       {QStringLiteral("general"), "kordal::GeneralSettingsScreen"},
