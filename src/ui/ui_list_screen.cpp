@@ -16,6 +16,11 @@
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include "ui/ui_divider.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,6 +38,35 @@ QCoro::Task<> listScreenRunDelete(QPointer<ListScreen> screen, Json row,
 }
 
 } // namespace
+
+QWidget *listCell(QWidget *content, bool end) {
+  auto *box = new QWidget;
+  auto *line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  if (end) line->addStretch(1);
+  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (!end) line->addStretch(1);
+  return box;
+}
+
+void ListRowCard::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
+  painter.fillPath(path, themeColor(ColorRole::surface));
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.drawPath(path);
+}
+
+void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions) {
+  if (actions.isEmpty()) return;
+  column->addWidget(new Divider(Qt::Horizontal, card));
+  auto *line = new QHBoxLayout;
+  line->addStretch(1);
+  for (QWidget *action : actions) line->addWidget(action);
+  column->addLayout(line);
+}
 
 ListScreen::ListScreen(AppState &state, Fields fields, QWidget *parent)
     : QWidget(parent), _state(state), _f(std::move(fields)) {
@@ -101,8 +135,8 @@ QCoro::Task<> ListScreen::_load() {
 
 QPushButton *ListScreen::_addButton(const QString &key) {
   QPointer<ListScreen> self(this);
-  auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                 _state.bilingual(_f.addText));
+  auto *button =
+      new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), _state.bilingual(_f.addText));
   button->setObjectName(key);
   setButtonKind(button, ButtonKind::primary);
   connect(button, &QPushButton::clicked, this, [self] {
@@ -178,12 +212,9 @@ void ListScreen::_update() {
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
   }
 
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"own", _tableInputs()},
-                   {"loading", _loading && _rows.empty()},
-                   {"session", sessionId},
-                   {"block", blockJson}};
+  const Json table{{"locale", locale},      {"rows", _rows},
+                   {"own", _tableInputs()}, {"loading", _loading && _rows.empty()},
+                   {"session", sessionId},  {"block", blockJson}};
   if (table != _tableShown) {
     _tableShown = table;
     _setTableFields();
@@ -273,9 +304,9 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   ConfirmDialog::Action action = [self, row, deleted] {
     return listScreenRunDelete(self, row, deleted);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(_f.deleteTitle), state.bilingual(_f.deleteMessage),
-      state.bilingual(UiText::deleteText), action);
+  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle),
+                                                    state.bilingual(_f.deleteMessage),
+                                                    state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   co_return *deleted;
 }

@@ -36,6 +36,7 @@
 #include <tuple>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace kordal {
 
@@ -44,6 +45,22 @@ struct AdminDataTableFields;
 class AppState;
 struct AuthSession;
 class ListPage;
+
+// A table cell holding one widget, at its start or (numbers) at its end.
+QWidget *listCell(QWidget *content, bool end = false);
+
+// A row's card on narrow windows: the surface with a rounded divider-coloured border.
+class ListRowCard : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+};
+
+// The card's foot: a divider, then the row's actions at the end; nothing without actions.
+void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions);
 
 // What a list screen's read gave: the answer, or the failure's text (null on success).
 struct ListRead {

@@ -75,33 +75,6 @@ QString couponTypeLabel(const AppState &state, const Json &row) {
   return state.bilingual(couponIsPercentage(row) ? CouponsText::percentage : CouponsText::fixed);
 }
 
-// A cell holding one widget, at its start or (numbers) at its end.
-QWidget *couponCell(QWidget *content, bool end = false) {
-  auto *box = new QWidget;
-  auto *line = new QHBoxLayout(box);
-  line->setContentsMargins(0, 0, 0, 0);
-  if (end) line->addStretch(1);
-  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) line->addStretch(1);
-  return box;
-}
-
-class CouponCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
 } // namespace
 
 QList<AdminColumn> couponColumns(AppState &state) {
@@ -131,7 +104,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   type.key = QStringLiteral("type");
   type.label = state.bilingual(CouponsText::type);
   type.cell = [s](const Json &row) -> QWidget * {
-    return couponCell(new StatusBadge(
+    return listCell(new StatusBadge(
         couponTypeLabel(*s, row), couponIsPercentage(row) ? StatusTone::info : StatusTone::primary,
         BadgeSize::sm, false));
   };
@@ -144,7 +117,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   value.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(couponValueText(row), TextRole::body);
     setKitFont(label, TextSize::bodyMedium, 700);
-    return couponCell(label, true);
+    return listCell(label, true);
   };
   value.value = [](const Json &row) { return Json(couponValue(row)); };
   value.sortable = true;
@@ -157,7 +130,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   minimum.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(couponMinText(row), TextRole::body);
     setInk(label, ColorRole::secondaryText);
-    return couponCell(label, true);
+    return listCell(label, true);
   };
   minimum.value = [](const Json &row) { return Json(couponMinOrderAmount(row)); };
   minimum.numeric = true;
@@ -173,9 +146,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   AdminColumn status;
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(CouponsText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return couponCell(couponStatusBadge(*s, row));
-  };
+  status.cell = [s](const Json &row) -> QWidget * { return listCell(couponStatusBadge(*s, row)); };
   status.value = [s](const Json &row) {
     return Json(s->bilingual(couponIsActive(row) ? CouponsText::active : CouponsText::inactive)
                     .toStdString());
@@ -285,7 +256,7 @@ void CouponsScreen::_setTableFields() {
 }
 
 QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new CouponCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -308,13 +279,7 @@ QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) 
                             TextRole::caption, card);
   used->setObjectName(QStringLiteral("coupon-used-line"));
   column->addWidget(used);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 

@@ -68,33 +68,6 @@ QWidget *discountStatusBadge(AppState &state, const Json &row, QWidget *parent =
                          BadgeSize::sm, true, parent);
 }
 
-// A cell holding one widget, at its start or (numbers) at its end.
-QWidget *discountCell(QWidget *content, bool end = false) {
-  auto *box = new QWidget;
-  auto *line = new QHBoxLayout(box);
-  line->setContentsMargins(0, 0, 0, 0);
-  if (end) line->addStretch(1);
-  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) line->addStretch(1);
-  return box;
-}
-
-class DiscountCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
 // One read of the load; a failure leaves the answer null and gives its text.
 QCoro::Task<QString> discountsRead(AppState &state, QString key, QString path, Json *answer) {
   try {
@@ -136,7 +109,7 @@ QList<AdminColumn> discountColumns(AppState &state) {
   percentage.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(formatPlainNumber(discountPercentage(row)) + u'%', TextRole::body);
     setKitFont(label, TextSize::bodyMedium, 700);
-    return discountCell(label, true);
+    return listCell(label, true);
   };
   percentage.value = [](const Json &row) { return Json(discountPercentage(row)); };
   percentage.sortable = true;
@@ -170,7 +143,7 @@ QList<AdminColumn> discountColumns(AppState &state) {
   status.key = QStringLiteral("status");
   status.label = state.bilingual(DiscountsText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return discountCell(discountStatusBadge(*s, row));
+    return listCell(discountStatusBadge(*s, row));
   };
   status.value = [s](const Json &row) { return Json(discountStatusText(*s, row).toStdString()); };
   columns << status;
@@ -315,7 +288,7 @@ QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
 
 QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const DiscountPick pick = pickOf(_state);
-  auto *card = new DiscountCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -337,13 +310,7 @@ QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> 
   top->addLayout(names, 1);
   top->addWidget(discountStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
