@@ -78,8 +78,6 @@ ListScreen::ListScreen(AppState &state, Fields fields, QWidget *parent)
         if (self) fireAndForget(self->_load(), loadName);
       },
       this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(_f.listKey + QStringLiteral("-table"));
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);
@@ -90,6 +88,12 @@ ListScreen::~ListScreen() = default;
 void ListScreen::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   _update();
+}
+
+AdminDataTable *ListScreen::_makeTable(QWidget *parent) {
+  _table = new AdminDataTable(_state, AdminDataTableFields{}, parent);
+  _table->setObjectName(_f.listKey + QStringLiteral("-table"));
+  return _table;
 }
 
 void ListScreen::_start(QWidget *body) {

@@ -15,7 +15,8 @@
 //     …
 //   };
 //
-// The subclass builds its parts and calls _start(body) at the end of its constructor.
+// The subclass makes its table (_makeTable), builds its parts and calls _start(body) at the end
+// of its constructor.
 
 #include "app_state/state_slice.h"
 #include "core/bilingual_text.h"
@@ -124,6 +125,8 @@ protected:
   ListScreen(AppState &state, Fields fields, QWidget *parent = nullptr);
   void showEvent(QShowEvent *event) override;
 
+  // Makes the table under the parent (none: the body places it), keyed "<listKey>-table".
+  AdminDataTable *_makeTable(QWidget *parent = nullptr);
   // Puts the body (the table, or a block holding it) into the frame, starts watching the state
   // and the window size, shows the page and starts the first load.
   void _start(QWidget *body);

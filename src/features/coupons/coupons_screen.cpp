@@ -207,7 +207,7 @@ CouponsScreen::CouponsScreen(AppState &state, QWidget *parent)
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
-  column->addWidget(table());
+  column->addWidget(_makeTable(body));
   _checker = new CouponChecker(state, body);
   column->addWidget(_checker);
   _start(body);

@@ -184,7 +184,7 @@ DiscountCampaignsScreen::DiscountCampaignsScreen(AppState &state, QWidget *paren
     : ListScreen(state, discountsListFields(), parent) {
   setObjectName(QStringLiteral("discount-campaigns-screen"));
   setFocusPolicy(Qt::StrongFocus);
-  _start(table());
+  _start(_makeTable());
 }
 
 DiscountCampaignsScreen::~DiscountCampaignsScreen() = default;
