@@ -47,6 +47,17 @@ inline constexpr BilingualText fileTooLarge{
     "them one by one.",
     "ফাইলটি ৫ MB-এর বেশি বড়, তাই পড়া হয়নি। ছোট ছোট ফাইলে ভাগ করে একটি একটি করে ইমপোর্ট করুন।"};
 
+// The form page's strips over a stored copy.
+inline constexpr BilingualText offlineShowingTheLastSettings{
+    "Offline — showing the last saved settings. Saving needs a connection.",
+    "অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"};
+inline constexpr BilingualText couldNotReachTheServer{
+    "Could not reach the server — showing the last saved settings",
+    "সার্ভারে পৌঁছানো যায়নি — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে"};
+inline constexpr BilingualText unsavedChangesKept{
+    "Your unsaved changes are kept — reload to read the server's settings",
+    "আপনার অসংরক্ষিত পরিবর্তন রাখা হয়েছে — সার্ভারের সেটিংস পড়তে রিলোড করুন"};
+
 inline constexpr const BilingualText *kEntries[] = {
     &save,
     &saving,
@@ -71,6 +82,9 @@ inline constexpr const BilingualText *kEntries[] = {
     &discardChangesTitle,
     &discard,
     &fileTooLarge,
+    &offlineShowingTheLastSettings,
+    &couldNotReachTheServer,
+    &unsavedChangesKept,
 };
 
 } // namespace kordal::UiText

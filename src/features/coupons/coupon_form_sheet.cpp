@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "features/coupons/coupons_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
@@ -276,23 +277,16 @@ CouponFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QSt
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = couponPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("coupon-form-delete"), deleteEnabled);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("coupon-form-delete"),
+                deleteEnabled);
   AppState *s = &state;
   QPointer<detail::CouponFormBody> held(body);
   auto savedCode = std::make_shared<QString>();
   params.onSubmit = [s, held, id, savedCode](OperationKey key) {
     return submitCouponForm(*s, held, id, savedCode, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->codeField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet,
-                     [savedCode, onLateSuccess] { onLateSuccess(*savedCode); });
-  const bool saved = co_await showFormSheet(context, sheet);
-  if (!saved) co_return std::nullopt;
-  co_return *savedCode;
+  co_return co_await saveRecordSheet(context, std::move(params), body->codeField(), savedCode,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

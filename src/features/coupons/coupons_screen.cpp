@@ -75,40 +75,6 @@ QString couponTypeLabel(const AppState &state, const Json &row) {
   return state.bilingual(couponIsPercentage(row) ? CouponsText::percentage : CouponsText::fixed);
 }
 
-// A cell holding one widget, at its start or (numbers) at its end.
-QWidget *couponCell(QWidget *content, bool end = false) {
-  auto *box = new QWidget;
-  auto *line = new QHBoxLayout(box);
-  line->setContentsMargins(0, 0, 0, 0);
-  if (end) line->addStretch(1);
-  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) line->addStretch(1);
-  return box;
-}
-
-class CouponCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-// The confirmation's action: the delete, its outcome kept for the caller.
-QCoro::Task<> couponsRunDelete(QPointer<CouponsScreen> screen, Json row,
-                               std::shared_ptr<bool> deleted) {
-  if (!screen) co_return;
-  *deleted = co_await screen->_delete(std::move(row));
-}
-
 } // namespace
 
 QList<AdminColumn> couponColumns(AppState &state) {
@@ -138,7 +104,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   type.key = QStringLiteral("type");
   type.label = state.bilingual(CouponsText::type);
   type.cell = [s](const Json &row) -> QWidget * {
-    return couponCell(new StatusBadge(
+    return listCell(new StatusBadge(
         couponTypeLabel(*s, row), couponIsPercentage(row) ? StatusTone::info : StatusTone::primary,
         BadgeSize::sm, false));
   };
@@ -151,7 +117,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   value.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(couponValueText(row), TextRole::body);
     setKitFont(label, TextSize::bodyMedium, 700);
-    return couponCell(label, true);
+    return listCell(label, true);
   };
   value.value = [](const Json &row) { return Json(couponValue(row)); };
   value.sortable = true;
@@ -164,7 +130,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   minimum.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(couponMinText(row), TextRole::body);
     setInk(label, ColorRole::secondaryText);
-    return couponCell(label, true);
+    return listCell(label, true);
   };
   minimum.value = [](const Json &row) { return Json(couponMinOrderAmount(row)); };
   minimum.numeric = true;
@@ -180,9 +146,7 @@ QList<AdminColumn> couponColumns(AppState &state) {
   AdminColumn status;
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(CouponsText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return couponCell(couponStatusBadge(*s, row));
-  };
+  status.cell = [s](const Json &row) -> QWidget * { return listCell(couponStatusBadge(*s, row)); };
   status.value = [s](const Json &row) {
     return Json(s->bilingual(couponIsActive(row) ? CouponsText::active : CouponsText::inactive)
                     .toStdString());
@@ -214,46 +178,42 @@ QString couponsCsv(AppState &state, const Json &rows) {
   return reportCsv(content, QString(), state.bilingual(CouponsText::summary), title, options);
 }
 
-CouponsScreen::CouponsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+namespace {
+
+ListScreen::Fields couponsListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("coupon");
+  f.listKey = QStringLiteral("coupons");
+  f.listName = QStringLiteral("Coupons");
+  f.itemName = QStringLiteral("Coupon");
+  f.addText = CouponsText::addCoupon;
+  f.exportText = CouponsText::exportCsv;
+  f.exportNeedsRows = true;
+  f.editText = CouponsText::edit;
+  f.deleteTitle = CouponsText::areYouSure;
+  f.deleteMessage = CouponsText::deleteWarning;
+  f.rowPath = &couponRowPath;
+  f.rowName = &couponCode;
+  f.rowId = [](const Json &row) { return QString::number(couponId(row)); };
+  return f;
+}
+
+} // namespace
+
+CouponsScreen::CouponsScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, couponsListFields(), parent) {
   setObjectName(QStringLiteral("coupons-screen"));
-  QPointer<CouponsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Coupons load"));
-      },
-      this);
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
-  _table = new AdminDataTable(state, AdminDataTableFields{}, body);
-  _table->setObjectName(QStringLiteral("coupons-table"));
-  column->addWidget(_table);
+  column->addWidget(_makeTable(body));
   _checker = new CouponChecker(state, body);
   column->addWidget(_checker);
-  _frame->setBody(body);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Coupons load"));
+  _start(body);
 }
 
 CouponsScreen::~CouponsScreen() = default;
-
-bool CouponsScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
 
 std::optional<QString> CouponsScreen::writeBlock(const QString &method) const {
   const QString permission = method == u"POST"  ? QStringLiteral("coupons.create")
@@ -262,174 +222,41 @@ std::optional<QString> CouponsScreen::writeBlock(const QString &method) const {
   return settingsWriteBlock(_state, method, kCouponsPath, permission);
 }
 
-void CouponsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
+QCoro::Task<ListRead> CouponsScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await _state.cachedRead(QStringLiteral("coupons"), kCouponsPath);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
 }
 
-QWidget *CouponsScreen::_buildHeader() {
+PageHeader::Fields CouponsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(CouponsText::coupons);
   fields.icon = KitIcon::label;
-  if (!(_loading && _rows.empty()))
+  if (!(loading() && _rows.empty()))
     fields.subtitle = _state.bilingual(CouponsText::total).arg(_rows.size());
-  QPointer<CouponsScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(CouponsText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("coupon-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!_rows.empty() && !exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting() && !self->_rows.empty())
-      fireAndForget(self->_export(), QStringLiteral("Coupons export"));
-  });
-  fields.actions << exportButton;
-  if (_can("coupons.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(CouponsText::addCoupon));
-    create->setObjectName(QStringLiteral("coupon-add"));
-    setButtonKind(create, ButtonKind::primary);
-    create->setEnabled(!writeBlock(QStringLiteral("POST")));
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->_add();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("coupons-header"));
-  return header;
+  return fields;
 }
 
-void CouponsScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto &session = _state.sessionHandle();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  const auto createBlock = writeBlock(QStringLiteral("POST"));
-  const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _rows.size()},
-                    {"loading", _loading && _rows.empty()},
-                    {"exporting", exporting()},
-                    {"create", _can("coupons.create") && isAtLeast(this, WindowSize::expanded)},
-                    {"block", blockJson},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const bool locked = _can("coupons.create") && createBlock.has_value();
-  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (locked) {
-      QWidget *notice = lockNotice(*createBlock);
-      notice->setObjectName(QStringLiteral("coupons-lock-notice"));
-      strips << notice;
-    }
-    _frame->setStrips(strips, ListPage::StripPlace::beforeError);
-  }
-
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading && _rows.empty()},
-                   {"session", sessionId},
-                   {"block", blockJson}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const bool mayCreate = _can("coupons.create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}, {"block", blockJson}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<CouponsScreen> self(this);
-      _frame->setFab(_state.bilingual(CouponsText::addCoupon), QStringLiteral("coupon-fab"),
-                     [self] {
-                       if (self) self->_add();
-                     });
-      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
-    } else {
-      _frame->clearFab();
-    }
-  }
+Json CouponsScreen::_headerInputs() const {
+  return Json{{"count", _rows.size()}, {"loading", loading() && _rows.empty()}};
 }
 
 void CouponsScreen::_setTableFields() {
-  QPointer<CouponsScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(_rows);
   fields.columns = couponColumns(_state);
-  fields.rows = _rows;
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(couponId(row)); };
-  if (_can("coupons.edit") || _can("coupons.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_can("coupons.edit"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Coupon form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(CouponsText::searchCoupons);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(CouponsText::noCouponsYet);
   fields.emptyMessage = _state.bilingual(CouponsText::createFirst);
-  if (_can("coupons.create") && !writeBlock(QStringLiteral("POST"))) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(CouponsText::addCoupon));
-      button->setObjectName(QStringLiteral("coupon-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->_add();
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
-}
-
-QList<QWidget *> CouponsScreen::_rowActions(const Json &row) {
-  QPointer<CouponsScreen> self(this);
-  const QString id = QString::number(couponId(row));
-  QList<QWidget *> actions;
-  if (_can("coupons.edit"))
-    actions << rowActionButton(
-        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("coupon-edit-") + id,
-        _state.bilingual(CouponsText::edit), [self, row] {
-          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Coupon form"));
-        });
-  if (_can("coupons.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("coupon-delete-") + id,
-                               writeBlock(QStringLiteral("DELETE")), [self, row] {
-                                 if (self)
-                                   fireAndForget(self->_confirmDelete(row),
-                                                 QStringLiteral("Coupon delete"));
-                               });
-  return actions;
+  table()->setFields(std::move(fields));
 }
 
 QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new CouponCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -452,110 +279,25 @@ QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) 
                             TextRole::caption, card);
   used->setObjectName(QStringLiteral("coupon-used-line"));
   column->addWidget(used);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> CouponsScreen::_load() {
-  QPointer<CouponsScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("coupons"), kCouponsPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = jsonRows(reply);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
-}
-
 QCoro::Task<> CouponsScreen::_export() {
-  QPointer<CouponsScreen> self(this);
   AppState &state = _state;
   const Json rows = _rows;
+  // Named, not a temporary of the co_await.
   std::function<QString()> text = [&state, rows] { return couponsCsv(state, rows); };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("coupons"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
-}
-
-QCoro::Task<bool> CouponsScreen::_delete(Json row) {
-  QPointer<CouponsScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
-  const bool deleted = co_await deleteRowNow(state, self, couponRowPath(row), couponCode(row),
-                                             messenger, std::move(reload));
-  co_return deleted;
-}
-
-QCoro::Task<bool> CouponsScreen::_confirmDelete(Json row) {
-  QPointer<CouponsScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [self, row, deleted] {
-    return couponsRunDelete(self, row, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(CouponsText::areYouSure),
-      state.bilingual(CouponsText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  co_return *deleted;
-}
-
-void CouponsScreen::_add() {
-  if (writeBlock(QStringLiteral("POST"))) return;
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Coupon form"));
-}
-
-void CouponsScreen::_saved(const QString &message) {
-  showSnack(this, message);
-  fireAndForget(_load(), QStringLiteral("Coupons load"));
+  co_await _exportCsv(QStringLiteral("coupons"), std::move(text));
 }
 
 QCoro::Task<> CouponsScreen::_openForm(std::optional<Json> editing) {
   QPointer<CouponsScreen> self(this);
-  AppState &state = _state;
-  const bool edit = editing.has_value();
-  const std::optional<QString> locked =
-      writeBlock(edit ? QStringLiteral("PUT") : QStringLiteral("POST"));
-  FormDeleteButton::OnDelete onDelete;
-  bool deleteEnabled = false;
-  if (edit && _can("coupons.delete")) {
-    const Json row = *editing;
-    deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
-  }
-  const QString done =
-      state.bilingual(edit ? CouponsText::couponUpdated : CouponsText::couponCreated);
-  std::function<void(const QString &)> onLateSuccess = [self, done](const QString &code) {
-    if (self) self->_saved(done + QStringLiteral(" · ") + code);
-  };
+  FormParts parts = _formParts(editing, CouponsText::couponCreated, CouponsText::couponUpdated);
   const std::optional<QString> code =
-      co_await CouponFormSheet(this, std::move(editing), locked, std::move(onDelete), deleteEnabled,
-                               state, std::move(onLateSuccess));
-  if (code && self) self->_saved(done + QStringLiteral(" · ") + *code);
+      co_await CouponFormSheet(this, std::move(editing), parts.locked, parts.onDelete,
+                               parts.deleteEnabled, _state, parts.onLateSuccess);
+  if (self) self->_formClosed(parts, code);
 }
 
 } // namespace kordal

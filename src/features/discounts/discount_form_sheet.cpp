@@ -4,9 +4,10 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "features/discounts/discounts_texts.h"
-#include "features/settings/settings_form_kit.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_page.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
@@ -410,23 +411,16 @@ DiscountFormSheet(QWidget *context, std::optional<Json> editing,
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = discountPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("discount-form-delete"), deleteEnabled);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("discount-form-delete"),
+                deleteEnabled);
   AppState *s = &state;
   QPointer<detail::DiscountFormBody> held(body);
   auto savedName = std::make_shared<QString>();
   params.onSubmit = [s, held, id, savedName](OperationKey key) {
     return submitDiscountForm(*s, held, id, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet,
-                     [savedName, onLateSuccess] { onLateSuccess(*savedName); });
-  const bool saved = co_await showFormSheet(context, sheet);
-  if (!saved) co_return std::nullopt;
-  co_return *savedName;
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

@@ -68,40 +68,6 @@ QWidget *discountStatusBadge(AppState &state, const Json &row, QWidget *parent =
                          BadgeSize::sm, true, parent);
 }
 
-// A cell holding one widget, at its start or (numbers) at its end.
-QWidget *discountCell(QWidget *content, bool end = false) {
-  auto *box = new QWidget;
-  auto *line = new QHBoxLayout(box);
-  line->setContentsMargins(0, 0, 0, 0);
-  if (end) line->addStretch(1);
-  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) line->addStretch(1);
-  return box;
-}
-
-class DiscountCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-// The confirmation's action: the delete, its outcome kept for the caller.
-QCoro::Task<> discountsRunDelete(QPointer<DiscountCampaignsScreen> screen, Json row,
-                                 std::shared_ptr<bool> deleted) {
-  if (!screen) co_return;
-  *deleted = co_await screen->_delete(std::move(row));
-}
-
 // One read of the load; a failure leaves the answer null and gives its text.
 QCoro::Task<QString> discountsRead(AppState &state, QString key, QString path, Json *answer) {
   try {
@@ -143,7 +109,7 @@ QList<AdminColumn> discountColumns(AppState &state) {
   percentage.cell = [](const Json &row) -> QWidget * {
     auto *label = new KitLabel(formatPlainNumber(discountPercentage(row)) + u'%', TextRole::body);
     setKitFont(label, TextSize::bodyMedium, 700);
-    return discountCell(label, true);
+    return listCell(label, true);
   };
   percentage.value = [](const Json &row) { return Json(discountPercentage(row)); };
   percentage.sortable = true;
@@ -177,7 +143,7 @@ QList<AdminColumn> discountColumns(AppState &state) {
   status.key = QStringLiteral("status");
   status.label = state.bilingual(DiscountsText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return discountCell(discountStatusBadge(*s, row));
+    return listCell(discountStatusBadge(*s, row));
   };
   status.value = [s](const Json &row) { return Json(discountStatusText(*s, row).toStdString()); };
   columns << status;
@@ -193,36 +159,39 @@ QString discountsCsv(AppState &state, const Json &rows, const QString &filter) {
   return reportCsv(content, QString(), state.bilingual(DiscountsText::summary), title, options);
 }
 
+namespace {
+
+ListScreen::Fields discountsListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("discount");
+  f.listKey = QStringLiteral("discounts");
+  f.listName = QStringLiteral("Discounts");
+  f.itemName = QStringLiteral("Discount");
+  f.addText = DiscountsText::addDiscount;
+  f.exportText = DiscountsText::exportCsv;
+  f.editText = DiscountsText::edit;
+  f.deleteTitle = DiscountsText::areYouSure;
+  f.deleteMessage = DiscountsText::deleteThis;
+  f.rowPath = &discountRowPath;
+  f.rowName = &discountName;
+  f.rowId = [](const Json &row) { return QString::number(discountId(row)); };
+  return f;
+}
+
+} // namespace
+
 DiscountCampaignsScreen::DiscountCampaignsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state, discountsListFields(), parent) {
   setObjectName(QStringLiteral("discount-campaigns-screen"));
   setFocusPolicy(Qt::StrongFocus);
-  QPointer<DiscountCampaignsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Discounts load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("discounts-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Discounts load"));
+  _start(_makeTable());
 }
 
 DiscountCampaignsScreen::~DiscountCampaignsScreen() = default;
+
+bool DiscountCampaignsScreen::_mayCreate() const { return canEditSettings(_state); }
+bool DiscountCampaignsScreen::_mayEdit() const { return canEditSettings(_state); }
+bool DiscountCampaignsScreen::_mayDelete() const { return canDeleteSettings(_state); }
 
 std::optional<QString> DiscountCampaignsScreen::writeBlock(const QString &method) const {
   return settingsWriteBlock(_state, method, kDiscountsPath,
@@ -252,11 +221,6 @@ QList<DiscountOption> DiscountCampaignsScreen::_categoryOptions() const {
   return discountOptions(_categoryRows);
 }
 
-void DiscountCampaignsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
 void DiscountCampaignsScreen::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F5) {
     fireAndForget(_load(), QStringLiteral("Discounts load"));
@@ -266,121 +230,20 @@ void DiscountCampaignsScreen::keyPressEvent(QKeyEvent *event) {
   QWidget::keyPressEvent(event);
 }
 
-QWidget *DiscountCampaignsScreen::_buildHeader() {
+PageHeader::Fields DiscountCampaignsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(DiscountsText::scheduledDiscounts);
   fields.subtitle = _state.bilingual(DiscountsText::pageSubtitle);
   fields.icon = KitIcon::percent;
-  QPointer<DiscountCampaignsScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(DiscountsText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("discount-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Discounts export"));
-  });
-  fields.actions << exportButton;
-  if (canEditSettings(_state) && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(DiscountsText::addDiscount));
-    create->setObjectName(QStringLiteral("discount-add"));
-    setButtonKind(create, ButtonKind::primary);
-    create->setEnabled(!writeBlock(QStringLiteral("POST")));
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->_add();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("discounts-header"));
-  return header;
+  return fields;
 }
 
-void DiscountCampaignsScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto &session = _state.sessionHandle();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  const auto createBlock = writeBlock(QStringLiteral("POST"));
-  const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
-  const bool mayEdit = canEditSettings(_state);
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"exporting", exporting()},
-                    {"create", mayEdit && isAtLeast(this, WindowSize::expanded)},
-                    {"block", blockJson},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const bool locked = mayEdit && createBlock.has_value();
-  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (locked) {
-      QWidget *notice = lockNotice(*createBlock);
-      notice->setObjectName(QStringLiteral("discounts-lock-notice"));
-      strips << notice;
-    }
-    _frame->setStrips(strips, ListPage::StripPlace::beforeError);
-  }
-
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"status", _status.toStdString()},
-                   {"loading", _loading && _rows.empty()},
-                   {"session", sessionId},
-                   {"block", blockJson}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const Json fab{{"locale", locale}, {"create", mayEdit}, {"block", blockJson}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayEdit) {
-      QPointer<DiscountCampaignsScreen> self(this);
-      _frame->setFab(_state.bilingual(DiscountsText::addDiscount), QStringLiteral("discount-fab"),
-                     [self] {
-                       if (self) self->_add();
-                     });
-      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
-    } else {
-      _frame->clearFab();
-    }
-  }
-}
+Json DiscountCampaignsScreen::_tableInputs() const { return Json(_status.toStdString()); }
 
 void DiscountCampaignsScreen::_setTableFields() {
   QPointer<DiscountCampaignsScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(filteredRows());
   fields.columns = discountColumns(_state);
-  fields.rows = filteredRows();
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(discountId(row)); };
-  if (canEditSettings(_state) || canDeleteSettings(_state))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (canEditSettings(_state))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Discount form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(DiscountsText::searchDiscounts);
   DataTableFilter status;
   status.key = QStringLiteral("status");
@@ -393,26 +256,9 @@ void DiscountCampaignsScreen::_setTableFields() {
     if (self) self->setStatusFilter(value);
   };
   fields.filters = {status};
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(DiscountsText::noScheduledDiscounts);
   fields.emptyMessage = _state.bilingual(DiscountsText::emptyMessage);
-  if (canEditSettings(_state) && !writeBlock(QStringLiteral("POST"))) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(DiscountsText::addDiscount));
-      button->setObjectName(QStringLiteral("discount-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->_add();
-      });
-      return button;
-    };
-  }
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
@@ -435,25 +281,14 @@ QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
     actions << rowActionButton(kitIcon(KitIcon::power, tint),
                                QStringLiteral("discount-toggle-") + id, tip, std::move(press),
                                tint);
-    actions << rowActionButton(
-        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("discount-edit-") + id,
-        _state.bilingual(DiscountsText::edit), [self, row] {
-          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Discount form"));
-        });
   }
-  if (canDeleteSettings(_state))
-    actions << rowDeleteButton(_state, QStringLiteral("discount-delete-") + id,
-                               writeBlock(QStringLiteral("DELETE")), [self, row] {
-                                 if (self)
-                                   fireAndForget(self->_confirmDelete(row),
-                                                 QStringLiteral("Discount delete"));
-                               });
+  actions << ListScreen::_rowActions(row);
   return actions;
 }
 
 QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const DiscountPick pick = pickOf(_state);
-  auto *card = new DiscountCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -475,64 +310,46 @@ QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> 
   top->addLayout(names, 1);
   top->addWidget(discountStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> DiscountCampaignsScreen::_load() {
-  QPointer<DiscountCampaignsScreen> self(this);
+QCoro::Task<ListRead> DiscountCampaignsScreen::_read() {
   AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
+  ListRead read;
   Json campaigns;
   Json categories;
   Json menuItems;
   // One after the other; only the campaigns' failure is reported.
-  const QString failure =
+  read.failure =
       co_await discountsRead(state, QStringLiteral("discounts"), kDiscountsPath, &campaigns);
-  if (failure.isNull()) {
+  if (read.failure.isNull()) {
     co_await discountsRead(state, QStringLiteral("categories"),
                            QStringLiteral("/api/tenant/categories"), &categories);
     co_await discountsRead(state, QStringLiteral("menu"), QStringLiteral("/api/tenant/menu-items"),
                            &menuItems);
   }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = jsonRows(campaigns);
-    _categoryRows = jsonRows(categories);
-    _menuItemRows = jsonRows(menuItems);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+  read.reply = Json{{"campaigns", campaigns}, {"categories", categories}, {"menu", menuItems}};
+  co_return read;
+}
+
+void DiscountCampaignsScreen::_take(const Json &reply) {
+  _rows = jsonRows(reply["campaigns"]);
+  _categoryRows = jsonRows(reply["categories"]);
+  _menuItemRows = jsonRows(reply["menu"]);
 }
 
 QCoro::Task<> DiscountCampaignsScreen::_export() {
-  QPointer<DiscountCampaignsScreen> self(this);
   AppState &state = _state;
   const Json rows = filteredRows();
   const QString filter = _status == u"active"     ? state.bilingual(DiscountsText::active)
                          : _status == u"inactive" ? state.bilingual(DiscountsText::inactive)
                                                   : QString();
+  // Named, not a temporary of the co_await.
   std::function<QString()> text = [&state, rows, filter] {
     return discountsCsv(state, rows, filter);
   };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("discounts"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsv(QStringLiteral("discounts"), std::move(text));
 }
 
 QCoro::Task<> DiscountCampaignsScreen::_toggle(Json row) {
@@ -559,62 +376,14 @@ QCoro::Task<> DiscountCampaignsScreen::_toggle(Json row) {
   if (self) co_await self->_load();
 }
 
-QCoro::Task<bool> DiscountCampaignsScreen::_delete(Json row) {
-  QPointer<DiscountCampaignsScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
-  const bool deleted = co_await deleteRowNow(state, self, discountRowPath(row), discountName(row),
-                                             messenger, std::move(reload));
-  co_return deleted;
-}
-
-QCoro::Task<bool> DiscountCampaignsScreen::_confirmDelete(Json row) {
-  QPointer<DiscountCampaignsScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [self, row, deleted] {
-    return discountsRunDelete(self, row, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(DiscountsText::areYouSure),
-      state.bilingual(DiscountsText::deleteThis), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  co_return *deleted;
-}
-
-void DiscountCampaignsScreen::_add() {
-  if (writeBlock(QStringLiteral("POST"))) return;
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Discount form"));
-}
-
-void DiscountCampaignsScreen::_saved(const QString &message) {
-  showSnack(this, message);
-  fireAndForget(_load(), QStringLiteral("Discounts load"));
-}
-
 QCoro::Task<> DiscountCampaignsScreen::_openForm(std::optional<Json> editing) {
   QPointer<DiscountCampaignsScreen> self(this);
-  AppState &state = _state;
-  const bool edit = editing.has_value();
-  const std::optional<QString> locked =
-      writeBlock(edit ? QStringLiteral("PUT") : QStringLiteral("POST"));
-  FormDeleteButton::OnDelete onDelete;
-  bool deleteEnabled = false;
-  if (edit && canDeleteSettings(state)) {
-    const Json row = *editing;
-    deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
-  }
-  const QString done =
-      state.bilingual(edit ? DiscountsText::discountUpdated : DiscountsText::discountCreated);
-  std::function<void(const QString &)> onLateSuccess = [self, done](const QString &name) {
-    if (self) self->_saved(done + QStringLiteral(" · ") + name);
-  };
+  FormParts parts =
+      _formParts(editing, DiscountsText::discountCreated, DiscountsText::discountUpdated);
   const std::optional<QString> name = co_await DiscountFormSheet(
-      this, std::move(editing), locked, std::move(onDelete), deleteEnabled, state, _menuOptions(),
-      _categoryOptions(), std::move(onLateSuccess));
-  if (name && self) self->_saved(done + QStringLiteral(" · ") + *name);
+      this, std::move(editing), parts.locked, parts.onDelete, parts.deleteEnabled, _state,
+      _menuOptions(), _categoryOptions(), parts.onLateSuccess);
+  if (self) self->_formClosed(parts, name);
 }
 
 } // namespace kordal

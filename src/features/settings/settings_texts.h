@@ -2,21 +2,17 @@
 // The texts the settings forms share.
 
 #include "core/bilingual_text.h"
+#include "ui/ui_texts.h"
 
 #include <span>
 
 namespace kordal::SettingsText {
 
-inline constexpr BilingualText offlineShowingTheLastSettings{
-    "Offline — showing the last saved settings. Saving needs a connection.",
-    "অফলাইন — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে। সংরক্ষণ করতে ইন্টারনেট লাগবে।"};
-
-inline constexpr BilingualText couldNotReachTheServer{
-    "Could not reach the server — showing the last saved settings",
-    "সার্ভারে পৌঁছানো যায়নি — সর্বশেষ সেভ করা সেটিংস দেখানো হচ্ছে"};
-inline constexpr BilingualText unsavedChangesKept{
-    "Your unsaved changes are kept — reload to read the server's settings",
-    "আপনার অসংরক্ষিত পরিবর্তন রাখা হয়েছে — সার্ভারের সেটিংস পড়তে রিলোড করুন"};
+// The form page's strips, shared with the kit.
+inline constexpr BilingualText offlineShowingTheLastSettings =
+    UiText::offlineShowingTheLastSettings;
+inline constexpr BilingualText couldNotReachTheServer = UiText::couldNotReachTheServer;
+inline constexpr BilingualText unsavedChangesKept = UiText::unsavedChangesKept;
 
 inline constexpr BilingualText demoCannotChange{
     "The public demo cannot change settings. Sign in to your own restaurant to edit them.",

@@ -1,6 +1,5 @@
-#include "features/settings/settings_form_kit.h"
+#include "ui/ui_form_page.h"
 
-#include "features/settings/settings_texts.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -39,11 +38,11 @@ SettingsScaffold::SettingsScaffold(Fields fields, QWidget *parent)
   _offlineStrip->setObjectName(QStringLiteral("settings-offline-strip"));
   _top->addWidget(_offlineStrip);
   _staleStrip = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
-                            state.bilingual(SettingsText::couldNotReachTheServer), content);
+                            state.bilingual(UiText::couldNotReachTheServer), content);
   _staleStrip->setObjectName(QStringLiteral("settings-stale-strip"));
   _top->addWidget(_staleStrip);
   _keptStrip = noticeStrip(kitIcon(KitIcon::infoOutline, ColorRole::onSurface),
-                           state.bilingual(SettingsText::unsavedChangesKept), content);
+                           state.bilingual(UiText::unsavedChangesKept), content);
   _keptStrip->setObjectName(QStringLiteral("settings-kept-strip"));
   _top->addWidget(_keptStrip);
   _body = new QVBoxLayout;
@@ -104,7 +103,7 @@ void SettingsScaffold::setFromServer(bool fromServer) {
 }
 
 QString SettingsScaffold::offlineText(const AppState &appState) {
-  return appState.bilingual(SettingsText::offlineShowingTheLastSettings);
+  return appState.bilingual(UiText::offlineShowingTheLastSettings);
 }
 
 QString SettingsScaffold::saveText(const AppState &appState, bool saving) {
@@ -196,6 +195,9 @@ void SettingsScaffold::_update() {
   _staleStrip->setVisible(state.isOnline() && !_fromServer && !_loading);
   _keptStrip->setVisible(_changesKept && !_fromServer);
   const bool wide = isAtLeast(this, WindowSize::expanded);
+  // The margins of the other pages (ListPage), not the layout's default.
+  const int pad = int(pagePadding(this));
+  _column->setContentsMargins(pad, Spacing::lg, pad, pad);
   const bool enabled = !_saving && !_loading && _loaded && _fromServer && !_lockReason;
   const QIcon icon = kitIcon(_saving ? KitIcon::hourglass : KitIcon::save, ColorRole::onPrimary);
   for (QPushButton *button : {_headerSave.data(), _bottomSave}) {

@@ -1,0 +1,363 @@
+#include "ui/ui_list_screen.h"
+
+#include "app_state/app_state.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "data/export_files.h"
+#include "ui/ui_confirm_dialog.h"
+#include "ui/ui_data_table.h"
+#include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
+#include "ui/ui_messages.h"
+#include "ui/ui_navigator.h"
+#include "ui/ui_page_tasks.h"
+#include "ui/ui_responsive.h"
+#include "ui/ui_size_class_watch.h"
+#include "ui/ui_texts.h"
+#include "ui/ui_theme.h"
+
+#include "ui/ui_divider.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace kordal {
+
+namespace {
+
+// The confirmation's action: the delete, its outcome kept for the caller.
+QCoro::Task<> listScreenRunDelete(QPointer<ListScreen> screen, Json row,
+                                  std::shared_ptr<bool> deleted) {
+  if (!screen) co_return;
+  *deleted = co_await screen->_delete(std::move(row));
+}
+
+} // namespace
+
+QWidget *listCell(QWidget *content, bool end) {
+  auto *box = new QWidget;
+  auto *line = new QHBoxLayout(box);
+  line->setContentsMargins(0, 0, 0, 0);
+  if (end) line->addStretch(1);
+  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  if (!end) line->addStretch(1);
+  return box;
+}
+
+void ListRowCard::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
+  painter.fillPath(path, themeColor(ColorRole::surface));
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.drawPath(path);
+}
+
+void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions) {
+  if (actions.isEmpty()) return;
+  column->addWidget(new Divider(Qt::Horizontal, card));
+  auto *line = new QHBoxLayout;
+  line->addStretch(1);
+  for (QWidget *action : actions) line->addWidget(action);
+  column->addLayout(line);
+}
+
+ListScreen::ListScreen(AppState &state, Fields fields, QWidget *parent)
+    : QWidget(parent), _state(state), _f(std::move(fields)) {
+  QPointer<ListScreen> self(this);
+  const QString loadName = _f.listName + QStringLiteral(" load");
+  _frame = new ListPage(
+      state,
+      [self, loadName] {
+        if (self) fireAndForget(self->_load(), loadName);
+      },
+      this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(_frame);
+}
+
+ListScreen::~ListScreen() = default;
+
+void ListScreen::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  _update();
+}
+
+AdminDataTable *ListScreen::_makeTable(QWidget *parent) {
+  _table = new AdminDataTable(_state, AdminDataTableFields{}, parent);
+  _table->setObjectName(_f.listKey + QStringLiteral("-table"));
+  return _table;
+}
+
+void ListScreen::_start(QWidget *body) {
+  _frame->setBody(body);
+  _slice = std::make_unique<StateSlice<Watched>>(
+      this, _state,
+      [](const AppState &s) {
+        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
+      },
+      [this](const Watched &) { _update(); });
+  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _update();
+  fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
+}
+
+bool ListScreen::_may(const QString &permission) const {
+  const auto &session = _state.sessionHandle();
+  return session && session->can(permission);
+}
+
+bool ListScreen::_mayCreate() const { return _may(_f.listKey + QStringLiteral(".create")); }
+bool ListScreen::_mayEdit() const { return _may(_f.listKey + QStringLiteral(".edit")); }
+bool ListScreen::_mayDelete() const { return _may(_f.listKey + QStringLiteral(".delete")); }
+
+void ListScreen::_take(const Json &reply) { _rows = jsonRows(reply); }
+
+QCoro::Task<> ListScreen::_load() {
+  QPointer<ListScreen> self(this);
+  const quint64 generation = ++_loadGeneration;
+  _loading = true;
+  _update();
+  const ListRead read = co_await _read();
+  if (!self || generation != self->_loadGeneration) co_return;
+  if (read.failure.isNull()) {
+    _take(read.reply);
+    _error.reset();
+  } else {
+    _error = read.failure;
+  }
+  _loading = false;
+  _update();
+}
+
+QPushButton *ListScreen::_addButton(const QString &key) {
+  QPointer<ListScreen> self(this);
+  auto *button =
+      new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), _state.bilingual(_f.addText));
+  button->setObjectName(key);
+  setButtonKind(button, ButtonKind::primary);
+  connect(button, &QPushButton::clicked, this, [self] {
+    if (self) self->_add();
+  });
+  return button;
+}
+
+QWidget *ListScreen::_buildHeader() {
+  PageHeader::Fields fields = _headerTexts();
+  QPointer<ListScreen> self(this);
+  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                       _state.bilingual(_f.exportText));
+  exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
+  setButtonKind(exportButton, ButtonKind::outlined);
+  const bool needsRows = _f.exportNeedsRows;
+  exportButton->setEnabled(!exporting() && !(needsRows && _rows.empty()));
+  const QString exportName = _f.listName + QStringLiteral(" export");
+  connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
+    if (self && !self->exporting() && !(needsRows && self->_rows.empty()))
+      fireAndForget(self->_export(), exportName);
+  });
+  fields.actions << exportButton;
+  if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
+    QPushButton *create = _addButton(_f.itemKey + QStringLiteral("-add"));
+    create->setEnabled(!writeBlock(QStringLiteral("POST")));
+    fields.actions << create;
+  }
+  Navigator *navigator = Navigator::of(this);
+  if (navigator && navigator->pages().contains(this)) {
+    fields.onBack = [self] {
+      if (!self) return;
+      if (Navigator *n = Navigator::of(self)) n->popPage(self);
+    };
+  }
+  auto *header = new PageHeader(std::move(fields));
+  header->setObjectName(_f.listKey + QStringLiteral("-header"));
+  return header;
+}
+
+void ListScreen::_update() {
+  const std::string locale = _state.locale().toStdString();
+  const auto &session = _state.sessionHandle();
+  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
+  const auto createBlock = writeBlock(QStringLiteral("POST"));
+  const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
+  const bool mayCreate = _mayCreate();
+  Navigator *navigator = Navigator::of(this);
+  const Json header{{"locale", locale},
+                    {"own", _headerInputs()},
+                    {"exporting", exporting()},
+                    {"rows", _f.exportNeedsRows && !_rows.empty()},
+                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
+                    {"block", blockJson},
+                    {"back", navigator && navigator->pages().contains(this)}};
+  if (header != _headerShown) {
+    _headerShown = header;
+    _frame->setHeader(_buildHeader());
+  }
+
+  _frame->showError(_error);
+
+  const bool locked = mayCreate && createBlock.has_value();
+  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
+  if (strip != _stripShown) {
+    _stripShown = strip;
+    QList<QWidget *> strips;
+    if (locked) {
+      QWidget *notice = lockNotice(*createBlock);
+      notice->setObjectName(_f.listKey + QStringLiteral("-lock-notice"));
+      strips << notice;
+    }
+    _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+  }
+
+  const Json table{{"locale", locale},      {"rows", _rows},
+                   {"own", _tableInputs()}, {"loading", _loading && _rows.empty()},
+                   {"session", sessionId},  {"block", blockJson}};
+  if (table != _tableShown) {
+    _tableShown = table;
+    _setTableFields();
+  }
+
+  const Json fab{{"locale", locale}, {"create", mayCreate}, {"block", blockJson}};
+  if (fab != _fabShown) {
+    _fabShown = fab;
+    if (mayCreate) {
+      QPointer<ListScreen> self(this);
+      _frame->setFab(_state.bilingual(_f.addText), _f.itemKey + QStringLiteral("-fab"), [self] {
+        if (self) self->_add();
+      });
+      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
+    } else {
+      _frame->clearFab();
+    }
+  }
+}
+
+AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
+  QPointer<ListScreen> self(this);
+  AdminDataTableFields fields;
+  fields.rows = rows;
+  fields.loading = _loading && _rows.empty();
+  fields.rowId = _f.rowId;
+  if (_mayEdit() || _mayDelete())
+    fields.rowActions = [self](const Json &row) {
+      return self ? self->_rowActions(row) : QList<QWidget *>{};
+    };
+  if (_mayEdit()) {
+    const QString formName = _f.itemName + QStringLiteral(" form");
+    fields.onRowTap = [self, formName](const Json &row) {
+      if (self) fireAndForget(self->_openForm(row), formName);
+    };
+  }
+  fields.searchable = true;
+  fields.pageSize = 15;
+  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
+    return self ? self->_card(row, actions) : nullptr;
+  };
+  if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
+    const QString key = _f.itemKey + QStringLiteral("-empty-add");
+    fields.emptyAction = [self, key]() -> QWidget * {
+      return self ? self->_addButton(key) : nullptr;
+    };
+  }
+  return fields;
+}
+
+QList<QWidget *> ListScreen::_rowActions(const Json &row) {
+  QPointer<ListScreen> self(this);
+  const QString id = _f.rowId(row);
+  QList<QWidget *> actions;
+  if (_mayEdit()) {
+    const QString formName = _f.itemName + QStringLiteral(" form");
+    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
+                               _f.itemKey + QStringLiteral("-edit-") + id,
+                               _state.bilingual(_f.editText), [self, row, formName] {
+                                 if (self) fireAndForget(self->_openForm(row), formName);
+                               });
+  }
+  if (_mayDelete()) {
+    const QString deleteName = _f.itemName + QStringLiteral(" delete");
+    actions << rowDeleteButton(_state, _f.itemKey + QStringLiteral("-delete-") + id,
+                               writeBlock(QStringLiteral("DELETE")), [self, row, deleteName] {
+                                 if (self) fireAndForget(self->_confirmDelete(row), deleteName);
+                               });
+  }
+  return actions;
+}
+
+QCoro::Task<bool> ListScreen::_delete(Json row) {
+  QPointer<ListScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
+  const bool deleted = co_await deleteRowNow(state, self, _f.rowPath(row), _f.rowName(row),
+                                             messenger, std::move(reload));
+  co_return deleted;
+}
+
+QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
+  QPointer<ListScreen> self(this);
+  AppState &state = _state;
+  auto deleted = std::make_shared<bool>(false);
+  ConfirmDialog::Action action = [self, row, deleted] {
+    return listScreenRunDelete(self, row, deleted);
+  };
+  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle),
+                                                    state.bilingual(_f.deleteMessage),
+                                                    state.bilingual(UiText::deleteText), action);
+  Q_UNUSED(confirmed);
+  co_return *deleted;
+}
+
+void ListScreen::_add() {
+  if (writeBlock(QStringLiteral("POST"))) return;
+  fireAndForget(_openForm(std::nullopt), _f.itemName + QStringLiteral(" form"));
+}
+
+void ListScreen::_saved(const QString &message) {
+  showSnack(this, message);
+  fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
+}
+
+QCoro::Task<> ListScreen::_exportCsv(QString stem, std::function<QString()> text) {
+  QPointer<ListScreen> self(this);
+  std::function<void(bool)> busyChanged = [self](bool) {
+    if (self) self->_update();
+  };
+  const QString fileName = exportFileName(stem, Clock::now().date());
+  const ScreenActionOutcome outcome = co_await runListExport(
+      _exportAction, this, _state, fileName, std::move(text), std::move(busyChanged));
+  Q_UNUSED(outcome);
+}
+
+ListScreen::FormParts ListScreen::_formParts(const std::optional<Json> &editing,
+                                             const BilingualText &created,
+                                             const BilingualText &updated) {
+  QPointer<ListScreen> self(this);
+  const bool edit = editing.has_value();
+  FormParts parts;
+  parts.locked = writeBlock(edit ? QStringLiteral("PUT") : QStringLiteral("POST"));
+  if (edit && _mayDelete()) {
+    const Json row = *editing;
+    parts.deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
+    parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
+  }
+  parts.done = _state.bilingual(edit ? updated : created);
+  const QString done = parts.done;
+  parts.onLateSuccess = [self, done](const QString &name) {
+    if (self) self->_saved(done + QStringLiteral(" · ") + name);
+  };
+  return parts;
+}
+
+void ListScreen::_formClosed(const FormParts &parts, const std::optional<QString> &name) {
+  if (name) _saved(parts.done + QStringLiteral(" · ") + *name);
+}
+
+} // namespace kordal

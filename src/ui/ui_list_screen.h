@@ -1,0 +1,199 @@
+#pragma once
+// The shape of a back-office list screen, owned once: the ListPage frame with the table, the
+// state slice of language, connection and session, the size class, the load in which only the
+// newest answer counts, the header's Export and Add buttons, the lock strip, the floating add
+// button, the row's Edit and Delete with the confirmation and the reload, the export step and
+// the form sheet's outcome. A screen derives from ListScreen and gives only what differs: the
+// read, the columns and texts of its table, its card, its keys and its form sheet.
+//
+//   class CouponsScreen : public ListScreen {
+//     QCoro::Task<ListRead> _read() override;        // the GET, its cache key
+//     PageHeader::Fields _headerTexts() override;    // title, subtitle, icon
+//     void _setTableFields() override;               // columns, search, empty texts
+//     QCoro::Task<> _export() override;              // the CSV of what is shown
+//     QCoro::Task<> _openForm(std::optional<Json>) override;
+//     …
+//   };
+//
+// The subclass makes its table (_makeTable), builds its parts and calls _start(body) at the end
+// of its constructor.
+
+#include "app_state/state_slice.h"
+#include "core/bilingual_text.h"
+#include "core/json.h"
+#include "ui/ui_data_table_logic.h"
+#include "ui/ui_form_fields.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_screen_action.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace kordal {
+
+class AdminDataTable;
+struct AdminDataTableFields;
+class AppState;
+struct AuthSession;
+class ListPage;
+
+// A table cell holding one widget, at its start or (numbers) at its end.
+QWidget *listCell(QWidget *content, bool end = false);
+
+// A row's card on narrow windows: the surface with a rounded divider-coloured border.
+class ListRowCard : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+};
+
+// The card's foot: a divider, then the row's actions at the end; nothing without actions.
+void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions);
+
+// What a list screen's read gave: the answer, or the failure's text (null on success).
+struct ListRead {
+  Json reply;
+  QString failure;
+};
+
+class ListScreen : public QWidget {
+  Q_OBJECT
+public:
+  struct Fields {
+    // Singular and plural key stems: "coupon-edit-<id>", "coupon-delete-<id>", "coupon-add",
+    // "coupon-fab", "coupon-export", "coupon-empty-add"; "coupons-header", "coupons-lock-notice".
+    QString itemKey;
+    QString listKey;
+    // Names for the log of an uncaught failure ("Coupons load", "Coupon form").
+    QString listName;
+    QString itemName;
+    // The add button's text (header, floating button, empty table).
+    BilingualText addText{"", ""};
+    // The header's Export button text; enabled only with rows when exportNeedsRows.
+    BilingualText exportText{"", ""};
+    bool exportNeedsRows = false;
+    // The row's Edit button tooltip.
+    BilingualText editText{"", ""};
+    // The delete confirmation.
+    BilingualText deleteTitle{"", ""};
+    BilingualText deleteMessage{"", ""};
+    // The record's path for its DELETE, its name for "Delete · <name>", its id for keys.
+    std::function<QString(const Json &)> rowPath;
+    std::function<QString(const Json &)> rowName;
+    std::function<QString(const Json &)> rowId;
+  };
+
+  ~ListScreen() override;
+
+  const Json &rows() const { return _rows; }
+  bool loading() const { return _loading; }
+  bool exporting() const { return _exportAction.busy(); }
+  const std::optional<QString> &error() const { return _error; }
+  ListPage *frame() const { return _frame; }
+  AdminDataTable *table() const { return _table; }
+
+  // The settings guard of a write ("POST", "PUT" or "DELETE"); none lets it through.
+  virtual std::optional<QString> writeBlock(const QString &method) const = 0;
+
+  // Reads the list and shows it; an answer older than the newest load is dropped.
+  QCoro::Task<> _load();
+  virtual QCoro::Task<> _export() = 0;
+  // The form for a new record (none) or the row; after a save the message and a reload.
+  virtual QCoro::Task<> _openForm(std::optional<Json> editing) = 0;
+  // Deletes the record, reports and reloads; true on success.
+  virtual QCoro::Task<bool> _delete(Json row);
+  // Asks first; true when the record was deleted.
+  QCoro::Task<bool> _confirmDelete(Json row);
+  // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
+  virtual QList<QWidget *> _rowActions(const Json &row);
+  virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
+
+protected:
+  ListScreen(AppState &state, Fields fields, QWidget *parent = nullptr);
+  void showEvent(QShowEvent *event) override;
+
+  // Makes the table under the parent (none: the body places it), keyed "<listKey>-table".
+  AdminDataTable *_makeTable(QWidget *parent = nullptr);
+  // Puts the body (the table, or a block holding it) into the frame, starts watching the state
+  // and the window size, shows the page and starts the first load.
+  void _start(QWidget *body);
+
+  virtual QCoro::Task<ListRead> _read() = 0;
+  // Keeps a successful read's answer; the default keeps its rows.
+  virtual void _take(const Json &reply);
+
+  // What may be done; the defaults ask the session for "<listKey>.create" and so on.
+  virtual bool _mayCreate() const;
+  virtual bool _mayEdit() const;
+  virtual bool _mayDelete() const;
+  bool _may(const QString &permission) const;
+
+  // The header's title, subtitle and icon; the base adds Export, Add and Back.
+  virtual PageHeader::Fields _headerTexts() = 0;
+  // What else the header shows, so that it is rebuilt when that changes.
+  virtual Json _headerInputs() const { return Json(); }
+  // Fills the table through _tableBasics and setFields.
+  virtual void _setTableFields() = 0;
+  virtual Json _tableInputs() const { return Json(); }
+  // Rows, loading, row id, row actions, row tap (edit), card, search, 15 a page, the empty
+  // table's Add button.
+  AdminDataTableFields _tableBasics(const Json &rows);
+
+  // Shows the parts whose inputs changed.
+  void _update();
+  void _add();
+  // The message, then a reload.
+  void _saved(const QString &message);
+  // The export step of the page: the CSV under "<stem>-<date>.csv".
+  QCoro::Task<> _exportCsv(QString stem, std::function<QString()> text);
+
+  // The form sheet's frame: the lock of its write, its Delete, the late success.
+  struct FormParts {
+    std::optional<QString> locked;
+    FormDeleteButton::OnDelete onDelete;
+    bool deleteEnabled = false;
+    QString done;
+    std::function<void(const QString &)> onLateSuccess;
+  };
+  FormParts _formParts(const std::optional<Json> &editing, const BilingualText &created,
+                       const BilingualText &updated);
+  // After the sheet: "<done> · <name>" and a reload when it saved.
+  void _formClosed(const FormParts &parts, const std::optional<QString> &name);
+
+  AppState &_state;
+  Json _rows = Json::array();
+
+private:
+  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
+
+  QWidget *_buildHeader();
+  QPushButton *_addButton(const QString &key);
+
+  Fields _f;
+  bool _loading = true;
+  quint64 _loadGeneration = 0;
+  std::optional<QString> _error;
+  ScreenAction _exportAction;
+  ListPage *_frame = nullptr;
+  AdminDataTable *_table = nullptr;
+  Json _headerShown;
+  Json _stripShown;
+  Json _tableShown;
+  Json _fabShown;
+  std::unique_ptr<StateSlice<Watched>> _slice;
+};
+
+} // namespace kordal
