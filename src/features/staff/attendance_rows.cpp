@@ -69,7 +69,7 @@ QWidget *employeeCell(const AppState &state, const Json &row) {
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::xxs);
-  column->addWidget(attendanceLine(staff::attendanceDisplayName(row), TextSize::bodyMedium, 600,
+  column->addWidget(attendanceLine(attendancePersonName(state, row), TextSize::bodyMedium, 600,
                                    ColorRole::onSurface, box));
   if (const auto type = staff::attendanceUserType(row))
     column->addWidget(attendanceLine(staff::userTypeLabel(state, type), TextSize::labelSmall, 400,
@@ -92,9 +92,10 @@ AdminColumn textColumn(const QString &key, const QString &label,
   return column;
 }
 
-QString personName(const Json &row) {
+// A by-employee row's name, or "Unknown employee".
+QString personName(const AppState &state, const Json &row) {
   const QString name = jsonText(jsonAt(row, "name")).trimmed();
-  return name.isEmpty() ? QStringLiteral("#") + staff::attendanceEmployeeRowId(row) : name;
+  return name.isEmpty() ? state.bilingual(AttendanceText::unknownEmployee) : name;
 }
 
 // A by-employee figure under its camelCase key, else its snake_case one.
@@ -105,12 +106,17 @@ Json personFigure(const Json &row, const char *camel, const char *snake) {
 
 } // namespace
 
+QString attendancePersonName(const AppState &state, const Json &row) {
+  const QString name = staff::attendanceUserName(row).trimmed();
+  return name.isEmpty() ? state.bilingual(AttendanceText::unknownEmployee) : name;
+}
+
 QList<AdminColumn> rosterColumns(AppState &state) {
   AppState *s = &state;
   QList<AdminColumn> columns;
   AdminColumn employee =
       textColumn(QStringLiteral("employee"), state.bilingual(AttendanceText::employee),
-                 [](const Json &row) { return staff::attendanceDisplayName(row); });
+                 [s](const Json &row) { return attendancePersonName(*s, row); });
   employee.cell = [s](const Json &row) { return employeeCell(*s, row); };
   employee.flex = 2;
   columns << employee;
@@ -149,10 +155,10 @@ QList<AdminColumn> rosterColumns(AppState &state) {
 QList<AdminColumn> employeeColumns(AppState &state) {
   AppState *s = &state;
   QList<AdminColumn> columns;
-  AdminColumn name =
-      textColumn(QStringLiteral("name"), state.bilingual(AttendanceText::name), personName);
-  name.cell = [](const Json &row) -> QWidget * {
-    return attendanceLine(personName(row), TextSize::bodyMedium, 600, ColorRole::onSurface);
+  AdminColumn name = textColumn(QStringLiteral("name"), state.bilingual(AttendanceText::name),
+                                [s](const Json &row) { return personName(*s, row); });
+  name.cell = [s](const Json &row) -> QWidget * {
+    return attendanceLine(personName(*s, row), TextSize::bodyMedium, 600, ColorRole::onSurface);
   };
   name.flex = 2;
   columns << name;
@@ -289,7 +295,7 @@ QWidget *AttendanceScreen::_recordCard(const Json &row, const QList<QWidget *> &
   top->setSpacing(Spacing::md);
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
-  names->addWidget(attendanceLine(staff::attendanceDisplayName(row), TextSize::bodyLarge, 700,
+  names->addWidget(attendanceLine(attendancePersonName(_state, row), TextSize::bodyLarge, 700,
                                   ColorRole::onSurface, card));
   const QString subtitle = roster ? staff::userTypeLabel(_state, staff::attendanceUserType(row))
                                   : staff::dayText(staff::attendanceDate(row));

@@ -23,6 +23,9 @@ protected:
 KitLabel *attendanceLine(const QString &text, double pixels, int weight, ColorRole ink,
                          QWidget *parent = nullptr);
 
+// The person's name, or "Unknown employee" when the record has none.
+QString attendancePersonName(const AppState &state, const Json &row);
+
 QList<AdminColumn> rosterColumns(AppState &state);
 QList<AdminColumn> employeeColumns(AppState &state);
 QList<AdminColumn> recordColumns(AppState &state);
