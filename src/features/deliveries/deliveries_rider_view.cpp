@@ -143,7 +143,7 @@ QWidget *DeliveriesScreen::_riderCard(const Json &order) {
   flow->setContentsMargins(0, 0, 0, 0);
   const std::optional<QString> state = deliveryStatusOf(order);
   StatusBadge *delivery = orderBadge(
-      _state, deliveryStatusLabel(state.value_or(QStringLiteral("assigned"))), true, badges);
+      _state, deliveryStateLabel(state.value_or(QStringLiteral("assigned"))), true, badges);
   delivery->setObjectName(QStringLiteral("delivery-state-badge"));
   flow->addWidget(delivery);
   StatusBadge *payment =

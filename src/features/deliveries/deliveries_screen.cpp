@@ -41,6 +41,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 namespace kordal {
 
 namespace {
@@ -51,7 +54,7 @@ constexpr int kRefreshWaitSteps = 600;
 
 // The delivery badge's label: the state's, or "No rider" in the muted tone.
 OrderLabel deliveryBadgeLabel(const Json &order) {
-  if (const auto state = deliveryStatusOf(order)) return deliveryStatusLabel(*state);
+  if (const auto state = deliveryStatusOf(order)) return deliveryStateLabel(*state);
   return {QString::fromUtf8(DeliveriesText::noRider.en),
           QString::fromUtf8(DeliveriesText::noRider.bn), OrderTone::muted};
 }
@@ -61,6 +64,30 @@ QString riderText(const AppState &state, const Json &order) {
 }
 
 } // namespace
+
+OrderLabel deliveryStateLabel(const QString &state) {
+  for (const char *known : kDeliveryStateNames)
+    if (state == QLatin1String(known)) return deliveryStatusLabel(state);
+  OrderLabel label = deliveryStatusLabel(state);
+  label.bn = QString::fromUtf8(DeliveriesText::unknownState.bn);
+  return label;
+}
+
+// The least width of the delivery column: its widest badge, of a named state, "No rider" or
+// a row's.
+int deliveryBadgeRoom(const AppState &state, const Json &rows) {
+  QList<OrderLabel> labels;
+  for (const char *known : kDeliveryStateNames)
+    labels << deliveryStatusLabel(QString::fromLatin1(known));
+  labels << deliveryBadgeLabel(Json::object());
+  for (const Json &row : rows) labels << deliveryBadgeLabel(row);
+  int widest = 0;
+  for (const OrderLabel &label : labels) {
+    const std::unique_ptr<StatusBadge> badge(orderBadge(state, label, true));
+    widest = std::max(widest, badge->sizeHint().width());
+  }
+  return widest + Spacing::sm;
+}
 
 QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
   auto *box = new QWidget;
@@ -379,7 +406,7 @@ void DeliveriesScreen::_updateDispatcher() {
 
   _writeButtons.clear();
   AdminDataTableFields fields;
-  fields.columns = _columns();
+  fields.columns = _columns(rows);
   fields.rows = rows;
   fields.loading = _loading && rows.empty();
   fields.rowId = [](const Json &row) { return QString::number(orderId(row)); };
@@ -397,7 +424,7 @@ void DeliveriesScreen::_updateDispatcher() {
                                           QStringLiteral("all")}
                  << DataTableFilterOption{_state.bilingual(DeliveriesText::noRiderAssigned),
                                           QStringLiteral("unassigned")};
-  for (const char *state : {"assigned", "picked_up", "on_the_way", "delivered", "rejected"})
+  for (const char *state : kDeliveryStateNames)
     filter.options << DataTableFilterOption{
         orderText(_state, deliveryStatusLabel(QString::fromLatin1(state))),
         QString::fromLatin1(state)};
@@ -412,7 +439,7 @@ void DeliveriesScreen::_updateDispatcher() {
   _table->setFields(std::move(fields));
 }
 
-QList<AdminColumn> DeliveriesScreen::_columns() {
+QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
   AppState *s = &_state;
   QList<AdminColumn> columns;
   AdminColumn number;
@@ -457,6 +484,7 @@ QList<AdminColumn> DeliveriesScreen::_columns() {
     badge->setObjectName(QStringLiteral("delivery-badge"));
     return deliveriesColumnBox({badge});
   };
+  delivery.minWidth = deliveryBadgeRoom(*s, rows);
   delivery.value = [s](const Json &row) {
     return Json(orderText(*s, deliveryBadgeLabel(row)).toStdString());
   };
