@@ -223,6 +223,54 @@ TEST_F(DeliveriesScreenTest, TheDispatcherTableListsDeliveriesWithTheirBadgesAnd
   }
 }
 
+// At the smallest window, in both languages: every badge of the "Delivery" column is drawn
+// whole, and order 1010's "returned_to_shop", a state the app has no name for, reads in the
+// screen's language.
+TEST_F(DeliveriesScreenTest, AtTheSmallestWindowDeliveryBadgesAreWholeInTheirLanguage) {
+  as(fake::kAdminEmail);
+  const struct {
+    bool bengali;
+    const char *unknown;
+  } cases[] = {{false, "Returned To Shop"}, {true, "অজানা অবস্থা"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.unknown);
+    if ((state->locale() == QStringLiteral("bn")) != c.bengali) await(state->toggleLocale());
+    open();
+    screen->resize(960, 680);
+    const QList<AdminColumn> &columns = screen->table()->logic().columns();
+    const auto column = std::find_if(columns.begin(), columns.end(), [](const AdminColumn &k) {
+      return k.key == QLatin1String("deliveryStatus");
+    });
+    ASSERT_NE(column, columns.end());
+    const auto &rows = screen->table()->logic().rows();
+    const auto returned =
+        std::find_if(rows.begin(), rows.end(), [](const Json &r) { return orderId(r) == 1010; });
+    ASSERT_NE(returned, rows.end());
+    EXPECT_EQ(column->text(*returned), QString::fromUtf8(c.unknown));
+
+    // The badges once the table has laid out at 960 px.
+    const auto badges = [&] {
+      QList<StatusBadge *> shown;
+      for (StatusBadge *badge :
+           window.findChildren<StatusBadge *>(QStringLiteral("delivery-badge")))
+        if (badge->isVisible()) shown << badge;
+      return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+      const QList<StatusBadge *> shown = badges();
+      return !shown.isEmpty() && screen->table()->width() <= 960 &&
+             std::all_of(shown.begin(), shown.end(),
+                         [](StatusBadge *b) { return b->width() > 0 && b->height() > 0; });
+    }));
+    QStringList labels;
+    for (StatusBadge *badge : badges()) {
+      labels << badge->label();
+      EXPECT_EQ(badge->shownLabel(), badge->label()) << badge->width();
+    }
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(c.unknown))) << labels.join(u'|').toStdString();
+  }
+}
+
 TEST_F(DeliveriesScreenTest, AStateChangeThatChangesNothingShownBuildsNoTable) {
   as(fake::kAdminEmail);
   open();

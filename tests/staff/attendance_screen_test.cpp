@@ -162,9 +162,47 @@ TEST_F(AttendanceScreenTest, OpensOnTheDayAndTheMonthSoFar) {
   EXPECT_EQ(cell(page->recordsTable(), aq("102"), "in"), aq("03:05 AM"));
   EXPECT_EQ(ids(page->employeeTable()),
             QStringList({aq("1"), aq("2"), aq("3"), aq("4"), aq("12")}));
-  EXPECT_EQ(cell(page->employeeTable(), aq("12"), "name"), aq("#12"));
+  EXPECT_EQ(cell(page->employeeTable(), aq("12"), "name"), aq("Unknown employee"));
   EXPECT_EQ(cell(page->employeeTable(), aq("3"), "totalHours"), aq("16h 10m"));
   EXPECT_TRUE(find<QPushButton>("attendance-export")->isEnabled());
+}
+
+// Record 106 and the by-employee row of user 12 have no name: the page says so in the
+// language, never "#12".
+TEST_F(AttendanceScreenTest, AnEmployeeWithoutANameIsShownAsUnknown) {
+  const struct {
+    bool bengali;
+    const char *unknown;
+    const char *updated;
+  } cases[] = {{false, "Unknown employee", "Attendance updated"},
+               {true, "অজানা কর্মী", "হাজিরা আপডেট হয়েছে"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.unknown);
+    if ((state->locale() == aq("bn")) != c.bengali) await(state->toggleLocale());
+    if (page) delete page;
+    openAttendance();
+    const QString unknown = aq(c.unknown);
+    EXPECT_EQ(cell(page->employeeTable(), aq("12"), "name"), unknown);
+    const Json record = rowOf(page->recordsTable(), aq("106"));
+    ASSERT_FALSE(record.empty());
+    QWidget *card = page->_recordCard(record, {}, false);
+    card->setParent(&holder);
+    QStringList texts;
+    for (ElidedLabel *label : card->findChildren<ElidedLabel *>()) texts << label->text();
+    for (QLabel *label : card->findChildren<QLabel *>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(unknown)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(aq("#12"))) << texts.join(u'|').toStdString();
+    delete card;
+
+    QCoro::Task<bool> task = openSheet(record);
+    auto *subtitle = find<QLabel>("form-sheet-subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().startsWith(unknown + aq(" · "))) << subtitle->text().toStdString();
+    save();
+    EXPECT_TRUE(finish(task));
+    EXPECT_TRUE(sawMessage(aq(c.updated) + aq(" · ") + unknown));
+    waitIdle();
+  }
 }
 
 TEST_F(AttendanceScreenTest, ChipsThatShareTheRangeShowSelectedTogether) {

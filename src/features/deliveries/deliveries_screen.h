@@ -84,7 +84,7 @@ private:
   void _setBusy(bool busy);
   void _openOrder(const Json &order);
   QCoro::Task<> _openOrderTask(qint64 orderId);
-  QList<AdminColumn> _columns();
+  QList<AdminColumn> _columns(const Json &rows);
 
   AppState &_state;
   bool _locked = false;

@@ -40,6 +40,8 @@ inline constexpr BilingualText order{"Order", "অর্ডার"};
 inline constexpr BilingualText customer{"Customer", "কাস্টমার"};
 inline constexpr BilingualText rider{"Rider", "রাইডার"};
 inline constexpr BilingualText delivery{"Delivery", "ডেলিভারি"};
+// A delivery state the app has no name for; English shows the state itself in words.
+inline constexpr BilingualText unknownState{"Unknown state", "অজানা অবস্থা"};
 inline constexpr BilingualText status{"Status", "স্ট্যাটাস"};
 inline constexpr BilingualText total{"Total", "মোট"};
 inline constexpr BilingualText placed{"Placed", "সময়"};
@@ -91,6 +93,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &allDeliveryStates,
     &noRiderAssigned,
     &noRider,
+    &unknownState,
     &noDeliveriesYet,
     &deliveriesShowUpHere,
     &order,

@@ -9,6 +9,7 @@
 #include "features/inventory/inventory_catalog_screens.h"
 #include "features/inventory/inventory_document.h"
 #include "features/inventory/inventory_forms.h"
+#include "features/inventory/inventory_items_parts.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
 #include "ui/ui_confirm_dialog.h"
@@ -42,19 +43,6 @@ namespace {
 const QString kItemsPath = QStringLiteral("/api/tenant/inventory-items");
 const QString kItemCategoriesPath = QStringLiteral("/api/tenant/inventory-categories");
 const QString kItemSuppliersPath = QStringLiteral("/api/tenant/suppliers");
-
-QString itemPath(qint64 id) { return kItemsPath + u'/' + QString::number(id); }
-
-Json choiceId(const QString &choice) {
-  if (choice == u"none") return Json();
-  bool ok = false;
-  const qint64 id = choice.toLongLong(&ok, 10);
-  return ok ? Json(id) : Json();
-}
-
-Json fixed2Of(const QString &text) {
-  return Json(formatFixed2(parseLeadingDouble(text)).toStdString());
-}
 
 KitLabel *itemLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
   auto *label = new KitLabel(text, role, parent);
@@ -159,82 +147,11 @@ QCoro::Task<> deleteItem(AppState &state, QString path, QString name, Messenger 
   *deleted = co_await deleteRowNow(state, nullptr, path, name, messenger, {});
 }
 
-// The form's values while the sheet is open.
-struct ItemDraft {
-  QString unit;
-  QString category;
-  QString supplier;
-  bool active = true;
-};
-
-QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::function<Json()> make,
-                             std::function<QString()> name, std::function<QString()> unit,
-                             bool creating, QString path, Json opened,
-                             std::function<bool()> stockEdited, OperationKey key) {
-  if (!body) co_return false;
-  const Messenger messenger = messengerOf(body);
-  auto required = [&state, &messenger](const BilingualText &label) {
-    showSnackOn(messenger,
-                state.bilingual(label) + u' ' + state.bilingual(InventoryText::isRequired));
-  };
-  if (name().trimmed().isEmpty()) {
-    required(InventoryText::itemName);
-    co_return false;
-  }
-  if (unit().trimmed().isEmpty()) {
-    required(InventoryText::unit);
-    co_return false;
-  }
-  Json sent = make();
-  if (!creating) {
-    // The stock level moves with every stock document: an untouched one is the server's now.
-    const bool edited = stockEdited();
-    const QStringList stock{QStringLiteral("currentStock")};
-    Json fresh;
-    QString failure;
-    try {
-      fresh = co_await readFreshRecord(state, path);
-    } catch (...) {
-      failure = errorText(std::current_exception());
-    }
-    if (!failure.isNull()) {
-      showSnackOn(messenger, errorSnackText(state, failure));
-      co_return false;
-    }
-    FreshBody freshened =
-        freshenBody(opened, fresh, std::move(sent), edited ? QStringList() : stock,
-                    edited ? stock : QStringList());
-    if (!freshened.changedOnServer.isEmpty()) {
-      showSnackOn(messenger, changedOnServerText(state));
-      co_return false;
-    }
-    sent = std::move(freshened.body);
-  }
-  const bool saved = co_await saveCatalogRecord(
-      state, messenger, state.bilingual(InventoryText::itemCreated), creating, path,
-      std::move(sent), state.bilingual(InventoryText::itemUpdated), key);
-  co_return saved;
-}
-
 } // namespace
 
-Json inventoryItemBody(const QString &name, const QString &sku, const QString &categoryChoice,
-                       const QString &supplierChoice, const QString &unit,
-                       const QString &currentStock, const QString &minimumStock,
-                       const QString &unitCost, bool active) {
-  Json body = Json::object();
-  body["name"] = name.trimmed().toStdString();
-  const QString trimmedSku = sku.trimmed();
-  body["sku"] = trimmedSku.isEmpty() ? Json() : Json(trimmedSku.toStdString());
-  body["inventoryCategoryId"] = choiceId(categoryChoice);
-  body["supplierId"] = choiceId(supplierChoice);
-  body["unit"] = unit.trimmed().toStdString();
-  body["currentStock"] = fixed2Of(currentStock);
-  body["minimumStock"] = fixed2Of(minimumStock);
-  body["unitCost"] = fixed2Of(unitCost);
-  body["isActive"] = active;
-  return body;
-}
+QString inventoryItemsPath() { return kItemsPath; }
+
+QString inventoryItemPath(qint64 id) { return kItemsPath + u'/' + QString::number(id); }
 
 QList<AdminColumn> inventoryItemColumns(AppState &state,
                                         const std::vector<InventoryCategory> &categories,
@@ -350,129 +267,6 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   };
   columns << status;
   return columns;
-}
-
-QCoro::Task<bool>
-InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
-                       std::optional<InventoryItem> item, std::optional<QString> lockedMessage,
-                       FormDeleteButton::OnDelete onDelete, AppState &state,
-                       std::vector<Supplier> suppliers, std::function<void()> lateSuccess) {
-  const bool editing = item.has_value();
-  const InventoryItem record = item.value_or(InventoryItem{});
-  auto draft = std::make_shared<ItemDraft>();
-  draft->unit = editing && !record.unit.isEmpty() ? record.unit : QStringLiteral("kg");
-  draft->category = editing && record.inventoryCategoryId
-                        ? QString::number(*record.inventoryCategoryId)
-                        : QStringLiteral("none");
-  draft->supplier =
-      editing && record.supplierId ? QString::number(*record.supplierId) : QStringLiteral("none");
-  draft->active = editing ? record.isActive : true;
-
-  auto field = [](const QString &text, const QString &hint, const char *key) {
-    auto *edit = new QLineEdit(text);
-    edit->setPlaceholderText(hint);
-    edit->setObjectName(QString::fromLatin1(key));
-    return edit;
-  };
-  auto numberText = [editing](double value) {
-    return editing ? formatFieldNumber(value) : QStringLiteral("0");
-  };
-  QLineEdit *name = field(editing ? record.name : QString(),
-                          state.bilingual(InventoryText::itemNameHint), "item-name");
-  name->setInputMethodHints(Qt::ImhPreferUppercase);
-  QLineEdit *sku = field(editing ? record.sku.value_or(QString()) : QString(),
-                         state.bilingual(InventoryText::skuHint), "item-sku");
-  QLineEdit *current = new QLineEdit(numberText(record.currentStock));
-  QLineEdit *minimum = new QLineEdit(numberText(record.minimumStock));
-  QLineEdit *cost = new QLineEdit(numberText(record.unitCost));
-
-  QList<FormSelectOption> units;
-  for (const QString &unit : inventoryUnits()) units << FormSelectOption{unit, unit};
-  QList<FormSelectOption> categoryOptions{
-      {state.bilingual(InventoryText::none), QStringLiteral("none")}};
-  for (const auto &c : categories)
-    categoryOptions << FormSelectOption{c.name, QString::number(c.id)};
-  QList<FormSelectOption> supplierOptions{
-      {state.bilingual(InventoryText::none), QStringLiteral("none")}};
-  for (const auto &s : suppliers)
-    supplierOptions << FormSelectOption{s.name, QString::number(s.id)};
-
-  const QString nameLabel = state.bilingual(InventoryText::itemName);
-  auto *body = new QWidget;
-  auto *column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new InventoryFieldGrid({
-      {new FieldRow(nameLabel, name, true), true},
-      {new FieldRow(state.bilingual(InventoryText::sku), sku), false},
-      {new InventoryDropdown(
-           QStringLiteral("item-unit"), state.bilingual(InventoryText::unit) + QStringLiteral(" *"),
-           draft->unit, units, [draft](const QString &v) { draft->unit = v; },
-           state.bilingual(InventoryText::selectUnit)),
-       false},
-      {new InventoryDropdown(
-           QStringLiteral("item-category"), state.bilingual(InventoryText::category),
-           draft->category, categoryOptions, [draft](const QString &v) { draft->category = v; },
-           state.bilingual(InventoryText::selectCategory)),
-       false},
-      {new InventoryDropdown(
-           QStringLiteral("item-supplier"), state.bilingual(InventoryText::supplier),
-           draft->supplier, supplierOptions, [draft](const QString &v) { draft->supplier = v; },
-           state.bilingual(InventoryText::selectSupplier)),
-       false},
-      {new InventoryNumberField(
-           QStringLiteral("item-current"), current,
-           state.bilingual(editing ? InventoryText::currentStock : InventoryText::initialStock)),
-       false},
-      {new InventoryNumberField(QStringLiteral("item-min"), minimum,
-                                state.bilingual(InventoryText::minStock), std::nullopt,
-                                state.bilingual(InventoryText::minStockNote)),
-       false},
-      {new InventoryNumberField(QStringLiteral("item-cost"), cost,
-                                state.bilingual(InventoryText::unitCost), QStringLiteral("৳")),
-       false},
-      {inventoryActiveSwitch(QStringLiteral("item-active"), state, draft->active,
-                             state.bilingual(InventoryText::inactiveItemsNote),
-                             [draft](bool on) { draft->active = on; }),
-       true},
-  }));
-
-  const QString path = editing ? itemPath(record.id) : kItemsPath;
-  AppState *s = &state;
-  QPointer<QWidget> held(body);
-  QPointer<QLineEdit> n(name), k(sku), c(current), m(minimum), u(cost);
-  const Json opened{{"currentStock", record.currentStock}};
-  const QString openedStock = numberText(record.currentStock);
-  FormSheet::Submit submit = [s, held, n, k, c, m, u, draft, editing, path, opened,
-                              openedStock](OperationKey key) {
-    auto text = [](const QPointer<QLineEdit> &edit) { return edit ? edit->text() : QString(); };
-    std::function<Json()> make = [n, k, c, m, u, draft, text] {
-      return inventoryItemBody(text(n), text(k), draft->category, draft->supplier, draft->unit,
-                               text(c), text(m), text(u), draft->active);
-    };
-    std::function<QString()> readName = [n, text] { return text(n); };
-    std::function<QString()> readUnit = [draft] { return draft->unit; };
-    std::function<bool()> stockEdited = [c, openedStock, text] { return text(c) != openedStock; };
-    return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit), !editing,
-                      path, opened, std::move(stockEdited), key);
-  };
-
-  FormSheet::Params params;
-  params.appState = &state;
-  params.title = state.bilingual(editing ? InventoryText::editItem : InventoryText::addItem);
-  params.subtitle = state.bilingual(InventoryText::itemSubtitle);
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = path;
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer =
-        inventoryDeleteFooterButton(QStringLiteral("item-form-delete"), state, std::move(onDelete));
-  params.onSubmit = std::move(submit);
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(name);
-  if (lateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(lateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
 }
 
 InventoryItemsScreen::InventoryItemsScreen(AppState &state, QWidget *parent)
@@ -767,8 +561,8 @@ void InventoryItemsScreen::_setTableFields() {
 QList<QWidget *> InventoryItemsScreen::_rowActions(const Json &row) {
   QPointer<InventoryItemsScreen> self(this);
   const qint64 id = InventoryItem::fromJson(row).id;
-  const auto deleteBlock = inventoryWriteBlock(_state, QStringLiteral("DELETE"), itemPath(id),
-                                               QStringLiteral("inventory.delete"));
+  const auto deleteBlock = inventoryWriteBlock(
+      _state, QStringLiteral("DELETE"), inventoryItemPath(id), QStringLiteral("inventory.delete"));
   QList<QWidget *> actions;
   if (_may("inventory.edit"))
     actions << rowEditButton(_state, QStringLiteral("item-edit-") + QString::number(id),
@@ -820,7 +614,7 @@ QCoro::Task<bool> InventoryItemsScreen::_edit(std::optional<Json> row) {
   AppState &state = _state;
   std::optional<InventoryItem> item;
   if (row) item = InventoryItem::fromJson(*row);
-  const QString path = item ? itemPath(item->id) : kItemsPath;
+  const QString path = item ? inventoryItemPath(item->id) : kItemsPath;
   const std::optional<QString> locked =
       item ? inventoryWriteBlock(state, QStringLiteral("PUT"), path,
                                  QStringLiteral("inventory.edit"))
@@ -847,7 +641,7 @@ QCoro::Task<bool> InventoryItemsScreen::_confirmDelete(Json row) {
   QPointer<InventoryItemsScreen> self(this);
   AppState &state = _state;
   const InventoryItem item = InventoryItem::fromJson(row);
-  const QString path = itemPath(item.id);
+  const QString path = inventoryItemPath(item.id);
   const QString name = item.name;
   auto deleted = std::make_shared<bool>(false);
   ConfirmDialog::Action action = [&state, path, name, messenger, deleted] {

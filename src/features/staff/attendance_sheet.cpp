@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "features/staff/attendance_screen_parts.h"
 #include "features/staff/attendance_texts.h"
 #include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
@@ -181,7 +182,7 @@ QCoro::Task<bool> AttendanceEditSheet::open(QWidget *context, QString date,
                                             AppState &state) {
   const Messenger messenger = messengerOf(context);
   const qint64 id = staff::attendanceId(record);
-  const QString name = staff::attendanceDisplayName(record);
+  const QString name = attendancePersonName(state, record);
   auto *body = new detail::AttendanceEditBody(state, record, date);
   FormSheet::Params params;
   params.appState = &state;

@@ -29,6 +29,7 @@ inline constexpr BilingualText checkedIn{"Checked in", "চেক ইন হয�
 inline constexpr BilingualText stillWorking{"Still working", "কর্মরত"};
 inline constexpr BilingualText checkIns{"Today's check-ins", "আজকের চেক-ইন"};
 inline constexpr BilingualText employee{"Employee", "কর্মী"};
+inline constexpr BilingualText unknownEmployee{"Unknown employee", "অজানা কর্মী"};
 inline constexpr BilingualText checkIn{"Check In", "চেক ইন"};
 inline constexpr BilingualText checkOut{"Check Out", "চেক আউট"};
 inline constexpr BilingualText worked{"Worked", "কাজ করেছেন"};
@@ -84,14 +85,15 @@ inline constexpr BilingualText updated{"Attendance updated", "হাজিরা
 // savedTo, exportCsv, from, to, totalStaff, employee, in and out stay out: other pages render
 // them differently.
 inline constexpr const BilingualText *kEntries[] = {
-    &title,          &subtitle,    &noAccess,     &askAdmin,    &offline,      &roster,
-    &rosterDate,     &pickDate,    &today,        &checkedIn,   &stillWorking, &checkIns,
-    &checkIn,        &checkOut,    &worked,       &status,      &working,      &edit,
-    &noDay,          &nobody,      &rangeReport,  &yesterday,   &thisWeek,     &thisMonth,
-    &lastMonth,      &thisYear,    &allEmployees, &records,     &totalHours,   &byEmployee,
-    &byEmployeeHint, &name,        &type,         &daysPresent, &lateDays,     &noPeriod,
-    &pickOther,      &search,      &date,         &branch,      &exported,     &editTitle,
-    &update,         &notRecorded, &clear,        &recomputed,  &outBeforeIn,  &updated,
+    &title,           &subtitle,    &noAccess,     &askAdmin,    &offline,      &roster,
+    &rosterDate,      &pickDate,    &today,        &checkedIn,   &stillWorking, &checkIns,
+    &checkIn,         &checkOut,    &worked,       &status,      &working,      &edit,
+    &noDay,           &nobody,      &rangeReport,  &yesterday,   &thisWeek,     &thisMonth,
+    &lastMonth,       &thisYear,    &allEmployees, &records,     &totalHours,   &byEmployee,
+    &byEmployeeHint,  &name,        &type,         &daysPresent, &lateDays,     &noPeriod,
+    &pickOther,       &search,      &date,         &branch,      &exported,     &editTitle,
+    &update,          &notRecorded, &clear,        &recomputed,  &outBeforeIn,  &updated,
+    &unknownEmployee,
 };
 
 } // namespace kordal::AttendanceText

@@ -1,0 +1,33 @@
+// Pieces the attendance screen and its table rows share.
+#pragma once
+
+#include "ui/ui_data_table_logic.h"
+#include "ui/ui_theme.h"
+
+#include <QWidget>
+
+namespace kordal {
+
+class AppState;
+class KitLabel;
+
+// The bordered, rounded card on the surface colour.
+class AttendanceCard : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent *) override;
+};
+
+KitLabel *attendanceLine(const QString &text, double pixels, int weight, ColorRole ink,
+                         QWidget *parent = nullptr);
+
+// The person's name, or "Unknown employee" when the record has none.
+QString attendancePersonName(const AppState &state, const Json &row);
+
+QList<AdminColumn> rosterColumns(AppState &state);
+QList<AdminColumn> employeeColumns(AppState &state);
+QList<AdminColumn> recordColumns(AppState &state);
+
+} // namespace kordal
