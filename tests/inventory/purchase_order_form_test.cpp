@@ -463,7 +463,9 @@ TEST_F(PurchaseOrderFormTest, TheConversionIsSentAlsoWhenThePageHasClosed) {
   navigator->popPage(form);
   ASSERT_TRUE(waitUntil(
       [this] { return !server.requestsTo("PUT", "/api/tenant/requisitions/1").empty(); }));
-  EXPECT_EQ(server.storeCopy()["requisitions"][0]["status"], "converted");
+  // The request is recorded as it arrives; the store changes once the server has handled it.
+  EXPECT_TRUE(waitForEqual([this] { return server.storeCopy()["requisitions"][0]["status"]; },
+                           Json("converted")));
 }
 
 TEST_F(PurchaseOrderFormTest, AFailedConversionStillSavesAndSaysSo) {

@@ -1808,10 +1808,17 @@ int saveAttendance(Navigator &navigator, AppState &state, const QString &out, co
   page->setRosterDay(QStringLiteral("2025-03-14"));
   page->pickFrom(QStringLiteral("2025-03-01"));
   page->pickTo(QStringLiteral("2025-03-14"));
-  settle(300);
+  // The picked range loads its report; a busy machine takes longer than a fixed pause.
   std::optional<Json> record;
-  for (const Json &row : staff::mapsAt(page->report(), "rows"))
-    if (staff::attendanceId(row) == 101) record = row;
+  QElapsedTimer waited;
+  waited.start();
+  while (!record && waited.elapsed() < 20000) {
+    settle(50);
+    for (const Json &row : staff::mapsAt(page->report(), "rows"))
+      if (staff::attendanceId(row) == 101) record = row;
+  }
+  if (!record)
+    std::fprintf(stderr, "FAILED attendance-edit-%s: the record never loaded\n", qPrintable(tag));
   if (record) {
     QCoro::Task<bool> sheet = page->_openEdit(*record);
     settle(300);

@@ -51,6 +51,23 @@ Json fixed2Of(const QString &text) {
   return Json(formatFixed2(parseLeadingDouble(text)).toStdString());
 }
 
+// Stock is counted to the gram: two decimals, or three when the quantity has a third.
+Json quantityOf(const QString &text) {
+  const double value = parseLeadingDouble(text);
+  const qint64 thousandths = qRound64(value * 1000.0);
+  if (thousandths % 10 != 0)
+    return Json(QString::number(double(thousandths) / 1000.0, 'f', 3).toStdString());
+  return fixed2Of(text);
+}
+
+// A field read by its rule, as plain digits for the body.
+QString plainNumber(const QPointer<InventoryNumberField> &field) {
+  const std::optional<double> value = field ? field->value() : std::nullopt;
+  return value ? QString::number(*value, 'f', 3) : QString();
+}
+
+QCoro::Task<bool> refused() { co_return false; }
+
 // The form's values while the sheet is open.
 struct ItemDraft {
   QString unit;
@@ -121,8 +138,8 @@ Json inventoryItemBody(const QString &name, const QString &sku, const QString &c
   body["inventoryCategoryId"] = choiceId(categoryChoice);
   body["supplierId"] = choiceId(supplierChoice);
   body["unit"] = unit.trimmed().toStdString();
-  body["currentStock"] = fixed2Of(currentStock);
-  body["minimumStock"] = fixed2Of(minimumStock);
+  body["currentStock"] = quantityOf(currentStock);
+  body["minimumStock"] = quantityOf(minimumStock);
   body["unitCost"] = fixed2Of(unitCost);
   body["isActive"] = active;
   return body;
@@ -173,6 +190,21 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   for (const auto &s : suppliers)
     supplierOptions << FormSelectOption{s.name, QString::number(s.id)};
 
+  auto *currentField = new InventoryNumberField(
+      QStringLiteral("item-current"), current,
+      state.bilingual(editing ? InventoryText::currentStock : InventoryText::initialStock));
+  auto *minimumField = new InventoryNumberField(QStringLiteral("item-min"), minimum,
+                                                state.bilingual(InventoryText::minStock),
+                                                std::nullopt,
+                                                state.bilingual(InventoryText::minStockNote));
+  auto *costField = new InventoryNumberField(QStringLiteral("item-cost"), cost,
+                                             state.bilingual(InventoryText::unitCost),
+                                             QStringLiteral("৳"));
+  const QString quantityRefusal = state.bilingual(InventoryText::stockQuantityInvalid);
+  currentField->setRule(kTypedQuantity, quantityRefusal);
+  minimumField->setRule(kTypedQuantity, quantityRefusal);
+  costField->setRule(kTypedMoney, state.bilingual(InventoryText::unitCostInvalid));
+
   const QString nameLabel = state.bilingual(InventoryText::itemName);
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);
@@ -195,17 +227,9 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
            draft->supplier, supplierOptions, [draft](const QString &v) { draft->supplier = v; },
            state.bilingual(InventoryText::selectSupplier)),
        false},
-      {new InventoryNumberField(
-           QStringLiteral("item-current"), current,
-           state.bilingual(editing ? InventoryText::currentStock : InventoryText::initialStock)),
-       false},
-      {new InventoryNumberField(QStringLiteral("item-min"), minimum,
-                                state.bilingual(InventoryText::minStock), std::nullopt,
-                                state.bilingual(InventoryText::minStockNote)),
-       false},
-      {new InventoryNumberField(QStringLiteral("item-cost"), cost,
-                                state.bilingual(InventoryText::unitCost), QStringLiteral("৳")),
-       false},
+      {currentField, false},
+      {minimumField, false},
+      {costField, false},
       {inventoryActiveSwitch(QStringLiteral("item-active"), state, draft->active,
                              state.bilingual(InventoryText::inactiveItemsNote),
                              [draft](bool on) { draft->active = on; }),
@@ -215,15 +239,19 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   const QString path = editing ? inventoryItemPath(record.id) : inventoryItemsPath();
   AppState *s = &state;
   QPointer<QWidget> held(body);
-  QPointer<QLineEdit> n(name), k(sku), c(current), m(minimum), u(cost);
+  QPointer<QLineEdit> n(name), k(sku), c(current);
+  QPointer<InventoryNumberField> cf(currentField), mf(minimumField), uf(costField);
   const Json opened{{"currentStock", record.currentStock}};
   const QString openedStock = numberText(record.currentStock);
-  FormSheet::Submit submit = [s, held, n, k, c, m, u, draft, editing, path, opened,
+  FormSheet::Submit submit = [s, held, n, k, c, cf, mf, uf, draft, editing, path, opened,
                               openedStock](OperationKey key) {
     auto text = [](const QPointer<QLineEdit> &edit) { return edit ? edit->text() : QString(); };
-    std::function<Json()> make = [n, k, c, m, u, draft, text] {
+    // A number is read whole or refused under its field, never in part.
+    if (!cf || !mf || !uf || !readInventoryNumberFields({cf.data(), mf.data(), uf.data()}))
+      return refused();
+    std::function<Json()> make = [n, k, cf, mf, uf, draft, text] {
       return inventoryItemBody(text(n), text(k), draft->category, draft->supplier, draft->unit,
-                               text(c), text(m), text(u), draft->active);
+                               plainNumber(cf), plainNumber(mf), plainNumber(uf), draft->active);
     };
     std::function<QString()> readName = [n, text] { return text(n); };
     std::function<QString()> readUnit = [draft] { return draft->unit; };
