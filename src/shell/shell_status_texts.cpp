@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kordal {
 
 QList<BranchOption> branchOptions(const Json &answer) {
@@ -42,23 +44,46 @@ QString refreshOutcomeText(const AppState &state, bool result) {
   return state.bilingual(ShellText::offlineShowingWhatThis);
 }
 
-QString syncSavedAtText(const QDateTime &savedAt) {
-  return QLocale(QLocale::English, QLocale::UnitedStates)
-      .toString(savedAt, QStringLiteral("MMM d, h:mm AP"));
+namespace {
+
+// "N queued", in the state's language.
+QString queuedText(const AppState &state, int pendingCount) {
+  const QString count = QString::number(pendingCount);
+  return state.bilingual(count + QStringLiteral(" queued"), count + QStringLiteral("টি অপেক্ষমাণ"));
+}
+
+} // namespace
+
+QString syncSavedAtText(const QDateTime &savedAt, bool bengali) {
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  if (!bengali) return english.toString(savedAt, QStringLiteral("MMM d, h:mm AP"));
+  static const char *const months[] = {"জানুয়ারি",  "ফেব্রুয়ারি", "মার্চ",   "এপ্রিল",
+                                       "মে",       "জুন",       "জুলাই",   "আগস্ট",
+                                       "সেপ্টেম্বর", "অক্টোবর",   "নভেম্বর", "ডিসেম্বর"};
+  const int month = std::clamp(savedAt.date().month(), 1, 12);
+  const QString noon =
+      savedAt.time().hour() < 12 ? QStringLiteral("পূর্বাহ্ণ") : QStringLiteral("অপরাহ্ণ");
+  const int hour = savedAt.time().hour() % 12 == 0 ? 12 : savedAt.time().hour() % 12;
+  return QString::fromUtf8(months[month - 1]) + QLatin1Char(' ') +
+         QString::number(savedAt.date().day()) + QStringLiteral(", ") + QString::number(hour) +
+         QLatin1Char(':') +
+         QStringLiteral("%1").arg(savedAt.time().minute(), 2, 10, QLatin1Char('0')) +
+         QLatin1Char(' ') + noon;
 }
 
 QString syncStripText(const AppState &state, bool online, const std::optional<QDateTime> &savedAt,
                       int pendingCount) {
   const QString status = online ? state.bilingual(ShellText::connected)
                                 : state.bilingual(ShellText::offlineBillingReady);
-  const QString saved = savedAt ? state.bilingual(ShellText::lastSync) + QStringLiteral(": ") +
-                                      syncSavedAtText(*savedAt)
-                                : state.bilingual(ShellText::notSyncedYet);
+  const QString saved = savedAt
+                            ? state.bilingual(ShellText::lastSync) + QStringLiteral(": ") +
+                                  syncSavedAtText(*savedAt, state.locale() == QLatin1String("bn"))
+                            : state.bilingual(ShellText::notSyncedYet);
   QString queue;
   if (pendingCount >= 1 && state.syncNeedsSignIn())
     queue = QStringLiteral(" · ") + signInAgainText(state, pendingCount);
   else if (pendingCount >= 1)
-    queue = QStringLiteral(" · ") + QString::number(pendingCount) + QStringLiteral(" queued");
+    queue = QStringLiteral(" · ") + queuedText(state, pendingCount);
   return status + QStringLiteral(" · ") + saved + queue;
 }
 

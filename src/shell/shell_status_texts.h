@@ -30,13 +30,14 @@ bool storedBranchIsGone(const std::optional<QString> &branchId, const QList<Bran
 // The message after a manual refresh with the given result.
 QString refreshOutcomeText(const AppState &state, bool result);
 
-// The sync strip's line: status · saved time [· N queued]; while the server refuses the
-// session's token, the queued part asks the cashier to sign in again.
+// The sync strip's line: status · saved time [· N queued], all in the state's language; while
+// the server refuses the session's token, the queued part asks the cashier to sign in again.
 QString syncStripText(const AppState &state, bool online, const std::optional<QDateTime> &savedAt,
                       int pendingCount);
 // "Sign in again to send N queued changes", in the state's language.
 QString signInAgainText(const AppState &state, int pendingCount);
-// "MMM d, h:mm a" in the default formatter locale (English).
-QString syncSavedAtText(const QDateTime &savedAt);
+// "MMM d, h:mm a" in English ("Mar 4, 2:05 PM"); in Bengali the month's Bengali name and
+// পূর্বাহ্ণ/অপরাহ্ণ ("মার্চ 4, 2:05 অপরাহ্ণ").
+QString syncSavedAtText(const QDateTime &savedAt, bool bengali = false);
 
 } // namespace kordal

@@ -201,6 +201,8 @@ bool FormSheet::hasChanges() const { return _changes->hasChanges(); }
 
 void FormSheet::_onDismissRequest(Overlay::DismissCause cause) {
   if (_closed) return;
+  if (cause == Overlay::DismissCause::OutsideClick && _p.keepOnOutsideClick && !hasChanges())
+    return;
   if (!hasChanges()) {
     _close(false);
     return;

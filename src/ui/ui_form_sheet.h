@@ -56,6 +56,8 @@ public:
     QString guardMethod{};
     QString guardPath{};
     std::optional<QString> lockedMessage{};
+    // A tap outside never closes the sheet, changed or not (a sheet that decides a sale).
+    bool keepOnOutsideClick = false;
   };
 
   explicit FormSheet(Params params, QWidget *parent = nullptr);

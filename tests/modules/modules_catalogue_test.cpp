@@ -8,7 +8,9 @@
 #include "state/state_test_fixture.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -153,6 +155,32 @@ TEST_F(ModulesCatalogueTest, TheModulesPageListsTheVisibleModulesInTwoToEightCol
   screen.resize(5000, 600);
   settleEvents(3);
   EXPECT_TRUE(waitForEqual([&] { return screen.columns(); }, 8));
+}
+
+// Bengali titles come from a taller fallback font: at the window's smallest width every card
+// title still shows its first whole word (it wraps, or is cut after a word), never only "…".
+TEST_F(ModulesCatalogueTest, BengaliCardTitlesShowAtLeastAWholeWordAt960) {
+  use(sessionOf("admin", {}));
+  AppStateProbe(*state).setLocale(QStringLiteral("bn"));
+  state->notifyChanged();
+  applyTheme(*qApp, ThemeMode::Light, 1.0); // the app's fonts, as the window has them
+  ModulesScreen screen(*state);
+  screen.resize(960 - 248, 600); // the window's minimum width less the sidebar
+  screen.show();
+  const QList<QLabel *> titles = screen.findChildren<QLabel *>(QStringLiteral("module-tile-title"));
+  ASSERT_GE(titles.size(), 10);
+  for (QLabel *title : titles) {
+    const QString id = title->parentWidget()->objectName().mid(int(qstrlen("module-card-")));
+    QString full;
+    for (const KordalModule &module : allModules())
+      if (module.id == id) full = moduleTitle(module, *state);
+    ASSERT_FALSE(full.isEmpty());
+    const QString firstWord = full.section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(waitUntil([&] {
+      return title->width() > 0 && title->text().startsWith(firstWord);
+    })) << full.toStdString()
+        << " shown as " << title->text().toStdString();
+  }
 }
 
 TEST(ModuleRecords, CardsKeepTheAnswersOrderAndAtMostEightFields) {

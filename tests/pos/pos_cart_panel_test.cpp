@@ -13,11 +13,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace kordal {
 namespace {
+
+// Typed as a person would, through the input method: Bengali digits have no key code.
+void typeInto(QWidget *field, const QString &text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(field, &event);
+}
 
 TEST(PosGuestCountRules, EditsKeepOnlyCountsTheRulesAllow) {
   struct Case {
@@ -63,6 +72,44 @@ TEST(PosAmountRules, ATenderedAmountStaysWithinTheTillsLimit) {
                               QString::fromUtf8(c.after)),
               QString::fromUtf8(c.kept))
         << c.before << " -> " << c.after;
+}
+
+// The till's number fields let in what a person types, commas and Bengali digits included,
+// and read it whole: "1,500" is 1500, "1,50" and "12,5" are refused, never read as 1 and 12.
+TEST(PosTypedNumbers, CommasAndBengaliDigitsAreReadWholeOrRefused) {
+  const struct {
+    const char *typed;
+    std::optional<double> amount, percent;
+  } cases[] = {
+      {"1,500", 1500, std::nullopt},
+      {"১,৫০০", 1500, std::nullopt},
+      {"1,000", 1000, std::nullopt},
+      {"1,50", std::nullopt, std::nullopt},
+      {"12,5", std::nullopt, std::nullopt},
+      {"12.5", 12.5, 12.5},
+      {"১২.৫", 12.5, 12.5},
+      {"1,500.25", 1500.25, std::nullopt},
+      {"1.234", std::nullopt, std::nullopt},
+      {"1..5", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const auto &c : cases) {
+    const QString typed = QString::fromUtf8(c.typed);
+    EXPECT_EQ(posTypedAmount(typed), c.amount) << c.typed;
+    EXPECT_EQ(posTypedPercent(typed), c.percent) << c.typed;
+    EXPECT_EQ(posTypedRefused(typed, false), !typed.isEmpty() && !c.amount) << c.typed;
+    // The fields' filters keep the text as typed, so what is read is what was typed.
+    EXPECT_EQ(applyInputRules(posDecimalFormatters(), QString(), typed), typed) << c.typed;
+  }
+  EXPECT_EQ(applyInputRules(posAmountFormatters(), QString(), QStringLiteral("1,500")),
+            QStringLiteral("1,500"));
+  EXPECT_EQ(applyInputRules(posAmountFormatters(), QString(), QStringLiteral("১,৫০০.৫০")),
+            QStringLiteral("১,৫০০.৫০"));
+  // Grouping commas do not count towards the twelve digits of the till's limit.
+  EXPECT_EQ(applyInputRules(posAmountFormatters(), QString(), QStringLiteral("999,999,999,999")),
+            QStringLiteral("999,999,999,999"));
+  EXPECT_EQ(posServicePercentage(QStringLiteral("12,5")), 0);
+  EXPECT_EQ(posServicePercentage(QStringLiteral("12.5")), 12.5);
 }
 
 class PosCartPanelTest : public PosScreenTest {
@@ -302,6 +349,99 @@ TEST_F(PosCartPanelTest, TypingInTheDiscountKeepsFocusWhileTotalsChange) {
                   .startsWith(QStringLiteral("\u2212৳")));
   click("pos-discount-type-percentage");
   EXPECT_EQ(pos().discountType(), QStringLiteral("percentage"));
+}
+
+// A discount typed with a grouping comma prices the whole amount; one the till cannot read
+// whole holds the sale back and says why, rather than pricing a part of it.
+TEST_F(PosCartPanelTest, TypedDiscountAndServiceChargeAreReadWholeOrHoldTheSale) {
+  setMenu(demoMenu());
+  open();
+  pos().addToCart(CartKey{103, std::nullopt, {}}, 4);
+  auto *discount = cart()->findChild<QLineEdit *>(QStringLiteral("pos-discount"));
+  auto *service = cart()->findChild<QLineEdit *>(QStringLiteral("pos-service-charge"));
+  auto *submit = cart()->findChild<QPushButton *>(QStringLiteral("pos-submit"));
+  ASSERT_TRUE(discount && service && submit);
+  const QString ready = submit->text();
+  QTest::keyClicks(discount, QStringLiteral("1,000"));
+  EXPECT_EQ(pos().discountText(), QStringLiteral("1,000"));
+  EXPECT_EQ(pos().currentTotals().discount, 1000);
+  EXPECT_TRUE(submit->isEnabled());
+  EXPECT_EQ(submit->text(), ready);
+
+  discount->clear();
+  QTest::keyClicks(discount, QStringLiteral("1,00"));
+  EXPECT_EQ(pos().currentTotals().discount, 0);
+  EXPECT_TRUE(pos().typedFieldRefused());
+  EXPECT_FALSE(submit->isEnabled());
+  EXPECT_EQ(submit->text(), QStringLiteral("Type a number such as 1,500 or 12.5"));
+  discount->clear();
+  typeInto(discount, QStringLiteral("১০০"));
+  EXPECT_EQ(pos().currentTotals().discount, 100);
+  EXPECT_TRUE(submit->isEnabled());
+
+  QTest::keyClicks(service, QStringLiteral("12,5"));
+  EXPECT_TRUE(pos().typedFieldRefused());
+  EXPECT_FALSE(submit->isEnabled());
+  service->clear();
+  QTest::keyClicks(service, QStringLiteral("10"));
+  EXPECT_FALSE(pos().typedFieldRefused());
+  EXPECT_EQ(submit->text(), ready);
+}
+
+// Staff marked inactive are not offered as the table's waiter.
+TEST_F(PosCartPanelTest, TheWaiterPickerOffersOnlyActiveStaff) {
+  Json menu = demoMenu();
+  menu["waiters"] = Json::array({Json{{"id", 11}, {"name", "Sohel Rana"}, {"isActive", true}},
+                                 Json{{"id", 12}, {"name", "Mitu Akter"}, {"isActive", false}},
+                                 Json{{"id", 13}, {"name", "Rafi Hasan"}, {"is_active", 0}},
+                                 Json{{"id", 14}, {"name", "Nila Das"}}});
+  setMenu(menu);
+  open();
+  auto *waiter = cart()->findChild<QComboBox *>(QStringLiteral("pos-waiter"));
+  ASSERT_NE(waiter, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return waiter->count() > 1; }));
+  QStringList offered;
+  for (int i = 0; i < waiter->count(); ++i) offered << waiter->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Unassigned"), QStringLiteral("Sohel Rana"),
+                                  QStringLiteral("Nila Das")}));
+}
+
+// At the window's smallest size the order fields fold into one summary line, so the first
+// three cart lines stay in view; pressing the line shows the fields again.
+TEST_F(PosCartPanelTest, AtTheSmallestWindowTheLinesKeepThreeRowsAndTheFieldsFold) {
+  setMenu(demoMenu());
+  serveLists();
+  open(960, 600); // the till's page in a 960 × 680 window, under the top bar and the sync strip
+  waitLoaded();
+  ASSERT_TRUE(waitUntil([&] { return cart()->isVisible() && !cart()->tall(); }));
+  for (qint64 id : {103, 104, 105, 106}) pos().addToCart(CartKey{id, std::nullopt, {}}, 1);
+  auto *list = cart()->findChild<QScrollArea *>(QStringLiteral("pos-cart-list"));
+  ASSERT_NE(list, nullptr);
+  const auto inView = [&](int line) {
+    QWidget *row = widget(("pos-line-" + std::to_string(line)).c_str());
+    if (!row || !row->isVisibleTo(cart())) return false;
+    const QRect at(row->mapTo(list->viewport(), QPoint()), row->size());
+    return at.top() >= 0 && at.bottom() < list->viewport()->height();
+  };
+  EXPECT_TRUE(waitUntil([&] { return inView(0) && inView(1) && inView(2); }))
+      << "viewport " << list->viewport()->height();
+  EXPECT_FALSE(visible("pos-waiter"));
+  EXPECT_FALSE(visible("pos-type-picker"));
+  ASSERT_TRUE(visible("pos-order-fields"));
+  auto *fields = cart()->findChild<QPushButton *>(QStringLiteral("pos-order-fields"));
+  EXPECT_TRUE(fields->toolTip().startsWith(QStringLiteral("Dine-in")))
+      << fields->toolTip().toStdString();
+
+  click("pos-order-fields");
+  EXPECT_TRUE(cart()->fieldsOpen());
+  EXPECT_TRUE(visible("pos-type-picker"));
+  EXPECT_TRUE(visible("pos-waiter"));
+  click("pos-order-fields");
+  EXPECT_FALSE(visible("pos-waiter"));
+  // A guest count the sale needs opens the fields at the guest field.
+  Q_EMIT pos().guestFocusRequested();
+  EXPECT_TRUE(cart()->fieldsOpen());
+  EXPECT_TRUE(visible("pos-guests"));
 }
 
 // The panel over a state that edits an existing order.

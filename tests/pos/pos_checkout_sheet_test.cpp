@@ -1,9 +1,14 @@
 #include "features/pos/pos_checkout_sheet.h"
 
 #include "state/state_test_fixture.h"
+#include "support/event_wait.h"
+#include "support/task_run.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_overlay.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +18,13 @@
 
 namespace kordal {
 namespace {
+
+// Typed as a person would, through the input method: Bengali digits have no key code.
+void commitTyped(QWidget *field, const QString &text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(field, &event);
+}
 
 Json method(qint64 id, const char *name, const char *type) {
   return Json{{"id", id}, {"name", name}, {"type", type}};
@@ -135,6 +147,79 @@ TEST_F(PosCheckout, AMethodSwitchClearsTheReference) {
   EXPECT_TRUE(key<QWidget>("pos-cash-block")->isHidden());
   EXPECT_TRUE(key<QWidget>("pos-reference-block")->isHidden());
   EXPECT_EQ(confirmNow().provider, QStringLiteral("other"));
+}
+
+// The tendered amount is read whole: "1,500" is ৳1,500, and "1,50" is refused with a reason
+// and no confirm, never read as ৳1.
+TEST_F(PosCheckout, ATenderedAmountWithACommaIsReadWholeOrRefused) {
+  PosCheckoutParams params;
+  params.totals.total = 334.49;
+  params.methods = Json::array({method(7, "Cash", "cash")});
+  open(params);
+  QLineEdit *tendered = key<QLineEdit>("pos-tendered");
+  QLabel *label = key<QLabel>("pos-change-label");
+  QLabel *amount = key<QLabel>("pos-change-amount");
+  QTest::keyClicks(tendered, QStringLiteral("1,500"));
+  EXPECT_EQ(tendered->text(), QStringLiteral("1,500"));
+  EXPECT_EQ(label->text(), QStringLiteral("Change due"));
+  EXPECT_EQ(amount->text(), QStringLiteral("৳1,165.51"));
+  tendered->clear();
+  commitTyped(tendered, QStringLiteral("১,০০০"));
+  EXPECT_EQ(amount->text(), QStringLiteral("৳665.51"));
+  tendered->clear();
+  QTest::keyClicks(tendered, QStringLiteral("1,50"));
+  EXPECT_EQ(label->text(), QStringLiteral("Type a number such as 1,500 or 12.5"));
+  EXPECT_EQ(amount->text(), QString());
+  key<QPushButton>("form-sheet-save")->click();
+  ASSERT_TRUE(waitUntil([&] { return !sheet->busy(); }));
+  EXPECT_TRUE(outcomes.empty()) << "a refused amount was confirmed";
+}
+
+QCoro::Task<> showCheckout(QWidget *context, FormSheet *sheet, bool *closed) {
+  co_await showFormSheet(context, sheet);
+  *closed = true;
+}
+
+// Over the window's smallest size: a change of method keeps Confirm where it was, and a click
+// outside the sheet (where Confirm was before, or anywhere) never ends the checkout.
+TEST_F(PosCheckout, ConfirmStaysInPlaceAcrossMethodsAndAClickOutsideKeepsTheSheet) {
+  QWidget window;
+  window.resize(960, 680);
+  window.show();
+  PosCheckoutParams params;
+  params.totals.total = 334.49;
+  params.methods = Json::array(
+      {method(1, "Cash", "cash"), method(2, "Card", "card"), method(9, "Bank", "bank")});
+  open(params);
+  QPointer<FormSheet> guard(sheet);
+  bool closed = false;
+  fireAndForget(showCheckout(&window, sheet, &closed), QStringLiteral("test"));
+  ASSERT_TRUE(waitUntil([&] { return guard && guard->isOpen() && guard->isVisible(); }));
+  QPushButton *confirm = key<QPushButton>("form-sheet-save");
+  const auto place = [&] { return confirm->mapTo(&window, QPoint()); };
+  ASSERT_TRUE(waitUntil([&] { return confirm->isVisible(); }));
+  settleEvents(3); // laid out before measuring
+  const QPoint atCash = place();
+  const QSize sizeAtCash = sheet->size();
+  // Nothing changed yet: a click on the scrim, where a moved Confirm would have been, leaves
+  // the checkout open.
+  Overlay *layer = Overlay::topmostOf(&window);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_FALSE(sheet->hasChanges());
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+  settleEvents(3);
+  ASSERT_TRUE(guard && guard->isOpen());
+  EXPECT_FALSE(closed);
+  for (const char *tile : {"pos-pay-method-2", "pos-pay-method-9", "pos-pay-method-1"}) {
+    key<QToolButton>(tile)->click();
+    settleEvents(3); // and nothing has moved once laid out
+    EXPECT_EQ(place(), atCash) << tile;
+    EXPECT_EQ(sheet->size(), sizeAtCash) << tile;
+  }
+
+  guard->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return closed; }));
+  sheet = nullptr; // the layer deleted it
 }
 
 TEST_F(PosCheckout, StartingAnswersByOrderType) {

@@ -312,8 +312,9 @@ TEST_F(ShellTest, SyncStripTexts) {
             "Offline billing ready · Last sync: Mar 4, 2:05 PM · 3 queued");
   EXPECT_EQ(syncStripText(*state, true, saved, 0), "Connected · Last sync: Mar 4, 2:05 PM");
   await(state->toggleLocale());
+  // Bengali throughout: the month, the half of the day and the queue.
   EXPECT_EQ(syncStripText(*state, false, saved, 3),
-            QStringLiteral("অফলাইন বিলিং প্রস্তুত · শেষ সিঙ্ক: Mar 4, 2:05 PM · 3 queued"));
+            QStringLiteral("অফলাইন বিলিং প্রস্তুত · শেষ সিঙ্ক: মার্চ 4, 2:05 অপরাহ্ণ · 3টি অপেক্ষমাণ"));
   await(state->toggleLocale());
 
   goOffline();

@@ -296,6 +296,18 @@ TEST(ShellStatusTexts, BranchRowsAndFallback) {
 TEST(ShellStatusTexts, SavedAtFormat) {
   EXPECT_EQ(syncSavedAtText(QDateTime(QDate(2025, 3, 4), QTime(14, 5))), "Mar 4, 2:05 PM");
   EXPECT_EQ(syncSavedAtText(QDateTime(QDate(2025, 12, 14), QTime(0, 30))), "Dec 14, 12:30 AM");
+  // The strip "Dec 16, 6:23 PM" on a Bengali screen, and each half of the day.
+  const struct {
+    QDateTime at;
+    const char *bengali;
+  } cases[] = {
+      {QDateTime(QDate(2026, 12, 16), QTime(18, 23)), "ডিসেম্বর 16, 6:23 অপরাহ্ণ"},
+      {QDateTime(QDate(2025, 1, 2), QTime(0, 30)), "জানুয়ারি 2, 12:30 পূর্বাহ্ণ"},
+      {QDateTime(QDate(2025, 3, 4), QTime(11, 59)), "মার্চ 4, 11:59 পূর্বাহ্ণ"},
+      {QDateTime(QDate(2025, 9, 30), QTime(12, 0)), "সেপ্টেম্বর 30, 12:00 অপরাহ্ণ"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(syncSavedAtText(c.at, true), QString::fromUtf8(c.bengali)) << c.bengali;
 }
 
 } // namespace

@@ -46,7 +46,9 @@ public:
     top->addWidget(icon);
     top->addStretch(1);
     top->addWidget(arrow);
-    auto *title = detail::modulesPlainLabel(moduleTitle(_module, _state), 1, this);
+    // Two lines: a long title wraps before it is cut.
+    auto *title = detail::modulesPlainLabel(moduleTitle(_module, _state), 2, this);
+    title->setObjectName(QStringLiteral("module-tile-title"));
     setKitFont(title, TextSize::titleMedium, 700);
     auto *description = detail::modulesPlainLabel(moduleDescription(_module, _state), 3, this);
     setTextRole(description, TextRole::caption);

@@ -29,13 +29,18 @@ protected:
     QLabel::resizeEvent(event);
     if (_maxLines <= 0) return;
     const QFontMetrics metrics(font());
-    const int limit = metrics.lineSpacing() * _maxLines;
-    setMaximumHeight(limit + 2);
-    QString shown = _full;
     const int w = qMax(1, width());
     auto heightOf = [&](const QString &t) {
       return metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap, t).height();
     };
+    // A line is as tall as the text's own script draws it: Bengali comes from a fallback font
+    // whose lines are taller than the label font's, and a limit of the label font's lines
+    // left room for nothing but "…".
+    const int line = qMax(metrics.lineSpacing(),
+                          metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, _full).height());
+    const int limit = line * _maxLines;
+    setMaximumHeight(limit + 2);
+    QString shown = _full;
     if (heightOf(shown) > limit) {
       int lo = 0, hi = static_cast<int>(_full.size());
       while (lo < hi) {
@@ -45,7 +50,10 @@ protected:
         else
           hi = mid - 1;
       }
-      shown = _full.left(lo) + QStringLiteral("…");
+      // Whole words when a word fits; a single long word is cut where it must be.
+      const qsizetype space = _full.left(lo + 1).lastIndexOf(QLatin1Char(' '));
+      if (space > 0) lo = static_cast<int>(space);
+      shown = _full.left(lo).trimmed() + QStringLiteral("…");
     }
     if (shown != text()) setText(shown);
   }

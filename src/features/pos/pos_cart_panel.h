@@ -56,6 +56,8 @@ public:
   static QString submitLabel(const AppState &appState, const PosScreenState &state);
 
   bool tall() const { return _tall; }
+  // A short panel shows the order fields (rather than their summary line).
+  bool fieldsOpen() const { return _fieldsOpen; }
   PosGuestCountField *guestField() const { return _guests; }
 
 protected:
@@ -65,6 +67,8 @@ protected:
 private:
   void _build();
   void _placeControls();
+  // The one-line summary of the order fields that stands for them on a short panel.
+  void _updateFieldsToggle();
   void _updateHeader();
   void _updateControls();
   void _updateMarketplaces();
@@ -93,6 +97,11 @@ private:
   QVBoxLayout *_scrollLayout = nullptr;
   QWidget *_controlsSlot = nullptr; // in the scrolling list on a short panel
   QVBoxLayout *_controlsSlotLayout = nullptr;
+  // A short panel folds the order fields into this summary line, so the lines keep the room;
+  // pressing it shows the fields above the lines.
+  QPushButton *_fieldsToggle = nullptr;
+  bool _fieldsOpen = false;
+  QString _fieldsSummary;
 
   std::vector<std::pair<QString, QPushButton *>> _types;
   QWidget *_dineIn = nullptr;

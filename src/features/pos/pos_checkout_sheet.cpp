@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ struct CheckoutDraft {
   bool payFirst = false;
   QString reference;
   double tendered = 0;
+  bool tenderedRefused = false; // a typed amount the till cannot read whole
 };
 
 QLabel *plainLabel(const QString &text, QWidget *parent, double size = TextSize::bodyMedium,
@@ -64,7 +66,7 @@ PosPaymentOutcome outcomeOf(const CheckoutDraft &draft, const Json &methods) {
 
 QCoro::Task<bool> confirmCheckout(std::shared_ptr<CheckoutDraft> draft, Json methods,
                                   std::function<QCoro::Task<bool>(PosPaymentOutcome)> onConfirm) {
-  if (!onConfirm) co_return false;
+  if (!onConfirm || draft->tenderedRefused) co_return false;
   const PosPaymentOutcome outcome = outcomeOf(*draft, methods);
   QCoro::Task<bool> task = onConfirm(outcome);
   const bool done = co_await std::move(task);
@@ -141,8 +143,13 @@ public:
     }
     column->addWidget(tiles);
 
+    // The method's own block. Every block shares one place as tall as the tallest, so a
+    // switch of method moves neither the questions below nor the sheet's Confirm.
+    _methodBlock = new QStackedWidget(this);
+    _methodBlock->setObjectName(QStringLiteral("pos-method-block"));
+
     // Cash.
-    _cash = new QWidget(this);
+    _cash = new QWidget(_methodBlock);
     _cash->setObjectName(QStringLiteral("pos-cash-block"));
     auto *cash = new QVBoxLayout(_cash);
     cash->setContentsMargins(0, 0, 0, 0);
@@ -155,10 +162,10 @@ public:
     _tendered->setValidator(new PosInputRulesValidator(posAmountFormatters(), _tendered));
     _tendered->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _tendered->setPlaceholderText(QString::number(rounded, 'f', 0));
+    // Read whole: "1,500" is ৳1,500 and "1,50" is refused, never read as ৳1.
     connect(_tendered, &QLineEdit::textChanged, this, [this](const QString &text) {
-      bool ok = false;
-      const double value = text.trimmed().toDouble(&ok);
-      _draft->tendered = ok && std::isfinite(value) ? value : 0;
+      _draft->tendered = posTypedAmount(text).value_or(0.0);
+      _draft->tenderedRefused = posTypedRefused(text, false);
       _updateChange();
     });
     cash->addWidget(_tendered);
@@ -189,10 +196,11 @@ public:
     changeLine->addWidget(_changeLabel, 1);
     changeLine->addWidget(_changeAmount);
     cash->addWidget(_change);
-    column->addWidget(_cash);
+    cash->addStretch(1);
+    _methodBlock->addWidget(_cash);
 
     // Wallets and cards.
-    _wallet = new QWidget(this);
+    _wallet = new QWidget(_methodBlock);
     _wallet->setObjectName(QStringLiteral("pos-reference-block"));
     auto *wallet = new QVBoxLayout(_wallet);
     wallet->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +220,11 @@ public:
         plainLabel(state.bilingual(PosText::recordThePaymentTaken), _wallet, TextSize::bodySmall);
     setInk(note, ColorRole::secondaryText);
     wallet->addWidget(note);
-    column->addWidget(_wallet);
+    wallet->addStretch(1);
+    _methodBlock->addWidget(_wallet);
+    _noBlock = new QWidget(_methodBlock);
+    _methodBlock->addWidget(_noBlock);
+    column->addWidget(_methodBlock);
 
     // The two questions.
     SwitchRow paid =
@@ -262,15 +274,21 @@ private:
       repolish(tile);
     }
     const Json row = methodRow(_methods, id);
-    _cash->setVisible(posIsCashMethod(row));
-    _wallet->setVisible(isWalletOrCardMethod(row));
+    _methodBlock->setCurrentWidget(posIsCashMethod(row)        ? _cash
+                                   : isWalletOrCardMethod(row) ? _wallet
+                                                               : _noBlock);
     _updateChange();
   }
 
   void _updateChange() {
     const double total = _totals.total;
     const double tendered = _draft->tendered;
-    if (tendered > 0 && tendered < total) {
+    if (_draft->tenderedRefused) {
+      _changeLabel->setText(_state.bilingual(PosText::typeANumberLike));
+      _changeAmount->setText(QString());
+      setInk(_changeLabel, StatusTone::danger);
+      _change->setProperty("tone", QStringLiteral("warning"));
+    } else if (tendered > 0 && tendered < total) {
       _changeLabel->setText(_state.bilingual(PosText::shortBy));
       _changeAmount->setText(formatMoney(total - tendered));
       setInk(_changeLabel, StatusTone::warning);
@@ -297,6 +315,8 @@ private:
   Json _methods;
   std::shared_ptr<CheckoutDraft> _draft;
   QList<std::pair<qint64, QToolButton *>> _tiles;
+  QStackedWidget *_methodBlock = nullptr;
+  QWidget *_noBlock = nullptr;
   QWidget *_cash = nullptr;
   QLineEdit *_tendered = nullptr;
   QWidget *_change = nullptr;
@@ -341,6 +361,8 @@ FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
   sheet.submitLabel = state.bilingual(PosText::confirm);
   sheet.guardMethod = QStringLiteral("POST");
   sheet.guardPath = QStringLiteral("/api/tenant/orders");
+  // A stray click outside never ends a checkout: the sale is decided by Confirm or Cancel.
+  sheet.keepOnOutsideClick = true;
   auto onConfirm = params.onConfirm;
   // The sale keeps its own key in the state, which outlives this sheet.
   sheet.onSubmit = [draft, methods, onConfirm](OperationKey) {

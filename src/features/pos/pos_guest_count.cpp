@@ -2,6 +2,7 @@
 #include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
+#include "core/typed_number.h"
 #include "ui/ui_theme.h"
 
 #include <QEvent>
@@ -46,14 +47,51 @@ const std::vector<PosInputRule> &posGuestCountFormatters() {
   return rules;
 }
 
-const std::vector<PosInputRule> &posDecimalFormatters() { return decimalInputRules(); }
+namespace {
+
+bool typedDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+         (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF);
+}
+
+// Western and Bengali digits, the point and grouping commas.
+QString keepTypedNumber(const QString &text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const QChar c : text)
+    if (typedDigit(c) || c == QLatin1Char('.') || c == QLatin1Char(',')) kept.append(c);
+  return kept;
+}
+
+} // namespace
+
+const std::vector<PosInputRule> &posDecimalFormatters() {
+  static const std::vector<PosInputRule> rules = {
+      [](const QString &, const QString &after) { return keepTypedNumber(after); },
+  };
+  return rules;
+}
+
+std::optional<double> posTypedAmount(const QString &text) {
+  return readTypedNumber(text, kTypedMoney);
+}
+
+std::optional<double> posTypedPercent(const QString &text) {
+  return readTypedNumber(text, kTypedPercent);
+}
+
+bool posTypedRefused(const QString &text, bool percent) {
+  if (typedNumberBlank(text)) return false;
+  return !(percent ? posTypedPercent(text) : posTypedAmount(text)).has_value();
+}
 
 const std::vector<PosInputRule> &posAmountFormatters() {
   static const std::vector<PosInputRule> rules = {
-      [](const QString &, const QString &after) { return keepDigits(after, true); },
+      [](const QString &, const QString &after) { return keepTypedNumber(after); },
       [](const QString &before, const QString &after) {
         const qsizetype point = after.indexOf(QLatin1Char('.'));
-        const qsizetype whole = point < 0 ? after.size() : point;
+        const qsizetype whole =
+            (point < 0 ? after.size() : point) - after.left(point).count(QLatin1Char(','));
         const qsizetype decimals = point < 0 ? 0 : after.size() - point - 1;
         if (whole > 12 || decimals > 2 || after.count(QLatin1Char('.')) > 1) return before;
         return after;

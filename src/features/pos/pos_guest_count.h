@@ -25,11 +25,18 @@ using PosInputRulesValidator = InputRulesValidator;
 // Digits only, then the guest-count rule: empty is accepted; a text that starts with "0", is not
 // an integer or is above 500 is refused (the text before stays).
 const std::vector<PosInputRule> &posGuestCountFormatters();
-// Every character but 0-9 and "." dropped (the discount and service fields).
+// Every character but Western and Bengali digits, "." and "," dropped (the discount and service
+// fields); the text is read whole with readTypedNumber, so "1,500" is 1500 and "1,50" refused.
 const std::vector<PosInputRule> &posDecimalFormatters();
 // The decimal rule, then the till's limit on an amount: at most 12 digits before the point
 // (৳999,999,999,999) and 2 after it; an edit beyond that is refused (the text before stays).
 const std::vector<PosInputRule> &posAmountFormatters();
+// A typed till amount read whole (readTypedNumber): nothing for a blank or refused text.
+std::optional<double> posTypedAmount(const QString &text);
+// A typed percentage (0..100) read whole; nothing for a blank or refused text.
+std::optional<double> posTypedPercent(const QString &text);
+// Not blank and not readable under the rule: the till refuses it rather than read it in part.
+bool posTypedRefused(const QString &text, bool percent);
 // The trimmed text as an integer above 0, capped at 500; none otherwise.
 std::optional<int> posGuestCount(const QString &text);
 

@@ -1,4 +1,5 @@
 // The sale of the till: checkout, order creation and what follows it.
+#include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_screen_state.h"
 
 #include "app_state/app_state.h"
@@ -34,12 +35,9 @@ private:
   std::function<void()> _release;
 };
 
-// Trimmed text as a number; empty or unparsable 0, negative 0.
-double fieldNumber(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value < 0) return 0;
-  return value;
+// The typed text read whole; blank or refused 0 (a refused text holds the sale back).
+double fieldNumber(const QString &text, bool percent) {
+  return (percent ? posTypedPercent(text) : posTypedAmount(text)).value_or(0.0);
 }
 
 QCoro::Task<> noFollowUp() { co_return; }
@@ -108,11 +106,11 @@ OrderPayloadOptions PosScreenState::_payloadOptions(const PosPaymentOutcome &out
   }
   options.marketplaceId = _marketplaceId;
   options.marketplaceOrderId = _marketplaceOrderId;
-  options.discountAmount = fieldNumber(_discount);
+  options.discountAmount = fieldNumber(_discount, _discountType == QLatin1String("percentage"));
   options.discountType = _discountType;
   // An emptied field prices 0 %: the server is told so rather than left to its default.
   if (!_serviceCharge.trimmed().isEmpty() || defaultServiceCharge() > 0)
-    options.serviceChargePercentage = fieldNumber(_serviceCharge);
+    options.serviceChargePercentage = fieldNumber(_serviceCharge, true);
   options.paymentMethodId = outcome.paymentMethodId;
   options.sendToKitchen = outcome.sendToKitchen;
   options.provider = outcome.provider;
@@ -157,8 +155,13 @@ QCoro::Task<> PosScreenState::_submit() {
     co_await openCheckout();
 }
 
+bool PosScreenState::typedFieldRefused() const {
+  return posTypedRefused(_discount, _discountType == QLatin1String("percentage")) ||
+         posTypedRefused(_serviceCharge, true);
+}
+
 QCoro::Task<> PosScreenState::openCheckout() {
-  if (_cart.isEmpty() || _busy) co_return;
+  if (_cart.isEmpty() || _busy || typedFieldRefused()) co_return;
   if (_needsGuestCount()) {
     _showGuestCountRequired();
     Q_EMIT guestFocusRequested();
@@ -182,7 +185,7 @@ QCoro::Task<> PosScreenState::openCheckout() {
 }
 
 QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
-  if (_cart.isEmpty() || _busy) co_return false;
+  if (_cart.isEmpty() || _busy || typedFieldRefused()) co_return false;
   // A loaded unpaid bill is finished, not created again.
   if (_bill) {
     const bool finished = co_await finishOpenBill(std::move(outcome));

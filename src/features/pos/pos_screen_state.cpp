@@ -1,4 +1,5 @@
 #include "features/pos/pos_screen_state.h"
+#include "features/pos/pos_guest_count.h"
 
 #include "app_state/app_state.h"
 #include "core/async.h"
@@ -15,12 +16,10 @@ namespace kordal {
 
 namespace {
 
-// Trimmed text read as a number; empty or unparsable 0, negative 0.
-double fieldNumber(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value < 0) return 0;
-  return value;
+// The typed text read whole (a percentage or an amount); blank or refused 0. A refused text
+// also holds the sale back (PosScreenState::typedFieldRefused).
+double fieldNumber(const QString &text, bool percent) {
+  return (percent ? posTypedPercent(text) : posTypedAmount(text)).value_or(0.0);
 }
 
 // int parse of a text (trimmed); 0 when it is not an integer.
@@ -349,6 +348,16 @@ Json PosScreenState::waiters() const {
   return menu ? listOfMaps(jsonAt(*menu, "waiters")) : Json::array();
 }
 
+Json PosScreenState::activeWaiters() const {
+  Json active = Json::array();
+  for (const Json &row : waiters()) {
+    const Json &flag =
+        jsonAt(row, "isActive").is_null() ? jsonAt(row, "is_active") : jsonAt(row, "isActive");
+    if (flag.is_null() || sharedFlag(flag)) active.push_back(row);
+  }
+  return active;
+}
+
 double PosScreenState::defaultServiceCharge() const {
   const PosJsonPtr menu = _appState->posMenu();
   if (!menu) return 0;
@@ -441,9 +450,9 @@ PosTotals PosScreenState::currentTotals() {
     inputs.carriedLoyalty = _edit->loyaltyDiscount;
     inputs.orderType = _edit->orderType;
   } else {
-    inputs.discountAmount = fieldNumber(_discount);
+    inputs.discountAmount = fieldNumber(_discount, _discountType == QLatin1String("percentage"));
     inputs.discountType = _discountType;
-    inputs.serviceChargePercentage = fieldNumber(_serviceCharge);
+    inputs.serviceChargePercentage = fieldNumber(_serviceCharge, true);
     const Json marketplace = _selectedMarketplace();
     inputs.marketplaceDiscountPercentage =
         marketplace.is_null() ? 0 : looseDouble(jsonAt(marketplace, "discountPercentage"));

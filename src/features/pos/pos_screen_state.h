@@ -152,8 +152,12 @@ public:
   const PosJsonPtr &menuItems();
   Json tables() const;
   Json waiters() const;
+  // The waiters the picker offers: those not marked inactive ("isActive" or "is_active").
+  Json activeWaiters() const;
   double defaultServiceCharge() const;
   bool requiresGuestCount() const;
+  // The discount or service charge holds a text the till cannot read whole ("1,50"): no sale.
+  bool typedFieldRefused() const;
   // The signed-in user's kitchens among the filter's entries (the screen computes them).
   const QSet<qint64> &myKitchenIds() const { return _myKitchenIds; }
   bool hasLastReceipt() const { return _lastReceipt.has_value(); }

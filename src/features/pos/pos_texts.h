@@ -154,6 +154,9 @@ inline constexpr BilingualText sendToKitchen{"Send to kitchen", "কিচেন
 inline constexpr BilingualText selected{"Selected", "নির্বাচিত"};
 inline constexpr BilingualText shortBy{"Short by", "কম আছে"};
 inline constexpr BilingualText changeDue{"Change due", "ফেরত"};
+// A typed amount the till cannot read whole.
+inline constexpr BilingualText typeANumberLike{"Type a number such as 1,500 or 12.5",
+                                               "১,৫০০ বা ১২.৫-এর মতো সংখ্যা লিখুন"};
 inline constexpr BilingualText showsOnTheKitchen{"Shows on the kitchen display until it is served",
                                                  "পরিবেশন না হওয়া পর্যন্ত কিচেন ডিসপ্লেতে থাকবে"};
 inline constexpr BilingualText closesTheOrderRight{"Closes the order right away — nothing to cook",
@@ -297,6 +300,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &selected,
     &shortBy,
     &changeDue,
+    &typeANumberLike,
     &showsOnTheKitchen,
     &closesTheOrderRight,
     &checkout,

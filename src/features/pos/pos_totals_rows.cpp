@@ -1,4 +1,5 @@
 #include "features/pos/pos_totals_rows.h"
+#include "features/pos/pos_guest_count.h"
 #include "features/pos/pos_texts.h"
 
 #include "app_state/app_state.h"
@@ -23,12 +24,7 @@ QString withPercent(const QString &label, double percentage) {
 
 } // namespace
 
-double posServicePercentage(const QString &text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value < 0) return 0;
-  return value;
-}
+double posServicePercentage(const QString &text) { return posTypedPercent(text).value_or(0.0); }
 
 std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotals &totals,
                                         double servicePercentage, double vatPercentage) {

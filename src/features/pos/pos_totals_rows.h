@@ -28,7 +28,7 @@ struct PosTotalsRow {
 // vatPercentage label their rows.
 std::vector<PosTotalsRow> posTotalsRows(const AppState &appState, const PosTotals &totals,
                                         double servicePercentage, double vatPercentage);
-// The service field's trimmed text as a percentage; 0 when empty, negative or unreadable.
+// The service field read whole as a percentage (0..100); 0 when blank or refused.
 double posServicePercentage(const QString &text);
 
 // The rows as label and amount pairs; setRows changes only what differs.
