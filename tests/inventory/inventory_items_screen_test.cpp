@@ -5,6 +5,7 @@
 #include "support/wait_assert.h"
 
 #include "core/clock.h"
+#include "features/inventory/inventory_forms.h"
 #include "inventory_fixture.h"
 #include "ui/ui_list_page.h"
 
@@ -143,7 +144,7 @@ TEST_F(InventoryItemsTest, TheBodyTrimsTextsAndSendsNumbersAsTwoDecimalTexts) {
        R"("isActive":true})"},
       {"Ghee", " DAIRY-1 ", "2", "x", " litre ", "3", "5.555", "1250", false,
        R"({"name":"Ghee","sku":"DAIRY-1","inventoryCategoryId":2,"supplierId":null,)"
-       R"("unit":"litre","currentStock":"3.00","minimumStock":"5.56","unitCost":"1250.00",)"
+       R"("unit":"litre","currentStock":"3.00","minimumStock":"5.555","unitCost":"1250.00",)"
        R"("isActive":false})"},
   };
   for (const auto &c : cases)
@@ -161,16 +162,32 @@ TEST_F(InventoryItemsTest, ANewItemSavesItsTypedValuesWithTheUntouchedUnitKg) {
   save();
   EXPECT_TRUE(sawMessage(QStringLiteral("Item name is required")));
   type("item-name", QStringLiteral("  Lentils "));
+  // A number is read whole or refused under its field, never read in part.
+  const auto refusal = [this](const char *key) -> std::optional<QString> {
+    for (auto *field : window->findChildren<InventoryNumberField *>())
+      if (field->edit()->objectName() == QLatin1String(key)) return field->shownRefusal();
+    return QStringLiteral("no field %1").arg(QLatin1String(key));
+  };
   type("item-current", QStringLiteral("12.5.3"));
-  type("item-cost", QString());
+  type("item-cost", QStringLiteral("1,500"));
+  save();
+  ASSERT_TRUE(
+      waitForEqual([&] { return refusal("item-current"); },
+                   std::optional<QString>(QStringLiteral(
+                       "Enter the stock as a number, e.g. 12.5 or 1,500 (up to 3 decimals)"))));
+  EXPECT_EQ(refusal("item-cost"), std::nullopt);
+  settleEvents(5);
+  EXPECT_TRUE(bodiesOf("POST", kItems).empty());
+  type("item-current", QStringLiteral("1,212.125"));
+  find<QLineEdit>("item-min")->setText(QStringLiteral("১২.৫")); // not typeable by key clicks
   save();
   EXPECT_TRUE(finish(shown));
   const auto bodies = bodiesOf("POST", kItems);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(dumpJson(bodies[0]),
             R"({"name":"Lentils","sku":null,"inventoryCategoryId":null,"supplierId":null,)"
-            R"("unit":"kg","currentStock":"12.50","minimumStock":"0.00","unitCost":"0.00",)"
-            R"("isActive":true})");
+            R"("unit":"kg","currentStock":"1212.125","minimumStock":"12.50",)"
+            R"("unitCost":"1500.00","isActive":true})");
   EXPECT_TRUE(sawMessage(QStringLiteral("Item created · Lentils")));
 }
 

@@ -193,13 +193,12 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   auto *currentField = new InventoryNumberField(
       QStringLiteral("item-current"), current,
       state.bilingual(editing ? InventoryText::currentStock : InventoryText::initialStock));
-  auto *minimumField = new InventoryNumberField(QStringLiteral("item-min"), minimum,
-                                                state.bilingual(InventoryText::minStock),
-                                                std::nullopt,
-                                                state.bilingual(InventoryText::minStockNote));
-  auto *costField = new InventoryNumberField(QStringLiteral("item-cost"), cost,
-                                             state.bilingual(InventoryText::unitCost),
-                                             QStringLiteral("৳"));
+  auto *minimumField = new InventoryNumberField(
+      QStringLiteral("item-min"), minimum, state.bilingual(InventoryText::minStock), std::nullopt,
+      state.bilingual(InventoryText::minStockNote));
+  auto *costField =
+      new InventoryNumberField(QStringLiteral("item-cost"), cost,
+                               state.bilingual(InventoryText::unitCost), QStringLiteral("৳"));
   const QString quantityRefusal = state.bilingual(InventoryText::stockQuantityInvalid);
   currentField->setRule(kTypedQuantity, quantityRefusal);
   minimumField->setRule(kTypedQuantity, quantityRefusal);
