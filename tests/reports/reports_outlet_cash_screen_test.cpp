@@ -470,6 +470,7 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   EXPECT_EQ(amount->text(), QStringLiteral("12.5"));
 
   const std::size_t reads = requestCount("GET", "/api/tenant/reports/outlet-settlement");
+  const std::size_t dashboardReads = requestCount("GET", "/api/tenant/dashboard");
   save->click();
   ASSERT_TRUE(waitUntil([this] { return sheet() == nullptr; }));
   const auto posts = server.requestsTo("POST", "/api/tenant/outlet-settlements");
@@ -483,6 +484,9 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   settleEvents(5);
   EXPECT_EQ(requestCount("GET", "/api/tenant/reports/outlet-settlement"), reads + 1);
   EXPECT_EQ(jsonDouble(pair(1, 2)["outstanding"]), 1488);
+  // The dashboard's today figures are read again after the payout.
+  EXPECT_TRUE(waitUntil(
+      [&] { return requestCount("GET", "/api/tenant/dashboard") == dashboardReads + 1; }));
   EXPECT_TRUE(messages.contains(cashText("Payout recorded · Dhanmondi → Gulshan · ৳13")));
 }
 
