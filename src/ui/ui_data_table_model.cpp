@@ -153,8 +153,7 @@ public:
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     const int own = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1;
     const int extra = std::max(0, kDataTableCellPadding - own);
-    if (!index.data(Qt::CheckStateRole).isValid())
-      inset.rect.adjust(extra, 0, -extra, 0);
+    if (!index.data(Qt::CheckStateRole).isValid()) inset.rect.adjust(extra, 0, -extra, 0);
     QStyledItemDelegate::paint(painter, inset, index);
   }
 };
