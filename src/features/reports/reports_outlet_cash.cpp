@@ -177,8 +177,9 @@ QWidget *outletBlock(AppState &state, const OutletCash &cash, const OutletCashEn
     notSet->setWordWrap(false);
     notSet->setObjectName(QStringLiteral("outlet-cash-not-set-") + id);
     setInk(notSet, ColorRole::warning);
-    row->addWidget(label);
-    row->addWidget(notSet);
+    // The link's button is taller than a line of text: every piece sits on the row's middle.
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addWidget(notSet, 0, Qt::AlignVCenter);
     if (!openingCashWriteBlock(state)) {
       auto *set = new QPushButton(buttonText(state.bilingual(C::set)));
       set->setObjectName(QStringLiteral("outlet-cash-set-") + id);
@@ -195,7 +196,7 @@ QWidget *outletBlock(AppState &state, const OutletCash &cash, const OutletCashEn
                          fireAndForget(outletBlockSet(guard, snapshot, outlet, appState, changed),
                                        QStringLiteral("Opening cash"));
                        });
-      row->addWidget(set);
+      row->addWidget(set, 0, Qt::AlignVCenter);
     }
     add(opening);
   }
