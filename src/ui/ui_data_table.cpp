@@ -554,7 +554,9 @@ void AdminDataTable::layoutColumns() {
   const int available = std::max(0, _view->viewport()->width() - fixed);
   const auto &columns = _logic.columns();
   QList<std::pair<int, int>> shares;
-  for (const auto &c : columns) shares.append({c.flex, c.minWidth});
+  // A column's least width is its content's: the padding around it comes on top.
+  for (const auto &c : columns)
+    shares.append({c.flex, c.minWidth > 0 ? c.minWidth + 2 * kDataTableCellPadding : 0});
   const QList<int> widths = DataTableLogic::columnWidths(shares, available);
   for (int c = 0; c < columns.size(); ++c)
     header->resizeSection(_model->modelColumn(c), std::max(24, widths[c]));
