@@ -491,10 +491,12 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
         const auto &column = _logic.columns()[c];
         if (!column.cell) continue;
         if (QWidget *cell = column.cell(record)) {
-          // The cell's widget keeps the padding every text cell has.
+          // The cell's widget keeps the padding of the side it is aligned to (the next
+          // column's own padding keeps the gap on the other side).
           auto *holder = new QWidget;
           auto *line = new QHBoxLayout(holder);
-          line->setContentsMargins(kDataTableCellPadding, 0, kDataTableCellPadding, 0);
+          line->setContentsMargins(kDataTableCellPadding, 0,
+                                   column.numeric ? kDataTableCellPadding : 0, 0);
           line->setSpacing(0);
           line->addWidget(cell);
           _view->setIndexWidget(_model->index(r, _model->modelColumn(c)), holder);
