@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -44,12 +45,6 @@ constexpr int kSearchWarmCells = 2000;
 
 constexpr int kTickSlot = 40;
 constexpr int kRowHeight = 48;
-
-QString headerArrow(const std::optional<DataTableSort> &sort, const QString &key) {
-  if (sort && sort->key == key)
-    return sort->ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓");
-  return QStringLiteral(" ↕");
-}
 
 QFrame *box(QWidget *parent = nullptr) {
   auto *frame = new QFrame(parent);
@@ -87,115 +82,6 @@ private:
 };
 
 } // namespace
-
-// ---- model
-
-DataTableModel::DataTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void DataTableModel::setPage(const DataTableLogic *logic, const std::vector<int> &records,
-                             std::function<RowId(const Json &)> rowId, Layout layout,
-                             QSet<RowId> selected, QString actionsHeader) {
-  beginResetModel();
-  _logic = logic;
-  _records = records;
-  _layout = layout;
-  _selected = std::move(selected);
-  _actionsHeader = std::move(actionsHeader);
-  _ids.clear();
-  _texts.clear();
-  for (int r : _records) {
-    const Json &record = logic->row(r);
-    _ids.append(rowId ? rowId(record) : QString::number(r));
-    QStringList texts;
-    for (const auto &c : logic->columns()) texts.append(c.text(record));
-    _texts.append(texts);
-  }
-  endResetModel();
-}
-
-int DataTableModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_records.size());
-}
-
-int DataTableModel::columnCount(const QModelIndex &parent) const {
-  if (parent.isValid() || !_logic) return 0;
-  return static_cast<int>(_logic->columns().size()) + (_layout.selectColumn ? 1 : 0) +
-         (_layout.actionsColumn ? 1 : 0);
-}
-
-int DataTableModel::tableColumn(int modelColumn) const {
-  const int c = modelColumn - (_layout.selectColumn ? 1 : 0);
-  return _logic && c >= 0 && c < _logic->columns().size() ? c : -1;
-}
-
-int DataTableModel::modelColumn(int tableColumn) const {
-  return tableColumn + (_layout.selectColumn ? 1 : 0);
-}
-
-int DataTableModel::actionsModelColumn() const {
-  return _layout.actionsColumn ? columnCount() - 1 : -1;
-}
-
-QVariant DataTableModel::data(const QModelIndex &index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  const int row = index.row();
-  switch (role) {
-  case ElementKeyRole: return QString(QStringLiteral("row-") + _ids[row]);
-  case RowIdRole: return _ids[row];
-  case RecordIndexRole: return _records[static_cast<size_t>(row)];
-  default: break;
-  }
-  if (_layout.selectColumn && index.column() == 0) {
-    if (role == Qt::CheckStateRole)
-      return _selected.contains(_ids[row]) ? Qt::Checked : Qt::Unchecked;
-    return {};
-  }
-  const int c = tableColumn(index.column());
-  if (c < 0) return {};
-  const AdminColumn &column = _logic->columns()[c];
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-    return column.cell && role == Qt::DisplayRole ? QVariant() : QVariant(_texts[row][c]);
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::AlignVCenter |
-                               (column.numeric ? Qt::AlignRight : Qt::AlignLeft));
-  return {};
-}
-
-QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-  const int c = tableColumn(section);
-  if (role == Qt::DisplayRole) {
-    if (section == actionsModelColumn()) return _actionsHeader.toUpper();
-    if (c < 0) return QString();
-    const AdminColumn &column = _logic->columns()[c];
-    QString label = column.label.toUpper();
-    if (column.sortable) label += headerArrow(_logic->sort(), column.key);
-    return label;
-  }
-  if (role == Qt::TextAlignmentRole) {
-    const bool right = section == actionsModelColumn() || (c >= 0 && _logic->columns()[c].numeric);
-    return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
-  }
-  return {};
-}
-
-Qt::ItemFlags DataTableModel::flags(const QModelIndex &index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (_layout.selectColumn && index.column() == 0) f |= Qt::ItemIsUserCheckable;
-  return f;
-}
-
-bool DataTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::CheckStateRole ||
-      !_layout.selectColumn || index.column() != 0)
-    return false;
-  const bool ticked = value.toInt() == Qt::Checked;
-  if (ticked == _selected.contains(_ids[index.row()])) return false;
-  // The screen owns the selection: the tick is reported and shows once handed back.
-  Q_EMIT tickToggled(_ids[index.row()]);
-  return true;
-}
 
 // ---- table
 
@@ -238,51 +124,6 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
 
 QComboBox *AdminDataTable::filterBox(const QString &key) const {
   return findChild<QComboBox *>(QStringLiteral("filter-") + key);
-}
-
-DataTableHeader::DataTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-QString DataTableHeader::elided(const QStyleOptionHeader &option, int logicalIndex) const {
-  // paintSection gives the option its rect only after this: the section's own box.
-  QStyleOptionHeader placed(option);
-  placed.rect = QRect(0, 0, sectionSize(logicalIndex), height());
-  int room = style()->subElementRect(QStyle::SE_HeaderLabel, &placed, this).width();
-  if (!option.icon.isNull())
-    room -= style()->pixelMetric(QStyle::PM_SmallIconSize, &placed, this) +
-            style()->pixelMetric(QStyle::PM_HeaderMargin, &placed, this);
-  return option.fontMetrics.elidedText(option.text, Qt::ElideRight, std::max(0, room));
-}
-
-void DataTableHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const {
-  QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-  option->text = elided(*option, logicalIndex);
-}
-
-QString DataTableHeader::shownTitle(int logicalIndex) const {
-  QStyleOptionHeaderV2 option;
-  initStyleOption(&option);
-  initStyleOptionForIndex(&option, logicalIndex);
-  return option.text;
-}
-
-QString DataTableHeader::titleToolTip(int logicalIndex) const {
-  const QString title =
-      model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-  return shownTitle(logicalIndex) == title ? QString() : title;
-}
-
-bool DataTableHeader::viewportEvent(QEvent *event) {
-  if (event->type() == QEvent::ToolTip) {
-    const auto *help = static_cast<QHelpEvent *>(event);
-    const int section = logicalIndexAt(help->pos());
-    const QString tip = section >= 0 ? titleToolTip(section) : QString();
-    if (tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), tip, this);
-    return true;
-  }
-  return QHeaderView::viewportEvent(event);
 }
 
 void AdminDataTable::tapHeader(const QString &key) {
@@ -587,6 +428,7 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
   _view->setObjectName(QStringLiteral("data-table-view"));
   _view->setHorizontalHeader(new DataTableHeader(_view));
   _view->setModel(_model);
+  _view->setItemDelegate(newDataTableCellDelegate(_view));
   _view->setFrameShape(QFrame::NoFrame);
   _view->setShowGrid(false);
   _view->setWordWrap(false);
@@ -648,8 +490,17 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
       for (int c = 0; c < _logic.columns().size(); ++c) {
         const auto &column = _logic.columns()[c];
         if (!column.cell) continue;
-        if (QWidget *cell = column.cell(record))
-          _view->setIndexWidget(_model->index(r, _model->modelColumn(c)), cell);
+        if (QWidget *cell = column.cell(record)) {
+          // The cell's widget keeps the padding of the side it is aligned to (the next
+          // column's own padding keeps the gap on the other side).
+          auto *holder = new QWidget;
+          auto *line = new QHBoxLayout(holder);
+          line->setContentsMargins(kDataTableCellPadding, 0,
+                                   column.numeric ? kDataTableCellPadding : 0, 0);
+          line->setSpacing(0);
+          line->addWidget(cell);
+          _view->setIndexWidget(_model->index(r, _model->modelColumn(c)), holder);
+        }
       }
       if (_fields.rowActions) {
         auto *actions = new QWidget;
@@ -705,7 +556,9 @@ void AdminDataTable::layoutColumns() {
   const int available = std::max(0, _view->viewport()->width() - fixed);
   const auto &columns = _logic.columns();
   QList<std::pair<int, int>> shares;
-  for (const auto &c : columns) shares.append({c.flex, c.minWidth});
+  // A column's least width is its content's: the padding around it comes on top.
+  for (const auto &c : columns)
+    shares.append({c.flex, c.minWidth > 0 ? c.minWidth + 2 * kDataTableCellPadding : 0});
   const QList<int> widths = DataTableLogic::columnWidths(shares, available);
   for (int c = 0; c < columns.size(); ++c)
     header->resizeSection(_model->modelColumn(c), std::max(24, widths[c]));

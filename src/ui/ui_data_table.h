@@ -21,6 +21,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QStyledItemDelegate;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -30,6 +31,13 @@ class QTimer;
 namespace kordal {
 
 class SizeClassWatch;
+
+// The room on each side of a cell's content and of a column title, so neighbouring columns
+// never touch and a right-aligned number ends where its title does.
+inline constexpr int kDataTableCellPadding = 8;
+
+// Draws the table's text cells inset by kDataTableCellPadding.
+QStyledItemDelegate *newDataTableCellDelegate(QObject *parent);
 
 // The table's column titles, each cut with "…" to its section and the whole title as the
 // section's tooltip when cut (under a style sheet the header ignores its elide mode).
@@ -45,10 +53,13 @@ public:
 
 protected:
   void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+  void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
   bool viewportEvent(QEvent *event) override;
 
 private:
   QString elided(const QStyleOptionHeader &option, int logicalIndex) const;
+  // While set, the style draws the section without its title (paintSection draws it inset).
+  mutable bool _bare = false;
 };
 
 // The rows of the shown page. Columns: the tick box (with a selection), the table's columns,

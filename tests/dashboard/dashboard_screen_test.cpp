@@ -1,5 +1,6 @@
 #include "features/dashboard/dashboard.h"
 #include "features/reports/report_screen.h"
+#include "features/reports/reports_outlet_cash.h"
 #include "state/state_test_fixture.h"
 #include "ui/ui_charts.h"
 #include "ui/ui_motion.h"
@@ -10,6 +11,7 @@
 #include "ui/ui_text_label.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -267,6 +269,35 @@ TEST_F(DashboardPage, OtherStateChangesDoNotRebuild) {
   EXPECT_EQ(screen->builds(), builds);
   setSnapshot(R"({"stats": {}})"); // a new object rebuilds
   EXPECT_EQ(screen->builds(), builds + 1);
+}
+
+// A refresh rebuilds the page: the new outlet blocks take the columns of the old ones at once
+// instead of starting wide and folding after the first resize.
+TEST_F(DashboardPage, ARefreshDoesNotReLayTheOutletBlocks) {
+  const char *snapshot = R"({"outletCash": {"day": "2025-06-15", "settlementEnabled": true,
+      "outlets": [{"branchId": 1, "name": "Dhanmondi", "drawer": 1200},
+                  {"branchId": 2, "name": "Gulshan", "drawer": 80},
+                  {"branchId": 3, "name": "Banani", "drawer": 40}]}})";
+  setSnapshot(snapshot);
+  open(720);
+  OutletCashBlocks *blocks = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    blocks = one<OutletCashBlocks>("outlet-cash-blocks");
+    return blocks && blocks->width() > 0 &&
+           blocks->columns() == blocks->columnsFor(blocks->width());
+  }));
+  const int columns = blocks->columns();
+  ASSERT_LT(columns, 3) << "the window is narrow enough to fold the blocks";
+  const QPointer<OutletCashBlocks> before(blocks);
+  setSnapshot(snapshot);
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    blocks = one<OutletCashBlocks>("outlet-cash-blocks");
+    return !before && blocks && blocks->width() > 0;
+  }));
+  settleEvents(3);
+  EXPECT_EQ(blocks->columns(), columns);
+  EXPECT_EQ(blocks->arrangements(), 1);
 }
 
 TEST_F(DashboardPage, CardsEnterOncePerPage) {

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace kordal {
@@ -559,6 +560,23 @@ TEST_F(KdsScreenDhaka, AgesAndTheCustomerClockFollowTheLocalWallClock) {
   EXPECT_EQ(cds->findChild<QLabel *>(QStringLiteral("cds-clock"))->text(),
             QStringLiteral("2:00 PM"));
   Clock::setOverride({});
+}
+
+// The customer display's body is near-black whatever the theme: the scrolled holder between
+// the panels lets it through instead of painting the light window colour.
+TEST_F(KdsScreenTest, CustomerDisplayBodyIsNearBlackInTheLightTheme) {
+  ASSERT_EQ(state->themeMode(), ThemeMode::Light);
+  openCds();
+  QScrollArea *scroll = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    scroll = cds->findChild<QScrollArea *>();
+    return scroll && scroll->widget() && scroll->widget()->isVisible();
+  }));
+  settleEvents(3);
+  const QImage picture = cds->grab().toImage();
+  const QPoint gap = scroll->widget()->mapTo(cds.data(), QPoint(3, 3));
+  EXPECT_LT(QColor(picture.pixel(gap)).lightness(), 60)
+      << QColor(picture.pixel(gap)).name().toStdString();
 }
 
 } // namespace

@@ -238,7 +238,11 @@ TEST_F(PrinterSetupTexts, CardTitlesAndDetails) {
   EXPECT_EQ(printerCardDetail(*state, label, std::nullopt),
             "Item labels · USB OTG · 40*30mm · 180° · 1.5/0.0 mm · auto");
   ConfiguredPrinter office(QStringLiteral("Office"));
+#ifdef _WIN32
   EXPECT_EQ(printerCardDetail(*state, office, std::nullopt), "Receipt · 80mm · Windows driver");
+#else
+  EXPECT_EQ(printerCardDetail(*state, office, std::nullopt), "Receipt · 80mm · System driver");
+#endif
 
   EXPECT_EQ(printKotSubtitle(*state, false, false),
             "Off: an order placed here prints the regular invoice — once “Auto print after "

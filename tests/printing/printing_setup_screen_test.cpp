@@ -44,6 +44,8 @@ public:
   QList<qint64> kitchenIds() const override { return assigned; }
   QList<KitchenOption> kitchens() const override { return offered; }
   int printedCount() const override { return 2; }
+  QList<qint64> stations() const override { return claimed; }
+  bool hasMine() const override { return mine; }
 
   void setState(KitchenPrintState s) {
     shownState = s;
@@ -55,6 +57,8 @@ public:
   KitchenPrintState shownState = KitchenPrintState::stopped;
   QList<qint64> assigned;
   QList<KitchenOption> offered;
+  QList<qint64> claimed;
+  bool mine = false;
 };
 
 class ListedPrinters final : public SystemPrinterSource {
@@ -315,6 +319,127 @@ TEST_F(PrinterSetupScreenTest, AddProposesLabelsBesideADisabledReceiptPrinter) {
   find<AddCard>(QStringLiteral("printer-add"))->click();
   EXPECT_TRUE(messageShown(
       QStringLiteral("Every printer in the system’s printer settings is already added.")));
+}
+
+// With no printer in the system at all there is nothing "already added": it says none is set up.
+TEST_F(PrinterSetupScreenTest, AddWithNoSystemPrinterSaysNoneIsSetUp) {
+  signIn(fake::kAdminEmail);
+  source->printers.clear();
+  open();
+  find<AddCard>(QStringLiteral("printer-add"))->click();
+#ifdef _WIN32
+  EXPECT_TRUE(messageShown(QStringLiteral("No printer is set up in Windows yet. Install the "
+                                          "printer’s driver, then press Refresh list.")));
+#else
+  EXPECT_TRUE(messageShown(
+      QStringLiteral("No printer is set up in the system’s printer settings yet. Add the printer "
+                     "there, then press Refresh list.")));
+  await(state->toggleLocale());
+  find<AddCard>(QStringLiteral("printer-add"))->click();
+  EXPECT_TRUE(messageShown(
+      QStringLiteral("সিস্টেমের প্রিন্টার সেটিংসে এখনো কোনো প্রিন্টার সেটআপ করা নেই। সেখানে "
+                     "প্রিন্টারটি যোগ করে তালিকা রিফ্রেশ চাপুন।")));
+#endif
+  EXPECT_FALSE(messages.contains(
+      QStringLiteral("Every printer in the system’s printer settings is already added.")));
+  EXPECT_EQ(find(QStringLiteral("printer-picker")), nullptr);
+}
+
+// Off Windows nothing in the editor names Windows, in either language; a network kitchen
+// printer, which no driver prints to, is not told about a driver at all.
+TEST_F(PrinterSetupScreenTest, DriverWordingNamesThisSystemsDriver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows builds keep the Windows wording";
+#else
+  signIn(fake::kAdminEmail);
+  ConfiguredPrinter office(QStringLiteral("Front"));
+  office.mode = PrintMode::driver;
+  store({office});
+  const auto shownTexts = [&] {
+    QStringList texts;
+    for (QLabel *l : editor()->findChildren<QLabel *>())
+      if (l->isVisible()) texts << l->text();
+    for (QAbstractButton *b : editor()->findChildren<QAbstractButton *>())
+      if (b->isVisible()) texts << b->text();
+    return texts.join(QLatin1Char('\n'));
+  };
+  for (const char *language : {"en", "bn"}) {
+    SCOPED_TRACE(language);
+    if (QLatin1String(language) == QLatin1String("bn")) await(state->toggleLocale());
+    open();
+    const QString bn = QStringLiteral("bn");
+    EXPECT_EQ(screen->grid()
+                  ->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+                  ->detailLabel()
+                  ->text(),
+              state->locale() == bn ? QStringLiteral("রিসিট · 80mm · সিস্টেম ড্রাইভার")
+                                    : QStringLiteral("Receipt · 80mm · System driver"));
+    screen->grid()
+        ->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+        ->findChild<QPushButton *>(QStringLiteral("printer-edit"))
+        ->click();
+    ASSERT_TRUE(chipChecked(QStringLiteral("printer-mode-driver")));
+    const QString texts = shownTexts();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Windows"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("উইন্ডোজ"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(state->locale() == bn ? QStringLiteral("সিস্টেম ড্রাইভার")
+                                                     : QStringLiteral("System driver")));
+    editor()->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("printer-editor")) == nullptr; }));
+
+    find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
+    choose(QStringLiteral("printer-connection-network"));
+    ASSERT_NE(waitFor<QLineEdit>(QStringLiteral("printer-host")), nullptr);
+    const QString network = shownTexts();
+    EXPECT_FALSE(network.contains(QStringLiteral("Windows"))) << network.toStdString();
+    EXPECT_FALSE(network.contains(QStringLiteral("উইন্ডোজ"))) << network.toStdString();
+    EXPECT_TRUE(network.contains(
+        state->locale() == bn ? QStringLiteral("কাটার নেই (টিয়ার বার) এমন প্রিন্টারে বন্ধ রাখুন।")
+                              : QStringLiteral("Off for a printer with a tear bar and no cutter.")))
+        << network.toStdString();
+    EXPECT_FALSE(network.contains(QStringLiteral("driver’s own cut"))) << network.toStdString();
+    editor()->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("printer-editor")) == nullptr; }));
+    delete screen.data();
+  }
+#endif
+}
+
+// The position of a widget in the window, for "did it move" checks.
+QRect placeInWindow(const QWidget *w) {
+  return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// Picking a kitchen (or "My kitchens") adds its note below "How it is connected", never above.
+TEST_F(PrinterSetupScreenTest, PickingAKitchenMovesNoRowAboveIt) {
+  signIn(fake::kAdminEmail);
+  open();
+  find<AddCard>(QStringLiteral("printer-add-kitchen"))->click();
+  const auto connectionChip = [&]() -> QWidget * {
+    QWidget *shown = nullptr;
+    waitUntil([&] {
+      for (QWidget *w :
+           editor()->findChildren<QWidget *>(QStringLiteral("printer-connection-network")))
+        if (w->isVisible()) shown = w;
+      return shown != nullptr;
+    });
+    return shown;
+  };
+  ASSERT_NE(connectionChip(), nullptr);
+  const QRect before = placeInWindow(connectionChip());
+  choose(QStringLiteral("printer-station-2")); // offers its auto print
+  ASSERT_NE(waitFor<QCheckBox>(QStringLiteral("printer-kitchen-auto")), nullptr);
+  EXPECT_EQ(placeInWindow(connectionChip()), before);
+  choose(QStringLiteral("printer-station-mine"));
+  ASSERT_TRUE(shows(QStringLiteral("printer-mine-note")));
+  EXPECT_EQ(placeInWindow(connectionChip()), before);
+  // The notes sit below the connection.
+  QWidget *note = nullptr;
+  for (QWidget *w : editor()->findChildren<QWidget *>(QStringLiteral("printer-mine-note")))
+    if (w->isVisible()) note = w;
+  ASSERT_NE(note, nullptr);
+  EXPECT_GT(placeInWindow(note).top(), before.bottom());
+  editor()->cancelButton()->click();
 }
 
 TEST_F(PrinterSetupScreenTest, NewKitchenPrinterOnThisComputerAndItsAutoPrint) {
@@ -688,6 +813,44 @@ TEST_F(PrinterSetupScreenTest, StatusCardFollowsTheService) {
   EXPECT_EQ(card->detailLabel()->text(), "2 printed since sign-in. Waiting for the next order.");
   service->setState(KitchenPrintState::unavailable);
   EXPECT_EQ(card->titleLabel()->text(), "The kitchen print queue isn’t ready on the server");
+}
+
+// Connecting (no detail) → ready (a detail and a "Prints for" line) → off: the card keeps its
+// height, so "Print test" below it stays where the pointer is.
+TEST_F(PrinterSetupScreenTest, StatusChangesMoveNoPrintTestButton) {
+  signIn(fake::kAdminEmail);
+  ConfiguredPrinter kitchen(QString(), PrinterRole::kitchen);
+  kitchen.kitchenId = 1;
+  kitchen.host = QStringLiteral("10.0.0.6");
+  store({kitchen});
+  service->shownState = KitchenPrintState::connecting;
+  open();
+  const auto testButton = [&]() -> QWidget * {
+    PrinterCard *card =
+        screen->grid() ? screen->grid()->findChild<PrinterCard *>(QStringLiteral("printer-card-0"))
+                       : nullptr;
+    return card ? card->testButton() : nullptr;
+  };
+  ASSERT_TRUE(waitUntil([&] { return testButton() && testButton()->isVisible(); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->statusCard()->height() > 0; }));
+  settleEvents(3); // laid out
+  const QRect before = placeInWindow(testButton());
+  service->claimed = {1};
+  service->mine = true;
+  service->setState(KitchenPrintState::listening);
+  ASSERT_TRUE(waitUntil([&] {
+    return screen->findChild<QLabel *>(QStringLiteral("kitchen-print-status-line-0")) != nullptr;
+  }));
+  EXPECT_EQ(screen->statusCard()->detailLabel()->text(),
+            "2 printed since sign-in. Waiting for the next order.");
+  EXPECT_TRUE(waitUntil([&] { return placeInWindow(testButton()) == before; }))
+      << placeInWindow(testButton()).top() << " vs " << before.top();
+  service->setState(KitchenPrintState::connecting);
+  EXPECT_TRUE(waitUntil([&] {
+    return screen->findChild<QLabel *>(QStringLiteral("kitchen-print-status-line-0")) == nullptr;
+  }));
+  settleEvents(3);
+  EXPECT_EQ(placeInWindow(testButton()), before);
 }
 
 // ---------------------------------------------------------------------------- settings

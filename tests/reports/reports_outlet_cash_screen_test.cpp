@@ -10,8 +10,10 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_theme.h"
 
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace kordal {
@@ -180,6 +183,44 @@ TEST_F(OutletCashTest, SetShowsOnlyWithReportsViewOutsideTheDemo) {
   EXPECT_EQ(openingCashWriteBlock(*state),
             cashText("You do not have permission to make this change. Ask an admin for the "
                      "\"reports.view\" permission."));
+}
+
+// The middle of what a widget draws, in the window's rows; -1 when it draws nothing.
+int inkMiddle(QWidget *widget) {
+  const QImage picture = widget->grab().toImage();
+  const int background = picture.pixelColor(1, 1).lightness();
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (std::abs(picture.pixelColor(x, y).lightness() - background) > 60) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  if (top < 0) return -1;
+  return widget->mapTo(widget->window(), QPoint(0, (top + bottom) / 2)).y();
+}
+
+// "Opened Not set" and its "Set" link read as one line with the figures beside them.
+TEST_F(OutletCashTest, OpenedNotSetAndItsSetLinkShareOneLine) {
+  signIn(fake::kAdminEmail);
+  applyTheme(*qApp, ThemeMode::Light, 1.0); // the window's own look: its buttons' sizes
+  OutletCashBlocks *blocks = showBlocks(cashSnapshot(1));
+  QLabel *notSet = nullptr;
+  QPushButton *set = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    notSet = find<QLabel>("outlet-cash-not-set-1");
+    set = find<QPushButton>("outlet-cash-set-1");
+    return notSet && set && set->height() > 0;
+  }));
+  QWidget *taken = find<QWidget>("outlet-cash-taken-1-value");
+  ASSERT_TRUE(taken);
+  const int words = inkMiddle(notSet);
+  ASSERT_GE(words, 0);
+  EXPECT_LE(std::abs(inkMiddle(set) - words), 2) << inkMiddle(set) << " vs " << words;
+  EXPECT_LE(std::abs(inkMiddle(taken) - words), 2) << inkMiddle(taken) << " vs " << words;
+  delete blocks;
 }
 
 TEST_F(OutletCashTest, BengaliSettlementLinesKeepTheirOwnWordOrder) {
@@ -470,6 +511,7 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   EXPECT_EQ(amount->text(), QStringLiteral("12.5"));
 
   const std::size_t reads = requestCount("GET", "/api/tenant/reports/outlet-settlement");
+  const std::size_t dashboardReads = requestCount("GET", "/api/tenant/dashboard");
   save->click();
   ASSERT_TRUE(waitUntil([this] { return sheet() == nullptr; }));
   const auto posts = server.requestsTo("POST", "/api/tenant/outlet-settlements");
@@ -483,6 +525,9 @@ TEST_F(OutletReportPageTest, APayoutIsCheckedRecordedAndReloadsTheReport) {
   settleEvents(5);
   EXPECT_EQ(requestCount("GET", "/api/tenant/reports/outlet-settlement"), reads + 1);
   EXPECT_EQ(jsonDouble(pair(1, 2)["outstanding"]), 1488);
+  // The dashboard's today figures are read again after the payout.
+  EXPECT_TRUE(waitUntil(
+      [&] { return requestCount("GET", "/api/tenant/dashboard") == dashboardReads + 1; }));
   EXPECT_TRUE(messages.contains(cashText("Payout recorded · Dhanmondi → Gulshan · ৳13")));
 }
 

@@ -209,6 +209,35 @@ TEST_F(KitchensScreenTest, TheFormKeepsTheRollWidthAndSendsItsBody) {
   EXPECT_TRUE(messages.contains("Kitchen updated · Grill 2"));
 }
 
+// Typing the printer's address brings in the roll width in room kept for it: the sheet
+// neither grows nor moves its Save button or the address field.
+TEST_F(KitchensScreenTest, TypingAnAddressMovesNothingInTheAddSheet) {
+  setKitchens(Json::array());
+  open();
+  press("kitchen-create");
+  ASSERT_TRUE(waitFor("the form", [&] { return find<QLineEdit>("kitchen-printer-host"); }));
+  auto *host = find<QLineEdit>("kitchen-printer-host");
+  const auto place = [&](const char *key) {
+    QWidget *w = find<QWidget>(key);
+    return w ? QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()) : QRect();
+  };
+  ASSERT_TRUE(waitFor("the save button", [&] { return find<QPushButton>("form-sheet-save"); }));
+  settleEvents(3); // the sheet's opening layout is done
+  const QRect save = place("form-sheet-save");
+  const QRect address = place("kitchen-printer-host");
+  ASSERT_FALSE(save.isEmpty());
+  EXPECT_EQ(find<QPushButton>("kitchen-paper-80mm"), nullptr);
+  QTest::keyClicks(host, QStringLiteral("10.0.0.9"));
+  ASSERT_TRUE(waitFor("the roll width", [&] { return find<QPushButton>("kitchen-paper-80mm"); }));
+  settleEvents(3);
+  EXPECT_EQ(place("form-sheet-save"), save);
+  EXPECT_EQ(place("kitchen-printer-host"), address);
+  host->clear();
+  ASSERT_TRUE(waitFor("no roll width", [&] { return !find<QPushButton>("kitchen-paper-80mm"); }));
+  settleEvents(3);
+  EXPECT_EQ(place("form-sheet-save"), save);
+}
+
 TEST_F(KitchensScreenTest, ATestSlipWakesThisPcsServiceThenTheStatusIsReadAgain) {
   kordal::testing::PrinterSink sink;
   ConfiguredPrinter printer(QString(), PrinterRole::kitchen);

@@ -75,7 +75,9 @@ TEST_F(SupportTicketTest, OfflineWithoutACopyIsNotFoundAndASeenTicketShowsLocked
   ASSERT_NE(unseen->frame()->errorPanel(), nullptr);
   EXPECT_EQ(unseen->frame()->errorPanel()->messageLabel()->text(),
             QStringLiteral("Ticket not found"));
-  EXPECT_NE(find<QPushButton>("support-ticket-back"), nullptr);
+  ASSERT_NE(find<QPushButton>("support-ticket-back"), nullptr);
+  // "&" shows as itself, not as a mnemonic ("Support _Tickets").
+  EXPECT_EQ(find<QPushButton>("support-ticket-back")->text(), "Support && Tickets");
   delete unseen;
 
   connectivity.setOnline(true);

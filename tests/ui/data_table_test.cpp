@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -476,6 +478,77 @@ TEST_F(DataTableView, CutColumnTitlesEndInAnEllipsisWithTheWholeTitleAsTooltip) 
   header->resizeSection(0, 600);
   EXPECT_EQ(header->shownTitle(0), QStringLiteral("PAYMENT STATUS OF THE ORDER"));
   EXPECT_EQ(header->titleToolTip(0), QString());
+}
+
+// The first and last pixel columns inside the box that differ clearly from its background
+// (the colour just inside its top-left corner); {-1, -1} when nothing is drawn there.
+std::pair<int, int> inkSpan(const QImage &picture, const QRect &box) {
+  const QRect inside = box.adjusted(2, 2, -2, -2);
+  const int background = picture.pixelColor(inside.topLeft()).lightness();
+  int first = -1;
+  int last = -1;
+  for (int x = inside.left(); x <= inside.right(); ++x)
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      if (std::abs(picture.pixelColor(x, y).lightness() - background) > 60) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// Neighbouring cells keep a gap ("2Family wedding", "৳11,500.00● Partial" ran together) and a
+// number ends where its column title ends.
+TEST_F(DataTableView, CellsKeepAGapAndNumbersEndUnderTheirTitles) {
+  make(1);
+  AdminColumn qty = valueColumn("qty");
+  qty.numeric = true;
+  AdminColumn amount = valueColumn("amount", false);
+  amount.numeric = true;
+  AdminColumn status = valueColumn("status", false);
+  status.cell = [](const Json &) {
+    auto *label = new QLabel(QStringLiteral("● Partial"));
+    label->setObjectName(QStringLiteral("status-cell"));
+    return label;
+  };
+  auto f = table->fields();
+  f.columns = {qty, valueColumn("name", false), amount, status};
+  f.rows = Json::parse(R"([{"id": 1, "qty": "120", "name": "Family wedding",
+                            "amount": "৳11,500.00", "status": "partial"}])");
+  table->setFields(f);
+  QTableView *view = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    view = table->tableView();
+    auto *cell = view ? view->findChild<QLabel *>(QStringLiteral("status-cell")) : nullptr;
+    return cell && cell->isVisible() && view->viewport()->width() > 0;
+  }));
+  QCoreApplication::processEvents();
+  const QImage rows = view->viewport()->grab().toImage();
+  const auto cell = [&](int column) {
+    return inkSpan(rows, view->visualRect(table->model()->index(0, column)));
+  };
+  const auto [qtyFirst, qtyLast] = cell(0);
+  const auto [nameFirst, nameLast] = cell(1);
+  const auto [amountFirst, amountLast] = cell(2);
+  const auto [statusFirst, statusLast] = cell(3);
+  ASSERT_GE(qtyLast, 0);
+  ASSERT_GE(nameFirst, 0);
+  ASSERT_GE(amountLast, 0);
+  ASSERT_GE(statusFirst, 0);
+  EXPECT_GE(nameFirst - qtyLast, 12) << "the number and the text beside it touch";
+  EXPECT_GE(statusFirst - amountLast, 12) << "the amount and the badge beside it touch";
+
+  auto *header = view->horizontalHeader();
+  const QImage titles = header->grab().toImage();
+  const auto title = [&](int section) {
+    return inkSpan(titles, QRect(header->sectionViewportPosition(section), 0,
+                                 header->sectionSize(section), header->height()));
+  };
+  // Right-aligned numbers end within a pixel or two of their title's last letter.
+  EXPECT_LE(std::abs(title(0).second - qtyLast), 2) << title(0).second << " vs " << qtyLast;
+  EXPECT_LE(std::abs(title(2).second - amountLast), 2) << title(2).second << " vs " << amountLast;
+  // A text title starts where its text does.
+  EXPECT_LE(std::abs(title(1).first - nameFirst), 2) << title(1).first << " vs " << nameFirst;
 }
 
 TEST_F(DataTableView, NarrowWindowsShowCardsWithTickBoxes) {

@@ -1,12 +1,14 @@
 #include "screens_layout_check.h"
 
 #include "ui/ui_data_table.h"
+#include "ui/ui_elided_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +18,12 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace kordal {
@@ -47,6 +51,16 @@ QString nameOf(const QWidget *widget, const QString &text) {
 bool scrolls(const QWidget *widget) {
   for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
     if (qobject_cast<const QAbstractScrollArea *>(w)) return true;
+  return false;
+}
+
+// A scrolling area that never scrolls sideways still has the window's width: what lies past its
+// right edge cannot be reached.
+bool scrollsSideways(const QWidget *widget) {
+  for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w);
+        area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      return true;
   return false;
 }
 
@@ -216,8 +230,10 @@ std::optional<QString> headerProblem(const QHeaderView *header, QString &text) {
     option.rect = header->orientation() == Qt::Horizontal
                       ? QRect(0, 0, header->sectionSize(logical), header->height())
                       : QRect(0, 0, header->width(), header->sectionSize(logical));
+    // The kit's header draws its titles inset by the cells' padding.
     const int room =
-        header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+        kit ? header->sectionSize(logical) - 2 * kDataTableCellPadding
+            : header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
     const int needed = header->fontMetrics().horizontalAdvance(shown);
     if (needed > room + 1) {
       text = shown;
@@ -228,6 +244,63 @@ std::optional<QString> headerProblem(const QHeaderView *header, QString &text) {
     }
   }
   return std::nullopt;
+}
+
+// A title cut down to its "…" alone says nothing: it needs a second line or a word of room.
+std::optional<QString> onlyEllipsis(const QString &shown) {
+  if (shown.trimmed() == QString(kEllipsis)) return QStringLiteral("text is cut to \"…\" alone");
+  return std::nullopt;
+}
+
+// The first and last pixel columns in the box that differ clearly from the colour just inside
+// its top-left corner; {-1, -1} for an empty cell.
+std::pair<int, int> inkSpan(const QImage &picture, const QRect &box) {
+  const QRect inside = box.adjusted(2, 2, -2, -2).intersected(picture.rect());
+  if (inside.isEmpty()) return {-1, -1};
+  const int background = picture.pixelColor(inside.topLeft()).lightness();
+  int first = -1;
+  int last = -1;
+  for (int x = inside.left(); x <= inside.right(); ++x)
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      if (std::abs(picture.pixelColor(x, y).lightness() - background) > 60) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// Cells whose drawn content runs up to the next column's ("2Family wedding"): each shown row's
+// neighbouring cells keep at least a small gap between what they draw.
+void cellGaps(const QTableView *view, QList<LayoutProblem> &problems) {
+  const QAbstractItemModel *model = view->model();
+  if (!model || model->rowCount() == 0) return;
+  const QImage picture = const_cast<QWidget *>(view->viewport())->grab().toImage();
+  constexpr int kLeastGap = 4;
+  const int rows = std::min(model->rowCount(), 40);
+  for (int row = 0; row < rows; ++row) {
+    int lastEnd = -1;
+    int lastColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (view->isColumnHidden(column)) continue;
+      const QRect cell = view->visualRect(model->index(row, column));
+      if (cell.isEmpty() || !view->viewport()->rect().intersects(cell)) continue;
+      const auto [first, last] = inkSpan(picture, cell);
+      if (first < 0) continue;
+      if (lastEnd >= 0 && first - lastEnd < kLeastGap) {
+        problems.append(
+            {view->objectName().isEmpty() ? QStringLiteral("table") : view->objectName(),
+             QStringLiteral("row %1: cell %2 touches cell %3 (%4 px apart)")
+                 .arg(row)
+                 .arg(lastColumn)
+                 .arg(column)
+                 .arg(first - lastEnd)});
+        return; // one report per table
+      }
+      lastEnd = last;
+      lastColumn = column;
+    }
+  }
 }
 
 } // namespace
@@ -245,7 +318,11 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
     QString text;
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
       text = plainOf(label);
-      problem = labelProblem(label);
+      problem = onlyEllipsis(text);
+      if (!problem) problem = labelProblem(label);
+    } else if (const auto *elided = qobject_cast<const ElidedLabel *>(widget)) {
+      text = elided->text();
+      if (!text.trimmed().isEmpty()) problem = onlyEllipsis(elided->shownText());
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
       text = button->text();
       problem = buttonProblem(button);
@@ -270,6 +347,7 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
       }
     }
     if (problem) problems.append({nameOf(widget, text), *problem});
+    if (const auto *table = qobject_cast<const QTableView *>(widget)) cellGaps(table, problems);
     overlaps(widget, problems);
     if (!scrolls(widget)) {
       const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -282,6 +360,18 @@ QList<LayoutProblem> checkLayout(const QWidget *window) {
                              .arg(box.y())
                              .arg(box.width())
                              .arg(box.height())});
+    } else if (!scrollsSideways(widget) && qobject_cast<const QAbstractButton *>(widget) &&
+               widget->isVisible() && widget->width() > 0) {
+      // A button in a page that scrolls only up and down: past the window's side it is cut
+      // off or out of reach (a header button at the right edge).
+      const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
+      if (box.left() < inside.left() || box.right() > inside.right())
+        problems.append(
+            {nameOf(widget, text),
+             QStringLiteral("runs past the side of the %1 px window (at %2, %3 px wide)")
+                 .arg(inside.width())
+                 .arg(box.x())
+                 .arg(box.width())});
     }
   }
   return problems;

@@ -2354,7 +2354,8 @@ int main(int argc, char **argv) {
         const QString size =
             scale > 1.0 ? QStringLiteral("minimum-large-text") : QStringLiteral("minimum");
         resizeWindow(&navigator, {960, 680});
-        for (const int page : {kPosPage, kOrdersPage}) {
+        // Every shell page at the least size, the modules page's cards included.
+        for (const int page : {kDashboardPage, kPosPage, kOrdersPage, kMorePage}) {
           state->selectPage(page);
           if (page == kPosPage) openBillsRail(&navigator);
           if (!save(&navigator, out, QStringLiteral("shell-%1-%2-%3").arg(size, keys[page], tag)))
@@ -2383,8 +2384,9 @@ int main(int argc, char **argv) {
       settle(100);
       // Module screens of their own; the generic module screen belongs to the modules' run.
       failures += saveModuleScreens(navigator, *state, out, QStringLiteral("module-%1-") + tag);
-      // The same pages on the smallest window the app allows, once per language.
-      if (tag == QLatin1String("en-light") || tag == QLatin1String("bn-dark")) {
+      // The same pages on the smallest window the app allows: once in English, in both looks
+      // in Bengali, whose longer words are the first to be cut.
+      if (tag == QLatin1String("en-light") || tag.startsWith(QLatin1String("bn-"))) {
         resizeWindow(&navigator, {960, 680});
         failures +=
             saveModuleScreens(navigator, *state, out, QStringLiteral("module-minimum-%1-") + tag);

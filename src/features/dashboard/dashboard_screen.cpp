@@ -121,7 +121,11 @@ void DashboardScreen::_build() {
   // The outlet cash card: with a snapshot, or as a placeholder while the first data loads.
   const std::optional<OutletCash> cash = OutletCash::fromJson(jsonAt(snapshot, "outletCash"));
   if (cash || in.loading) {
-    OutletCashCardParts parts = outletCashCardParts(_state, cash, in.loading);
+    // The new blocks take the columns of the ones they replace: no re-layout after a refresh.
+    const QWidget *old = _scroll->widget();
+    const auto *oldBlocks = old ? old->findChild<OutletCashBlocks *>() : nullptr;
+    OutletCashCardParts parts =
+        outletCashCardParts(_state, cash, in.loading, oldBlocks ? oldBlocks->width() : 0);
     auto *card = new DashboardPanel(parts.title, parts.subtitle, parts.body, parts.trailing);
     card->setObjectName(QStringLiteral("dashboard-outlet-cash"));
     column->addWidget(card);

@@ -425,7 +425,6 @@ void CdsScreen::_rebuild() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->viewport()->setAutoFillBackground(false);
   auto *holder = new QWidget;
-  holder->setAutoFillBackground(false);
   const int g = int(16 * _scale);
   _panels = new QBoxLayout(QBoxLayout::LeftToRight, holder);
   _panels->setContentsMargins(g, g, g, g);
@@ -433,6 +432,8 @@ void CdsScreen::_rebuild() {
   _panels->addWidget(_panel(true, ready), 1, Qt::AlignTop);
   _panels->addWidget(_panel(false, preparing), 1, Qt::AlignTop);
   scroll->setWidget(holder);
+  // setWidget turns the holder's fill on; the body's near-black shows through only without it.
+  holder->setAutoFillBackground(false);
   _body->addWidget(scroll, 1);
   _arrange();
 }

@@ -232,13 +232,23 @@ KitchenStatusCard::KitchenStatusCard(AppState &state,
   _detail->setWordWrap(true);
   setTextRole(_detail, TextRole::caption);
   setInk(_detail, ColorRole::secondaryText);
-  _lines = new QVBoxLayout;
+  // The detail line and one status line keep their room when empty, so the printer cards
+  // below do not move when the state changes.
+  _detail->setMinimumHeight(_detail->fontMetrics().lineSpacing());
+  auto *linesBox = new QWidget;
+  _lines = new QVBoxLayout(linesBox);
+  _lines->setContentsMargins(0, 0, 0, 0);
   _lines->setSpacing(Spacing::xs);
+  {
+    QLabel *probe = setupNote(QStringLiteral("M"));
+    linesBox->setMinimumHeight(probe->sizeHint().height());
+    delete probe;
+  }
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xs);
   texts->addWidget(_title);
   texts->addWidget(_detail);
-  texts->addLayout(_lines);
+  texts->addWidget(linesBox);
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   layout->setSpacing(Spacing::md);
@@ -258,7 +268,6 @@ void KitchenStatusCard::refresh() {
   _icon->setPixmap(kitIconPixmap(icons[int(_view.icon)], color, 26));
   _title->setText(_view.title);
   _detail->setText(_view.detail.value_or(QString()));
-  _detail->setVisible(_view.detail.has_value());
   while (QLayoutItem *item = _lines->takeAt(0)) {
     delete item->widget();
     delete item;

@@ -195,6 +195,24 @@ void PrinterEditorSheet::_rebuild() {
                  again();
                });
     boxLayout->addWidget(chips);
+    field(s.bilingual(PrintingText::whichKitchen), box);
+
+    // 3. Connection.
+    auto *connection = new ChipRow;
+    connection->add(s.bilingual(PrintingText::toThisComputer),
+                    QStringLiteral("printer-connection-computer"), v.onThisComputer, [this, again] {
+                      _values->onThisComputer = true;
+                      again();
+                    });
+    connection->add(s.bilingual(PrintingText::networkIpAddress),
+                    QStringLiteral("printer-connection-network"), !v.onThisComputer, [this, again] {
+                      _values->onThisComputer = false;
+                      again();
+                    });
+    field(s.bilingual(PrintingText::howItIsConnected), connection);
+
+    // 4. What the kitchen choice means, below the connection: picking a kitchen never moves
+    // the rows above it.
     if (e.mine) {
       QStringList names;
       for (qint64 id : _context.kitchenIds)
@@ -204,12 +222,9 @@ void PrinterEditorSheet::_rebuild() {
                                     : s.bilingual(PrintingText::printsForYourKitchens)
                                           .arg(names.join(QStringLiteral(", "))));
       note->setObjectName(QStringLiteral("printer-mine-note"));
-      boxLayout->addWidget(note);
-    }
-    field(s.bilingual(PrintingText::whichKitchen), box);
-
-    // 3. The kitchen's own auto print.
-    if (!e.mine) {
+      note->setContentsMargins(0, 0, 0, 14);
+      _fields->addWidget(note);
+    } else {
       if (const auto station = stationById(_context.stations, e.kitchenId)) {
         if (_context.canEditSettings) {
           auto *autoBox = new QWidget;
@@ -239,20 +254,6 @@ void PrinterEditorSheet::_rebuild() {
         }
       }
     }
-
-    // 4. Connection.
-    auto *connection = new ChipRow;
-    connection->add(s.bilingual(PrintingText::toThisComputer),
-                    QStringLiteral("printer-connection-computer"), v.onThisComputer, [this, again] {
-                      _values->onThisComputer = true;
-                      again();
-                    });
-    connection->add(s.bilingual(PrintingText::networkIpAddress),
-                    QStringLiteral("printer-connection-network"), !v.onThisComputer, [this, again] {
-                      _values->onThisComputer = false;
-                      again();
-                    });
-    field(s.bilingual(PrintingText::howItIsConnected), connection);
   }
 
   const auto paperChips = [&](const QStringList &sizes) {
@@ -276,7 +277,7 @@ void PrinterEditorSheet::_rebuild() {
                  _values->edited.mode = PrintMode::escpos;
                  again();
                });
-    chips->add(s.bilingual(PrintingText::windowsDriver), QStringLiteral("printer-mode-driver"),
+    chips->add(s.bilingual(PrintingText::driverModeText), QStringLiteral("printer-mode-driver"),
                mode == PrintMode::driver, [this, again] {
                  _values->edited.mode = PrintMode::driver;
                  again();
@@ -284,7 +285,7 @@ void PrinterEditorSheet::_rebuild() {
     boxLayout->addWidget(chips);
     boxLayout->addWidget(setupNote(mode == PrintMode::escpos
                                        ? s.bilingual(PrintingText::sendsTheSlipStraight)
-                                       : s.bilingual(PrintingText::letsThePrintersWindows)));
+                                       : s.bilingual(PrintingText::driverModeNote)));
     field(s.bilingual(PrintingText::howItPrints), box);
   };
 
@@ -359,7 +360,10 @@ void PrinterEditorSheet::_rebuild() {
       again();
     });
     _fields->addWidget(cut);
-    QLabel *note = setupNote(s.bilingual(PrintingText::offForAPrinter));
+    // A network kitchen printer gets the server's bytes: no driver is involved.
+    QLabel *note =
+        setupNote(kitchen && !v.onThisComputer ? s.bilingual(PrintingText::offForATearBar)
+                                               : s.bilingual(PrintingText::cutNote));
     note->setContentsMargins(0, 0, 0, 14);
     _fields->addWidget(note);
   }
@@ -384,7 +388,7 @@ void PrinterEditorSheet::_rebuild() {
                  });
     }
     boxLayout->addWidget(chips);
-    boxLayout->addWidget(setupNote(s.bilingual(PrintingText::opensTheDrawerPlugged)));
+    boxLayout->addWidget(setupNote(s.bilingual(PrintingText::drawerNote)));
     field(s.bilingual(PrintingText::cashDrawer), box);
   }
 

@@ -33,7 +33,7 @@ QString linkText(const AppState &s, PrinterLink link) {
 
 QString modeText(const AppState &s, PrintMode mode) {
   if (mode == PrintMode::escpos) return QStringLiteral("ESC/POS");
-  return s.bilingual(PrintingText::windowsDriver);
+  return s.bilingual(PrintingText::driverModeText);
 }
 
 // A number, or a text that is one once trimmed; none otherwise.

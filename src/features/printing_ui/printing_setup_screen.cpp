@@ -344,6 +344,10 @@ QCoro::Task<> PrinterSetupScreen::_add() {
   const QList<ConfiguredPrinter> current = printers().value_or(QList<ConfiguredPrinter>{});
   const QList<SystemPrinter> candidates =
       addCandidates(_windowsPrinters.value_or(QList<SystemPrinter>{}), current);
+  if (_windowsPrinters.value_or(QList<SystemPrinter>{}).isEmpty()) {
+    showSnack(this, _state.bilingual(PrintingText::noPrinterToAdd));
+    co_return;
+  }
   if (candidates.isEmpty()) {
 #ifdef _WIN32
     showSnack(this, _state.bilingual(PrintingText::everyPrinterWindowsKnows));

@@ -282,6 +282,49 @@ inline constexpr BilingualText pickWhichKitchenThisPrinter{
 inline constexpr BilingualText testSlipQueued{"Test slip queued — it prints in a moment",
                                               "টেস্ট স্লিপ পাঠানো হয়েছে — একটু পরেই ছাপবে"};
 
+inline constexpr BilingualText systemDriver{"System driver", "সিস্টেম ড্রাইভার"};
+inline constexpr BilingualText letsThePrintersSystemDriver{
+    "Lets the printer’s system driver lay the page out — for ordinary office "
+    "printers. If a thermal printer prints shifted or cut off, switch to ESC/POS.",
+    "প্রিন্টারের সিস্টেম ড্রাইভার পাতা সাজায় — সাধারণ অফিস প্রিন্টারের জন্য। থার্মাল প্রিন্টারে "
+    "লেখা সরে বা কেটে গেলে ESC/POS বেছে নিন।"};
+inline constexpr BilingualText offForAPrinterSystemDriver{
+    "Off for a printer with a tear bar and no cutter. Printed through "
+    "the system driver, the driver’s own cut setting decides.",
+    "কাটার নেই (টিয়ার বার) এমন প্রিন্টারে বন্ধ রাখুন। সিস্টেম ড্রাইভার দিয়ে "
+    "ছাপলে ড্রাইভারের নিজের কাট সেটিং কাজ করে।"};
+inline constexpr BilingualText offForATearBar{"Off for a printer with a tear bar and no cutter.",
+                                              "কাটার নেই (টিয়ার বার) এমন প্রিন্টারে বন্ধ রাখুন।"};
+inline constexpr BilingualText opensTheDrawerSystemDriver{
+    "Opens the drawer plugged into this printer’s drawer (DK) port when a paid "
+    "bill prints. Printed through the system driver and still shut? Switch the "
+    "drawer on in the driver’s settings.",
+    "বিল পেইড হয়ে প্রিন্ট হলে এই প্রিন্টারের ড্রয়ার (DK) পোর্টে লাগানো ক্যাশ ড্রয়ার খুলবে। "
+    "সিস্টেম ড্রাইভার দিয়ে ছাপলে না খুললে ড্রাইভারের সেটিংসে ড্রয়ার চালু করুন।"};
+inline constexpr BilingualText windowsHasNoPrinter{
+    "No printer is set up in Windows yet. Install the printer’s driver, then press Refresh list.",
+    "উইন্ডোজে এখনো কোনো প্রিন্টার সেটআপ করা নেই। প্রিন্টারের ড্রাইভার ইনস্টল করে তালিকা রিফ্রেশ চাপুন।"};
+inline constexpr BilingualText systemHasNoPrinter{
+    "No printer is set up in the system’s printer settings yet. Add the printer there, then "
+    "press Refresh list.",
+    "সিস্টেমের প্রিন্টার সেটিংসে এখনো কোনো প্রিন্টার সেটআপ করা নেই। সেখানে প্রিন্টারটি যোগ করে "
+    "তালিকা রিফ্রেশ চাপুন।"};
+
+// The driver wording of this build: Windows names its own driver, other systems theirs.
+#ifdef _WIN32
+inline constexpr const BilingualText &driverModeText = windowsDriver;
+inline constexpr const BilingualText &driverModeNote = letsThePrintersWindows;
+inline constexpr const BilingualText &cutNote = offForAPrinter;
+inline constexpr const BilingualText &drawerNote = opensTheDrawerPlugged;
+inline constexpr const BilingualText &noPrinterToAdd = windowsHasNoPrinter;
+#else
+inline constexpr const BilingualText &driverModeText = systemDriver;
+inline constexpr const BilingualText &driverModeNote = letsThePrintersSystemDriver;
+inline constexpr const BilingualText &cutNote = offForAPrinterSystemDriver;
+inline constexpr const BilingualText &drawerNote = opensTheDrawerSystemDriver;
+inline constexpr const BilingualText &noPrinterToAdd = systemHasNoPrinter;
+#endif
+
 // The preview's "Close", the printer card's "Edit" and the editor's "Save" as their screens
 // render them, apart from the kit's renderings; they stay out of kEntries, which the
 // one-rendering check reads.
@@ -414,6 +457,13 @@ inline constexpr const BilingualText *kEntries[] = {
     &youAreNotAssignedTo,
     &pickWhichKitchenThisPrinter,
     &testSlipQueued,
+    &systemDriver,
+    &letsThePrintersSystemDriver,
+    &offForAPrinterSystemDriver,
+    &offForATearBar,
+    &opensTheDrawerSystemDriver,
+    &windowsHasNoPrinter,
+    &systemHasNoPrinter,
 };
 
 } // namespace kordal::PrintingText

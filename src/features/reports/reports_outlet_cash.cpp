@@ -96,10 +96,11 @@ QLabel *cashDot() {
 
 QWidget *settlementLine(const QString &arrow, const QString &text, const QColor &color,
                         const QString &key) {
-  auto *line = new CashFrame(color, 10);
+  // A plain coloured line, not a tinted box: it reads as a note, never as a button.
+  auto *line = new QWidget;
   line->setObjectName(key);
   auto *row = new QHBoxLayout(line);
-  row->setContentsMargins(10, 7, 10, 7);
+  row->setContentsMargins(0, 2, 0, 2);
   row->setSpacing(6);
   auto *icon = cashWrappedLabel(arrow, 16, 800);
   icon->setWordWrap(false);
@@ -176,8 +177,9 @@ QWidget *outletBlock(AppState &state, const OutletCash &cash, const OutletCashEn
     notSet->setWordWrap(false);
     notSet->setObjectName(QStringLiteral("outlet-cash-not-set-") + id);
     setInk(notSet, ColorRole::warning);
-    row->addWidget(label);
-    row->addWidget(notSet);
+    // The link's button is taller than a line of text: every piece sits on the row's middle.
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addWidget(notSet, 0, Qt::AlignVCenter);
     if (!openingCashWriteBlock(state)) {
       auto *set = new QPushButton(buttonText(state.bilingual(C::set)));
       set->setObjectName(QStringLiteral("outlet-cash-set-") + id);
@@ -194,7 +196,7 @@ QWidget *outletBlock(AppState &state, const OutletCash &cash, const OutletCashEn
                          fireAndForget(outletBlockSet(guard, snapshot, outlet, appState, changed),
                                        QStringLiteral("Opening cash"));
                        });
-      row->addWidget(set);
+      row->addWidget(set, 0, Qt::AlignVCenter);
     }
     add(opening);
   }
@@ -260,7 +262,7 @@ bool canDeletePayouts(const AppState &state) {
 }
 
 OutletCashBlocks::OutletCashBlocks(AppState &state, OutletCash cash,
-                                   std::function<void()> onChanged, QWidget *parent)
+                                   std::function<void()> onChanged, QWidget *parent, int widthHint)
     : QWidget(parent), _state(state), _cash(std::move(cash)), _onChanged(std::move(onChanged)) {
   setObjectName(QStringLiteral("outlet-cash-blocks"));
   auto *column = new QVBoxLayout(this);
@@ -280,7 +282,7 @@ OutletCashBlocks::OutletCashBlocks(AppState &state, OutletCash cash,
     setInk(note, ColorRole::secondaryText);
     column->addWidget(note);
   }
-  _arrange(columnsFor(width() > 0 ? width() : 1280));
+  _arrange(columnsFor(widthHint > 0 ? widthHint : 1280));
 }
 
 int OutletCashBlocks::columnsFor(int width) const {
@@ -291,6 +293,7 @@ int OutletCashBlocks::columnsFor(int width) const {
 void OutletCashBlocks::_arrange(int columns) {
   if (columns == _columns) return;
   _columns = columns;
+  ++_arrangements;
   while (QLayoutItem *item = _grid->takeAt(0)) {
     if (QWidget *w = item->widget(); w && !_blocks.contains(w)) delete w;
     delete item;
@@ -338,7 +341,7 @@ QWidget *outletCashSummaryCard(AppState &state, const OutletCash &cash,
 }
 
 OutletCashCardParts outletCashCardParts(AppState &state, const std::optional<OutletCash> &cash,
-                                        bool loading) {
+                                        bool loading, int bodyWidth) {
   const bool settlement = !cash || cash->settlementEnabled;
   OutletCashCardParts parts;
   parts.title = state.bilingual(settlement ? C::cashSettlementToday : C::cashInDrawerToday);
@@ -359,9 +362,10 @@ OutletCashCardParts outletCashCardParts(AppState &state, const std::optional<Out
     parts.body = new SkeletonList(2);
   } else {
     AppState *appState = &state;
-    parts.body = new OutletCashBlocks(state, *cash, [appState] {
-      fireAndForget(appState->refreshAfterWrite(), QStringLiteral("Refresh"));
-    });
+    parts.body = new OutletCashBlocks(
+        state, *cash,
+        [appState] { fireAndForget(appState->refreshAfterWrite(), QStringLiteral("Refresh")); },
+        nullptr, bodyWidth);
   }
   return parts;
 }

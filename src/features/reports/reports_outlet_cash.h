@@ -41,10 +41,14 @@ QCoro::Task<bool> setDayCloseOpening(QWidget *context, AppState &state, QDate da
 class OutletCashBlocks : public QWidget {
   Q_OBJECT
 public:
+  // widthHint: the width the blocks are about to get (the one they had before a rebuild), so
+  // they are arranged once; 0 arranges for a wide window.
   OutletCashBlocks(AppState &state, OutletCash cash, std::function<void()> onChanged,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, int widthHint = 0);
 
   int columns() const { return _columns; }
+  // How many times the blocks were placed in the grid (1 when the hint was right).
+  int arrangements() const { return _arrangements; }
   // The column count the blocks take at a width.
   int columnsFor(int width) const;
   QGridLayout *grid() const { return _grid; }
@@ -64,6 +68,7 @@ private:
   QList<QWidget *> _blocks;
   QWidget *_gridHost = nullptr;
   QGridLayout *_grid = nullptr;
+  int _arrangements = 0;
   int _columns = 0;
 };
 
@@ -79,7 +84,8 @@ struct OutletCashCardParts {
   QWidget *body = nullptr;
   QWidget *trailing = nullptr; // the "Settlement" button, or null
 };
+// bodyWidth: the width of the blocks the card replaces (see OutletCashBlocks), or 0.
 OutletCashCardParts outletCashCardParts(AppState &state, const std::optional<OutletCash> &cash,
-                                        bool loading);
+                                        bool loading, int bodyWidth = 0);
 
 } // namespace kordal

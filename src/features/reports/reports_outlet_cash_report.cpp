@@ -1,6 +1,7 @@
 #include "features/reports/reports_outlet_cash_report.h"
 
 #include "app_state/app_state.h"
+#include "core/async.h"
 #include "features/reports/model/reports_outlet_cash_views.h"
 #include "features/reports/outlet_payouts.h"
 #include "features/reports/reports_outlet_cash.h"
@@ -12,13 +13,22 @@ namespace kordal {
 
 namespace {
 
+// A payout moves the day's cash: the dashboard's today figures are read again too.
+void refreshAfterPayout(AppState *state, bool changed) {
+  if (changed) fireAndForget(state->refreshAfterWrite(), QStringLiteral("Refresh"));
+}
+
 QCoro::Task<bool> outletSettleTap(AppState *state, std::optional<QString> endDate, QWidget *page,
                                   Json row) {
-  co_return co_await showPayoutSheet(page, std::move(row), *state, std::move(endDate));
+  const bool changed = co_await showPayoutSheet(page, std::move(row), *state, std::move(endDate));
+  refreshAfterPayout(state, changed);
+  co_return changed;
 }
 
 QCoro::Task<bool> outletDeleteTap(AppState *state, QWidget *page, Json row) {
-  co_return co_await confirmDeletePayout(page, std::move(row), *state);
+  const bool changed = co_await confirmDeletePayout(page, std::move(row), *state);
+  refreshAfterPayout(state, changed);
+  co_return changed;
 }
 
 } // namespace

@@ -122,6 +122,11 @@ KitchenFormBody::KitchenFormBody(AppState &state, const std::optional<Json> &edi
 
   _nameRow = new FieldRow(state.bilingual(name), _name, true);
   _paperRow = new FieldRow(state.bilingual(rollWidth), paperBox);
+  // The roll width shows once an address is typed; its room is kept so the sheet does not
+  // grow and move its buttons while the address is typed.
+  QSizePolicy paperPolicy = _paperRow->sizePolicy();
+  paperPolicy.setRetainSizeWhenHidden(true);
+  _paperRow->setSizePolicy(paperPolicy);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::md);

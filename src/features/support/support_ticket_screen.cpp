@@ -6,6 +6,7 @@
 #include "features/support/support_parts.h"
 #include "features/support/support_texts.h"
 #include "features/support/support_thread.h"
+#include "ui/ui_button_text.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_list_page.h"
@@ -90,7 +91,7 @@ QWidget *SupportTicketScreen::_buildHeader() {
   if (!_ticket) {
     if (_loading) return nullptr;
     auto *back = new QPushButton(kitIcon(KitIcon::arrowBack, ColorRole::onSurface),
-                                 _state.bilingual(SupportText::supportTickets));
+                                 buttonText(_state.bilingual(SupportText::supportTickets)));
     back->setObjectName(QStringLiteral("support-ticket-back"));
     setButtonKind(back, ButtonKind::text);
     back->setEnabled(closable);
