@@ -17,6 +17,7 @@
 namespace kordal {
 
 class AppState;
+struct MultipartForm;
 
 // One cached read of a load: the answer, or the failure's text.
 struct PageRead {
