@@ -158,22 +158,22 @@ int main(int argc, char **argv) {
     QCoro::Task<> reading;
     read.measure([&] {
       return longestGap(
-        [&] {
-          reading = [](AppState *s, bool *finished, std::size_t *rows) -> QCoro::Task<> {
-            try {
-              Json answer = co_await s->cachedRead(QStringLiteral("bench-big"),
-                                                   QStringLiteral("/api/tenant/customers"));
-              *rows = jsonAt(answer, "data").size();
-              if (*rows == 0) std::printf("%.300s\n", dumpJson(answer).c_str());
-              // A page keeps its answer; here it is let go off the GUI thread.
-              DecodeWorker::shared().release(std::move(answer));
-            } catch (const std::exception &error) {
-              std::printf("the read failed: %s\n", error.what());
-            }
-            *finished = true;
-          }(&state, &done, &got);
-        },
-        [&] { return done; });
+          [&] {
+            reading = [](AppState *s, bool *finished, std::size_t *rows) -> QCoro::Task<> {
+              try {
+                Json answer = co_await s->cachedRead(QStringLiteral("bench-big"),
+                                                     QStringLiteral("/api/tenant/customers"));
+                *rows = jsonAt(answer, "data").size();
+                if (*rows == 0) std::printf("%.300s\n", dumpJson(answer).c_str());
+                // A page keeps its answer; here it is let go off the GUI thread.
+                DecodeWorker::shared().release(std::move(answer));
+              } catch (const std::exception &error) {
+                std::printf("the read failed: %s\n", error.what());
+              }
+              *finished = true;
+            }(&state, &done, &got);
+          },
+          [&] { return done; });
     });
     if (got != std::size_t(fiveMbRows)) {
       std::printf("the answer came with %zu rows\n", got);
@@ -191,12 +191,12 @@ int main(int argc, char **argv) {
     CustomersScreen *screen = nullptr;
     open.measure([&] {
       return longestGap(
-        [&] {
-          screen = new CustomersScreen(state);
-          screen->resize(1360, 860);
-          screen->show();
-        },
-        [&] { return !screen->loading(); });
+          [&] {
+            screen = new CustomersScreen(state);
+            screen->resize(1360, 860);
+            screen->show();
+          },
+          [&] { return !screen->loading(); });
     });
     if (screen->rows().size() != std::size_t(pageRows)) {
       std::printf("the page shows %zu rows: %s\n", screen->rows().size(),

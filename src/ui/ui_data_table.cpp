@@ -1,7 +1,5 @@
 #include "ui/ui_data_table.h"
 
-#include "core/decode_worker.h"
-
 #include "app_state/app_state.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
@@ -226,9 +224,6 @@ QString AdminDataTable::tr2(const char *en, const QString &bn) const {
 }
 
 void AdminDataTable::setFields(AdminDataTableFields fields) {
-  // The rows shown until now are freed off this thread.
-  DecodeWorker::shared().release(std::move(_fields.rows));
-  DecodeWorker::shared().release(std::move(_fields.sharedRows));
   _fields = std::move(fields);
   _logic.setColumns(_fields.columns);
   // Read in place: _fields.rows is replaced only here.

@@ -1,7 +1,5 @@
 #include "ui/ui_data_table_logic.h"
 
-#include "core/decode_worker.h"
-
 #include "app_state/app_state.h"
 #include "core/iso_date.h"
 
@@ -48,8 +46,7 @@ void DataTableLogic::setRows(Json rows) {
 
 void DataTableLogic::setRows(std::shared_ptr<const Json> rows) {
   if (!rows || !rows->is_array()) rows = std::make_shared<const Json>(Json::array());
-  // A long list handed over is freed off this thread.
-  DecodeWorker::shared().release(std::exchange(_rows, std::move(rows)));
+  _rows = std::move(rows);
   invalidate();
 }
 

@@ -78,7 +78,9 @@ QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileN
     QByteArray bytes = co_await exportWorker().run(std::move(encoded));
     path = co_await saveExportBytes(fileName, std::move(bytes));
   } else {
-    path = co_await saveExport(fileName, make ? make() : QString());
+    // A named local: g++ 12 destroys a conditional's temporary inside a co_await twice.
+    QString text = make ? make() : QString();
+    path = co_await saveExport(fileName, std::move(text));
   }
   showSnackOn(messenger, savedToText(*state, path));
 }
