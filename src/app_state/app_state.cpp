@@ -1,5 +1,7 @@
 #include "app_state/app_state.h"
 
+#include "core/decode_worker.h"
+
 #include "app_state/state_texts.h"
 #include "core/async.h"
 #include "core/clock.h"
@@ -442,9 +444,13 @@ QCoro::Task<Json> AppState::cachedOnline(QString cacheKey, QString path) {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("module-") + cacheKey);
   ApiResponse response = co_await _api->request(path, backgroundRead());
-  Json body = redactStoredSecrets(path, std::move(response.body));
-  co_await _database->writeCache(tenant, key, body);
-  co_return std::move(body);
+  // Encoded on the worker and never copied here: a large answer would hold this thread.
+  auto body = std::make_shared<Json>(redactStoredSecrets(path, std::move(response.body)));
+  std::string text = co_await DecodeWorker::shared().dump(body);
+  co_await _database->writeCacheText(tenant, key, std::move(text));
+  // The worker has let go of the body once its text came back.
+  Json value = std::move(*body);
+  co_return value;
 }
 
 QCoro::Task<Json> AppState::cachedCopy(QString cacheKey) {

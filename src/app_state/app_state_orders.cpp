@@ -4,6 +4,7 @@
 #include "app_state/app_state.h"
 
 #include "core/async.h"
+#include "core/decode_worker.h"
 #include "data/preferences.h"
 #include "features/pos/model/pos_cart_model.h"
 #include "features/pos/model/pos_pricing.h"
@@ -475,10 +476,12 @@ QCoro::Task<> AppState::_keepSyncedOrder(OfflineMutation row, Json answer) {
 QCoro::Task<> AppState::refreshOrders() {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("orders"));
-  const Json answer = co_await _api->requestJson(kOrdersListPath, backgroundRead());
-  Json list = jsonList(jsonAt(answer, "data"));
-  _orders = sharedOrderList(list);
-  co_await _database->writeCache(tenant, key, std::move(list));
+  Json answer = co_await _api->requestJson(kOrdersListPath, backgroundRead());
+  // One tree, shared by the state and the cache's encoder; the old list is freed off this thread.
+  std::shared_ptr<const Json> list = sharedOrderList(jsonList(std::move(answer["data"])));
+  DecodeWorker::shared().release(std::exchange(_orders, list));
+  std::string text = co_await DecodeWorker::shared().dump(std::move(list));
+  co_await _database->writeCacheText(tenant, key, std::move(text));
   co_await reloadOutboxState();
 }
 
@@ -486,8 +489,10 @@ QCoro::Task<> AppState::refreshDashboard() {
   const QString tenant = tenantKey();
   const QString key = scopedCacheKey(QStringLiteral("dashboard"));
   Json answer = co_await _api->requestJson(kDashboardPath, backgroundRead());
-  _dashboard = sharedOrderList(answer);
-  co_await _database->writeCache(tenant, key, std::move(answer));
+  std::shared_ptr<const Json> dashboard = sharedOrderList(std::move(answer));
+  DecodeWorker::shared().release(std::exchange(_dashboard, dashboard));
+  std::string text = co_await DecodeWorker::shared().dump(std::move(dashboard));
+  co_await _database->writeCacheText(tenant, key, std::move(text));
 }
 
 QCoro::Task<> AppState::pollOrders() {

@@ -34,6 +34,20 @@ void DecodeWorker::_start(std::function<void()> work, std::shared_ptr<detail::De
   });
 }
 
+QCoro::Task<std::string> DecodeWorker::dump(std::shared_ptr<const Json> value) {
+  return run([value = std::move(value)] { return value ? dumpJson(*value) : std::string(); });
+}
+
+void DecodeWorker::release(std::shared_ptr<const void> held) {
+  if (!held) return;
+  _pool.start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+void DecodeWorker::release(Json value) {
+  if (!value.is_structured() || value.empty()) return;
+  _pool.start([value = std::move(value)]() mutable { Json().swap(value); });
+}
+
 QCoro::Task<Json> DecodeWorker::parse(QByteArray text) {
   return run([text = std::move(text)] { return parseJson(text); });
 }

@@ -85,6 +85,14 @@ public:
   QCoro::Task<Json> parse(QByteArray text);
   QCoro::Task<Json> parse(std::string text);
 
+  // dumpJson of the value on the worker thread (which reads it while this one only reads it).
+  QCoro::Task<std::string> dump(std::shared_ptr<const Json> value);
+
+  // Drops this hold of a value on the worker thread, so freeing a large tree does not hold
+  // this one (the value is freed there when this was its last holder).
+  void release(std::shared_ptr<const void> held);
+  void release(Json value);
+
   // Jobs queued whose results have not come back yet.
   int pending() const { return _pending; }
 

@@ -426,7 +426,7 @@ QCoro::Task<Json> ApiClient::requestJson(QString path, RequestOptions options) {
   const bool write = isWrite(options.method.trimmed().toUpper().toLatin1());
   ApiResponse response = co_await request(std::move(path), std::move(options));
   if (write && !isApiAnswer(response, true)) throw notApiFailure(response.status);
-  co_return jsonMap(response.body);
+  co_return jsonMap(std::move(response.body));
 }
 
 std::optional<QString> resolveMediaUrl(const QString &path, const QString &origin) {

@@ -102,6 +102,16 @@ void writeServerOrderId(sqlite3 *db, const QString &tenant, const QString &local
   prune.run();
 }
 
+void storeCachePayload(DbConnection &c, const QString &tenantId, const QString &cacheKey,
+                       const std::string &payload, qint64 now) {
+  SqlStatement statement(c.handle(),
+                         "INSERT OR REPLACE INTO cache_entries (tenant_id, cache_key, payload, "
+                         "updated_at) VALUES (?, ?, ?, ?)",
+                         "Could not write the cache");
+  statement.bind(1, tenantId).bind(2, cacheKey).bind(3, std::string_view(payload)).bind(4, now);
+  statement.run();
+}
+
 // The JSON path of an object member: $."name" (member names here are ids, without quotes).
 QString memberPath(const QString &member) {
   return QStringLiteral("$.\"") + member + QLatin1Char('"');
@@ -228,13 +238,16 @@ QCoro::Task<> LocalDatabase::writeCache(QString tenantId, QString cacheKey, Json
   const qint64 now = Clock::nowMs();
   // Moved, not copied: a large payload is encoded and freed on the database thread.
   auto job = _worker->submit([tenantId, cacheKey, value = std::move(value), now](DbConnection &c) {
-    const std::string payload = dumpJson(value);
-    SqlStatement statement(c.handle(),
-                           "INSERT OR REPLACE INTO cache_entries (tenant_id, cache_key, payload, "
-                           "updated_at) VALUES (?, ?, ?, ?)",
-                           "Could not write the cache");
-    statement.bind(1, tenantId).bind(2, cacheKey).bind(3, std::string_view(payload)).bind(4, now);
-    statement.run();
+    storeCachePayload(c, tenantId, cacheKey, dumpJson(value), now);
+  });
+  co_await awaitJob(std::move(job));
+}
+
+QCoro::Task<> LocalDatabase::writeCacheText(QString tenantId, QString cacheKey, std::string text) {
+  co_await database();
+  const qint64 now = Clock::nowMs();
+  auto job = _worker->submit([tenantId, cacheKey, text = std::move(text), now](DbConnection &c) {
+    storeCachePayload(c, tenantId, cacheKey, text, now);
   });
   co_await awaitJob(std::move(job));
 }

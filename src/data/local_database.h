@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace kordal {
 
@@ -79,6 +80,8 @@ public:
   // null for a missing row or a payload that is not JSON.
   QCoro::Task<Json> readCache(QString tenantId, QString cacheKey);
   QCoro::Task<> writeCache(QString tenantId, QString cacheKey, Json value);
+  // The same with the value's JSON text already made (dumpJson).
+  QCoro::Task<> writeCacheText(QString tenantId, QString cacheKey, std::string text);
   QCoro::Task<std::optional<QDateTime>> cacheUpdatedAt(QString tenantId, QString cacheKey);
   // Changes one member of a cached object in place: the dropped members and the member are
   // removed, then the member is added at the end with the value. A missing row becomes an

@@ -112,11 +112,14 @@ QString AdminDataTable::tr2(const char *en, const QString &bn) const {
 void AdminDataTable::setFields(AdminDataTableFields fields) {
   _fields = std::move(fields);
   _logic.setColumns(_fields.columns);
-  _logic.setRows(_fields.rows);
+  // Read in place: _fields.rows is replaced only here.
+  _logic.setRows(_fields.sharedRows
+                     ? _fields.sharedRows
+                     : std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &_fields.rows));
   _logic.setPageSize(_fields.pageSize);
   rebuild();
   // A long list gets its search texts ready between events, so the first keystroke is quick.
-  if (_fields.searchable && int(_fields.rows.size()) >= kSearchWarmRows)
+  if (_fields.searchable && int(_logic.rows().size()) >= kSearchWarmRows)
     _searchWarm->start();
   else
     _searchWarm->stop();

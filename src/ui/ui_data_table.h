@@ -116,6 +116,8 @@ private:
 struct AdminDataTableFields {
   QList<AdminColumn> columns = {};
   Json rows = Json::array();
+  // The screen's rows shared with the table instead of rows (not copied).
+  std::shared_ptr<const Json> sharedRows = {};
   bool loading = false;
   std::function<RowId(const Json &)> rowId = {};
   std::function<QList<QWidget *>(const Json &)> rowActions = {};
@@ -142,6 +144,8 @@ public:
   // and sort stay.
   void setFields(AdminDataTableFields fields);
   const AdminDataTableFields &fields() const { return _fields; }
+  // The rows shown: sharedRows, or else rows.
+  const Json &rows() const { return _logic.rows(); }
   const DataTableLogic &logic() const { return _logic; }
   DataTableModel *model() const { return _model; }
   // True when the records show as a table (expanded and wider windows).

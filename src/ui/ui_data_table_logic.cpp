@@ -41,7 +41,12 @@ void DataTableLogic::setColumns(QList<AdminColumn> columns) {
 }
 
 void DataTableLogic::setRows(Json rows) {
-  _rows = rows.is_array() ? std::move(rows) : Json::array();
+  setRows(std::make_shared<const Json>(rows.is_array() ? std::move(rows) : Json::array()));
+}
+
+void DataTableLogic::setRows(std::shared_ptr<const Json> rows) {
+  if (!rows || !rows->is_array()) rows = std::make_shared<const Json>(Json::array());
+  _rows = std::move(rows);
   invalidate();
 }
 
@@ -78,7 +83,7 @@ bool DataTableLogic::isNumberQuery(const QString &q) {
 
 const std::vector<QString> &DataTableLogic::lowerTexts(int column) const {
   auto &slot = _lower[static_cast<size_t>(column)];
-  if (!slot) lowerSome(column, _rows.size());
+  if (!slot) lowerSome(column, _rows->size());
   return *slot;
 }
 
@@ -86,15 +91,15 @@ std::size_t DataTableLogic::lowerSome(int column, std::size_t budget) const {
   if (_lowering != column) {
     _lowering = column;
     _lowered.clear();
-    _lowered.reserve(_rows.size());
+    _lowered.reserve(_rows->size());
   }
   const AdminColumn &c = _columns[column];
   std::size_t done = 0;
-  for (; done < budget && _lowered.size() < _rows.size(); ++done) {
-    const Json v = c.value(_rows[_lowered.size()]);
+  for (; done < budget && _lowered.size() < _rows->size(); ++done) {
+    const Json v = c.value((*_rows)[_lowered.size()]);
     _lowered.push_back(v.is_null() ? QString() : valueString(v).toLower());
   }
-  if (_lowered.size() == _rows.size()) {
+  if (_lowered.size() == _rows->size()) {
     _lower[static_cast<size_t>(column)] = std::move(_lowered);
     _lowered = {};
     _lowering = -1;
@@ -116,7 +121,7 @@ bool DataTableLogic::prepareSearch(int cells) {
 const std::vector<int> &DataTableLogic::searched() const {
   if (_searched) return *_searched;
   const QString q = _query.trimmed().toLower();
-  const int n = static_cast<int>(_rows.size());
+  const int n = static_cast<int>(_rows->size());
   std::vector<int> out;
   if (q.isEmpty()) {
     out.resize(static_cast<size_t>(n));
@@ -130,7 +135,7 @@ const std::vector<int> &DataTableLogic::searched() const {
       if (c.match) matching.append(&c);
     if (!matching.isEmpty()) {
       for (int i = 0; i < n; ++i) {
-        const Json &record = _rows[static_cast<size_t>(i)];
+        const Json &record = (*_rows)[static_cast<size_t>(i)];
         for (const auto *c : matching)
           if (c->match(record, q)) {
             out.push_back(i);
@@ -197,11 +202,11 @@ const std::vector<DataTableLogic::SortKey> &DataTableLogic::sortKeys(int column)
   auto &slot = _keys[static_cast<size_t>(column)];
   if (!slot) {
     const AdminColumn &c = _columns[column];
-    std::vector<SortKey> keys(_rows.size());
+    std::vector<SortKey> keys(_rows->size());
     const auto &by = c.sortValue ? c.sortValue : c.value;
     if (by) {
-      for (size_t i = 0; i < _rows.size(); ++i) {
-        const Json v = by(_rows[i]);
+      for (size_t i = 0; i < _rows->size(); ++i) {
+        const Json v = by((*_rows)[i]);
         SortKey &k = keys[i];
         if (v.is_null()) continue;
         k.text = valueString(v);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -97,10 +98,12 @@ public:
   // ---- what the screen hands in (the table's own state survives these)
   void setColumns(QList<AdminColumn> columns);
   void setRows(Json rows);
+  // The screen's own rows, held and read in place (no copy); null counts as no rows.
+  void setRows(std::shared_ptr<const Json> rows);
   void setPageSize(int pageSize);
   const QList<AdminColumn> &columns() const { return _columns; }
-  const Json &rows() const { return _rows; }
-  const Json &row(int index) const { return _rows[static_cast<size_t>(index)]; }
+  const Json &rows() const { return *_rows; }
+  const Json &row(int index) const { return (*_rows)[static_cast<size_t>(index)]; }
   int pageSize() const { return _pageSize; }
 
   // ---- the table's state
@@ -168,7 +171,7 @@ private:
   const std::vector<SortKey> &sortKeys(int column) const;
 
   QList<AdminColumn> _columns;
-  Json _rows = Json::array();
+  std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
   int _pageSize = kDefaultPageSize;
   QString _query;
   int _page = 1;

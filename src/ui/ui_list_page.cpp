@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/decode_worker.h"
 #include "data/export_files.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_data_table_logic.h"
@@ -10,7 +11,9 @@
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_theme.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -57,10 +60,28 @@ void putStrips(QVBoxLayout *slot, QList<QPointer<QWidget>> &held, const QList<QW
 }
 
 // Saves the text and shows where; the screen's message area was taken before the first wait.
-QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileName, QString text) {
+// The thread of exports' texts: a long CSV must not wait behind, nor delay, the answers' decoding.
+DecodeWorker &exportWorker() {
+  static QPointer<DecodeWorker> worker;
+  if (!worker) worker = new DecodeWorker(QCoreApplication::instance());
+  return *worker;
+}
+
+QCoro::Task<> listExportWork(AppState *state, Messenger messenger, QString fileName,
+                             std::function<QString()> make, ExportTextOn textOn) {
   // One turn of the event loop, so the disabled button is drawn before the file is written.
   co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-  const QString path = co_await saveExport(fileName, text);
+  QString path;
+  if (textOn == ExportTextOn::worker) {
+    // Encoded there too: a long text's UTF-8 alone is a stall.
+    auto encoded = [make = std::move(make)] { return make ? make().toUtf8() : QByteArray(); };
+    QByteArray bytes = co_await exportWorker().run(std::move(encoded));
+    path = co_await saveExportBytes(fileName, std::move(bytes));
+  } else {
+    // A named local: g++ 12 destroys a conditional's temporary inside a co_await twice.
+    QString text = make ? make() : QString();
+    path = co_await saveExport(fileName, std::move(text));
+  }
   showSnackOn(messenger, savedToText(*state, path));
 }
 
@@ -188,13 +209,14 @@ QString savedToText(const AppState &state, const QString &path) {
 QCoro::Task<ScreenActionOutcome> runListExport(ScreenAction &action, QWidget *screen,
                                                AppState &state, QString fileName,
                                                std::function<QString()> text,
-                                               std::function<void(bool busy)> busyChanged) {
+                                               std::function<void(bool busy)> busyChanged,
+                                               ExportTextOn textOn) {
   AppState *s = &state;
   QPointer<QWidget> host(screen);
   ScreenActionSteps steps;
   steps.busyChanged = std::move(busyChanged);
-  std::function<QCoro::Task<>()> work = [s, host, fileName, text] {
-    return listExportWork(s, messengerOf(host), fileName, text ? text() : QString());
+  std::function<QCoro::Task<>()> work = [s, host, fileName, text, textOn] {
+    return listExportWork(s, messengerOf(host), fileName, text, textOn);
   };
   const ScreenActionOutcome outcome =
       co_await action.run(screen, std::move(work), std::move(steps));

@@ -104,9 +104,13 @@ QString savedToText(const AppState &state, const QString &path);
 // the step starts, saveExport writes it under fileName, and the screen's message area (taken
 // before the first wait) shows savedToText or the failure's text alone. busyChanged follows the
 // action (disable the Export button). Never throws.
+// With ExportTextOn::worker, text() runs on a thread of its own, so it may read only what it
+// captured (no widget, no AppState).
+enum class ExportTextOn { guiThread, worker };
 QCoro::Task<ScreenActionOutcome> runListExport(ScreenAction &action, QWidget *screen,
                                                AppState &state, QString fileName,
                                                std::function<QString()> text,
-                                               std::function<void(bool busy)> busyChanged = {});
+                                               std::function<void(bool busy)> busyChanged = {},
+                                               ExportTextOn textOn = ExportTextOn::guiThread);
 
 } // namespace kordal

@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -163,4 +165,29 @@ TEST(DecodeWorker, AJobsErrorReachesItsAwaiter) {
     EXPECT_STREQ(error.what(), "no picture");
   }
   EXPECT_EQ(kordal::testing::runSync(worker.run([] { return 7; })), 7);
+}
+
+TEST(DecodeWorker, DumpGivesTheTextOfTheValue) {
+  DecodeWorker worker;
+  for (const size_t bytes : {size_t(100), size_t(300 * 1024)}) {
+    const std::string text = ordersText(bytes);
+    auto value = std::make_shared<const Json>(parseJson(text));
+    EXPECT_EQ(kordal::testing::runSync(worker.dump(value)), text) << bytes;
+    EXPECT_EQ(value.use_count(), 1) << "the worker keeps no hold once the text is back";
+  }
+}
+
+TEST(DecodeWorker, ReleasedValuesAreFreedOnTheWorkerThread) {
+  DecodeWorker worker;
+  std::atomic<QThread *> freedOn{nullptr};
+  QSemaphore freed;
+  std::shared_ptr<int> last(new int(8), [&](int *p) {
+    freedOn = QThread::currentThread();
+    delete p;
+    freed.release();
+  });
+  worker.release(std::move(last));
+  ASSERT_TRUE(freed.tryAcquire(1, 10000));
+  EXPECT_NE(freedOn.load(), QThread::currentThread());
+  EXPECT_NE(freedOn.load(), nullptr);
 }

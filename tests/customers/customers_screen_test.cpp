@@ -297,6 +297,18 @@ TEST_F(CustomersScreenTest, TheProfileOpensAsAPageAndItsOrderRowsOpenTheOrder) {
   EXPECT_TRUE(waitUntil([&] { return requestCount("GET", "/api/tenant/customers") > reads + 1; }));
 }
 
+TEST_F(CustomersScreenTest, TheTableShowsThePagesOwnRowsAndAReloadReplacesBoth) {
+  openPage();
+  ASSERT_EQ(screen->rows().size(), 3u);
+  // One list for the page and its table: a copy would double a long list's memory.
+  EXPECT_EQ(&screen->table()->rows(), &screen->rows());
+  server.withStore([](Json &store) { store["customers"].erase(0); });
+  await(screen->_load());
+  ASSERT_TRUE(waitUntil([&] { return screen->table()->rows().size() == 2u; }));
+  EXPECT_EQ(&screen->table()->rows(), &screen->rows());
+  EXPECT_EQ(jsonText(jsonAt(screen->rows()[0], "name")), QStringLiteral("Tanvir Ahmed"));
+}
+
 TEST_F(CustomersScreenTest, FigureColumnsFollowTheWidth) {
   openPage();
   CustomerFigureGrid *figures = screen->figures();

@@ -109,6 +109,28 @@ TEST_F(FakeApiTest, RecordsEveryRequestAsSent) {
   EXPECT_TRUE(_api.requests().empty());
 }
 
+TEST_F(FakeApiTest, AnswersAreCompressedOnlyWhenTurnedOn) {
+  auto c = client();
+  c.set_decompress(false);
+  httplib::Headers headers = tenantHeaders();
+  headers.emplace("Accept-Encoding", "gzip");
+  const struct {
+    bool on;
+    const char *encoding;
+  } cases[] = {{false, ""}, {true, "gzip"}, {false, ""}};
+  for (const auto &c2 : cases) {
+    SCOPED_TRACE(c2.on ? "on" : "off");
+    _api.setCompressedAnswers(c2.on);
+    auto res = c.Get("/api/tenant/customers", headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c2.encoding);
+    if (!c2.on) EXPECT_TRUE(Json::parse(res->body)["data"].is_array());
+  }
+  // The request is recorded as the client sent it.
+  EXPECT_EQ(_api.requests().back().header("accept-encoding"), "gzip");
+}
+
 TEST_F(FakeApiTest, TenantRoutesCheckTokenAndRestaurant) {
   const Json manager = _api.sessionFor(fk::kManagerEmail, fk::kOtherTenantId);
   ASSERT_TRUE(manager.is_object());

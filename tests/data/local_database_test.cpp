@@ -232,22 +232,27 @@ TEST_F(LocalDatabaseTest, SmallAndLargePayloadsRoundTripByteForByte) {
       {"small", R"({"z":1,"a":2.0,"name":"চা","list":[true,null,-3,0.5]})"},
       {"large", large},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.key);
-    const QString key = QString::fromUtf8(c.key);
-    runSync(_db->writeCache(tenant, key, kordal::parseJson(c.text)));
-    const QString stored = RawDb(dbFile()).value(
-        (std::string("SELECT payload FROM cache_entries WHERE cache_key = '") + c.key + "'")
-            .c_str());
-    EXPECT_EQ(stored.toStdString(), c.text);
-    EXPECT_EQ(kordal::dumpJson(runSync(_db->readCache(tenant, key))), c.text);
-    // A damaged payload reads as null, small or large.
-    RawDb(dbFile()).exec((std::string("UPDATE cache_entries SET payload = substr(payload, 2) "
-                                      "WHERE cache_key = '") +
-                          c.key + "'")
-                             .c_str());
-    EXPECT_TRUE(runSync(_db->readCache(tenant, key)).is_null());
-  }
+  // Written as a value, or as the text a caller already made of it.
+  for (const bool asText : {false, true})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.key) + (asText ? " as text" : " as value"));
+      const QString key = QString::fromUtf8(c.key);
+      if (asText)
+        runSync(_db->writeCacheText(tenant, key, c.text));
+      else
+        runSync(_db->writeCache(tenant, key, kordal::parseJson(c.text)));
+      const QString stored = RawDb(dbFile()).value(
+          (std::string("SELECT payload FROM cache_entries WHERE cache_key = '") + c.key + "'")
+              .c_str());
+      EXPECT_EQ(stored.toStdString(), c.text);
+      EXPECT_EQ(kordal::dumpJson(runSync(_db->readCache(tenant, key))), c.text);
+      // A damaged payload reads as null, small or large.
+      RawDb(dbFile()).exec((std::string("UPDATE cache_entries SET payload = substr(payload, 2) "
+                                        "WHERE cache_key = '") +
+                            c.key + "'")
+                               .c_str());
+      EXPECT_TRUE(runSync(_db->readCache(tenant, key)).is_null());
+    }
 }
 
 TEST_F(LocalDatabaseTest, OutsideTextIsBoundNotSpliced) {

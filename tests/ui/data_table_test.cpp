@@ -383,6 +383,32 @@ TEST_F(DataTableView, PagerOnlyFromSixteenRecordsAndNextShowsTheLastAlone) {
   EXPECT_EQ(table->model()->rowCount(), 0);
 }
 
+TEST_F(DataTableView, SharedRowsAreShownInPlaceAndOwnRowsStillWork) {
+  make(3);
+  EXPECT_EQ(table->rows(), numbered(3));
+  EXPECT_EQ(table->model()->rowCount(), 3);
+
+  // The screen's rows: the table reads them where they are, never a copy of its own.
+  const auto shared = std::make_shared<const Json>(numbered(20));
+  AdminDataTableFields fields = table->fields();
+  fields.rows = Json::array();
+  fields.sharedRows = shared;
+  table->setFields(fields);
+  EXPECT_EQ(&table->rows(), shared.get());
+  EXPECT_EQ(&table->logic().rows(), shared.get());
+  EXPECT_EQ(table->rangeLabel()->text(), QStringLiteral("1–15 of 20"));
+  table->searchField()->setText(QStringLiteral("row 2"));
+  EXPECT_EQ(table->model()->rowCount(), 2); // 2 and 20
+
+  // Back to rows handed in by value.
+  fields.sharedRows = nullptr;
+  fields.rows = numbered(4);
+  table->setFields(fields);
+  EXPECT_EQ(table->rows(), numbered(4));
+  table->searchField()->clear();
+  EXPECT_EQ(table->model()->rowCount(), 4);
+}
+
 TEST_F(DataTableView, BodyIsLimitedToTheMaximumHeightAndHeadersSort) {
   make(15);
   auto *view = table->tableView();

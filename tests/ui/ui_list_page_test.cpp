@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,32 @@ TEST_F(ListPageTest, ExportSavesTheTextAndShowsWhereInBothLanguages) {
       return messages->currentText() == expected || messages->queuedTexts().contains(expected);
     })) << locale;
     EXPECT_EQ(busy, (QList<bool>{true, false}));
+  }
+}
+
+TEST_F(ListPageTest, ExportTextIsMadeOnTheThreadAsked) {
+  const struct {
+    ExportTextOn on;
+    bool here;
+  } cases[] = {{ExportTextOn::guiThread, true}, {ExportTextOn::worker, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.here ? "gui thread" : "worker");
+    ScreenAction action;
+    std::atomic<QThread *> madeOn{nullptr};
+    const QString name = QStringLiteral("customers_2026-12-16.csv");
+    QCoro::Task<ScreenActionOutcome> task = runListExport(
+        action, page, *state, name,
+        [&madeOn] {
+          madeOn = QThread::currentThread();
+          return QStringLiteral("\uFEFFName\r\nরহিম");
+        },
+        {}, c.on);
+    EXPECT_EQ(finish(task), ScreenActionOutcome::done);
+    EXPECT_EQ(madeOn.load() == QThread::currentThread(), c.here);
+    EXPECT_NE(madeOn.load(), nullptr);
+    QFile file(QDir(exportDownloads()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QStringLiteral("\uFEFFName\r\nরহিম").toUtf8());
   }
 }
 

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/decode_worker.h"
 #include "core/report_export.h"
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_form_sheet.h"
@@ -123,6 +124,17 @@ bool hasOrderAggregates(const Json &rows) {
   return false;
 }
 
+CustomerTally customerTally(const Json &rows) {
+  CustomerTally tally;
+  tally.aggregates = hasOrderAggregates(rows);
+  for (const Json &row : jsonListRef(rows)) {
+    if (customerEmailOf(row)) ++tally.withEmail;
+    if (customerPhoneOf(row)) ++tally.withPhone;
+    tally.spent += customerOrdersSumTotal(row).value_or(0);
+  }
+  return tally;
+}
+
 QList<AdminColumn> customerColumns(AppState &state, bool aggregates) {
   AppState *s = &state;
   QList<AdminColumn> columns;
@@ -217,10 +229,16 @@ QList<AdminColumn> customerColumns(AppState &state, bool aggregates) {
   return columns;
 }
 
-QString customersCsv(AppState &state, const Json &rows) {
-  const QString title = state.bilingual(CustomersText::customers);
+CustomersCsvTexts customersCsvTexts(const AppState &state) {
+  return {state.bilingual(CustomersText::customers),    state.bilingual(CustomersText::summary),
+          state.bilingual(CustomersText::name),         state.bilingual(CustomersText::phone),
+          state.bilingual(CustomersText::email),        state.bilingual(CustomersText::totalOrders),
+          state.bilingual(CustomersText::loyaltyPoints)};
+}
+
+QString customersCsv(const CustomersCsvTexts &texts, const Json &rows) {
   ReportSheet sheet;
-  sheet.title = title;
+  sheet.title = texts.title;
   auto text = [](std::optional<QString> (*read)(const Json &)) {
     return std::function<QString(const Json &)>(
         [read](const Json &row) { return read(row).value_or(QString()); });
@@ -229,19 +247,21 @@ QString customersCsv(AppState &state, const Json &rows) {
     return std::function<QString(const Json &)>(
         [read](const Json &row) { return QString::number(read(row)); });
   };
-  sheet.columns = {
-      ReportColumn{state.bilingual(CustomersText::name), text(&customerNameOf)},
-      ReportColumn{state.bilingual(CustomersText::phone), text(&customerPhoneOf)},
-      ReportColumn{state.bilingual(CustomersText::email), text(&customerEmailOf)},
-      ReportColumn{state.bilingual(CustomersText::totalOrders), digits(&customerTotalOrders), true},
-      ReportColumn{state.bilingual(CustomersText::loyaltyPoints), digits(&customerLoyaltyPoints),
-                   true}};
+  sheet.columns = {ReportColumn{texts.name, text(&customerNameOf)},
+                   ReportColumn{texts.phone, text(&customerPhoneOf)},
+                   ReportColumn{texts.email, text(&customerEmailOf)},
+                   ReportColumn{texts.totalOrders, digits(&customerTotalOrders), true},
+                   ReportColumn{texts.loyaltyPoints, digits(&customerLoyaltyPoints), true}};
   for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
   ReportContent content;
   content.sheets.push_back(std::move(sheet));
   ReportCsvOptions options;
   options.filter = QString();
-  return reportCsv(content, QString(), state.bilingual(CustomersText::summary), title, options);
+  return reportCsv(content, QString(), texts.summary, texts.title, options);
+}
+
+QString customersCsv(AppState &state, const Json &rows) {
+  return customersCsv(customersCsvTexts(state), rows);
 }
 
 QString customersExportFileName(const QDate &day) {
@@ -343,15 +363,10 @@ QWidget *CustomersScreen::_buildHeader() {
 }
 
 QWidget *CustomersScreen::_buildFigures() {
-  const bool waiting = _loading && _rows.empty();
-  const bool aggregates = hasOrderAggregates(_rows);
-  qint64 withEmail = 0, withPhone = 0;
-  double spent = 0;
-  for (const Json &row : _rows) {
-    if (customerEmailOf(row)) ++withEmail;
-    if (customerPhoneOf(row)) ++withPhone;
-    spent += customerOrdersSumTotal(row).value_or(0);
-  }
+  const bool waiting = _loading && _rows->empty();
+  const bool aggregates = _tally.aggregates;
+  const qint64 withEmail = _tally.withEmail, withPhone = _tally.withPhone;
+  const double spent = _tally.spent;
   const QString dash = QStringLiteral("—");
   auto card = [&](const BilingualText &label, const QString &value, StatusTone tone, KitIcon icon,
                   const char *key) -> QWidget * {
@@ -366,7 +381,7 @@ QWidget *CustomersScreen::_buildFigures() {
     return widget;
   };
   QList<QWidget *> cards;
-  cards << card(CustomersText::totalCustomers, customerCountText(qint64(_rows.size())),
+  cards << card(CustomersText::totalCustomers, customerCountText(qint64(_rows->size())),
                 StatusTone::primary, KitIcon::people, "customers-figure-total");
   cards << card(CustomersText::withEmail, customerCountText(withEmail), StatusTone::info,
                 KitIcon::receipt, "customers-figure-email");
@@ -397,14 +412,16 @@ void CustomersScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
   _frame->showError(_error);
-  const Json figures{{"locale", locale}, {"rows", _rows}, {"waiting", _loading && _rows.empty()}};
+  // The rows by identity: comparing 50 000 rows on every update would hold the window.
+  const auto rowsId = reinterpret_cast<std::uintptr_t>(_rows.get());
+  const Json figures{{"locale", locale}, {"rows", rowsId}, {"waiting", _loading && _rows->empty()}};
   if (figures != _figuresShown) {
     _figuresShown = figures;
     _frame->setStrips({_buildFigures()});
   }
   const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading && _rows.empty()},
+                   {"rows", rowsId},
+                   {"loading", _loading && _rows->empty()},
                    {"bulk", _bulkDeleting},
                    {"session", sessionId}};
   if (table != _tableShown) {
@@ -430,9 +447,9 @@ void CustomersScreen::_update() {
 void CustomersScreen::_setTableFields() {
   QPointer<CustomersScreen> self(this);
   AdminDataTableFields fields;
-  fields.columns = customerColumns(_state, hasOrderAggregates(_rows));
-  fields.rows = _rows;
-  fields.loading = _loading && _rows.empty();
+  fields.columns = customerColumns(_state, _tally.aggregates);
+  fields.sharedRows = _rows;
+  fields.loading = _loading && _rows->empty();
   fields.rowId = [](const Json &row) { return QString::number(customerId(row)); };
   if (_can("customers.view") || _can("customers.edit") || _can("customers.delete"))
     fields.rowActions = [self](const Json &row) {
@@ -578,7 +595,19 @@ QCoro::Task<> CustomersScreen::_load() {
   }
   if (!self || generation != _loadGeneration) co_return;
   if (failure.isNull()) {
-    _rows = customerRows(reply);
+    // The rows and their figures are made on the worker: 50 000 rows would hold the window.
+    struct Loaded {
+      std::shared_ptr<const Json> rows;
+      CustomerTally tally;
+    };
+    auto make = [reply = std::move(reply)]() mutable {
+      auto rows = std::make_shared<const Json>(customerRows(std::move(reply)));
+      return Loaded{rows, customerTally(*rows)};
+    };
+    Loaded loaded = co_await DecodeWorker::shared().run(std::move(make));
+    if (!self || generation != _loadGeneration) co_return;
+    DecodeWorker::shared().release(std::exchange(_rows, std::move(loaded.rows)));
+    _tally = loaded.tally;
     _selected.clear();
     _error.reset();
   } else {
@@ -590,20 +619,22 @@ QCoro::Task<> CustomersScreen::_load() {
 }
 
 QCoro::Task<> CustomersScreen::_export() {
-  if (_rows.empty()) {
+  if (_rows->empty()) {
     showSnack(this, _state.bilingual(CustomersText::noCustomersYet));
     co_return;
   }
   QPointer<CustomersScreen> self(this);
   AppState &state = _state;
-  const Json rows = _rows;
-  std::function<QString()> text = [&state, rows] { return customersCsv(state, rows); };
+  // Built on a worker over the shared rows: 50 000 customers would hold the window.
+  std::function<QString()> text = [texts = customersCsvTexts(state), rows = _rows] {
+    return customersCsv(texts, *rows);
+  };
   std::function<void(bool)> busyChanged = [self](bool) {
     if (self) self->_update();
   };
   const ScreenActionOutcome outcome = co_await runListExport(
       _exportAction, this, state, customersExportFileName(Clock::now().date()), std::move(text),
-      std::move(busyChanged));
+      std::move(busyChanged), ExportTextOn::worker);
   Q_UNUSED(outcome);
 }
 

@@ -27,10 +27,26 @@ class ListPage;
 
 // True when a row carries an orders count or an orders sum.
 bool hasOrderAggregates(const Json &rows);
+// The figures over the rows: how many have an e-mail and a phone, the sum of their orders, and
+// hasOrderAggregates.
+struct CustomerTally {
+  qint64 withEmail = 0;
+  qint64 withPhone = 0;
+  double spent = 0;
+  bool aggregates = false;
+};
+CustomerTally customerTally(const Json &rows);
 // The columns of the table (the last ones follow hasOrderAggregates).
 QList<AdminColumn> customerColumns(AppState &state, bool aggregates);
 // The CSV of the rows: title "Customers", five columns in the language in force.
 QString customersCsv(AppState &state, const Json &rows);
+// The texts of the customers' CSV in the language shown, read where the state lives.
+struct CustomersCsvTexts {
+  QString title, summary, name, phone, email, totalOrders, loyaltyPoints;
+};
+CustomersCsvTexts customersCsvTexts(const AppState &state);
+// The CSV over rows with those texts; safe on any thread.
+QString customersCsv(const CustomersCsvTexts &texts, const Json &rows);
 // "customers-<yyyy-MM-dd>.csv".
 QString customersExportFileName(const QDate &day);
 
@@ -40,7 +56,7 @@ public:
   explicit CustomersScreen(AppState &state, QWidget *parent = nullptr);
   ~CustomersScreen() override;
 
-  const Json &rows() const { return _rows; }
+  const Json &rows() const { return *_rows; }
   const QSet<RowId> &selected() const { return _selected; }
   bool loading() const { return _loading; }
   bool exporting() const { return _exportAction.busy(); }
@@ -80,7 +96,9 @@ private:
   bool _can(const char *permission) const;
 
   AppState &_state;
-  Json _rows = Json::array();
+  // Shared with the table and an export, never copied; a new list is a new pointer.
+  std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
+  CustomerTally _tally; // of _rows
   QSet<RowId> _selected;
   bool _loading = true;
   bool _bulkDeleting = false;

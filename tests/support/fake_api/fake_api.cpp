@@ -355,6 +355,7 @@ struct FakeApi::Impl {
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   std::atomic<int> port{0};
+  std::atomic<bool> compressed{false};
 
   // Waits up to ms (forever when ms <= 0); true when the server is stopping.
   bool waitOrStop(int ms) {
@@ -491,6 +492,8 @@ struct FakeApi::Impl {
       log.push_back(record);
     }
     logChanged.notify_all();
+    // The server compresses only what the request accepts; the request is the server's own.
+    if (!compressed) const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
 
     const std::optional<Fault> fault = takeFault(record.method, record.path);
     if (fault) {
@@ -529,6 +532,8 @@ FakeApi::FakeApi(Json store) : d(std::make_unique<Impl>()) {
 }
 
 FakeApi::~FakeApi() { stop(); }
+
+void FakeApi::setCompressedAnswers(bool on) { d->compressed = on; }
 
 bool FakeApi::start(int port) {
   std::lock_guard life(d->lifeMutex);

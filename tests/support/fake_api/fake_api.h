@@ -157,6 +157,10 @@ public:
   void addFault(const std::string &method, const std::string &pattern, Fault fault);
   void clearFaults();
 
+  // Answers are sent uncompressed unless this is turned on: compressing every answer (brotli,
+  // gzip, as the client accepts) costs the server far more than the client's own work.
+  void setCompressedAnswers(bool on);
+
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string &method, const std::string &path) const;
   void clearRequests();

@@ -38,6 +38,7 @@ std::optional<qint64> customerOrdersCount(const Json &row);
 QString customerLabel(const Json &row);
 // The rows of a list answer: a list, or the "data" list of an object; elements as objects.
 inline Json customerRows(const Json &reply) { return jsonRows(reply); }
+inline Json customerRows(Json &&reply) { return jsonRows(std::move(reply)); }
 // The round badge's letters: the first letters of the label's first two words; else the first
 // two code units of a longer label; else the label; upper-cased.
 QString customerInitials(const Json &row);
