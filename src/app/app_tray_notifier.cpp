@@ -1,6 +1,7 @@
 #include "app/app_tray_notifier.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QSystemTrayIcon>
 
 namespace kordal {
@@ -32,6 +33,9 @@ private:
 QIcon appIcon() {
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = QIcon(QStringLiteral(":/kordal/assets/kordal-logo.webp"));
+  // A tray entry without an icon shows no messages; without an image reader, the style's.
+  if (icon.pixmap(16, 16).isNull())
+    icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
   return icon;
 }
 
