@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/app_preferences_slot.h"
+#include "app/app_tray_notifier.h"
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/startup_log.h"
@@ -14,6 +15,7 @@
 #include "data/session_store.h"
 #include "data/sync_engine.h"
 #include "features/printing/printing_kitchen_service.h"
+#include "features/printing_ui/print_rendered.h"
 #include "platform/connectivity.h"
 #include "platform/desktop_notifier.h"
 #include "platform/secure_store.h"
@@ -69,7 +71,13 @@ std::unique_ptr<KordalFirebaseService> makeFirebaseService() {
   return DesktopFirebaseService::fromConfig(AppConfig::current());
 }
 std::unique_ptr<NotificationService> makeNotificationService() {
+#ifdef _WIN32
+  // Windows shows the tray icon's messages as its own notifications.
+  return std::make_unique<DesktopNotificationService>(
+      std::make_unique<TrayIconNotifier>(makeSystemTrayIcon()));
+#else
   return std::make_unique<DesktopNotificationService>(makeDesktopNotifier());
+#endif
 }
 
 void buildServices(Services &s, KordalApplication &app) {
@@ -197,6 +205,8 @@ int kordalMain(KordalApplication &app, RootScreens screens) {
   QApplication::setOrganizationName(QStringLiteral("Kordal"));
   QApplication::setApplicationVersion(QString::fromLatin1(kordalVersion));
   registerEmbeddedFonts();
+  // Queues that take no PDF (Windows) print finished pages rendered through their driver.
+  installRenderedPdfPrinting();
 
   log.write(startupHeader());
   installErrorHooks();

@@ -12,17 +12,13 @@ namespace {
 constexpr int kCallTimeoutMs = 5000;
 } // namespace
 
-std::unique_ptr<DesktopNotifier> makeDesktopNotifier() {
-#ifdef _WIN32
-  return std::make_unique<WindowsToastNotifier>();
-#else
-  return std::make_unique<FreedesktopNotifier>();
-#endif
-}
-
 // ---------------------------------------------------------------------------- freedesktop
 
 #ifndef _WIN32
+
+std::unique_ptr<DesktopNotifier> makeDesktopNotifier() {
+  return std::make_unique<FreedesktopNotifier>();
+}
 
 const QString FreedesktopNotifier::kService = QStringLiteral("org.freedesktop.Notifications");
 const QString FreedesktopNotifier::kPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -125,24 +121,6 @@ void FreedesktopNotifier::onNotificationClosed(uint serviceId, uint) {
   _byId.remove(id);
   Q_EMIT dismissed(id);
 }
-
-#endif
-
-// ---------------------------------------------------------------------------- Windows
-
-#ifdef _WIN32
-
-QCoro::Task<> WindowsToastNotifier::initialize(QString, ShortcutPolicy) {
-  throw DesktopNotifierError("Windows toasts are not available in this build");
-  co_return;
-}
-
-QCoro::Task<> WindowsToastNotifier::show(DesktopToast) {
-  throw DesktopNotifierError("Windows toasts are not available in this build");
-  co_return;
-}
-
-QCoro::Task<> WindowsToastNotifier::close(QString) { co_return; }
 
 #endif
 

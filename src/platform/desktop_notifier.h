@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's toast service: shows a toast under our own identifier, and reports when the
 // user clicks one or when one is closed. The freedesktop notification service over the D-Bus
-// session bus on Linux, the toast service on Windows, and a fake that tests drive.
+// session bus on Linux, the tray icon's messages on Windows (app/app_tray_notifier.h), and a
+// fake that tests drive.
 
 #include <QCoroTask>
 #include <QDBusConnection>
@@ -52,10 +53,11 @@ Q_SIGNALS:
   void dismissed(const QString &id);
 };
 
-// The notifier of this platform.
+#ifndef _WIN32
+// The notifier of this platform. Windows has the tray icon's (app/app_tray_notifier.h), a
+// widgets piece the app hands in at start.
 std::unique_ptr<DesktopNotifier> makeDesktopNotifier();
 
-#ifndef _WIN32
 // org.freedesktop.Notifications on a D-Bus connection (the session bus by default): Notify with
 // a "default" action, ActionInvoked and NotificationClosed mapped back from the service's
 // uint ids to ours. Bodies are escaped when the service reads markup in them.
@@ -91,18 +93,6 @@ private:
   bool _markup = false;
   QHash<uint, QString> _byServiceId;
   QHash<QString, uint> _byId;
-};
-#endif
-
-#ifdef _WIN32
-// The Windows toast service. Not built yet: initialize throws, so the app runs without toasts.
-class WindowsToastNotifier final : public DesktopNotifier {
-  Q_OBJECT
-public:
-  using DesktopNotifier::DesktopNotifier;
-  QCoro::Task<> initialize(QString appName, ShortcutPolicy policy) override;
-  QCoro::Task<> show(DesktopToast toast) override;
-  QCoro::Task<> close(QString id) override;
 };
 #endif
 

@@ -46,6 +46,18 @@ PrintQueueCallsFactory currentFactory() {
   QMutexLocker lock(&factoryMutex());
   return factorySlot();
 }
+RenderedPdfPrinter &renderedSlot() {
+  static RenderedPdfPrinter printer;
+  return printer;
+}
+bool &renderAllSlot() {
+  static bool all = false;
+  return all;
+}
+RenderedPdfPrinter currentRendered() {
+  QMutexLocker lock(&factoryMutex());
+  return renderedSlot();
+}
 
 // The whole job on a worker thread: none on success, else the failing step's text.
 std::optional<QString> runQueueJob(PrintQueueCallsFactory factory, QString queue, QByteArray bytes,
@@ -101,11 +113,24 @@ QCoro::Task<std::optional<QString>> queueJob(QString queue, QByteArray bytes, QS
                                              PrintQueueCalls::Format format, int copies = 1) {
   if (queue.trimmed().isEmpty()) co_return QStringLiteral("No printer chosen");
   PrintQueueCallsFactory factory = currentFactory();
-  if (format == PrintQueueCalls::Format::pdf && !factory && !systemQueuePrintsPdf())
-    co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
+  RenderedPdfPrinter rendered;
+  if (format == PrintQueueCalls::Format::pdf && !factory && pdfJobsRendered()) {
+    rendered = currentRendered();
+    if (!rendered) co_return QStringLiteral("Printing a PDF is not supported on this PC yet");
+  }
   QFuture<std::optional<QString>> future = runPrintCall<std::optional<QString>>(
-      [factory = std::move(factory), queue, bytes = std::move(bytes), jobName = std::move(jobName),
-       format, copies] { return runQueueJob(factory, queue, bytes, jobName, format, copies); });
+      [factory = std::move(factory), rendered = std::move(rendered), queue,
+       bytes = std::move(bytes), jobName = std::move(jobName), format,
+       copies]() -> std::optional<QString> {
+        if (!rendered) return runQueueJob(factory, queue, bytes, jobName, format, copies);
+        try {
+          return rendered(queue, bytes, jobName, copies);
+        } catch (const std::exception &error) {
+          return errorText(error);
+        } catch (...) {
+          return QStringLiteral("Printing failed");
+        }
+      });
   const std::chrono::milliseconds limit = printCallLimits().job;
   std::optional<std::optional<QString>> error = co_await awaitPrintCall(future, limit);
   if (!error) {
@@ -152,6 +177,23 @@ void setPrintQueueCallsFactory(PrintQueueCallsFactory factory) {
   QMutexLocker lock(&factoryMutex());
   factorySlot() = std::move(factory);
 }
+
+void setRenderedPdfPrinter(RenderedPdfPrinter printer) {
+  QMutexLocker lock(&factoryMutex());
+  renderedSlot() = std::move(printer);
+}
+
+void setRenderAllPdfJobs(bool on) {
+  QMutexLocker lock(&factoryMutex());
+  renderAllSlot() = on;
+}
+
+bool pdfJobsRendered() {
+  QMutexLocker lock(&factoryMutex());
+  return renderAllSlot() || !systemQueuePrintsPdf();
+}
+
+bool queuesPrintPdf() { return !pdfJobsRendered() || bool(currentRendered()); }
 
 QByteArray printJobTitle(const QString &jobName) {
   QByteArray bytes = jobName.toUtf8();
@@ -232,8 +274,7 @@ QCoro::Task<PrintMode> effectivePrintMode(ConfiguredPrinter printer) {
 
 QCoro::Task<PrintResult> printPdfDirect(SystemPrinter printer, QByteArray pdf, QString jobName) {
   RawPrinter::clearLastError();
-  // Windows needs a PDF renderer the project does not have yet.
-  if (!systemQueuePrintsPdf()) co_return PrintResult::unsupported;
+  if (!queuesPrintPdf()) co_return PrintResult::unsupported;
   std::optional<QString> error =
       co_await sendPdfToPrinter(printer.url, std::move(pdf), std::move(jobName));
   co_return error ? PrintResult::failed : PrintResult::done;

@@ -40,9 +40,23 @@ QByteArray printJobTitle(const QString &jobName);
 // chosen" for a blank name, without touching the print system).
 QCoro::Task<std::optional<QString>> sendToPrinter(QString queue, QByteArray bytes, QString jobName);
 // A finished PDF on a queue, without scaling and without forcing a medium, as one job of the
-// given copies (below 1 counts as 1). Not on Windows yet.
+// given copies (below 1 counts as 1): as is where the queue takes PDF, else through the
+// rendered path.
 QCoro::Task<std::optional<QString>> sendPdfToPrinter(QString queue, QByteArray pdf, QString jobName,
                                                      int copies = 1);
+
+// The path for a finished PDF on a queue that takes none (Windows): the pages rendered and
+// painted through the driver as one job. Runs on a print-call thread; none on success, else why
+// it failed. The UI layer installs it at start (installRenderedPdfPrinting); empty removes it.
+using RenderedPdfPrinter = std::function<std::optional<QString>(
+    const QString &queue, const QByteArray &pdf, const QString &jobName, int copies)>;
+void setRenderedPdfPrinter(RenderedPdfPrinter printer);
+// Tests: every PDF job takes the rendered path, also where the queue takes PDF.
+void setRenderAllPdfJobs(bool on);
+// Whether PDF jobs take the rendered path here (never behind CUPS unless tests ask).
+bool pdfJobsRendered();
+// Whether a finished PDF can reach a queue here, as is or rendered.
+bool queuesPrintPdf();
 
 namespace RawPrinter {
 // The error text of the last raw job (none after a successful one).
@@ -66,8 +80,8 @@ void clearDropsCache();
 // printModeOf, with escpos turned into driver when the queue drops raw jobs.
 QCoro::Task<PrintMode> effectivePrintMode(ConfiguredPrinter printer);
 
-// A PDF on a system printer without a dialog: done or failed (unsupported where the platform
-// cannot print a finished PDF: Windows for now); clears RawPrinter::lastError.
+// A PDF on a system printer without a dialog: done or failed (unsupported where the queue takes
+// no PDF and no rendered path is installed); clears RawPrinter::lastError.
 QCoro::Task<PrintResult> printPdfDirect(SystemPrinter printer, QByteArray pdf, QString jobName);
 // noPrinter for a blank url; else printPdfDirect on a record named by the url.
 QCoro::Task<PrintResult> printPdfToQueue(QString url, QByteArray pdf, QString jobName);

@@ -1,6 +1,8 @@
 #include "features/printing_ui/print_dialog.h"
 
+#include "features/printing/printing_system_printers.h"
 #include "features/printing/printing_transport.h"
+#include "features/printing_ui/print_rendered.h"
 #include "platform/raw_print_queue.h"
 
 #include <QCoroSignal>
@@ -39,6 +41,16 @@ QCoro::Task<bool> runDialog(QWidget *context, std::shared_ptr<QPrinter> printer,
   co_return result == QDialog::Accepted;
 }
 
+// The rendered path on the dialog's own printer, so the driver keeps what the user set there.
+QCoro::Task<> paintOnChosenPrinter(std::shared_ptr<QPrinter> printer, QByteArray pdf, int copies) {
+  QFuture<std::optional<QString>> future = runPrintCall<std::optional<QString>>(
+      [printer, pdf = std::move(pdf), copies] { return paintPdfOnPrinter(*printer, pdf, copies); });
+  const std::optional<std::optional<QString>> error =
+      co_await awaitPrintCall(future, printCallLimits().job);
+  if (!error) throw std::runtime_error("The print system did not answer in time");
+  if (*error) throw std::runtime_error((*error)->toStdString());
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -55,7 +67,7 @@ PrintDialogScript setPrintDialogScript(PrintDialogScript next) {
 
 QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName,
                                QString unsupportedText) {
-  auto printer = std::make_shared<QPrinter>();
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer->setDocName(jobName);
   printer->setPageSize(QPageSize(QPageSize::A4));
   if (!co_await runDialog(context, printer, jobName)) co_return;
@@ -63,8 +75,12 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
     writeFile(printer->outputFileName(), pdf);
     co_return;
   }
-  if (!unsupportedText.isEmpty() && !systemQueuePrintsPdf())
+  if (!unsupportedText.isEmpty() && !queuesPrintPdf())
     throw std::runtime_error(unsupportedText.toStdString());
+  if (pdfJobsRendered()) {
+    co_await paintOnChosenPrinter(printer, std::move(pdf), printer->copyCount());
+    co_return;
+  }
   const std::optional<QString> error =
       co_await sendPdfToPrinter(printer->printerName(), pdf, jobName, printer->copyCount());
   if (error) throw std::runtime_error(error->toStdString());
@@ -72,7 +88,7 @@ QCoro::Task<> printPdfDocument(QWidget *context, QByteArray pdf, QString jobName
 
 QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
                              DriverPageFormat page) {
-  auto printer = std::make_shared<QPrinter>();
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer->setDocName(jobName);
   printer->setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Point));
   printer->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -83,12 +99,16 @@ QCoro::Task<> printPdfOnPage(QWidget *context, QByteArray pdf, QString jobName,
   }
   const QString queue = printer->printerName();
   const int copies = std::max(1, printer->copyCount());
+  // printPdfToQueue's results, with the failing step's own text for a refused job.
+  if (queue.trimmed().isEmpty())
+    throw std::runtime_error(printResultText(PrintResult::noPrinter).toStdString());
+  if (!queuesPrintPdf())
+    throw std::runtime_error(printResultText(PrintResult::unsupported).toStdString());
+  if (pdfJobsRendered()) {
+    co_await paintOnChosenPrinter(printer, std::move(pdf), copies);
+    co_return;
+  }
   for (int copy = 0; copy < copies; ++copy) {
-    // printPdfToQueue's results, with the failing step's own text for a refused job.
-    if (queue.trimmed().isEmpty())
-      throw std::runtime_error(printResultText(PrintResult::noPrinter).toStdString());
-    if (!systemQueuePrintsPdf())
-      throw std::runtime_error(printResultText(PrintResult::unsupported).toStdString());
     const std::optional<QString> error = co_await sendPdfToPrinter(queue, pdf, jobName);
     if (error) throw std::runtime_error(error->toStdString());
   }
