@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace kordal {
 namespace {
@@ -255,6 +256,22 @@ TEST_F(PurchaseOrderFormTest, AnItemFillsOnlyTheUntouchedZeroPrice) {
   settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return edit("po-price-0")->text(); }, QStringLiteral("45.5")));
   EXPECT_EQ(form->lines()[0].inventoryItemId, QStringLiteral("1"));
+}
+
+// Typed commas stay in the line's fields, so "1,500" is read whole and never as 1500 digits
+// pasted together or as 1.
+TEST_F(PurchaseOrderFormTest, TypedGroupingCommasStayAndAreReadWhole) {
+  auto *form = openForm();
+  form->_pickItem(0, QStringLiteral("1"));
+  settleEvents(2);
+  edit("po-qty-0")->clear();
+  QTest::keyClicks(edit("po-qty-0"), QStringLiteral("1,500"));
+  edit("po-price-0")->clear();
+  QTest::keyClicks(edit("po-price-0"), QStringLiteral("1,250.50"));
+  EXPECT_EQ(edit("po-qty-0")->text(), QStringLiteral("1,500"));
+  EXPECT_EQ(edit("po-price-0")->text(), QStringLiteral("1,250.50"));
+  EXPECT_TRUE(waitForEqual([&] { return find<QLabel>("po-grand-total")->text(); },
+                           QStringLiteral("৳1,875,750.00")));
 }
 
 TEST_F(PurchaseOrderFormTest, AnEditDeletesTheRemovedLineThenUpdatesTheKeptOne) {

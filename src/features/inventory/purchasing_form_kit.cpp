@@ -96,8 +96,10 @@ QWidget *itemPicker(AppState &state, const QString &key, const std::vector<Looku
 }
 
 QWidget *numberField(const QString &key, QLineEdit *edit, const QString &label,
-                     const std::optional<QString> &prefix) {
-  return new InventoryNumberField(key, edit, label, prefix);
+                     const std::optional<QString> &prefix, const TypedNumberRule &rule) {
+  auto *field = new InventoryNumberField(key, edit, label, prefix);
+  field->setRule(rule, QString());
+  return field;
 }
 
 DateFieldRange dateFieldRange(const QString &value) {
@@ -204,8 +206,8 @@ PoLineEditor::PoLineEditor(AppState &state, int index, const PoLineFields &line,
   _picker = itemPicker(state, QStringLiteral("po-item-") + n, items, line.inventoryItemId,
                        std::move(onItemChosen));
   _picker->setParent(this);
-  _quantity =
-      numberField(QStringLiteral("po-qty-") + n, line.quantity, quantityLabel(state, selected));
+  _quantity = numberField(QStringLiteral("po-qty-") + n, line.quantity,
+                          quantityLabel(state, selected), std::nullopt, kTypedQuantity);
   _quantity->setParent(this);
   _price = numberField(QStringLiteral("po-price-") + n, line.unitPrice,
                        state.bilingual(PurchaseOrderText::unitPrice), QStringLiteral("৳ "));
@@ -289,7 +291,8 @@ ReqLineEditor::ReqLineEditor(AppState &state, int index, const ReqLineFields &li
                        std::move(onItemChosen));
   _picker->setParent(this);
   _quantity = numberField(QStringLiteral("req-qty-") + n, line.quantity,
-                          quantityLabel(state, _selected ? &*_selected : nullptr));
+                          quantityLabel(state, _selected ? &*_selected : nullptr), std::nullopt,
+                          kTypedQuantity);
   _quantity->setParent(this);
   if (line.notes) {
     line.notes->setObjectName(QStringLiteral("req-line-notes-") + n);

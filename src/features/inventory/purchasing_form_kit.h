@@ -3,6 +3,7 @@
 // lookup rows, the number and date fields, the notice box and the page frame. They hold no
 // state of their own: the form owns the line edits and values and is told of changes.
 
+#include "core/typed_number.h"
 #include "features/inventory/inventory_document.h"
 #include "features/purchasing/model/purchasing_model.h"
 #include "ui/ui_form_fields.h"
@@ -54,9 +55,11 @@ QList<FormSelectOption> lookupOptions(const std::vector<Lookup> &items);
 // "Item" with the hint "Select item"; a choice of nothing is passed on as "".
 QWidget *itemPicker(AppState &state, const QString &key, const std::vector<Lookup> &items,
                     const QString &value, std::function<void(const QString &)> onChanged);
-// The decimal field around the form's edit: label, hint "0.00", the prefix when given.
+// The decimal field around the form's edit: label, hint "0.00", the prefix when given. It keeps
+// what is typed (grouping commas, Bengali digits) for the form to read whole by rule.
 QWidget *numberField(const QString &key, QLineEdit *edit, const QString &label,
-                     const std::optional<QString> &prefix = std::nullopt);
+                     const std::optional<QString> &prefix = std::nullopt,
+                     const TypedNumberRule &rule = kTypedMoney);
 
 // The days a date field's picker offers: the value read as an ISO date (today when empty or
 // not a date) is the initial day; 1 January of its year − 3 to 31 December of its year + 2.

@@ -254,6 +254,8 @@ QWidget *StockDocumentForm::_lineCard(int index) {
     if (!item->unit.isEmpty()) quantityLabel += QStringLiteral(" (") + item->unit + u')';
   auto *quantity = new InventoryNumberField(prefix + QStringLiteral("-qty-") + position,
                                             line.quantity, quantityLabel);
+  // The typed text stays whole (commas, Bengali digits); the save reads it by rule.
+  quantity->setRule(kTypedQuantity, _state.bilingual(InventoryText::stockQuantityInvalid));
   line.quantity->show();
   std::function<void()> onRemove = [self, index] {
     if (self) self->_removeLine(index);
@@ -269,6 +271,7 @@ QWidget *StockDocumentForm::_lineCard(int index) {
   auto *cost =
       new InventoryNumberField(QStringLiteral("prd-cost-") + position, line.second,
                                _state.bilingual(InventoryText::unitCost), QStringLiteral("৳"));
+  cost->setRule(kTypedMoney, _state.bilingual(InventoryText::unitCostInvalid));
   line.second->show();
   auto *footer = new QWidget;
   auto *row = new QHBoxLayout(footer);
