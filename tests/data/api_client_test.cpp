@@ -464,8 +464,10 @@ TEST_F(ApiClientTest, ACallsOwnReceiveLimitReplacesTheDefault) {
 }
 
 TEST_F(ApiClientTest, AnUploadedBodyWaitsForItsAnswerUnderTheReceiveLimit) {
-  _api.addFault("POST", "/api/tenant/probe", Fault::delay(400));
-  _client->setLimits({20000, 100, 20000});
+  // The answer comes well after the send limit, so only a watch that moved on to the
+  // receive limit once the body was out lets it through.
+  _api.addFault("POST", "/api/tenant/probe", Fault::delay(3000));
+  _client->setLimits({20000, 1000, 20000});
   RequestOptions json;
   json.method = QStringLiteral("POST");
   json.data = Json{{"text", std::string(2 * 1024 * 1024, 'x')}};

@@ -372,10 +372,11 @@ TEST_F(MenuItemFormTest, ErrorsAndLabelsInBengali) {
 TEST_F(MenuItemFormTest, InputsKeepToTheirCharacters) {
   MenuItemFormContent *form = open(params());
   type(find<QLineEdit>("mi-prep"), formText("2a0"));
-  type(find<QLineEdit>("mi-price"), formText("1,20.5x"));
+  // Grouping commas stay for the save to read whole; letters never enter.
+  type(find<QLineEdit>("mi-price"), formText("1,250.5x"));
   type(find<QLineEdit>("mi-product-code"), QString(70, QLatin1Char('K')));
   EXPECT_EQ(form->form().preparationTime, formText("20"));
-  EXPECT_EQ(form->form().regularPrice, formText("120.5"));
+  EXPECT_EQ(form->form().regularPrice, formText("1,250.5"));
   EXPECT_EQ(form->form().productCode.size(), 64);
   EXPECT_EQ(find<QLineEdit>("mi-product-code")->placeholderText(), formText("auto"));
   EXPECT_EQ(find<QLineEdit>("mi-slug")->placeholderText(), formText("auto-generated"));

@@ -89,6 +89,16 @@ int deliveryBadgeRoom(const AppState &state, const Json &rows) {
   return widest + Spacing::sm;
 }
 
+// A column's least width: the widest of its cells for the rows, so plain texts stay whole.
+static int cellRoom(const Json &rows, const std::function<QWidget *(const Json &)> &cell) {
+  int widest = 0;
+  for (const Json &row : rows) {
+    const std::unique_ptr<QWidget> widget(cell(row));
+    widest = std::max(widest, widget->sizeHint().width());
+  }
+  return widest;
+}
+
 QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
   auto *box = new QWidget;
   auto *column = new QVBoxLayout(box);
@@ -458,6 +468,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
     return orderNumberText(row) == q;
   };
   number.sortable = true;
+  number.minWidth = cellRoom(rows, number.cell);
   columns << number;
 
   AdminColumn customer;
@@ -512,6 +523,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
   total.value = [](const Json &row) { return Json(orderTotal(row)); };
   total.sortable = true;
   total.numeric = true;
+  total.minWidth = cellRoom(rows, total.cell);
   columns << total;
 
   AdminColumn placed;
@@ -528,6 +540,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
     return at ? Json(at->toStdString()) : Json();
   };
   placed.sortable = true;
+  placed.minWidth = cellRoom(rows, placed.cell);
   columns << placed;
   return columns;
 }
