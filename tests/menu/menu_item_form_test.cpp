@@ -166,6 +166,29 @@ TEST_F(MenuItemFormTest, RevenueOwnerAndBranchSwitchesWriteTheForm) {
   EXPECT_EQ(form->form().unavailableBranchIds, (QSet<qint64>{1}));
 }
 
+// The name's suggestion chips keep their room while the name narrows them down, so the fields
+// below stay where the pointer is heading.
+TEST_F(MenuItemFormTest, FewerNameChipsMoveNothingBelowThem) {
+  MenuItemFormContent *form = open(params());
+  // Tall enough that no field is squeezed, as in the sheet's scroll area.
+  window->resize(window->width(), 3000);
+  form->resize(window->size());
+  QWidget *below = find("mi-field-productCode");
+  ASSERT_TRUE(below);
+  const auto top = [&] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return below->mapTo(window.get(), QPoint(0, 0)).y();
+  };
+  ASSERT_EQ(form->chipLabels().size(), 6);
+  const int before = top();
+  type(find<QLineEdit>("mi-name"), formText("chicken bir"));
+  ASSERT_LT(form->chipLabels().size(), 6);
+  EXPECT_EQ(top(), before);
+  type(find<QLineEdit>("mi-name"), formText("zzzz"));
+  ASSERT_TRUE(form->chipLabels().isEmpty());
+  EXPECT_EQ(top(), before);
+}
+
 TEST_F(MenuItemFormTest, ChipFillsOnlyEmptyFieldsAndAlwaysReplacesTheName) {
   MenuItemFormContent *form = open(params());
   EXPECT_EQ(form->chipLabels().size(), 6);

@@ -137,6 +137,7 @@ void MenuItemFormContent::_buildBasics(QVBoxLayout *column) {
   nameColumn->addWidget(menuFormHost(&_nameHost, nameControl));
   _chips = new PresetChips(
       {}, [this](const QString &label) { applyChip(label); }, nameControl);
+  _chips->setKeepRoom(true);
   nameColumn->addWidget(_chips);
   column->addWidget(_field(QStringLiteral("name"), _state.bilingual(MenuText::itemName),
                            int(Mark::required), nameControl));

@@ -100,7 +100,19 @@ void PresetChips::setLabels(const QStringList &labels) {
     });
     _flow->addWidget(chip);
   }
-  setVisible(!labels.isEmpty());
+  setVisible(_keepRoom || !labels.isEmpty());
+}
+
+void PresetChips::setKeepRoom(bool keep) {
+  _keepRoom = keep;
+  if (keep) show();
+}
+
+void PresetChips::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (!_keepRoom || height() <= _room) return;
+  _room = height();
+  setMinimumHeight(_room);
 }
 
 QString bulkSummary(const AppState &appState, const BulkResult &result) {

@@ -54,10 +54,17 @@ public:
   // Replaces the chips.
   void setLabels(const QStringList &labels);
   const QStringList &labels() const { return _labels; }
+  // Keeps the most room the chips have taken, so fewer chips move nothing below them.
+  void setKeepRoom(bool keep);
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   FlowLayout *_flow = nullptr;
   QStringList _labels;
+  bool _keepRoom = false;
+  int _room = 0;
   std::function<void(const QString &)> _onSelected;
 };
 
