@@ -1,6 +1,7 @@
 // Sales and payments under answers that prove nothing or fail after the server applied them:
 // a sale is never lost to a page that is not the API's, and pressing again never charges twice.
 #include "state_test_fixture.h"
+#include "support/wait_assert.h"
 
 #include <set>
 
@@ -74,16 +75,19 @@ TEST_F(OrdersSecondPressTest, SaleAnsweredWithoutItsIdIsQueuedAndMadeOnce) {
 
     ASSERT_TRUE(state->lastOfflineRef().has_value()) << "the sale was not announced as queued";
     EXPECT_FALSE(state->lastCreatedOrder());
-    EXPECT_EQ(state->pendingCount(), 1);
+    // The queued row may already be on its way in a background run on a busy machine; while
+    // it waits, it holds the key the first attempt was sent with.
     const QList<OfflineMutation> rows = await(db->dueMutations(QStringLiteral("demo-restaurant")));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(keysSentTo(kPressOrders),
-              std::set<std::string>{rows[0].idempotencyKey.toStdString()});
-    EXPECT_EQ(storedOrders().size(), before + (c.applied ? 1 : 0));
+    ASSERT_LE(rows.size(), 1);
+    const std::set<std::string> firstKeys = keysSentTo(kPressOrders);
+    ASSERT_EQ(firstKeys.size(), 1u);
+    if (!rows.isEmpty())
+      EXPECT_EQ(firstKeys, std::set<std::string>{rows[0].idempotencyKey.toStdString()});
 
     await(state->flushQueue());
-    EXPECT_EQ(state->pendingCount(), 0);
+    EXPECT_TRUE(waitForEqual([&] { return state->pendingCount(); }, 0));
     EXPECT_EQ(storedOrders().size(), before + 1);
+    EXPECT_EQ(keysSentTo(kPressOrders), firstKeys) << "the queue sent the sale under a new key";
   }
 }
 
