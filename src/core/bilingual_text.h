@@ -20,4 +20,14 @@ struct BilingualText {
   QString bengali() const { return QString::fromUtf8(bn); }
 };
 
+// The text that goes with a count, in both languages. English takes `one` for exactly 1 and
+// `many` for every other count ("1 day", "0 days", "1.5 days"); Bengali nouns do not change
+// with the count, so the Bengali is always that of `one` ("1 দিন", "3 দিন").
+//
+//   state.bilingual(pluralOf(n, SupportText::message, SupportText::messages))
+constexpr BilingualText pluralOf(double count, const BilingualText &one,
+                                 const BilingualText &many) {
+  return {count == 1 ? one.en : many.en, one.bn};
+}
+
 } // namespace kordal

@@ -135,18 +135,8 @@ QString exitDialogText(const AppState &state, int pending, int failed) {
     if (failed > 0) return QString::number(failed) + QStringLiteral(" queued change needs review");
     return state.bilingual(ShellText::everythingIsSyncedYou);
   }
-  const QString n = QString::number(pending);
-  const QString english =
-      pending == 1
-          ? QStringLiteral("1 change is still waiting to sync. It stays saved on this device and "
-                           "uploads the next time you open Kordal online — nothing is lost.")
-          : n + QStringLiteral(
-                    " changes are still waiting to sync. They stay saved on this device and "
-                    "upload the next time you open Kordal online — nothing is lost.");
-  return state.bilingual(
-      english,
-      n + QStringLiteral("টি পরিবর্তন এখনো সিঙ্ক হয়নি। সেগুলো এই ডিভাইসে সেভ থাকবে এবং পরের বার "
-                         "অনলাইনে অ্যাপ খুললে আপলোড হয়ে যাবে — কিছু হারাবে না।"));
+  return QString::number(pending) + state.bilingual(pluralOf(pending, ShellText::changeStillWaiting,
+                                                             ShellText::changesStillWaiting));
 }
 
 QCoro::Task<> minimizeWindow(QWidget *context) {

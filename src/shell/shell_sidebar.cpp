@@ -129,13 +129,22 @@ protected:
     update();
     QAbstractButton::leaveEvent(e);
   }
+  // The keyboard's place among the rows shows as the pointer's does.
+  void focusInEvent(QFocusEvent *e) override {
+    update();
+    QAbstractButton::focusInEvent(e);
+  }
+  void focusOutEvent(QFocusEvent *e) override {
+    update();
+    QAbstractButton::focusOutEvent(e);
+  }
   void paintEvent(QPaintEvent *) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor primary = themeColor(ColorRole::primary);
     const QColor ink = themeColor(ColorRole::onSurface);
     const QRectF r = QRectF(rect());
-    if (_look.selected || _hovered) {
+    if (_look.selected || _hovered || hasFocus()) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(_look.selected ? primary : ink, _look.selected ? 0.13 : 0.07));
       p.drawRoundedRect(r, Radius::md, Radius::md);
@@ -625,7 +634,11 @@ void DesktopSidebar::_addGroup(QWidget *parent, QVBoxLayout *column, const NavGr
   }
 }
 
-void DesktopSidebar::_openHit(const NavHit &hit) {
+void DesktopSidebar::_openHit(const NavHit &chosen) {
+  // A copy: clearing the query rebuilds the hits. With the query gone the navigation list is
+  // back, so the next click lands on the entry it shows.
+  const NavHit hit = chosen;
+  _search->clear();
   switch (hit.kind) {
   case NavHitKind::page: _appState.selectPage(hit.page); return;
   case NavHitKind::module:
@@ -675,12 +688,16 @@ bool DesktopSidebar::eventFilter(QObject *watched, QEvent *event) {
   if (at < 0) return QWidget::eventFilter(watched, event);
   switch (key) {
   case Qt::Key_Down:
-    if (at + 1 < items.size()) items[at + 1]->setFocus(Qt::TabFocusReason);
+    if (at + 1 < items.size()) {
+      items[at + 1]->setFocus(Qt::TabFocusReason);
+      _body->ensureWidgetVisible(items[at + 1]);
+    }
     return true;
   case Qt::Key_Up:
-    if (at > 0)
+    if (at > 0) {
       items[at - 1]->setFocus(Qt::BacktabFocusReason);
-    else
+      _body->ensureWidgetVisible(items[at - 1]);
+    } else
       _search->setFocus(Qt::BacktabFocusReason);
     return true;
   case Qt::Key_Return:

@@ -13,6 +13,17 @@ inline constexpr BilingualText minimizeInstead{"Minimize instead", "বরং �
 inline constexpr BilingualText closeApp{"Close app", "বন্ধ করুন"};
 inline constexpr BilingualText everythingIsSyncedYou{
     "Everything is synced. You can close safely.", "সবকিছু সিঙ্ক হয়ে গেছে। নিশ্চিন্তে বন্ধ করতে পারেন।"};
+// After the count of rows still in the outbox.
+inline constexpr BilingualText changeStillWaiting{
+    " change is still waiting to sync. It stays saved on this device and uploads the next time "
+    "you open Kordal online — nothing is lost.",
+    "টি পরিবর্তন এখনো সিঙ্ক হয়নি। সেগুলো এই ডিভাইসে সেভ থাকবে এবং পরের বার অনলাইনে অ্যাপ খুললে "
+    "আপলোড হয়ে যাবে — কিছু হারাবে না।"};
+inline constexpr BilingualText changesStillWaiting{
+    " changes are still waiting to sync. They stay saved on this device and upload the next time "
+    "you open Kordal online — nothing is lost.",
+    "টি পরিবর্তন এখনো সিঙ্ক হয়নি। সেগুলো এই ডিভাইসে সেভ থাকবে এবং পরের বার অনলাইনে অ্যাপ খুললে "
+    "আপলোড হয়ে যাবে — কিছু হারাবে না।"};
 inline constexpr BilingualText filterByBranch{"Filter by branch", "শাখা অনুযায়ী ফিল্টার"};
 inline constexpr BilingualText allBranches{"All branches", "সব শাখা"};
 inline constexpr BilingualText dashboard{"Dashboard", "ড্যাশবোর্ড"};
@@ -64,6 +75,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &minimizeInstead,
     &closeApp,
     &everythingIsSyncedYou,
+    &changeStillWaiting,
+    &changesStillWaiting,
     &filterByBranch,
     &allBranches,
     &dashboard,

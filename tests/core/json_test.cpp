@@ -1,3 +1,4 @@
+#include "core/bilingual_text.h"
 #include "core/decode_worker.h"
 #include "core/json.h"
 #include "core/number_format.h"
@@ -503,4 +504,23 @@ TEST(NumberFormat, CountWithNounTakesTheSingularForOneOnly) {
   for (const auto &c : cases)
     EXPECT_EQ(kordal::countWithNoun(c.count, QString::fromUtf8(c.one), QString::fromUtf8(c.many)),
               QString::fromUtf8(c.shown));
+}
+
+TEST(NumberFormat, PluralOfTakesTheEnglishSingularForOneAndOneBengaliForm) {
+  // The Bengali of `many` differs here so that a rule picking it in Bengali shows.
+  constexpr kordal::BilingualText one{"%1 day", "%1 দিন"};
+  constexpr kordal::BilingualText many{"%1 days", "%1 days (bn)"};
+  const struct {
+    double count;
+    const char *english, *bengali;
+  } cases[] = {
+      {1, "%1 day", "%1 দিন"},    {0, "%1 days", "%1 দিন"},  {2, "%1 days", "%1 দিন"},
+      {21, "%1 days", "%1 দিন"},  {-1, "%1 days", "%1 দিন"}, {0.5, "%1 days", "%1 দিন"},
+      {1.5, "%1 days", "%1 দিন"},
+  };
+  for (const auto &c : cases) {
+    const kordal::BilingualText shown = kordal::pluralOf(c.count, one, many);
+    EXPECT_EQ(shown.english(), QString::fromUtf8(c.english)) << c.count;
+    EXPECT_EQ(shown.bengali(), QString::fromUtf8(c.bengali)) << c.count;
+  }
 }

@@ -133,9 +133,14 @@ TEST_F(CustomerDetailTest, SettleMessagesNameTheTotalAndThePoints) {
     const char *name;
     std::string answer;
     const char *message;
+    int orders = 2;
+    const char *question = "Mark all 2 unpaid orders for Farhana Islam as paid?";
   } cases[] = {
       {"no points", R"({"settled": 2, "pointsEarned": 0})",
        "Dues settled · Farhana Islam · ৳450.00"},
+      {"one order", R"({"settled": 1, "pointsEarned": 0})",
+       "Dues settled · Farhana Islam · ৳450.00", 1,
+       "Mark the 1 unpaid order for Farhana Islam as paid?"},
       {"three points", R"({"settled": 2, "pointsEarned": 3})",
        "Dues settled · Farhana Islam · ৳450.00 · +3 pts"},
       {"nothing settled", R"({"settled": 0})",
@@ -143,8 +148,8 @@ TEST_F(CustomerDetailTest, SettleMessagesNameTheTotalAndThePoints) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    setDues(parseJson(std::string_view(
-        R"([{"customerId": 1, "name": "Farhana Islam", "orders": 2, "totalDue": 450}])")));
+    setDues(parseJson(std::string_view(R"([{"customerId": 1, "name": "Farhana Islam", "orders": )" +
+                                       std::to_string(c.orders) + R"(, "totalDue": 450}])")));
     server.clearFaults();
     server.addFault("POST", "/api/tenant/customers/1/settle-dues",
                     fake::Fault::answer(200, c.answer));
@@ -154,9 +159,7 @@ TEST_F(CustomerDetailTest, SettleMessagesNameTheTotalAndThePoints) {
     QLabel *message = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       for (QLabel *label : window->findChildren<QLabel *>())
-        if (label->text() ==
-            QStringLiteral("Mark all 2 unpaid order(s) for Farhana Islam as paid?"))
-          return (message = label) != nullptr;
+        if (label->text() == QString::fromUtf8(c.question)) return (message = label) != nullptr;
       return false;
     }));
     answerConfirm(true);

@@ -88,10 +88,15 @@ TEST(DiscountTexts, ScopeCountsTheIdsOfItsOwnList) {
       {R"({"scopeType": "Items", "menuItemIds": [1, 2], "percentage": 12.5})", "All items",
        "সব আইটেম", "12.5% · All items"},
       {R"({"scopeType": "all", "menuItemIds": [1, 2]})", "All items", "সব আইটেম", "0% · All items"},
-      {R"({"scopeType": "categories", "categoryIds": [4], "menuItemIds": [1, 2]})", "1 categories",
-       "1টি ক্যাটাগরি", "0% · 1 categories"},
+      {R"({"scopeType": "categories", "categoryIds": [4], "menuItemIds": [1, 2]})", "1 category",
+       "1টি ক্যাটাগরি", "0% · 1 category"},
+      {R"({"scopeType": "categories", "categoryIds": [4, 5]})", "2 categories", "2টি ক্যাটাগরি",
+       "0% · 2 categories"},
+      {R"({"scopeType": "categories", "categoryIds": []})", "0 categories", "0টি ক্যাটাগরি",
+       "0% · 0 categories"},
       {R"({"scopeType": "items", "menuItemIds": [1, 1, "x"]})", "2 items", "2টি আইটেম",
        "0% · 2 items"},
+      {R"({"scopeType": "items", "menuItemIds": [7]})", "1 item", "1টি আইটেম", "0% · 1 item"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.row);

@@ -242,7 +242,7 @@ TEST_F(DiscountsTest, CardsOnANarrowWindow) {
     auto *label = card->findChild<KitLabel *>(QString::fromLatin1(key));
     return label ? label->text() : QString();
   };
-  EXPECT_EQ(text(card, "discount-card-summary"), QStringLiteral("9% · 1 categories"));
+  EXPECT_EQ(text(card, "discount-card-summary"), QStringLiteral("9% · 1 category"));
   EXPECT_EQ(text(card, "discount-card-schedule"),
             QStringLiteral("Wed, Mon · All day · … – 2025-12-31"));
   EXPECT_EQ(text(find<QWidget>("row-1"), "discount-card-summary"),

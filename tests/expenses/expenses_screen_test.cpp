@@ -3,6 +3,7 @@
 // bar's picker limits, the form's reloads and the newest load winning.
 #include "core/clock.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/expenses/expenses_services.h"
 #include "support/task_run.h"
 
 #include "state/state_test_fixture.h"
@@ -253,6 +254,9 @@ TEST_F(ExpensesScreenTest, FiltersNamesAndUnknownValues) {
   QStringList texts;
   for (const AdminColumn &c : columns) texts << c.text(unknown);
   EXPECT_EQ(texts, (QStringList{"-", "N/A", "310.75", "-", "N/A", "N/A", "on_hold"}));
+  // Its badge reads as words; a known status keeps its own label.
+  EXPECT_EQ(expenseStatusLabel(*state, screenText("on_hold")), screenText("On Hold"));
+  EXPECT_EQ(expenseStatusLabel(*state, screenText("paid")), screenText("Paid"));
   // A supplier's name stands in for a missing vendor.
   EXPECT_EQ(columns[4].text(rowOf(2)), screenText("Dhaka Wholesale Co."));
 

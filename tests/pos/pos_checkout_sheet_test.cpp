@@ -60,6 +60,29 @@ protected:
   std::vector<PosPaymentOutcome> outcomes;
 };
 
+TEST_F(PosCheckout, SubtitleCountsTheItemsWithTheNounOfTheirNumber) {
+  const struct {
+    int count;
+    bool bengali;
+    const char *subtitle;
+  } cases[] = {
+      {1, false, "1 item · Payable ৳10.00"},
+      {2, false, "2 items · Payable ৳10.00"},
+      {1, true, "1 আইটেম · প্রদেয় ৳10.00"},
+      {2, true, "2 আইটেম · প্রদেয় ৳10.00"},
+  };
+  for (const auto &c : cases) {
+    if ((state->locale() == QStringLiteral("bn")) != c.bengali)
+      tasks::runSync(state->toggleLocale());
+    PosCheckoutParams params;
+    params.totals.itemCount = c.count;
+    params.totals.total = 10;
+    delete sheet;
+    open(params);
+    EXPECT_EQ(key<QLabel>("form-sheet-subtitle")->text(), QString::fromUtf8(c.subtitle));
+  }
+}
+
 TEST_F(PosCheckout, BuiltInMethodsWithCashPreselectedAndNoMethodId) {
   PosTotals totals;
   totals.itemCount = 3;
@@ -68,7 +91,7 @@ TEST_F(PosCheckout, BuiltInMethodsWithCashPreselectedAndNoMethodId) {
   params.totals = totals;
   open(params);
   EXPECT_EQ(key<QLabel>("form-sheet-subtitle")->text(),
-            QStringLiteral("3 item(s) · Payable ৳334.49"));
+            QStringLiteral("3 items · Payable ৳334.49"));
   for (int id = -1; id >= -5; --id)
     EXPECT_TRUE(
         sheet->findChild<QToolButton *>(QStringLiteral("pos-pay-method-") + QString::number(id)));

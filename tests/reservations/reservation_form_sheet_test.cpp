@@ -170,6 +170,15 @@ TEST_F(ReservationFormTest, SubmitChecksTheGuestThenTheDayAndTime) {
   EXPECT_TRUE(waitUntil([&] { return nameRow->showsError(); }));
   EXPECT_TRUE(phoneRow->showsError());
   EXPECT_EQ(nameRow->noteLabel()->text(), QStringLiteral("This field is required"));
+  // The date and the time are named beside their fields on the same press.
+  FieldRow *dateRow = qobject_cast<FieldRow *>(body()->dateButton()->parentWidget());
+  FieldRow *timeRow = qobject_cast<FieldRow *>(body()->timeButton()->parentWidget());
+  ASSERT_NE(dateRow, nullptr);
+  ASSERT_NE(timeRow, nullptr);
+  EXPECT_TRUE(dateRow->showsError());
+  EXPECT_TRUE(timeRow->showsError());
+  EXPECT_EQ(dateRow->noteLabel()->text(), QStringLiteral("Pick a date"));
+  EXPECT_EQ(timeRow->noteLabel()->text(), QStringLiteral("Pick a time"));
   EXPECT_TRUE(posts().empty());
   QTest::keyClicks(find<QLineEdit>("reservation-name"), QStringLiteral("R"));
   EXPECT_FALSE(nameRow->showsError());
@@ -182,7 +191,10 @@ TEST_F(ReservationFormTest, SubmitChecksTheGuestThenTheDayAndTime) {
   EXPECT_FALSE(closed);
 
   pickDay(QDate(2025, 3, 7));
+  EXPECT_FALSE(dateRow->showsError());
+  EXPECT_TRUE(timeRow->showsError());
   pickTime(QTime(9, 5));
+  EXPECT_FALSE(timeRow->showsError());
   EXPECT_EQ(body()->timeButton()->shownText(), QStringLiteral("09:05"));
   EXPECT_EQ(body()->dateButton()->shownText(), QStringLiteral("Mar 7, 2025"));
   type("reservation-party-size", QStringLiteral("0"));

@@ -59,15 +59,19 @@ TEST(ReservationReaders, OptionalIdTreatsZeroAsNone) {
   EXPECT_EQ(reservationTableId(row(R"({"tableId": null, "table_id": 5})")), 5);
 }
 
-TEST(ReservationStatusText, LabelsTheThreeAndCapitalisesOthers) {
+TEST(ReservationStatusText, LabelsTheThreeAndHumanizesOthers) {
   const struct {
     const char *status;
     const char *en;
     const char *bn;
   } cases[] = {
-      {"pending", "Pending", "অপেক্ষমাণ"},      {"confirmed", "Confirmed", "নিশ্চিত"},
-      {"cancelled", "Cancelled", "বাতিল"},     {"no_show", "No_show", "No_show"},
-      {"Confirmed", "Confirmed", "Confirmed"}, {"", "", ""},
+      {"pending", "Pending", "অপেক্ষমাণ"},
+      {"confirmed", "Confirmed", "নিশ্চিত"},
+      {"cancelled", "Cancelled", "বাতিল"},
+      {"no_show", "No Show", "No Show"},
+      {"Confirmed", "Confirmed", "Confirmed"},
+      {"seated", "Seated", "Seated"},
+      {"", "", ""},
   };
   for (const auto &c : cases) {
     const ReservationText text = reservationStatusText(u8(c.status));
@@ -84,17 +88,17 @@ TEST(ReservationTableLabels, NumberThenNameThenId) {
       {"id": 12},
       {"id": "13", "name": "null"},
       {"id": 4, "tableNumber": "T4"}])");
-  const QMap<qint64, QString> labels = tableLabelsById(tables);
+  const QMap<qint64, QString> labels = tableLabelsById(tables, u8("Table"));
   EXPECT_EQ(labels.value(3), u8("T3"));
   EXPECT_EQ(labels.value(4), u8("T4")); // the later row wins
-  EXPECT_EQ(labels.value(12), u8("#12"));
-  EXPECT_EQ(labels.value(13), u8("#13"));
+  EXPECT_EQ(labels.value(12), u8("Table 12"));
+  EXPECT_EQ(labels.value(13), u8("Table 13"));
 
-  EXPECT_EQ(tableDisplay(row(R"({"tableId": 3})"), labels), u8("T3"));
-  EXPECT_EQ(tableDisplay(row(R"({"tableId": 99})"), labels), u8("#99"));
-  EXPECT_EQ(tableDisplay(row(R"({"tableId": 0})"), labels), std::nullopt);
-  EXPECT_EQ(tableDisplay(row("{}"), labels), std::nullopt);
-  EXPECT_EQ(tableDisplay(row(R"({"table_id": 3})"), {}), u8("#3"));
+  EXPECT_EQ(tableDisplay(row(R"({"tableId": 3})"), labels, u8("Table")), u8("T3"));
+  EXPECT_EQ(tableDisplay(row(R"({"tableId": 99})"), labels, u8("Table")), u8("Table 99"));
+  EXPECT_EQ(tableDisplay(row(R"({"tableId": 0})"), labels, u8("Table")), std::nullopt);
+  EXPECT_EQ(tableDisplay(row("{}"), labels, u8("Table")), std::nullopt);
+  EXPECT_EQ(tableDisplay(row(R"({"table_id": 3})"), {}, u8("টেবিল")), u8("টেবিল 3"));
 }
 
 // A plain date read as local midnight and shown in UTC falls a day early in Dhaka.

@@ -71,7 +71,7 @@ TEST_F(ReservationsScreenTest, StatusesLabelsTonesActionsAndFilters) {
        {"reservation-cancel-1", "reservation-confirm-1", "reservation-delete-1",
         "reservation-edit-1"}},
       {2,
-       "No_show",
+       "No Show",
        StatusTone::muted,
        {"reservation-cancel-2", "reservation-confirm-2", "reservation-delete-2",
         "reservation-edit-2"}},
@@ -121,13 +121,14 @@ TEST_F(ReservationsScreenTest, TableLabelsAndAFailingTablesRead) {
            {"id": 12}])");
   openPage();
   auto tableTexts = [&] {
-    const AdminColumn column = reservationColumns(*state, tableLabelsById(screen->tables()))[4];
+    const AdminColumn column =
+        reservationColumns(*state, tableLabelsById(screen->tables(), QStringLiteral("Table")))[4];
     QStringList texts;
     for (const Json &row : screen->reservations()) texts << column.text(row);
     return texts;
   };
   EXPECT_EQ(tableTexts(),
-            (QStringList{"T3", "Patio", "#12", "Not assigned", "Not assigned", "#77"}));
+            (QStringList{"T3", "Patio", "Table 12", "Not assigned", "Not assigned", "Table 77"}));
 
   server.addFault("GET", "/api/tenant/tables",
                   fake::Fault::answer(500, R"({"message":"Server Error"})"));
@@ -135,7 +136,8 @@ TEST_F(ReservationsScreenTest, TableLabelsAndAFailingTablesRead) {
   ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
   EXPECT_FALSE(screen->error().has_value());
   EXPECT_EQ(screen->reservations().size(), 6u);
-  EXPECT_EQ(tableTexts(), (QStringList{"#3", "#4", "#12", "Not assigned", "Not assigned", "#77"}));
+  EXPECT_EQ(tableTexts(), (QStringList{"Table 3", "Table 4", "Table 12", "Not assigned",
+                                       "Not assigned", "Table 77"}));
 }
 
 TEST_F(ReservationsScreenTest, ConfirmSendsOnePutAndReloadsOnlyWhenConfirmed) {

@@ -44,6 +44,9 @@ TEST(PaymentMethodRows, TypeVocabularyComparesExactly) {
       {"online", {"Online", "অনলাইন"}, {PaymentIcon::globe, PaymentTone::neutral}},
       {"Cash", {"Cash", "Cash"}, {PaymentIcon::wallet, PaymentTone::neutral}},
       {"crypto", {"crypto", "crypto"}, {PaymentIcon::wallet, PaymentTone::neutral}},
+      {"bkash", {"bKash", "বিকাশ"}, {PaymentIcon::wallet, PaymentTone::neutral}},
+      {"nagad", {"Nagad", "নগদ"}, {PaymentIcon::wallet, PaymentTone::neutral}},
+      {"rocket", {"Rocket", "রকেট"}, {PaymentIcon::wallet, PaymentTone::neutral}},
       {"", {"-", "-"}, {PaymentIcon::wallet, PaymentTone::neutral}},
   };
   for (const auto &c : cases) {

@@ -92,23 +92,26 @@ TEST_F(RolesScreenTest, CellsReadTheRowsLeniently) {
     {"id": 2, "name": "chef", "displayName": "Chef", "permissions": [{"id": 3}, {"id": 7}],
      "isActive": "TRUE", "description": "Runs the kitchen"},
     {"id": 3, "name": "temp", "displayName": "Temp", "isActive": "yes"},
-    {"id": 4, "name": "old", "displayName": "Old"}
+    {"id": 4, "name": "old", "displayName": "Old"},
+    {"id": 5, "name": "chef"},
+    {"id": 6, "name": "floor_manager", "displayName": "  "}
   ])");
   open();
   const struct {
     qint64 id;
+    const char *title;
     const char *description;
     const char *permissions;
     const char *status;
   } cases[] = {
-      {1, "N/A", "2", "Active"},
-      {2, "Runs the kitchen", "2", "Active"},
-      {3, "N/A", "—", "Inactive"},
-      {4, "N/A", "—", "Inactive"},
+      {1, "Lead", "N/A", "2", "Active"},   {2, "Chef", "Runs the kitchen", "2", "Active"},
+      {3, "Temp", "N/A", "—", "Inactive"}, {4, "Old", "N/A", "—", "Inactive"},
+      {5, "Chef", "N/A", "—", "Inactive"}, {6, "Floor Manager", "N/A", "—", "Inactive"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     const Json row = role(c.id);
+    EXPECT_EQ(cell(0, row), QString::fromUtf8(c.title));
     EXPECT_EQ(cell(1, row), QString::fromUtf8(c.description));
     EXPECT_EQ(cell(2, row), QString::fromUtf8(c.permissions));
     EXPECT_EQ(cell(3, row), QString::fromUtf8(c.status));
@@ -131,6 +134,23 @@ TEST_F(RolesScreenTest, GroupsInKeyOrderAndTheirTicks) {
   for (QCheckBox *check : window->findChildren<QCheckBox *>())
     if (check->objectName().startsWith(QStringLiteral("role-group-"))) groups << check->text();
   EXPECT_EQ(groups, (QStringList{"Branches", "General", "Orders"}));
+  // A permission without a display name reads as words, the action first.
+  const struct {
+    const char *key;
+    const char *label;
+  } labels[] = {
+      {"role-permission-11", "View orders"},
+      {"role-permission-12", "Take orders"},
+      {"role-permission-20", "Misc Tool"},
+      {"role-permission-30", "View branches"},
+  };
+  for (const auto &l : labels) {
+    QCheckBox *check = box(QString::fromLatin1(l.key));
+    ASSERT_NE(check, nullptr) << l.key;
+    auto *label = check->parentWidget()->findChild<KitLabel *>();
+    ASSERT_NE(label, nullptr) << l.key;
+    EXPECT_EQ(label->text(), QString::fromUtf8(l.label)) << l.key;
+  }
 
   // One of the group picked by hand: the box stays clear; its tick selects the rest.
   box("role-permission-12")->click();

@@ -25,7 +25,9 @@
 #include "ui/ui_navigator.h"
 #include "ui/ui_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -444,20 +446,34 @@ TEST_F(ShellTest, SearchTakesDownAndEnterFromTheKeyboard) {
   EXPECT_EQ(sidebar->hits().first().label, QStringLiteral("Orders"));
   QTest::keyClick(search, Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return state->pageIndex() == kOrdersPage; }));
+  // Opening a hit clears the query and brings the navigation list back.
+  EXPECT_EQ(search->text(), QString());
+  EXPECT_TRUE(sidebar->hits().isEmpty());
+  EXPECT_TRUE(waitFor("the navigation list after a hit was opened", [&] {
+    return sidebar->findChild<QWidget *>(QStringLiteral("sidebar-nav"));
+  }));
 
-  // Down walks from the field into the hits and along them; Up walks back; Enter opens.
+  // Down walks from the field into the hits and along them, drawing the row it is on; Up
+  // walks back; Enter opens.
   state->selectPage(kDashboardPage);
   search->setText(QStringLiteral("o"));
   settleEvents(2);
   ASSERT_TRUE(waitUntil([&] { return sidebar->hits().size() >= 2; }));
+  const QList<QAbstractButton *> rows =
+      sidebar->findChild<QWidget *>(QStringLiteral("sidebar-search-results"))
+          ->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+  ASSERT_GE(rows.size(), 2);
+  const QImage plainFirst = rows[0]->grab().toImage();
+  const QImage plainSecond = rows[1]->grab().toImage();
   QTest::keyClick(search, Qt::Key_Down);
   QWidget *first = sidebar->window()->focusWidget();
-  ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(first->objectName().startsWith(QStringLiteral("nav-search-")));
+  ASSERT_EQ(first, rows[0]);
+  EXPECT_NE(rows[0]->grab().toImage(), plainFirst);
   QTest::keyClick(first, Qt::Key_Down);
   QWidget *second = sidebar->window()->focusWidget();
-  EXPECT_NE(second, first);
-  EXPECT_TRUE(second->objectName().startsWith(QStringLiteral("nav-search-")));
+  EXPECT_EQ(second, rows[1]);
+  EXPECT_NE(rows[1]->grab().toImage(), plainSecond);
+  EXPECT_EQ(rows[0]->grab().toImage(), plainFirst);
   QTest::keyClick(second, Qt::Key_Up);
   EXPECT_EQ(sidebar->window()->focusWidget(), first);
   QTest::keyClick(first, Qt::Key_Up);

@@ -367,7 +367,7 @@ TEST_F(LeaveScreenTest, ReviewSubtitleCountsAMissingDayAsOne) {
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   QStringList texts;
   for (QLabel *label : sheet()->findChildren<QLabel *>()) texts << label->text();
-  EXPECT_TRUE(texts.contains(QStringLiteral("Nusrat Jahan · Mar 10, 2025 → Mar 10, 2025 (1 days)")))
+  EXPECT_TRUE(texts.contains(QStringLiteral("Nusrat Jahan · Mar 10, 2025 → Mar 10, 2025 (1 day)")))
       << texts.join(u'|').toStdString();
   sheet()->dismiss();
   EXPECT_FALSE(finish(review));

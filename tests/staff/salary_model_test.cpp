@@ -198,7 +198,7 @@ TEST(SalaryModel, PanelLinesLeaveOutAnEmptyPaidLeaveCredit) {
     "paidLeaveDays": 1, "proratedSalary": 18800, "suggestedDeduction": 1200.5})");
   const SalaryPanelLines lines = salaryPanelLines(withLeave, false);
   EXPECT_EQ(lines.hours, u"Hours: 150.5 / 160 (expected for 31 days)");
-  EXPECT_EQ(lines.worked, u"Worked: 142.5h · Paid leave credit: 8h (1 days) · Suggested base "
+  EXPECT_EQ(lines.worked, u"Worked: 142.5h · Paid leave credit: 8h (1 day) · Suggested base "
                           u"pay: ৳18,800.00");
   EXPECT_EQ(lines.deduction, u"Auto deduction: ৳1,200.50 (auto-filled below — you can change it)");
 
@@ -209,6 +209,28 @@ TEST(SalaryModel, PanelLinesLeaveOutAnEmptyPaidLeaveCredit) {
   EXPECT_EQ(done.worked, u"Worked: 160h · Suggested base pay: ৳20,000.00");
   EXPECT_EQ(done.deduction, u"Required hours completed. (auto-filled below — you can change it)");
   EXPECT_EQ(salaryPanelLines(complete, true).hours, u"ঘণ্টা: 160 / 160 (প্রত্যাশিত — 30 দিন)");
+}
+
+TEST(SalaryModel, PaidLeaveDaysTakeTheNounOfTheirNumber) {
+  const struct {
+    const char *days;
+    bool bengali;
+    const char *credit;
+  } cases[] = {
+      {"1", false, "Paid leave credit: 8h (1 day)"},
+      {"2", false, "Paid leave credit: 8h (2 days)"},
+      {"0.5", false, "Paid leave credit: 8h (0.5 days)"},
+      {"1", true, "সবেতন ছুটির ক্রেডিট: 8h (1 দিন)"},
+      {"2", true, "সবেতন ছুটির ক্রেডিট: 8h (2 দিন)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.days);
+    const std::string text =
+        std::string(R"({"hourBased": true, "paidLeaveHours": 8, "paidLeaveDays": )") + c.days + "}";
+    const Json answer = parsed(text.c_str());
+    EXPECT_TRUE(salaryPanelLines(answer, c.bengali).worked.contains(QString::fromUtf8(c.credit)))
+        << salaryPanelLines(answer, c.bengali).worked.toStdString();
+  }
 }
 
 const char *const kSalaries = R"([

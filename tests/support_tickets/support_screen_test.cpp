@@ -94,6 +94,24 @@ TEST_F(SupportScreenTest, ChecksComeInOrderAndTheBodyKeepsItsKeys) {
   EXPECT_TRUE(sawMessage(QStringLiteral("Ticket sent to Kordal Support · Drawer stuck")));
 }
 
+TEST_F(SupportScreenTest, TheMessageCountTakesTheNounOfItsNumber) {
+  const struct {
+    qint64 count;
+    bool bengali;
+    const char *shown;
+  } cases[] = {
+      {1, false, "1 message"}, {0, false, "0 messages"}, {4, false, "4 messages"},
+      {1, true, "1 বার্তা"},    {4, true, "4 বার্তা"},
+  };
+  for (const auto &c : cases) {
+    if ((state->locale() == QStringLiteral("bn")) != c.bengali)
+      tasks::runSync(state->toggleLocale());
+    SupportTicket ticket;
+    ticket.messageCount = c.count;
+    EXPECT_EQ(supportMessagesText(*state, ticket), QString::fromUtf8(c.shown));
+  }
+}
+
 TEST_F(SupportScreenTest, TheCreatedIdIsReadAsAWholeNumber) {
   const struct {
     const char *answer;

@@ -298,7 +298,11 @@ QCoro::Task<> CustomerDetailScreen::_settle() {
   options.confirmKey = QStringLiteral("customer-settle-confirm");
   const bool confirmed = co_await showConfirmDialog(
       this, state, state.bilingual(CustomersText::settleDues),
-      state.bilingual(CustomersText::settleMessage).arg(due.orders).arg(due.name),
+      state
+          .bilingual(pluralOf(double(due.orders), CustomersText::settleMessageOne,
+                              CustomersText::settleMessage))
+          .arg(due.orders)
+          .arg(due.name),
       state.bilingual(CustomersText::settle), action, options);
   Q_UNUSED(confirmed);
   if (!self) co_return;

@@ -122,7 +122,10 @@ inline constexpr BilingualText settling{"Settling…", "পরিশোধ হ�
 inline constexpr BilingualText noOutstandingDues{"No outstanding dues", "কোনো বকেয়া নেই"};
 inline constexpr BilingualText settleDues{"Settle dues", "বকেয়া পরিশোধ"};
 // %1: the count, %2: the name.
-inline constexpr BilingualText settleMessage{"Mark all %1 unpaid order(s) for %2 as paid?",
+inline constexpr BilingualText settleMessageOne{"Mark the %1 unpaid order for %2 as paid?",
+                                                "%2-এর সব %1টি অপরিশোধিত অর্ডার পরিশোধিত হিসেবে "
+                                                "চিহ্নিত করবেন?"};
+inline constexpr BilingualText settleMessage{"Mark all %1 unpaid orders for %2 as paid?",
                                              "%2-এর সব %1টি অপরিশোধিত অর্ডার পরিশোধিত হিসেবে "
                                              "চিহ্নিত করবেন?"};
 inline constexpr BilingualText duesSettled{"Dues settled", "বকেয়া পরিশোধ হয়েছে"};

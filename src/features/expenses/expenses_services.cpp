@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "features/expenses/expenses_texts.h"
 #include "features/expenses/model/expenses_model.h"
+#include "features/orders/model/orders_model.h"
 #include "ui/ui_texts.h"
 
 namespace kordal {
@@ -18,7 +19,7 @@ bool expensesMay(const AppState &state, const char *permission) {
 
 QString expenseStatusLabel(const AppState &state, const QString &status) {
   const std::optional<BilingualText> text = expenseStatusText(status);
-  return text ? state.bilingual(*text) : status;
+  return text ? state.bilingual(*text) : humanize(status);
 }
 
 StatusTone expenseStatusTone(const QString &status) {

@@ -18,7 +18,8 @@ namespace kordal {
 
 class AppState;
 
-// The label of a known status in the current language; any other value as it is.
+// The label of a known status in the current language; any other value humanized ("on_hold"
+// is "On Hold").
 QString expenseStatusLabel(const AppState &state, const QString &status);
 // warning, info, success, danger for the four statuses; neutral for any other value.
 StatusTone expenseStatusTone(const QString &status);

@@ -353,9 +353,10 @@ FormSheet *PosCheckoutSheet::build(PosCheckoutParams params, QWidget *parent) {
   FormSheet::Params sheet;
   sheet.appState = &state;
   sheet.title = state.bilingual(PosText::checkout);
-  sheet.subtitle = QString::number(params.totals.itemCount) + QStringLiteral(" ") +
-                   state.bilingual(PosText::itemOrItems) + QStringLiteral(" · ") +
-                   state.bilingual(PosText::payable) + QStringLiteral(" ") +
+  const int itemCount = params.totals.itemCount;
+  sheet.subtitle = QString::number(itemCount) + u' ' +
+                   state.bilingual(pluralOf(itemCount, PosText::item, PosText::items)) +
+                   QStringLiteral(" · ") + state.bilingual(PosText::payable) + QStringLiteral(" ") +
                    formatMoney(params.totals.total);
   sheet.body = new CheckoutBody(state, params.totals, methods, draft);
   sheet.submitLabel = state.bilingual(PosText::confirm);

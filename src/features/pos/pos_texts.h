@@ -162,7 +162,6 @@ inline constexpr BilingualText showsOnTheKitchen{"Shows on the kitchen display u
 inline constexpr BilingualText closesTheOrderRight{"Closes the order right away — nothing to cook",
                                                    "অর্ডারটি এখনই বন্ধ হবে — রান্নার কিছু নেই"};
 inline constexpr BilingualText checkout{"Checkout", "চেকআউট"};
-inline constexpr BilingualText itemOrItems{"item(s)", "টি আইটেম"};
 inline constexpr BilingualText payable{"Payable", "প্রদেয়"};
 inline constexpr BilingualText confirm{"Confirm", "নিশ্চিত করুন"};
 inline constexpr BilingualText yesterdayPrefix{"Yesterday ", "গতকাল "};
@@ -304,7 +303,6 @@ inline constexpr const BilingualText *kEntries[] = {
     &showsOnTheKitchen,
     &closesTheOrderRight,
     &checkout,
-    &itemOrItems,
     &payable,
     &confirm,
     &yesterdayPrefix,

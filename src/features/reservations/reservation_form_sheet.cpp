@@ -55,9 +55,17 @@ QCoro::Task<bool> submitReservationForm(AppState &state, QPointer<detail::Reserv
       values.customerName.trimmed().isEmpty() ? std::optional<QString>(required) : std::nullopt;
   const std::optional<QString> phoneError =
       values.customerPhone.trimmed().isEmpty() ? std::optional<QString>(required) : std::nullopt;
+  // Every missing field is named at once, each beside its field.
+  const std::optional<QString> dateError =
+      values.date.isEmpty() ? std::optional<QString>(state.bilingual(ReservationsText::pickADate))
+                            : std::nullopt;
+  const std::optional<QString> timeError =
+      values.time.isEmpty() ? std::optional<QString>(state.bilingual(ReservationsText::pickATime))
+                            : std::nullopt;
   body->setErrors(nameError, phoneError);
+  body->setPickErrors(dateError, timeError);
   if (nameError || phoneError) co_return false;
-  if (values.date.isEmpty() || values.time.isEmpty()) {
+  if (dateError || timeError) {
     showSnackOn(messenger, state.bilingual(ReservationsText::pickDateAndTime));
     co_return false;
   }
@@ -168,14 +176,16 @@ ReservationFormBody::ReservationFormBody(AppState &state, Json branches, Json ta
       QStringLiteral("reservation-status"));
 
   _nameRow = new FieldRow(state.bilingual(ReservationsText::customerName), _name, true);
+  _dateRow = new FieldRow(state.bilingual(ReservationsText::date), _date, true);
+  _timeRow = new FieldRow(state.bilingual(ReservationsText::time), _time, true);
   _phoneRow = new FieldRow(state.bilingual(ReservationsText::customerPhone), _phone, true);
   QList<QWidget *> grid{
       _nameRow,
       _phoneRow,
       new FieldRow(state.bilingual(ReservationsText::email), _email),
       new FieldRow(state.bilingual(ReservationsText::partySize), _party, true),
-      new FieldRow(state.bilingual(ReservationsText::date), _date, true),
-      new FieldRow(state.bilingual(ReservationsText::time), _time, true),
+      _dateRow,
+      _timeRow,
   };
   if (_branchSelect) grid << new FieldRow(state.bilingual(ReservationsText::branch), _branchSelect);
   grid << new FieldRow(state.bilingual(ReservationsText::table), _tableBox, false, std::nullopt,
@@ -219,6 +229,13 @@ void ReservationFormBody::setErrors(const std::optional<QString> &name,
   _changed();
 }
 
+void ReservationFormBody::setPickErrors(const std::optional<QString> &date,
+                                        const std::optional<QString> &time) {
+  _draft.dateError = date;
+  _draft.timeError = time;
+  _changed();
+}
+
 void ReservationFormBody::_onBranchChanged(const QString &value) {
   _draft.place = withBranchChosen(_draft.place, value, _tables);
   _changed();
@@ -235,6 +252,7 @@ QCoro::Task<> ReservationFormBody::_pickTime() {
       co_await showTimePicker(this, reservationPickerTime(_draft.time));
   if (!self || !picked) co_return;
   _draft.time = pickedTimeText(*picked);
+  _draft.timeError.reset();
   _changed();
 }
 
@@ -246,6 +264,7 @@ QCoro::Task<> ReservationFormBody::_pickDate() {
       co_await showDayPicker(this, first, reservationPickerDay(_draft.date, today), last);
   if (!self || !picked) co_return;
   _draft.date = pickedDayText(*picked);
+  _draft.dateError.reset();
   _changed();
 }
 
@@ -277,6 +296,8 @@ void ReservationFormBody::_setTableSelect() {
 void ReservationFormBody::_changed() {
   _nameRow->setError(_draft.nameError);
   _phoneRow->setError(_draft.phoneError);
+  _dateRow->setError(_draft.dateError);
+  _timeRow->setError(_draft.timeError);
   _date->setValue(_draft.date.isEmpty() ? std::nullopt
                                         : std::optional<QString>(reservationDayText(_draft.date)));
   _time->setValue(_draft.time.isEmpty() ? std::nullopt : std::optional<QString>(_draft.time));

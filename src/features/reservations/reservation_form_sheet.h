@@ -32,6 +32,8 @@ struct ReservationDraft {
   QString status = QStringLiteral("pending");
   std::optional<QString> nameError;
   std::optional<QString> phoneError;
+  std::optional<QString> dateError;
+  std::optional<QString> timeError;
 };
 
 // The form's body; the sheet's submit reads it.
@@ -52,6 +54,8 @@ public:
   PickerButton *timeButton() const { return _time; }
 
   void setErrors(const std::optional<QString> &name, const std::optional<QString> &phone);
+  // Under the date and the time; picking one clears its own.
+  void setPickErrors(const std::optional<QString> &date, const std::optional<QString> &time);
   void _onBranchChanged(const QString &value);
   void _onTableChanged(const QString &value);
 
@@ -75,6 +79,8 @@ private:
   FieldRow *_phoneRow = nullptr;
   PickerButton *_date = nullptr;
   PickerButton *_time = nullptr;
+  FieldRow *_dateRow = nullptr;
+  FieldRow *_timeRow = nullptr;
   FormSelect *_branchSelect = nullptr;
   FormSelect *_tableSelect = nullptr;
   FormSelect *_statusSelect = nullptr;

@@ -212,13 +212,14 @@ QList<AdminColumn> reservationColumns(AppState &state, const QMap<qint64, QStrin
   columns << when;
 
   auto tableText = [s, tableLabels](const Json &row) {
-    return tableDisplay(row, tableLabels).value_or(s->bilingual(ReservationsText::notAssigned));
+    return tableDisplay(row, tableLabels, s->bilingual(ReservationsText::table))
+        .value_or(s->bilingual(ReservationsText::notAssigned));
   };
   AdminColumn table;
   table.key = QStringLiteral("tableId");
   table.label = state.bilingual(ReservationsText::table);
   table.cell = [s, tableLabels](const Json &row) -> QWidget * {
-    if (const auto shown = tableDisplay(row, tableLabels))
+    if (const auto shown = tableDisplay(row, tableLabels, s->bilingual(ReservationsText::table)))
       return reservationCell(new StatusBadge(*shown, StatusTone::neutral, BadgeSize::sm, false));
     return reservationCell(reservationLine(s->bilingual(ReservationsText::notAssigned),
                                            TextRole::caption, ColorRole::secondaryText));
@@ -418,7 +419,8 @@ void ReservationsScreen::_update() {
 void ReservationsScreen::_setTableFields() {
   QPointer<ReservationsScreen> self(this);
   AdminDataTableFields fields;
-  fields.columns = reservationColumns(_state, tableLabelsById(_tables));
+  fields.columns = reservationColumns(
+      _state, tableLabelsById(_tables, _state.bilingual(ReservationsText::table)));
   fields.rows = visibleRows();
   fields.loading = _loading && _reservations.empty();
   fields.rowId = [](const Json &row) { return QString::number(reservationId(row)); };
@@ -536,7 +538,9 @@ QWidget *ReservationsScreen::_reservationCard(const Json &row, const QList<QWidg
     flow->addWidget(metaLine(branchesIcon(BranchesIcon::clock, muted), *time));
   flow->addWidget(
       metaLine(kitIcon(KitIcon::people, muted), QString::number(reservationPartySize(row))));
-  if (const auto table = tableDisplay(row, tableLabelsById(_tables)))
+  if (const auto table =
+          tableDisplay(row, tableLabelsById(_tables, _state.bilingual(ReservationsText::table)),
+                       _state.bilingual(ReservationsText::table)))
     flow->addWidget(metaLine(reservationsIcon(ReservationsIcon::table, muted), *table));
   column->addWidget(metaBox);
 
@@ -585,7 +589,8 @@ QCoro::Task<> ReservationsScreen::_export() {
   const QString filter = _statusFilter == QLatin1String("all")
                              ? QString()
                              : reservationStatusLabel(state, _statusFilter);
-  const QMap<qint64, QString> labels = tableLabelsById(_tables);
+  const QMap<qint64, QString> labels =
+      tableLabelsById(_tables, _state.bilingual(ReservationsText::table));
   std::function<QString()> text = [&state, rows, filter, labels] {
     return reservationsCsv(state, rows, filter, labels);
   };

@@ -56,13 +56,19 @@ KitLabel *roleLine(const QString &text, TextRole role, ColorRole ink, QWidget *p
   return label;
 }
 
+// The display name; a role without one ("chef") by its key in words.
+QString roleTitleOf(const Json &row) {
+  const QString shown = roleDisplayName(row).trimmed();
+  return shown.isEmpty() ? humanize(rowName(row)) : shown;
+}
+
 // The display name in bold over the role key in small grey text.
 QWidget *roleNameBlock(const Json &row, QWidget *parent = nullptr) {
   auto *box = new QWidget(parent);
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::xxs);
-  KitLabel *name = roleLine(roleDisplayName(row), TextRole::body, ColorRole::onSurface, box);
+  KitLabel *name = roleLine(roleTitleOf(row), TextRole::body, ColorRole::onSurface, box);
   setKitFont(name, TextSize::bodyMedium, 700);
   column->addWidget(name);
   column->addWidget(roleLine(rowName(row), TextRole::caption, ColorRole::secondaryText, box));
@@ -134,7 +140,7 @@ QList<AdminColumn> roleColumns(AppState &state) {
     line->addWidget(roleNameBlock(row, box), 1);
     return box;
   };
-  role.value = [](const Json &row) { return Json(roleDisplayName(row).toStdString()); };
+  role.value = [](const Json &row) { return Json(roleTitleOf(row).toStdString()); };
   role.sortable = true;
   role.flex = 2;
   columns << role;
@@ -209,7 +215,7 @@ QCoro::Task<> deleteRoleNow(AppState &state, QPointer<RolesScreen> screen, Json 
                             Messenger messenger) {
   std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
   const bool deleted = co_await deleteRowNow(state, screen, roleRowPath(displayId(row)),
-                                             roleDisplayName(row), messenger, std::move(reload));
+                                             roleTitleOf(row), messenger, std::move(reload));
   Q_UNUSED(deleted);
 }
 
@@ -240,9 +246,14 @@ QString permissionGroupLabel(const AppState &state, const QString &key) {
   return humanize(key);
 }
 
+// The display name, else the key in words: "menu-items.edit" reads "Edit menu items".
 QString permissionLabel(const Json &entry) {
   const QString label = jsonText(jsonAt(entry, "displayName"));
-  return label.isEmpty() ? humanize(rowName(entry)) : label;
+  if (!label.isEmpty()) return label;
+  const QString key = rowName(entry);
+  const qsizetype dot = key.lastIndexOf(u'.');
+  if (dot <= 0 || dot + 1 >= key.size()) return humanize(key);
+  return humanize(key.mid(dot + 1)) + u' ' + humanize(key.left(dot)).toLower();
 }
 
 // ---------------------------------------------------------------------------- form body

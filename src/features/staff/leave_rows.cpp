@@ -336,10 +336,12 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
   texts->setSpacing(Spacing::xxs);
   texts->addWidget(leaveLine(staff::who(row, staff::idNameMap(_employees)), TextSize::bodyLarge,
                              700, ColorRole::onSurface, card));
-  texts->addWidget(leaveLine(staff::typeOf(row, staff::idNameMap(_types)) + QStringLiteral(" · ") +
-                                 numberText(staff::leaveDays(row)) + u' ' +
-                                 _state.bilingual(LeaveText::daysUnit),
-                             TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+  texts->addWidget(
+      leaveLine(staff::typeOf(row, staff::idNameMap(_types)) + QStringLiteral(" · ") +
+                    numberText(staff::leaveDays(row)) + u' ' +
+                    _state.bilingual(
+                        pluralOf(staff::leaveDays(row), LeaveText::dayUnit, LeaveText::daysUnit)),
+                TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   texts->addWidget(
       leaveLine(leaveDatesText(row), TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);

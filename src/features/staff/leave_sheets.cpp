@@ -301,10 +301,12 @@ QCoro::Task<bool> LeaveReviewSheet::open(QWidget *context, QString action, Json 
   FormSheet::Params params;
   params.appState = &state;
   params.title = title;
-  params.subtitle = applicant + QStringLiteral(" · ") + staff::dayText(staff::leaveStartDate(row)) +
-                    QStringLiteral(" → ") + staff::dayText(staff::leaveEndDate(row)) +
-                    QStringLiteral(" (") + numberText(staff::leaveDays(row)) + u' ' +
-                    state.bilingual(LeaveText::daysUnit) + u')';
+  params.subtitle =
+      applicant + QStringLiteral(" · ") + staff::dayText(staff::leaveStartDate(row)) +
+      QStringLiteral(" → ") + staff::dayText(staff::leaveEndDate(row)) + QStringLiteral(" (") +
+      numberText(staff::leaveDays(row)) + u' ' +
+      state.bilingual(pluralOf(staff::leaveDays(row), LeaveText::dayUnit, LeaveText::daysUnit)) +
+      u')';
   params.submitLabel = title;
   params.body = body;
   params.guardMethod = QStringLiteral("POST");

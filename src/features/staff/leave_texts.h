@@ -23,6 +23,7 @@ inline constexpr BilingualText employee{"Employee", "কর্মচারী"};
 inline constexpr BilingualText leaveType{"Leave type", "ছুটির ধরন"};
 inline constexpr BilingualText dates{"Dates", "তারিখ"};
 inline constexpr BilingualText days{"Days", "দিন"};
+inline constexpr BilingualText dayUnit{"day", "দিন"};
 inline constexpr BilingualText daysUnit{"days", "দিন"};
 inline constexpr BilingualText reason{"Reason", "কারণ"};
 inline constexpr BilingualText noApplications{"No leave applications", "কোনো ছুটির আবেদন নেই"};
@@ -124,6 +125,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &leaveType,
     &dates,
     &days,
+    &dayUnit,
     &daysUnit,
     &reason,
     &noApplications,

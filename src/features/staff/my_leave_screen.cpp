@@ -428,10 +428,11 @@ QWidget *MyLeaveScreen::_applicationCard(const Json &row, const QList<QWidget *>
   texts->setSpacing(Spacing::xxs);
   texts->addWidget(myLeaveLine(staff::myLeaveTypeName(row, staff::idNameMap(_types)),
                                TextSize::bodyLarge, 700, ColorRole::onSurface, card));
-  texts->addWidget(myLeaveLine(myLeaveDates(row) + QStringLiteral(" · ") +
-                                   numberText(staff::leaveDays(row)) + u' ' +
-                                   _state.bilingual(LeaveText::daysUnit),
-                               TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+  texts->addWidget(myLeaveLine(
+      myLeaveDates(row) + QStringLiteral(" · ") + numberText(staff::leaveDays(row)) + u' ' +
+          _state.bilingual(
+              pluralOf(staff::leaveDays(row), LeaveText::dayUnit, LeaveText::daysUnit)),
+      TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
   top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
                                  myLeaveTone(row), BadgeSize::sm, true, card),

@@ -45,6 +45,7 @@ inline constexpr BilingualText noWorkingHours{
     "এই কর্মীর মাসিক ওয়ার্কিং আওয়ার সেট করা নেই — ওভারটাইম হিসাব পেতে স্টাফ ফর্মে সেট করুন।"};
 inline constexpr BilingualText hours{"Hours", "ঘণ্টা"};
 inline constexpr BilingualText expectedFor{"expected for", "প্রত্যাশিত —"};
+inline constexpr BilingualText dayUnit{"day", "দিন"};
 inline constexpr BilingualText daysUnit{"days", "দিন"};
 inline constexpr BilingualText worked{"Worked", "কাজ করেছেন"};
 inline constexpr BilingualText paidLeaveCredit{"Paid leave credit", "সবেতন ছুটির ক্রেডিট"};
@@ -104,6 +105,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &noWorkingHours,
     &hours,
     &expectedFor,
+    &dayUnit,
     &daysUnit,
     &worked,
     &paidLeaveCredit,

@@ -66,9 +66,15 @@ QString supportDepartmentLine(const AppState &state, const SupportTicket &t) {
          supportVocabLabel(supportDepartments(), t.department, state.locale());
 }
 
+} // namespace
+
 QString supportMessagesText(const AppState &state, const SupportTicket &t) {
-  return QString::number(t.messageCount) + u' ' + state.bilingual(SupportText::messages);
+  return QString::number(t.messageCount) + u' ' +
+         state.bilingual(
+             pluralOf(double(t.messageCount), SupportText::message, SupportText::messages));
 }
+
+namespace {
 
 QWidget *supportSubjectCell(const AppState &state, const SupportTicket &t) {
   auto *box = new QWidget;

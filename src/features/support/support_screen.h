@@ -24,6 +24,8 @@ class ListPage;
 QList<AdminColumn> supportTicketColumns(AppState &state);
 // The open-count subtitle: "No open tickets", else "<n> open".
 QString supportOpenText(const AppState &state, const QList<SupportTicket> &tickets);
+// The ticket's count and "messages" ("1 message"), in the state's language.
+QString supportMessagesText(const AppState &state, const SupportTicket &t);
 
 class SupportScreen : public QWidget {
   Q_OBJECT

@@ -39,6 +39,7 @@ inline constexpr BilingualText priority{"Priority", "অগ্রাধিকা
 inline constexpr BilingualText status{"Status", "স্ট্যাটাস"};
 inline constexpr BilingualText lastActivity{"Last activity", "সর্বশেষ কার্যকলাপ"};
 inline constexpr BilingualText newReply{"New reply", "নতুন উত্তর"};
+inline constexpr BilingualText message{"message", "বার্তা"};
 inline constexpr BilingualText messages{"messages", "বার্তা"};
 
 // The new-ticket form.
@@ -113,6 +114,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &status,
     &lastActivity,
     &newReply,
+    &message,
     &messages,
     &newTicketSubtitle,
     &sendToSupport,

@@ -137,10 +137,15 @@ QString discountScheduleText(const DiscountPick &pick, const Json &row) {
 
 QString discountScopeText(const DiscountPick &pick, const Json &row) {
   const QString scope = discountScopeType(row);
-  if (scope == u"categories")
-    return pick(DiscountModelText::categoriesCount).arg(discountCategoryIds(row).size());
-  if (scope == u"items")
-    return pick(DiscountModelText::itemsCount).arg(discountMenuItemIds(row).size());
+  using namespace DiscountModelText;
+  if (scope == u"categories") {
+    const qsizetype n = discountCategoryIds(row).size();
+    return pick(pluralOf(double(n), categoryCount, categoriesCount)).arg(n);
+  }
+  if (scope == u"items") {
+    const qsizetype n = discountMenuItemIds(row).size();
+    return pick(pluralOf(double(n), itemCount, itemsCount)).arg(n);
+  }
   return pick(DiscountModelText::allItems);
 }
 

@@ -24,7 +24,9 @@ namespace DiscountModelText {
 inline constexpr BilingualText everyDay{"Every day", "প্রতিদিন"};
 inline constexpr BilingualText allDay{"All day", "সারাদিন"};
 inline constexpr BilingualText allItems{"All items", "সব আইটেম"};
+inline constexpr BilingualText categoryCount{"%1 category", "%1টি ক্যাটাগরি"};
 inline constexpr BilingualText categoriesCount{"%1 categories", "%1টি ক্যাটাগরি"};
+inline constexpr BilingualText itemCount{"%1 item", "%1টি আইটেম"};
 inline constexpr BilingualText itemsCount{"%1 items", "%1টি আইটেম"};
 inline constexpr BilingualText sun{"Sun", "রবি"};
 inline constexpr BilingualText mon{"Mon", "সোম"};
@@ -62,7 +64,7 @@ QString weekdayShortName(const DiscountPick &pick, int weekday);
 // Days, times and dates joined by " · ": "Every day · 12:00–14:00", "Mon · All day · … –
 // 2025-12-31".
 QString discountScheduleText(const DiscountPick &pick, const Json &row);
-// "All items", "<n> categories" or "<n> items".
+// "All items", "<n> categories" or "<n> items" ("1 category", "1 item" for one).
 QString discountScopeText(const DiscountPick &pick, const Json &row);
 // The card's line: "20% · All items".
 QString discountSummaryLine(const DiscountPick &pick, const Json &row);

@@ -105,11 +105,11 @@ ReservationText reservationStatusText(const QString &status) {
   if (status == QLatin1String("cancelled"))
     return {QStringLiteral("Cancelled"), QString::fromUtf8("বাতিল")};
   if (status.isEmpty()) return {};
-  const QString label = status.left(1).toUpper() + status.mid(1);
+  const QString label = humanize(status);
   return {label, label};
 }
 
-QMap<qint64, QString> tableLabelsById(const Json &tables) {
+QMap<qint64, QString> tableLabelsById(const Json &tables, const QString &tableWord) {
   QMap<qint64, QString> labels;
   for (const Json &table : jsonListRef(tables)) {
     const qint64 id = jsonInt(jsonAt(table, "id"));
@@ -119,18 +119,19 @@ QMap<qint64, QString> tableLabelsById(const Json &tables) {
     else if (const auto name = jsonTextOrNull(jsonAt(table, "name")))
       label = *name;
     else
-      label = u'#' + QString::number(id);
+      label = tableWord + u' ' + QString::number(id);
     labels.insert(id, label);
   }
   return labels;
 }
 
-std::optional<QString> tableDisplay(const Json &row, const QMap<qint64, QString> &labels) {
+std::optional<QString> tableDisplay(const Json &row, const QMap<qint64, QString> &labels,
+                                    const QString &tableWord) {
   const auto id = reservationTableId(row);
   if (!id) return std::nullopt;
   const auto found = labels.constFind(*id);
   if (found != labels.constEnd()) return *found;
-  return u'#' + QString::number(*id);
+  return tableWord + u' ' + QString::number(*id);
 }
 
 QString reservationDayText(const std::optional<QString> &text) {

@@ -46,15 +46,17 @@ struct ReservationText {
   QString en;
   QString bn;
 };
-// The label of a status (compared exactly); any other text has its first character
-// upper-cased, the same in both languages; "" stays "".
+// The label of a status (compared exactly); any other text humanized ("no_show" is "No Show"),
+// the same in both languages; "" stays "".
 ReservationText reservationStatusText(const QString &status);
 
-// Table id to its label: the table number, else the trimmed name, else "#" and the id. A later
-// row with the same id wins.
-QMap<qint64, QString> tableLabelsById(const Json &tables);
-// None without a table; else its label, or "#" and the id when no loaded table has it.
-std::optional<QString> tableDisplay(const Json &row, const QMap<qint64, QString> &labels);
+// Table id to its label: the table number, else the trimmed name, else the word for a table
+// ("Table"), a blank and the id. A later row with the same id wins.
+QMap<qint64, QString> tableLabelsById(const Json &tables, const QString &tableWord);
+// None without a table; else its label, or the word for a table, a blank and the id when no
+// loaded table has it ("Table 42").
+std::optional<QString> tableDisplay(const Json &row, const QMap<qint64, QString> &labels,
+                                    const QString &tableWord);
 
 // The first ten characters read as an ISO date, written "MMM d, yyyy" in US English; a text
 // that does not read stays as it is; none gives "—".

@@ -58,6 +58,10 @@ PaymentText methodTypeLabel(const QString &type) {
     return {QStringLiteral("Mobile Wallet"), QStringLiteral("মোবাইল ওয়ালেট")};
   if (type == QLatin1String("card")) return {QStringLiteral("Card"), QStringLiteral("কার্ড")};
   if (type == QLatin1String("online")) return {QStringLiteral("Online"), QStringLiteral("অনলাইন")};
+  // Wallets some servers send as the type itself, under their own names.
+  if (type == QLatin1String("bkash")) return {QStringLiteral("bKash"), QStringLiteral("বিকাশ")};
+  if (type == QLatin1String("nagad")) return {QStringLiteral("Nagad"), QStringLiteral("নগদ")};
+  if (type == QLatin1String("rocket")) return {QStringLiteral("Rocket"), QStringLiteral("রকেট")};
   if (type.isEmpty()) return {QStringLiteral("-"), QStringLiteral("-")};
   return {type, type};
 }

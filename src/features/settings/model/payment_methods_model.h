@@ -48,7 +48,8 @@ QString methodType(const Json &row);
 
 // "cash", "wallet", "card", "online", in the form's order.
 const std::vector<QString> &methodTypes();
-// The label of a type, compared exactly: the known four, "-" for empty, else the text itself.
+// The label of a type, compared exactly: the known four, the wallets "bkash", "nagad" and
+// "rocket" by their names ("bKash"), "-" for empty, else the text itself.
 PaymentText methodTypeLabel(const QString &type);
 PaymentTypeStyle methodTypeStyle(const QString &type);
 

@@ -266,18 +266,22 @@ SalaryPanelLines salaryPanelLines(const Json &answer, bool bengali) {
   const auto amount = [&answer](std::string_view key) {
     return amountText(looseDouble(jsonAt(answer, key)));
   };
-  const QString days = pick(SalaryText::daysUnit, bengali);
+  const auto days = [bengali](double count) {
+    return pick(pluralOf(count, SalaryText::dayUnit, SalaryText::daysUnit), bengali);
+  };
   SalaryPanelLines lines;
   lines.hours = pick(SalaryText::hours, bengali) + QStringLiteral(": ") + amount("effectiveHours") +
                 QStringLiteral(" / ") + amount("expectedHours") + QStringLiteral(" (") +
                 pick(SalaryText::expectedFor, bengali) + u' ' +
-                QString::number(jsonInt(jsonAt(answer, "daysInMonth"))) + u' ' + days + u')';
+                QString::number(jsonInt(jsonAt(answer, "daysInMonth"))) + u' ' +
+                days(double(jsonInt(jsonAt(answer, "daysInMonth")))) + u')';
   lines.worked =
       pick(SalaryText::worked, bengali) + QStringLiteral(": ") + amount("workedHours") + u'h';
   if (looseDouble(jsonAt(answer, "paidLeaveHours")) > 0) {
     lines.worked += QStringLiteral(" · ") + pick(SalaryText::paidLeaveCredit, bengali) +
                     QStringLiteral(": ") + amount("paidLeaveHours") + QStringLiteral("h (") +
-                    amount("paidLeaveDays") + u' ' + days + u')';
+                    amount("paidLeaveDays") + u' ' +
+                    days(looseDouble(jsonAt(answer, "paidLeaveDays"))) + u')';
   }
   lines.worked += QStringLiteral(" · ") + pick(SalaryText::suggestedBase, bengali) +
                   QStringLiteral(": ") + moneyText(jsonAt(answer, "proratedSalary"));
