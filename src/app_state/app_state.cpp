@@ -639,7 +639,7 @@ void AppState::showRestaurantName(const QString &name) {
 bool AppState::changesTill(const QString &path) {
   static const QRegularExpression tillPaths(QStringLiteral(
       "^/api/tenant/(menu-items|menu-variations|categories|addons|vat-settings|settings|kitchens|"
-      "payment-methods|discount-campaigns|outlets)(/[^?]*)?([?].*)?$"));
+      "payment-methods|discount-campaigns|outlets|tables)(/[^?]*)?([?].*)?$"));
   static const QRegularExpression notTill(QStringLiteral(
       "^/api/tenant/(kitchens/print-status|payment-methods/(transfer|balances))([/?].*)?$"));
   return tillPaths.match(path).hasMatch() && !notTill.match(path).hasMatch();

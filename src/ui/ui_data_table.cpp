@@ -403,19 +403,22 @@ QWidget *AdminDataTable::buildEmptyState(bool boxed) {
                                 devicePixelRatioF()));
   icon->setAlignment(Qt::AlignCenter);
   layout->addWidget(icon);
-  auto *title = new QLabel(_fields.emptyTitle, empty);
+  const bool noMatch =
+      !_fields.noMatchTitle.isEmpty() &&
+      (_fields.rowsFiltered || (!_logic.query().trimmed().isEmpty() && !_logic.rows().empty()));
+  auto *title = new QLabel(noMatch ? _fields.noMatchTitle : _fields.emptyTitle, empty);
   title->setObjectName(QStringLiteral("data-table-empty-title"));
   title->setTextFormat(Qt::PlainText);
   title->setAlignment(Qt::AlignCenter);
   setKitFont(title, TextSize::titleMedium, 800);
   layout->addWidget(title);
-  auto *message = new QLabel(_fields.emptyMessage, empty);
+  auto *message = new QLabel(noMatch ? _fields.noMatchMessage : _fields.emptyMessage, empty);
   message->setTextFormat(Qt::PlainText);
   message->setWordWrap(true);
   message->setAlignment(Qt::AlignCenter);
   setInk(message, ColorRole::secondaryText);
   layout->addWidget(message);
-  if (_fields.emptyAction)
+  if (_fields.emptyAction && !noMatch)
     if (QWidget *action = _fields.emptyAction()) layout->addWidget(action, 0, Qt::AlignCenter);
   return empty;
 }

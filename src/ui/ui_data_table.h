@@ -130,6 +130,11 @@ struct AdminDataTableFields {
   QString emptyTitle = {};
   QString emptyMessage = {};
   std::function<QWidget *()> emptyAction = {};
+  // Shown instead of the empty texts (and without the action) when records exist but the
+  // search, or the screen's own filters (rowsFiltered), leave none; unused when empty.
+  QString noMatchTitle = {};
+  QString noMatchMessage = {};
+  bool rowsFiltered = false;
   double maxTableHeight = 560;
   std::optional<DataTableSelection> selection = {};
 };

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -411,6 +412,65 @@ QCoro::Task<> FormDeleteButton::press() {
       sheet->dismiss();
       break;
     }
+}
+
+namespace {
+
+// The prefix of a text field: over the field's whole height, vertically centred in the field's
+// font as the field centres its text, so both share one baseline.
+class InputPrefixLabel final : public QLabel {
+public:
+  explicit InputPrefixLabel(QLineEdit *field) : QLabel(field), _field(field) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setInk(this, ColorRole::secondaryText);
+    field->installEventFilter(this);
+  }
+  void place() {
+    setFont(_field->font());
+    const int width = fontMetrics().horizontalAdvance(text());
+    // Where the field's text would start without the prefix: after its frame and padding.
+    QStyleOptionFrame option;
+    option.initFrom(_field);
+    option.rect = _field->rect();
+    option.lineWidth =
+        _field->hasFrame() ? _field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QRect contents =
+        _field->style()->subElementRect(QStyle::SE_LineEditContents, &option, _field);
+    setGeometry(contents.left(), 0, width, _field->height());
+    _field->setTextMargins(width + Spacing::xs, 0, 0, 0);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == _field &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+         event->type() == QEvent::StyleChange || event->type() == QEvent::Polish))
+      place();
+    return QLabel::eventFilter(watched, event);
+  }
+
+private:
+  QLineEdit *_field;
+};
+
+} // namespace
+
+QLabel *setInputPrefix(QLineEdit *field, const QString &prefix) {
+  InputPrefixLabel *label = nullptr;
+  for (QObject *child : field->children())
+    if (child->property("kordalInputPrefix").toBool())
+      label = static_cast<InputPrefixLabel *>(child);
+  if (!label) {
+    label = new InputPrefixLabel(field);
+    label->setProperty("kordalInputPrefix", true);
+  }
+  label->setObjectName(field->objectName() + QStringLiteral("-prefix"));
+  label->setText(prefix);
+  label->place();
+  label->show();
+  return label;
 }
 
 } // namespace kordal

@@ -22,6 +22,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace kordal {
 
@@ -187,5 +188,10 @@ private:
   QString _label;
   bool _running = false;
 };
+
+// Writes the prefix ("৳") at the start of the field, in the field's font and muted, on the
+// baseline of the typed text, which starts after it. Calling it again changes the prefix.
+// Returns the prefix's label (its key is the field's key and "-prefix").
+QLabel *setInputPrefix(QLineEdit *field, const QString &prefix);
 
 } // namespace kordal

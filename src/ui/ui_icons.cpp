@@ -367,6 +367,11 @@ void draw(QPainter &p, KitIcon icon, const QColor &color) {
     p.drawRoundedRect(QRectF(8, 7, 12, 14), 2, 2);
     p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(4, 3), QPointF(4, 17)}));
     break;
+  case KitIcon::folder:
+    p.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(9.5, 5), QPointF(11.5, 7.5), QPointF(21, 7.5),
+                             QPointF(21, 19), QPointF(3, 19)}));
+    p.drawLine(QPointF(3, 10.5), QPointF(21, 10.5));
+    break;
   case KitIcon::imageOutline:
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(8.5, 8.5), 1.5, 1.5);

@@ -85,6 +85,8 @@ enum class KitIcon {
   imageNotSupported,
   // Copy rows of the branding playbook.
   contentCopy,
+  // Choosing a file to open.
+  folder,
 };
 
 // Draws the icon into rect (square; the drawing is centred) in the colour.

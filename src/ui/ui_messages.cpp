@@ -3,10 +3,12 @@
 #include "app_state/app_state.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
+#include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
@@ -227,7 +229,24 @@ void MessageArea::_place() {
   const QRect area = _window->rect();
   const int width = std::max(0, std::min(kBarMaxWidth, area.width() - 2 * kBarSideMargin));
   const int height = layout()->totalHeightForWidth(width);
-  setGeometry((area.width() - width) / 2, area.height() - height - kBarBottomMargin, width, height);
+  QRect bar((area.width() - width) / 2, area.height() - height - kBarBottomMargin, width, height);
+  // Over an open dialog or sheet the bar stands above every button of it that it would cover.
+  if (Overlay *layer = Overlay::topmostOf(_window)) {
+    QList<QRect> buttons;
+    for (QAbstractButton *button : layer->panel()->findChildren<QAbstractButton *>())
+      if (button->isVisible())
+        buttons << QRect(button->mapTo(_window, QPoint(0, 0)), button->size());
+    for (bool moved = true; moved && bar.top() > 0;) {
+      moved = false;
+      for (const QRect &button : std::as_const(buttons))
+        if (bar.intersects(button)) {
+          bar.moveBottom(button.top() - kBarSideMargin);
+          moved = true;
+        }
+    }
+    bar.moveTop(std::max(0, bar.top()));
+  }
+  setGeometry(bar);
 }
 
 bool MessageArea::eventFilter(QObject *watched, QEvent *event) {

@@ -21,8 +21,8 @@ namespace kordal {
 class AppState;
 
 // The message-bar host of one window: a bar at the bottom centre of the window, above its
-// pages and layers. Bars are plain text without actions; they queue and each one hides by
-// itself after the display time.
+// pages and layers; over an open dialog or sheet it stands above the buttons it would cover. Bars
+// are plain text without actions; they queue and each one hides by itself after the display time.
 class MessageArea : public QWidget {
   Q_OBJECT
 public:

@@ -251,6 +251,16 @@ QString Theme::styleSheet(double factor) const {
           " background: %3; }\n")
           .arg(css(divider), css(withOpacity(ink, 0.06)), css(withOpacity(ink, 0.12)));
 
+  // Tabs: muted labels on the page, the current one in the accent over a 2 px accent rule.
+  s += QStringLiteral("QTabBar::tab { background: transparent; color: %1; border: none;"
+                      " border-bottom: 2px solid transparent; padding: 12px 16px;"
+                      " font-size: %2; font-weight: 600; }\n"
+                      "QTabBar::tab:hover { background: %3; }\n"
+                      "QTabBar::tab:selected { color: %4; border-bottom: 2px solid %4; }\n"
+                      "QTabBar::tab:disabled { color: %5; }\n")
+           .arg(css(grey), pixels(TextSize::labelLarge, factor), css(withOpacity(ink, 0.06)),
+                css(primary), css(withOpacity(ink, 0.38)));
+
   s += QStringLiteral("QToolTip { color: %1; background: %2; border: none; padding: 4px 8px;"
                       " font-size: %3; }\n")
            .arg(css(page), css(ink), pixels(TextSize::bodySmall, factor));
@@ -270,7 +280,6 @@ QString Theme::styleSheet(double factor) const {
   for (StatusTone tone : kAllTones)
     s += QStringLiteral("*[kordalInk=\"tone-%1\"] { color: %2; }\n")
              .arg(toneName(tone), css(toneTextInk(tone, _mode)));
-  Q_UNUSED(grey);
   return s;
 }
 

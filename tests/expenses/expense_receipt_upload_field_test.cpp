@@ -4,6 +4,7 @@
 #include "features/expenses/model/expenses_form.h"
 
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_messages.h"
@@ -12,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -314,6 +316,26 @@ TEST_F(ReceiptFieldTest, PdfUploadShowsUploadingInTheAttachArea) {
   EXPECT_FALSE(button("receipt-attach")->isVisible());
   EXPECT_FALSE(field->thumbnail()->drawsPicture());
   EXPECT_EQ(field->thumbnail()->fileName(), receiptText("bill.pdf"));
+}
+
+// The attach area is as tall as its two lines need, in both languages: the title and the note
+// keep their own heights with a gap between them, inside the button.
+TEST_F(ReceiptFieldTest, AttachAreaGivesTitleAndNoteTheirRoom) {
+  for (const char *locale : {"en", "bn"}) {
+    SCOPED_TRACE(locale);
+    AppStateProbe(*state).setLocale(QString::fromLatin1(locale));
+    openField();
+    QPushButton *attach = button("receipt-attach");
+    ASSERT_TRUE(waitFor("the attach area", [&] { return attach->isVisible(); }));
+    auto *title = attach->findChild<QWidget *>(QStringLiteral("receipt-attach-title"));
+    auto *note = attach->findChild<QWidget *>(QStringLiteral("receipt-attach-note"));
+    ASSERT_TRUE(title && note);
+    ASSERT_TRUE(waitFor("the laid-out texts", [&] { return title->height() > 0; }));
+    EXPECT_GE(title->height(), title->sizeHint().height());
+    EXPECT_GE(note->height(), note->sizeHint().height());
+    EXPECT_GE(note->y(), title->geometry().bottom() + 1 + 2);
+    EXPECT_LE(note->geometry().bottom(), attach->height() - 1);
+  }
 }
 
 TEST_F(ReceiptFieldTest, RemoveHandsNoneAndShowsTheAttachArea) {

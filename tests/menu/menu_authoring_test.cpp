@@ -4,10 +4,16 @@
 
 #include "features/menu/menu_authoring_sheets.h"
 #include "menu_authoring_fixture.h"
+#include "support/wait_assert.h"
+#include "ui/ui_contrast.h"
+#include "ui/ui_page_blocks.h"
+#include "ui/ui_theme.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace kordal {
@@ -202,6 +208,49 @@ TEST_F(MenuAuthoringTest, SummaryShowsSixtyChipsAndTheRest) {
   summary.setNames({});
   EXPECT_EQ(summary.heading(), authoringText("Current categories · 0"));
   EXPECT_TRUE(summary.showsNothingYet());
+}
+
+} // namespace
+} // namespace kordal
+
+namespace kordal {
+namespace {
+
+// The page's header is the kit's: the back button apart from the title, the refresh as a kit
+// icon button at its full size; the tabs are the kit's, the current one ruled in the accent.
+TEST_F(MenuAuthoringTest, HeaderAndTabsAreTheKits) {
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
+  MenuAuthoringScreen *page = openPage();
+  auto *header = page->findChild<PageHeader *>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->title(), authoringText("Build the menu"));
+  QPushButton *back = button("menu-authoring-back");
+  QPushButton *refresh = button("menu-authoring-refresh");
+  auto *title = page->findChild<QWidget *>(authoringText("menu-authoring-title"));
+  ASSERT_TRUE(back && refresh && title);
+  ASSERT_TRUE(waitFor("the header laid out", [&] { return title->width() > 0; }));
+  // Both are the kit's square icon buttons (38 px inside their border), icons at 20 px.
+  EXPECT_EQ(refresh->size(), back->size());
+  EXPECT_GE(refresh->width(), 38);
+  EXPECT_EQ(refresh->height(), refresh->width());
+  for (QPushButton *b : {back, refresh})
+    EXPECT_GE(b->iconSize().width(), 20) << b->objectName().toStdString();
+  EXPECT_GE(title->mapTo(header, QPoint(0, 0)).x(),
+            back->mapTo(header, QPoint(back->width(), 0)).x() + 8);
+
+  QTabBar *tabs = page->tabs();
+  ASSERT_EQ(tabs->count(), 2);
+  const QImage picture = tabs->grab().toImage();
+  const QColor primary = themeColor(ColorRole::primary);
+  const auto accentInRule = [&](int index) {
+    const QRect box = tabs->tabRect(index);
+    for (int x = box.left() + 4; x < box.right() - 4; ++x)
+      if (contrastRatio(picture.pixelColor(x, box.bottom() - 1), primary) < 1.2) return true;
+    return false;
+  };
+  EXPECT_TRUE(accentInRule(tabs->currentIndex()));
+  EXPECT_FALSE(accentInRule(1 - tabs->currentIndex()));
+  EXPECT_GE(tabs->tabRect(0).height(), 40);
 }
 
 } // namespace

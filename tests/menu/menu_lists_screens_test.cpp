@@ -8,6 +8,7 @@
 
 #include "core/async.h"
 #include "state/state_test_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_form_sheet.h"
@@ -576,6 +577,38 @@ TEST_F(MenuListsScreenTest, InactiveFilterCountsLimitsTheExportAndWritesTheFilte
                                                         "Sauce,-,12.5,false\r\n"
                                                         "Chili,Hot,5.0,false"))
                 .toStdString());
+}
+
+// A search or a status with no match says so, without the first-addon call; an empty list
+// keeps it.
+TEST_F(MenuListsScreenTest, AddonsWithoutAMatchSayNothingMatches) {
+  server.withStore([](Json &store) {
+    store["addons"] = Json::array({{{"id", 1}, {"name", "Cheese"}, {"price", 40}},
+                                   {{"id", 2}, {"name", "Egg"}, {"price", 30}}});
+  });
+  AddonsScreen *screen = open<AddonsScreen>();
+  // The shown empty state's title (a rebuilt table leaves its old one hidden until deleted).
+  const auto emptyTitle = [&] {
+    for (QLabel *title : screen->findChildren<QLabel *>(screenText("data-table-empty-title")))
+      if (title->isVisible()) return title->text();
+    return QString();
+  };
+  screen->table()->searchField()->setText(screenText("paneer"));
+  ASSERT_TRUE(
+      waitForEqual([&] { return emptyTitle(); }, screenText("No addons match your search")));
+  EXPECT_FALSE(button("addons-empty-add"));
+  screen->table()->searchField()->clear();
+  ASSERT_TRUE(waitFor("the rows again", [&] { return emptyTitle().isEmpty(); }));
+  screen->table()->pickFilter(screenText("active"), screenText("inactive"));
+  ASSERT_TRUE(
+      waitForEqual([&] { return emptyTitle(); }, screenText("No addons match your search")));
+  EXPECT_FALSE(button("addons-empty-add"));
+
+  server.withStore([](Json &store) { store["addons"] = Json::array(); });
+  screen->table()->pickFilter(screenText("active"), screenText("all"));
+  tasks::runSync(screen->load());
+  ASSERT_TRUE(waitForEqual([&] { return emptyTitle(); }, screenText("No addons yet")));
+  EXPECT_TRUE(button("addons-empty-add"));
 }
 
 // ---- rights

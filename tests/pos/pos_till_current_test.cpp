@@ -212,11 +212,14 @@ TEST_F(PosTillCurrent, OnlyWritesToWhatTheTillUsesRefreshIt) {
       {"/api/tenant/discount-campaigns/7", true},
       {"/api/tenant/outlets", true},
       {"/api/tenant/settings", true},
+      {"/api/tenant/tables", true},
+      {"/api/tenant/tables/9", true},
       {"/api/tenant/kitchens/print-status", false},
       {"/api/tenant/payment-methods/transfer", false},
       {"/api/tenant/orders", false},
       {"/api/tenant/customers/5", false},
       {"/api/tenant/menu-itemsx", false},
+      {"/api/tenant/tablesx", false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(AppState::changesTill(QString::fromUtf8(c.path)), c.till) << c.path;

@@ -189,6 +189,34 @@ TEST_F(LoginScreenTest, StoryTextsReadOnTheCardInBothThemes) {
   applyTheme(*qApp, ThemeMode::Light, 1.0);
 }
 
+// A Bengali screen: the story card and the "OR" divider read in Bengali too.
+TEST_F(LoginScreenTest, BengaliScreenShowsTheStoryAndDividerInBengali) {
+  AppStateProbe(*state).setLocale(QStringLiteral("bn"));
+  screen = std::make_unique<LoginScreen>(*state);
+  screen->resize(1300, 860);
+  screen->show();
+  QWidget *story = screen->story();
+  ASSERT_TRUE(waitUntil([&] { return story->isVisible(); }));
+  QStringList storyTexts;
+  for (QLabel *label : story->findChildren<QLabel *>())
+    if (!label->text().isEmpty()) storyTexts << label->text();
+  EXPECT_EQ(storyTexts,
+            QStringList({
+                QStringLiteral("আপনার রেস্টুরেন্টের সব কাজ, এক নির্ভরযোগ্য ওয়ার্কস্পেসে।"),
+                QStringLiteral("POS, অর্ডার, ইনভেন্টরি, স্টাফ, হাজিরা, রাইডার, রিজার্ভেশন ও "
+                               "রিপোর্ট—সাথে অফলাইন বিলিং।"),
+                QStringLiteral("অনলাইন সিঙ্ক"),
+                QStringLiteral("অফলাইন ডেটাবেস"),
+                QStringLiteral("লাইভ অ্যালার্ট"),
+                QStringLiteral("বাংলাদেশের জন্য তৈরি 🇧🇩"),
+            }));
+  QStringList formTexts;
+  for (QLabel *label : screen->findChildren<QLabel *>())
+    if (!story->isAncestorOf(label)) formTexts << label->text();
+  EXPECT_TRUE(formTexts.contains(QStringLiteral("অথবা")));
+  EXPECT_FALSE(formTexts.contains(QStringLiteral("OR")));
+}
+
 TEST_F(LoginScreenTest, RestaurantNameDialogValidates) {
   bool created = false;
   RestaurantNameDialog *dialog = RestaurantNameDialog::open(

@@ -1,5 +1,7 @@
 #include "ui_kit_layer_fixture.h"
 
+#include "support/wait_assert.h"
+#include "ui/ui_contrast.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_text_label.h"
@@ -9,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +46,54 @@ QLineEdit *keyedInput(const char *key) {
   auto *input = new QLineEdit;
   input->setObjectName(QString::fromLatin1(key));
   return input;
+}
+
+// The rows and columns of a picture that hold ink (stands out from the fill at 3:1), inside
+// the field's frame, as the boxes of the runs of inked columns from the left.
+QList<QRect> inkRuns(const QImage &picture, const QColor &fill, int inset) {
+  QList<QRect> runs;
+  std::optional<QRect> run;
+  for (int x = inset; x < picture.width() - inset; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = inset; y < picture.height() - inset; ++y)
+      if (contrastRatio(picture.pixelColor(x, y), fill) >= 3.0) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    if (top < 0) {
+      if (run) runs << *std::exchange(run, std::nullopt);
+      continue;
+    }
+    const QRect column(x, top, 1, bottom - top + 1);
+    run = run ? run->united(column) : column;
+  }
+  if (run) runs << *run;
+  return runs;
+}
+
+// A prefix stands on the typed text's baseline, before it: the same glyph as prefix and as text
+// inks the same rows, in fields of the kit's height and taller.
+TEST_F(FormFieldsTest, InputPrefixSharesTheTextsBaseline) {
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
+  for (const int height : {0, 72}) {
+    SCOPED_TRACE(height);
+    auto *field = new QLineEdit(QStringLiteral("8"));
+    field->setFocusPolicy(Qt::NoFocus); // no cursor in the picture
+    place(field, 320);
+    field->setObjectName(QStringLiteral("price"));
+    if (height) field->setFixedHeight(height);
+    QLabel *prefix = setInputPrefix(field, QStringLiteral("8"));
+    EXPECT_EQ(prefix->objectName(), QStringLiteral("price-prefix"));
+    ASSERT_TRUE(waitFor("the field laid out", [&] { return field->height() > 0; }));
+    settleEvents(2);
+    const QImage picture = field->grab().toImage();
+    const QList<QRect> runs = inkRuns(picture, themeColor(ColorRole::surface), 3);
+    ASSERT_EQ(runs.size(), 2) << "the prefix and the text, apart";
+    EXPECT_NEAR(runs[0].bottom(), runs[1].bottom(), 1);
+    EXPECT_NEAR(runs[0].top(), runs[1].top(), 1);
+    EXPECT_GT(runs[1].left(), runs[0].right() + 2);
+    delete field;
+  }
 }
 
 TEST_F(FormFieldsTest, FieldRowShowsTheErrorInPlaceOfTheHelp) {

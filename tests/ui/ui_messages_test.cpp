@@ -1,10 +1,12 @@
 #include "ui_kit_layer_fixture.h"
 
+#include "support/wait_assert.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +84,26 @@ TEST_F(MessagesTest, MessageBarStaysAboveAnOpenLayer) {
   showSnack(page, QStringLiteral("Saved"));
   const QObjectList order = window->children();
   EXPECT_GT(order.indexOf(messages), order.indexOf(&layer));
+}
+
+// A bar shown over an open sheet stands above its buttons instead of covering Save.
+TEST_F(MessagesTest, MessageBarStandsAboveTheButtonsOfAnOpenLayer) {
+  Overlay layer(page, Overlay::Placement::BottomSheet);
+  auto *column = new QVBoxLayout(layer.panel());
+  column->addWidget(new QLineEdit);
+  auto *save = new QPushButton(QStringLiteral("Save"));
+  column->addWidget(save, 0, Qt::AlignHCenter);
+  layer.open();
+  ASSERT_TRUE(waitFor("the sheet", [&] { return save->isVisible(); }));
+  const QRect saveBox(save->mapTo(window.get(), QPoint(0, 0)), save->size());
+  // Where a bar stands without a layer: 24 px above the bottom, 560 px wide at the centre.
+  ASSERT_TRUE(saveBox.intersects(QRect(360, window->height() - 24 - 40, 560, 40)));
+  messages->setDisplayTime(60000);
+  showSnack(page, QStringLiteral("Receipt uploaded"));
+  ASSERT_TRUE(waitFor("the bar", [&] { return messages->isVisible(); }));
+  EXPECT_FALSE(messages->geometry().intersects(saveBox));
+  EXPECT_LT(messages->geometry().bottom(), saveBox.top());
+  EXPECT_GE(messages->geometry().top(), 0);
 }
 
 TEST_F(MessagesTest, NoticeBoxesShowPlainWrappedText) {

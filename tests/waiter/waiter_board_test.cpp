@@ -4,6 +4,7 @@
 
 #include "waiter_fixture.h"
 
+#include "support/wait_assert.h"
 #include "ui/ui_page_blocks.h"
 
 #include <QApplication>
@@ -31,6 +32,73 @@ Json waiterOrder(int id, const char *table, const char *status, double total = 1
   if (table) order["table"] = Json{{"table_number", table}};
   if (status) order["status"] = status;
   return order;
+}
+
+// Every status chip of a busy tile shows its whole word inside the tile, from one column of
+// tiles to six, in both languages.
+TEST_F(WaiterBoardTest, StatusChipsShowTheirWholeWordInsideTheTile) {
+  setMenu([](Json &m) {
+    m["tables"] = Json::parse(R"([{"id": 1, "name": "T1", "tableNumber": "1"},
+                                  {"id": 2, "name": "T2", "tableNumber": "2"}])");
+  });
+  AppStateProbe(*state).setOrders(Json::array({
+      waiterOrder(1, "1", "confirmed", 123456.75),
+      waiterOrder(2, "1", "preparing", 98765.5),
+      waiterOrder(3, "2", "pending", 250),
+  }));
+  openBoard();
+  ASSERT_NE(tile(1), nullptr);
+  for (const char *locale : {"en", "bn"}) {
+    AppStateProbe(*state).setLocale(QString::fromLatin1(locale));
+    state->notifyChanged();
+    for (const int width : {420, 760, 1200, 1500}) {
+      SCOPED_TRACE(std::string(locale) + " " + std::to_string(width));
+      navigator->resize(width, 820);
+      for (const qint64 id : {1, 2}) {
+        ASSERT_TRUE(waitFor("the tile's chips laid out", [&] {
+          for (StatusBadge *badge : tile(id)->findChildren<StatusBadge *>())
+            if (badge->isVisibleTo(tile(id)) && badge->width() == 0) return false;
+          return true;
+        }));
+        int chips = 0;
+        for (StatusBadge *badge : tile(id)->findChildren<StatusBadge *>()) {
+          if (!badge->isVisibleTo(tile(id))) continue;
+          ++chips;
+          EXPECT_EQ(badge->shownLabel(), badge->label());
+          const QRect box(badge->mapTo(tile(id), QPoint(0, 0)), badge->size());
+          EXPECT_TRUE(tile(id)->rect().contains(box)) << badge->label().toStdString();
+        }
+        EXPECT_EQ(chips, id == 1 ? 2 : 1);
+      }
+    }
+  }
+}
+
+// Under "All branches", a table just added in a new branch gets its tile: the write brings
+// the POS menu the board reads up to date.
+TEST_F(WaiterBoardTest, ATableAddedInANewBranchShowsUnderAllBranches) {
+  ASSERT_FALSE(state->branchId().has_value());
+  server.withStore([](Json &store) {
+    store["branches"].push_back({{"id", 9}, {"name", "Uttara"}});
+  });
+  openBoard();
+  const auto titles = [&] {
+    QStringList out;
+    for (detail::TableTile *t : navigator->findChildren<detail::TableTile *>())
+      out << t->titleText();
+    return out;
+  };
+  ASSERT_FALSE(titles().isEmpty());
+  ASSERT_FALSE(titles().contains(QStringLiteral("Uttara 1")));
+  const Json body{{"name", "Uttara 1"},
+                  {"tableNumber", "U1"},
+                  {"capacity", 4},
+                  {"floorId", 1},
+                  {"branchId", 9}};
+  tasks::runSync(state->sendMutation(QStringLiteral("/api/tenant/tables"), body,
+                                     QStringLiteral("POST"), OperationKey()));
+  EXPECT_TRUE(waitFor("the new table's tile",
+                      [&] { return titles().contains(QStringLiteral("Uttara 1")); }));
 }
 
 TEST_F(WaiterBoardTest, WithoutOrdersCreateOnlyTheNoticeShows) {

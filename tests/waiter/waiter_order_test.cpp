@@ -181,13 +181,37 @@ TEST_F(WaiterOrderTest, SearchCategoriesAndEmptyTexts) {
   click(QStringLiteral("waiter-category-all"));
   find<QLineEdit>(QStringLiteral("waiter-search"))->clear();
   EXPECT_EQ(visible(), (Ids{7, 8, 12}));
-  // The cell's price is the default variation's.
+  // The cell's price is the first variation's, as on the till's card.
   EXPECT_EQ(order->grid()->model()->items()[0].price, QStringLiteral("৳200.00"));
   AppStateProbe(*state).setPosMenu(Json::object());
   state->notifyChanged();
   EXPECT_EQ(find<QLabel>(QStringLiteral("waiter-no-items"))->text(),
             QStringLiteral("Sync the device once while online to download the menu."));
   EXPECT_FALSE(find(QStringLiteral("waiter-categories"))->isVisible());
+}
+
+// The pad prices a dish as the till's card does: the first variation's price even when another
+// one is the default, else the dish's final price, else its regular price.
+TEST_F(WaiterOrderTest, CellPricesFollowTheTillsCardRule) {
+  menu = Json::parse(R"({
+    "categories": [{"id": 1, "name": "Biryani"}],
+    "items": [
+      {"id": 101, "name": "Kacchi Biryani", "categoryId": 1, "hasVariations": true,
+       "regularPrice": 320, "finalPrice": 320,
+       "variations": [{"id": 1001, "name": "Half", "price": 320, "finalPrice": 320},
+                      {"id": 1002, "name": "Full", "price": 580, "finalPrice": 580,
+                       "isDefault": true}]},
+      {"id": 102, "name": "Morog Polao", "categoryId": 1, "regularPrice": 300, "finalPrice": 280},
+      {"id": 103, "name": "Borhani", "categoryId": 1, "regularPrice": 60}
+    ]})");
+  AppStateProbe(*state).setPosMenu(menu);
+  openOrder(std::nullopt);
+  std::vector<std::pair<qint64, QString>> prices;
+  for (const WaiterGridItem &item : order->grid()->model()->items())
+    prices.emplace_back(item.id, item.price);
+  EXPECT_EQ(prices, (std::vector<std::pair<qint64, QString>>{{101, QStringLiteral("৳320.00")},
+                                                             {102, QStringLiteral("৳280.00")},
+                                                             {103, QStringLiteral("৳60.00")}}));
 }
 
 TEST_F(WaiterOrderTest, SendsTheExactBodyAndClosesWithTrue) {

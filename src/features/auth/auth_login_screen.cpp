@@ -96,12 +96,11 @@ QWidget *captionDivider(const QString &caption) {
   return row;
 }
 
-// The story card beside the form on wide windows (English in both languages): filled with the
-// theme's strongest ink (dark on the light theme) and written in the page colour, so it reads
-// on both themes.
+// The story card beside the form on wide windows: filled with the theme's strongest ink (dark on
+// the light theme) and written in the page colour, so it reads on both themes.
 class LoginStory : public QWidget {
 public:
-  LoginStory() {
+  explicit LoginStory(const AppState &state) {
     setObjectName(QStringLiteral("login-story"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(48, 48, 48, 40);
@@ -110,20 +109,17 @@ public:
     auto *icon = new QLabel;
     _icons.append({icon, KitIcon::receipt, 56});
     layout->addWidget(icon);
-    QLabel *headline = text(
-        QStringLiteral("Every part of your restaurant, in one dependable workspace."), 42, 800);
+    QLabel *headline = text(state.bilingual(AuthText::storyHeadline), 42, 800);
     headline->setObjectName(QStringLiteral("login-story-headline"));
-    QLabel *line =
-        text(QStringLiteral("POS, orders, inventory, staff, attendance, riders, reservations and "
-                            "reports—with offline billing built in."),
-             TextSize::bodyLarge);
+    QLabel *line = text(state.bilingual(AuthText::storyLine), TextSize::bodyLarge);
     layout->addWidget(headline);
     layout->addWidget(line);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(10);
-    const std::pair<KitIcon, const char *> chipTexts[] = {{KitIcon::refresh, "Online sync"},
-                                                          {KitIcon::inventory, "Offline database"},
-                                                          {KitIcon::infoOutline, "Live alerts"}};
+    const std::pair<KitIcon, const BilingualText *> chipTexts[] = {
+        {KitIcon::refresh, &AuthText::onlineSync},
+        {KitIcon::inventory, &AuthText::offlineDatabase},
+        {KitIcon::infoOutline, &AuthText::liveAlerts}};
     QList<QLabel *> inked = {headline, line};
     for (const auto &[chipIcon, chipText] : chipTexts) {
       auto *chip = new QWidget;
@@ -132,7 +128,7 @@ public:
       auto *mark = new QLabel;
       _icons.append({mark, chipIcon, 16});
       chipLayout->addWidget(mark);
-      QLabel *label = text(QString::fromUtf8(chipText), TextSize::bodySmall, 700, false);
+      QLabel *label = text(state.bilingual(*chipText), TextSize::bodySmall, 700, false);
       inked << label;
       chipLayout->addWidget(label);
       chips->addWidget(chip);
@@ -140,7 +136,7 @@ public:
     chips->addStretch(1);
     layout->addLayout(chips);
     layout->addStretch(1);
-    QLabel *footer = text(QStringLiteral("Built for Bangladesh 🇧🇩"), TextSize::bodySmall, 600);
+    QLabel *footer = text(state.bilingual(AuthText::builtForBangladesh), TextSize::bodySmall, 600);
     inked << footer;
     layout->addWidget(footer);
     for (QLabel *label : inked) setInk(label, ColorRole::pageBackground);
@@ -183,7 +179,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   setObjectName(QStringLiteral("login-screen"));
 
   // Children.
-  _story = new LoginStory;
+  _story = new LoginStory(s);
 
   auto *logo = new QLabel;
   logo->setObjectName(QStringLiteral("login-logo"));
@@ -303,7 +299,7 @@ LoginScreen::LoginScreen(AppState &appState, QWidget *parent) : QWidget(parent),
   column->addWidget(_signIn);
   column->addWidget(_restaurantToggle, 0, Qt::AlignLeft);
   column->addWidget(_restaurantSection);
-  column->addWidget(captionDivider(QStringLiteral("OR")));
+  column->addWidget(captionDivider(s.bilingual(AuthText::orCaption)));
   column->addWidget(_demo);
   column->addWidget(demoNote);
   auto *registerRow = new QHBoxLayout;

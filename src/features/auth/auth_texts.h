@@ -50,6 +50,19 @@ inline constexpr BilingualText restaurantName{"Restaurant name", "রেস্�
 inline constexpr BilingualText restaurantNameHint{"e.g. Tripti Restaurant", "যেমন তৃপ্তি রেস্টুরেন্ট"};
 inline constexpr BilingualText createRestaurant{"Create restaurant", "রেস্টুরেন্ট তৈরি করুন"};
 inline constexpr BilingualText enterAtLeast2{"Enter at least 2 characters", "অন্তত ২টি অক্ষর লিখুন"};
+inline constexpr BilingualText orCaption{"OR", "অথবা"};
+inline constexpr BilingualText storyHeadline{
+    "Every part of your restaurant, in one dependable workspace.",
+    "আপনার রেস্টুরেন্টের সব কাজ, এক নির্ভরযোগ্য ওয়ার্কস্পেসে।"};
+inline constexpr BilingualText storyLine{
+    "POS, orders, inventory, staff, attendance, riders, reservations and reports—with offline "
+    "billing built in.",
+    "POS, অর্ডার, ইনভেন্টরি, স্টাফ, হাজিরা, রাইডার, রিজার্ভেশন ও রিপোর্ট—সাথে অফলাইন বিলিং।"};
+inline constexpr BilingualText onlineSync{"Online sync", "অনলাইন সিঙ্ক"};
+inline constexpr BilingualText offlineDatabase{"Offline database", "অফলাইন ডেটাবেস"};
+inline constexpr BilingualText liveAlerts{"Live alerts", "লাইভ অ্যালার্ট"};
+inline constexpr BilingualText builtForBangladesh{"Built for Bangladesh 🇧🇩",
+                                                  "বাংলাদেশের জন্য তৈরি 🇧🇩"};
 
 inline constexpr const BilingualText *kEntries[] = {
     &restaurantOperations,
@@ -80,6 +93,13 @@ inline constexpr const BilingualText *kEntries[] = {
     &restaurantNameHint,
     &createRestaurant,
     &enterAtLeast2,
+    &orCaption,
+    &storyHeadline,
+    &storyLine,
+    &onlineSync,
+    &offlineDatabase,
+    &liveAlerts,
+    &builtForBangladesh,
 };
 
 } // namespace kordal::AuthText

@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -98,6 +99,17 @@ QCoro::Task<Json> uploadExpenseReceipt(AppState &state, QByteArray bytes, QStrin
 }
 
 QCoro::Task<std::optional<QString>> receiptReady(std::optional<QString> value) { co_return value; }
+
+// The attach area: a button as tall as the badge and the two lines it holds need.
+class ReceiptAttachButton final : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override {
+    const QSize own = QPushButton::sizeHint();
+    return layout() ? QSize(own.width(), std::max(own.height(), layout()->sizeHint().height()))
+                    : own;
+  }
+};
 
 } // namespace
 
@@ -259,7 +271,7 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   row->addStretch(1);
   column->addWidget(_receiptRow);
 
-  _attach = new QPushButton(this);
+  _attach = new ReceiptAttachButton(this);
   _attach->setObjectName(QStringLiteral("receipt-attach"));
   setButtonKind(_attach, ButtonKind::outlined);
   auto *area = new QHBoxLayout(_attach);
@@ -278,7 +290,7 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   _attachSpinner->hide();
   area->addWidget(badge);
   auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
+  texts->setSpacing(Spacing::xs);
   _attachTitle = new KitLabel(QString(), TextRole::body, _attach);
   _attachTitle->setObjectName(QStringLiteral("receipt-attach-title"));
   setKitFont(_attachTitle, TextSize::bodyMedium, 700);
@@ -289,7 +301,6 @@ ReceiptUploadField::ReceiptUploadField(AppState &appState, std::optional<QString
   texts->addWidget(_attachTitle);
   texts->addWidget(note);
   area->addLayout(texts, 1);
-  _attach->setMinimumHeight(kReceiptBadgeSide + 2 * Spacing::md);
   column->addWidget(_attach);
 
   connect(_attach, &QPushButton::clicked, this,

@@ -14,6 +14,7 @@
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_list_page.h"
@@ -74,18 +75,11 @@ public:
     _price = new QLineEdit(form.price);
     _price->setObjectName(QStringLiteral("addon-price"));
     _price->setPlaceholderText(QStringLiteral("0.00"));
-    auto *prefix = new QLabel(QStringLiteral("৳ "));
-    prefix->setObjectName(QStringLiteral("addon-price-prefix"));
-    auto *priceRow = new QWidget;
-    auto *priceLine = new QHBoxLayout(priceRow);
-    priceLine->setContentsMargins(0, 0, 0, 0);
-    priceLine->setSpacing(Spacing::xs);
-    priceLine->addWidget(prefix);
-    priceLine->addWidget(_price, 1);
+    setInputPrefix(_price, QStringLiteral("৳"));
     _sort = new QLineEdit(form.sortOrder);
     _sort->setObjectName(QStringLiteral("addon-sort"));
     _sort->setPlaceholderText(QStringLiteral("0"));
-    QWidget *price = menuFormField(state.bilingual(MenuText::addonPrice), priceRow, true);
+    QWidget *price = menuFormField(state.bilingual(MenuText::addonPrice), _price, true);
     QWidget *sort = menuFormField(state.bilingual(MenuText::sortOrder), _sort, false);
     column->addWidget(fieldPair(this, price, sort));
 
@@ -361,6 +355,7 @@ void AddonsScreen::_setTableFields() {
   AdminDataTableFields fields;
   fields.columns = columns;
   fields.rows = visibleRows();
+  fields.rowsFiltered = fields.rows.empty() && !jsonRows(_rows).empty();
   fields.loading = _loading;
   fields.rowId = [](const Json &row) { return QString::number(rowId(row)); };
   if (_can("menu-items.edit") || _can("menu-items.delete"))
@@ -379,6 +374,8 @@ void AddonsScreen::_setTableFields() {
   };
   fields.emptyTitle = _state.bilingual(MenuText::noAddonsYet);
   fields.emptyMessage = _state.bilingual(MenuText::addExtras);
+  fields.noMatchTitle = _state.bilingual(MenuText::noAddonsMatch);
+  fields.noMatchMessage = _state.bilingual(MenuText::tryAnotherAddonSearch);
   if (_can("menu-items.create"))
     fields.emptyAction = [self, state]() -> QWidget * {
       auto *button = new QPushButton(buttonText(state->bilingual(MenuText::addAddon)));

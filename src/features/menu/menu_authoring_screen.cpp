@@ -15,8 +15,11 @@
 #include "features/menu/model/menu_rows.h"
 #include "ui/max_content_width.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_form_fields.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
+#include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_spinner.h"
@@ -208,10 +211,7 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   _price =
       authoringField(state.bilingual(MenuText::price), QStringLiteral("quick-item-price"), form);
   _price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  auto *prefix = new QLabel(QStringLiteral("৳ "), _price);
-  _price->setTextMargins(prefix->sizeHint().width() + Spacing::xs, 0, 0, 0);
-  prefix->move(Spacing::sm, 0);
-  prefix->setFixedHeight(_price->sizeHint().height());
+  setInputPrefix(_price, QStringLiteral("৳"));
   _category = authoringField(state.bilingual(MenuText::category),
                              QStringLiteral("quick-item-category"), form);
   auto *categoryBox = new QWidget(form);
@@ -302,25 +302,10 @@ MenuAuthoringScreen::MenuAuthoringScreen(AppState &state, QWidget *parent)
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto *bar = new QHBoxLayout;
-  bar->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::sm);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("menu-authoring-back"));
-  back->setIcon(kitIcon(KitIcon::arrowBack, ColorRole::onSurface));
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator *navigator = Navigator::of(this)) navigator->popPage(this);
-  });
-  bar->addWidget(back);
-  auto *title = new KitLabel(QString(), TextRole::title, this);
-  title->setObjectName(QStringLiteral("menu-authoring-title"));
-  bar->addWidget(title, 1);
-  _refreshButton = new QToolButton(this);
-  _refreshButton->setObjectName(QStringLiteral("menu-authoring-refresh"));
-  _refreshButton->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
-  connect(_refreshButton, &QToolButton::clicked, this,
-          [this] { fireAndForget(load(), QStringLiteral("Menu authoring load")); });
-  bar->addWidget(_refreshButton);
-  column->addLayout(bar);
+  _headerSlot = new QVBoxLayout;
+  _headerSlot->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::sm);
+  column->addLayout(_headerSlot);
+  _buildHeader();
   _tabs = new QTabBar(this);
   _tabs->setObjectName(QStringLiteral("menu-authoring-tabs"));
   _tabs->addTab(QString());
@@ -350,6 +335,30 @@ MenuAuthoringScreen::MenuAuthoringScreen(AppState &state, QWidget *parent)
 }
 
 void MenuAuthoringScreen::showTab(int index) { _tabs->setCurrentIndex(index); }
+
+void MenuAuthoringScreen::_buildHeader() {
+  delete _header;
+  _refreshButton = new QPushButton;
+  _refreshButton->setObjectName(QStringLiteral("menu-authoring-refresh"));
+  setButtonKind(_refreshButton, ButtonKind::icon);
+  _refreshButton->setIcon(kitIcon(KitIcon::refresh, ColorRole::onSurface));
+  _refreshButton->setIconSize(QSize(20, 20));
+  connect(_refreshButton, &QPushButton::clicked, this,
+          [this] { fireAndForget(load(), QStringLiteral("Menu authoring load")); });
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(MenuText::buildTheMenu);
+  fields.actions = {_refreshButton};
+  fields.onBack = [this] {
+    if (Navigator *navigator = Navigator::of(this)) navigator->popPage(this);
+  };
+  auto *header = new PageHeader(std::move(fields), this);
+  if (QPushButton *back = header->backButton())
+    back->setObjectName(QStringLiteral("menu-authoring-back"));
+  if (auto *title = header->findChild<QWidget *>(QStringLiteral("page-header-title")))
+    title->setObjectName(QStringLiteral("menu-authoring-title"));
+  _header = header;
+  _headerSlot->addWidget(header);
+}
 
 CreateDrafts MenuAuthoringScreen::_creator(bool items) {
   QPointer<MenuAuthoringScreen> self(this);
@@ -472,9 +481,10 @@ void MenuAuthoringScreen::_build() {
 }
 
 void MenuAuthoringScreen::_refresh() {
-  if (_state.locale() != _builtLocale) _build();
-  static_cast<KitLabel *>(findChild<KitLabel *>(QStringLiteral("menu-authoring-title")))
-      ->setText(_state.bilingual(MenuText::buildTheMenu));
+  if (_state.locale() != _builtLocale) {
+    _build();
+    _buildHeader();
+  }
   _refreshButton->setToolTip(_state.bilingual(UiText::refresh));
   _refreshButton->setEnabled(!_loading);
   _tabs->setTabText(0, buttonText(_state.bilingual(MenuText::categoriesTab)));

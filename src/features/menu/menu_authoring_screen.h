@@ -18,7 +18,8 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QToolButton;
+class QPushButton;
+class QVBoxLayout;
 class QVBoxLayout;
 
 namespace kordal {
@@ -143,6 +144,7 @@ public:
 
 private:
   void _build();
+  void _buildHeader();
   void _refresh();
   CreateDrafts _creator(bool items);
   AfterWrite _afterWriter();
@@ -155,7 +157,9 @@ private:
   std::optional<QString> _error;
   QString _builtLocale;
 
-  QToolButton *_refreshButton = nullptr;
+  QVBoxLayout *_headerSlot = nullptr;
+  QWidget *_header = nullptr;
+  QPushButton *_refreshButton = nullptr;
   QTabBar *_tabs = nullptr;
   QWidget *_offline = nullptr;
   QStackedWidget *_bodies = nullptr;

@@ -406,7 +406,7 @@ CsvImportSheet::CsvImportSheet(AppState &state, QString title, Template csvTempl
   connect(_box, &QPlainTextEdit::textChanged, this, &CsvImportSheet::_onTextChanged);
   _box->installEventFilter(this);
   auto *buttons = new QHBoxLayout;
-  _choose = new QPushButton(kitIcon(KitIcon::download, ColorRole::primary),
+  _choose = new QPushButton(kitIcon(KitIcon::folder, ColorRole::primary),
                             buttonText(state.bilingual(MenuText::chooseCsvFile)), body);
   _choose->setObjectName(QStringLiteral("csv-choose-file"));
   _sample = new QPushButton(kitIcon(KitIcon::receipt, ColorRole::primary),

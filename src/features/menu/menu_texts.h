@@ -171,6 +171,10 @@ inline constexpr BilingualText searchAddons{"Search addons…", "অ্যাড
 inline constexpr BilingualText noAddonsYet{"No addons yet", "এখনও কোনো অ্যাডঅন নেই"};
 inline constexpr BilingualText addExtras{"Add extras customers can attach to menu items.",
                                          "মেনু আইটেমে যুক্ত করার মতো এক্সট্রা যোগ করুন।"};
+inline constexpr BilingualText noAddonsMatch{"No addons match your search",
+                                             "আপনার খোঁজার সাথে কোনো অ্যাডঅন মেলেনি"};
+inline constexpr BilingualText tryAnotherAddonSearch{"Try another name or clear the search.",
+                                                     "অন্য নাম লিখুন বা খোঁজা মুছে দিন।"};
 inline constexpr BilingualText allStatus{"All status", "সব স্ট্যাটাস"};
 inline constexpr BilingualText addonPrice{"Price", "মূল্য"};
 inline constexpr BilingualText optionalExtras{
@@ -294,6 +298,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &editAddon,
     &searchAddons,
     &noAddonsYet,
+    &noAddonsMatch,
+    &tryAnotherAddonSearch,
     &addExtras,
     &allStatus,
     &addonPrice,

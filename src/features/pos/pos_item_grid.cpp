@@ -101,17 +101,6 @@ void paintPlaceholder(QPainter &p, const QRectF &box) {
 
 } // namespace
 
-double posCardPrice(const Json &item) {
-  const Json &variations = jsonAt(item, "variations");
-  if (variations.is_array() && !variations.empty()) {
-    const Json &first = variations.front();
-    const Json &finalPrice = jsonAt(first, "finalPrice");
-    return jsonDouble(finalPrice.is_null() ? jsonAt(first, "price") : finalPrice);
-  }
-  const Json &finalPrice = jsonAt(item, "finalPrice");
-  return jsonDouble(finalPrice.is_null() ? jsonAt(item, "regularPrice") : finalPrice);
-}
-
 std::vector<PosGridItem> posGridItems(const Json &menuItems, const QString &mediaOrigin) {
   std::vector<PosGridItem> out;
   if (!menuItems.is_array()) return out;

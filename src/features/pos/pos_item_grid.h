@@ -7,6 +7,7 @@
 // ("pos-options-<id>") are model roles.
 
 #include "core/json.h"
+#include "features/pos/model/pos_cart_model.h"
 
 #include <QAbstractListModel>
 #include <QAbstractScrollArea>
@@ -24,10 +25,6 @@ namespace kordal {
 
 class AppState;
 class NetworkImageCache;
-
-// The price a menu card shows: the first variation's finalPrice, else its price; without
-// variations the item's finalPrice, else its regularPrice (0 when absent).
-double posCardPrice(const Json &item);
 
 // What a card shows of one menu item, made once per menu.
 struct PosGridItem {

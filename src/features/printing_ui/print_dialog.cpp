@@ -5,7 +5,10 @@
 #include "features/printing_ui/print_rendered.h"
 #include "platform/raw_print_queue.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoroSignal>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrintDialog>
@@ -26,6 +29,26 @@ PrintDialogScript &script() {
   return current;
 }
 
+// The system dialog is laid out for the platform's style; under the app's style sheet its
+// buttons, boxes and fields need more room than it gives them. Each gets at least its size hint,
+// a field at least the room of its text, and the dialog grows to hold them.
+void fitDialogToTexts(QDialog *dialog) {
+  for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+    if (!qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QComboBox *>(widget) &&
+        !qobject_cast<QLineEdit *>(widget))
+      continue;
+    QSize least = widget->minimumSize().expandedTo(widget->sizeHint());
+    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
+      const QFontMetrics metrics = field->fontMetrics();
+      const int frame =
+          field->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+      least.setWidth(std::max(least.width(), frame + metrics.horizontalAdvance(field->text())));
+    }
+    widget->setMinimumSize(least);
+  }
+  dialog->adjustSize();
+}
+
 // Opens the dialog, runs the script and waits; whether the user accepted it.
 QCoro::Task<bool> runDialog(QWidget *context, std::shared_ptr<QPrinter> printer, QString title) {
   QPointer<QPrintDialog> dialog =
@@ -33,6 +56,7 @@ QCoro::Task<bool> runDialog(QWidget *context, std::shared_ptr<QPrinter> printer,
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   dialog->setWindowTitle(title);
   dialog->open();
+  fitDialogToTexts(dialog);
   if (script()) script()(dialog);
   // A script may already have closed it.
   int result = dialog->result();

@@ -480,8 +480,7 @@ void WaiterOrderScreen::_refreshGrid() {
   std::vector<WaiterGridItem> cells;
   for (const Json &item : waiterVisibleItems(items, _category, _search)) {
     const qint64 id = jsonInt(jsonAt(item, "id"));
-    cells.push_back({id, jsonText(jsonAt(item, "name")),
-                     formatMoney(cartUnitPrice(item, std::nullopt, QString())),
+    cells.push_back({id, jsonText(jsonAt(item, "name")), formatMoney(posCardPrice(item)),
                      waiterItemQuantity(_cart, id)});
   }
   const bool none = cells.empty();

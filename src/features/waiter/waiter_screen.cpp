@@ -9,6 +9,7 @@
 #include "features/waiter/waiter_order_screen.h"
 #include "features/waiter/waiter_texts.h"
 #include "ui/max_content_width.h"
+#include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
 #include "ui/ui_navigator.h"
@@ -158,15 +159,15 @@ void TableTile::setTable(Json table, const Json &openOrders) {
     delete label->parentWidget();
   }
   while (_orderRows.size() < shown) {
+    // The status goes under the order's text when both do not fit on one line.
     auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
+    auto *line = new FlowLayout(row, Spacing::xs, Spacing::xxs);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Spacing::xs);
     auto *label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     setTextRole(label, TextRole::caption);
     auto *badge = new StatusBadge(QString(), StatusTone::neutral, BadgeSize::sm);
-    line->addWidget(label, 1);
+    line->addWidget(label);
     line->addWidget(badge);
     _lines->addWidget(row);
     _orderRows.emplace_back(label, badge);
@@ -182,8 +183,9 @@ void TableTile::setTable(Json table, const Json &openOrders) {
     const StatusTone tone = waiterStatusTone(status);
     if (old->label() != text || old->tone() != tone) {
       auto *badge = new StatusBadge(text, tone, BadgeSize::sm);
-      old->parentWidget()->layout()->replaceWidget(old, badge);
+      QLayout *line = old->parentWidget()->layout();
       delete old;
+      line->addWidget(badge);
       _orderRows[i].second = badge;
     }
   }

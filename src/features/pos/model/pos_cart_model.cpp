@@ -163,6 +163,17 @@ bool itemHasOptions(const Json &item) {
          nonEmptyList(jsonAt(item, "addons"));
 }
 
+double posCardPrice(const Json &item) {
+  const Json &variations = jsonAt(item, "variations");
+  if (variations.is_array() && !variations.empty()) {
+    const Json &first = variations.front();
+    const Json &finalPrice = jsonAt(first, "finalPrice");
+    return jsonDouble(finalPrice.is_null() ? jsonAt(first, "price") : finalPrice);
+  }
+  const Json &finalPrice = jsonAt(item, "finalPrice");
+  return jsonDouble(finalPrice.is_null() ? jsonAt(item, "regularPrice") : finalPrice);
+}
+
 QString posMoney(double amount) {
   double whole = std::isfinite(amount) ? std::round(amount) : 0.0;
   if (whole == 0) whole = 0.0; // no "-0"

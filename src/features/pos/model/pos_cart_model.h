@@ -76,6 +76,10 @@ std::optional<QString> variationName(const Json &item, std::optional<qint64> var
 Json defaultVariation(const Json &item);
 // Whether tapping the item asks for a variation or add-ons first.
 bool itemHasOptions(const Json &item);
+// The price a dish shows on the POS card and the waiter's pad: the first variation's finalPrice,
+// else its price (the first, not the default one); without variations the item's finalPrice,
+// else its regularPrice (0 when absent).
+double posCardPrice(const Json &item);
 // "৳" and the amount in whole taka with thousands separators ("৳1,235").
 QString posMoney(double amount);
 // The first row of the list whose "id" equals id; null when id is none or nothing matches.
