@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -204,13 +205,18 @@ void AdminDataTable::rebuild() {
   // Row actions are built once per record of the page.
   _pageActions.clear();
   int most = 0;
+  int widest = 0;
   for (int r : page.records) {
     QList<QWidget *> actions =
         _fields.rowActions ? _fields.rowActions(_logic.row(r)) : QList<QWidget *>{};
     most = std::max(most, static_cast<int>(actions.size()));
+    int row = 0;
+    for (const QWidget *w : std::as_const(actions)) row += w->sizeHint().width();
+    widest = std::max(widest, row);
     _pageActions.append(actions);
   }
   _actionsWidth = DataTableLogic::actionsColumnWidth(most);
+  _actionsTight = std::min(_actionsWidth, widest + 12);
 
   if (withSelect && !_fields.selection->selected.isEmpty())
     buildSelectionBar(content, page.records);
@@ -442,6 +448,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
   _view->setSelectionMode(QAbstractItemView::NoSelection);
   _view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  _viewHeight = 0;
   _view->verticalHeader()->hide();
   _view->verticalHeader()->setDefaultSectionSize(kRowHeight);
   _view->horizontalHeader()->setSectionsClickable(true);
@@ -487,7 +495,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
   layout->addWidget(_view);
   if (page.records.empty()) {
     // The header stays; the body is the empty state.
-    _view->setFixedHeight(_view->horizontalHeader()->sizeHint().height());
+    _viewHeight = _view->horizontalHeader()->sizeHint().height();
+    _view->setFixedHeight(_viewHeight);
     _empty = buildEmptyState(false);
     layout->addWidget(_empty);
   } else {
@@ -521,7 +530,8 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
     // The body is at most maxTableHeight high; taller content scrolls inside the box.
     const int body = _model->rowCount() * kRowHeight;
     const int header = _view->horizontalHeader()->sizeHint().height();
-    _view->setFixedHeight(header + std::min(body, int(_fields.maxTableHeight)) + 2);
+    _viewHeight = header + std::min(body, int(_fields.maxTableHeight)) + 2;
+    _view->setFixedHeight(_viewHeight);
   }
 
   if (_fields.selection) {
@@ -555,19 +565,34 @@ void AdminDataTable::layoutColumns() {
     header->resizeSection(0, kTickSlot);
     fixed += kTickSlot;
   }
-  if (_fields.rowActions) {
-    header->resizeSection(_model->actionsModelColumn(), _actionsWidth);
-    fixed += _actionsWidth;
-  }
-  const int available = std::max(0, _view->viewport()->width() - fixed);
   const auto &columns = _logic.columns();
   QList<std::pair<int, int>> shares;
+  int least = 0;
   // A column's least width is its content's: the padding around it comes on top.
-  for (const auto &c : columns)
+  for (const auto &c : columns) {
     shares.append({c.flex, c.minWidth > 0 ? c.minWidth + 2 * kDataTableCellPadding : 0});
+    least += std::max(24, shares.last().second);
+  }
+  if (_fields.rowActions) {
+    // Short of room, the actions stand side by side and the columns keep the rest.
+    const int room = _view->viewport()->width() - fixed;
+    const int actions = least + _actionsWidth > room ? _actionsTight : _actionsWidth;
+    header->resizeSection(_model->actionsModelColumn(), actions);
+    fixed += actions;
+  }
+  const int available = std::max(0, _view->viewport()->width() - fixed);
   const QList<int> widths = DataTableLogic::columnWidths(shares, available);
-  for (int c = 0; c < columns.size(); ++c)
+  int total = fixed;
+  for (int c = 0; c < columns.size(); ++c) {
     header->resizeSection(_model->modelColumn(c), std::max(24, widths[c]));
+    total += std::max(24, widths[c]);
+  }
+  // Least widths beyond the room: the table scrolls sideways instead of cutting its end.
+  const bool scrolls = total > _view->viewport()->width();
+  _view->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  if (_viewHeight > 0)
+    _view->setFixedHeight(_viewHeight +
+                          (scrolls ? _view->horizontalScrollBar()->sizeHint().height() : 0));
   placeHeaderBox();
 }
 

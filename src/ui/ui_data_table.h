@@ -232,6 +232,11 @@ private:
   std::function<void()> _sheetRefill;
   QAction *_searchClear = nullptr;
   int _actionsWidth = 0;
+  // The actions column when the columns' least widths leave no room for _actionsWidth: the
+  // widest row of the page's actions side by side.
+  int _actionsTight = 0;
+  // The view's height without a sideways scroll bar; 0 while it has none of its own.
+  int _viewHeight = 0;
 };
 
 } // namespace kordal

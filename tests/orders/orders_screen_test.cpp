@@ -13,6 +13,8 @@
 #include "printing/printing_fake_queue.h"
 #include "state/state_test_fixture.h"
 #include "support/fake_api/fake_api_internal.h"
+#include "support/wait_assert.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
@@ -25,7 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -72,11 +77,13 @@ protected:
   QStringList keysOf(const Json &row) {
     QWidget holder;
     QStringList keys;
+    QSize button;
     for (QWidget *w : screen->_rowActions(row)) {
       w->setParent(&holder);
       keys << w->objectName();
+      if (qobject_cast<QToolButton *>(w)) button = w->sizeHint();
       if (w->objectName() == QLatin1String("order-action-place")) {
-        EXPECT_EQ(w->size(), QSize(40, 40));
+        EXPECT_EQ(w->size(), button) << "a place that does not line up with the buttons";
       }
     }
     return keys;
@@ -369,6 +376,58 @@ TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimum
       EXPECT_EQ(name->toolTip(), longName);
     }
     EXPECT_GE(names, 1);
+    delete screen;
+    screen = nullptr;
+  }
+  applyTheme(*qApp, ThemeMode::Light, 1.0);
+}
+
+// In the smallest window the app allows, at both text sizes, the type, status and payment
+// badges show their whole labels and every column title shows whole or ends in "…"; what the
+// table cannot hold scrolls sideways, so every row action can be reached inside the table.
+TEST_F(OrdersScreenTest, AtTheMinimumWindowBadgesShowWholeAndEveryActionCanBeReached) {
+  setOrderEditRoute([](AppState &, const Json &) -> QWidget * { return nullptr; });
+  await(state->refreshOrders());
+  for (const double scale : {1.0, 1.15}) {
+    SCOPED_TRACE(scale);
+    applyTheme(*qApp, ThemeMode::Light, scale);
+    window.resize(960, 680);
+    open();
+    screen->resize(700, 640); // the page beside the collapsed sidebar
+    QTableView *view = nullptr;
+    ASSERT_TRUE(waitFor("the table with its delete buttons", [&] {
+      view = screen->findChild<QTableView *>(QStringLiteral("data-table-view"));
+      return view && view->isVisible() &&
+             !screen->findChildren<QToolButton *>(QRegularExpression("^order-delete-")).isEmpty();
+    }));
+    auto *header = qobject_cast<DataTableHeader *>(view->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    for (int section = 0; section < header->count(); ++section) {
+      const QString whole = view->model()->headerData(section, Qt::Horizontal).toString();
+      const QString shown = header->shownTitle(section);
+      EXPECT_TRUE(shown == whole || shown.endsWith(QStringLiteral("…")))
+          << whole.toStdString() << " shows as " << shown.toStdString();
+    }
+    int badges = 0;
+    for (StatusBadge *badge : view->findChildren<StatusBadge *>()) {
+      if (!badge->isVisible()) continue;
+      ++badges;
+      EXPECT_EQ(badge->shownLabel(), badge->label())
+          << badge->label().toStdString() << " at " << badge->width();
+    }
+    EXPECT_GE(badges, 3 * 4);
+
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    const QList<QToolButton *> actions =
+        view->findChildren<QToolButton *>(QRegularExpression("^order-(view|delete)-"));
+    EXPECT_GE(actions.size(), 2 * 4);
+    EXPECT_TRUE(waitFor("every action inside the table scrolled to its end", [&] {
+      for (QToolButton *button : actions) {
+        const QRect at(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
+        if (!view->viewport()->rect().contains(at)) return false;
+      }
+      return true;
+    }));
     delete screen;
     screen = nullptr;
   }

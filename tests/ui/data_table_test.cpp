@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
@@ -439,6 +440,51 @@ TEST_F(DataTableView, ColumnsFillTheViewAlsoAfterNewFields) {
   table->setFields(fields);
   ASSERT_TRUE(kordal::waitUntil(placed));
   EXPECT_EQ(header()->length(), table->tableView()->viewport()->width());
+}
+
+// A row action of a known width.
+class ActionSlot : public QWidget {
+public:
+  QSize sizeHint() const override { return {28, 28}; }
+};
+
+// With room the actions column is 40 per action and 12; when the columns' least widths leave
+// no room for it, the actions stand side by side and the table scrolls sideways instead of
+// cutting its right end.
+TEST_F(DataTableView, ShortOfRoomTheActionsStandSideBySideAndTheTableScrolls) {
+  const struct {
+    const char *name;
+    int width;
+    int least;
+    int actions;
+    bool scrolls;
+  } cases[] = {
+      {"room for everything", 1280, 0, 3 * 40 + 12, false},
+      {"least widths beyond the room", 900, 500, 3 * 28 + 12, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    make(3, c.width);
+    auto fields = table->fields();
+    for (AdminColumn &column : fields.columns) column.minWidth = c.least;
+    fields.rowActions = [](const Json &) {
+      return QList<QWidget *>{new ActionSlot, new ActionSlot, new ActionSlot};
+    };
+    table->setFields(fields);
+    const int actions = table->model()->actionsModelColumn();
+    auto laidOut = [&] {
+      QTableView *view = table->tableView();
+      if (!view || !view->isVisible()) return false;
+      const int length = view->horizontalHeader()->length();
+      const int room = view->viewport()->width();
+      return view->horizontalHeader()->sectionSize(actions) == c.actions &&
+             view->horizontalScrollBar()->isVisible() == c.scrolls &&
+             (c.scrolls ? length > room : length == room);
+    };
+    EXPECT_TRUE(kordal::waitUntil(laidOut));
+    if (QTableView *view = table->tableView())
+      EXPECT_EQ(view->horizontalHeader()->sectionSize(actions), c.actions);
+  }
 }
 
 TEST_F(DataTableView, SelectAllTakesEverySearchedRecordTheHeaderBoxThePage) {

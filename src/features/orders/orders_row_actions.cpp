@@ -25,6 +25,8 @@
 
 #include <QToolButton>
 
+#include <memory>
+
 namespace kordal {
 
 namespace detail {
@@ -33,10 +35,13 @@ const OrderEditRoute &orderEditRoute();
 
 namespace {
 
+// As large as a row action button, so the actions of every row line up.
 QWidget *emptyPlace() {
   auto *place = new QWidget;
   place->setObjectName(QStringLiteral("order-action-place"));
-  place->setFixedSize(40, 40);
+  const std::unique_ptr<QToolButton> button(
+      rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface), QString(), QString(), {}));
+  place->setFixedSize(button->sizeHint());
   return place;
 }
 

@@ -101,6 +101,18 @@ QWidget *stacked(std::initializer_list<QWidget *> parts) {
   return box;
 }
 
+// The widest badge of these values at the text size in force: the column never cuts one.
+int ordersWidestBadge(const AppState &state, std::initializer_list<const char *> values,
+                      OrderLabel (*label)(const QString &), bool dot) {
+  int widest = 0;
+  for (const char *value : values) {
+    const StatusBadge badge(orderText(state, label(QString::fromLatin1(value))),
+                            StatusTone::neutral, BadgeSize::sm, dot);
+    widest = std::max(widest, badge.sizeHint().width());
+  }
+  return widest;
+}
+
 } // namespace
 
 void setOrderEditRoute(OrderEditRoute route) { editRoute() = std::move(route); }
@@ -175,6 +187,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return Json(orderText(*s, orderTypeLabel(orderTypeOf(row))).toStdString());
   };
   type.flex = 3;
+  type.minWidth =
+      ordersWidestBadge(state, {"dine-in", "takeaway", "delivery"}, orderTypeLabel, false);
   columns << type;
 
   AdminColumn status;
@@ -187,6 +201,9 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return Json(orderText(*s, orderStatusLabel(orderStatus(row))).toStdString());
   };
   status.flex = 4;
+  status.minWidth = ordersWidestBadge(
+      state, {"pending", "confirmed", "preparing", "ready", "delivered", "completed", "cancelled"},
+      orderStatusLabel, true);
   columns << status;
 
   AdminColumn payment;
@@ -200,6 +217,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
     return Json(orderText(*s, paymentStatusLabel(orderPaymentStatus(row))).toStdString());
   };
   payment.flex = 5;
+  payment.minWidth =
+      ordersWidestBadge(state, {"paid", "partial", "refunded", "unpaid"}, paymentStatusLabel, true);
 
   columns << payment;
 
