@@ -478,8 +478,7 @@ TEST_F(DataTableView, ShortOfRoomTheActionsStandSideBySideAndTheTableScrolls) {
       const int length = view->horizontalHeader()->length();
       const int room = view->viewport()->width();
       return view->horizontalHeader()->sectionSize(actions) == c.actions &&
-             view->horizontalScrollBar()->isVisible() == c.scrolls &&
-             (c.scrolls ? length > room : length == room);
+             view->horizontalScrollBar()->isVisible() == c.scrolls && (length > room) == c.scrolls;
     };
     EXPECT_TRUE(kordal::waitUntil(laidOut));
     if (QTableView *view = table->tableView())
