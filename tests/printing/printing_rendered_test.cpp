@@ -75,15 +75,13 @@ DriverDocument requisitionSlip() {
       QStringLiteral("House 12, Dhanmondi"), false, {{3, rice}}, {line},
       QStringLiteral("Dhanmondi"), QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
       QStringLiteral("Rina Akter"), requisition, QStringLiteral("Shapla Kitchen"));
-  return runSync(
-      buildDriverDocument(rows, PrinterSettings{}, std::nullopt, {}, std::nullopt, {}, true));
+  return buildSlipPdf(rows, PrinterSettings{});
 }
 
 QByteArray qrSheetPdf() {
-  const QByteArray card = runSync(
-      renderTableQrCard("T1", "Scan to order", "https://shapla-kitchen.example/menu?table=1"));
+  const QrCardText card{"T1", "Scan to order", "https://shapla-kitchen.example/menu?table=1"};
   // Thirteen cards: a full sheet of twelve and a second one.
-  return qrCardsPdf(QList<QByteArray>(13, card), QStringLiteral("table-qr-codes"));
+  return qrCardsPdf(QList<QrCardText>(13, card), QStringLiteral("table-qr-codes"));
 }
 
 struct Sample {
