@@ -225,7 +225,8 @@ struct QrCardResult {
   std::exception_ptr error;
 };
 
-// The card sheet's workers leave a core to the GUI thread.
+// The workers that make the cards' codes leave a core to the GUI thread; the sheet itself is
+// laid out on the global pool (never in this one, which may have a single thread).
 QThreadPool &qrCardPool() {
   static QThreadPool pool;
   static const bool sized = [] {
@@ -304,8 +305,8 @@ QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documen
     QByteArray pdf;
     std::exception_ptr error;
   };
-  QFuture<Built> future = QtConcurrent::run(
-      &qrCardPool(), [cards = std::move(cards), documentName = std::move(documentName)] {
+  QFuture<Built> future =
+      QtConcurrent::run([cards = std::move(cards), documentName = std::move(documentName)] {
         try {
           return Built{qrCardsPdf(cards, documentName), nullptr};
         } catch (...) {
