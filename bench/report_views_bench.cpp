@@ -1,7 +1,8 @@
 // The stock ledger with 12 000 movements: the builder alone, the page's first frame with the
 // data (build, figures, tables of at most 300 rows, paint) and one keystroke in the row filter
 // (filter over the rows' search texts, made once per data, tables rebuilt, paint). Prints the
-// median and p95; the aim is under 50 ms each.
+// median and p95; the aim is under 50 ms each. Then the keystrokes over 100 000 movements,
+// beside the goal of no GUI gap above 50 ms.
 #include "features/reports/report_screen.h"
 #include "features/reports/reports.h"
 #include "gallery_state.h"
@@ -149,6 +150,34 @@ int main(int argc, char **argv) {
       keys.push_back(timer.nsecsElapsed() / 1e6);
     }
   }
+  // 100 000 movements: the keystrokes once the index was built in idle turns.
+  const Json large = ledgerWithMovements(100000);
+  ReportScreen big(gallery.state(), ledger);
+  big.resize(1360, 860);
+  big.showReportData(large);
+  big.show();
+  big.repaint();
+  auto *bigFilter = big.findChild<QLineEdit *>(QStringLiteral("report-filter"));
+  idle.restart();
+  while (idle.elapsed() < 6000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  std::vector<double> bigKeys;
+  for (int round = 0; round < 2; ++round) {
+    for (const char *k = "ingredient 12"; *k; ++k) {
+      QElapsedTimer timer;
+      timer.start();
+      QTest::keyClick(bigFilter, *k);
+      big.repaint();
+      bigKeys.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 13; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      QTest::keyClick(bigFilter, Qt::Key_Backspace);
+      big.repaint();
+      bigKeys.push_back(timer.nsecsElapsed() / 1e6);
+    }
+  }
+
   std::printf("build, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs (%zu rows)\n",
               percentile(builds, 0.5), percentile(builds, 0.95), builds.size(), cells);
   std::printf("row filter alone, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
@@ -163,5 +192,9 @@ int main(int argc, char **argv) {
   std::printf("first filter keystroke after 800 ms of idle turns: %.1f ms\n", firstKey);
   std::printf("filter keystroke: median %.1f ms, p95 %.1f ms over %zu keys\n",
               percentile(keys, 0.5), percentile(keys, 0.95), keys.size());
+  std::printf("filter keystroke, 100000 movements: median %.1f ms, p95 %.1f ms, worst %.1f ms "
+              "over %zu keys (goal: no GUI gap above 50 ms)\n",
+              percentile(bigKeys, 0.5), percentile(bigKeys, 0.95),
+              *std::max_element(bigKeys.begin(), bigKeys.end()), bigKeys.size());
   return 0;
 }

@@ -1,9 +1,12 @@
-// Renders and encodes one table QR card, as the dialog's download and print do.
+// Renders and encodes one table QR card, as the dialog's download does; and the A4 sheet of 200
+// cards as print-all makes it, the codes in parallel (goal: at most 2 s on 8 cores).
 
 #include "features/tables/table_qr.h"
+#include "features/tables/table_qr_sheet.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,20 @@ void BM_TableQrCardPng(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_TableQrCardPng)->Unit(benchmark::kMillisecond);
+
+void BM_TableQrSheetOf200(benchmark::State &state) {
+  QList<QrCardText> cards;
+  for (int n = 1; n <= 200; ++n)
+    cards.append(
+        {QStringLiteral("টেবিল %1").arg(n), QStringLiteral("Scan to order"),
+         QStringLiteral("https://shapla-kitchen.kordal.store/menu-items?table=%1").arg(n)});
+  for (auto _ : state) {
+    QByteArray pdf = qrCardsPdf(cards, QStringLiteral("table-qr-codes"));
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["threads"] = QThread::idealThreadCount();
+}
+BENCHMARK(BM_TableQrSheetOf200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,8 @@
-// Print-all of the QR cards of 60 tables on the tables page offscreen, from the fake tenant API:
-// the longest stall of the GUI thread while the cards are drawn and laid out on A4, until the
-// print dialog opens (a probe timer records the widest gap between its ticks), and the whole
-// time to the dialog. The dialog is cancelled as soon as it opens. Prints its figures.
+// Print-all of the QR cards of 200 tables on the tables page offscreen, from the fake tenant API:
+// the longest stall of the GUI thread while the cards are drawn on worker threads and laid out
+// on A4, until the print dialog opens (a probe timer records the widest gap between its ticks),
+// and the whole time to the dialog. The dialog is cancelled as soon as it opens. Prints each
+// figure beside its goal: no stall above 50 ms, 200 cards within 2 s on 8 cores.
 #include "app_state/app_state.h"
 #include "data/preferences.h"
 #include "features/printing_ui/print_dialog.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 using namespace kordal;
 
 namespace {
+
+constexpr int kTables = 200;
 
 template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
   try {
@@ -44,6 +48,7 @@ template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
 struct Round {
   double longestStall = 0; // ms, widest gap between two turns of the event loop
   double toDialog = 0;     // ms, from the press until the print dialog opened
+  double opening = 0;      // ms, the last gap: the print dialog being made and shown
   int turns = 0;
 };
 
@@ -54,7 +59,8 @@ Round printAllOnce(TablesScreen &screen) {
   bool dialogOpen = false;
   setPrintDialogScript([&](QPrintDialog *dialog) {
     round.toDialog = double(clock.nsecsElapsed()) / 1e6;
-    round.longestStall = std::max(round.longestStall, double(clock.nsecsElapsed() - last) / 1e6);
+    round.opening = double(clock.nsecsElapsed() - last) / 1e6;
+    round.longestStall = std::max(round.longestStall, round.opening);
     dialogOpen = true;
     dialog->reject();
   });
@@ -88,7 +94,7 @@ int main(int argc, char **argv) {
   if (!server.start()) return 1;
   server.withStore([](Json &store) {
     Json tables = Json::array();
-    for (int n = 1; n <= 60; ++n)
+    for (int n = 1; n <= kTables; ++n)
       tables.push_back({{"id", n},
                         {"name", "Table " + std::to_string(n)},
                         {"tableNumber", "T" + std::to_string(n)},
@@ -126,13 +132,20 @@ int main(int argc, char **argv) {
 
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   std::vector<double> stalls;
+  std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     const Round round = printAllOnce(screen);
     stalls.push_back(round.longestStall);
-    std::printf("round %d: longest GUI stall %.1f ms, to the print dialog %.0f ms, %d turns\n",
-                i + 1, round.longestStall, round.toDialog, round.turns);
+    times.push_back(round.toDialog);
+    std::printf("round %d: longest GUI stall %.1f ms (opening the dialog %.1f ms), to the print "
+                "dialog %.0f ms, %d turns\n",
+                i + 1, round.longestStall, round.opening, round.toDialog, round.turns);
   }
-  std::printf("longest GUI stall over %d rounds: %.1f ms (target < 100 ms)\n", rounds,
+  std::sort(times.begin(), times.end());
+  std::printf("longest GUI stall over %d rounds: %.1f ms (goal: at most 50 ms)\n", rounds,
               *std::max_element(stalls.begin(), stalls.end()));
+  std::printf("%d cards to the print dialog: median %.0f ms, worst %.0f ms on %d threads "
+              "(goal: at most 2000 ms on 8 cores)\n",
+              kTables, times[times.size() / 2], times.back(), QThread::idealThreadCount());
   return 0;
 }

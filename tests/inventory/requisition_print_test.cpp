@@ -7,6 +7,7 @@
 #include "printing/printing_fake_queue.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
+#include "support/pdf_pages.h"
 #include "support/task_wait.h"
 
 #include <QFile>
@@ -187,6 +188,70 @@ TEST(RequisitionRows, PrintDateAndLineText) {
             "Onion\nred");
   EXPECT_EQ(requisitionLineText(slipLine(1, 3, 1, "  "), std::nullopt), "#3");
   EXPECT_EQ(requisitionLineText(slipLine(1, 3, 1), slipItem(3, "", "kg")), "#3");
+}
+
+// ---- the slip's PDF
+
+QList<ReceiptRow> fullSlipRows(bool bn) {
+  const QHash<qint64, Lookup> items{{3, slipItem(3, "Basmati rice", "kg")},
+                                    {4, slipItem(4, "মসুর ডাল", "kg")}};
+  return buildRequisitionRows(
+      QStringLiteral("House 12, Dhanmondi"), bn, items,
+      {slipLine(11, 3, 2), slipLine(12, 4, 1.5, "before Friday")}, QStringLiteral("Dhanmondi"),
+      kSlipPrinted, QStringLiteral("Rina Akter"),
+      slipRequisition("2026-03-05", "approved", "Keep dry"), QStringLiteral("Shapla Kitchen"));
+}
+
+// The slip's PDF holds its texts as text in embedded fonts, in English and in Bengali.
+TEST(RequisitionSlipPdf, TheTextsAreTextInEmbeddedFonts) {
+  struct Case {
+    bool bn;
+    std::vector<const char *> texts;
+  };
+  const Case cases[] = {
+      {false,
+       {"Shapla Kitchen", "House 12, Dhanmondi", "REQUISITION", "Requisition #", "Mar 5, 2026",
+        "Approved", "Basmati rice", "মসুর ডাল", "before Friday", "Keep dry", "Approved by",
+        "Received by", "Printed: Dec 14, 2026"}},
+      {true, {"Shapla Kitchen", "Basmati rice", "মসুর ডাল", "Dec 14, 2026"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.bn ? "Bengali" : "English");
+    const DriverDocument slip = buildSlipPdf(fullSlipRows(c.bn), PrinterSettings{});
+    ASSERT_TRUE(slip.first.startsWith("%PDF-"));
+    EXPECT_FALSE(slip.first.contains("/Subtype /Image"));
+    EXPECT_TRUE(slip.first.contains("/FontFile"));
+    testing::PdfPages pages(slip.first);
+    ASSERT_EQ(pages.count(), 1);
+    const QString text = pages.text(0);
+    for (const char *expected : c.texts)
+      EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+          << expected << " in " << text.toStdString();
+  }
+}
+
+// Drawn as text, the slip is the page its picture made: the same size and the same ink.
+TEST(RequisitionSlipPdf, ThePageLooksAsThePictureOfTheSlip) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "Bengali" : "English");
+    const QList<ReceiptRow> rows = fullSlipRows(bn);
+    const DriverDocument text = buildSlipPdf(rows, PrinterSettings{});
+    const DriverDocument picture =
+        testing::runSync(buildDriverDocument(rows, PrinterSettings{}, 1, {}, {}, {}, true));
+    ASSERT_FALSE(picture.first.contains("/FontFile")) << "the reference is a picture";
+    EXPECT_EQ(text.second, picture.second);
+    testing::PdfPages drawn(text.first);
+    testing::PdfPages painted(picture.first);
+    ASSERT_EQ(drawn.count(), 1);
+    ASSERT_EQ(painted.count(), 1);
+    const QImage got = drawn.picture(0, 4);
+    const QImage want = painted.picture(0, 4);
+    EXPECT_GT(testing::inkShare(want), 0.02);
+    const double difference = testing::differingShare(got, want);
+    EXPECT_LT(difference, 0.03);
+    // Two points lower, the same picture no longer matches.
+    EXPECT_GT(testing::differingShare(got, testing::shiftedPicture(want, 0, 8)), 3 * difference);
+  }
 }
 
 // ---- printing through the dialog

@@ -55,7 +55,7 @@ QByteArray reportPdf() {
   return runSync(buildReportPdf(content, header, "Summary"));
 }
 
-DriverDocument requisitionSlip() {
+QList<ReceiptRow> requisitionRows() {
   Lookup rice;
   rice.id = 3;
   rice.name = QStringLiteral("Basmati rice");
@@ -71,19 +71,25 @@ DriverDocument requisitionSlip() {
   requisition.requisitionNumber = QStringLiteral("REQ-0007");
   requisition.requisitionDate = QStringLiteral("2026-03-05");
   requisition.status = QStringLiteral("approved");
-  const QList<ReceiptRow> rows = buildRequisitionRows(
+  return buildRequisitionRows(
       QStringLiteral("House 12, Dhanmondi"), false, {{3, rice}}, {line},
       QStringLiteral("Dhanmondi"), QDateTime(QDate(2026, 3, 5), QTime(9, 30)),
       QStringLiteral("Rina Akter"), requisition, QStringLiteral("Shapla Kitchen"));
-  return runSync(
-      buildDriverDocument(rows, PrinterSettings{}, std::nullopt, {}, std::nullopt, {}, true));
+}
+
+DriverDocument requisitionSlip() { return buildSlipPdf(requisitionRows(), PrinterSettings{}); }
+
+// The same rows as the driver documents' picture (receipts, kitchen tickets).
+QByteArray driverPicturePdf() {
+  return runSync(buildDriverDocument(requisitionRows(), PrinterSettings{}, std::nullopt, {},
+                                     std::nullopt, {}, true))
+      .first;
 }
 
 QByteArray qrSheetPdf() {
-  const QByteArray card = runSync(
-      renderTableQrCard("T1", "Scan to order", "https://shapla-kitchen.example/menu?table=1"));
+  const QrCardText card{"T1", "Scan to order", "https://shapla-kitchen.example/menu?table=1"};
   // Thirteen cards: a full sheet of twelve and a second one.
-  return qrCardsPdf(QList<QByteArray>(13, card), QStringLiteral("table-qr-codes"));
+  return qrCardsPdf(QList<QrCardText>(13, card), QStringLiteral("table-qr-codes"));
 }
 
 struct Sample {
@@ -233,7 +239,7 @@ TEST(RenderedPdf, CopiesRepeatTheWholeDocumentInOrder) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setResolution(150);
+    printer.setResolution(300);
     ASSERT_FALSE(paintPdfOnPrinter(printer, sheet.pdf, 2).has_value());
   }
   expectSamePages(sheet.pdf, readFile(path), 2);
@@ -393,7 +399,7 @@ TEST_F(RenderedRealCups, TheDialogsDocumentsPrintAsTheirSource) {
 
 TEST_F(RenderedRealCups, ADriverJobWithoutADialogPrintsAsItsSource) {
   // Labels, kitchen tickets and driver receipts go this way, at the queue's own resolution.
-  const QByteArray slip = samples()[1].pdf;
+  const QByteArray slip = driverPicturePdf();
   ASSERT_EQ(runSync(printPdfToQueue(_queue, slip, QStringLiteral("Kitchen 12"))),
             PrintResult::done);
   const QByteArray printed = printedPdf();

@@ -7,6 +7,7 @@
 #include "features/reports/reports_index_screen.h"
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_elided_label.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
@@ -252,6 +253,48 @@ TEST_F(ReportScreenTest, ALanguageChangeSendsNoRequestAndRebuildsTheContent) {
   EXPECT_TRUE(waitUntil([&] { return screen->content().sheets.at(0).title != english; }));
   settleEvents(5);
   EXPECT_TRUE(salesReads().empty());
+}
+
+// A filtered page shows the first 300 kept rows and says how many were kept; the export gets
+// them all. Typing on narrows the rows, deleting brings them back.
+TEST_F(ReportScreenTest, TheFilteredTableShowsItsFirstRowsAndCountsThemAll) {
+  open("sales");
+  Json items = Json::array();
+  for (int i = 0; i < 420; ++i)
+    items.push_back(Json{{"name", "Dish " + std::to_string(i)}, {"quantity", 1}, {"revenue", 100}});
+  items.push_back(Json{{"name", "Kacchi"}, {"quantity", 2}, {"revenue", 900}});
+  screen->showReportData(Json{{"topItems", items}});
+  QLineEdit *filter = find<QLineEdit>("report-filter");
+  const auto rowsShown = [this] {
+    auto *table = find<QTableWidget>("report-table-3");
+    return table ? table->rowCount() : -1;
+  };
+  const auto footerText = [this] {
+    QWidget *sheet = find<QWidget>("report-sheet-3");
+    auto *footer = sheet ? sheet->findChild<ElidedLabel *>("report-table-footer") : nullptr;
+    return footer ? footer->text() : QString();
+  };
+  struct Step {
+    const char *typed; // the whole filter text
+    int shown;
+    const char *footer;
+    std::size_t kept;
+  };
+  const Step steps[] = {
+      {"dish", 300, "Showing the first 300 of 420 rows.", 420},
+      {"dish 1", 111, "", 111},
+      {"dish 10", 11, "", 11},
+      {"dish 1", 111, "", 111},
+      {"dish", 300, "Showing the first 300 of 420 rows.", 420},
+      {"kacchi", 1, "", 1},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.typed);
+    filter->setText(QString::fromLatin1(step.typed));
+    ASSERT_TRUE(waitForEqual([&] { return rowsShown(); }, step.shown));
+    EXPECT_EQ(footerText(), QString::fromLatin1(step.footer));
+    EXPECT_EQ(screen->content().sheets.at(3).rows.size(), step.kept);
+  }
 }
 
 TEST_F(ReportScreenTest, NewDataReplacesTheFilteredRows) {

@@ -514,6 +514,46 @@ TEST(ReportFilter, AnIndexBuiltInPartsIsWholeOnlyAtTheEnd) {
   EXPECT_EQ(two.rows.size(), 2u);
 }
 
+// The matches as indices are the rows the filter keeps; narrowed from a shorter filter's
+// matches they are the same; cut to a limit, each sheet keeps its first matches.
+TEST(ReportFilter, MatchesAreTheKeptRowsAndNarrowFromAShorterFilter) {
+  const ReportContent content = buildReportContent(kEnglish, "sales", salesWithItems(30));
+  const ReportSearchIndex index = reportSearchIndex(content);
+  struct Case {
+    const char *query;
+    const char *within;      // a filter this one holds, or none
+    std::vector<int> dishes; // the matched rows of the items sheet
+  };
+  const Case cases[] = {
+      {"dish 2", nullptr, {2, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+      {" DISH 2", nullptr, {2, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+      {"dish 21", "dish 2", {21}},
+      {"dish 21", "dish", {21}},
+      {"sh 1", "h", {1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {"dish 2\n1", nullptr, {}}, // never across two cells
+      {"zzz", "z", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.query);
+    ReportRowMatches shorter;
+    if (c.within) shorter = reportRowMatches(content, c.within, index);
+    const ReportRowMatches matches =
+        reportRowMatches(content, c.query, index, c.within ? &shorter : nullptr);
+    ASSERT_EQ(matches.size(), content.sheets.size());
+    EXPECT_EQ(matches[3], c.dishes);
+    const ReportContent plain = filterReportContent(content, c.query);
+    const ReportContent cut = reportContentOfMatches(content, matches);
+    for (std::size_t s = 0; s < plain.sheets.size(); ++s)
+      EXPECT_EQ(cut.sheets[s].rows, plain.sheets[s].rows) << "sheet " << s;
+    EXPECT_EQ(cut.stats.size(), plain.stats.size());
+  }
+  const ReportRowMatches all = reportRowMatches(content, "dish", index);
+  const ReportContent first = reportContentOfMatches(content, all, 4);
+  ASSERT_EQ(first.sheets[3].rows.size(), 4u);
+  EXPECT_EQ(first.sheets[3].rows[3], content.sheets[3].rows[3]);
+  EXPECT_EQ(first.sheets[2].rows.size(), 0u);
+}
+
 TEST(ReportFilter, EmptyContentCannotBePrintedOrExported) {
   EXPECT_TRUE(reportContentIsEmpty(ReportContent{}));
   EXPECT_TRUE(reportContentIsEmpty(buildReportContent(kEnglish, "sales", Json::object())));

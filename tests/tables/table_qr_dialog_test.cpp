@@ -2,9 +2,12 @@
 
 #include "data/app_config.h"
 #include "features/printing_ui/print_dialog.h"
+#include "features/tables/model/table_qr_model.h"
 #include "features/tables/table_qr.h"
 #include "features/tables/table_qr_sheet.h"
 #include "printing/printing_fake_queue.h"
+#include "support/pdf_pages.h"
+#include "support/qr_decode.h"
 #include "ui/ui_overlay.h"
 
 #include <QClipboard>
@@ -15,9 +18,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 namespace kordal {
 namespace {
@@ -152,30 +158,112 @@ TEST_F(TableQrDialogTest, PrintDialogSendsTheSameBytesToTheQueueOrTheFile) {
 }
 
 TEST_F(TableQrDialogTest, CardSheetsAreA4PagesOfTwelve) {
-  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = kordal::tasks::runSync(render);
+  const QrCardText card{"T1", "Scan to order", "https://a.b/c"};
   // Page objects, not the page tree ("/Type /Pages").
   const auto pages = [](const QByteArray &pdf) {
     return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
            pdf.count("/Type /Page/");
   };
   EXPECT_EQ(pages(qrCardsPdf({card}, "one")), 1);
-  EXPECT_EQ(pages(qrCardsPdf(QList<QByteArray>(12, card), "twelve")), 1);
-  EXPECT_EQ(pages(qrCardsPdf(QList<QByteArray>(13, card), "thirteen")), 2);
-  EXPECT_THROW(qrCardsPdf({QByteArray("not a png")}, "bad"), std::runtime_error);
+  EXPECT_EQ(pages(qrCardsPdf(QList<QrCardText>(12, card), "twelve")), 1);
+  EXPECT_EQ(pages(qrCardsPdf(QList<QrCardText>(13, card), "thirteen")), 2);
+  EXPECT_THROW(qrCardsPdf({card, {"T2", "", QString(3000, u'x')}}, "bad"), std::runtime_error);
+}
+
+// Cards of their own, made in parallel: "Table 1" … "Table n" with their links.
+QList<QrCardText> numberedCards(int count) {
+  QList<QrCardText> cards;
+  for (int n = 1; n <= count; ++n)
+    cards.append({QStringLiteral("Table %1").arg(n),
+                  n % 2 ? QStringLiteral("Scan to order") : QStringLiteral("অর্ডার করতে স্ক্যান করুন"),
+                  QStringLiteral("https://shapla-kitchen.example/menu-items?table=%1").arg(n)});
+  return cards;
+}
+
+// The sheet holds each card's texts as text, the cards in the order given.
+TEST_F(TableQrDialogTest, CardSheetTextsAreTextInCardOrder) {
+  const QList<QrCardText> cards = numberedCards(14);
+  const QByteArray pdf = qrCardsPdf(cards, "table-qr-codes");
+  EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+  EXPECT_TRUE(pdf.contains("/FontFile"));
+  testing::PdfPages pages(pdf);
+  ASSERT_EQ(pages.count(), 2);
+  const QString first = pages.text(0);
+  const QString second = pages.text(1);
+  // The titles as a reader finds them, in reading order.
+  const auto titles = [](const QString &text) {
+    std::vector<int> numbers;
+    static const QRegularExpression title(QStringLiteral("Table (\\d+)\\s"));
+    for (const QRegularExpressionMatch &match : title.globalMatch(text + QLatin1Char('\n')))
+      numbers.push_back(match.captured(1).toInt());
+    return numbers;
+  };
+  EXPECT_EQ(titles(first), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}))
+      << first.toStdString();
+  EXPECT_EQ(titles(second), (std::vector<int>{13, 14}));
+  for (int n = 1; n <= 12; ++n) EXPECT_TRUE(first.contains(cards[n - 1].link)) << n;
+  EXPECT_TRUE(first.contains("Scan to order"));
+  EXPECT_FALSE(first.contains("Table 13"));
+  EXPECT_TRUE(second.contains("Table 13"));
+  EXPECT_TRUE(second.contains("Table 14"));
+}
+
+// The sheet's page is the page the card pictures made, each code in its own box in card order.
+TEST_F(TableQrDialogTest, CardSheetLooksAsItsCardPicturesInOrder) {
+  const QList<QrCardText> cards = numberedCards(12);
+  testing::PdfPages pages(qrCardsPdf(cards, "table-qr-codes"));
+  ASSERT_EQ(pages.count(), 1);
+  constexpr double scale = 3; // pixels per point
+  const QImage page = pages.picture(0, scale);
+
+  // The cards' pictures in their boxes, as the sheet was drawn from pictures.
+  QList<QImage> pictures;
+  QList<QSizeF> sizes;
+  for (const QrCardText &card : cards) {
+    pictures.append(renderTableQrCardImage(card.title, card.caption, card.link));
+    sizes.append(QSizeF(pictures.last().size()));
+  }
+  const QList<QrCardBox> boxes = qrCardBoxes(sizes);
+  QImage expected(page.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+      painter.setPen(QPen(QColor::fromRgb(kQrCardBorder), qrsheet::border));
+      painter.setBrush(Qt::white);
+      painter.drawRoundedRect(boxes[i].box.adjusted(0.5, 0.5, -0.5, -0.5), qrsheet::radius,
+                              qrsheet::radius);
+      painter.drawImage(boxes[i].picture, pictures[i]);
+    }
+  }
+  EXPECT_GT(testing::inkShare(expected), 0.05);
+  const double difference = testing::differingShare(page, expected);
+  EXPECT_LT(difference, 0.03);
+  // Two points lower, the same pictures no longer match.
+  EXPECT_GT(testing::differingShare(page, testing::shiftedPicture(expected, 0, 2 * scale)),
+            3 * difference);
+
+  // Each box's code reads back as its own card's link.
+  for (qsizetype i = 0; i < boxes.size(); ++i) {
+    const QRectF box = boxes[i].box;
+    const QImage cut = page.copy(QRectF(box.topLeft() * scale, box.size() * scale).toRect());
+    EXPECT_EQ(testing::decodeQrImage(cut), std::vector<QByteArray>{cards[i].link.toUtf8()})
+        << "box " << i;
+  }
 }
 
 TEST_F(TableQrDialogTest, CardSheetsClosedPageOpensNoPrintDialog) {
-  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray card = kordal::tasks::runSync(render);
   bool dialogShown = false;
   setPrintDialogScript([&](QPrintDialog *d) {
     dialogShown = true;
     d->reject();
   });
   auto *page = new QWidget(window.get());
-  QCoro::Task<> task = printQrCards(page, QList<QByteArray>(13, card), "table-qr-codes");
-  EXPECT_FALSE(task.isReady()); // the sheet is drawn over several turns
+  QCoro::Task<> task = printQrCards(page, numberedCards(13), "table-qr-codes");
+  EXPECT_FALSE(task.isReady()); // the sheet is drawn on worker threads
   delete page;
   ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
   EXPECT_FALSE(dialogShown);
@@ -222,8 +310,7 @@ TEST_F(TableQrPrintSystemTest, PrintSendsOnePdfJobWithTheDialogsCopies) {
 }
 
 TEST_F(TableQrPrintSystemTest, TheQueueGetsThePreparedBytesUnchanged) {
-  QCoro::Task<QByteArray> render = renderTableQrCard("T1", "Scan to order", "https://a.b/c");
-  const QByteArray pdf = qrCardsPdf({kordal::tasks::runSync(render)}, "table-T1-qr");
+  const QByteArray pdf = qrCardsPdf({{"T1", "Scan to order", "https://a.b/c"}}, "table-T1-qr");
   testing::FakePrintQueue queue;
   chooseInDialog(1);
   QCoro::Task<> task = printPdfDocument(window.get(), pdf, "table-T1-qr");
@@ -340,9 +427,11 @@ TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrinti
     dialogShown = true;
     d->reject();
   });
-  int renders = 0;
-  setQrCardRenderHookForTests([&](const QString &) {
-    if (++renders == 2) throw std::runtime_error("The card could not be drawn");
+  // The cards are drawn on worker threads, in parallel.
+  std::atomic<int> renders = 0;
+  setQrCardRenderHookForTests([&](const QString &link) {
+    ++renders;
+    if (link.endsWith("table=2")) throw std::runtime_error("The card could not be drawn");
   });
   testing::FakePrintQueue queue;
   openTables();
@@ -353,7 +442,7 @@ TEST_F(TablesQrEntriesTest, PrintAllRenderFailurePrintsNothingAndClearsThePrinti
   ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
   setQrCardRenderHookForTests({});
   setPrintDialogScript({});
-  EXPECT_EQ(renders, 2); // the cards after the failing one are not drawn
+  EXPECT_GE(renders.load(), 2);
   EXPECT_TRUE(sawMessage("Something went wrong · The card could not be drawn"));
   EXPECT_FALSE(dialogShown);
   EXPECT_TRUE(queue.jobs().isEmpty());

@@ -167,10 +167,10 @@ QCoro::Task<> printRequisition(AppState &state, QWidget *context, QHash<qint64, 
   const std::optional<QString> outlet = co_await requisitionOutletName(state, requisition.branchId);
   const QDateTime now = QDateTime::currentDateTime();
   const bool bn = state.locale() == QStringLiteral("bn");
-  QList<ReceiptRow> rows = buildRequisitionRows(address, bn, items, lines, outlet, now,
-                                                requesterName, requisition, restaurantName);
-  const DriverDocument document = co_await buildDriverDocument(
-      std::move(rows), PrinterSettings{}, std::nullopt, {}, std::nullopt, {}, true);
+  const QList<ReceiptRow> rows = buildRequisitionRows(address, bn, items, lines, outlet, now,
+                                                      requesterName, requisition, restaurantName);
+  // Drawn as text, so the slip's PDF can be searched and copied.
+  const DriverDocument document = buildSlipPdf(rows, PrinterSettings{});
   co_await printPdfOnPage(context, document.first,
                           QStringLiteral("Requisition #") + requisition.requisitionNumber,
                           document.second);

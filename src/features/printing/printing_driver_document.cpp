@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 
 namespace kordal {
 
@@ -80,6 +81,37 @@ DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &
 }
 
 } // namespace
+
+DriverDocument buildSlipPdf(const QList<ReceiptRow> &rows, const PrinterSettings &settings) {
+  const double paper = paperWidthMm(settings);
+  const double pageWidth = paper * kPointsPerMm;
+  const double margin = receiptMarginMm(paper) * kPointsPerMm;
+  const PreparedReceipt prepared = prepareReceipt(rows, settings, std::nullopt, true);
+  const PaintedReceipt painted = layoutReceipt(std::nullopt, {}, prepared.rows, prepared.slip,
+                                               prepared.base, prepared.printable, prepared.scale);
+  const DriverPageFormat format{pageWidth, 2 * margin + painted.height + 1};
+  const int copies = std::clamp(settings.printCopies, 1, 10);
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    // One device unit per point, as the rows were laid out.
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(format.width, format.height), QPageSize::Point), QPageLayout::Portrait,
+        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw std::runtime_error("The PDF could not be started");
+    for (int copy = 0; copy < copies; ++copy) {
+      if (copy > 0 && !writer.newPage())
+        throw std::runtime_error("A new PDF page could not be started");
+      painted.paint(painter, 0, painted.height);
+    }
+    if (!painter.end()) throw std::runtime_error("The PDF could not be written");
+  }
+  return {pdf, format};
+}
 
 QCoro::Task<std::optional<DriverDocument>> driverDocument(int copies, DriverQuery query,
                                                           std::optional<QByteArray> logo,

@@ -33,6 +33,11 @@ QCoro::Task<DriverDocument> buildDriverDocument(QList<ReceiptRow> rows, PrinterS
                                                 std::optional<QByteArray> logo = std::nullopt,
                                                 QList<ReceiptQr> qrCodes = {}, bool slip = false);
 
+// A slip without logo or QR codes on plain PDF pages of the paper width, as the plain pages of
+// buildDriverDocument lay it out, with the rows painted as text (the fonts embedded as subsets)
+// and shapes instead of a picture; the settings' copies, clamped to 1..10.
+DriverDocument buildSlipPdf(const QList<ReceiptRow> &rows, const PrinterSettings &settings);
+
 // The page query of a system queue (CUPS media by size and resolution; the driver's device
 // context under _WIN32), on a print-call thread, within printCallLimits().pageQuery; none for a
 // blank name, a time-out, an unusable page or any error.

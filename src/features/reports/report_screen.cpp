@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace kordal {
@@ -281,6 +282,7 @@ const ReportContent &ReportScreen::_builtContent() const {
   if (!_built || _builtLocale != _state.locale()) {
     static const Json empty = Json::object();
     _filtered.reset();
+    _matches.clear();
     _searchIndex.reset();
     _searchIndexWhole = false;
     _built = buildReportContent(_state, _report.id, _data ? *_data : empty);
@@ -294,14 +296,36 @@ const ReportContent &ReportScreen::_shownContent() const {
   const QString filter = _filter ? _filter->text().trimmed() : QString();
   if (filter.isEmpty()) return built;
   if (!_filtered || _filteredBy != filter) {
-    if (!_searchIndex) _searchIndex.emplace();
-    if (!_searchIndexWhole)
-      _searchIndexWhole =
-          extendReportSearchIndex(*_searchIndex, built, std::numeric_limits<int>::max());
-    _filtered = filterReportContent(built, filter, *_searchIndex);
+    _filtered = reportContentOfMatches(built, _matchesOf(filter));
     _filteredBy = filter;
   }
   return *_filtered;
+}
+
+const ReportRowMatches &ReportScreen::_matchesOf(const QString &filter) const {
+  const ReportContent &built = _builtContent();
+  const QString q = filter.trimmed().toLower();
+  const ReportRowMatches *within = nullptr;
+  qsizetype longest = -1;
+  for (auto it = _matches.begin(); it != _matches.end(); ++it) {
+    if (it->first == q) {
+      // The newest last, so the filters typed around it stay.
+      std::rotate(it, it + 1, _matches.end());
+      return _matches.back().second;
+    }
+    if (q.contains(it->first) && it->first.size() > longest) {
+      within = &it->second;
+      longest = it->first.size();
+    }
+  }
+  if (!_searchIndex) _searchIndex.emplace();
+  if (!_searchIndexWhole)
+    _searchIndexWhole =
+        extendReportSearchIndex(*_searchIndex, built, std::numeric_limits<int>::max());
+  ReportRowMatches matches = reportRowMatches(built, q, *_searchIndex, within);
+  if (_matches.size() >= kKeptMatches) _matches.erase(_matches.begin());
+  _matches.emplace_back(q, std::move(matches));
+  return _matches.back().second;
 }
 
 void ReportScreen::_forgetContent() {
@@ -309,6 +333,7 @@ void ReportScreen::_forgetContent() {
   _searchIndex.reset();
   _searchIndexWhole = false;
   _filtered.reset();
+  _matches.clear();
 }
 
 bool ReportScreen::canExport() const {
@@ -513,11 +538,24 @@ void ReportScreen::_updateControls() {
 }
 
 void ReportScreen::_update() {
-  // The content is built once per update: the body and the Export button share it.
-  const ReportContent &shown = _shownContent();
-  _shownEmpty = reportContentIsEmpty(shown);
-  _updateControls();
-  _buildBody(shown);
+  // The content is built once per update: the body and the Export button share it. A filtered
+  // body gets only the rows its tables show; the whole filtered content waits for an export.
+  const QString filter = _filter ? _filter->text().trimmed() : QString();
+  if (filter.isEmpty()) {
+    const ReportContent &shown = _shownContent();
+    _shownEmpty = reportContentIsEmpty(shown);
+    _updateControls();
+    _buildBody(shown);
+  } else {
+    const ReportRowMatches &matches = _matchesOf(filter);
+    const ReportContent shown =
+        reportContentOfMatches(_builtContent(), matches, std::size_t(ReportTable::maxRows));
+    std::vector<int> counts;
+    for (const std::vector<int> &rows : matches) counts.push_back(int(rows.size()));
+    _shownEmpty = reportContentIsEmpty(shown);
+    _updateControls();
+    _buildBody(shown, counts);
+  }
   // The row filter's index is built between events, so the first keystroke finds it ready.
   if (_filter && _built && !_searchIndexWhole && !_indexWarm->isActive()) _indexWarm->start();
 }
@@ -532,7 +570,7 @@ void ReportScreen::_warmIndex() {
   if (_searchIndexWhole) _indexWarm->stop();
 }
 
-void ReportScreen::_buildBody(const ReportContent &shown) {
+void ReportScreen::_buildBody(const ReportContent &shown, const std::vector<int> &rowCounts) {
   ++_bodyBuilds;
   clearLayout(_bodyLayout);
   if (!_loading && _savedAt) {
@@ -590,7 +628,7 @@ void ReportScreen::_buildBody(const ReportContent &shown) {
           [self] {
             if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
           },
-          _body);
+          _body, std::size_t(index) < rowCounts.size() ? rowCounts[std::size_t(index)] : -1);
       table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
       if (table->table())
         table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));

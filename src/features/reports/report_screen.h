@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -71,9 +73,13 @@ private:
   // The content of the data, built once per data and language; then cut by the filter.
   const ReportContent &_builtContent() const;
   const ReportContent &_shownContent() const;
+  // The rows the trimmed filter keeps, on the whole index, narrowed from a kept filter's matches
+  // when this filter holds that one.
+  const ReportRowMatches &_matchesOf(const QString &filter) const;
   void _forgetContent();
   void _updateControls();
-  void _buildBody(const ReportContent &shown);
+  // rowCounts: each sheet's rows before shown was cut to what its table shows (none: uncut).
+  void _buildBody(const ReportContent &shown, const std::vector<int> &rowCounts = {});
   QWidget *_buildFilterCard();
   QCoro::Task<> _pickDate(int which);
 
@@ -100,6 +106,9 @@ private:
   static constexpr int kIndexRowsPerTurn = 400;
   mutable std::optional<ReportContent> _filtered;
   mutable QString _filteredBy;
+  // The matches of the last filters (lower-cased), newest last.
+  mutable std::vector<std::pair<QString, ReportRowMatches>> _matches;
+  static constexpr std::size_t kKeptMatches = 24;
 
   QToolButton *_exportButton = nullptr;
   QToolButton *_printButton = nullptr;

@@ -34,7 +34,7 @@ QCoro::Task<> reportTableRunAction(QPointer<ReportTable> table, ReportRowAction 
 } // namespace
 
 ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::function<void()> reload,
-                         QWidget *parent)
+                         QWidget *parent, int rowCount)
     : QWidget(parent) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +48,8 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
     setInk(note, ColorRole::secondaryText);
     column->addWidget(note);
   }
-  const int total = int(sheet.rows.size());
-  const int shown = std::min<int>(total, maxRows);
+  const int total = rowCount >= 0 ? rowCount : int(sheet.rows.size());
+  const int shown = std::min<int>(int(sheet.rows.size()), std::min(total, maxRows));
   if (shown == 0) {
     auto *none = new KitLabel(state.bilingual(ReportsText::noDataAvailable));
     none->setObjectName(QStringLiteral("report-table-empty"));

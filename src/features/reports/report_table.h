@@ -23,9 +23,10 @@ class ReportTable : public QWidget {
 public:
   static constexpr int maxRows = 300;
 
-  // The layout follows the size class of parent's window (narrow without a parent).
+  // The layout follows the size class of parent's window (narrow without a parent). rowCount:
+  // how many rows the sheet has when it is handed in already cut (-1: its rows).
   ReportTable(AppState &state, const ReportSheet &sheet, std::function<void()> reload,
-              QWidget *parent = nullptr);
+              QWidget *parent = nullptr, int rowCount = -1);
 
   // The wide layout's table; null in the narrow layout or without rows.
   QTableWidget *table() const { return _table; }

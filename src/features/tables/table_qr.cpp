@@ -16,7 +16,7 @@ namespace kordal {
 
 namespace {
 
-constexpr double kCardWidth = 420;
+constexpr double kCardWidth = QrCardLayout::width;
 constexpr double kCardMargin = 28;
 constexpr double kTextWidth = 364;
 constexpr double kQrSide = 364;
@@ -95,30 +95,58 @@ QList<QRectF> qrModuleRects(const QString &data, double side) {
   return rects;
 }
 
-QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link) {
-  if (qrCardRenderHook()) qrCardRenderHook()(link);
-  const QList<QRectF> modules = qrModuleRects(link, kQrSide);
+QrCardCode makeQrCardCode(QrCardText text) {
+  if (qrCardRenderHook()) qrCardRenderHook()(text.link);
+  QList<QRectF> modules = qrModuleRects(text.link, kQrSide);
   if (modules.isEmpty()) throw std::runtime_error("The link is too long for a QR code");
-  Paragraph head(title, cardFont(30, 800), kQrCardInk);
-  Paragraph sub(caption, cardFont(14, 400), kQrCardMuted);
-  Paragraph foot(link, cardFont(10, 400), kQrCardMuted);
-  const double qrTop = kCardMargin + head.height + 4 + sub.height + 16;
-  const double height = qrTop + kQrSide + 12 + foot.height + kCardMargin;
+  return QrCardCode{std::move(text), std::move(modules)};
+}
 
-  QImage image(int(kCardWidth * 2), int(std::lround(height * 2)), QImage::Format_RGB32);
+struct QrCardLayout::Parts {
+  explicit Parts(const QrCardCode &code)
+      : head(code.text.title, cardFont(30, 800), kQrCardInk),
+        sub(code.text.caption, cardFont(14, 400), kQrCardMuted),
+        foot(code.text.link, cardFont(10, 400), kQrCardMuted), modules(code.modules) {}
+  Paragraph head;
+  Paragraph sub;
+  Paragraph foot;
+  QList<QRectF> modules;
+  double qrTop = 0;
+};
+
+QrCardLayout::QrCardLayout(const QrCardCode &code) : _parts(std::make_unique<Parts>(code)) {
+  _parts->qrTop = kCardMargin + _parts->head.height + 4 + _parts->sub.height + 16;
+  _height = _parts->qrTop + kQrSide + 12 + _parts->foot.height + kCardMargin;
+}
+
+QrCardLayout::~QrCardLayout() = default;
+QrCardLayout::QrCardLayout(QrCardLayout &&) noexcept = default;
+QrCardLayout &QrCardLayout::operator=(QrCardLayout &&) noexcept = default;
+
+void QrCardLayout::paint(QPainter &p) const {
+  Parts &parts = *_parts;
+  p.save();
+  p.fillRect(QRectF(0, 0, kCardWidth, _height), Qt::white);
+  parts.head.draw(p, QPointF(kCardMargin, kCardMargin));
+  parts.sub.draw(p, QPointF(kCardMargin, kCardMargin + parts.head.height + 4));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  for (const QRectF &r : parts.modules)
+    p.drawRect(r.translated(kCardMargin, parts.qrTop).adjusted(-kGrow, -kGrow, kGrow, kGrow));
+  parts.foot.draw(p, QPointF(kCardMargin, parts.qrTop + kQrSide + 12));
+  p.restore();
+}
+
+QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link) {
+  const QrCardLayout card(makeQrCardCode(QrCardText{title, caption, link}));
+  QImage image(int(kCardWidth * 2), int(std::lround(card.height() * 2)), QImage::Format_RGB32);
   if (image.isNull()) throw std::runtime_error("The card picture could not be made");
   image.fill(Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(2, 2);
-  head.draw(p, QPointF(kCardMargin, kCardMargin));
-  sub.draw(p, QPointF(kCardMargin, kCardMargin + head.height + 4));
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  for (const QRectF &r : modules)
-    p.drawRect(r.translated(kCardMargin, qrTop).adjusted(-kGrow, -kGrow, kGrow, kGrow));
-  foot.draw(p, QPointF(kCardMargin, qrTop + kQrSide + 12));
+  card.paint(p);
   p.end();
   return image;
 }

@@ -11,9 +11,12 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 namespace kordal {
 
@@ -25,14 +28,50 @@ QString tableOrderingUrl(const QString &subdomain, const Json &row);
 // data cannot be encoded.
 QList<QRectF> qrModuleRects(const QString &data, double side);
 
+// What one card shows.
+struct QrCardText {
+  QString title;
+  QString caption;
+  QString link;
+};
+
+// A card's QR code, made on any thread (the render hook runs there first). Throws
+// std::runtime_error when the link cannot be encoded.
+struct QrCardCode {
+  QrCardText text;
+  QList<QRectF> modules; // qrModuleRects of the link at the code's side
+};
+QrCardCode makeQrCardCode(QrCardText text);
+
+// A card laid out for painting on the thread that made it: 420 logical pixels wide.
+class QrCardLayout {
+public:
+  static constexpr double width = 420;
+  explicit QrCardLayout(const QrCardCode &code);
+  ~QrCardLayout();
+  QrCardLayout(QrCardLayout &&) noexcept;
+  QrCardLayout &operator=(QrCardLayout &&) noexcept;
+  // H of the card (its picture is round(2 × H) pixels high).
+  double height() const { return _height; }
+  // The white card with its top-left corner at the painter's origin, in logical pixels; text
+  // stays text on a PDF painter.
+  void paint(QPainter &painter) const;
+
+private:
+  struct Parts;
+  std::unique_ptr<Parts> _parts;
+  double _height = 0;
+};
+
 // The card picture: 840 pixels wide, round(2 × H) high, drawn at pixel ratio 2. Throws
 // std::runtime_error when the link cannot be encoded.
 QImage renderTableQrCardImage(const QString &title, const QString &caption, const QString &link);
 // The card as PNG bytes. Throws std::runtime_error when it cannot be made.
 QCoro::Task<QByteArray> renderTableQrCard(QString title, QString caption, QString link);
 
-// Called with each card's link before the card is drawn; a hook that throws fails that render
-// (tests make a render fail there). None by default. Returns the hook it replaces.
+// Called with each card's link before the card is drawn, on the thread that draws it; a hook
+// that throws fails that render (tests make a render fail there). None by default. Returns the
+// hook it replaces.
 using QrCardRenderHook = std::function<void(const QString &link)>;
 QrCardRenderHook setQrCardRenderHookForTests(QrCardRenderHook hook);
 

@@ -19,11 +19,9 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,8 +29,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QCoroFuture>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace kordal {
 
@@ -184,9 +191,8 @@ QCoro::Task<> QrDialog::_print() {
   QPointer<QrDialog> self(this);
   const QString documentName =
       QStringLiteral("table-") + tableLabel(_table) + QStringLiteral("-qr");
-  const QByteArray png = co_await renderTableQrCard(
-      cardTitle(_table), _appState.bilingual(TablesText::scanToOrder), _link);
-  const QList<QByteArray> cards{png};
+  const QList<QrCardText> cards{
+      QrCardText{cardTitle(_table), _appState.bilingual(TablesText::scanToOrder), _link}};
   QWidget *context = self ? self.data() : nullptr;
   co_await printQrCards(context, cards, documentName);
 }
@@ -213,102 +219,110 @@ QCoro::Task<> TableQrSheet(QWidget *context, AppState &appState, QString subdoma
 
 namespace {
 
-// The card document being written: the boxes are laid out from the cards' sizes first, then one
-// card after another is decoded and drawn, so a caller may let the event loop run between cards.
-class QrCardsDocument {
-public:
-  QrCardsDocument(const QList<QByteArray> &cards, const QString &documentName) : _cards(cards) {
-    QList<QSizeF> sizes;
-    for (const QByteArray &png : _cards) {
-      QBuffer source;
-      source.setData(png);
-      QImageReader reader(&source, "PNG");
-      const QSize size = reader.size();
-      if (!size.isValid()) throw std::runtime_error("A card could not be read");
-      sizes.append(QSizeF(size));
-    }
-    _boxes = qrCardBoxes(sizes);
-    _buffer.setBuffer(&_pdf);
-    _buffer.open(QIODevice::WriteOnly);
-    _writer = std::make_unique<QPdfWriter>(&_buffer);
-    _writer->setTitle(documentName);
-    _writer->setPageSize(QPageSize(QPageSize::A4));
-    _writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    _writer->setResolution(300);
-    _painter = std::make_unique<QPainter>(_writer.get());
-    const double scale = 300.0 / 72.0; // points to device pixels
-    _painter->scale(scale, scale);
-    _painter->setRenderHint(QPainter::Antialiasing);
-    _painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  }
-
-  bool done() const { return _next >= _boxes.size(); }
-
-  void drawNext() {
-    const QrCardBox &card = _boxes[_next];
-    QImage picture;
-    if (!picture.loadFromData(_cards[_next], "PNG"))
-      throw std::runtime_error("A card could not be read");
-    if (card.page != _page) {
-      _writer->newPage();
-      _page = card.page;
-    }
-    const QRectF box = card.box.adjusted(0.5, 0.5, -0.5, -0.5);
-    _painter->setPen(QPen(QColor::fromRgb(kQrCardBorder), qrsheet::border));
-    _painter->setBrush(Qt::white);
-    _painter->drawRoundedRect(box, qrsheet::radius, qrsheet::radius);
-    _painter->drawImage(card.picture, picture);
-    ++_next;
-  }
-
-  QByteArray finish() {
-    _painter->end();
-    _painter.reset();
-    _writer.reset();
-    _buffer.close();
-    return _pdf;
-  }
-
-private:
-  QList<QByteArray> _cards;
-  QList<QrCardBox> _boxes;
-  QByteArray _pdf;
-  QBuffer _buffer;
-  std::unique_ptr<QPdfWriter> _writer;
-  std::unique_ptr<QPainter> _painter;
-  qsizetype _next = 0;
-  int _page = 0;
+// A card's code, or what stopped it.
+struct QrCardResult {
+  std::optional<QrCardCode> code;
+  std::exception_ptr error;
 };
+
+// The workers that make the cards' codes leave a core to the GUI thread; the sheet itself is
+// laid out on the global pool (never in this one, which may have a single thread).
+QThreadPool &qrCardPool() {
+  static QThreadPool pool;
+  static const bool sized = [] {
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    return true;
+  }();
+  (void)sized;
+  return pool;
+}
+
+QrCardResult qrCardResult(const QrCardText &text) {
+  try {
+    return {makeQrCardCode(text), nullptr};
+  } catch (...) {
+    return {std::nullopt, std::current_exception()};
+  }
+}
 
 } // namespace
 
-QCoro::Task<> yieldToEventLoop() {
-  Completion<bool> turn;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [turn]() mutable { turn.settle(true); }, Qt::QueuedConnection);
-  co_await turn.wait();
+QByteArray qrCardsPdf(const QList<QrCardText> &cards, const QString &documentName) {
+  // The codes in parallel; laying out and painting share the one PDF painter, in order.
+  const QList<QrCardResult> results =
+      QtConcurrent::blockingMapped(&qrCardPool(), cards, &qrCardResult);
+  std::vector<QrCardLayout> laid;
+  laid.reserve(size_t(results.size()));
+  QList<QSizeF> sizes;
+  for (const QrCardResult &result : results) {
+    if (result.error) std::rethrow_exception(result.error);
+    laid.emplace_back(*result.code);
+    sizes.append(QSizeF(2 * QrCardLayout::width, std::lround(laid.back().height() * 2)));
+  }
+  const QList<QrCardBox> boxes = qrCardBoxes(sizes);
+
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(documentName);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    writer.setResolution(300);
+    QPainter painter;
+    if (!painter.begin(&writer)) throw std::runtime_error("The PDF could not be started");
+    const double scale = 300.0 / 72.0; // points to device pixels
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    int page = 0;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+      const QrCardBox &card = boxes[i];
+      if (card.page != page) {
+        if (!writer.newPage()) throw std::runtime_error("A new PDF page could not be started");
+        page = card.page;
+      }
+      const QRectF box = card.box.adjusted(0.5, 0.5, -0.5, -0.5);
+      painter.setPen(QPen(QColor::fromRgb(kQrCardBorder), qrsheet::border));
+      painter.setBrush(Qt::white);
+      painter.drawRoundedRect(box, qrsheet::radius, qrsheet::radius);
+      // The card's logical pixels onto its picture's box, as its picture would be drawn there.
+      painter.save();
+      painter.translate(card.picture.topLeft());
+      painter.scale(card.picture.width() / (sizes[i].width() / 2),
+                    card.picture.height() / (sizes[i].height() / 2));
+      laid[size_t(i)].paint(painter);
+      painter.restore();
+    }
+    if (!painter.end()) throw std::runtime_error("The PDF could not be written");
+  }
+  return pdf;
 }
 
-QByteArray qrCardsPdf(const QList<QByteArray> &cards, const QString &documentName) {
-  QrCardsDocument document(cards, documentName);
-  while (!document.done()) document.drawNext();
-  return document.finish();
+QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documentName) {
+  // The error travels as a value: the future would wrap it in QUnhandledException.
+  struct Built {
+    QByteArray pdf;
+    std::exception_ptr error;
+  };
+  QFuture<Built> future =
+      QtConcurrent::run([cards = std::move(cards), documentName = std::move(documentName)] {
+        try {
+          return Built{qrCardsPdf(cards, documentName), nullptr};
+        } catch (...) {
+          return Built{QByteArray(), std::current_exception()};
+        }
+      });
+  const Built built = co_await future;
+  if (built.error) std::rethrow_exception(built.error);
+  co_return built.pdf;
 }
 
-QCoro::Task<> printQrCards(QWidget *context, QList<QByteArray> cards, QString documentName) {
+QCoro::Task<> printQrCards(QWidget *context, QList<QrCardText> cards, QString documentName) {
   QPointer<QWidget> owner(context);
   const bool owned = context != nullptr;
-  QByteArray pdf;
-  {
-    QrCardsDocument document(cards, documentName);
-    while (!document.done()) {
-      // One card per event-loop turn: a sheet of many cards would hold the window for seconds.
-      document.drawNext();
-      co_await yieldToEventLoop();
-      if (owned && !owner) co_return; // its page closed: nothing is printed
-    }
-    pdf = document.finish();
-  }
+  const QByteArray pdf = co_await buildQrCardsPdf(std::move(cards), documentName);
+  if (owned && !owner) co_return; // its page closed: nothing is printed
   co_await printPdfDocument(owner.data(), pdf, documentName);
 }
 

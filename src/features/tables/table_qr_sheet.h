@@ -3,6 +3,7 @@
 // press outside closes it; there is no close button.
 
 #include "core/json.h"
+#include "features/tables/table_qr.h"
 #include "ui/ui_completion.h"
 
 #include <QCoroTask>
@@ -50,12 +51,14 @@ private:
 // Shows the dialog of the table over the context's window; completes when it closes.
 QCoro::Task<> TableQrSheet(QWidget *context, AppState &appState, QString subdomain, Json table);
 
-// The cards in one A4 document, handed to the system print dialog under the document name.
-QCoro::Task<> printQrCards(QWidget *context, QList<QByteArray> cards, QString documentName);
-// The PDF document of the cards (A4 portrait, 24 pt margins, three a row).
-QByteArray qrCardsPdf(const QList<QByteArray> &cards, const QString &documentName);
-
-// Resumes on the next turn of the event loop.
-QCoro::Task<> yieldToEventLoop();
+// The cards in one A4 document, made off the GUI thread, handed to the system print dialog
+// under the document name; nothing is printed when the context was given and is gone by then.
+QCoro::Task<> printQrCards(QWidget *context, QList<QrCardText> cards, QString documentName);
+// The PDF document of the cards (A4 portrait, 24 pt margins, three a row), each card drawn as
+// its picture would be, with its texts as text; the cards' codes are made in parallel on worker
+// threads. Throws the first failing card's error, in card order.
+QByteArray qrCardsPdf(const QList<QrCardText> &cards, const QString &documentName);
+// qrCardsPdf on a worker thread.
+QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documentName);
 
 } // namespace kordal

@@ -629,15 +629,9 @@ QCoro::Task<> TablesScreen::_printAllQrs() {
   const QString caption = state.bilingual(TablesText::scanToOrder);
   const Messenger messenger = messengerOf(this);
   try {
-    QList<QByteArray> cards;
-    for (const Json &row : rows) {
-      // One card per event-loop turn, so the page stays responsive.
-      co_await yieldToEventLoop();
-      if (!self) co_return;
-      const QString title = tableLabel(row);
-      const QString link = tableOrderingUrl(subdomain, row);
-      cards.append(co_await renderTableQrCard(title, caption, link));
-    }
+    QList<QrCardText> cards;
+    for (const Json &row : rows)
+      cards.append(QrCardText{tableLabel(row), caption, tableOrderingUrl(subdomain, row)});
     QWidget *context = self.data();
     const QString documentName = QStringLiteral("table-qr-codes");
     co_await printQrCards(context, cards, documentName);

@@ -248,6 +248,55 @@ ReportContent filterReportContent(const ReportContent &content, const QString &f
   return filtered;
 }
 
+ReportRowMatches reportRowMatches(const ReportContent &content, const QString &filter,
+                                  const ReportSearchIndex &index, const ReportRowMatches *within) {
+  const QString q = filter.trimmed().toLower();
+  ReportRowMatches matches(content.sheets.size());
+  // A filter holding the separator could match across two cells: cell by cell instead.
+  const bool byCell = q.contains(QLatin1Char('\n')) || index.rows.size() != content.sheets.size();
+  for (std::size_t s = 0; s < content.sheets.size(); ++s) {
+    const ReportSheet &sheet = content.sheets[s];
+    const auto keeps = [&](std::size_t r) {
+      if (q.isEmpty()) return true;
+      if (!byCell) return r < index.rows[s].size() && index.rows[s][r].contains(q);
+      return std::any_of(sheet.columns.begin(), sheet.columns.end(),
+                         [&](const ReportColumn &column) {
+                           return column.value(sheet.rows[r]).toLower().contains(q);
+                         });
+    };
+    std::vector<int> &kept = matches[s];
+    if (within && s < within->size()) {
+      for (const int r : (*within)[s])
+        if (std::size_t(r) < sheet.rows.size() && keeps(std::size_t(r))) kept.push_back(r);
+    } else {
+      for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+        if (keeps(r)) kept.push_back(int(r));
+    }
+  }
+  return matches;
+}
+
+ReportContent reportContentOfMatches(const ReportContent &content, const ReportRowMatches &matches,
+                                     std::size_t limit) {
+  ReportContent cut;
+  cut.stats = content.stats;
+  cut.notice = content.notice;
+  cut.lead = content.lead;
+  cut.sheets.reserve(content.sheets.size());
+  for (std::size_t s = 0; s < content.sheets.size(); ++s) {
+    const ReportSheet &sheet = content.sheets[s];
+    ReportSheet kept{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
+    if (s < matches.size()) {
+      const std::size_t count = std::min(limit, matches[s].size());
+      kept.rows.reserve(count);
+      for (std::size_t i = 0; i < count; ++i)
+        kept.rows.push_back(sheet.rows[std::size_t(matches[s][i])]);
+    }
+    cut.sheets.push_back(std::move(kept));
+  }
+  return cut;
+}
+
 bool reportContentIsEmpty(const ReportContent &content) {
   if (content.notice) return true;
   return std::none_of(content.sheets.begin(), content.sheets.end(),

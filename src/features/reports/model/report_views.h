@@ -57,6 +57,17 @@ bool extendReportSearchIndex(ReportSearchIndex &index, const ReportContent &cont
 // As above, matching on the index made from this same content.
 ReportContent filterReportContent(const ReportContent &content, const QString &filter,
                                   const ReportSearchIndex &index);
+// sheet → the indices of its rows that a filter keeps, in order.
+using ReportRowMatches = std::vector<std::vector<int>>;
+// The rows filterReportContent keeps, as indices, matched on the whole index made from this same
+// content; when `within` is given (the matches of a filter that this trimmed, lower-cased filter
+// holds), only those rows are tried.
+ReportRowMatches reportRowMatches(const ReportContent &content, const QString &filter,
+                                  const ReportSearchIndex &index,
+                                  const ReportRowMatches *within = nullptr);
+// The content with each sheet's rows cut to its matches, at most `limit` of them a sheet.
+ReportContent reportContentOfMatches(const ReportContent &content, const ReportRowMatches &matches,
+                                     std::size_t limit = std::size_t(-1));
 // True with a notice or when no sheet has a row.
 bool reportContentIsEmpty(const ReportContent &content);
 
