@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <chrono>
 #include <mutex>
 
 using namespace kordal;
@@ -410,6 +411,25 @@ QRect placeInWindow(const QWidget *w) {
   return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
+// The place once the sheet has come to rest: the same for 300 ms and ten looks in a row.
+QRect restingPlace(QWidget *w) {
+  QRect last = placeInWindow(w);
+  int looks = 0;
+  auto since = std::chrono::steady_clock::now();
+  waitUntil([&] {
+    const QRect now = placeInWindow(w);
+    if (now != last) {
+      last = now;
+      looks = 0;
+      since = std::chrono::steady_clock::now();
+      return false;
+    }
+    return ++looks >= 10 &&
+           std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
+  });
+  return last;
+}
+
 // Picking a kitchen (or "My kitchens") adds its note below "How it is connected", never above.
 TEST_F(PrinterSetupScreenTest, PickingAKitchenMovesNoRowAboveIt) {
   signIn(fake::kAdminEmail);
@@ -426,13 +446,15 @@ TEST_F(PrinterSetupScreenTest, PickingAKitchenMovesNoRowAboveIt) {
     return shown;
   };
   ASSERT_NE(connectionChip(), nullptr);
-  const QRect before = placeInWindow(connectionChip());
+  const QRect before = restingPlace(connectionChip());
   choose(QStringLiteral("printer-station-2")); // offers its auto print
+  // A row above would move it by a row's height; the sheet's own settling moves it a pixel or two.
+  constexpr int kSettle = 4;
   ASSERT_NE(waitFor<QCheckBox>(QStringLiteral("printer-kitchen-auto")), nullptr);
-  EXPECT_EQ(placeInWindow(connectionChip()), before);
+  EXPECT_NEAR(restingPlace(connectionChip()).top(), before.top(), kSettle);
   choose(QStringLiteral("printer-station-mine"));
   ASSERT_TRUE(shows(QStringLiteral("printer-mine-note")));
-  EXPECT_EQ(placeInWindow(connectionChip()), before);
+  EXPECT_NEAR(restingPlace(connectionChip()).top(), before.top(), kSettle);
   // The notes sit below the connection.
   QWidget *note = nullptr;
   for (QWidget *w : editor()->findChildren<QWidget *>(QStringLiteral("printer-mine-note")))
