@@ -12,6 +12,7 @@
 #include "features/tables/table_qr_sheet.h"
 
 #include "support/event_wait.h"
+#include "support/pdf_pages.h"
 #include "support/task_wait.h"
 
 #include <QBuffer>
@@ -110,65 +111,12 @@ const QList<Sample> &samples() {
 
 // ---- pages as pictures
 
-class PdfPages {
-public:
-  explicit PdfPages(const QByteArray &pdf) : _bytes(pdf), _buffer(&_bytes) {
-    _buffer.open(QIODevice::ReadOnly);
-    _document.load(&_buffer);
-  }
-  int count() {
-    return _document.status() == QPdfDocument::Status::Ready ? _document.pageCount() : 0;
-  }
-  QSizeF size(int page) { return _document.pagePointSize(page); }
-  // The page at the given width in pixels, on white, in grey.
-  QImage picture(int page, int width) {
-    const QSizeF points = size(page);
-    const QSize pixels(width, int(std::lround(width * points.height() / points.width())));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.drawImage(QPoint(0, 0), _document.render(page, pixels));
-    painter.end();
-    return image.convertToFormat(QImage::Format_Grayscale8);
-  }
+using testing::differingShare;
+using testing::inkShare;
+using testing::PdfPages;
 
-private:
-  QByteArray _bytes;
-  QBuffer _buffer;
-  QPdfDocument _document;
-};
-
-// The share of places whose grey levels differ by more than a quarter of the range, the pages
-// seen at a quarter of their size: the edges of small text antialias differently when the page
-// was a picture, the places where ink is or is not do not.
-double differingShare(const QImage &a, const QImage &b) {
-  if (a.size() != b.size()) return 1;
-  const QSize seen = a.size() / 4;
-  const QImage left = a.scaled(seen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                          .convertToFormat(QImage::Format_Grayscale8);
-  const QImage right = b.scaled(seen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_Grayscale8);
-  qint64 differing = 0;
-  for (int y = 0; y < left.height(); ++y) {
-    const uchar *one = left.constScanLine(y);
-    const uchar *other = right.constScanLine(y);
-    for (int x = 0; x < left.width(); ++x)
-      if (std::abs(int(one[x]) - int(other[x])) > 64) ++differing;
-  }
-  return double(differing) / (double(left.width()) * left.height());
-}
-
-// Pixels darker than light grey: a blank page is no match for a printed one.
-double inkShare(const QImage &image) {
-  qint64 dark = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    const uchar *row = image.constScanLine(y);
-    for (int x = 0; x < image.width(); ++x)
-      if (row[x] < 192) ++dark;
-  }
-  return double(dark) / (double(image.width()) * image.height());
-}
-
+// Pages printed from pictures are compared at a quarter of their size.
+constexpr int kShrink = 4;
 constexpr int kPictureWidth = 600;
 constexpr double kTolerance = 0.001;
 
@@ -183,10 +131,10 @@ void expectSamePages(const QByteArray &source, const QByteArray &printed, int co
     SCOPED_TRACE(::testing::Message() << "printed page " << page + 1);
     EXPECT_NEAR(to.size(page).width(), from.size(original).width(), 0.5);
     EXPECT_NEAR(to.size(page).height(), from.size(original).height(), 0.5);
-    const QImage want = from.picture(original, kPictureWidth);
-    const QImage got = to.picture(page, kPictureWidth);
+    const QImage want = from.pictureAtWidth(original, kPictureWidth);
+    const QImage got = to.pictureAtWidth(page, kPictureWidth);
     EXPECT_GT(inkShare(want), 0.001);
-    EXPECT_LT(differingShare(want, got), kTolerance);
+    EXPECT_LT(differingShare(want, got, kShrink), kTolerance);
   }
 }
 
@@ -198,7 +146,7 @@ QByteArray readFile(const QString &path) {
 // The comparison itself: a page moved by 1 % of its width or drawn 2 % smaller is no match.
 TEST(RenderedPdf, TheComparisonSeesAShiftedOrScaledPage) {
   PdfPages source(samples()[0].pdf);
-  const QImage page = source.picture(0, kPictureWidth);
+  const QImage page = source.pictureAtWidth(0, kPictureWidth);
   const auto redrawn = [&](const QTransform &transform) {
     QImage out(page.size(), QImage::Format_Grayscale8);
     out.fill(Qt::white);
@@ -208,10 +156,11 @@ TEST(RenderedPdf, TheComparisonSeesAShiftedOrScaledPage) {
     painter.end();
     return out;
   };
-  EXPECT_LT(differingShare(page, redrawn(QTransform())), kTolerance);
-  EXPECT_GT(differingShare(page, redrawn(QTransform::fromTranslate(kPictureWidth / 100.0, 0))),
-            kTolerance);
-  EXPECT_GT(differingShare(page, redrawn(QTransform::fromScale(0.98, 0.98))), kTolerance);
+  EXPECT_LT(differingShare(page, redrawn(QTransform()), kShrink), kTolerance);
+  EXPECT_GT(
+      differingShare(page, redrawn(QTransform::fromTranslate(kPictureWidth / 100.0, 0)), kShrink),
+      kTolerance);
+  EXPECT_GT(differingShare(page, redrawn(QTransform::fromScale(0.98, 0.98)), kShrink), kTolerance);
 }
 
 TEST(RenderedPdf, PagesPaintedIntoAFileMatchTheirSource) {

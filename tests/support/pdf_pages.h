@@ -38,6 +38,11 @@ public:
     painter.end();
     return image;
   }
+  // The page at the given width in pixels (its height in proportion), on white.
+  QImage pictureAtWidth(int page, int width) {
+    const QSizeF points = size(page);
+    return picture(page, points.width() > 0 ? width / points.width() : 1.0);
+  }
   // Every text of the page as a PDF reader selects it.
   QString text(int page) { return _document.getAllText(page).text(); }
 
@@ -48,10 +53,11 @@ private:
 };
 
 // The share of places whose grey levels differ by more than a quarter of the range, the
-// pictures seen at half their size.
-inline double differingShare(const QImage &a, const QImage &b) {
+// pictures seen at 1/shrink of their size (coarser for pages that were pictures, whose small
+// text antialiases differently).
+inline double differingShare(const QImage &a, const QImage &b, int shrink = 2) {
   if (a.size() != b.size()) return 1;
-  const QSize seen = a.size() / 2;
+  const QSize seen = a.size() / shrink;
   const QImage left = a.scaled(seen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_Grayscale8);
   const QImage right = b.scaled(seen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
