@@ -208,8 +208,10 @@ QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
     if (error) std::rethrow_exception(error);
     co_return RowSend{};
   }
-  release(row.idempotencyKey);
-  if (error) std::rethrow_exception(error);
+  if (error) {
+    release(row.idempotencyKey);
+    std::rethrow_exception(error);
+  }
 
   RowSend send;
   send.record = std::move(result.record);
@@ -220,11 +222,24 @@ QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
   case RowOutcome::failed:
   case RowOutcome::retry:
     // A refusal of the server is shown to the cashier, who may change the sale and send it
-    // again; an answer that is not the API's leaves the row queued.
+    // again; an answer that is not the API's leaves the row queued. The claim holds until the
+    // row is gone, so no flush sends it again meanwhile.
     if (send.failure && send.failure->statusCode() &&
         send.failure->cause() != ApiFailureCause::notApiAnswer &&
         *send.failure->statusCode() >= 400) {
-      co_await _database.deleteMutation(row.id);
+      try {
+        co_await _database.deleteMutation(row.id);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      if (!self) {
+        if (error) std::rethrow_exception(error);
+        co_return send;
+      }
+      if (error) {
+        release(row.idempotencyKey);
+        std::rethrow_exception(error);
+      }
       send.outcome = RowSend::Outcome::refused;
     }
     break;
@@ -232,6 +247,7 @@ QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
   case RowOutcome::offline:
   case RowOutcome::cancelled: break;
   }
+  release(row.idempotencyKey);
   co_return send;
 }
 
