@@ -13,9 +13,12 @@ protected:
   void SetUp() override {
     StateTest::SetUp();
     signIn(fake::kAdminEmail);
-    server.route(
-        "POST", "/api/tenant/print-devices/register",
-        [this](const fake::RecordedRequest &, Json &) { return fake::Reply::json(answer); });
+    server.route("POST", "/api/tenant/print-devices/register",
+                 // A copy: a registration still on its way when the test ends is answered after
+                 // this fixture's members are gone.
+                 [reply = answer](const fake::RecordedRequest &, Json &) {
+                   return fake::Reply::json(reply);
+                 });
     server.route("POST", "/api/tenant/print-devices/unregister",
                  [](const fake::RecordedRequest &, Json &) {
                    return fake::Reply::json(Json{{"ok", true}});
