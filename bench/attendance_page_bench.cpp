@@ -2,6 +2,7 @@
 // answer to its painted first page, and one search keystroke in the records table. Prints its
 // figures.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "data/preferences.h"
 #include "features/staff/attendance_screen.h"
 #include "platform/connectivity.h"
@@ -23,22 +24,6 @@
 using namespace kordal;
 
 namespace {
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 struct Figures {
   double mean = 0, median = 0, worst = 0;

@@ -2,6 +2,7 @@
 // tick (timers and colours moved in place, the changed parts painted) and the rebuild of every
 // ticket that follows a board notification (built, laid out, painted). Prints its figures.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "core/clock.h"
 #include "data/preferences.h"
 #include "features/kds/kds_display_board.h"
@@ -23,22 +24,6 @@
 using namespace kordal;
 
 namespace {
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 struct Figures {
   double mean = 0, worst = 0;

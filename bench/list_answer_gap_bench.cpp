@@ -3,6 +3,7 @@
 // the customers page opening with 50 000 customers until its table is painted; then that page's
 // CSV export until the file is saved. Prints each figure beside its goal.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "core/async.h"
 #include "core/decode_worker.h"
 #include "core/json.h"
@@ -28,22 +29,6 @@
 using namespace kordal;
 
 namespace {
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 // CPU time of this thread, ms: on a busy machine the gaps also hold the time the thread waited
 // for a core, which this does not.

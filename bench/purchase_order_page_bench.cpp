@@ -2,6 +2,7 @@
 // tenant API (the page filters them to its order's 200 lines and 50 payments): one load with its
 // six reads until painted, and the page rebuilt and painted. Prints its figures.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "data/preferences.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "platform/connectivity.h"
@@ -20,22 +21,6 @@
 using namespace kordal;
 
 namespace {
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 struct Figures {
   double mean = 0, worst = 0;

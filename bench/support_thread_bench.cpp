@@ -4,6 +4,7 @@
 // steps (each step painted; newly shown thumbnails fetch and decode), and the memory the page
 // and its pictures added. Prints its figures.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "data/preferences.h"
 #include "features/support/support_parts.h"
 #include "features/support/support_ticket_screen.h"
@@ -33,22 +34,6 @@
 using namespace kordal;
 
 namespace {
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 double residentMb() {
   QFile status(QStringLiteral("/proc/self/status"));

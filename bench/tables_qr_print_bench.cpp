@@ -4,6 +4,7 @@
 // and the whole time to the dialog. The dialog is cancelled as soon as it opens. Prints each
 // figure beside its goal: no stall above 50 ms, 200 cards within 2 s on 8 cores.
 #include "app_state/app_state.h"
+#include "bench_run.h"
 #include "data/preferences.h"
 #include "features/printing_ui/print_dialog.h"
 #include "features/tables/tables_screen.h"
@@ -28,22 +29,6 @@ using namespace kordal;
 namespace {
 
 constexpr int kTables = 200;
-
-template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
-  try {
-    *out = co_await task;
-  } catch (...) {
-  }
-  *done = true;
-}
-
-template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
-  bool done = false;
-  T value = fallback;
-  QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value;
-}
 
 struct Round {
   double longestStall = 0; // ms, widest gap between two turns of the event loop
