@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/decode_worker.h"
 #include "data/export_files.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <utility>
 
 namespace kordal {
 
@@ -118,17 +120,22 @@ bool ListScreen::_mayCreate() const { return _may(_f.listKey + QStringLiteral(".
 bool ListScreen::_mayEdit() const { return _may(_f.listKey + QStringLiteral(".edit")); }
 bool ListScreen::_mayDelete() const { return _may(_f.listKey + QStringLiteral(".delete")); }
 
-void ListScreen::_take(const Json &reply) { _rows = jsonRows(reply); }
+void ListScreen::_take(Json reply) { _setRows(jsonRows(std::move(reply))); }
+
+void ListScreen::_setRows(Json rows) {
+  DecodeWorker::shared().release(
+      std::exchange(_rows, std::make_shared<const Json>(std::move(rows))));
+}
 
 QCoro::Task<> ListScreen::_load() {
   QPointer<ListScreen> self(this);
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  const ListRead read = co_await _read();
+  ListRead read = co_await _read();
   if (!self || generation != self->_loadGeneration) co_return;
   if (read.failure.isNull()) {
-    _take(read.reply);
+    _take(std::move(read.reply));
     _error.reset();
   } else {
     _error = read.failure;
@@ -157,10 +164,10 @@ QWidget *ListScreen::_buildHeader() {
   exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
   setButtonKind(exportButton, ButtonKind::outlined);
   const bool needsRows = _f.exportNeedsRows;
-  exportButton->setEnabled(!exporting() && !(needsRows && _rows.empty()));
+  exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
   const QString exportName = _f.listName + QStringLiteral(" export");
   connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-    if (self && !self->exporting() && !(needsRows && self->_rows.empty()))
+    if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
       fireAndForget(self->_export(), exportName);
   });
   fields.actions << exportButton;
@@ -192,7 +199,7 @@ void ListScreen::_update() {
   const Json header{{"locale", locale},
                     {"own", _headerInputs()},
                     {"exporting", exporting()},
-                    {"rows", _f.exportNeedsRows && !_rows.empty()},
+                    {"rows", _f.exportNeedsRows && !_rows->empty()},
                     {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
                     {"block", blockJson},
                     {"back", navigator && navigator->pages().contains(this)}};
@@ -216,8 +223,10 @@ void ListScreen::_update() {
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
   }
 
-  const Json table{{"locale", locale},      {"rows", _rows},
-                   {"own", _tableInputs()}, {"loading", _loading && _rows.empty()},
+  // The rows by identity: a load replaces them, so a deep compare is never needed.
+  const auto rowsId = reinterpret_cast<std::uintptr_t>(_rows.get());
+  const Json table{{"locale", locale},      {"rows", rowsId},
+                   {"own", _tableInputs()}, {"loading", _loading && _rows->empty()},
                    {"session", sessionId},  {"block", blockJson}};
   if (table != _tableShown) {
     _tableShown = table;
@@ -239,11 +248,17 @@ void ListScreen::_update() {
   }
 }
 
+AdminDataTableFields ListScreen::_tableBasics() {
+  AdminDataTableFields fields = _tableBasics(Json::array());
+  fields.sharedRows = _rows;
+  return fields;
+}
+
 AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   QPointer<ListScreen> self(this);
   AdminDataTableFields fields;
   fields.rows = rows;
-  fields.loading = _loading && _rows.empty();
+  fields.loading = _loading && _rows->empty();
   fields.rowId = _f.rowId;
   if (_mayEdit() || _mayDelete())
     fields.rowActions = [self](const Json &row) {
@@ -325,14 +340,15 @@ void ListScreen::_saved(const QString &message) {
   fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
-QCoro::Task<> ListScreen::_exportCsv(QString stem, std::function<QString()> text) {
+QCoro::Task<> ListScreen::_exportCsv(QString stem, std::function<QString()> text,
+                                     ExportTextOn textOn) {
   QPointer<ListScreen> self(this);
   std::function<void(bool)> busyChanged = [self](bool) {
     if (self) self->_update();
   };
   const QString fileName = exportFileName(stem, Clock::now().date());
   const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, _state, fileName, std::move(text), std::move(busyChanged));
+      _exportAction, this, _state, fileName, std::move(text), std::move(busyChanged), textOn);
   Q_UNUSED(outcome);
 }
 

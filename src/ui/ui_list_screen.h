@@ -23,6 +23,7 @@
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_screen_action.h"
 
@@ -45,7 +46,6 @@ class AdminDataTable;
 struct AdminDataTableFields;
 class AppState;
 struct AuthSession;
-class ListPage;
 
 // A table cell holding one widget, at its start or (numbers) at its end.
 QWidget *listCell(QWidget *content, bool end = false);
@@ -98,7 +98,9 @@ public:
 
   ~ListScreen() override;
 
-  const Json &rows() const { return _rows; }
+  const Json &rows() const { return *_rows; }
+  // The rows as the table shares them (never null).
+  const std::shared_ptr<const Json> &sharedRows() const { return _rows; }
   bool loading() const { return _loading; }
   bool exporting() const { return _exportAction.busy(); }
   const std::optional<QString> &error() const { return _error; }
@@ -133,7 +135,9 @@ protected:
 
   virtual QCoro::Task<ListRead> _read() = 0;
   // Keeps a successful read's answer; the default keeps its rows.
-  virtual void _take(const Json &reply);
+  virtual void _take(Json reply);
+  // Replaces the rows; the old ones are freed off the GUI thread.
+  void _setRows(Json rows);
 
   // What may be done; the defaults ask the session for "<listKey>.create" and so on.
   virtual bool _mayCreate() const;
@@ -149,7 +153,9 @@ protected:
   virtual void _setTableFields() = 0;
   virtual Json _tableInputs() const { return Json(); }
   // Rows, loading, row id, row actions, row tap (edit), card, search, 15 a page, the empty
-  // table's Add button.
+  // table's Add button. Without rows the table shares the screen's rows; with rows (a filtered
+  // subset) it keeps its own copy.
+  AdminDataTableFields _tableBasics();
   AdminDataTableFields _tableBasics(const Json &rows);
 
   // Shows the parts whose inputs changed.
@@ -157,8 +163,11 @@ protected:
   void _add();
   // The message, then a reload.
   void _saved(const QString &message);
-  // The export step of the page: the CSV under "<stem>-<date>.csv".
-  QCoro::Task<> _exportCsv(QString stem, std::function<QString()> text);
+  // The export step of the page: the CSV under "<stem>-<date>.csv". With ExportTextOn::worker
+  // text() runs on a thread of its own and may read only what it captured (no widget, no
+  // AppState): take the texts first, then share the rows.
+  QCoro::Task<> _exportCsv(QString stem, std::function<QString()> text,
+                           ExportTextOn textOn = ExportTextOn::guiThread);
 
   // The form sheet's frame: the lock of its write, its Delete, the late success.
   struct FormParts {
@@ -174,7 +183,6 @@ protected:
   void _formClosed(const FormParts &parts, const std::optional<QString> &name);
 
   AppState &_state;
-  Json _rows = Json::array();
 
 private:
   using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
@@ -183,6 +191,7 @@ private:
   QPushButton *_addButton(const QString &key);
 
   Fields _f;
+  std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
   bool _loading = true;
   quint64 _loadGeneration = 0;
   std::optional<QString> _error;

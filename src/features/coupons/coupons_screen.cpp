@@ -236,17 +236,17 @@ PageHeader::Fields CouponsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(CouponsText::coupons);
   fields.icon = KitIcon::label;
-  if (!(loading() && _rows.empty()))
-    fields.subtitle = _state.bilingual(CouponsText::total).arg(_rows.size());
+  if (!(loading() && rows().empty()))
+    fields.subtitle = _state.bilingual(CouponsText::total).arg(rows().size());
   return fields;
 }
 
 Json CouponsScreen::_headerInputs() const {
-  return Json{{"count", _rows.size()}, {"loading", loading() && _rows.empty()}};
+  return Json{{"count", rows().size()}, {"loading", loading() && rows().empty()}};
 }
 
 void CouponsScreen::_setTableFields() {
-  AdminDataTableFields fields = _tableBasics(_rows);
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = couponColumns(_state);
   fields.searchHint = _state.bilingual(CouponsText::searchCoupons);
   fields.emptyTitle = _state.bilingual(CouponsText::noCouponsYet);
@@ -285,9 +285,8 @@ QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) 
 
 QCoro::Task<> CouponsScreen::_export() {
   AppState &state = _state;
-  const Json rows = _rows;
   // Named, not a temporary of the co_await.
-  std::function<QString()> text = [&state, rows] { return couponsCsv(state, rows); };
+  std::function<QString()> text = [&state, rows = sharedRows()] { return couponsCsv(state, *rows); };
   co_await _exportCsv(QStringLiteral("coupons"), std::move(text));
 }
 

@@ -200,10 +200,10 @@ std::optional<QString> DiscountCampaignsScreen::writeBlock(const QString &method
 }
 
 Json DiscountCampaignsScreen::filteredRows() const {
-  if (_status != u"active" && _status != u"inactive") return _rows;
+  if (_status != u"active" && _status != u"inactive") return rows();
   const bool wanted = _status == u"active";
   Json kept = Json::array();
-  for (const Json &row : _rows)
+  for (const Json &row : rows())
     if (discountIsActive(row) == wanted) kept.push_back(row);
   return kept;
 }
@@ -333,8 +333,8 @@ QCoro::Task<ListRead> DiscountCampaignsScreen::_read() {
   co_return read;
 }
 
-void DiscountCampaignsScreen::_take(const Json &reply) {
-  _rows = jsonRows(reply["campaigns"]);
+void DiscountCampaignsScreen::_take(Json reply) {
+  _setRows(jsonRows(std::move(reply["campaigns"])));
   _categoryRows = jsonRows(reply["categories"]);
   _menuItemRows = jsonRows(reply["menu"]);
 }

@@ -53,7 +53,7 @@ protected:
 
 private:
   QCoro::Task<ListRead> _read() override;
-  void _take(const Json &reply) override;
+  void _take(Json reply) override;
   bool _mayCreate() const override;
   bool _mayEdit() const override;
   bool _mayDelete() const override;
