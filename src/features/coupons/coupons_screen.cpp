@@ -286,7 +286,9 @@ QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) 
 QCoro::Task<> CouponsScreen::_export() {
   AppState &state = _state;
   // Named, not a temporary of the co_await.
-  std::function<QString()> text = [&state, rows = sharedRows()] { return couponsCsv(state, *rows); };
+  std::function<QString()> text = [&state, rows = sharedRows()] {
+    return couponsCsv(state, *rows);
+  };
   co_await _exportCsv(QStringLiteral("coupons"), std::move(text));
 }
 
