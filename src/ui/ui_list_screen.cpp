@@ -111,6 +111,11 @@ void ListScreen::_start(QWidget *body) {
   fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
+std::optional<QString> ListScreen::_lockText() const {
+  if (!_mayCreate()) return std::nullopt;
+  return writeBlock(QStringLiteral("POST"));
+}
+
 bool ListScreen::_may(const QString &permission) const {
   const auto &session = _state.sessionHandle();
   return session && session->can(permission);
@@ -159,21 +164,26 @@ QPushButton *ListScreen::_addButton(const QString &key) {
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
   QPointer<ListScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(_f.exportText));
-  exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  const bool needsRows = _f.exportNeedsRows;
-  exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
-  const QString exportName = _f.listName + QStringLiteral(" export");
-  connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-    if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
-      fireAndForget(self->_export(), exportName);
-  });
-  fields.actions << exportButton;
+  if (_f.hasExport) {
+    auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                         _state.bilingual(_f.exportText));
+    exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
+    setButtonKind(exportButton, ButtonKind::outlined);
+    const bool needsRows = _f.exportNeedsRows;
+    exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
+    const QString exportName = _f.listName + QStringLiteral(" export");
+    connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
+      if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
+        fireAndForget(self->_export(), exportName);
+    });
+    fields.actions << exportButton;
+  }
   if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
-    QPushButton *create = _addButton(_f.itemKey + QStringLiteral("-add"));
-    create->setEnabled(!writeBlock(QStringLiteral("POST")));
+    QPushButton *create =
+        _addButton(_f.addKey.isEmpty() ? _f.itemKey + QStringLiteral("-add") : _f.addKey);
+    const auto block = writeBlock(QStringLiteral("POST"));
+    create->setEnabled(!block);
+    if (_f.addShowsBlock) create->setToolTip(block.value_or(QString()));
     fields.actions << create;
   }
   Navigator *navigator = Navigator::of(this);
@@ -210,17 +220,26 @@ void ListScreen::_update() {
 
   _frame->showError(_error);
 
-  const bool locked = mayCreate && createBlock.has_value();
-  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
+  const std::optional<QString> lock = _lockText();
+  const Json strip{{"locale", locale}, {"lock", lock ? Json(lock->toStdString()) : Json()}};
   if (strip != _stripShown) {
     _stripShown = strip;
     QList<QWidget *> strips;
-    if (locked) {
-      QWidget *notice = lockNotice(*createBlock);
-      notice->setObjectName(_f.listKey + QStringLiteral("-lock-notice"));
+    if (lock) {
+      QWidget *notice = lockNotice(*lock);
+      notice->setObjectName(_f.lockKey.isEmpty() ? _f.listKey + QStringLiteral("-lock-notice")
+                                                 : _f.lockKey);
       strips << notice;
     }
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+  }
+  const Json after = _stripInputs();
+  if (!after.is_null() || !_afterStripShown.is_null()) {
+    const Json afterShown{{"locale", locale}, {"own", after}};
+    if (afterShown != _afterStripShown) {
+      _afterStripShown = afterShown;
+      _frame->setStrips(_strips());
+    }
   }
 
   // The rows by identity: a load replaces them, so a deep compare is never needed.
@@ -233,10 +252,11 @@ void ListScreen::_update() {
     _setTableFields();
   }
 
-  const Json fab{{"locale", locale}, {"create", mayCreate}, {"block", blockJson}};
+  const bool fabShown = mayCreate && !(_f.addShowsBlock && createBlock);
+  const Json fab{{"locale", locale}, {"create", fabShown}, {"block", blockJson}};
   if (fab != _fabShown) {
     _fabShown = fab;
-    if (mayCreate) {
+    if (fabShown) {
       QPointer<ListScreen> self(this);
       _frame->setFab(_state.bilingual(_f.addText), _f.itemKey + QStringLiteral("-fab"), [self] {
         if (self) self->_add();
@@ -276,7 +296,8 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
     return self ? self->_card(row, actions) : nullptr;
   };
   if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
-    const QString key = _f.itemKey + QStringLiteral("-empty-add");
+    const QString key =
+        _f.emptyAddKey.isEmpty() ? _f.itemKey + QStringLiteral("-empty-add") : _f.emptyAddKey;
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };

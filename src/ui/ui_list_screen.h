@@ -94,6 +94,16 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
+    // A page without an export sets false: its header has no Export button.
+    bool hasExport = true;
+    // Keys other than the stems give; empty keeps "<itemKey>-add", "<itemKey>-empty-add" and
+    // "<listKey>-lock-notice".
+    QString addKey;
+    QString emptyAddKey;
+    QString lockKey;
+    // While the create is refused: the header's Add carries the refusal as its tooltip, and
+    // the floating button is hidden instead of disabled.
+    bool addShowsBlock = false;
   };
 
   ~ListScreen() override;
@@ -152,6 +162,12 @@ protected:
   // Fills the table through _tableBasics and setFields.
   virtual void _setTableFields() = 0;
   virtual Json _tableInputs() const { return Json(); }
+  // The lock strip's text; the default is the create's refusal when the user may create.
+  virtual std::optional<QString> _lockText() const;
+  // The strips after the error panel (a quick-add row, a notice) and what they show, so that
+  // they are rebuilt when that changes; none by default.
+  virtual QList<QWidget *> _strips() { return {}; }
+  virtual Json _stripInputs() const { return Json(); }
   // Rows, loading, row id, row actions, row tap (edit), card, search, 15 a page, the empty
   // table's Add button. Without rows the table shares the screen's rows; with rows (a filtered
   // subset) it keeps its own copy.
@@ -200,6 +216,7 @@ private:
   AdminDataTable *_table = nullptr;
   Json _headerShown;
   Json _stripShown;
+  Json _afterStripShown;
   Json _tableShown;
   Json _fabShown;
   std::unique_ptr<StateSlice<Watched>> _slice;

@@ -50,7 +50,7 @@ protected:
   }
   bool formOpen() const { return Overlay::topmostOf(window.get()) != nullptr; }
   void startForm(std::optional<Json> editing) {
-    form.emplace(page->_openForm(std::move(editing)));
+    form.emplace(page->openForm(std::move(editing)));
     ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
     settleEvents(2);
   }
@@ -285,6 +285,12 @@ TEST_F(MarketplacesScreenTest, DemoShowsTheLockAndNoQuickAdd) {
   await(page->_toggle(row(1)));
   EXPECT_TRUE(sent("POST", "/api/tenant/marketplaces").empty());
   EXPECT_TRUE(sent("PUT", "/api/tenant/marketplaces/1").empty());
+}
+
+TEST_F(MarketplacesScreenTest, TheHeaderHasAddButNoExport) {
+  open();
+  EXPECT_NE(find<QPushButton>("marketplace-add"), nullptr);
+  EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("marketplace-export")), nullptr);
 }
 
 TEST_F(MarketplacesScreenTest, AnOlderLoadFinishingLastChangesNothing) {

@@ -1548,7 +1548,7 @@ int saveSettingsListForm(Navigator &navigator, AppState &state, const QString &o
   while (page->loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   std::optional<Json> first;
   if (page->table() && !page->table()->rows().empty()) first = page->table()->rows().at(0);
-  QCoro::Task<bool> shown = page->_openForm(first);
+  auto shown = page->_openForm(first);
   settle(300);
   const int failures = save(&navigator, out, name) ? 0 : 1;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();

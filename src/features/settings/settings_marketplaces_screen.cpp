@@ -5,20 +5,16 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_marketplaces_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -27,8 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,46 +33,6 @@
 namespace kordal {
 
 namespace {
-
-const QString kSettingsDelete = QStringLiteral("settings.delete");
-
-QWidget *marketplaceTile(QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18,
-      parent);
-  tile->setFixedSize(36, 36);
-  return tile;
-}
-
-KitLabel *marketplaceLine(const QString &text, TextRole role, ColorRole ink,
-                          QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
-QWidget *marketplaceNameBlock(const Json &row, QWidget *parent = nullptr) {
-  auto *box = new QWidget(parent);
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(Spacing::xxs);
-  KitLabel *name = marketplaceLine(marketplaceName(row), TextRole::body, ColorRole::onSurface, box);
-  setKitFont(name, TextSize::bodyMedium, 700);
-  column->addWidget(name);
-  column->addWidget(
-      marketplaceLine(marketplaceSlugOf(row), TextRole::caption, ColorRole::secondaryText, box));
-  return box;
-}
-
-QWidget *marketplaceCell(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
-}
 
 QWidget *marketplaceStatusBadge(const AppState &state, const Json &row) {
   const bool active = marketplaceIsActive(row);
@@ -94,29 +48,13 @@ QWidget *marketplaceKeyCell(const AppState &state, const Json &row) {
     badge->setObjectName(QStringLiteral("marketplace-connected"));
     return badge;
   }
-  return marketplaceLine(state.bilingual(MarketplacesText::notConnected), TextRole::body,
+  return settingsRowLine(state.bilingual(MarketplacesText::notConnected), TextRole::body,
                          ColorRole::secondaryText);
 }
 
 QString marketplacePercentText(const Json &row) {
   return formatPlainNumber(marketplaceDiscount(row)) + u'%';
 }
-
-class MarketplaceCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
 
 QList<AdminColumn> marketplaceColumns(AppState &state) {
   AppState *s = &state;
@@ -125,13 +63,7 @@ QList<AdminColumn> marketplaceColumns(AppState &state) {
   name.key = QStringLiteral("name");
   name.label = state.bilingual(MarketplacesText::name);
   name.cell = [](const Json &row) -> QWidget * {
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Spacing::sm);
-    line->addWidget(marketplaceTile(box), 0, Qt::AlignVCenter);
-    line->addWidget(marketplaceNameBlock(row, box), 1);
-    return box;
+    return settingsNameCell(KitIcon::storefront, marketplaceName(row), marketplaceSlugOf(row));
   };
   name.value = [](const Json &row) { return Json(marketplaceName(row).toStdString()); };
   name.sortable = true;
@@ -141,9 +73,7 @@ QList<AdminColumn> marketplaceColumns(AppState &state) {
   AdminColumn key;
   key.key = QStringLiteral("apiKey");
   key.label = state.bilingual(MarketplacesText::apiKey);
-  key.cell = [s](const Json &row) -> QWidget * {
-    return marketplaceCell(marketplaceKeyCell(*s, row));
-  };
+  key.cell = [s](const Json &row) -> QWidget * { return listCell(marketplaceKeyCell(*s, row)); };
   columns << key;
 
   AdminColumn discount;
@@ -163,7 +93,7 @@ QList<AdminColumn> marketplaceColumns(AppState &state) {
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(MarketplacesText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return marketplaceCell(marketplaceStatusBadge(*s, row));
+    return listCell(marketplaceStatusBadge(*s, row));
   };
   columns << status;
   return columns;
@@ -188,16 +118,8 @@ QCoro::Task<bool> submitMarketplaceForm(AppState &state, QPointer<detail::Market
   // Named first: a conditional that copies into a temporary inside co_await is freed twice.
   const QString path = id ? marketplaceRowPath(*id) : kMarketplacesPath;
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
-  QString failure;
-  try {
-    co_await state.sendMutation(path, payload, method, key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
+  const bool sent = co_await sendSettingsWrite(state, path, payload, method, key, messenger);
+  if (!sent) co_return false;
   *savedName = values.name.trimmed();
   co_return true;
 }
@@ -385,70 +307,85 @@ void MarketplaceFormBody::_changed() {
 
 // ---------------------------------------------------------------------------- screen
 
+namespace {
+
+ListScreen::Fields marketplacesListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("marketplace");
+  f.listKey = QStringLiteral("marketplaces");
+  f.listName = QStringLiteral("Marketplaces");
+  f.itemName = QStringLiteral("Marketplace");
+  f.addText = MarketplacesText::addMarketplace;
+  f.hasExport = false;
+  f.editText = MarketplacesText::edit;
+  f.deleteTitle = MarketplacesText::areYouSure;
+  f.deleteMessage = MarketplacesText::deleteMessage;
+  f.rowPath = [](const Json &row) { return marketplaceRowPath(marketplaceId(row)); };
+  f.rowName = &marketplaceName;
+  f.rowId = [](const Json &row) { return QString::number(marketplaceId(row)); };
+  f.lockKey = QStringLiteral("marketplace-lock");
+  return f;
+}
+
+} // namespace
+
 MarketplacesScreen::MarketplacesScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state, marketplacesListFields(), parent) {
   setObjectName(QStringLiteral("settings-marketplaces"));
-  QPointer<MarketplacesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Marketplaces load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("marketplaces-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Marketplaces load"));
+  _start(_makeTable());
 }
 
 MarketplacesScreen::~MarketplacesScreen() = default;
 
 QWidget *MarketplacesScreen::route(AppState &state) { return new MarketplacesScreen(state); }
 
-std::optional<QString> MarketplacesScreen::marketplaceWriteBlock(const QString &method,
-                                                                 const QString &permission) const {
+std::optional<QString> MarketplacesScreen::writeBlock(const QString &method) const {
+  const QString permission =
+      method == u"DELETE" ? QStringLiteral("settings.delete") : QStringLiteral("settings.edit");
   return settingsWriteBlock(_state, method, kMarketplacesPath, permission);
 }
 
-void MarketplacesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
+bool MarketplacesScreen::_mayCreate() const { return canEditSettings(_state); }
+bool MarketplacesScreen::_mayEdit() const { return canEditSettings(_state); }
+bool MarketplacesScreen::_mayDelete() const { return canDeleteSettings(_state); }
+
+// The demo's refusal shows even to a user who may not edit.
+std::optional<QString> MarketplacesScreen::_lockText() const {
+  return writeBlock(QStringLiteral("POST"));
 }
 
-QWidget *MarketplacesScreen::_buildHeader() {
+QCoro::Task<ListRead> MarketplacesScreen::_read() {
+  PageRead read = co_await readForPage(_state, kMarketplacesCacheKey, kMarketplacesPath);
+  co_return ListRead{std::move(read.reply), read.failure.value_or(QString())};
+}
+
+void MarketplacesScreen::_take(Json reply) { _setRows(marketplaceRows(reply)); }
+
+PageHeader::Fields MarketplacesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(SettingsText::marketplaces);
   fields.subtitle = _state.bilingual(SettingsText::marketplacesAbout);
   fields.icon = KitIcon::storefront;
-  QPointer<MarketplacesScreen> self(this);
-  if (canEditSettings(_state) && isAtLeast(this, WindowSize::expanded)) {
-    auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                _state.bilingual(MarketplacesText::addMarketplace));
-    add->setObjectName(QStringLiteral("marketplace-add"));
-    setButtonKind(add, ButtonKind::primary);
-    add->setEnabled(!marketplaceWriteBlock(QStringLiteral("POST")));
-    connect(add, &QPushButton::clicked, this, [self] {
-      if (self) self->addMarketplace();
-    });
-    fields.actions << add;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  return new PageHeader(std::move(fields));
+  return fields;
 }
 
-QWidget *MarketplacesScreen::_buildQuickAdd() {
+QCoro::Task<> MarketplacesScreen::_export() { co_return; }
+
+bool MarketplacesScreen::_quickShown() const {
+  return canEditSettings(_state) && !writeBlock(QStringLiteral("POST")) && !loading() &&
+         !presetsLeft(rows()).isEmpty();
+}
+
+Json MarketplacesScreen::_stripInputs() const {
+  Json busy = Json::array();
+  for (const QString &slug : _quickAdding) busy.push_back(slug.toStdString());
+  return Json{{"quick", _quickShown()},
+              {"rows", reinterpret_cast<std::uintptr_t>(sharedRows().get())},
+              {"busy", busy}};
+}
+
+QList<QWidget *> MarketplacesScreen::_strips() {
+  if (!_quickShown()) return {};
   auto *panel = new QWidget;
   panel->setObjectName(QStringLiteral("marketplace-quick-add"));
   auto *column = new QVBoxLayout(panel);
@@ -467,7 +404,7 @@ QWidget *MarketplacesScreen::_buildQuickAdd() {
   auto *flow = new FlowLayout(buttons, Spacing::sm, Spacing::sm);
   flow->setContentsMargins(0, 0, 0, 0);
   QPointer<MarketplacesScreen> self(this);
-  for (const MarketplacePreset &preset : presetsLeft(_rows)) {
+  for (const MarketplacePreset &preset : presetsLeft(rows())) {
     auto *button =
         new QPushButton(kitIcon(KitIcon::storefront, ColorRole::primary), preset.name, buttons);
     button->setObjectName(QStringLiteral("marketplace-preset-") + preset.slug);
@@ -480,111 +417,17 @@ QWidget *MarketplacesScreen::_buildQuickAdd() {
     flow->addWidget(button);
   }
   column->addWidget(buttons);
-  return panel;
-}
-
-void MarketplacesScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  const auto postBlock = marketplaceWriteBlock(QStringLiteral("POST"));
-  const std::string blockText = postBlock.value_or(QString()).toStdString();
-  const bool mayEdit = canEditSettings(_state);
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"session", sessionId},
-                    {"block", blockText},
-                    {"wide", isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  const bool quick = mayEdit && !postBlock && !_loading && !presetsLeft(_rows).isEmpty();
-  Json busy = Json::array();
-  for (const QString &slug : _quickAdding) busy.push_back(slug.toStdString());
-  const Json strip{
-      {"locale", locale}, {"block", blockText}, {"quick", quick}, {"rows", _rows}, {"busy", busy}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> lock;
-    if (postBlock) {
-      QWidget *notice = lockNotice(*postBlock);
-      notice->setObjectName(QStringLiteral("marketplace-lock"));
-      lock << notice;
-    }
-    _frame->setStrips(lock, ListPage::StripPlace::beforeError);
-    QList<QWidget *> after;
-    if (quick) after << _buildQuickAdd();
-    _frame->setStrips(after);
-  }
-  _frame->setError(_error);
-
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading},
-                   {"session", sessionId},
-                   {"block", blockText}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const Json fab{{"locale", locale}, {"edit", mayEdit}, {"block", blockText}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayEdit) {
-      QPointer<MarketplacesScreen> self(this);
-      _frame->setFab(_state.bilingual(MarketplacesText::addMarketplace),
-                     QStringLiteral("marketplace-fab"), [self] {
-                       if (self) self->addMarketplace();
-                     });
-      if (Fab *button = _frame->fab()) button->setEnabled(!postBlock);
-    } else {
-      _frame->clearFab();
-    }
-  }
+  return {panel};
 }
 
 void MarketplacesScreen::_setTableFields() {
-  QPointer<MarketplacesScreen> self(this);
-  const bool mayEdit = canEditSettings(_state);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = marketplaceColumns(_state);
-  fields.rows = _rows;
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(marketplaceId(row)); };
-  if (mayEdit || canDeleteSettings(_state))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (mayEdit)
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Marketplace form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(MarketplacesText::searchMarketplaces);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_marketplaceCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(MarketplacesText::noMarketplaces);
   fields.emptyMessage = _state.bilingual(MarketplacesText::noMarketplacesMessage);
-  if (mayEdit && !marketplaceWriteBlock(QStringLiteral("POST"))) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(MarketplacesText::addMarketplace));
-      button->setObjectName(QStringLiteral("marketplace-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->addMarketplace();
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> MarketplacesScreen::_rowActions(const Json &row) {
@@ -595,7 +438,7 @@ QList<QWidget *> MarketplacesScreen::_rowActions(const Json &row) {
     const bool active = marketplaceIsActive(row);
     const QColor power =
         active ? themeColor(ColorRole::primary) : themeColor(ColorRole::secondaryText);
-    const bool putAllowed = !marketplaceWriteBlock(QStringLiteral("PUT"));
+    const bool putAllowed = !writeBlock(QStringLiteral("PUT"));
     actions << rowActionButton(
         kitIcon(KitIcon::power, power), QStringLiteral("marketplace-toggle-") + id,
         _state.bilingual(active ? MarketplacesText::deactivate : MarketplacesText::activate),
@@ -604,87 +447,37 @@ QList<QWidget *> MarketplacesScreen::_rowActions(const Json &row) {
         })
                    : std::function<void()>{},
         power);
-    actions << rowActionButton(
-        kitIcon(KitIcon::pencil, ColorRole::onSurface), QStringLiteral("marketplace-edit-") + id,
-        _state.bilingual(MarketplacesText::edit), [self, row] {
-          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Marketplace form"));
-        });
   }
-  if (canDeleteSettings(_state))
-    actions << rowDeleteButton(
-        _state, QStringLiteral("marketplace-delete-") + id,
-        marketplaceWriteBlock(QStringLiteral("DELETE"), kSettingsDelete), [self, row] {
-          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Marketplace delete"));
-        });
-  return actions;
+  return actions + ListScreen::_rowActions(row);
 }
 
-QWidget *MarketplacesScreen::_marketplaceCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new MarketplaceCardFrame;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  top->addWidget(marketplaceTile(card), 0, Qt::AlignTop);
-  top->addWidget(marketplaceNameBlock(row, card), 1);
-  top->addWidget(marketplaceStatusBadge(_state, row), 0, Qt::AlignTop);
-  column->addLayout(top);
+QWidget *MarketplacesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  QVBoxLayout *column = nullptr;
+  ListRowCard *card =
+      settingsRowCard(KitIcon::storefront, marketplaceName(row), marketplaceSlugOf(row),
+                      marketplaceStatusBadge(_state, row), column);
   auto *facts = new QHBoxLayout;
   facts->addWidget(marketplaceKeyCell(_state, row));
   facts->addWidget(
       metaLine(kitIcon(KitIcon::percent, ColorRole::secondaryText), marketplacePercentText(row)));
   facts->addStretch(1);
   column->addLayout(facts);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> MarketplacesScreen::_load() {
-  QPointer<MarketplacesScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(kMarketplacesCacheKey, kMarketplacesPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = marketplaceRows(reply);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+QCoro::Task<> MarketplacesScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
-void MarketplacesScreen::addMarketplace() {
-  if (const auto block = marketplaceWriteBlock(QStringLiteral("POST"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Marketplace form"));
-}
-
-QCoro::Task<bool> MarketplacesScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<bool> MarketplacesScreen::openForm(std::optional<Json> editing) {
   QPointer<MarketplacesScreen> self(this);
   AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
+  FormParts parts = _formParts(editing, MarketplacesText::marketplaceCreated,
+                               MarketplacesText::marketplaceUpdated);
   std::optional<qint64> id;
   if (editing) id = marketplaceId(*editing);
-  const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
   auto *body = new detail::MarketplaceFormBody(state, editing);
   FormSheet::Params params;
   params.appState = &state;
@@ -693,42 +486,25 @@ QCoro::Task<bool> MarketplacesScreen::_openForm(std::optional<Json> editing) {
   params.subtitle = state.bilingual(MarketplacesText::formSubtitle);
   params.submitLabel = state.bilingual(id ? MarketplacesText::update : UiText::save);
   params.body = body;
-  params.guardMethod = method;
+  params.guardMethod = id ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = id ? marketplaceRowPath(*id) : kMarketplacesPath;
-  params.lockedMessage = marketplaceWriteBlock(method);
-  if (editing && canDeleteSettings(_state)) {
-    const Json row = *editing;
-    FormDeleteButton::OnDelete onDelete = [self, row] {
-      return self ? self->_delete(row) : nothingDone();
-    };
-    params.footer =
-        new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                             QStringLiteral("marketplace-form-delete"),
-                             !marketplaceWriteBlock(QStringLiteral("DELETE"), kSettingsDelete));
-  }
+  params.lockedMessage = parts.locked;
+  addFormDelete(params, state, parts.onDelete, QStringLiteral("marketplace-form-delete"),
+                parts.deleteEnabled);
   AppState *s = &state;
   QPointer<detail::MarketplaceFormBody> held(body);
   auto savedName = std::make_shared<QString>();
   params.onSubmit = [s, held, id, savedName](OperationKey key) {
     return submitMarketplaceForm(*s, held, id, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  QObject::connect(sheet, &FormSheet::lateSuccess, this, [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Marketplaces load"));
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) {
-    showSnackOn(messenger, state.bilingual(id ? MarketplacesText::marketplaceUpdated
-                                              : MarketplacesText::marketplaceCreated) +
-                               QStringLiteral(" · ") + *savedName);
-    co_await self->_load();
-  }
-  co_return saved;
+  const std::optional<QString> name = co_await saveRecordSheet(
+      this, std::move(params), body->nameField(), savedName, parts.onLateSuccess);
+  if (self) self->_formClosed(parts, name);
+  co_return name.has_value();
 }
 
 QCoro::Task<> MarketplacesScreen::_toggle(Json row) {
-  if (marketplaceWriteBlock(QStringLiteral("PUT"))) co_return;
+  if (writeBlock(QStringLiteral("PUT"))) co_return;
   QPointer<MarketplacesScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
@@ -748,35 +524,8 @@ QCoro::Task<> MarketplacesScreen::_toggle(Json row) {
   if (self) co_await self->_load();
 }
 
-QCoro::Task<bool> MarketplacesScreen::_delete(Json row) {
-  QPointer<MarketplacesScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
-  const bool deleted = co_await deleteRowNow(state, self, marketplaceRowPath(marketplaceId(row)),
-                                             marketplaceName(row), messenger, std::move(reload));
-  co_return deleted;
-}
-
-namespace {
-QCoro::Task<> marketplaceDeleteStep(QPointer<MarketplacesScreen> screen, Json row) {
-  if (screen) co_await screen->_delete(std::move(row));
-}
-} // namespace
-
-QCoro::Task<bool> MarketplacesScreen::_confirmDelete(Json row) {
-  AppState &state = _state;
-  QPointer<MarketplacesScreen> self(this);
-  ConfirmDialog::Action action = [self, row] { return marketplaceDeleteStep(self, row); };
-  const bool confirmed =
-      co_await showConfirmDialog(this, state, state.bilingual(MarketplacesText::areYouSure),
-                                 state.bilingual(MarketplacesText::deleteMessage),
-                                 state.bilingual(UiText::deleteText), action);
-  co_return confirmed;
-}
-
 QCoro::Task<> MarketplacesScreen::_quickAdd(MarketplacePreset preset) {
-  if (marketplaceWriteBlock(QStringLiteral("POST"))) co_return;
+  if (writeBlock(QStringLiteral("POST"))) co_return;
   QPointer<MarketplacesScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);

@@ -4,29 +4,19 @@
 // edited, switched on and off, and deleted. Credentials are write-only: the list knows only
 // whether they are set, and the form starts with both fields empty.
 
-#include "app_state/app_state.h"
-#include "core/json.h"
 #include "features/settings/model/settings_marketplaces_model.h"
+#include "ui/ui_list_screen.h"
 
-#include <QCoroTask>
-#include <QList>
-#include <QPointer>
 #include <QSet>
-#include <QWidget>
 
-#include <optional>
-
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
-class ListPage;
-class SettingsField;
 class SettingsNumberField;
+class SettingsField;
 class SwitchRow;
 
 namespace detail {
@@ -80,57 +70,41 @@ private:
 
 } // namespace detail
 
-class MarketplacesScreen : public QWidget {
+class MarketplacesScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit MarketplacesScreen(AppState &state, QWidget *parent = nullptr);
   ~MarketplacesScreen() override;
   static QWidget *route(AppState &state);
 
-  const Json &rows() const { return _rows; }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
+  // settingsWriteBlock on "/api/tenant/marketplaces": "settings.delete" for a DELETE, else
+  // "settings.edit".
+  std::optional<QString> writeBlock(const QString &method) const override;
 
-  // settingsWriteBlock on "/api/tenant/marketplaces" for every method.
-  std::optional<QString>
-  marketplaceWriteBlock(const QString &method,
-                        const QString &permission = QStringLiteral("settings.edit")) const;
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
 
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_marketplaceCard(const Json &row, const QList<QWidget *> &actions);
-
-  QCoro::Task<> _load();
   // The form for a new marketplace (none) or the row; true when it saved.
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
-  void addMarketplace();
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
   QCoro::Task<> _toggle(Json row);
-  QCoro::Task<bool> _confirmDelete(Json row);
-  QCoro::Task<bool> _delete(Json row);
   QCoro::Task<> _quickAdd(MarketplacePreset preset);
 
-protected:
-  void showEvent(QShowEvent *event) override;
-
 private:
-  void _update();
-  QWidget *_buildHeader();
-  QWidget *_buildQuickAdd();
-  void _setTableFields();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  std::optional<QString> _lockText() const override;
+  QList<QWidget *> _strips() override;
+  Json _stripInputs() const override;
+  bool _quickShown() const;
 
-  AppState &_state;
-  Json _rows = Json::array();
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
   QSet<QString> _quickAdding;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _stripShown;
-  Json _tableShown;
-  Json _fabShown;
 };
 
 } // namespace kordal
