@@ -50,7 +50,7 @@ protected:
   }
   bool formOpen() const { return Overlay::topmostOf(window.get()) != nullptr; }
   void startForm(std::optional<Json> editing) {
-    form.emplace(page->_openForm(std::move(editing)));
+    form.emplace(page->openForm(std::move(editing)));
     ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
     settleEvents(2);
   }
@@ -269,6 +269,21 @@ TEST_F(RolesScreenTest, DemoAndMissingPermissionGuards) {
   open(600);
   ASSERT_NE(page->frame()->fab(), nullptr);
   EXPECT_NE(find<QPushButton>("role-empty-create"), nullptr);
+}
+
+// The header has Add but no export; the offline notice stands after the error panel while the
+// link is down.
+TEST_F(RolesScreenTest, NoExportAndTheOfflineNoticeFollowsTheLink) {
+  open();
+  EXPECT_NE(find<QPushButton>("role-create"), nullptr);
+  EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("role-export")), nullptr);
+  EXPECT_EQ(find<QWidget>("settings-offline-strip"), nullptr);
+  goOffline();
+  ASSERT_TRUE(waitFor("the offline notice",
+                      [&] { return find<QWidget>("settings-offline-strip") != nullptr; }));
+  const QList<QWidget *> after = page->frame()->strips();
+  ASSERT_EQ(after.size(), 1);
+  EXPECT_EQ(after[0]->objectName(), QStringLiteral("settings-offline-strip"));
 }
 
 TEST_F(RolesScreenTest, AnOlderLoadFinishingLastChangesNothing) {

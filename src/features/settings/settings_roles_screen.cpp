@@ -5,19 +5,17 @@
 #include "features/settings/model/settings_roles_model.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_roles_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_page.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -26,14 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <cstdint>
 
 namespace kordal {
 
@@ -41,38 +35,10 @@ namespace {
 
 const QString kRolesPermission = QStringLiteral("roles.manage");
 
-QWidget *roleTile(QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::verifiedUser, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12,
-      18, parent);
-  tile->setFixedSize(36, 36);
-  return tile;
-}
-
-KitLabel *roleLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 // The display name; a role without one ("chef") by its key in words.
 QString roleTitleOf(const Json &row) {
   const QString shown = roleDisplayName(row).trimmed();
   return shown.isEmpty() ? humanize(rowName(row)) : shown;
-}
-
-// The display name in bold over the role key in small grey text.
-QWidget *roleNameBlock(const Json &row, QWidget *parent = nullptr) {
-  auto *box = new QWidget(parent);
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(Spacing::xxs);
-  KitLabel *name = roleLine(roleTitleOf(row), TextRole::body, ColorRole::onSurface, box);
-  setKitFont(name, TextSize::bodyMedium, 700);
-  column->addWidget(name);
-  column->addWidget(roleLine(rowName(row), TextRole::caption, ColorRole::secondaryText, box));
-  return box;
 }
 
 QWidget *roleStatusBadge(const AppState &state, const Json &row, QWidget *parent = nullptr) {
@@ -81,31 +47,6 @@ QWidget *roleStatusBadge(const AppState &state, const Json &row, QWidget *parent
                          active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true,
                          parent);
 }
-
-QWidget *roleCell(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
-}
-
-class RoleCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
 
 // A permission line: a tap anywhere on it toggles the id.
 class PermissionLine : public QWidget {
@@ -132,13 +73,7 @@ QList<AdminColumn> roleColumns(AppState &state) {
   role.key = QStringLiteral("role");
   role.label = state.bilingual(RolesText::role);
   role.cell = [](const Json &row) -> QWidget * {
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Spacing::sm);
-    line->addWidget(roleTile(box), 0, Qt::AlignVCenter);
-    line->addWidget(roleNameBlock(row, box), 1);
-    return box;
+    return settingsNameCell(KitIcon::verifiedUser, roleTitleOf(row), rowName(row));
   };
   role.value = [](const Json &row) { return Json(roleTitleOf(row).toStdString()); };
   role.sortable = true;
@@ -153,7 +88,8 @@ QList<AdminColumn> roleColumns(AppState &state) {
     return text.isEmpty() ? s->bilingual(UiText::notAvailable) : text;
   };
   description.cell = [descriptionText](const Json &row) -> QWidget * {
-    return roleCell(roleLine(descriptionText(row), TextRole::body, ColorRole::secondaryText));
+    return listCell(
+        settingsRowLine(descriptionText(row), TextRole::body, ColorRole::secondaryText));
   };
   description.value = [descriptionText](const Json &row) {
     return Json(descriptionText(row).toStdString());
@@ -167,10 +103,11 @@ QList<AdminColumn> roleColumns(AppState &state) {
   permissions.cell = [](const Json &row) -> QWidget * {
     const qsizetype count = rolePermissionIds(row).size();
     if (count == 0)
-      return roleCell(roleLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
+      return listCell(
+          settingsRowLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
     auto *badge = new StatusBadge(QString::number(count), StatusTone::info, BadgeSize::sm);
     badge->setObjectName(QStringLiteral("role-permission-count"));
-    return roleCell(badge);
+    return listCell(badge);
   };
   permissions.value = [](const Json &row) { return Json(rolePermissionIds(row).size()); };
   permissions.sortable = true;
@@ -179,14 +116,15 @@ QList<AdminColumn> roleColumns(AppState &state) {
   AdminColumn status;
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(RolesText::status);
-  status.cell = [s](const Json &row) -> QWidget * { return roleCell(roleStatusBadge(*s, row)); };
+  status.cell = [s](const Json &row) -> QWidget * { return listCell(roleStatusBadge(*s, row)); };
   status.value = [](const Json &row) { return Json(roleIsActive(row)); };
   columns << status;
   return columns;
 }
 
 QCoro::Task<bool> submitRoleForm(AppState &state, QPointer<detail::RoleFormBody> body,
-                                 std::optional<qint64> id, OperationKey key) {
+                                 std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                 OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (!body->validate()) co_return false;
@@ -196,27 +134,10 @@ QCoro::Task<bool> submitRoleForm(AppState &state, QPointer<detail::RoleFormBody>
   // Named first: a conditional that copies into a temporary inside co_await is freed twice.
   const QString path = id ? roleRowPath(*id) : kRolesPath;
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
-  QString failure;
-  try {
-    co_await state.sendMutation(path, payload, method, key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSettingsError(messenger, state, failure);
-    co_return false;
-  }
-  showSnackOn(messenger, state.bilingual(id ? RolesText::roleUpdated : RolesText::roleCreated) +
-                             QStringLiteral(" · ") + name);
+  const bool sent = co_await sendSettingsWrite(state, path, payload, method, key, messenger);
+  if (!sent) co_return false;
+  *savedName = name;
   co_return true;
-}
-
-QCoro::Task<> deleteRoleNow(AppState &state, QPointer<RolesScreen> screen, Json row,
-                            Messenger messenger) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  const bool deleted = co_await deleteRowNow(state, screen, roleRowPath(displayId(row)),
-                                             roleTitleOf(row), messenger, std::move(reload));
-  Q_UNUSED(deleted);
 }
 
 } // namespace
@@ -309,7 +230,7 @@ RoleFormBody::RoleFormBody(AppState &state, const std::optional<Json> &editing,
     auto *empty = new KitLabel(state.bilingual(RolesText::noPermissionsDefined), TextRole::body);
     empty->setObjectName(QStringLiteral("role-no-permissions"));
     setInk(empty, ColorRole::secondaryText);
-    auto *box = new RoleCardFrame;
+    auto *box = new ListRowCard;
     auto *inside = new QVBoxLayout(box);
     inside->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
     inside->addWidget(empty);
@@ -317,7 +238,7 @@ RoleFormBody::RoleFormBody(AppState &state, const std::optional<Json> &editing,
   }
   for (int g = 0; g < _groups.size(); ++g) {
     const auto &[key, entries] = _groups[g];
-    auto *card = new RoleCardFrame;
+    auto *card = new ListRowCard;
     auto *inside = new QVBoxLayout(card);
     inside->setContentsMargins(Spacing::md, Spacing::sm, Spacing::md, Spacing::sm);
     inside->setSpacing(Spacing::xs);
@@ -349,7 +270,7 @@ RoleFormBody::RoleFormBody(AppState &state, const std::optional<Json> &editing,
       texts->addWidget(new KitLabel(permissionLabel(entry), TextRole::body, line));
       const QString about = jsonText(jsonAt(entry, "description"));
       if (!about.isEmpty())
-        texts->addWidget(roleLine(about, TextRole::caption, ColorRole::secondaryText, line));
+        texts->addWidget(settingsRowLine(about, TextRole::caption, ColorRole::secondaryText, line));
       lineLayout->addLayout(texts, 1);
       inside->addWidget(line);
       _permissionBoxes.append({id, check});
@@ -425,199 +346,114 @@ void RoleFormBody::_changed() {
 
 } // namespace detail
 
-// ---------------------------------------------------------------------------- screen
+namespace {
 
-RolesScreen::RolesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+ListScreen::Fields rolesListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("role");
+  f.listKey = QStringLiteral("roles");
+  f.listName = QStringLiteral("Roles");
+  f.itemName = QStringLiteral("Role");
+  f.addText = RolesText::addRole;
+  f.hasExport = false;
+  f.editText = UiText::edit;
+  f.deleteTitle = RolesText::areYouSure;
+  f.deleteMessage = RolesText::deleteMessage;
+  f.rowPath = [](const Json &row) { return roleRowPath(displayId(row)); };
+  f.rowName = &roleTitleOf;
+  f.rowId = [](const Json &row) { return QString::number(displayId(row)); };
+  f.addKey = QStringLiteral("role-create");
+  f.emptyAddKey = QStringLiteral("role-empty-create");
+  f.addShowsBlock = true;
+  return f;
+}
+
+} // namespace
+
+RolesScreen::RolesScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, rolesListFields(), parent) {
   setObjectName(QStringLiteral("settings-roles"));
-  QPointer<RolesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Roles load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("roles-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Roles load"));
+  _start(_makeTable());
 }
 
 RolesScreen::~RolesScreen() = default;
 
 QWidget *RolesScreen::route(AppState &state) { return new RolesScreen(state); }
 
-bool RolesScreen::canManageRoles() const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(kRolesPermission);
+bool RolesScreen::canManageRoles() const { return _may(kRolesPermission); }
+
+std::optional<QString> RolesScreen::writeBlock(const QString &method) const {
+  return settingsWriteBlock(_state, method, kRolesPath, kRolesPermission);
 }
 
-std::optional<QString> RolesScreen::roleWriteBlock(const QString &method,
-                                                   const QString &path) const {
-  return settingsWriteBlock(_state, method, path, kRolesPermission);
+bool RolesScreen::_mayCreate() const { return canManageRoles(); }
+bool RolesScreen::_mayEdit() const { return canManageRoles(); }
+bool RolesScreen::_mayDelete() const { return canManageRoles(); }
+
+// The header's Add and its tooltip say the refusal; no strip.
+std::optional<QString> RolesScreen::_lockText() const { return std::nullopt; }
+
+QCoro::Task<ListRead> RolesScreen::_read() {
+  AppState &state = _state;
+  // Both reads start together; each catches its own failure.
+  QCoro::Task<Json> rolesRead = state.cachedRead(kRolesCacheKey, kRolesPath);
+  QCoro::Task<Json> catalogueRead = state.cachedRead(kPermissionsCacheKey, kPermissionsPath);
+  ListRead read;
+  read.reply = Json::object();
+  try {
+    read.reply["roles"] = co_await std::move(rolesRead);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  try {
+    read.reply["catalogue"] = co_await std::move(catalogueRead);
+  } catch (...) {
+    if (read.failure.isNull()) read.failure = errorText(std::current_exception());
+  }
+  co_return read;
 }
 
-void RolesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
+void RolesScreen::_take(Json reply) {
+  const Json &roles = reply["roles"];
+  const Json &catalogue = reply["catalogue"];
+  _catalogue = catalogue.is_array() ? jsonRows(catalogue) : Json::array();
+  _setRows(roles.is_array() ? jsonRows(roles) : Json::array());
 }
 
-QWidget *RolesScreen::_buildHeader() {
+PageHeader::Fields RolesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(SettingsText::roles);
   fields.subtitle = _state.bilingual(SettingsText::rolesAbout);
   fields.icon = KitIcon::verifiedUser;
-  QPointer<RolesScreen> self(this);
-  if (canManageRoles() && isAtLeast(this, WindowSize::expanded)) {
-    const auto block = roleWriteBlock(QStringLiteral("POST"), kRolesPath);
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(RolesText::addRole));
-    create->setObjectName(QStringLiteral("role-create"));
-    setButtonKind(create, ButtonKind::primary);
-    create->setEnabled(!block);
-    create->setToolTip(block.value_or(QString()));
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addRole();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  return new PageHeader(std::move(fields));
+  return fields;
 }
 
-void RolesScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  const auto postBlock = roleWriteBlock(QStringLiteral("POST"), kRolesPath);
-  const QString blockText = postBlock.value_or(QString());
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"session", sessionId},
-                    {"block", blockText.toStdString()},
-                    {"wide", isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->setError(_error);
+QCoro::Task<> RolesScreen::_export() { co_return; }
 
-  const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (!_state.isOnline()) {
-      QWidget *offline = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
-                                     SettingsScaffold::offlineText(_state));
-      offline->setObjectName(QStringLiteral("settings-offline-strip"));
-      strips << offline;
-    }
-    _frame->setStrips(strips);
-  }
+Json RolesScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
-  const Json table{{"locale", locale},
-                   {"rows", _roles},
-                   {"loading", _loading && _roles.empty()},
-                   {"session", sessionId},
-                   {"block", blockText.toStdString()}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const bool fab = canManageRoles() && !postBlock;
-  const Json fabKey{{"locale", locale}, {"fab", fab}};
-  if (fabKey != _fabShown) {
-    _fabShown = fabKey;
-    if (fab) {
-      QPointer<RolesScreen> self(this);
-      _frame->setFab(_state.bilingual(RolesText::addRole), QStringLiteral("role-fab"), [self] {
-        if (self) self->addRole();
-      });
-    } else {
-      _frame->clearFab();
-    }
-  }
+QList<QWidget *> RolesScreen::_strips() {
+  if (_state.isOnline()) return {};
+  QWidget *offline = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+                                 SettingsScaffold::offlineText(_state));
+  offline->setObjectName(QStringLiteral("settings-offline-strip"));
+  return {offline};
 }
 
 void RolesScreen::_setTableFields() {
-  QPointer<RolesScreen> self(this);
-  const bool manage = canManageRoles();
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = roleColumns(_state);
-  fields.rows = _roles;
-  fields.loading = _loading && _roles.empty();
-  fields.rowId = [](const Json &row) { return QString::number(displayId(row)); };
-  if (manage) {
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Role form"));
-    };
-  }
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(RolesText::searchRoles);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_roleCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(RolesText::noRolesYet);
   fields.emptyMessage = _state.bilingual(RolesText::noRolesMessage);
-  if (manage && !roleWriteBlock(QStringLiteral("POST"), kRolesPath)) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(RolesText::addRole));
-      button->setObjectName(QStringLiteral("role-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->addRole();
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QList<QWidget *> RolesScreen::_rowActions(const Json &row) {
-  QPointer<RolesScreen> self(this);
-  const QString id = QString::number(displayId(row));
-  QList<QWidget *> actions;
-  actions << rowEditButton(_state, QStringLiteral("role-edit-") + id, std::nullopt, [self, row] {
-    if (self) fireAndForget(self->_openForm(row), QStringLiteral("Role form"));
-  });
-  actions << rowDeleteButton(
-      _state, QStringLiteral("role-delete-") + id,
-      roleWriteBlock(QStringLiteral("DELETE"), roleRowPath(displayId(row))), [self, row] {
-        if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Role delete"));
-      });
-  return actions;
-}
-
-QWidget *RolesScreen::_roleCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new RoleCardFrame;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  top->addWidget(roleTile(card), 0, Qt::AlignTop);
-  top->addWidget(roleNameBlock(row, card), 1);
-  top->addWidget(roleStatusBadge(_state, row, card), 0, Qt::AlignTop);
-  column->addLayout(top);
+QWidget *RolesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  QVBoxLayout *column = nullptr;
+  ListRowCard *card = settingsRowCard(KitIcon::verifiedUser, roleTitleOf(row), rowName(row),
+                                      roleStatusBadge(_state, row), column);
   const QString about = roleDescription(row);
   if (!about.isEmpty()) {
     auto *text = new QLabel(about, card);
@@ -627,65 +463,21 @@ QWidget *RolesScreen::_roleCard(const Json &row, const QList<QWidget *> &actions
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
     column->addWidget(text);
   }
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> RolesScreen::_load() {
-  QPointer<RolesScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  // Both reads start together; each catches its own failure.
-  QCoro::Task<Json> rolesRead = state.cachedRead(kRolesCacheKey, kRolesPath);
-  QCoro::Task<Json> catalogueRead = state.cachedRead(kPermissionsCacheKey, kPermissionsPath);
-  QString failure;
-  Json roles;
-  Json catalogue;
-  try {
-    roles = co_await std::move(rolesRead);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  try {
-    catalogue = co_await std::move(catalogueRead);
-  } catch (...) {
-    if (failure.isNull()) failure = errorText(std::current_exception());
-  }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _roles = roles.is_array() ? jsonRows(roles) : Json::array();
-    _catalogue = catalogue.is_array() ? jsonRows(catalogue) : Json::array();
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+QCoro::Task<> RolesScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
-void RolesScreen::addRole() {
-  if (const auto block = roleWriteBlock(QStringLiteral("POST"), kRolesPath)) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Role form"));
-}
-
-QCoro::Task<bool> RolesScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<bool> RolesScreen::openForm(std::optional<Json> editing) {
   QPointer<RolesScreen> self(this);
   AppState &state = _state;
+  FormParts parts = _formParts(editing, RolesText::roleCreated, RolesText::roleUpdated);
   std::optional<qint64> id;
   if (editing) id = displayId(*editing);
-  const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
-  const QString path = id ? roleRowPath(*id) : kRolesPath;
   auto *body = new detail::RoleFormBody(state, editing, _catalogue);
   FormSheet::Params params;
   params.appState = &state;
@@ -693,33 +485,19 @@ QCoro::Task<bool> RolesScreen::_openForm(std::optional<Json> editing) {
   params.subtitle = state.bilingual(RolesText::formSubtitle);
   params.submitLabel = state.bilingual(id ? RolesText::update : UiText::save);
   params.body = body;
-  params.guardMethod = method;
-  params.guardPath = path;
-  params.lockedMessage = roleWriteBlock(method, path);
+  params.guardMethod = id ? QStringLiteral("PUT") : QStringLiteral("POST");
+  params.guardPath = id ? roleRowPath(*id) : kRolesPath;
+  params.lockedMessage = parts.locked;
   AppState *s = &state;
   QPointer<detail::RoleFormBody> held(body);
-  params.onSubmit = [s, held, id](OperationKey key) { return submitRoleForm(*s, held, id, key); };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->displayField());
-  QObject::connect(sheet, &FormSheet::lateSuccess, this, [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Roles load"));
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) co_await self->_load();
-  co_return saved;
-}
-
-QCoro::Task<bool> RolesScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<RolesScreen> self(this);
-  AppState &state = _state;
-  ConfirmDialog::Action action = [&state, self, row, messenger] {
-    return deleteRoleNow(state, self, row, messenger);
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitRoleForm(*s, held, id, savedName, key);
   };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(RolesText::areYouSure),
-      state.bilingual(RolesText::deleteMessage), state.bilingual(UiText::deleteText), action);
-  co_return confirmed;
+  const std::optional<QString> name = co_await saveRecordSheet(
+      this, std::move(params), body->displayField(), savedName, parts.onLateSuccess);
+  if (self) self->_formClosed(parts, name);
+  co_return name.has_value();
 }
 
 } // namespace kordal

@@ -3,27 +3,18 @@
 // and deleted by a user who holds "roles.manage"; the form picks the role's permissions from
 // the server's catalogue, grouped by module.
 
-#include "app_state/app_state.h"
-#include "core/json.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCheckBox>
-#include <QCoroTask>
-#include <QList>
-#include <QPointer>
-#include <QWidget>
 
-#include <optional>
 #include <utility>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
-class ListPage;
 class SettingsField;
 class SwitchRow;
 
@@ -76,53 +67,40 @@ private:
 
 } // namespace detail
 
-class RolesScreen : public QWidget {
+class RolesScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit RolesScreen(AppState &state, QWidget *parent = nullptr);
   ~RolesScreen() override;
   static QWidget *route(AppState &state);
 
-  const Json &roles() const { return _roles; }
+  const Json &roles() const { return rows(); }
   const Json &catalogue() const { return _catalogue; }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
 
   bool canManageRoles() const;
-  std::optional<QString> roleWriteBlock(const QString &method, const QString &path) const;
+  // settingsWriteBlock on "/api/tenant/roles" with "roles.manage".
+  std::optional<QString> writeBlock(const QString &method) const override;
 
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_roleCard(const Json &row, const QList<QWidget *> &actions);
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
 
-  QCoro::Task<> _load();
   // The form for a new role (none) or the row; true when it saved.
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
-  // Every "Add role" control.
-  void addRole();
-  QCoro::Task<bool> _confirmDelete(Json row);
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
 
 private:
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  std::optional<QString> _lockText() const override;
+  QList<QWidget *> _strips() override;
+  Json _stripInputs() const override;
 
-  AppState &_state;
-  Json _roles = Json::array();
   Json _catalogue = Json::array();
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _stripShown;
-  Json _tableShown;
-  Json _fabShown;
 };
 
 } // namespace kordal
