@@ -3,7 +3,9 @@
 #include "app_state/app_state.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_kitchens_texts.h"
+#include "features/settings/settings_list_parts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_texts.h"
@@ -17,13 +19,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace kordal {
 
 namespace {
 
 // Checks the name, sends the station and reports on the host taken before the send.
 QCoro::Task<bool> submitKitchenForm(AppState &state, QPointer<detail::KitchenFormBody> body,
-                                    std::optional<qint64> id, OperationKey key) {
+                                    std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                    OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const KitchenDraft draft = body->draft();
@@ -35,19 +40,12 @@ QCoro::Task<bool> submitKitchenForm(AppState &state, QPointer<detail::KitchenFor
   // Named before the await: a temporary of a conditional inside co_await is freed twice.
   const QString path = id ? kitchenPath(*id) : kKitchensPath;
   const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
-  QString failure;
-  try {
-    co_await state.sendMutation(path, payload, method, key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSettingsError(messenger, state, failure);
-    co_return false;
-  }
+  const bool sent = co_await sendSettingsWrite(state, path, payload, method, key, messenger);
+  if (!sent) co_return false;
   showSnackOn(messenger,
               state.bilingual(id ? KitchensText::kitchenUpdated : KitchensText::kitchenCreated) +
                   QStringLiteral(" · ") + draft.name.trimmed());
+  *savedName = draft.name.trimmed();
   co_return true;
 }
 
@@ -194,20 +192,18 @@ QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = id ? kitchenPath(*id) : kKitchensPath;
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("kitchen-form-delete"), true);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("kitchen-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::KitchenFormBody> held(body);
-  params.onSubmit = [s, held, id](OperationKey key) {
-    return submitKitchenForm(*s, held, id, key);
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitKitchenForm(*s, held, id, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  std::function<void(const QString &)> late;
+  if (onLateSuccess) late = [onLateSuccess](const QString &) { onLateSuccess(); };
+  const std::optional<QString> saved = co_await saveRecordSheet(
+      context, std::move(params), body->nameField(), savedName, std::move(late));
+  co_return saved.has_value();
 }
 
 } // namespace kordal

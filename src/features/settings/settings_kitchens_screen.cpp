@@ -7,10 +7,11 @@
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_kitchen_form.h"
 #include "features/settings/settings_kitchens_texts.h"
+#include "features/settings/settings_list_parts.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
@@ -23,8 +24,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -48,31 +47,6 @@ QString kitchenDay(const Json &value) {
   return formatDay(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
 }
 
-QWidget *kitchenTile(QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::kitchen, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18,
-      parent);
-  tile->setFixedSize(36, 36);
-  return tile;
-}
-
-KitLabel *kitchenLine(const QString &text, TextRole role, ColorRole ink,
-                      QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
-QWidget *kitchenCellOf(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
-}
-
 QWidget *kitchenStatusBadge(AppState &state, const Json &row, QWidget *parent = nullptr) {
   const bool active = kitchenActive(row);
   auto *badge = new StatusBadge(
@@ -88,28 +62,12 @@ QWidget *kitchenNameCell(const Json &row) {
   auto *line = new QHBoxLayout(box);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(Spacing::sm);
-  line->addWidget(kitchenTile(box), 0, Qt::AlignVCenter);
-  KitLabel *name = kitchenLine(kitchenName(row), TextRole::body, ColorRole::onSurface, box);
+  line->addWidget(settingsRowTile(KitIcon::kitchen, box), 0, Qt::AlignVCenter);
+  KitLabel *name = settingsRowLine(kitchenName(row), TextRole::body, ColorRole::onSurface, box);
   setKitFont(name, TextSize::bodyMedium, 700);
   line->addWidget(name, 1);
   return box;
 }
-
-class KitchenCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
 
 // The confirmation's action: the DELETE, then the list again and the message.
 QCoro::Task<> deleteKitchenNow(AppState &state, QPointer<KitchensScreen> screen, Json row,
@@ -141,8 +99,8 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   descriptionColumn.label = state.bilingual(description);
   descriptionColumn.cell = [s](const Json &row) -> QWidget * {
     const QString text = kitchenDescription(row);
-    return kitchenCellOf(kitchenLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text,
-                                     TextRole::body, ColorRole::secondaryText));
+    return listCell(settingsRowLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text,
+                                    TextRole::body, ColorRole::secondaryText));
   };
   descriptionColumn.value = [](const Json &row) {
     return Json(kitchenDescription(row).toStdString());
@@ -167,7 +125,7 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   statusColumn.key = QStringLiteral("isActive");
   statusColumn.label = state.bilingual(status);
   statusColumn.cell = [s](const Json &row) -> QWidget * {
-    return kitchenCellOf(kitchenStatusBadge(*s, row));
+    return listCell(kitchenStatusBadge(*s, row));
   };
   statusColumn.value = [](const Json &row) { return Json(kitchenActive(row)); };
   columns << statusColumn;
@@ -176,8 +134,8 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   createdColumn.key = QStringLiteral("createdAt");
   createdColumn.label = state.bilingual(created);
   createdColumn.cell = [](const Json &row) -> QWidget * {
-    return kitchenCellOf(kitchenLine(kitchenDay(jsonAt(row, "createdAt")), TextRole::body,
-                                     ColorRole::secondaryText));
+    return listCell(settingsRowLine(kitchenDay(jsonAt(row, "createdAt")), TextRole::body,
+                                    ColorRole::secondaryText));
   };
   createdColumn.value = [](const Json &row) {
     return Json(jsonText(jsonAt(row, "createdAt")).toStdString());
@@ -193,8 +151,8 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   const KitchenPrinterCellView view = kitchenPrinterCellView(row, status);
   const QString key = QStringLiteral("kitchen-printer-%1").arg(kitchenId(row));
   if (view.fromScreen) {
-    QWidget *cell = kitchenCellOf(
-        kitchenLine(state.bilingual(fromAScreen), TextRole::body, ColorRole::secondaryText));
+    QWidget *cell = listCell(
+        settingsRowLine(state.bilingual(fromAScreen), TextRole::body, ColorRole::secondaryText));
     cell->setObjectName(key);
     return cell;
   }
@@ -204,8 +162,8 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   column->setContentsMargins(0, Spacing::xxs, 0, Spacing::xxs);
   column->setSpacing(Spacing::xxs);
   KitLabel *first =
-      kitchenLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter) : view.address,
-                  TextRole::body, ColorRole::onSurface, cell);
+      settingsRowLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter) : view.address,
+                      TextRole::body, ColorRole::onSurface, cell);
   first->setObjectName(key + QStringLiteral("-address"));
   if (!view.address.isEmpty()) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -226,8 +184,8 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   badge->setObjectName(key + QStringLiteral("-badge"));
   badgeLine->addWidget(badge);
   if (view.at) {
-    KitLabel *at = kitchenLine(kitchenDay(Json(view.at->toStdString())), TextRole::caption,
-                               ColorRole::secondaryText, cell);
+    KitLabel *at = settingsRowLine(kitchenDay(Json(view.at->toStdString())), TextRole::caption,
+                                   ColorRole::secondaryText, cell);
     at->setObjectName(key + QStringLiteral("-at"));
     badgeLine->addWidget(at);
   }
@@ -236,9 +194,9 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   // cut with "…" and whole in its tooltip; a card stacks them.
   if (!stacked) badgeLine->setSpacing(Spacing::sm);
   if (!view.liveDevices.isEmpty()) {
-    KitLabel *devices = kitchenLine(state.bilingual(on) + QStringLiteral(": ") +
-                                        view.liveDevices.join(QStringLiteral(", ")),
-                                    TextRole::caption, ColorRole::secondaryText, cell);
+    KitLabel *devices = settingsRowLine(state.bilingual(on) + QStringLiteral(": ") +
+                                            view.liveDevices.join(QStringLiteral(", ")),
+                                        TextRole::caption, ColorRole::secondaryText, cell);
     devices->setObjectName(key + QStringLiteral("-devices"));
     if (stacked)
       column->addWidget(devices);
@@ -256,7 +214,7 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
       error->setMaximumHeight(error->fontMetrics().lineSpacing() * 2 + 2);
       column->addWidget(error);
     } else {
-      KitLabel *error = kitchenLine(view.error, TextRole::caption, ColorRole::error, cell);
+      KitLabel *error = settingsRowLine(view.error, TextRole::caption, ColorRole::error, cell);
       error->setObjectName(key + QStringLiteral("-error"));
       badgeLine->addWidget(error, 1);
     }
@@ -283,14 +241,11 @@ KitchensScreen::KitchensScreen(AppState &state, QWidget *parent) : QWidget(paren
   };
   if (mayEdit) {
     _create =
-        new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), state.bilingual(addKitchen));
-    _create->setObjectName(QStringLiteral("kitchen-create"));
-    setButtonKind(_create, ButtonKind::primary);
+        settingsAddButton(state.bilingual(addKitchen), QStringLiteral("kitchen-create"), [self] {
+          if (self) self->_addKitchen();
+        });
     _create->setEnabled(!addBlock);
     _create->setToolTip(addBlock.value_or(QString()));
-    connect(_create, &QPushButton::clicked, this, [self] {
-      if (self) self->_addKitchen();
-    });
     fields.headerActions << _create;
     if (!addBlock)
       fields.addButton = SettingsScaffold::Fields::AddButton{state.bilingual(addKitchen),
@@ -370,14 +325,10 @@ void KitchensScreen::_setTableFields() {
       !settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath, kEditPermission)) {
     AppState *state = &_state;
     fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(KitchensText::addKitchen));
-      button->setObjectName(QStringLiteral("kitchen-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->_addKitchen();
-      });
-      return button;
+      return settingsAddButton(state->bilingual(KitchensText::addKitchen),
+                               QStringLiteral("kitchen-empty-create"), [self] {
+                                 if (self) self->_addKitchen();
+                               });
     };
   }
   fields.maxTableHeight = 560;
@@ -437,22 +388,23 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
 }
 
 QWidget *KitchensScreen::_kitchenCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new KitchenCardFrame;
+  auto *card = new ListRowCard;
   card->setObjectName(QStringLiteral("kitchen-card-%1").arg(kitchenId(row)));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
   auto *top = new QHBoxLayout;
   top->setSpacing(Spacing::md);
-  top->addWidget(kitchenTile(card), 0, Qt::AlignTop);
+  top->addWidget(settingsRowTile(KitIcon::kitchen, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  KitLabel *name = kitchenLine(kitchenName(row), TextRole::body, ColorRole::onSurface, card);
+  KitLabel *name = settingsRowLine(kitchenName(row), TextRole::body, ColorRole::onSurface, card);
   setKitFont(name, TextSize::bodyMedium, 800);
   texts->addWidget(name);
   const QString description = kitchenDescription(row);
   if (!description.isEmpty())
-    texts->addWidget(kitchenLine(description, TextRole::caption, ColorRole::secondaryText, card));
+    texts->addWidget(
+        settingsRowLine(description, TextRole::caption, ColorRole::secondaryText, card));
   const auto it = _printStatus.constFind(kitchenId(row));
   texts->addWidget(kitchenPrinterCell(
       _state, row,
@@ -460,13 +412,7 @@ QWidget *KitchensScreen::_kitchenCard(const Json &row, const QList<QWidget *> &a
   top->addLayout(texts, 1);
   top->addWidget(kitchenStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
