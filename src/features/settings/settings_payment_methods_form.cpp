@@ -1,6 +1,7 @@
 #include "features/settings/settings_payment_methods_parts.h"
 
 #include "features/settings/settings_form_kit.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_payments_texts.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
@@ -128,7 +129,7 @@ namespace detail {
 
 QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormBody> body,
                                    std::optional<qint64> id, Messenger messenger,
-                                   OperationKey key) {
+                                   std::shared_ptr<QString> savedName, OperationKey key) {
   using namespace SettingsPaymentsText;
   if (!body) co_return false;
   const QString name = body->trimmedName();
@@ -138,19 +139,12 @@ QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<detail::MethodFormB
   }
   const Json payload = body->payload();
   const QString path = id ? kPaymentMethodsPath + u'/' + QString::number(*id) : kPaymentMethodsPath;
-  std::optional<QString> failure;
-  try {
-    co_await state.sendMutation(path, payload, id ? QStringLiteral("PUT") : QStringLiteral("POST"),
-                                key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure) {
-    showSettingsError(messenger, state, *failure);
-    co_return false;
-  }
+  const QString method = id ? QStringLiteral("PUT") : QStringLiteral("POST");
+  const bool sent = co_await sendSettingsWrite(state, path, payload, method, key, messenger);
+  if (!sent) co_return false;
   showSnackOn(messenger,
               state.bilingual(id ? methodUpdated : methodCreated) + QStringLiteral(" · ") + name);
+  *savedName = name;
   co_return true;
 }
 

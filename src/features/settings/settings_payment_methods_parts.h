@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace kordal {
@@ -26,20 +27,12 @@ namespace detail {
 QString methodRowPath(const Json &row);
 QString methodText(const AppState &state, const PaymentText &text);
 
-// The rounded surface of a method card and of the quick-add block.
-class PaymentMethodCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override;
-};
-
 KitLabel *methodLine(const QString &text, TextRole role, QWidget *parent = nullptr);
 
 // The create (no id) or update of the form's method; true when it was written.
 QCoro::Task<bool> submitMethodForm(AppState &state, QPointer<MethodFormBody> body,
-                                   std::optional<qint64> id, Messenger messenger, OperationKey key);
+                                   std::optional<qint64> id, Messenger messenger,
+                                   std::shared_ptr<QString> savedName, OperationKey key);
 
 } // namespace detail
 } // namespace kordal

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_payment_methods_parts.h"
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_payments_texts.h"
@@ -10,7 +11,9 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
@@ -74,13 +77,10 @@ PaymentMethodsScreen::PaymentMethodsScreen(AppState &state, QWidget *parent)
     connect(_transferButton, &QPushButton::clicked, this, [self] {
       if (self) fireAndForget(self->_openTransfer(), QStringLiteral("Payment transfer"));
     });
-    _createButton = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                    state.bilingual(addPaymentMethod));
-    _createButton->setObjectName(QStringLiteral("payment-method-create"));
-    setButtonKind(_createButton, ButtonKind::primary);
-    connect(_createButton, &QPushButton::clicked, this, [self] {
-      if (self) self->addMethod();
-    });
+    _createButton = settingsAddButton(state.bilingual(addPaymentMethod),
+                                      QStringLiteral("payment-method-create"), [self] {
+                                        if (self) self->addMethod();
+                                      });
     fields.headerActions << _transferButton.data() << _createButton.data();
     if (!_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit"))
       fields.addButton = SettingsScaffold::Fields::AddButton{
@@ -209,7 +209,7 @@ void PaymentMethodsScreen::_buildQuickAdd() {
   const std::vector<MethodPreset> remaining = remainingPresets(_rows);
   if (remaining.empty()) return;
   const auto createBlock = _block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit");
-  auto *block = new detail::PaymentMethodCard;
+  auto *block = new ListRowCard;
   block->setObjectName(QStringLiteral("payment-method-quick-add"));
   auto *column = new QVBoxLayout(block);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
@@ -271,29 +271,26 @@ QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
   params.guardMethod = method;
   params.guardPath = path;
   params.lockedMessage = _block(method, path, "settings.edit");
+  FormDeleteButton::OnDelete onDelete;
   if (editing && canDeleteSettings(state)) {
     const Json row = *editing;
-    FormDeleteButton::OnDelete onDelete = [self, row] {
-      return self ? self->_confirmDelete(row) : nothingDone();
-    };
-    params.footer =
-        new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                             QStringLiteral("payment-method-form-delete"),
-                             !_block(QStringLiteral("DELETE"), path, "settings.delete"));
+    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("payment-method-form-delete"),
+                !_block(QStringLiteral("DELETE"), path, "settings.delete"));
   AppState *s = &state;
   QPointer<detail::MethodFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger](OperationKey key) {
-    return detail::submitMethodForm(*s, held, id, messenger, key);
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, messenger, savedName](OperationKey key) {
+    return detail::submitMethodForm(*s, held, id, messenger, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  QObject::connect(sheet, &FormSheet::lateSuccess, this, [self] {
+  std::function<void(const QString &)> onLateSuccess = [self](const QString &) {
     if (self) fireAndForget(self->_load(), QStringLiteral("Payment methods load"));
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) co_await self->_load();
-  co_return saved;
+  };
+  const std::optional<QString> name = co_await saveRecordSheet(
+      this, std::move(params), body->nameField(), savedName, std::move(onLateSuccess));
+  if (name && self) co_await self->_load();
+  co_return name.has_value();
 }
 
 QCoro::Task<bool> PaymentMethodsScreen::_confirmDelete(Json row) {

@@ -3,9 +3,10 @@
 #include "core/number_format.h"
 #include "features/pos/pos_payment_methods.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_payments_texts.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,16 +31,6 @@ QString methodRowPath(const Json &row) {
 QString methodText(const AppState &state, const PaymentText &text) {
   using namespace SettingsPaymentsText;
   return state.bilingual(text.en, text.bn);
-}
-
-void PaymentMethodCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
 }
 
 KitLabel *methodLine(const QString &text, TextRole role, QWidget *parent) {
@@ -99,18 +89,6 @@ private:
   PaymentTypeStyle _style;
   StatusTone _tone;
 };
-
-// A cell holding one widget at its start (or its end).
-QWidget *methodCell(QWidget *content, bool end = false) {
-  using namespace SettingsPaymentsText;
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  if (end) row->addStretch(1);
-  row->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) row->addStretch(1);
-  return box;
-}
 
 KitLabel *balanceLabel(const Json &row) {
   using namespace SettingsPaymentsText;
@@ -190,8 +168,8 @@ void PaymentMethodsScreen::_setTableFields() {
   typeColumn.label = _state.bilingual(type);
   typeColumn.cell = [s](const Json &row) -> QWidget * {
     const QString raw = methodType(row);
-    return methodCell(new StatusBadge(detail::methodText(*s, methodTypeLabel(raw)),
-                                      paymentTypeTone(raw), BadgeSize::sm));
+    return listCell(new StatusBadge(detail::methodText(*s, methodTypeLabel(raw)),
+                                    paymentTypeTone(raw), BadgeSize::sm));
   };
   typeColumn.value = [](const Json &row) { return Json(methodType(row).toStdString()); };
 
@@ -201,7 +179,7 @@ void PaymentMethodsScreen::_setTableFields() {
   accountColumn.cell = [s](const Json &row) -> QWidget * {
     KitLabel *label = detail::methodLine(accountOrNa(*s, row), TextRole::body);
     setInk(label, ColorRole::secondaryText);
-    return methodCell(label);
+    return listCell(label);
   };
   accountColumn.value = [s](const Json &row) { return Json(accountOrNa(*s, row).toStdString()); };
 
@@ -209,7 +187,7 @@ void PaymentMethodsScreen::_setTableFields() {
   balanceColumn.key = QStringLiteral("balance");
   balanceColumn.label = _state.bilingual(balance);
   balanceColumn.cell = [](const Json &row) -> QWidget * {
-    return methodCell(balanceLabel(row), true);
+    return listCell(balanceLabel(row), true);
   };
   balanceColumn.value = [](const Json &row) { return Json(methodBalance(row)); };
   balanceColumn.sortable = true;
@@ -218,9 +196,7 @@ void PaymentMethodsScreen::_setTableFields() {
   AdminColumn statusColumn;
   statusColumn.key = QStringLiteral("isActive");
   statusColumn.label = _state.bilingual(status);
-  statusColumn.cell = [s](const Json &row) -> QWidget * {
-    return methodCell(activeBadge(*s, row));
-  };
+  statusColumn.cell = [s](const Json &row) -> QWidget * { return listCell(activeBadge(*s, row)); };
   statusColumn.value = [](const Json &row) { return Json(methodIsActive(row)); };
 
   fields.columns = {nameColumn, typeColumn, accountColumn, balanceColumn, statusColumn};
@@ -246,14 +222,10 @@ void PaymentMethodsScreen::_setTableFields() {
   fields.emptyMessage = _state.bilingual(noMethodsMessage);
   if (mayEdit && !_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit"))
     fields.emptyAction = [self, s]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     s->bilingual(addPaymentMethod));
-      button->setObjectName(QStringLiteral("payment-method-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->addMethod();
-      });
-      return button;
+      return settingsAddButton(s->bilingual(addPaymentMethod),
+                               QStringLiteral("payment-method-empty-create"), [self] {
+                                 if (self) self->addMethod();
+                               });
     };
   fields.maxTableHeight = 560;
   _table->setFields(std::move(fields));
@@ -299,7 +271,7 @@ QList<QWidget *> PaymentMethodsScreen::_rowActions(const Json &row) {
 
 QWidget *PaymentMethodsScreen::_methodCard(const Json &row, const QList<QWidget *> &actions) {
   using namespace SettingsPaymentsText;
-  auto *card = new detail::PaymentMethodCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -323,13 +295,7 @@ QWidget *PaymentMethodsScreen::_methodCard(const Json &row, const QList<QWidget 
   right->addWidget(activeBadge(_state, row), 0, Qt::AlignRight);
   top->addLayout(right);
   column->addLayout(top);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    for (QWidget *action : actions) bar->addWidget(action);
-    column->addLayout(bar);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
