@@ -12,7 +12,9 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_list_page.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
@@ -21,7 +23,6 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,22 +97,6 @@ private:
   TxGlyph _glyph;
 };
 
-class TxCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
 QString txText(const AppState &state, const PaymentText &text) {
   using namespace SettingsPaymentsText;
   return state.bilingual(text.en, text.bn);
@@ -129,17 +114,6 @@ KitLabel *txLine(const QString &text, TextRole role, QWidget *parent = nullptr) 
   auto *label = new KitLabel(text, role, parent);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   return label;
-}
-
-QWidget *txCell(QWidget *content, bool end = false) {
-  using namespace SettingsPaymentsText;
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  if (end) row->addStretch(1);
-  row->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) row->addStretch(1);
-  return box;
 }
 
 KitLabel *txAmountLabel(const Json &row) {
@@ -173,7 +147,7 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
   date.cell = [](const Json &row) -> QWidget * {
     KitLabel *label = txLine(txStamp(row), TextRole::body);
     setInk(label, ColorRole::secondaryText);
-    return txCell(label);
+    return listCell(label);
   };
   date.value = [](const Json &row) { return Json(txStamp(row).toStdString()); };
   date.sortValue = [](const Json &row) { return isoSortValue(jsonAt(row, "createdAt")); };
@@ -194,7 +168,7 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
   type.key = QStringLiteral("type");
   type.label = state.bilingual(SettingsPaymentsText::type);
   type.cell = [s](const Json &row) -> QWidget * {
-    return txCell(
+    return listCell(
         new StatusBadge(txText(*s, txTypeLabel(txType(row))), StatusTone::neutral, BadgeSize::sm));
   };
   type.value = [s](const Json &row) {
@@ -234,7 +208,7 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
     KitLabel *label = txLine(txFeeCell(row), TextRole::body);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setInk(label, ColorRole::secondaryText);
-    return txCell(label, true);
+    return listCell(label, true);
   };
   fee.value = [](const Json &row) { return Json(txFee(row)); };
   fee.sortable = true;
@@ -244,7 +218,7 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
   AdminColumn amount;
   amount.key = QStringLiteral("amount");
   amount.label = state.bilingual(SettingsPaymentsText::amount);
-  amount.cell = [](const Json &row) -> QWidget * { return txCell(txAmountLabel(row), true); };
+  amount.cell = [](const Json &row) -> QWidget * { return listCell(txAmountLabel(row), true); };
   amount.value = [](const Json &row) { return Json(txSortAmount(row)); };
   amount.sortable = true;
   amount.numeric = true;
@@ -381,20 +355,14 @@ QCoro::Task<> PaymentTransactionsScreen::_load() {
   const QString key = transactionsCacheKey(_methodId(), _filter);
   _loading = true;
   _update();
-  std::optional<QString> failure;
-  Json answer;
-  try {
-    answer = co_await state.cachedRead(key, path);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
+  const PageRead read = co_await readForPage(state, key, path);
   if (!self || generation != self->_loadGeneration) co_return;
-  if (failure) {
-    _error = failure;
+  if (read.failure) {
+    _error = read.failure;
   } else {
     _rows.clear();
-    if (answer.is_array())
-      for (const Json &element : answer) _rows.push_back(jsonMap(element));
+    if (read.reply.is_array())
+      for (const Json &element : read.reply) _rows.push_back(jsonMap(element));
     _error.reset();
   }
   _loading = false;
@@ -473,7 +441,7 @@ void PaymentTransactionsScreen::_setTableFields() {
 
 QWidget *PaymentTransactionsScreen::_card(const Json &row) {
   using namespace SettingsPaymentsText;
-  auto *card = new TxCard;
+  auto *card = new ListRowCard;
   auto *line = new QHBoxLayout(card);
   line->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   line->setSpacing(Spacing::md);
