@@ -7,6 +7,7 @@
 #include "features/settings/settings_domains_texts.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_completion.h"
@@ -403,19 +404,13 @@ QCoro::Task<> ApiAccessScreen::load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  std::optional<QString> failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(kApiKeysCacheKey, kApiKeysPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
+  const PageRead read = co_await readForPage(state, kApiKeysCacheKey, kApiKeysPath);
   if (!self || generation != self->_loadGeneration) co_return;
-  if (failure) {
-    _error = failure;
+  if (read.failure) {
+    _error = read.failure;
   } else {
     Json rows = Json::array();
-    for (const Json &entry : jsonListRef(jsonAt(jsonMapRef(reply), "data")))
+    for (const Json &entry : jsonListRef(jsonAt(jsonMapRef(read.reply), "data")))
       rows.push_back(jsonMap(entry));
     _rows = std::move(rows);
     _error.reset();
@@ -553,14 +548,11 @@ QWidget *ApiAccessScreen::_buildHeader() {
   fields.icon = KitIcon::key;
   QPointer<ApiAccessScreen> self(this);
   if (canEditSettings(_state)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   buttonText(_state.bilingual(DT::createKey)));
-    create->setObjectName(QStringLiteral("api-key-create"));
-    setButtonKind(create, ButtonKind::primary);
+    QPushButton *create = settingsAddButton(
+        buttonText(_state.bilingual(DT::createKey)), QStringLiteral("api-key-create"), [self] {
+          if (self) fireAndForget(self->openCreate(), QStringLiteral("API key create"));
+        });
     create->setEnabled(!_lock());
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->openCreate(), QStringLiteral("API key create"));
-    });
     fields.actions << create;
   }
   Navigator *navigator = Navigator::of(this);
@@ -647,14 +639,12 @@ void ApiAccessScreen::_setTableFields() {
   if (mayEdit && !_lock()) {
     AppState *state = &_state;
     fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     buttonText(state->bilingual(DT::createKey)));
-      button->setObjectName(QStringLiteral("api-key-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->openCreate(), QStringLiteral("API key create"));
-      });
-      return button;
+      return settingsAddButton(buttonText(state->bilingual(DT::createKey)),
+                               QStringLiteral("api-key-empty-create"), [self] {
+                                 if (self)
+                                   fireAndForget(self->openCreate(),
+                                                 QStringLiteral("API key create"));
+                               });
     };
   }
   fields.maxTableHeight = 560;
