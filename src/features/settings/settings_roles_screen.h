@@ -89,14 +89,18 @@ public:
   QCoro::Task<bool> openForm(std::optional<Json> editing);
 
 private:
-  QCoro::Task<ListRead> _read() override;
-  void _take(Json reply) override;
+  // Every right is "roles.manage".
   bool _mayCreate() const override;
   bool _mayEdit() const override;
   bool _mayDelete() const override;
+  // The roles and the permission catalogue, read together.
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
   PageHeader::Fields _headerTexts() override;
   void _setTableFields() override;
+  // No lock strip: the header's Add says the refusal.
   std::optional<QString> _lockText() const override;
+  // The offline notice.
   QList<QWidget *> _strips() override;
   Json _stripInputs() const override;
 
