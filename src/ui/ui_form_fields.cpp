@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
@@ -456,6 +457,28 @@ private:
 };
 
 } // namespace
+
+std::function<void(bool)> keepFlag(bool &flag, std::function<void()> redraw) {
+  return [&flag, redraw = std::move(redraw)](bool on) {
+    flag = on;
+    redraw();
+  };
+}
+
+QLineEdit *formTextField(const QString &key, const QString &text, const QString &hint) {
+  auto *field = new QLineEdit(text);
+  field->setObjectName(key);
+  field->setPlaceholderText(hint);
+  return field;
+}
+
+QLineEdit *formDigitsField(const QString &key, const QString &text, const QString &hint) {
+  QLineEdit *field = formTextField(key, text, hint);
+  field->setInputMethodHints(Qt::ImhDigitsOnly);
+  field->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  return field;
+}
 
 QLabel *setInputPrefix(QLineEdit *field, const QString &prefix) {
   InputPrefixLabel *label = nullptr;

@@ -189,6 +189,14 @@ private:
   bool _running = false;
 };
 
+// A switch's change for a form body: written to flag (a field of the body's draft, which outlives
+// the switch), then redraw() runs.
+std::function<void(bool)> keepFlag(bool &flag, std::function<void()> redraw);
+// A one-line entry of a form: its key, its text and its placeholder hint.
+QLineEdit *formTextField(const QString &key, const QString &text, const QString &hint);
+// The same for a count: ASCII digits only ("\d" would let Bengali digits in).
+QLineEdit *formDigitsField(const QString &key, const QString &text, const QString &hint);
+
 // Writes the prefix ("৳") at the start of the field, in the field's font and muted, on the
 // baseline of the typed text, which starts after it. Calling it again changes the prefix.
 // Returns the prefix's label (its key is the field's key and "-prefix").

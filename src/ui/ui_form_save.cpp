@@ -1,6 +1,7 @@
 #include "ui/ui_form_save.h"
 
 #include "app_state/app_state.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_texts.h"
 
 namespace kordal {
@@ -24,6 +25,20 @@ saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocu
   const bool saved = co_await showFormSheet(context, sheet);
   if (!saved) co_return std::nullopt;
   co_return *savedName;
+}
+
+QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,
+                                 OperationKey key, Messenger messenger) {
+  QString failure;
+  try {
+    co_await state.sendMutation(path, payload,
+                                update ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure.isNull()) co_return true;
+  showSnackOn(messenger, errorSnackText(state, failure));
+  co_return false;
 }
 
 } // namespace kordal

@@ -10,8 +10,11 @@
 //   co_return co_await saveRecordSheet(context, std::move(params), body->codeField(), savedName,
 //                                      std::move(onLateSuccess));
 
+#include "core/json.h"
+#include "core/operation_key.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_messages.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -34,5 +37,10 @@ QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
                 std::function<void(const QString &name)> onLateSuccess);
+
+// The record's POST (a new one) or PUT (update) under the sheet's key; a failure's text goes to
+// the message area and the answer is false.
+QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,
+                                 OperationKey key, Messenger messenger);
 
 } // namespace kordal

@@ -14,10 +14,12 @@
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
+#include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include "ui/ui_divider.h"
+#include "ui/ui_error_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -51,6 +53,13 @@ QWidget *listCell(QWidget *content, bool end) {
   return box;
 }
 
+KitLabel *listTextLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent) {
+  auto *label = new KitLabel(text, role, parent);
+  setInk(label, ink);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
 void ListRowCard::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -59,6 +68,16 @@ void ListRowCard::paintEvent(QPaintEvent *) {
   painter.fillPath(path, themeColor(ColorRole::surface));
   painter.setPen(QPen(themeColor(ColorRole::divider), 1));
   painter.drawPath(path);
+}
+
+RowCardParts rowCardParts() {
+  auto *card = new ListRowCard;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  column->setSpacing(Spacing::sm);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  return {card, column, top};
 }
 
 void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions) {
@@ -113,12 +132,28 @@ void ListScreen::_start(QWidget *body) {
 
 std::optional<QString> ListScreen::_lockText() const {
   if (!_mayCreate()) return std::nullopt;
-  return writeBlock(QStringLiteral("POST"));
+  return _addBlock();
 }
 
 bool ListScreen::_may(const QString &permission) const {
   const auto &session = _state.sessionHandle();
   return session && session->can(permission);
+}
+
+QString ListScreen::_writePermission(const QString &stem, const QString &method) {
+  return stem + (method == u"POST"  ? QStringLiteral(".create")
+                 : method == u"PUT" ? QStringLiteral(".edit")
+                                    : QStringLiteral(".delete"));
+}
+
+std::optional<QString> ListScreen::_demoOrPermissionBlock(const QString &method,
+                                                          const QString &path,
+                                                          const std::optional<QString> &permission,
+                                                          const BilingualText &demoText,
+                                                          const BilingualText &noPermission) const {
+  if (!_state.demoMayWrite(method, path)) return _state.bilingual(demoText);
+  if (permission && !_may(*permission)) return _state.bilingual(noPermission).arg(*permission);
+  return std::nullopt;
 }
 
 bool ListScreen::_mayCreate() const { return _may(_f.listKey + QStringLiteral(".create")); }
@@ -167,7 +202,8 @@ QWidget *ListScreen::_buildHeader() {
   if (_f.hasExport) {
     auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
                                          _state.bilingual(_f.exportText));
-    exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
+    exportButton->setObjectName(_f.exportKey.isEmpty() ? _f.itemKey + QStringLiteral("-export")
+                                                       : _f.exportKey);
     setButtonKind(exportButton, ButtonKind::outlined);
     const bool needsRows = _f.exportNeedsRows;
     exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
@@ -180,8 +216,8 @@ QWidget *ListScreen::_buildHeader() {
   }
   if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
     QPushButton *create =
-        _addButton(_f.addKey.isEmpty() ? _f.itemKey + QStringLiteral("-add") : _f.addKey);
-    const auto block = writeBlock(QStringLiteral("POST"));
+        _addButton(_f.addKey.isEmpty() ? _f.itemKey + u'-' + _f.addKeyWord : _f.addKey);
+    const auto block = _addBlock();
     create->setEnabled(!block);
     if (_f.addShowsBlock) create->setToolTip(block.value_or(QString()));
     fields.actions << create;
@@ -202,7 +238,7 @@ void ListScreen::_update() {
   const std::string locale = _state.locale().toStdString();
   const auto &session = _state.sessionHandle();
   const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  const auto createBlock = writeBlock(QStringLiteral("POST"));
+  const auto createBlock = _addBlock();
   const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
   const bool mayCreate = _mayCreate();
   Navigator *navigator = Navigator::of(this);
@@ -233,11 +269,11 @@ void ListScreen::_update() {
     }
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
   }
-  const Json after = _stripInputs();
-  if (!after.is_null() || !_afterStripShown.is_null()) {
-    const Json afterShown{{"locale", locale}, {"own", after}};
-    if (afterShown != _afterStripShown) {
-      _afterStripShown = afterShown;
+  const Json ownStrips = _stripInputs();
+  if (!ownStrips.is_null() || !_ownStripsShown.is_null()) {
+    const Json shown{{"locale", locale}, {"own", ownStrips}};
+    if (shown != _ownStripsShown) {
+      _ownStripsShown = shown;
       _frame->setStrips(_strips());
     }
   }
@@ -295,9 +331,10 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_card(row, actions) : nullptr;
   };
-  if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
-    const QString key =
-        _f.emptyAddKey.isEmpty() ? _f.itemKey + QStringLiteral("-empty-add") : _f.emptyAddKey;
+  if (_mayCreate() && !_addBlock()) {
+    const QString key = _f.emptyAddKey.isEmpty()
+                            ? _f.itemKey + QStringLiteral("-empty-") + _f.addKeyWord
+                            : _f.emptyAddKey;
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };
@@ -337,6 +374,25 @@ QCoro::Task<bool> ListScreen::_delete(Json row) {
   co_return deleted;
 }
 
+QCoro::Task<bool> ListScreen::_putRowChange(Json row, Json change) {
+  QPointer<ListScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  QString failure;
+  try {
+    co_await sendRowWrite(state, _f.rowPath(row), std::move(change), QStringLiteral("PUT"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!self) co_return false;
+  if (!failure.isNull()) {
+    showSnackOn(messenger, errorSnackText(state, failure));
+    co_return false;
+  }
+  co_await self->_load();
+  co_return true;
+}
+
 QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   QPointer<ListScreen> self(this);
   AppState &state = _state;
@@ -355,6 +411,8 @@ void ListScreen::_add() {
   if (writeBlock(QStringLiteral("POST"))) return;
   fireAndForget(_openForm(std::nullopt), _f.itemName + QStringLiteral(" form"));
 }
+
+std::optional<QString> ListScreen::_addBlock() const { return writeBlock(QStringLiteral("POST")); }
 
 void ListScreen::_saved(const QString &message) {
   showSnack(this, message);
@@ -383,18 +441,38 @@ ListScreen::FormParts ListScreen::_formParts(const std::optional<Json> &editing,
   if (edit && _mayDelete()) {
     const Json row = *editing;
     parts.deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
+    if (!_f.formDeleteAsks)
+      parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
+    else if (parts.deleteEnabled)
+      parts.onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   parts.done = _state.bilingual(edit ? updated : created);
   const QString done = parts.done;
-  parts.onLateSuccess = [self, done](const QString &name) {
-    if (self) self->_saved(done + QStringLiteral(" · ") + name);
+  const bool reports = _f.sheetReports;
+  const QString loadName = _f.listName + QStringLiteral(" load");
+  parts.onLateSuccess = [self, done, reports, loadName](const QString &name) {
+    if (!self) return;
+    if (reports)
+      fireAndForget(self->_load(), loadName);
+    else
+      self->_saved(done + QStringLiteral(" · ") + name);
   };
   return parts;
 }
 
 void ListScreen::_formClosed(const FormParts &parts, const std::optional<QString> &name) {
-  if (name) _saved(parts.done + QStringLiteral(" · ") + *name);
+  if (!name) return;
+  if (_f.sheetReports)
+    fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
+  else
+    _saved(parts.done + QStringLiteral(" · ") + *name);
+}
+
+QCoro::Task<bool> ListScreen::_formSaved(FormParts parts, std::optional<QString> name) {
+  if (!name) co_return false;
+  if (!_f.sheetReports) showSnack(this, parts.done + QStringLiteral(" · ") + *name);
+  co_await _load();
+  co_return true;
 }
 
 } // namespace kordal

@@ -26,6 +26,7 @@
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_screen_action.h"
+#include "ui/ui_theme.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -37,6 +38,7 @@
 #include <optional>
 #include <tuple>
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -46,9 +48,13 @@ class AdminDataTable;
 struct AdminDataTableFields;
 class AppState;
 struct AuthSession;
+class KitLabel;
 
 // A table cell holding one widget, at its start or (numbers) at its end.
 QWidget *listCell(QWidget *content, bool end = false);
+// A line of outside text in the role and ink, only as tall as its text (cells, cards).
+KitLabel *listTextLine(const QString &text, TextRole role, ColorRole ink,
+                       QWidget *parent = nullptr);
 
 // A row's card on narrow windows: the surface with a rounded divider-coloured border.
 class ListRowCard : public QWidget {
@@ -59,6 +65,15 @@ public:
 protected:
   void paintEvent(QPaintEvent *event) override;
 };
+
+// A row's card, its column (padded, small gaps) and its top line (medium gaps), which the
+// caller fills and adds to the column.
+struct RowCardParts {
+  ListRowCard *card;
+  QVBoxLayout *column;
+  QHBoxLayout *top;
+};
+RowCardParts rowCardParts();
 
 // The card's foot: a divider, then the row's actions at the end; nothing without actions.
 void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &actions);
@@ -96,7 +111,8 @@ public:
     std::function<QString(const Json &)> rowId;
     // A page without an export sets false: its header has no Export button.
     bool hasExport = true;
-    // Keys other than the stems give; empty keeps "<itemKey>-add", "<itemKey>-empty-add" and
+    // Whole keys instead of those the stems and addKeyWord give; empty keeps "<itemKey>-add",
+    // "<itemKey>-empty-add" and
     // "<listKey>-lock-notice".
     QString addKey;
     QString emptyAddKey;
@@ -104,6 +120,14 @@ public:
     // While the create is refused: the header's Add carries the refusal as its tooltip, and
     // the floating button is hidden instead of disabled.
     bool addShowsBlock = false;
+    // The Add buttons' last key word: "<itemKey>-<word>", "<itemKey>-empty-<word>".
+    QString addKeyWord = QStringLiteral("add");
+    // The Export button's key; empty: "<itemKey>-export".
+    QString exportKey;
+    // The form sheet's submit shows its own message: after a save the page only reloads.
+    bool sheetReports = false;
+    // The sheet's Delete asks first (_confirmDelete) and is left out when the delete is refused.
+    bool formDeleteAsks = false;
   };
 
   ~ListScreen() override;
@@ -127,8 +151,12 @@ public:
   virtual QCoro::Task<> _openForm(std::optional<Json> editing) = 0;
   // Deletes the record, reports and reloads; true on success.
   virtual QCoro::Task<bool> _delete(Json row);
+  // A PUT of the change to the row's record outside a form (a switch, a status), under that
+  // record's pending key; a failure's text goes to the message area. On success the list is
+  // read again and the answer is true.
+  QCoro::Task<bool> _putRowChange(Json row, Json change);
   // Asks first; true when the record was deleted.
-  QCoro::Task<bool> _confirmDelete(Json row);
+  virtual QCoro::Task<bool> _confirmDelete(Json row);
   // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
   virtual QList<QWidget *> _rowActions(const Json &row);
   virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
@@ -154,6 +182,14 @@ protected:
   virtual bool _mayEdit() const;
   virtual bool _mayDelete() const;
   bool _may(const QString &permission) const;
+  // "<stem>.create", "<stem>.edit" or "<stem>.delete" for a POST, a PUT or a DELETE.
+  static QString _writePermission(const QString &stem, const QString &method);
+  // The demo's refusal of the write (demoText), else the refusal of a missing permission
+  // (noPermission, "%1" the permission), else none.
+  std::optional<QString> _demoOrPermissionBlock(const QString &method, const QString &path,
+                                                const std::optional<QString> &permission,
+                                                const BilingualText &demoText,
+                                                const BilingualText &noPermission) const;
 
   // The header's title, subtitle and icon; the base adds Export, Add and Back.
   virtual PageHeader::Fields _headerTexts() = 0;
@@ -176,7 +212,11 @@ protected:
 
   // Shows the parts whose inputs changed.
   void _update();
-  void _add();
+  // Every Add control; the default opens the form unless writeBlock("POST") refuses.
+  virtual void _add();
+  // The refusal the Add controls show up front (disabled, the lock strip); the default is
+  // writeBlock("POST"). None keeps them enabled, so _add shows the refusal on a press.
+  virtual std::optional<QString> _addBlock() const;
   // The message, then a reload.
   void _saved(const QString &message);
   // The export step of the page: the CSV under "<stem>-<date>.csv". With ExportTextOn::worker
@@ -197,6 +237,8 @@ protected:
                        const BilingualText &updated);
   // After the sheet: "<done> · <name>" and a reload when it saved.
   void _formClosed(const FormParts &parts, const std::optional<QString> &name);
+  // The same, awaiting the reload; true when it saved.
+  QCoro::Task<bool> _formSaved(FormParts parts, std::optional<QString> name);
 
   AppState &_state;
 
@@ -216,9 +258,9 @@ private:
   AdminDataTable *_table = nullptr;
   Json _headerShown;
   Json _stripShown;
-  Json _afterStripShown;
   Json _tableShown;
   Json _fabShown;
+  Json _ownStripsShown;
   std::unique_ptr<StateSlice<Watched>> _slice;
 };
 

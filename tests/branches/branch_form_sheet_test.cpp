@@ -20,7 +20,7 @@ protected:
   QCoro::Task<bool> openForm(std::optional<Json> editing = std::nullopt) {
     if (!screen) openPage();
     server.clearRequests();
-    QCoro::Task<bool> shown = screen->_openForm(std::move(editing));
+    QCoro::Task<bool> shown = screen->openForm(std::move(editing));
     EXPECT_TRUE(waitUntil([this] { return formOpen(); }));
     return shown;
   }

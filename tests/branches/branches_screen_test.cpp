@@ -121,7 +121,7 @@ TEST_F(BranchesScreenTest, DemoDisablesTheWritesAndLocksTheForm) {
   EXPECT_TRUE(actions[QStringLiteral("branch-edit-2")]->isEnabled());
 
   // Edit opens the form locked with the same text, without a Delete button.
-  QCoro::Task<bool> shown = screen->_openForm(branchRow(2));
+  QCoro::Task<bool> shown = screen->openForm(branchRow(2));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   ASSERT_NE(sheet(), nullptr);
   EXPECT_EQ(sheet()->lockText(), kDemoText);
@@ -255,9 +255,26 @@ TEST_F(BranchesScreenTest, FailedDeleteChangesNothing) {
   EXPECT_EQ(screen->rows().size(), 2u);
 }
 
+TEST_F(BranchesScreenTest, ASaveThroughThePageReportsOnceAfterTheReload) {
+  openPage();
+  QCoro::Task<bool> shown = screen->openForm(branchRow(2));
+  ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
+  type("branch-name", QStringLiteral("Gulshan North"));
+  save();
+  EXPECT_TRUE(finish(shown));
+  // The list was read again before the step ended.
+  EXPECT_EQ(branchName(branchRow(2)), QStringLiteral("Gulshan North"));
+  const QString done = QStringLiteral("Branch updated · Gulshan North");
+  EXPECT_TRUE(sawMessage(done));
+  settleEvents(5);
+  MessageArea *area = MessageArea::find(window.get());
+  const auto queued = area ? area->queuedTexts().count(done) : 0;
+  EXPECT_EQ(messages.count(done) + queued, 1);
+}
+
 TEST_F(BranchesScreenTest, DeleteFromTheFormClosesItAsNotSaved) {
   openPage();
-  QCoro::Task<bool> shown = screen->_openForm(branchRow(2));
+  QCoro::Task<bool> shown = screen->openForm(branchRow(2));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   find<QPushButton>("branch-form-delete")->click();
   answerConfirm(true);

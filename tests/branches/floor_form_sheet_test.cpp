@@ -25,7 +25,7 @@ protected:
     if (!floors) openFloors();
     server.clearRequests();
     messages.clear();
-    QCoro::Task<bool> shown = floors->_openForm(std::move(editing));
+    QCoro::Task<bool> shown = floors->openForm(std::move(editing));
     EXPECT_TRUE(waitUntil([this] { return formOpen(); }));
     return shown;
   }

@@ -68,7 +68,7 @@ TEST_F(EmptyDefaultFloorTest, FormDeleteIsOffForEveryDefaultFloor) {
   openFloors();
   for (const auto &c : kEmptyFloors) {
     SCOPED_TRACE(c.id);
-    QCoro::Task<bool> shown = floors->_openForm(floorRow(c.id));
+    QCoro::Task<bool> shown = floors->openForm(floorRow(c.id));
     QPushButton *remove = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (remove = find<QPushButton>("floor-form-delete")); }));
     EXPECT_EQ(remove->isEnabled(), c.deletable);

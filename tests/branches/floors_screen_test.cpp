@@ -283,7 +283,7 @@ TEST_F(FloorsTest, DemoIsRefusedEverywhere) {
   EXPECT_TRUE(sawMessage(demo));
   EXPECT_FALSE(formOpen());
 
-  QCoro::Task<bool> shown = floors->_openForm(floorRow(3));
+  QCoro::Task<bool> shown = floors->openForm(floorRow(3));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   ASSERT_NE(sheet(), nullptr);
   EXPECT_EQ(sheet()->lockText(), demo);

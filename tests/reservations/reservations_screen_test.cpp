@@ -189,12 +189,12 @@ TEST_F(ReservationsScreenTest, ConfirmSendsOnePutAndReloadsOnlyWhenConfirmed) {
 
 TEST_F(ReservationsScreenTest, DeleteAsksThenSendsOneDelete) {
   openPage();
-  QCoro::Task<bool> dismissed = screen->_delete(reservationRow(3));
+  QCoro::Task<bool> dismissed = screen->_confirmDelete(reservationRow(3));
   answerConfirm(false);
   EXPECT_FALSE(finish(dismissed));
   EXPECT_TRUE(server.requestsTo("DELETE", "/api/tenant/reservations/3").empty());
 
-  QCoro::Task<bool> deleting = screen->_delete(reservationRow(3));
+  QCoro::Task<bool> deleting = screen->_confirmDelete(reservationRow(3));
   answerConfirm(true);
   EXPECT_TRUE(finish(deleting));
   EXPECT_EQ(server.requestsTo("DELETE", "/api/tenant/reservations/3").size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(ReservationsScreenTest, DeleteAsksThenSendsOneDelete) {
 
 TEST_F(ReservationsScreenTest, TheEditFormSavesAndDeletesThroughThePage) {
   openPage();
-  QCoro::Task<bool> editing = screen->_openForm(reservationRow(2));
+  QCoro::Task<bool> editing = screen->openForm(reservationRow(2));
   ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
   EXPECT_FALSE(sheet()->locked());
   type("reservation-name", QStringLiteral("Farhana Begum"));
@@ -215,7 +215,7 @@ TEST_F(ReservationsScreenTest, TheEditFormSavesAndDeletesThroughThePage) {
   // The page read the list again after the save.
   EXPECT_EQ(reservationCustomerName(reservationRow(2)), QStringLiteral("Farhana Begum"));
 
-  QCoro::Task<bool> deleting = screen->_openForm(reservationRow(2));
+  QCoro::Task<bool> deleting = screen->openForm(reservationRow(2));
   QPushButton *remove = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] { return (remove = find<QPushButton>("reservation-form-delete")) != nullptr; }));
@@ -239,7 +239,7 @@ TEST_F(ReservationsScreenTest, DemoDisablesStatusAndDeleteAndLocksTheForm) {
     EXPECT_EQ(button->toolTip(), kDemoText);
   }
   EXPECT_TRUE(actions[QStringLiteral("reservation-edit-2")]->isEnabled());
-  fireAndForget(withoutValue(screen->_openForm(reservationRow(2))), QStringLiteral("test form"));
+  fireAndForget(withoutValue(screen->openForm(reservationRow(2))), QStringLiteral("test form"));
   ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
   EXPECT_EQ(sheet()->lockText(), kDemoText);
   EXPECT_EQ(find<QPushButton>("reservation-form-delete"), nullptr);

@@ -19,7 +19,7 @@ protected:
     if (!tables) openTables();
     server.clearRequests();
     messages.clear();
-    QCoro::Task<bool> shown = tables->_openForm(tableRow(id));
+    QCoro::Task<bool> shown = tables->openForm(tableRow(id));
     EXPECT_TRUE(waitUntil([this] { return formOpen() && find<QLineEdit>("table-name"); }));
     return shown;
   }

@@ -3,10 +3,12 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/slug.h"
+#include "features/branches/branches_form_parts.h"
 #include "features/branches/branches_icons.h"
 #include "features/branches/branches_texts.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -15,20 +17,14 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kordal {
 
 namespace {
-
-QLineEdit *branchField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
-}
 
 QString branchOr(const std::optional<QString> &text, const QString &fallback = {}) {
   return text.value_or(fallback);
@@ -41,7 +37,8 @@ QString branchPath(const std::optional<qint64> &id) {
 
 // Checks the name, sends the branch and reports; the message area was taken before the send.
 QCoro::Task<bool> submitBranchForm(AppState &state, QPointer<detail::BranchFormBody> body,
-                                   std::optional<qint64> id, OperationKey key) {
+                                   std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                   OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const BranchFormValues values = body->values();
@@ -51,20 +48,12 @@ QCoro::Task<bool> submitBranchForm(AppState &state, QPointer<detail::BranchFormB
     co_return false;
   }
   const Json payload = branchPayload(values);
-  QString failure;
-  try {
-    co_await state.sendMutation(branchPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, branchPath(id), payload, id.has_value(), key, messenger))
     co_return false;
-  }
   showSnackOn(messenger,
               state.bilingual(id ? BranchesText::branchUpdated : BranchesText::branchCreated) +
                   QStringLiteral(" · ") + name);
+  *savedName = name;
   co_return true;
 }
 
@@ -86,29 +75,25 @@ BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editi
   _draft.isActive = !edit || branchIsActive(row);
 
   const QString phoneHint = QStringLiteral("01XXXXXXXXX");
-  _name = branchField(QStringLiteral("branch-name"), edit ? branchName(row) : QString(),
-                      state.bilingual(BranchesText::nameHint));
-  _slug = branchField(QStringLiteral("branch-slug"), branchOr(branchSlug(row)), QString());
-  _location = branchField(QStringLiteral("branch-location"), branchOr(branchLocation(row)),
-                          state.bilingual(BranchesText::locationHint));
-  _phone = branchField(QStringLiteral("branch-phone"), branchOr(branchPhone(row)), phoneHint);
+  _name = formTextField(QStringLiteral("branch-name"), edit ? branchName(row) : QString(),
+                        state.bilingual(BranchesText::nameHint));
+  _slug = formTextField(QStringLiteral("branch-slug"), branchOr(branchSlug(row)), QString());
+  _location = formTextField(QStringLiteral("branch-location"), branchOr(branchLocation(row)),
+                            state.bilingual(BranchesText::locationHint));
+  _phone = formTextField(QStringLiteral("branch-phone"), branchOr(branchPhone(row)), phoneHint);
   _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  _email = branchField(QStringLiteral("branch-email"), branchOr(branchEmail(row)),
-                       QStringLiteral("branch@example.com"));
+  _email = formTextField(QStringLiteral("branch-email"), branchOr(branchEmail(row)),
+                         QStringLiteral("branch@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   _managerName =
-      branchField(QStringLiteral("branch-manager-name"), branchOr(branchManagerName(row)),
-                  state.bilingual(BranchesText::fullName));
-  _managerPhone = branchField(QStringLiteral("branch-manager-phone"),
-                              branchOr(branchManagerPhone(row)), phoneHint);
+      formTextField(QStringLiteral("branch-manager-name"), branchOr(branchManagerName(row)),
+                    state.bilingual(BranchesText::fullName));
+  _managerPhone = formTextField(QStringLiteral("branch-manager-phone"),
+                                branchOr(branchManagerPhone(row)), phoneHint);
   _managerPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  _sort = branchField(QStringLiteral("branch-sort"),
-                      edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
-                      QStringLiteral("0"));
-  _sort->setInputMethodHints(Qt::ImhDigitsOnly);
-  // ASCII digits only: "\d" would let Bengali digits in.
-  _sort->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _sort));
+  _sort = formDigitsField(QStringLiteral("branch-sort"),
+                          edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
+                          QStringLiteral("0"));
 
   QPointer<BranchFormBody> self(this);
   const QIcon clock = branchesIcon(BranchesIcon::clock, ColorRole::secondaryText);
@@ -138,22 +123,13 @@ BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editi
     _days << chip;
   }
 
-  _main = new SwitchRow(
-      state.bilingual(BranchesText::mainBranch), state.bilingual(BranchesText::mainBranchHelp),
-      _draft.isMain,
-      [this](bool on) {
-        _draft.isMain = on;
-        _changed();
-      },
-      QStringLiteral("branch-main"));
-  _active = new SwitchRow(
-      state.bilingual(BranchesText::active), state.bilingual(BranchesText::activeHelp),
-      _draft.isActive,
-      [this](bool on) {
-        _draft.isActive = on;
-        _changed();
-      },
-      QStringLiteral("branch-active"));
+  auto redraw = [this] { _changed(); };
+  _main = new SwitchRow(state.bilingual(BranchesText::mainBranch),
+                        state.bilingual(BranchesText::mainBranchHelp), _draft.isMain,
+                        keepFlag(_draft.isMain, redraw), QStringLiteral("branch-main"));
+  _active = new SwitchRow(state.bilingual(BranchesText::active),
+                          state.bilingual(BranchesText::activeHelp), _draft.isActive,
+                          keepFlag(_draft.isActive, redraw), QStringLiteral("branch-active"));
 
   _nameRow = new FieldRow(state.bilingual(BranchesText::name), _name, true);
   auto *column = new QVBoxLayout(this);
@@ -176,13 +152,9 @@ BranchFormBody::BranchFormBody(AppState &state, const std::optional<Json> &editi
   column->addWidget(new FieldRow(state.bilingual(BranchesText::workingDays), dayBox));
   column->addWidget(_main);
   column->addWidget(_active);
-  column->addWidget(new FieldRow(state.bilingual(BranchesText::sortOrder), _sort, false,
-                                 std::nullopt, state.bilingual(BranchesText::lowerNumbersFirst)));
+  column->addWidget(sortOrderRow(state, _sort));
 
-  connect(_name, &QLineEdit::textEdited, this, [this] {
-    if (_draft.nameError) setNameError(std::nullopt);
-  });
-  connect(_name, &QLineEdit::textChanged, this, [this] { _changed(); });
+  followNameField(_name, this, [this] { _changed(); });
   _changed();
 }
 
@@ -250,10 +222,10 @@ void BranchFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool> BranchFormSheet(QWidget *context, std::optional<Json> editing,
-                                  std::optional<QString> lockedMessage,
-                                  FormDeleteButton::OnDelete onDelete, AppState &state,
-                                  std::function<void()> onLateSuccess) {
+QCoro::Task<std::optional<QString>>
+BranchFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QString> lockedMessage,
+                FormDeleteButton::OnDelete onDelete, AppState &state,
+                std::function<void(const QString &name)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = branchId(*editing);
   auto *body = new detail::BranchFormBody(state, editing);
@@ -266,18 +238,15 @@ QCoro::Task<bool> BranchFormSheet(QWidget *context, std::optional<Json> editing,
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = branchPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("branch-form-delete"), true);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("branch-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::BranchFormBody> held(body);
-  params.onSubmit = [s, held, id](OperationKey key) { return submitBranchForm(*s, held, id, key); };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitBranchForm(*s, held, id, savedName, key);
+  };
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

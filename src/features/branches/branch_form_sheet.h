@@ -1,7 +1,7 @@
 #pragma once
 // The sheet that creates a branch or edits one: name, slug, location, contacts, manager,
 // opening hours, working days, the main and active switches and the sort order. It sends the
-// branch as a POST for a new branch or a PUT of the edited one and answers true when saved.
+// branch as a POST for a new branch or a PUT of the edited one.
 
 #include "core/json.h"
 #include "features/branches/model/branches_model.h"
@@ -73,12 +73,14 @@ private:
 
 } // namespace detail
 
-// Presents the form over the page. lockedMessage: the page's refusal of this write, shown as
-// the sheet's lock. onDelete: the page's delete of the edited branch (the footer's Delete
-// button); none without one. onLateSuccess runs when a save ends after the sheet was dismissed.
-QCoro::Task<bool> BranchFormSheet(QWidget *context, std::optional<Json> editing,
-                                  std::optional<QString> lockedMessage,
-                                  FormDeleteButton::OnDelete onDelete, AppState &state,
-                                  std::function<void()> onLateSuccess = {});
+// Presents the form over the page and answers the saved name (trimmed), or none when it closed
+// without a save; the save reports itself. lockedMessage: the page's refusal of this write,
+// shown as the sheet's lock. onDelete: the page's delete of the edited branch (the footer's
+// Delete button); none without one. onLateSuccess gets the name of a save that ended after the
+// sheet was dismissed.
+QCoro::Task<std::optional<QString>>
+BranchFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QString> lockedMessage,
+                FormDeleteButton::OnDelete onDelete, AppState &state,
+                std::function<void(const QString &name)> onLateSuccess = {});
 
 } // namespace kordal

@@ -2,38 +2,23 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
-#include "core/clock.h"
 #include "core/report_export.h"
-#include "data/export_files.h"
 #include "features/branches/branch_form_sheet.h"
 #include "features/branches/branches_icons.h"
 #include "features/branches/branches_texts.h"
 #include "features/branches/model/branches_model.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
-#include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
-#include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdint>
 
 namespace kordal {
 
@@ -62,13 +47,6 @@ QWidget *mainMarker(QWidget *parent = nullptr) {
   return marker;
 }
 
-KitLabel *branchLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 // The name with the main marker, and the location below when there is one.
 QWidget *branchNameBlock(const Json &row, int weight, QWidget *parent = nullptr) {
   auto *box = new QWidget(parent);
@@ -77,7 +55,7 @@ QWidget *branchNameBlock(const Json &row, int weight, QWidget *parent = nullptr)
   column->setSpacing(Spacing::xxs);
   auto *line = new QHBoxLayout;
   line->setSpacing(Spacing::xs);
-  KitLabel *name = branchLine(branchName(row), TextRole::body, ColorRole::onSurface, box);
+  KitLabel *name = listTextLine(branchName(row), TextRole::body, ColorRole::onSurface, box);
   setKitFont(name, TextSize::bodyMedium, weight);
   name->setObjectName(QStringLiteral("branch-name-text"));
   line->addWidget(name);
@@ -85,7 +63,7 @@ QWidget *branchNameBlock(const Json &row, int weight, QWidget *parent = nullptr)
   line->addStretch(1);
   column->addLayout(line);
   if (const auto location = branchLocation(row))
-    column->addWidget(branchLine(*location, TextRole::caption, ColorRole::secondaryText, box));
+    column->addWidget(listTextLine(*location, TextRole::caption, ColorRole::secondaryText, box));
   return box;
 }
 
@@ -101,77 +79,9 @@ QWidget *branchMainBadge(AppState &state, QWidget *parent = nullptr) {
                          true, parent);
 }
 
-// A cell that holds one widget at its start.
-QWidget *branchCell(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
-}
-
 // A text or "N/A", for the cells and the export.
 QString branchOrNa(AppState &state, const std::optional<QString> &text) {
   return text.value_or(state.bilingual(UiText::notAvailable));
-}
-
-// The outlined card of a branch on narrow windows.
-class BranchCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-// The delete the confirmation runs: one request, then the list again and the message. A
-// delete of the selected branch selects all branches, so later requests stop naming it.
-QCoro::Task<> deleteBranchNow(AppState &state, QPointer<BranchesScreen> screen, Json row,
-                              Messenger messenger, std::shared_ptr<bool> deleted) {
-  const qint64 id = branchId(row);
-  QString failure;
-  try {
-    co_await sendRowWrite(state, branchRowPath(row), std::nullopt, QStringLiteral("DELETE"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  *deleted = true;
-  if (state.branchId() == QString::number(id)) co_await state.selectBranch(std::nullopt);
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger,
-              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + branchName(row));
-}
-
-// A PUT of one change of the row, then the list again and the message; a failure shows in a bar.
-QCoro::Task<> putBranchChange(AppState &state, QPointer<BranchesScreen> screen, Json row,
-                              Json change, QString doneText) {
-  const Messenger messenger = messengerOf(screen);
-  QString failure;
-  try {
-    co_await sendRowWrite(state, branchRowPath(row), change, QStringLiteral("PUT"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  if (!screen) co_return;
-  co_await screen->_load();
-  showSnackOn(messenger, doneText + QStringLiteral(" · ") + branchName(row));
 }
 
 } // namespace
@@ -203,8 +113,8 @@ QList<AdminColumn> branchColumns(AppState &state) {
     column.key = QString::fromLatin1(key);
     column.label = s->bilingual(label);
     column.cell = [s, read](const Json &row) -> QWidget * {
-      return branchCell(
-          branchLine(branchOrNa(*s, read(row)), TextRole::body, ColorRole::secondaryText));
+      return listCell(
+          listTextLine(branchOrNa(*s, read(row)), TextRole::body, ColorRole::secondaryText));
     };
     column.value = [s, read](const Json &row) {
       return Json(branchOrNa(*s, read(row)).toStdString());
@@ -220,15 +130,15 @@ QList<AdminColumn> branchColumns(AppState &state) {
   manager.cell = [s](const Json &row) -> QWidget * {
     const auto managerName = branchManagerName(row);
     if (!managerName)
-      return branchCell(
-          branchLine(s->bilingual(UiText::notAvailable), TextRole::body, ColorRole::secondaryText));
+      return listCell(listTextLine(s->bilingual(UiText::notAvailable), TextRole::body,
+                                   ColorRole::secondaryText));
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Spacing::xxs);
-    column->addWidget(branchLine(*managerName, TextRole::body, ColorRole::onSurface, box));
+    column->addWidget(listTextLine(*managerName, TextRole::body, ColorRole::onSurface, box));
     if (const auto phone = branchManagerPhone(row))
-      column->addWidget(branchLine(*phone, TextRole::caption, ColorRole::secondaryText, box));
+      column->addWidget(listTextLine(*phone, TextRole::caption, ColorRole::secondaryText, box));
     return box;
   };
   manager.value = [s](const Json &row) {
@@ -240,8 +150,8 @@ QList<AdminColumn> branchColumns(AppState &state) {
   main.key = QStringLiteral("isMain");
   main.label = state.bilingual(BranchesText::main);
   main.cell = [s](const Json &row) -> QWidget * {
-    if (branchIsMain(row)) return branchCell(branchMainBadge(*s));
-    return branchCell(branchLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
+    if (branchIsMain(row)) return listCell(branchMainBadge(*s));
+    return listCell(listTextLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
   };
   main.value = [](const Json &row) { return Json(branchIsMain(row)); };
   columns << main;
@@ -249,217 +159,151 @@ QList<AdminColumn> branchColumns(AppState &state) {
   AdminColumn status;
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(BranchesText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return branchCell(branchStatusBadge(*s, row));
-  };
+  status.cell = [s](const Json &row) -> QWidget * { return listCell(branchStatusBadge(*s, row)); };
   status.value = [](const Json &row) { return Json(branchIsActive(row)); };
   columns << status;
   return columns;
 }
 
-QString branchesCsv(AppState &state, const Json &rows) {
-  const QString title = state.bilingual(BranchesText::branches);
-  ReportContent content;
-  content.sheets.push_back(columnsSheet(title, branchColumns(state), rows));
-  ReportCsvOptions options;
-  options.filter = QString();
-  return reportCsv(content, QString(), state.bilingual(BranchesText::summary), title, options);
+BranchesCsvTexts branchesCsvTexts(const AppState &state) {
+  return {state.bilingual(BranchesText::branches), state.bilingual(BranchesText::summary),
+          state.bilingual(UiText::notAvailable),   state.bilingual(BranchesText::name),
+          state.bilingual(BranchesText::location), state.bilingual(BranchesText::phone),
+          state.bilingual(BranchesText::manager),  state.bilingual(BranchesText::main),
+          state.bilingual(BranchesText::status)};
 }
 
-BranchesScreen::BranchesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
-  setObjectName(QStringLiteral("branches-screen"));
-  QPointer<BranchesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Branches load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("branches-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
+QString branchesCsv(const BranchesCsvTexts &texts, const Json &rows) {
+  const QString na = texts.notAvailable;
+  auto orNa = [na](std::optional<QString> (*read)(const Json &)) {
+    return std::function<QString(const Json &)>(
+        [na, read](const Json &row) { return read(row).value_or(na); });
+  };
+  auto flag = [](bool (*read)(const Json &)) {
+    return std::function<QString(const Json &)>(
+        [read](const Json &row) { return jsonText(Json(read(row))); });
+  };
+  ReportSheet sheet;
+  sheet.title = texts.title;
+  sheet.columns = {ReportColumn{texts.name, &branchName, false},
+                   ReportColumn{texts.location, orNa(&branchLocation), false},
+                   ReportColumn{texts.phone, orNa(&branchPhone), false},
+                   ReportColumn{texts.manager, orNa(&branchManagerName), false},
+                   ReportColumn{texts.main, flag(&branchIsMain), false},
+                   ReportColumn{texts.status, flag(&branchIsActive), false}};
+  for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
+  ReportContent content;
+  content.sheets.push_back(std::move(sheet));
+  ReportCsvOptions options;
+  options.filter = QString();
+  return reportCsv(content, QString(), texts.summary, texts.title, options);
+}
 
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Branches load"));
+QString branchesCsv(AppState &state, const Json &rows) {
+  return branchesCsv(branchesCsvTexts(state), rows);
+}
+
+namespace {
+
+ListScreen::Fields branchesListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("branch");
+  f.listKey = QStringLiteral("branches");
+  f.listName = QStringLiteral("Branches");
+  f.itemName = QStringLiteral("Branch");
+  f.addText = BranchesText::addBranch;
+  f.exportText = BranchesText::exportCsv;
+  f.deleteTitle = BranchesText::areYouSure;
+  f.deleteMessage = BranchesText::deleteWarning;
+  f.rowPath = &branchRowPath;
+  f.rowName = &branchName;
+  f.rowId = [](const Json &row) { return QString::number(branchId(row)); };
+  f.addKeyWord = QStringLiteral("create");
+  f.exportKey = QStringLiteral("branches-export");
+  f.sheetReports = true;
+  f.formDeleteAsks = true;
+  return f;
+}
+
+qint64 activeBranchCount(const Json &rows) {
+  qint64 active = 0;
+  for (const Json &row : rows)
+    if (branchIsActive(row)) ++active;
+  return active;
+}
+
+} // namespace
+
+BranchesScreen::BranchesScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, branchesListFields(), parent) {
+  setObjectName(QStringLiteral("branches-screen"));
+  _start(_makeTable());
 }
 
 BranchesScreen::~BranchesScreen() = default;
 
-bool BranchesScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
-
 std::optional<QString>
 BranchesScreen::branchesWriteBlock(const QString &method, const QString &path,
                                    const std::optional<QString> &permission) const {
-  if (!_state.demoMayWrite(method, path))
-    return _state.bilingual(BranchesText::demoCannotChangeBranches);
-  const auto &session = _state.sessionHandle();
-  if (permission && !(session && session->can(*permission)))
-    return _state.bilingual(BranchesText::noPermission).arg(*permission);
-  return std::nullopt;
+  return _demoOrPermissionBlock(method, path, permission, BranchesText::demoCannotChangeBranches,
+                                BranchesText::noPermission);
 }
 
-void BranchesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The back action depends on whether the page was opened over another one.
-  _update();
+std::optional<QString> BranchesScreen::writeBlock(const QString &method) const {
+  return branchesWriteBlock(method, kBranchesPath,
+                            _writePermission(QStringLiteral("branches"), method));
 }
 
-QWidget *BranchesScreen::_buildHeader() {
+std::optional<QString> BranchesScreen::_addBlock() const { return std::nullopt; }
+
+void BranchesScreen::_add() { addBranch(); }
+
+QCoro::Task<ListRead> BranchesScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await _state.cachedRead(QStringLiteral("branches"), kBranchesPath);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+PageHeader::Fields BranchesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(BranchesText::branches);
   fields.icon = KitIcon::building;
-  if (!(_loading && _rows.empty())) {
-    qint64 active = 0;
-    for (const Json &row : _rows)
-      if (branchIsActive(row)) ++active;
-    fields.subtitle = QString::number(_rows.size()) + u' ' +
+  if (!(loading() && rows().empty()))
+    fields.subtitle = QString::number(rows().size()) + u' ' +
                       _state.bilingual(BranchesText::branchesWord) + QStringLiteral(" · ") +
-                      QString::number(active) + u' ' + _state.bilingual(BranchesText::activeWord);
-  }
-  QPointer<BranchesScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(BranchesText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("branches-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Branches export"));
-  });
-  fields.actions << exportButton;
-  if (_can("branches.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(BranchesText::addBranch));
-    create->setObjectName(QStringLiteral("branch-create"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addBranch();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("branches-header"));
-  return header;
+                      QString::number(activeBranchCount(rows())) + u' ' +
+                      _state.bilingual(BranchesText::activeWord);
+  return fields;
 }
 
-void BranchesScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto &session = _state.sessionHandle();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  qint64 active = 0;
-  for (const Json &row : _rows)
-    if (branchIsActive(row)) ++active;
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _rows.size()},
-                    {"active", active},
-                    {"loading", _loading && _rows.empty()},
-                    {"exporting", exporting()},
-                    {"create", _can("branches.create") && isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
+Json BranchesScreen::_headerInputs() const {
+  return Json{{"count", rows().size()},
+              {"active", activeBranchCount(rows())},
+              {"loading", loading() && rows().empty()}};
+}
 
-  _frame->showError(_error);
+Json BranchesScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
-  const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (!_state.isOnline()) {
-      QWidget *offline = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
-                                     _state.bilingual(BranchesText::offline));
-      offline->setObjectName(QStringLiteral("branches-offline-strip"));
-      strips << offline;
-    }
-    _frame->setStrips(strips);
-  }
-
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading && _rows.empty()},
-                   {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const bool mayCreate = _can("branches.create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<BranchesScreen> self(this);
-      _frame->setFab(_state.bilingual(BranchesText::addBranch), QStringLiteral("branch-fab"),
-                     [self] {
-                       if (self) self->addBranch();
-                     });
-    } else {
-      _frame->clearFab();
-    }
-  }
+QList<QWidget *> BranchesScreen::_strips() {
+  if (_state.isOnline()) return {};
+  QWidget *offline = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
+                                 _state.bilingual(BranchesText::offline));
+  offline->setObjectName(QStringLiteral("branches-offline-strip"));
+  return {offline};
 }
 
 void BranchesScreen::_setTableFields() {
-  QPointer<BranchesScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = branchColumns(_state);
-  fields.rows = _rows;
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(branchId(row)); };
-  if (_can("branches.edit") || _can("branches.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_can("branches.edit"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Branch form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(BranchesText::searchBranches);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_branchCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(BranchesText::noBranchesYet);
   fields.emptyMessage = _state.bilingual(BranchesText::addYourFirstBranch);
-  if (_can("branches.create")) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(BranchesText::addBranch));
-      button->setObjectName(QStringLiteral("branch-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->addBranch();
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
@@ -474,7 +318,7 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
     });
   };
   QList<QWidget *> actions;
-  if (_can("branches.edit")) {
+  if (_mayEdit()) {
     if (!branchIsMain(row))
       actions << rowActionButton(branchesIcon(BranchesIcon::starOutline, branchAccent()),
                                  QStringLiteral("branch-set-main-") + id,
@@ -498,7 +342,7 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
                                  fireAndForget(self->_openForm(row), QStringLiteral("Branch form"));
                              });
   }
-  if (_can("branches.delete"))
+  if (_mayDelete())
     actions << rowDeleteButton(
         _state, QStringLiteral("branch-delete-") + id, deleteBlock, [self, row] {
           if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Branch delete"));
@@ -506,13 +350,8 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
   return actions;
 }
 
-QWidget *BranchesScreen::_branchCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new BranchCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+QWidget *BranchesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  auto [card, column, top] = rowCardParts();
   top->addWidget(branchTile(card), 0, Qt::AlignTop);
   top->addWidget(branchNameBlock(row, 800, card), 1);
   column->addLayout(top);
@@ -536,99 +375,65 @@ QWidget *BranchesScreen::_branchCard(const Json &row, const QList<QWidget *> &ac
   if (branchIsMain(row)) badges->addWidget(branchMainBadge(_state, card));
   badges->addStretch(1);
   column->addLayout(badges);
-
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> BranchesScreen::_load() {
-  QPointer<BranchesScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("branches"), kBranchesPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = rowsFrom(reply);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
-}
-
 QCoro::Task<> BranchesScreen::_export() {
-  QPointer<BranchesScreen> self(this);
-  AppState &state = _state;
-  const Json rows = _rows;
-  std::function<QString()> text = [&state, rows] { return branchesCsv(state, rows); };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
+  std::function<QString()> text = [texts = branchesCsvTexts(_state), rows = sharedRows()] {
+    return branchesCsv(texts, *rows);
   };
-  const QString fileName = exportFileName(QStringLiteral("branches"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsv(QStringLiteral("branches"), std::move(text), ExportTextOn::worker);
 }
 
 void BranchesScreen::addBranch() {
-  if (const auto block = branchesWriteBlock(QStringLiteral("POST"), kBranchesPath,
-                                            QStringLiteral("branches.create"))) {
+  if (const auto block = writeBlock(QStringLiteral("POST"))) {
     showSnack(this, *block);
     return;
   }
   fireAndForget(_openForm(std::nullopt), QStringLiteral("Branch form"));
 }
 
-QCoro::Task<bool> BranchesScreen::_openForm(std::optional<Json> editing) {
-  QPointer<BranchesScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? branchRowPath(*editing) : kBranchesPath;
-  const std::optional<QString> locked = branchesWriteBlock(
-      editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-      editing ? QStringLiteral("branches.edit") : QStringLiteral("branches.create"));
-  FormDeleteButton::OnDelete onDelete;
-  if (editing && _can("branches.delete") && !branchesWriteBlock(QStringLiteral("DELETE"), path)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Branches load"));
-  };
-  const bool saved = co_await BranchFormSheet(this, std::move(editing), locked, std::move(onDelete),
-                                              state, std::move(onLateSuccess));
-  if (saved && self) co_await self->_load();
-  co_return saved;
+QCoro::Task<> BranchesScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
-QCoro::Task<bool> BranchesScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
+QCoro::Task<bool> BranchesScreen::openForm(std::optional<Json> editing) {
+  QPointer<BranchesScreen> self(this);
+  FormParts parts = _formParts(editing, BranchesText::branchCreated, BranchesText::branchUpdated);
+  const std::optional<QString> name = co_await BranchFormSheet(
+      this, std::move(editing), parts.locked, parts.onDelete, _state, parts.onLateSuccess);
+  if (!self) co_return name.has_value();
+  co_return co_await self->_formSaved(std::move(parts), name);
+}
+
+QCoro::Task<bool> BranchesScreen::_delete(Json row) {
   QPointer<BranchesScreen> self(this);
   AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteBranchNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(BranchesText::areYouSure),
-      state.bilingual(BranchesText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+  const Messenger messenger = messengerOf(this);
+  const qint64 id = branchId(row);
+  QString failure;
+  try {
+    co_await sendRowWrite(state, branchRowPath(row), std::nullopt, QStringLiteral("DELETE"));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!failure.isNull()) {
+    if (self) showSnackOn(messenger, errorSnackText(state, failure));
+    co_return false;
+  }
+  if (state.branchId() == QString::number(id)) co_await state.selectBranch(std::nullopt);
+  if (self) co_await self->_load();
+  showSnackOn(messenger,
+              state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + branchName(row));
+  co_return true;
+}
+
+QCoro::Task<> BranchesScreen::_putAndReport(Json row, Json change, QString done) {
+  const Messenger messenger = messengerOf(this);
+  const QString message = done + QStringLiteral(" · ") + branchName(row);
+  if (co_await _putRowChange(std::move(row), std::move(change))) showSnackOn(messenger, message);
 }
 
 QCoro::Task<> BranchesScreen::_toggleActive(Json row) {
@@ -636,14 +441,14 @@ QCoro::Task<> BranchesScreen::_toggleActive(Json row) {
   const QString done = _state.bilingual(next ? BranchesText::activate : BranchesText::deactivate);
   Json change = Json::object();
   change["isActive"] = next;
-  co_await putBranchChange(_state, QPointer<BranchesScreen>(this), row, change, done);
+  co_await _putAndReport(std::move(row), std::move(change), done);
 }
 
 QCoro::Task<> BranchesScreen::_setMain(Json row) {
   Json change = Json::object();
   change["isMain"] = true;
-  const QString done = _state.bilingual(BranchesText::setAsMainBranch);
-  co_await putBranchChange(_state, QPointer<BranchesScreen>(this), row, change, done);
+  co_await _putAndReport(std::move(row), std::move(change),
+                         _state.bilingual(BranchesText::setAsMainBranch));
 }
 
 } // namespace kordal

@@ -3,9 +3,11 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/slug.h"
+#include "features/branches/branches_form_parts.h"
 #include "features/branches/branches_texts.h"
 #include "features/branches/floors_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_texts.h"
@@ -13,28 +15,13 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kordal {
 
 namespace {
-
-QLineEdit *floorField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
-}
-
-QLineEdit *digitsField(const QString &key, const QString &text, const QString &hint) {
-  QLineEdit *field = floorField(key, text, hint);
-  field->setInputMethodHints(Qt::ImhDigitsOnly);
-  // ASCII digits only: "\d" would let Bengali digits in.
-  field->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-  return field;
-}
 
 QString floorPath(const std::optional<qint64> &id) {
   return id ? QStringLiteral("/api/tenant/floors/") + QString::number(*id)
@@ -43,7 +30,8 @@ QString floorPath(const std::optional<qint64> &id) {
 
 // Checks the name, then the branch, sends the floor and reports on the page's message area.
 QCoro::Task<bool> submitFloorForm(AppState &state, QPointer<detail::FloorFormBody> body,
-                                  std::optional<qint64> id, OperationKey key) {
+                                  std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                  OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const FloorFormValues values = body->values();
@@ -57,19 +45,11 @@ QCoro::Task<bool> submitFloorForm(AppState &state, QPointer<detail::FloorFormBod
     co_return false;
   }
   const Json payload = floorPayload(values);
-  QString failure;
-  try {
-    co_await state.sendMutation(floorPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, floorPath(id), payload, id.has_value(), key, messenger))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(id ? FloorsText::floorUpdated : FloorsText::floorCreated) +
                              QStringLiteral(" · ") + name);
+  *savedName = name;
   co_return true;
 }
 
@@ -99,39 +79,31 @@ FloorFormBody::FloorFormBody(AppState &state, const Json &branches,
       std::nullopt, state.bilingual(FloorsText::selectBranch), options,
       [this](const QString &value) { setBranch(value); }, QStringLiteral("floor-branch"));
 
-  _name = floorField(QStringLiteral("floor-name"), edit ? floorName(row) : QString(),
-                     state.bilingual(FloorsText::nameHint));
+  _name = formTextField(QStringLiteral("floor-name"), edit ? floorName(row) : QString(),
+                        state.bilingual(FloorsText::nameHint));
   _name->setInputMethodHints(Qt::ImhPreferUppercase);
-  _number = digitsField(QStringLiteral("floor-number"),
-                        edit ? QString::number(floorNumberOf(row)) : QStringLiteral("1"),
-                        QStringLiteral("1"));
-  _slug = floorField(QStringLiteral("floor-slug"), branchSlug(row).value_or(QString()), QString());
+  _number = formDigitsField(QStringLiteral("floor-number"),
+                            edit ? QString::number(floorNumberOf(row)) : QStringLiteral("1"),
+                            QStringLiteral("1"));
+  _slug =
+      formTextField(QStringLiteral("floor-slug"), branchSlug(row).value_or(QString()), QString());
   _description = new QPlainTextEdit(floorDescription(row).value_or(QString()));
   _description->setObjectName(QStringLiteral("floor-description"));
   _description->setPlaceholderText(state.bilingual(FloorsText::descriptionHint));
   const int line = _description->fontMetrics().lineSpacing();
   _description->setMinimumHeight(line * 2 + 16);
   _description->setMaximumHeight(line * 3 + 16);
-  _sort = digitsField(QStringLiteral("floor-sort"),
-                      edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
-                      QStringLiteral("0"));
+  _sort = formDigitsField(QStringLiteral("floor-sort"),
+                          edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
+                          QStringLiteral("0"));
 
-  _default = new SwitchRow(
-      state.bilingual(FloorsText::defaultFloor), state.bilingual(FloorsText::defaultFloorHelp),
-      _draft.isDefault,
-      [this](bool on) {
-        _draft.isDefault = on;
-        _changed();
-      },
-      QStringLiteral("floor-default"));
-  _active = new SwitchRow(
-      state.bilingual(BranchesText::active), state.bilingual(FloorsText::activeHelp),
-      _draft.isActive,
-      [this](bool on) {
-        _draft.isActive = on;
-        _changed();
-      },
-      QStringLiteral("floor-active"));
+  auto redraw = [this] { _changed(); };
+  _default = new SwitchRow(state.bilingual(FloorsText::defaultFloor),
+                           state.bilingual(FloorsText::defaultFloorHelp), _draft.isDefault,
+                           keepFlag(_draft.isDefault, redraw), QStringLiteral("floor-default"));
+  _active = new SwitchRow(state.bilingual(BranchesText::active),
+                          state.bilingual(FloorsText::activeHelp), _draft.isActive,
+                          keepFlag(_draft.isActive, redraw), QStringLiteral("floor-active"));
 
   _nameRow = new FieldRow(state.bilingual(BranchesText::name), _name, true);
   auto *column = new QVBoxLayout(this);
@@ -145,14 +117,9 @@ FloorFormBody::FloorFormBody(AppState &state, const Json &branches,
   column->addWidget(new FieldRow(state.bilingual(FloorsText::description), _description));
   column->addWidget(_default);
   column->addWidget(_active);
-  column->addWidget(new FieldRow(state.bilingual(BranchesText::sortOrder), _sort, false,
-                                 std::nullopt, state.bilingual(BranchesText::lowerNumbersFirst)));
-
-  connect(_name, &QLineEdit::textEdited, this, [this] {
-    if (_draft.nameError) setNameError(std::nullopt);
-  });
-  connect(_name, &QLineEdit::textChanged, this, [this] { _changed(); });
+  column->addWidget(sortOrderRow(state, _sort));
   _changed();
+  followNameField(_name, this, [this] { _changed(); });
 }
 
 FloorFormValues FloorFormBody::values() const {
@@ -191,11 +158,11 @@ void FloorFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool> FloorFormSheet(QWidget *context, Json branches, bool mayDelete,
-                                 std::optional<QString> presetBranch, std::optional<Json> editing,
-                                 std::optional<QString> lockedMessage,
-                                 FormDeleteButton::OnDelete onDelete, AppState &state,
-                                 std::function<void()> onLateSuccess) {
+QCoro::Task<std::optional<QString>>
+FloorFormSheet(QWidget *context, Json branches, bool mayDelete, std::optional<QString> presetBranch,
+               std::optional<Json> editing, std::optional<QString> lockedMessage,
+               FormDeleteButton::OnDelete onDelete, AppState &state,
+               std::function<void(const QString &name)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = displayId(*editing);
   auto *body = new detail::FloorFormBody(state, branches, presetBranch, editing);
@@ -208,18 +175,15 @@ QCoro::Task<bool> FloorFormSheet(QWidget *context, Json branches, bool mayDelete
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = floorPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("floor-form-delete"), mayDelete);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("floor-form-delete"), mayDelete);
   AppState *s = &state;
   QPointer<detail::FloorFormBody> held(body);
-  params.onSubmit = [s, held, id](OperationKey key) { return submitFloorForm(*s, held, id, key); };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitFloorForm(*s, held, id, savedName, key);
+  };
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

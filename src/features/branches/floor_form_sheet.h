@@ -1,7 +1,7 @@
 #pragma once
 // The sheet that creates a floor or edits one: branch, name, floor number, slug, description,
 // the default and active switches and the sort order. It sends the floor as a POST for a new
-// floor or a PUT of the edited one and answers true when saved.
+// floor or a PUT of the edited one.
 
 #include "core/json.h"
 #include "features/branches/model/branches_model.h"
@@ -62,14 +62,15 @@ private:
 
 } // namespace detail
 
-// Presents the form over the page. branches: the loaded branch rows; mayDelete enables the
-// footer's Delete (the page's onDelete, none without one); presetBranch: the branch a new floor
-// starts with; lockedMessage: the page's refusal of this write. onLateSuccess runs when a save
-// ends after the sheet was dismissed.
-QCoro::Task<bool> FloorFormSheet(QWidget *context, Json branches, bool mayDelete,
-                                 std::optional<QString> presetBranch, std::optional<Json> editing,
-                                 std::optional<QString> lockedMessage,
-                                 FormDeleteButton::OnDelete onDelete, AppState &state,
-                                 std::function<void()> onLateSuccess = {});
+// Presents the form over the page and answers the saved name (trimmed), or none when it closed
+// without a save; the save reports itself. branches: the loaded branch rows; mayDelete enables
+// the footer's Delete (the page's onDelete, none without one); presetBranch: the branch a new
+// floor starts with; lockedMessage: the page's refusal of this write. onLateSuccess gets the
+// name of a save that ended after the sheet was dismissed.
+QCoro::Task<std::optional<QString>>
+FloorFormSheet(QWidget *context, Json branches, bool mayDelete, std::optional<QString> presetBranch,
+               std::optional<Json> editing, std::optional<QString> lockedMessage,
+               FormDeleteButton::OnDelete onDelete, AppState &state,
+               std::function<void(const QString &name)> onLateSuccess = {});
 
 } // namespace kordal

@@ -2,26 +2,19 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
-#include "core/clock.h"
 #include "core/report_export.h"
-#include "data/export_files.h"
 #include "features/branches/branches_icons.h"
 #include "features/branches/branches_texts.h"
 #include "features/branches/floor_form_sheet.h"
 #include "features/branches/floors_texts.h"
 #include "features/branches/model/branches_model.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
-#include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
@@ -31,14 +24,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 namespace kordal {
@@ -53,21 +43,12 @@ QString floorRowPath(const Json &row) {
 }
 
 // The outlined card of a floor; a click runs onClick when one is set.
-class FloorCard : public QWidget {
+class FloorCard : public ListRowCard {
 public:
-  using QWidget::QWidget;
+  using ListRowCard::ListRowCard;
   std::function<void()> onClick;
 
 protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
   void mouseReleaseEvent(QMouseEvent *event) override {
     if (onClick && event->button() == Qt::LeftButton && rect().contains(event->pos())) onClick();
     QWidget::mouseReleaseEvent(event);
@@ -81,20 +62,6 @@ QLabel *layersTile(int side, QWidget *parent = nullptr) {
   tile->setPixmap(branchesIcon(BranchesIcon::layers, ColorRole::primary)
                       .pixmap(QSize(side / 2 + 2, side / 2 + 2)));
   return tile;
-}
-
-KitLabel *floorLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
-QCoro::Task<> deleteFloorNow(AppState &state, QPointer<FloorsScreen> screen, Json row,
-                             Messenger messenger, std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(state, screen, floorRowPath(row), floorName(row), messenger,
-                                   std::move(reload));
 }
 
 } // namespace
@@ -129,46 +96,57 @@ void FloorGrid::_place(int columns) {
 
 } // namespace detail
 
-FloorsScreen::FloorsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+namespace {
+
+ListScreen::Fields floorsListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("floor");
+  f.listKey = QStringLiteral("floors");
+  f.listName = QStringLiteral("Floors");
+  f.itemName = QStringLiteral("Floor");
+  f.addText = FloorsText::addFloor;
+  f.exportText = BranchesText::exportCsv;
+  f.deleteTitle = BranchesText::areYouSure;
+  f.deleteMessage = FloorsText::deleteWarning;
+  f.rowPath = &floorRowPath;
+  f.rowName = &floorName;
+  f.rowId = [](const Json &row) { return QString::number(displayId(row)); };
+  f.addKeyWord = QStringLiteral("create");
+  f.exportKey = QStringLiteral("floors-export");
+  f.sheetReports = true;
+  f.formDeleteAsks = true;
+  return f;
+}
+
+} // namespace
+
+FloorsScreen::FloorsScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, floorsListFields(), parent) {
   setObjectName(QStringLiteral("floors-screen"));
-  QPointer<FloorsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Floors load"));
-      },
-      this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Floors load"));
+  // The body is built by _setTableFields.
+  _start(nullptr);
 }
 
 FloorsScreen::~FloorsScreen() = default;
 
-bool FloorsScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
+bool FloorsScreen::_mayCreate() const { return _may(QStringLiteral("tables.create")); }
+bool FloorsScreen::_mayEdit() const { return _may(QStringLiteral("tables.edit")); }
+bool FloorsScreen::_mayDelete() const { return _may(QStringLiteral("tables.delete")); }
 
 std::optional<QString>
 FloorsScreen::floorsWriteBlock(const QString &method, const QString &path,
                                const std::optional<QString> &permission) const {
-  if (!_state.demoMayWrite(method, path))
-    return _state.bilingual(FloorsText::demoCannotChangeFloors);
-  const auto &session = _state.sessionHandle();
-  if (permission && !(session && session->can(*permission)))
-    return _state.bilingual(BranchesText::noPermission).arg(*permission);
-  return std::nullopt;
+  return _demoOrPermissionBlock(method, path, permission, FloorsText::demoCannotChangeFloors,
+                                BranchesText::noPermission);
 }
+
+std::optional<QString> FloorsScreen::writeBlock(const QString &method) const {
+  return floorsWriteBlock(method, kFloorsPath, _writePermission(QStringLiteral("tables"), method));
+}
+
+std::optional<QString> FloorsScreen::_addBlock() const { return std::nullopt; }
+
+void FloorsScreen::_add() { addFloor(); }
 
 void FloorsScreen::setBranchFilter(const QString &filter) {
   _branchFilter = filter;
@@ -176,13 +154,13 @@ void FloorsScreen::setBranchFilter(const QString &filter) {
 }
 
 Json FloorsScreen::_filteredFloors() const {
-  if (_branchFilter == QLatin1String("all")) return _floors;
-  Json rows = Json::array();
-  for (const Json &floor : _floors) {
+  if (_branchFilter == QLatin1String("all")) return rows();
+  Json shown = Json::array();
+  for (const Json &floor : rows()) {
     const auto branch = branchIdOf(floor);
-    if (branch && QString::number(*branch) == _branchFilter) rows.push_back(floor);
+    if (branch && QString::number(*branch) == _branchFilter) shown.push_back(floor);
   }
-  return rows;
+  return shown;
 }
 
 QList<FloorGroup> FloorsScreen::_branchGroups() const {
@@ -258,43 +236,18 @@ QString FloorsScreen::floorsCsv(const Json &rows, const QString &filter) const {
   return reportCsv(content, QString(), state.bilingual(BranchesText::summary), title, options);
 }
 
-QWidget *FloorsScreen::_buildHeader() {
+PageHeader::Fields FloorsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(FloorsText::floors);
   fields.icon = KitIcon::building;
-  if (!(_loading && _floors.empty()))
+  if (!(loading() && rows().empty()))
     fields.subtitle =
-        QString::number(_floors.size()) + u' ' + _state.bilingual(FloorsText::floorsWord);
-  QPointer<FloorsScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(BranchesText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("floors-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Floors export"));
-  });
-  fields.actions << exportButton;
-  if (_can("tables.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(FloorsText::addFloor));
-    create->setObjectName(QStringLiteral("floor-create"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addFloor();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("floors-header"));
-  return header;
+        QString::number(rows().size()) + u' ' + _state.bilingual(FloorsText::floorsWord);
+  return fields;
+}
+
+Json FloorsScreen::_headerInputs() const {
+  return Json{{"count", rows().size()}, {"skeleton", loading() && rows().empty()}};
 }
 
 QWidget *FloorsScreen::_floorCard(const Json &floor) {
@@ -314,7 +267,7 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
   names->setSpacing(Spacing::xxs);
   auto *nameLine = new QHBoxLayout;
   nameLine->setSpacing(Spacing::xs);
-  KitLabel *name = floorLine(floorName(floor), TextRole::body, ColorRole::onSurface, card);
+  KitLabel *name = listTextLine(floorName(floor), TextRole::body, ColorRole::onSurface, card);
   setKitFont(name, TextSize::bodyMedium, 700);
   name->setObjectName(QStringLiteral("floor-name-text"));
   nameLine->addWidget(name);
@@ -327,9 +280,9 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
   }
   nameLine->addStretch(1);
   names->addLayout(nameLine);
-  names->addWidget(floorLine(_state.bilingual(FloorsText::floor) + QStringLiteral(" #") +
-                                 QString::number(floorNumberOf(floor)),
-                             TextRole::caption, ColorRole::secondaryText, card));
+  names->addWidget(listTextLine(_state.bilingual(FloorsText::floor) + QStringLiteral(" #") +
+                                    QString::number(floorNumberOf(floor)),
+                                TextRole::caption, ColorRole::secondaryText, card));
   top->addLayout(names, 1);
   const bool active = branchIsActive(floor);
   top->addWidget(
@@ -353,16 +306,16 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
 
   auto *bottom = new QHBoxLayout;
   bottom->setSpacing(Spacing::xs);
-  KitLabel *count =
-      floorLine(QString::number(tableCountOf(floor)), TextRole::body, ColorRole::onSurface, card);
+  KitLabel *count = listTextLine(QString::number(tableCountOf(floor)), TextRole::body,
+                                 ColorRole::onSurface, card);
   setKitFont(count, TextSize::bodyMedium, 700);
   count->setObjectName(QStringLiteral("floor-table-count"));
   bottom->addWidget(count);
-  bottom->addWidget(floorLine(_state.bilingual(FloorsText::tables), TextRole::body,
-                              ColorRole::secondaryText, card));
+  bottom->addWidget(listTextLine(_state.bilingual(FloorsText::tables), TextRole::body,
+                                 ColorRole::secondaryText, card));
   bottom->addStretch(1);
 
-  if (_can("tables.edit")) {
+  if (_mayEdit()) {
     const auto putBlock = floorsWriteBlock(QStringLiteral("PUT"), path);
     const QColor power =
         active ? toneColor(StatusTone::success) : themeColor(ColorRole::secondaryText);
@@ -390,7 +343,7 @@ QWidget *FloorsScreen::_floorCard(const Json &floor) {
     };
     card->setCursor(Qt::PointingHandCursor);
   }
-  if (_can("tables.delete")) {
+  if (_mayDelete()) {
     const auto deleteBlock = floorsWriteBlock(QStringLiteral("DELETE"), path);
     std::function<void()> remove;
     if (!deleteBlock)
@@ -437,7 +390,7 @@ QWidget *FloorsScreen::_buildBody() {
   }
 
   const QList<FloorGroup> groups = _branchGroups();
-  if (_loading && _floors.empty()) {
+  if (loading() && rows().empty()) {
     const int columns = isAtLeast(this, WindowSize::expanded) ? 3
                         : isAtLeast(this, WindowSize::medium) ? 2
                                                               : 1;
@@ -458,14 +411,14 @@ QWidget *FloorsScreen::_buildBody() {
         auto *icon = new QLabel(header);
         icon->setPixmap(kitIcon(KitIcon::building, ColorRole::secondaryText).pixmap(QSize(16, 16)));
         line->addWidget(icon);
-        KitLabel *name =
-            floorLine(_branchNameOf(group.branchId), TextRole::body, ColorRole::onSurface, header);
+        KitLabel *name = listTextLine(_branchNameOf(group.branchId), TextRole::body,
+                                      ColorRole::onSurface, header);
         setKitFont(name, TextSize::bodyMedium, 600);
         name->setObjectName(QStringLiteral("floor-group-name"));
         line->addWidget(name);
         KitLabel *count =
-            floorLine(QStringLiteral("(") + QString::number(group.floors.size()) + u')',
-                      TextRole::body, ColorRole::secondaryText, header);
+            listTextLine(QStringLiteral("(") + QString::number(group.floors.size()) + u')',
+                         TextRole::body, ColorRole::secondaryText, header);
         count->setObjectName(QStringLiteral("floor-group-count"));
         line->addWidget(count);
         line->addStretch(1);
@@ -482,14 +435,14 @@ QWidget *FloorsScreen::_buildBody() {
     auto *lines = new QVBoxLayout(empty);
     lines->setSpacing(Spacing::sm);
     lines->addWidget(layersTile(56, empty), 0, Qt::AlignHCenter);
-    KitLabel *title = floorLine(_state.bilingual(FloorsText::noFloorsYet), TextRole::body,
-                                ColorRole::onSurface, empty);
+    KitLabel *title = listTextLine(_state.bilingual(FloorsText::noFloorsYet), TextRole::body,
+                                   ColorRole::onSurface, empty);
     setKitFont(title, TextSize::bodyMedium, 700);
     lines->addWidget(title, 0, Qt::AlignHCenter);
-    lines->addWidget(floorLine(_state.bilingual(FloorsText::createFloorsHint), TextRole::body,
-                               ColorRole::secondaryText, empty),
+    lines->addWidget(listTextLine(_state.bilingual(FloorsText::createFloorsHint), TextRole::body,
+                                  ColorRole::secondaryText, empty),
                      0, Qt::AlignHCenter);
-    if (_can("tables.create")) {
+    if (_mayCreate()) {
       auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
                                      _state.bilingual(FloorsText::addFloor), empty);
       button->setObjectName(QStringLiteral("floor-empty-create"));
@@ -505,64 +458,19 @@ QWidget *FloorsScreen::_buildBody() {
   return body;
 }
 
-void FloorsScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const bool skeleton = _loading && _floors.empty();
-  const Json header{{"locale", locale},
-                    {"count", _floors.size()},
-                    {"skeleton", skeleton},
-                    {"exporting", exporting()},
-                    {"create", _can("tables.create") && isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  if (!_errorSet || _error != _errorShown) {
-    _errorSet = true;
-    _errorShown = _error;
-    _frame->setError(_error);
-  }
+Json FloorsScreen::_tableInputs() const {
   Json counts = Json::object();
   for (auto it = _tableCounts.cbegin(); it != _tableCounts.cend(); ++it)
     counts[std::to_string(it.key())] = it.value();
-  const Json body{{"locale", locale},
-                  {"floors", _floors},
-                  {"branches", _branches},
-                  {"counts", counts},
-                  {"known", _tableCountsKnown},
-                  {"filter", _branchFilter.toStdString()},
-                  {"skeleton", skeleton},
-                  {"size", int(windowSizeOf(this))},
-                  {"online", _state.isOnline()},
-                  {"session", sessionId}};
-  if (body != _bodyShown) {
-    _bodyShown = body;
-    _frame->setBody(_buildBody());
-  }
-  const bool fab = _can("tables.create") && !isAtLeast(this, WindowSize::expanded);
-  const Json fabShown{{"locale", locale}, {"fab", fab}};
-  if (fabShown != _fabShown) {
-    _fabShown = fabShown;
-    if (fab) {
-      QPointer<FloorsScreen> self(this);
-      _frame->setFab(_state.bilingual(FloorsText::addFloor), QStringLiteral("floor-fab"), [self] {
-        if (self) self->addFloor();
-      });
-    } else {
-      _frame->clearFab();
-    }
-  }
+  return Json{{"branches", _branches},           {"counts", counts},
+              {"known", _tableCountsKnown},      {"filter", _branchFilter.toStdString()},
+              {"size", int(windowSizeOf(this))}, {"online", _state.isOnline()}};
 }
 
-QCoro::Task<> FloorsScreen::_load() {
-  QPointer<FloorsScreen> self(this);
+void FloorsScreen::_setTableFields() { frame()->setBody(_buildBody()); }
+
+QCoro::Task<ListRead> FloorsScreen::_read() {
   AppState &state = _state;
-  const quint64 generation = ++_generation;
-  _loading = true;
-  _update();
   QCoro::Task<PageRead> floorsTask = readForPage(state, QStringLiteral("floors"), kFloorsPath);
   QCoro::Task<PageRead> branchesTask =
       readForPage(state, QStringLiteral("branches"), QStringLiteral("/api/tenant/branches"));
@@ -571,28 +479,32 @@ QCoro::Task<> FloorsScreen::_load() {
   const PageRead floors = co_await floorsTask;
   const PageRead branches = co_await branchesTask;
   const PageRead tables = co_await tablesTask;
-  if (!self || generation != _generation) co_return;
+  ListRead read;
   if (floors.failure) {
-    _error = floors.failure;
-  } else {
-    QMap<qint64, int> counts;
-    for (const Json &table : rowsFrom(tables.reply)) {
-      const qint64 floor = jsonInt(jsonFirst(table, {"floorId", "floor_id"}));
-      if (floor != 0) ++counts[floor];
-    }
-    _floors = rowsFrom(floors.reply);
-    _branches = branches.failure ? Json::array() : rowsFrom(branches.reply);
-    _tableCounts = tables.failure ? QMap<qint64, int>() : counts;
-    _tableCountsKnown = !tables.failure && !tables.reply.is_null();
-    _error.reset();
+    read.failure = *floors.failure;
+    co_return read;
   }
-  _loading = false;
-  _update();
+  // A failed side read leaves its part empty; the counts are known only from an answer.
+  read.reply = Json{{"floors", floors.reply},
+                    {"branches", branches.failure ? Json() : branches.reply},
+                    {"tables", tables.failure ? Json() : tables.reply},
+                    {"known", !tables.failure && !tables.reply.is_null()}};
+  co_return read;
+}
+
+void FloorsScreen::_take(Json reply) {
+  QMap<qint64, int> counts;
+  for (const Json &table : rowsFrom(reply["tables"])) {
+    const qint64 floor = jsonInt(jsonFirst(table, {"floorId", "floor_id"}));
+    if (floor != 0) ++counts[floor];
+  }
+  _setRows(rowsFrom(reply["floors"]));
+  _branches = rowsFrom(reply["branches"]);
+  _tableCounts = counts;
+  _tableCountsKnown = reply["known"].get<bool>();
 }
 
 QCoro::Task<> FloorsScreen::_export() {
-  QPointer<FloorsScreen> self(this);
-  AppState &state = _state;
   const Json rows = _filteredFloors();
   QString filter;
   if (_branchFilter != QLatin1String("all")) {
@@ -600,58 +512,38 @@ QCoro::Task<> FloorsScreen::_export() {
     const qint64 id = _branchFilter.toLongLong(&ok);
     filter = _branchNameOf(ok ? std::optional<qint64>(id) : std::nullopt);
   }
-  const QString csv = floorsCsv(rows, filter);
-  std::function<QString()> text = [csv] { return csv; };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) {
-      self->_headerShown = Json();
-      self->_update();
-    }
-  };
-  const QString fileName = exportFileName(QStringLiteral("floors"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  std::function<QString()> text = [csv = floorsCsv(rows, filter)] { return csv; };
+  co_await _exportCsv(QStringLiteral("floors"), std::move(text));
 }
 
 void FloorsScreen::addFloor() {
-  if (const auto block =
-          floorsWriteBlock(QStringLiteral("POST"), kFloorsPath, QStringLiteral("tables.create"))) {
+  if (const auto block = writeBlock(QStringLiteral("POST"))) {
     showSnack(this, *block);
     return;
   }
   fireAndForget(_openForm(std::nullopt), QStringLiteral("Floor form"));
 }
 
-QCoro::Task<bool> FloorsScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<> FloorsScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+QCoro::Task<bool> FloorsScreen::openForm(std::optional<Json> editing) {
   QPointer<FloorsScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? floorRowPath(*editing) : kFloorsPath;
-  const std::optional<QString> locked =
-      floorsWriteBlock(editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-                       editing ? QStringLiteral("tables.edit") : QStringLiteral("tables.create"));
   std::optional<QString> preset;
   if (!editing && _branchFilter != QLatin1String("all")) preset = _branchFilter;
-  FormDeleteButton::OnDelete onDelete;
-  bool mayDelete = false;
-  if (editing && _can("tables.delete") && !floorsWriteBlock(QStringLiteral("DELETE"), path)) {
-    const Json row = *editing;
-    mayDelete = _floorDeletable(row);
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Floors load"));
-  };
-  const bool saved =
+  FormParts parts = _formParts(editing, FloorsText::floorCreated, FloorsText::floorUpdated);
+  const bool mayDelete = editing && _floorDeletable(*editing);
+  const std::optional<QString> name =
       co_await FloorFormSheet(this, _branches, mayDelete, std::move(preset), std::move(editing),
-                              locked, std::move(onDelete), state, std::move(onLateSuccess));
-  if (saved && self) co_await self->_load();
-  co_return saved;
+                              parts.locked, parts.onDelete, _state, parts.onLateSuccess);
+  if (!self) co_return name.has_value();
+  co_return co_await self->_formSaved(std::move(parts), name);
 }
 
 QCoro::Task<bool> FloorsScreen::_confirmDelete(Json floor) {
   const Messenger messenger = messengerOf(this);
-  QPointer<FloorsScreen> self(this);
   AppState &state = _state;
   if (floorIsDefault(floor)) {
     showSnackOn(messenger, state.bilingual(FloorsText::cannotDeleteDefault));
@@ -662,36 +554,13 @@ QCoro::Task<bool> FloorsScreen::_confirmDelete(Json floor) {
     showSnackOn(messenger, state.bilingual(FloorsText::moveTablesFirst));
     co_return false;
   }
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, floor, messenger, deleted] {
-    return deleteFloorNow(state, self, floor, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(BranchesText::areYouSure),
-      state.bilingual(FloorsText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+  co_return co_await ListScreen::_confirmDelete(std::move(floor));
 }
 
 QCoro::Task<> FloorsScreen::_toggleActive(Json floor) {
-  QPointer<FloorsScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
   Json change = Json::object();
   change["isActive"] = !branchIsActive(floor);
-  QString failure;
-  try {
-    co_await sendRowWrite(state, floorRowPath(floor), change, QStringLiteral("PUT"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self) co_return;
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  co_await self->_load();
+  co_await _putRowChange(std::move(floor), std::move(change));
 }
 
 } // namespace kordal

@@ -3,27 +3,20 @@
 // count; a floor is added and edited in the floor form, switched on and off, deleted (never the
 // default floor, never one with tables) and the list exported as CSV.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QMap>
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
-#include <tuple>
 
 class QGridLayout;
 
 namespace kordal {
 
 class AppState;
-struct AuthSession;
-class ListPage;
 
 namespace detail {
 
@@ -54,13 +47,13 @@ struct FloorGroup {
   Json floors = Json::array();
 };
 
-class FloorsScreen : public QWidget {
+class FloorsScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit FloorsScreen(AppState &state, QWidget *parent = nullptr);
   ~FloorsScreen() override;
 
-  const Json &floors() const { return _floors; }
+  const Json &floors() const { return rows(); }
   const Json &branches() const { return _branches; }
   // Tables per floor id; empty and unknown when the tables read failed or gave nothing.
   const QMap<qint64, int> &tableCounts() const { return _tableCounts; }
@@ -68,14 +61,12 @@ public:
   QString branchFilter() const { return _branchFilter; }
   // Sets the filter ("all" or a branch id) and redraws without loading.
   void setBranchFilter(const QString &filter);
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
 
   // The demo's refusal of the write, else the refusal of a missing permission, else none.
   std::optional<QString> floorsWriteBlock(const QString &method, const QString &path,
                                           const std::optional<QString> &permission = {}) const;
+  // The refusal of the write with the permission it needs ("tables.create" …).
+  std::optional<QString> writeBlock(const QString &method) const override;
 
   Json _filteredFloors() const;
   QList<FloorGroup> _branchGroups() const;
@@ -83,43 +74,42 @@ public:
   bool _floorDeletable(const Json &floor) const;
   int tableCountOf(const Json &floor) const;
   QWidget *_floorCard(const Json &floor);
+  // Floors show as cards in groups, never as table rows.
+  QWidget *_card(const Json &, const QList<QWidget *> &) override { return nullptr; }
   // The CSV of the rows with the filter line.
   QString floorsCsv(const Json &rows, const QString &filter) const;
 
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // The form for a new floor (none) or the row; true when it saved (after the reload).
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
   // Every "Add floor" control: the refusal in a message bar, else the form.
   void addFloor();
-  QCoro::Task<bool> _confirmDelete(Json floor);
+  // Refuses the default floor and a floor with tables (or unknown counts), else asks.
+  QCoro::Task<bool> _confirmDelete(Json floor) override;
   QCoro::Task<> _toggleActive(Json floor);
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
-  void _update();
-  QWidget *_buildHeader();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  Json _tableInputs() const override;
+  // Builds the body (filter, groups of cards, skeleton or the empty block) again.
+  void _setTableFields() override;
+  // Floors are the tables' rooms: "tables.create" and so on.
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  void _add() override;
+  std::optional<QString> _addBlock() const override;
   QWidget *_buildBody();
-  bool _can(const char *permission) const;
   QString _branchNameOf(std::optional<qint64> id) const;
 
-  AppState &_state;
-  Json _floors = Json::array();
   Json _branches = Json::array();
   QMap<qint64, int> _tableCounts;
   bool _tableCountsKnown = false;
   QString _branchFilter = QStringLiteral("all");
-  bool _loading = true;
-  std::optional<QString> _error;
-  quint64 _generation = 0;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  Json _headerShown;
-  Json _bodyShown;
-  Json _fabShown;
-  std::optional<QString> _errorShown;
-  bool _errorSet = false;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

@@ -8,6 +8,7 @@
 #include "features/reservations/reservations_icons.h"
 #include "features/reservations/reservations_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -19,8 +20,9 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kordal {
 
@@ -32,13 +34,6 @@ QString reservationFormPath(const std::optional<qint64> &id) {
   return id ? kReservationsFormPath + u'/' + QString::number(*id) : kReservationsFormPath;
 }
 
-QLineEdit *reservationField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
-}
-
 QString reservationStatusLabelFor(const AppState &state, const QString &status) {
   const ReservationText text = reservationStatusText(status);
   return state.bilingual(text.en, text.bn);
@@ -47,7 +42,7 @@ QString reservationStatusLabelFor(const AppState &state, const QString &status) 
 // Checks the guest, sends the booking and reports; the message area was taken at the opening.
 QCoro::Task<bool> submitReservationForm(AppState &state, QPointer<detail::ReservationFormBody> body,
                                         std::optional<qint64> id, Messenger messenger,
-                                        OperationKey key) {
+                                        std::shared_ptr<QString> savedName, OperationKey key) {
   if (!body) co_return false;
   const ReservationFormValues values = body->values();
   const QString required = state.bilingual(ReservationsText::fieldRequired);
@@ -70,20 +65,13 @@ QCoro::Task<bool> submitReservationForm(AppState &state, QPointer<detail::Reserv
     co_return false;
   }
   const Json payload = reservationPayload(values);
-  QString failure;
-  try {
-    co_await state.sendMutation(reservationFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, reservationFormPath(id), payload, id.has_value(), key,
+                               messenger))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(id ? ReservationsText::reservationUpdated
                                             : ReservationsText::reservationCreated) +
                              QStringLiteral(" · ") + values.customerName.trimmed());
+  *savedName = values.customerName.trimmed();
   co_return true;
 }
 
@@ -109,25 +97,21 @@ ReservationFormBody::ReservationFormBody(AppState &state, Json branches, Json ta
     _draft.place.branchId = reservationDefaultBranchId(_branches);
   }
 
-  _name = reservationField(QStringLiteral("reservation-name"), reservationCustomerName(row),
-                           state.bilingual(ReservationsText::guestFullName));
-  _phone = reservationField(QStringLiteral("reservation-phone"),
-                            reservationCustomerPhone(row).value_or(QString()),
-                            QStringLiteral("01XXXXXXXXX"));
+  _name = formTextField(QStringLiteral("reservation-name"), reservationCustomerName(row),
+                        state.bilingual(ReservationsText::guestFullName));
+  _phone = formTextField(QStringLiteral("reservation-phone"),
+                         reservationCustomerPhone(row).value_or(QString()),
+                         QStringLiteral("01XXXXXXXXX"));
   _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  _email = reservationField(QStringLiteral("reservation-email"),
-                            reservationCustomerEmail(row).value_or(QString()),
-                            QStringLiteral("guest@example.com"));
+  _email = formTextField(QStringLiteral("reservation-email"),
+                         reservationCustomerEmail(row).value_or(QString()),
+                         QStringLiteral("guest@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   _email->addAction(reservationsIcon(ReservationsIcon::mail, ColorRole::secondaryText),
                     QLineEdit::LeadingPosition);
-  _party = reservationField(QStringLiteral("reservation-party-size"),
-                            edit ? QString::number(reservationPartySize(row)) : QStringLiteral("2"),
-                            QStringLiteral("2"));
-  _party->setInputMethodHints(Qt::ImhDigitsOnly);
-  // ASCII digits only: "\d" would let Bengali digits in.
-  _party->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _party));
+  _party = formDigitsField(QStringLiteral("reservation-party-size"),
+                           edit ? QString::number(reservationPartySize(row)) : QStringLiteral("2"),
+                           QStringLiteral("2"));
   _requests = new QPlainTextEdit(reservationSpecialRequests(row).value_or(QString()));
   _requests->setObjectName(QStringLiteral("reservation-requests"));
   _requests->setPlaceholderText(state.bilingual(ReservationsText::requestsHint));
@@ -308,11 +292,11 @@ void ReservationFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool> ReservationFormSheet(QWidget *context, AppState &state, Json branches,
-                                       Json tables, std::optional<Json> editing,
-                                       std::optional<QString> lockedMessage,
-                                       FormDeleteButton::OnDelete onDelete,
-                                       std::function<void()> onLateSuccess) {
+QCoro::Task<std::optional<QString>>
+ReservationFormSheet(QWidget *context, AppState &state, Json branches, Json tables,
+                     std::optional<Json> editing, std::optional<QString> lockedMessage,
+                     FormDeleteButton::OnDelete onDelete,
+                     std::function<void(const QString &name)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = reservationId(*editing);
   const Messenger messenger = messengerOf(context);
@@ -328,20 +312,16 @@ QCoro::Task<bool> ReservationFormSheet(QWidget *context, AppState &state, Json b
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = reservationFormPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("reservation-form-delete"), true);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("reservation-form-delete"),
+                true);
   AppState *s = &state;
   QPointer<detail::ReservationFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger](OperationKey key) {
-    return submitReservationForm(*s, held, id, messenger, key);
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, messenger, savedName](OperationKey key) {
+    return submitReservationForm(*s, held, id, messenger, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

@@ -1,8 +1,7 @@
 #pragma once
 // The sheet that takes a new booking or changes one: the guest's name, phone and e-mail, the
 // party size, the day and time, the branch and table, the status and special requests. It
-// sends the booking as a POST for a new one or a PUT of the edited one and answers true when
-// saved.
+// sends the booking as a POST for a new one or a PUT of the edited one.
 
 #include "core/json.h"
 #include "features/reservations/model/reservations_model.h"
@@ -91,13 +90,15 @@ private:
 
 } // namespace detail
 
-// Presents the form over the page. lockedMessage: the page's refusal of this write, shown as
-// the sheet's lock. onDelete: the page's delete of the edited booking (the footer's Delete
-// button); none without one. onLateSuccess runs when a save ends after the sheet was dismissed.
-QCoro::Task<bool> ReservationFormSheet(QWidget *context, AppState &state, Json branches,
-                                       Json tables, std::optional<Json> editing,
-                                       std::optional<QString> lockedMessage,
-                                       FormDeleteButton::OnDelete onDelete,
-                                       std::function<void()> onLateSuccess = {});
+// Presents the form over the page and answers the saved guest's name, or none when it closed
+// without a save; the save reports itself. lockedMessage: the page's refusal of this write,
+// shown as the sheet's lock. onDelete: the page's delete of the edited booking (the footer's
+// Delete button); none without one. onLateSuccess gets the name of a save that ended after the
+// sheet was dismissed.
+QCoro::Task<std::optional<QString>>
+ReservationFormSheet(QWidget *context, AppState &state, Json branches, Json tables,
+                     std::optional<Json> editing, std::optional<QString> lockedMessage,
+                     FormDeleteButton::OnDelete onDelete,
+                     std::function<void(const QString &name)> onLateSuccess = {});
 
 } // namespace kordal

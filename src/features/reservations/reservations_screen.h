@@ -3,26 +3,20 @@
 // on narrow ones, searched, filtered by status and exported as CSV; a booking is confirmed or
 // cancelled in two clicks, taken and edited in the reservation form, and deleted.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QMap>
-#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
 // The status's label in the state's language.
 QString reservationStatusLabel(const AppState &state, const QString &status);
@@ -32,70 +26,66 @@ QList<AdminColumn> reservationColumns(AppState &state, const QMap<qint64, QStrin
 // the filter line.
 QString reservationsCsv(AppState &state, const Json &rows, const QString &filter,
                         const QMap<qint64, QString> &tableLabels);
+// The texts of that CSV in the language shown, read where the state lives.
+struct ReservationsCsvTexts {
+  QString title, summary;
+  QStringList columns; // the six labels
+  QString notAvailable, notAssigned, tableWord;
+  bool bengali = false; // the statuses' language
+};
+ReservationsCsvTexts reservationsCsvTexts(const AppState &state);
+// The same CSV with those texts; safe on any thread.
+QString reservationsCsv(const ReservationsCsvTexts &texts, const Json &rows, const QString &filter,
+                        const QMap<qint64, QString> &tableLabels);
 
-class ReservationsScreen : public QWidget {
+class ReservationsScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit ReservationsScreen(AppState &state, QWidget *parent = nullptr);
   ~ReservationsScreen() override;
 
-  const Json &reservations() const { return _reservations; }
+  const Json &reservations() const { return rows(); }
   const Json &tables() const { return _tables; }
   const Json &branches() const { return _branches; }
   const QString &statusFilter() const { return _statusFilter; }
   void setStatusFilter(const QString &filter);
   // The loaded rows the status filter keeps, in loaded order.
   Json visibleRows() const;
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
 
   // The demo's refusal of the write, else the refusal of a missing permission, else none.
   std::optional<QString> reservationWriteBlock(const QString &method, const QString &path,
                                                const std::optional<QString> &permission = {}) const;
+  // The refusal of the write with the permission it needs ("reservations.create" …).
+  std::optional<QString> writeBlock(const QString &method) const override;
 
-  // The row's action buttons, and its card on narrow windows.
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_reservationCard(const Json &row, const QList<QWidget *> &actions);
+  // Confirm and Cancel as the status allows, then Edit and Delete.
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
-  // The form for a new booking (none) or the row; true when it saved.
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // The form for a new booking (none) or the row; true when it saved (after the reload).
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
+  // Asks, then sends the status.
   QCoro::Task<> _changeStatus(Json row, QString status);
-  // True once the DELETE succeeded.
-  QCoro::Task<bool> _delete(Json row);
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  // The PUT of the status, then "Status updated · <guest> · <status>" after the reload.
+  QCoro::Task<> _putStatus(Json row, QString status);
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  Json _tableInputs() const override;
+  void _setTableFields() override;
+  QList<QWidget *> _strips() override;
+  Json _stripInputs() const override;
+  void _add() override;
+  std::optional<QString> _addBlock() const override;
 
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
-  bool _can(const char *permission) const;
-
-  AppState &_state;
-  Json _reservations = Json::array();
   Json _tables = Json::array();
   Json _branches = Json::array();
   QString _statusFilter = QStringLiteral("all");
-  bool _loading = true;
-  // Only the newest load applies its answer.
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _stripShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

@@ -2,11 +2,13 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "features/branches/branches_form_parts.h"
 #include "features/branches/branches_texts.h"
 #include "features/branches/floors_texts.h"
 #include "features/tables/tables_columns.h"
 #include "features/tables/tables_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_text_label.h"
@@ -15,28 +17,13 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kordal {
 
 namespace {
-
-QLineEdit *tableField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
-}
-
-QLineEdit *tableDigitsField(const QString &key, const QString &text, const QString &hint) {
-  QLineEdit *field = tableField(key, text, hint);
-  field->setInputMethodHints(Qt::ImhDigitsOnly);
-  // ASCII digits only: "\d" would let Bengali digits in.
-  field->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-  return field;
-}
 
 QString tableFormPath(const std::optional<qint64> &id) {
   return id ? QStringLiteral("/api/tenant/tables/") + QString::number(*id)
@@ -50,7 +37,8 @@ std::optional<QString> shownOrNone(const QString &value) {
 // Checks the name, the floor and the branch, sends the table and reports on the page's
 // message area.
 QCoro::Task<bool> submitTableForm(AppState &state, QPointer<detail::TableFormBody> body,
-                                  std::optional<qint64> id, OperationKey key) {
+                                  std::optional<qint64> id, std::shared_ptr<QString> savedName,
+                                  OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const TableFormValues values = body->values();
@@ -73,19 +61,11 @@ QCoro::Task<bool> submitTableForm(AppState &state, QPointer<detail::TableFormBod
     co_return false;
   }
   const Json payload = tablePayload(values, *branch);
-  QString failure;
-  try {
-    co_await state.sendMutation(tableFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, tableFormPath(id), payload, id.has_value(), key, messenger))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(id ? TablesText::tableUpdated : TablesText::tableCreated) +
                              QStringLiteral(" · ") + name);
+  *savedName = name;
   co_return true;
 }
 
@@ -138,19 +118,19 @@ TableFormBody::TableFormBody(AppState &state, const Json &branches, const Json &
   _buildFloorSelect();
   rows << new FieldRow(state.bilingual(FloorsText::floor), floorBox, true);
 
-  _name = tableField(QStringLiteral("table-name"), edit ? rowName(row) : QString(),
-                     state.bilingual(TablesText::nameHint));
+  _name = formTextField(QStringLiteral("table-name"), edit ? rowName(row) : QString(),
+                        state.bilingual(TablesText::nameHint));
   _name->setInputMethodHints(Qt::ImhPreferUppercase);
   _nameRow = new FieldRow(state.bilingual(BranchesText::name), _name, true);
   rows << _nameRow;
-  _number =
-      tableField(QStringLiteral("table-number"),
-                 edit ? tableNumberOf(row).value_or(QString()) : QString(), QStringLiteral("T1"));
+  _number = formTextField(QStringLiteral("table-number"),
+                          edit ? tableNumberOf(row).value_or(QString()) : QString(),
+                          QStringLiteral("T1"));
   rows << new FieldRow(state.bilingual(TablesText::tableNumber), _number, false, std::nullopt,
                        state.bilingual(TablesText::tableNumberHelp));
-  _capacity = tableDigitsField(QStringLiteral("table-capacity"),
-                               edit ? QString::number(tableCapacity(row)) : QStringLiteral("4"),
-                               QStringLiteral("4"));
+  _capacity = formDigitsField(QStringLiteral("table-capacity"),
+                              edit ? QString::number(tableCapacity(row)) : QStringLiteral("4"),
+                              QStringLiteral("4"));
   rows << new FieldRow(state.bilingual(TablesText::capacity), _capacity, true);
 
   QList<FormSelectOption> types;
@@ -183,40 +163,27 @@ TableFormBody::TableFormBody(AppState &state, const Json &branches, const Json &
   auto *prefix = new KitLabel(QStringLiteral("৳ "), TextRole::body, chargeBox);
   prefix->setObjectName(QStringLiteral("table-min-charge-prefix"));
   chargeLine->addWidget(prefix);
-  _minCharge = tableField(QStringLiteral("table-min-charge"),
-                          edit ? tableMinChargeText(row) : QString(), QStringLiteral("0.00"));
+  _minCharge = formTextField(QStringLiteral("table-min-charge"),
+                             edit ? tableMinChargeText(row) : QString(), QStringLiteral("0.00"));
   _minCharge->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   chargeLine->addWidget(_minCharge, 1);
   rows << new FieldRow(state.bilingual(TablesText::minimumCharge), chargeBox);
   column->addWidget(new FieldGrid(rows));
 
-  _bookable = new SwitchRow(
-      state.bilingual(TablesText::bookable), state.bilingual(TablesText::bookableHelp),
-      _draft.isBookable,
-      [this](bool on) {
-        _draft.isBookable = on;
-        _changed();
-      },
-      QStringLiteral("table-bookable"));
-  _active = new SwitchRow(
-      state.bilingual(BranchesText::active), state.bilingual(TablesText::activeHelp),
-      _draft.isActive,
-      [this](bool on) {
-        _draft.isActive = on;
-        _changed();
-      },
-      QStringLiteral("table-active"));
+  auto redraw = [this] { _changed(); };
+  _bookable = new SwitchRow(state.bilingual(TablesText::bookable),
+                            state.bilingual(TablesText::bookableHelp), _draft.isBookable,
+                            keepFlag(_draft.isBookable, redraw), QStringLiteral("table-bookable"));
+  _active = new SwitchRow(state.bilingual(BranchesText::active),
+                          state.bilingual(TablesText::activeHelp), _draft.isActive,
+                          keepFlag(_draft.isActive, redraw), QStringLiteral("table-active"));
   column->addWidget(_bookable);
   column->addWidget(_active);
-  _sort = tableDigitsField(QStringLiteral("table-sort"),
-                           edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
-                           QStringLiteral("0"));
-  column->addWidget(new FieldRow(state.bilingual(BranchesText::sortOrder), _sort, false,
-                                 std::nullopt, state.bilingual(BranchesText::lowerNumbersFirst)));
-
-  connect(_name, &QLineEdit::textEdited, this, [this] {
-    if (_draft.nameError) setNameError(std::nullopt);
-  });
+  _sort = formDigitsField(QStringLiteral("table-sort"),
+                          edit ? QString::number(sortOrderOf(row)) : QStringLiteral("0"),
+                          QStringLiteral("0"));
+  column->addWidget(sortOrderRow(state, _sort));
+  followNameField(_name, this);
   _changed();
 }
 
@@ -283,12 +250,12 @@ void TableFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool>
+QCoro::Task<std::optional<QString>>
 TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
                std::optional<QString> branchFilter, std::optional<QString> floorFilter, Json floors,
                std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
                std::optional<QString> prefillBranch, std::optional<QString> prefillFloor,
-               AppState &state, std::function<void()> onLateSuccess) {
+               AppState &state, std::function<void(const QString &name)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = tableRowId(*editing);
   detail::TableFormPrefill prefill{std::move(prefillBranch), std::move(prefillFloor),
@@ -303,18 +270,15 @@ TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = tableFormPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("table-form-delete"));
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("table-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::TableFormBody> held(body);
-  params.onSubmit = [s, held, id](OperationKey key) { return submitTableForm(*s, held, id, key); };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s, held, id, savedName](OperationKey key) {
+    return submitTableForm(*s, held, id, savedName, key);
+  };
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

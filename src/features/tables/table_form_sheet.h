@@ -1,8 +1,7 @@
 #pragma once
 // The sheet that creates a table or edits one: branch (above one branch), floor, name, number,
 // capacity, type, status, minimum charge, the bookable and active switches and the sort order.
-// It sends the table as a POST for a new table or a PUT of the edited one and answers true when
-// saved.
+// It sends the table as a POST for a new table or a PUT of the edited one.
 
 #include "core/json.h"
 #include "features/tables/model/tables_model.h"
@@ -84,16 +83,17 @@ private:
 
 } // namespace detail
 
-// Presents the form over the page. branches and floors: the loaded rows; branchFilter and
-// floorFilter: the page's filters (none for "all"); lockedMessage: the page's refusal of this
-// write; onDelete: the page's delete of the edited row (none: no Delete); prefillBranch and
-// prefillFloor: where a new table from a floor header starts. onLateSuccess runs when a save ends
-// after the sheet was dismissed.
-QCoro::Task<bool>
+// Presents the form over the page and answers the saved name (trimmed), or none when it closed
+// without a save; the save reports itself. branches and floors: the loaded rows; branchFilter
+// and floorFilter: the page's filters (none for "all"); lockedMessage: the page's refusal of
+// this write; onDelete: the page's delete of the edited row (none: no Delete); prefillBranch and
+// prefillFloor: where a new table from a floor header starts. onLateSuccess gets the name of a
+// save that ended after the sheet was dismissed.
+QCoro::Task<std::optional<QString>>
 TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
                std::optional<QString> branchFilter, std::optional<QString> floorFilter, Json floors,
                std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
                std::optional<QString> prefillBranch, std::optional<QString> prefillFloor,
-               AppState &state, std::function<void()> onLateSuccess = {});
+               AppState &state, std::function<void(const QString &name)> onLateSuccess = {});
 
 } // namespace kordal

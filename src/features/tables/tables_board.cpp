@@ -380,7 +380,7 @@ QWidget *TablesScreen::_buildBoard() {
   legendLine->addStretch(1);
   column->addWidget(legend);
 
-  if (_loading && _tables.empty()) {
+  if (loading() && rows().empty()) {
     const int columns = isAtLeast(this, WindowSize::expanded) ? 6
                         : isAtLeast(this, WindowSize::medium) ? 4
                                                               : 2;

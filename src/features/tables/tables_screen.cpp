@@ -2,9 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
-#include "core/clock.h"
 #include "core/report_export.h"
-#include "data/export_files.h"
 #include "features/branches/branches_icons.h"
 #include "features/branches/branches_texts.h"
 #include "features/branches/floors_texts.h"
@@ -19,18 +17,13 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
-#include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
@@ -42,8 +35,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -58,30 +49,6 @@ namespace {
 
 const QString kTablesPath = QStringLiteral("/api/tenant/tables");
 
-// The outlined card of a table on narrow windows.
-class TableCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-QCoro::Task<> deleteTableNow(AppState &state, QPointer<TablesScreen> screen, Json row,
-                             Messenger messenger, std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(state, screen, tableRowPath(row), rowName(row), messenger,
-                                   std::move(reload));
-}
-
 std::optional<QString> filterOrNone(const QString &filter) {
   return filter == QLatin1String("all") ? std::nullopt : std::optional<QString>(filter);
 }
@@ -93,21 +60,37 @@ QString tableRowPath(const Json &row) {
 }
 
 KitLabel *tablesLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
+  return listTextLine(text, role, ink, parent);
 }
 
-TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+namespace {
+
+ListScreen::Fields tablesListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("table");
+  f.listKey = QStringLiteral("tables");
+  f.listName = QStringLiteral("Tables");
+  f.itemName = QStringLiteral("Table");
+  f.addText = TablesText::addTable;
+  f.exportText = BranchesText::exportCsv;
+  f.deleteTitle = BranchesText::areYouSure;
+  f.deleteMessage = TablesText::deleteWarning;
+  f.rowPath = &tableRowPath;
+  f.rowName = [](const Json &row) { return rowName(row); };
+  f.rowId = [](const Json &row) { return QString::number(tableRowId(row)); };
+  f.addKeyWord = QStringLiteral("create");
+  f.exportKey = QStringLiteral("tables-export");
+  f.sheetReports = true;
+  f.formDeleteAsks = true;
+  return f;
+}
+
+} // namespace
+
+TablesScreen::TablesScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, tablesListFields(), parent) {
   setObjectName(QStringLiteral("tables-screen"));
   QPointer<TablesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Tables load"));
-      },
-      this);
   _body = new QWidget;
   _body->setObjectName(QStringLiteral("tables-body"));
   auto *column = new QVBoxLayout(_body);
@@ -118,11 +101,8 @@ TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   _boardSlot->setContentsMargins(0, 0, 0, 0);
   column->addLayout(_filterSlot);
   column->addLayout(_boardSlot);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("tables-table"));
-  column->addWidget(_table);
+  column->addWidget(_makeTable());
   column->addStretch(1);
-  _frame->setBody(_body);
   _qrNotice = new QWidget;
   _qrNotice->setObjectName(QStringLiteral("tables-qr-notice"));
   auto *noticeRow = new QHBoxLayout(_qrNotice);
@@ -142,46 +122,31 @@ TablesScreen::TablesScreen(AppState &state, QWidget *parent) : QWidget(parent), 
   noticeRow->addWidget(_qrNoticeText, 1);
   noticeRow->addWidget(retry);
   _qrNotice->hide();
-  _frame->setStrips({_qrNotice});
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Tables load"));
+  frame()->setStrips({_qrNotice});
+  _start(_body);
   fireAndForget(_loadSubdomain(), QStringLiteral("Tables subdomain"));
 }
 
 TablesScreen::~TablesScreen() = default;
 
 bool TablesScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
+  return _may(QString::fromLatin1(permission));
 }
 
 std::optional<QString>
 TablesScreen::tablesWriteBlock(const QString &method, const QString &path,
                                const std::optional<QString> &permission) const {
-  if (!_state.demoMayWrite(method, path))
-    return _state.bilingual(TablesText::demoCannotChangeTables);
-  const auto &session = _state.sessionHandle();
-  if (permission && !(session && session->can(*permission)))
-    return _state.bilingual(BranchesText::noPermission).arg(*permission);
-  return std::nullopt;
+  return _demoOrPermissionBlock(method, path, permission, TablesText::demoCannotChangeTables,
+                                BranchesText::noPermission);
 }
 
-void TablesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The back action depends on whether the page was opened over another one.
-  _update();
+std::optional<QString> TablesScreen::writeBlock(const QString &method) const {
+  return tablesWriteBlock(method, kTablesPath, _writePermission(QStringLiteral("tables"), method));
 }
+
+std::optional<QString> TablesScreen::_addBlock() const { return std::nullopt; }
+
+void TablesScreen::_add() { addTable(); }
 
 void TablesScreen::setBoardView(bool board) {
   _boardView = board;
@@ -210,7 +175,7 @@ void TablesScreen::resetFilters() {
 }
 
 Json TablesScreen::_visibleTables() const {
-  return visibleTables(_tables, _branchFilter, _floorFilter, _statusFilter);
+  return visibleTables(rows(), _branchFilter, _floorFilter, _statusFilter);
 }
 
 bool TablesScreen::filtersActive() const {
@@ -254,11 +219,11 @@ QString TablesScreen::tablesCsv(const Json &rows, const QString &filter) {
   return reportCsv(content, QString(), _state.bilingual(BranchesText::summary), title, options);
 }
 
-QWidget *TablesScreen::_buildHeader() {
+PageHeader::Fields TablesScreen::_headerTexts() {
   QPointer<TablesScreen> self(this);
   PageHeader::Fields fields;
   fields.title = _state.bilingual(FloorsText::tables);
-  if (!(_loading && _tables.empty())) {
+  if (!(loading() && rows().empty())) {
     const Json visible = _visibleTables();
     qint64 available = 0;
     for (const Json &row : visible)
@@ -312,35 +277,16 @@ QWidget *TablesScreen::_buildHeader() {
   });
   fields.actions << printAll;
 
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(BranchesText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("tables-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Tables export"));
-  });
-  fields.actions << exportButton;
-  if (_can("tables.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(TablesText::addTable));
-    create->setObjectName(QStringLiteral("table-create"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addTable();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("tables-header"));
-  return header;
+  return fields;
+}
+
+Json TablesScreen::_headerInputs() const {
+  return Json{{"visible", _visibleTables()},
+              {"skeleton", loading() && rows().empty()},
+              {"board", _boardView},
+              {"qr", _subdomainLoaded},
+              {"qrFailure", _subdomainFailure.toStdString()},
+              {"printing", _printing}};
 }
 
 QWidget *TablesScreen::_buildFilterBar() {
@@ -399,11 +345,11 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
   actions << rowActionButton(tablesIcon(TablesIcon::qrCode, ColorRole::onSurface),
                              QStringLiteral("table-qr-") + id, _state.bilingual(TablesText::qrCode),
                              openQr);
-  if (_can("tables.edit"))
+  if (_mayEdit())
     actions << rowEditButton(_state, QStringLiteral("table-edit-") + id, std::nullopt, [self, row] {
       if (self) self->_openLater(row);
     });
-  if (_can("tables.delete"))
+  if (_mayDelete())
     actions << rowDeleteButton(
         _state, QStringLiteral("table-delete-") + id,
         tablesWriteBlock(QStringLiteral("DELETE"), tableRowPath(row)), [self, row] {
@@ -412,14 +358,9 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
   return actions;
 }
 
-QWidget *TablesScreen::_tableCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new TableCardFrame;
+QWidget *TablesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  auto [card, column, top] = rowCardParts();
   card->setObjectName(QStringLiteral("table-card-") + QString::number(tableRowId(row)));
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
   auto *tile = new IconSquare(
       KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 40, Radius::md, 0.12, 20,
       card);
@@ -452,40 +393,18 @@ QWidget *TablesScreen::_tableCard(const Json &row, const QList<QWidget *> &actio
   line->setTextFormat(Qt::PlainText);
   line->setWordWrap(true);
   column->addWidget(line);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QWidget *action : actions) buttons->addWidget(action);
-    column->addLayout(buttons);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-void TablesScreen::_setTableFields() {
+void TablesScreen::_setListFields() {
   QPointer<TablesScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = filtersActive() ? _tableBasics(_visibleTables()) : _tableBasics();
   fields.columns = tableColumns(_state, currentTheme(), _floorNames());
-  fields.rows = _visibleTables();
-  fields.loading = _loading && _tables.empty();
-  fields.rowId = [](const Json &row) { return QString::number(tableRowId(row)); };
-  if (_can("tables.edit") || _can("tables.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_can("tables.edit"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) self->_openLater(row);
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(TablesText::searchTables);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_tableCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(TablesText::noTablesYet);
   fields.emptyMessage = _state.bilingual(TablesText::noTablesHint);
-  if (_can("tables.create")) {
+  if (fields.emptyAction) {
     AppState *state = &_state;
     fields.emptyAction = [self, state]() -> QWidget * {
       auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
@@ -499,34 +418,31 @@ void TablesScreen::_setTableFields() {
     };
   }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-void TablesScreen::_update() {
+Json TablesScreen::_tableInputs() const {
+  return Json{
+      {"visible", _visibleTables()},
+      {"floors", _floors},
+      {"branches", _branches},
+      {"filters",
+       {_branchFilter.toStdString(), _floorFilter.toStdString(), _statusFilter.toStdString()}},
+      {"board", _boardView},
+      {"size", int(windowSizeOf(this))},
+      {"online", _state.isOnline()},
+      {"qr", _subdomainLoaded}};
+}
+
+void TablesScreen::_setTableFields() {
   const std::string locale = _state.locale().toStdString();
   const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const bool skeleton = _loading && _tables.empty();
-  const Json visible = _visibleTables();
-  const Json filters{_branchFilter.toStdString(), _floorFilter.toStdString(),
-                     _statusFilter.toStdString()};
-  const Json header{{"locale", locale},
-                    {"visible", visible},
-                    {"skeleton", skeleton},
-                    {"board", _boardView},
-                    {"exporting", exporting()},
-                    {"qr", _subdomainLoaded},
-                    {"qrFailure", _subdomainFailure.toStdString()},
-                    {"printing", _printing},
-                    {"create", _can("tables.create") && isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
-  const Json filterBar{
-      {"locale", locale}, {"floors", _floors}, {"branches", _branches}, {"filters", filters}};
+  const bool skeleton = loading() && rows().empty();
+  const Json inputs = _tableInputs();
+  const Json filterBar{{"locale", locale},
+                       {"floors", inputs["floors"]},
+                       {"branches", inputs["branches"]},
+                       {"filters", inputs["filters"]}};
   if (filterBar != _filterShown) {
     _filterShown = filterBar;
     if (_filterBar) {
@@ -539,15 +455,8 @@ void TablesScreen::_update() {
     _filterSlot->addWidget(_filterBar);
   }
   if (_boardView) {
-    const Json board{{"locale", locale},
-                     {"visible", visible},
-                     {"floors", _floors},
-                     {"branches", _branches},
-                     {"filters", filters},
-                     {"skeleton", skeleton},
-                     {"size", int(windowSizeOf(this))},
-                     {"online", _state.isOnline()},
-                     {"session", sessionId}};
+    const Json board{
+        {"locale", locale}, {"inputs", inputs}, {"skeleton", skeleton}, {"session", sessionId}};
     if (board != _boardShown || !_board) {
       _boardShown = board;
       if (_board) {
@@ -565,27 +474,15 @@ void TablesScreen::_update() {
     _board = nullptr;
     _boardShown = Json();
   }
-  _table->setVisible(!_boardView);
+  table()->setVisible(!_boardView);
   if (!_boardView) {
-    const Json table{{"locale", locale},      {"visible", visible},          {"floors", _floors},
-                     {"skeleton", skeleton},  {"online", _state.isOnline()}, {"session", sessionId},
-                     {"qr", _subdomainLoaded}};
-    if (table != _tableShown) {
-      _tableShown = table;
-      _setTableFields();
-    }
-  }
-  const bool fab = _can("tables.create") && !isAtLeast(this, WindowSize::expanded);
-  const Json fabShown{{"locale", locale}, {"fab", fab}};
-  if (fabShown != _fabShown) {
-    _fabShown = fabShown;
-    if (fab) {
-      QPointer<TablesScreen> self(this);
-      _frame->setFab(_state.bilingual(TablesText::addTable), QStringLiteral("table-fab"), [self] {
-        if (self) self->addTable();
-      });
-    } else {
-      _frame->clearFab();
+    const Json list{{"locale", locale},           {"visible", inputs["visible"]},
+                    {"floors", inputs["floors"]}, {"skeleton", skeleton},
+                    {"online", inputs["online"]}, {"session", sessionId},
+                    {"qr", inputs["qr"]}};
+    if (list != _listShown) {
+      _listShown = list;
+      _setListFields();
     }
   }
 }
@@ -644,12 +541,8 @@ QCoro::Task<> TablesScreen::_printAllQrs() {
   _update();
 }
 
-QCoro::Task<> TablesScreen::_load() {
-  QPointer<TablesScreen> self(this);
+QCoro::Task<ListRead> TablesScreen::_read() {
   AppState &state = _state;
-  const quint64 generation = ++_generation;
-  _loading = true;
-  _update();
   QCoro::Task<PageRead> tablesTask = readForPage(state, QStringLiteral("tables"), kTablesPath);
   QCoro::Task<PageRead> floorsTask =
       readForPage(state, QStringLiteral("floors"), QStringLiteral("/api/tenant/floors"));
@@ -658,106 +551,66 @@ QCoro::Task<> TablesScreen::_load() {
   const PageRead tables = co_await tablesTask;
   const PageRead floors = co_await floorsTask;
   const PageRead branches = co_await branchesTask;
-  if (!self || generation != _generation) co_return;
+  ListRead read;
   if (tables.failure) {
-    _error = tables.failure;
-  } else {
-    _tables = rowsFrom(tables.reply);
-    _floors = floors.failure ? Json::array() : rowsFrom(floors.reply);
-    _branches = branches.failure ? Json::array() : rowsFrom(branches.reply);
-    _error.reset();
+    read.failure = *tables.failure;
+    co_return read;
   }
-  _loading = false;
-  _update();
+  // A failed side read leaves its list empty.
+  read.reply = Json{{"tables", tables.reply},
+                    {"floors", floors.failure ? Json() : floors.reply},
+                    {"branches", branches.failure ? Json() : branches.reply}};
+  co_return read;
+}
+
+void TablesScreen::_take(Json reply) {
+  _setRows(rowsFrom(reply["tables"]));
+  _floors = rowsFrom(reply["floors"]);
+  _branches = rowsFrom(reply["branches"]);
 }
 
 QCoro::Task<> TablesScreen::_export() {
-  QPointer<TablesScreen> self(this);
-  AppState &state = _state;
-  const QString csv = tablesCsv(_visibleTables(), filterText());
-  std::function<QString()> text = [csv] { return csv; };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("tables"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  std::function<QString()> text = [csv = tablesCsv(_visibleTables(), filterText())] { return csv; };
+  co_await _exportCsv(QStringLiteral("tables"), std::move(text));
 }
 
 void TablesScreen::addTable(std::optional<QString> prefillBranch,
                             std::optional<QString> prefillFloor) {
-  if (const auto block =
-          tablesWriteBlock(QStringLiteral("POST"), kTablesPath, QStringLiteral("tables.create"))) {
+  if (const auto block = writeBlock(QStringLiteral("POST"))) {
     showSnack(this, *block);
     return;
   }
-  fireAndForget(_openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor)),
-                QStringLiteral("Table form"));
+  fireAndForget(
+      withoutValue(openForm(std::nullopt, std::move(prefillBranch), std::move(prefillFloor))),
+      QStringLiteral("Table form"));
 }
 
-QCoro::Task<bool> TablesScreen::_openForm(std::optional<Json> editing,
-                                          std::optional<QString> prefillBranch,
-                                          std::optional<QString> prefillFloor) {
+QCoro::Task<> TablesScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+QCoro::Task<bool> TablesScreen::openForm(std::optional<Json> editing,
+                                         std::optional<QString> prefillBranch,
+                                         std::optional<QString> prefillFloor) {
   QPointer<TablesScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? tableRowPath(*editing) : kTablesPath;
-  const std::optional<QString> locked =
-      tablesWriteBlock(editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-                       editing ? QStringLiteral("tables.edit") : QStringLiteral("tables.create"));
-  FormDeleteButton::OnDelete onDelete;
-  if (editing && _can("tables.delete") && !tablesWriteBlock(QStringLiteral("DELETE"), path)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Tables load"));
-  };
-  const bool saved = co_await TableFormSheet(
+  FormParts parts = _formParts(editing, TablesText::tableCreated, TablesText::tableUpdated);
+  const std::optional<QString> name = co_await TableFormSheet(
       this, _branches, std::move(editing), filterOrNone(_branchFilter), filterOrNone(_floorFilter),
-      _floors, locked, std::move(onDelete), std::move(prefillBranch), std::move(prefillFloor),
-      state, std::move(onLateSuccess));
-  if (saved && self) co_await self->_load();
-  co_return saved;
+      _floors, parts.locked, parts.onDelete, std::move(prefillBranch), std::move(prefillFloor),
+      _state, parts.onLateSuccess);
+  if (!self) co_return name.has_value();
+  co_return co_await self->_formSaved(std::move(parts), name);
 }
 
 QCoro::Task<> TablesScreen::_setStatus(Json row, QString status) {
-  QPointer<TablesScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
+  const QString done = state.bilingual(TablesText::statusUpdated) + QStringLiteral(" · ") +
+                       tableLabel(row) + QStringLiteral(" · ") + tableStatusLabel(state, status);
   Json change = Json::object();
   change["status"] = status.toStdString();
-  QString failure;
-  try {
-    co_await sendRowWrite(state, tableRowPath(row), change, QStringLiteral("PUT"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self) co_return;
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  co_await self->_load();
-  showSnackOn(messenger, state.bilingual(TablesText::statusUpdated) + QStringLiteral(" · ") +
-                             tableLabel(row) + QStringLiteral(" · ") +
-                             tableStatusLabel(state, status));
-}
-
-QCoro::Task<bool> TablesScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<TablesScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteTableNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(BranchesText::areYouSure),
-      state.bilingual(TablesText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+  if (co_await _putRowChange(std::move(row), std::move(change))) showSnackOn(messenger, done);
 }
 
 } // namespace kordal

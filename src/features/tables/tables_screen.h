@@ -3,30 +3,25 @@
 // searchable list, filtered by branch, floor and status; a tile's menu changes its status, and
 // tables are added, edited and deleted in the table form and exported as CSV.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "features/tables/model/tables_model.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <tuple>
 
 class QGridLayout;
+class QLabel;
 class QMenu;
 class QVBoxLayout;
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
 namespace detail {
 
@@ -85,13 +80,13 @@ private:
 
 } // namespace detail
 
-class TablesScreen : public QWidget {
+class TablesScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit TablesScreen(AppState &state, QWidget *parent = nullptr);
   ~TablesScreen() override;
 
-  const Json &tables() const { return _tables; }
+  const Json &tables() const { return rows(); }
   const Json &floors() const { return _floors; }
   const Json &branches() const { return _branches; }
   bool boardView() const { return _boardView; }
@@ -104,97 +99,85 @@ public:
   void setFloorFilter(const QString &value);
   void setStatusFilter(const QString &value);
   void resetFilters();
-  bool loading() const { return _loading; }
   // The storefront subdomain for table links, and whether its read has ended.
   const QString &subdomain() const { return _subdomain; }
   bool subdomainLoaded() const { return _subdomainLoaded; }
   // Why the QR entries are off: the address read failed; empty while loading or loaded.
   const QString &subdomainFailure() const { return _subdomainFailure; }
   bool printing() const { return _printing; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
 
   // The demo's refusal of the write, else the refusal of a missing permission, else none.
   std::optional<QString> tablesWriteBlock(const QString &method, const QString &path,
                                           const std::optional<QString> &permission = {}) const;
+  // The refusal of the write with the permission it needs ("tables.create" …).
+  std::optional<QString> writeBlock(const QString &method) const override;
 
   Json _visibleTables() const;
   bool filtersActive() const;
   QList<TableFloorGroup> _floorGroups() const;
   // The tile's menu; the caller owns it.
   QMenu *_tileMenu(const Json &row);
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_tableCard(const Json &row, const QList<QWidget *> &actions);
+  // QR, Edit and Delete as allowed.
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
   // The CSV of the rows with the filter line, and that line for the filters in force.
   QString tablesCsv(const Json &rows, const QString &filter);
   QString filterText() const;
 
-  QCoro::Task<> _load();
   QCoro::Task<> _loadSubdomain();
   // The QR cards of the visible tables on A4 sheets.
   QCoro::Task<> _printAllQrs();
   void _openQr(const Json &row);
-  QCoro::Task<> _export();
-  QCoro::Task<bool> _openForm(std::optional<Json> editing,
-                              std::optional<QString> prefillBranch = std::nullopt,
-                              std::optional<QString> prefillFloor = std::nullopt);
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // The form for a new table (none) or the row; true when it saved (after the reload).
+  QCoro::Task<bool> openForm(std::optional<Json> editing,
+                             std::optional<QString> prefillBranch = std::nullopt,
+                             std::optional<QString> prefillFloor = std::nullopt);
   // Every "Add table" control: the refusal in a message bar, else the form.
   void addTable(std::optional<QString> prefillBranch = std::nullopt,
                 std::optional<QString> prefillFloor = std::nullopt);
   QCoro::Task<> _setStatus(Json row, QString status);
-  QCoro::Task<bool> _confirmDelete(Json row);
-
-protected:
-  void showEvent(QShowEvent *event) override;
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
-  void _update();
-  QWidget *_buildHeader();
+  QCoro::Task<ListRead> _read() override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  void _take(Json reply) override;
+  Json _tableInputs() const override;
+  // The filter bar, the board or the list, each built again only when what it shows changed.
+  void _setTableFields() override;
+  void _add() override;
+  std::optional<QString> _addBlock() const override;
   QWidget *_buildFilterBar();
   QWidget *_buildBoard();
   QWidget *_floorHeader(const TableFloorGroup &group);
   QWidget *_tableTile(const Json &row);
-  void _setTableFields();
+  void _setListFields();
   bool _can(const char *permission) const;
   QMap<qint64, QString> _floorNames() const;
   void _openLater(const Json &row);
 
-  AppState &_state;
-  Json _tables = Json::array();
   Json _floors = Json::array();
   Json _branches = Json::array();
   bool _boardView = true;
   QString _branchFilter = QStringLiteral("all");
   QString _floorFilter = QStringLiteral("all");
   QString _statusFilter = QStringLiteral("all");
-  bool _loading = true;
   QString _subdomain;
   bool _subdomainLoaded = false;
   QString _subdomainFailure;
   QWidget *_qrNotice = nullptr;
   QLabel *_qrNoticeText = nullptr;
   bool _printing = false;
-  std::optional<QString> _error;
-  // Only the newest load applies its answer.
-  quint64 _generation = 0;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
   QWidget *_body = nullptr;
   QVBoxLayout *_filterSlot = nullptr;
   QVBoxLayout *_boardSlot = nullptr;
   QPointer<QWidget> _filterBar;
   QPointer<QWidget> _board;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
   Json _filterShown;
   Json _boardShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
+  Json _listShown;
 };
 
 } // namespace kordal
