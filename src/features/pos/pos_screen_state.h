@@ -64,6 +64,10 @@ struct PosCarried {
 
 // ---- pure rules of the kitchen filter (the state's lookups call them)
 
+// The int parse of a text (trimmed); 0 when it is not an integer.
+qint64 posIntParse(const QString &text);
+// Each element of a list through jsonMap; anything else gives an empty list.
+Json posListOfMaps(const Json &value);
 // A map gives its "data", a list is taken as it is; each element through jsonMap; else none.
 Json kitchenRows(const Json &value);
 // An id of a kitchen row: a number as int, else the int parse of its text, else 0.

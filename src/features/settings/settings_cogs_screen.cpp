@@ -4,6 +4,7 @@
 #include "data/error_text.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "features/settings/settings_texts.h"
 
@@ -29,7 +30,7 @@ CogsSettingsScreen::CogsSettingsScreen(AppState &state, QWidget *parent)
     if (self) fireAndForget(self->save(), QStringLiteral("Cost of goods save"));
   };
   fields.hasChanges = [self] {
-    return self && self->_loaded && self->_loadedValues != self->_values();
+    return self && self->_status.loaded && self->_loadedValues != self->_values();
   };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
@@ -56,71 +57,38 @@ QString CogsSettingsScreen::_values() const { return settingsFlagText(_enabled);
 QCoro::Task<> CogsSettingsScreen::load() {
   QPointer<CogsSettingsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
-  std::optional<QString> failure;
-  std::optional<SettingsMap> map;
-  bool fresh = false;
-  try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (!failure && map) {
-    _enabled = lenientBool(map->value(kCogsEnabledKey));
-    _loaded = true;
-    _fromServer = fresh;
+  const SettingsPageRead read = co_await readSettingsForPage(state);
+  if (!self || generation != _status.loadGeneration) co_return;
+  if (read.map && !read.failure) {
+    _enabled = lenientBool(read.map->value(kCogsEnabledKey));
     _loadedValues = _values();
   }
-  _error = failure;
-  _loading = false;
+  _status.endLoad(read);
   _update();
 }
 
 QCoro::Task<> CogsSettingsScreen::save() {
   AppState &state = _state;
-  if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")) ||
-      !_fromServer)
-    co_return;
+  if (!_status.maySave(settingsEditBlock(state))) co_return;
   QPointer<CogsSettingsScreen> self(this);
-  const Messenger host = messengerOf(this);
   SettingsWrites writes;
   writes.append({kCogsEnabledKey, settingsFlagText(_enabled)});
-  _saving = true;
+  _status.saving = true;
   _update();
-  std::optional<QString> failure;
-  OperationKey key = _saveKey;
-  try {
-    co_await putSettings(state, std::move(writes), key);
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure)
-    showSettingsError(host, state, *failure);
-  else
-    showSnackOn(host, state.bilingual(SettingsText::cogsSaved));
+  co_await putSettingsForPage(state, messengerOf(this), std::move(writes), _status.saveKey,
+                              state.bilingual(SettingsText::cogsSaved));
   if (!self) co_return;
-  _saving = false;
+  _status.saving = false;
   _update();
 }
 
 void CogsSettingsScreen::_update() {
-  const std::optional<QString> lock = settingsWriteBlock(
-      _state, QStringLiteral("PUT"), kSettingsWritePath, QStringLiteral("settings.edit"));
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _card->setVisible(!_loading);
+  const std::optional<QString> lock = settingsEditBlock(_state);
+  _status.showOn(*_frame, lock);
+  _skeleton->setVisible(_status.loading);
+  _card->setVisible(!_status.loading);
   _switch->setValue(_enabled);
   _switch->control()->setEnabled(!lock);
 }

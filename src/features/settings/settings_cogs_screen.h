@@ -2,6 +2,7 @@
 // "Cost of Goods": the one switch of recipe-based stock deduction, saved on request.
 
 #include "app_state/app_state.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -23,8 +24,8 @@ public:
   QCoro::Task<> load();
   QCoro::Task<> save();
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
+  bool loading() const { return _status.loading; }
+  bool saving() const { return _status.saving; }
   bool enabled() const { return _enabled; }
   SettingsScaffold *frame() const { return _frame; }
 
@@ -37,17 +38,10 @@ private:
   SettingsCard *_card = nullptr;
   SwitchRow *_switch = nullptr;
   bool _enabled = false;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  // The values shown were read from the server, not the stored copy.
-  bool _fromServer = true;
+  SettingsPageStatus _status;
   QString _loadedValues;
   // What Save would send now, as one text.
   QString _values() const;
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

@@ -6,6 +6,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "ui/ui_theme.h"
 
@@ -212,42 +213,30 @@ SettingsMap GeneralSettingsScreen::_values() const {
 QCoro::Task<> GeneralSettingsScreen::load() {
   QPointer<GeneralSettingsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
-  std::optional<QString> failure;
-  std::optional<SettingsMap> map;
-  bool fresh = false;
-  try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (!failure && map) {
+  const SettingsPageRead read = co_await readSettingsForPage(state);
+  if (!self || generation != _status.loadGeneration) co_return;
+  if (read.map && !read.failure) {
+    const SettingsMap *map = &*read.map;
     for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
       _setText(it.key(), map->value(it.key()));
     _logo = map->value(kGeneralLogoKey);
     _logoField->setValue(generalLogoValue(_logo));
     _currency = generalSettingsValue(*map, kGeneralCurrencyKey);
     _language = generalSettingsValue(*map, kGeneralLanguageKey);
-    _loaded = true;
-    _fromServer = fresh;
     _loadedValues = _values();
   }
-  _error = failure;
-  _loading = false;
+  _status.endLoad(read);
   _update();
 }
 
 QCoro::Task<> GeneralSettingsScreen::save() {
   AppState &state = _state;
-  if (generalWriteBlock(state) || !_loaded || !_fromServer || _saving) co_return;
+  if (!_status.maySave(generalWriteBlock(state))) co_return;
   QPointer<GeneralSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
-  _saving = true;
+  _status.saving = true;
   _update();
   SettingsMap values;
   for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
@@ -261,36 +250,21 @@ QCoro::Task<> GeneralSettingsScreen::save() {
     logo = settled.url.value_or(QString());
   }
   values.insert(kGeneralLogoKey, logo);
-  std::optional<QString> failure;
-  OperationKey key = _saveKey;
-  try {
-    co_await putSettings(state, generalSettingsWrites(values), key);
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure) {
-    showSettingsError(host, state, *failure);
-  } else {
-    showSnackOn(host, state.bilingual(SettingsGeneralText::saved));
-    // The sidebar and the report headers show the saved name at once.
-    state.showRestaurantName(values.value(QStringLiteral("website_name")).trimmed());
-  }
+  const bool saved =
+      co_await putSettingsForPage(state, host, generalSettingsWrites(values), _status.saveKey,
+                                  state.bilingual(SettingsGeneralText::saved));
+  // The sidebar and the report headers show the saved name at once.
+  if (saved) state.showRestaurantName(values.value(QStringLiteral("website_name")).trimmed());
   if (!self) co_return;
-  _saving = false;
+  _status.saving = false;
   _update();
 }
 
 void GeneralSettingsScreen::_update() {
   const std::optional<QString> lock = generalWriteBlock(_state);
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _body->setVisible(!_loading);
+  _status.showOn(*_frame, lock);
+  _skeleton->setVisible(_status.loading);
+  _body->setVisible(!_status.loading);
   for (QWidget *input : std::as_const(_inputs)) input->setEnabled(!lock);
   _currencySelect->setValue(_currency);
   _languageSelect->setValue(_language);

@@ -4,6 +4,7 @@
 
 #include "app_state/app_state.h"
 #include "features/settings/model/settings_model.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -26,8 +27,8 @@ public:
   QCoro::Task<> load();
   QCoro::Task<> save();
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
+  bool loading() const { return _status.loading; }
+  bool saving() const { return _status.saving; }
   SettingsScaffold *frame() const { return _frame; }
   MenuImageField *logoField() const { return _logoField; }
   const QString &logo() const { return _logo; }
@@ -51,15 +52,8 @@ private:
   QString _logo;
   QString _currency;
   QString _language;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  // The values shown were read from the server, not the stored copy.
-  bool _fromServer = true;
+  SettingsPageStatus _status;
   SettingsMap _loadedValues;
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

@@ -5,6 +5,7 @@
 #include "data/error_text.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "features/settings/settings_texts.h"
 
@@ -30,7 +31,7 @@ LoyaltySettingsScreen::LoyaltySettingsScreen(AppState &state, QWidget *parent)
     if (self) fireAndForget(self->save(), QStringLiteral("Loyalty save"));
   };
   fields.hasChanges = [self] {
-    return self && self->_loaded && self->_loadedValues != self->_values();
+    return self && self->_status.loaded && self->_loadedValues != self->_values();
   };
   _frame = new SettingsScaffold(std::move(fields));
   _skeleton = settingsFormSkeleton(1);
@@ -76,40 +77,25 @@ QString LoyaltySettingsScreen::_values() const {
 QCoro::Task<> LoyaltySettingsScreen::load() {
   QPointer<LoyaltySettingsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
-  std::optional<QString> failure;
-  std::optional<SettingsMap> map;
-  bool fresh = false;
-  try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (!failure && map) {
-    _enabled = lenientBool(map->value(kLoyaltyEnabledKey));
-    _earn->setTextInPlace(loyaltyRateText(map->value(kLoyaltyEarnRateKey)));
-    _redeem->setTextInPlace(loyaltyRateText(map->value(kLoyaltyRedeemRateKey)));
-    _max->setTextInPlace(loyaltyRateText(map->value(kLoyaltyMaxDiscountKey)));
-    _loaded = true;
-    _fromServer = fresh;
+  const SettingsPageRead read = co_await readSettingsForPage(state);
+  if (!self || generation != _status.loadGeneration) co_return;
+  if (read.map && !read.failure) {
+    const SettingsMap &map = *read.map;
+    _enabled = lenientBool(map.value(kLoyaltyEnabledKey));
+    _earn->setTextInPlace(loyaltyRateText(map.value(kLoyaltyEarnRateKey)));
+    _redeem->setTextInPlace(loyaltyRateText(map.value(kLoyaltyRedeemRateKey)));
+    _max->setTextInPlace(loyaltyRateText(map.value(kLoyaltyMaxDiscountKey)));
     _loadedValues = _values();
   }
-  _error = failure;
-  _loading = false;
+  _status.endLoad(read);
   _update();
 }
 
 QCoro::Task<> LoyaltySettingsScreen::save() {
   AppState &state = _state;
-  if (settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                         QStringLiteral("settings.edit")) ||
-      !_fromServer)
-    co_return;
+  if (!_status.maySave(settingsEditBlock(state))) co_return;
   QPointer<LoyaltySettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   if (!settingsNumberReadable(_earn->text(), false) ||
@@ -119,36 +105,20 @@ QCoro::Task<> LoyaltySettingsScreen::save() {
     co_return;
   }
   SettingsWrites writes = loyaltyWrites(_enabled, _earn->text(), _redeem->text(), _max->text());
-  _saving = true;
+  _status.saving = true;
   _update();
-  std::optional<QString> failure;
-  OperationKey key = _saveKey;
-  try {
-    co_await putSettings(state, std::move(writes), key);
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure)
-    showSettingsError(host, state, *failure);
-  else
-    showSnackOn(host, state.bilingual(SettingsText::loyaltySaved));
+  co_await putSettingsForPage(state, host, std::move(writes), _status.saveKey,
+                              state.bilingual(SettingsText::loyaltySaved));
   if (!self) co_return;
-  _saving = false;
+  _status.saving = false;
   _update();
 }
 
 void LoyaltySettingsScreen::_update() {
-  const std::optional<QString> lock = settingsWriteBlock(
-      _state, QStringLiteral("PUT"), kSettingsWritePath, QStringLiteral("settings.edit"));
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _card->setVisible(!_loading);
+  const std::optional<QString> lock = settingsEditBlock(_state);
+  _status.showOn(*_frame, lock);
+  _skeleton->setVisible(_status.loading);
+  _card->setVisible(!_status.loading);
   _switch->setValue(_enabled);
   _switch->control()->setEnabled(!lock);
   for (SettingsNumberField *field : {_earn, _redeem, _max}) field->setEnabled(!lock && _enabled);

@@ -3,6 +3,7 @@
 // with help lines that follow the typing; saved on request.
 
 #include "app_state/app_state.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -26,8 +27,8 @@ public:
   QCoro::Task<> load();
   QCoro::Task<> save();
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
+  bool loading() const { return _status.loading; }
+  bool saving() const { return _status.saving; }
   SettingsScaffold *frame() const { return _frame; }
 
 private:
@@ -46,17 +47,10 @@ private:
   SettingsNumberField *_redeem = nullptr;
   SettingsNumberField *_max = nullptr;
   bool _enabled = false;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  // The values shown were read from the server, not the stored copy.
-  bool _fromServer = true;
+  SettingsPageStatus _status;
   QString _loadedValues;
   // What Save would send now, as one text.
   QString _values() const;
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

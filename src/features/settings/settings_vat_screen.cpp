@@ -6,6 +6,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_theme.h"
@@ -28,12 +29,6 @@ struct VatRowRead {
   std::optional<QString> error;
 };
 
-struct VatMushakRead {
-  std::optional<SettingsMap> map;
-  bool fresh = false;
-  std::optional<QString> error;
-};
-
 QCoro::Task<VatRowRead> vatRowRead(AppState *state) {
   VatRowRead read;
   try {
@@ -41,18 +36,6 @@ QCoro::Task<VatRowRead> vatRowRead(AppState *state) {
         co_await state->sourcedRead(kVatSettingsCacheKey, kVatSettingsPath);
     read.answer = std::move(answer.body);
     read.fresh = answer.fresh;
-  } catch (...) {
-    read.error = errorText(std::current_exception());
-  }
-  co_return read;
-}
-
-QCoro::Task<VatMushakRead> vatMushakRead(AppState *state) {
-  VatMushakRead read;
-  try {
-    SourcedSettings settings = co_await readSourcedSettingsMap(*state);
-    read.map = std::move(settings.map);
-    read.fresh = settings.fresh;
   } catch (...) {
     read.error = errorText(std::current_exception());
   }
@@ -229,16 +212,15 @@ Json VatSettingsScreen::_values() const {
 QCoro::Task<> VatSettingsScreen::load() {
   QPointer<VatSettingsScreen> self(this);
   AppState *state = &_state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
   // Both reads start together; each catches its own failure.
   QCoro::Task<VatRowRead> rowTask = vatRowRead(state);
-  QCoro::Task<VatMushakRead> mushakTask = vatMushakRead(state);
+  QCoro::Task<SettingsPageRead> mushakTask = readSettingsForPage(*state);
   VatRowRead row = co_await std::move(rowTask);
-  VatMushakRead mushak = co_await std::move(mushakTask);
-  if (!self || generation != _loadGeneration) co_return;
-  const std::optional<QString> failure = row.error ? row.error : mushak.error;
+  const SettingsPageRead mushak = co_await std::move(mushakTask);
+  if (!self || generation != _status.loadGeneration) co_return;
+  const std::optional<QString> failure = row.error ? row.error : mushak.failure;
   if (!failure && !row.answer.is_null() && mushak.map) {
     const Json first = firstVatRow(row.answer);
     _rowId = vatRowId(first);
@@ -251,21 +233,18 @@ QCoro::Task<> VatSettingsScreen::load() {
     _bin->setText(map.value(kVatBinKey));
     _regName->setText(map.value(kVatRegNameKey));
     _regAddress->setText(map.value(kVatRegAddressKey));
-    _loaded = true;
-    _fromServer = row.fresh && mushak.fresh;
+    _status.loaded = true;
+    _status.fromServer = row.fresh && mushak.fresh;
     _loadedValues = _values();
   }
-  if (!failure)
-    _error.reset();
-  else
-    _error = failure;
-  _loading = false;
+  _status.error = failure;
+  _status.loading = false;
   _update();
 }
 
 QCoro::Task<> VatSettingsScreen::save() {
   AppState &state = _state;
-  if (_lockReason() || !_loaded || !_fromServer || _saving) co_return;
+  if (!_status.maySave(_lockReason())) co_return;
   QPointer<VatSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   const std::optional<qint64> id = _rowId;
@@ -277,10 +256,10 @@ QCoro::Task<> VatSettingsScreen::save() {
   const Json body = vatRowBody(_vatOn, _vatPercent->text(), _serviceOn, _servicePercent->text());
   SettingsWrites mushak =
       mushakWrites(_mushakOn, _bin->text(), _regName->text(), _regAddress->text());
-  _saving = true;
+  _status.saving = true;
   _update();
   std::optional<QString> failure;
-  OperationKey key = _saveKey;
+  OperationKey key = _status.saveKey;
   try {
     const Json answer = co_await state.sendMutation(
         vatRowPath(id), body, id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
@@ -301,20 +280,15 @@ QCoro::Task<> VatSettingsScreen::save() {
     if (self) co_await load();
   }
   if (!self) co_return;
-  _saving = false;
+  _status.saving = false;
   _update();
 }
 
 void VatSettingsScreen::_update() {
   const std::optional<QString> lock = _lockReason();
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _body->setVisible(!_loading);
+  _status.showOn(*_frame, lock);
+  _skeleton->setVisible(_status.loading);
+  _body->setVisible(!_status.loading);
   _vatSwitch->setValue(_vatOn);
   _serviceSwitch->setValue(_serviceOn);
   _mushakSwitch->setValue(_mushakOn);

@@ -3,6 +3,7 @@
 // and the Mushak 6.3 receipt keys of the tenant settings; saved on request, row first.
 
 #include "app_state/app_state.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -30,8 +31,8 @@ public:
   QCoro::Task<> load();
   QCoro::Task<> save();
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
+  bool loading() const { return _status.loading; }
+  bool saving() const { return _status.saving; }
   std::optional<qint64> rowId() const { return _rowId; }
   SettingsScaffold *frame() const { return _frame; }
 
@@ -49,8 +50,7 @@ private:
   void _updateFigures();
 
   AppState &_state;
-  // The values shown were read from the server, not the stored copy.
-  bool _fromServer = true;
+  SettingsPageStatus _status;
   Json _loadedValues;
   SettingsScaffold *_frame = nullptr;
   QWidget *_skeleton = nullptr;
@@ -77,12 +77,6 @@ private:
   bool _vatOn = false;
   bool _serviceOn = false;
   bool _mushakOn = false;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

@@ -7,6 +7,7 @@
 #include "features/settings/settings_domains.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
+#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "features/settings/settings_website_templates.h"
 #include "features/settings/settings_website_texts.h"
@@ -180,7 +181,7 @@ WebsiteSettingsScreen::WebsiteSettingsScreen(AppState &state, QWidget *parent)
     if (self) fireAndForget(self->save(), QStringLiteral("Website settings save"));
   };
   fields.hasChanges = [self] {
-    return self && self->_loaded && self->_loadedWrites != self->_writes();
+    return self && self->_status.loaded && self->_loadedWrites != self->_writes();
   };
   fields.headerActions = {_viewStorefront};
   _frame = new SettingsScaffold(std::move(fields));
@@ -607,21 +608,12 @@ WebsiteContent WebsiteSettingsScreen::content() const {
 QCoro::Task<> WebsiteSettingsScreen::load() {
   QPointer<WebsiteSettingsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
-  std::optional<QString> failure;
-  std::optional<SettingsMap> map;
-  bool fresh = false;
-  try {
-    SourcedSettings read = co_await readSourcedSettingsMap(state);
-    map = std::move(read.map);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (!failure && map) {
+  const SettingsPageRead read = co_await readSettingsForPage(state);
+  if (!self || generation != _status.loadGeneration) co_return;
+  if (read.map && !read.failure) {
+    const SettingsMap *map = &*read.map;
     const WebsiteContent document = readWebsiteContent(map->value(kStorefrontContentKey));
     _themeId = themeMetaFor(map->value(kStorefrontThemeKey, kDefaultStorefrontTheme)).idText();
     _accent->setText(map->value(kStorefrontPrimaryKey));
@@ -638,18 +630,15 @@ QCoro::Task<> WebsiteSettingsScreen::load() {
     _gallery = document.gallery;
     _setRows(document);
     _buildGallery();
-    _loaded = true;
-    _fromServer = fresh;
     _loadedWrites = _writes();
   }
-  _error = failure;
-  _loading = false;
+  _status.endLoad(read);
   _update();
 }
 
 QCoro::Task<> WebsiteSettingsScreen::save() {
   AppState &state = _state;
-  if (!editable() || !_loaded || !_fromServer || _saving) co_return;
+  if (!_status.maySave(websiteWriteBlock(state))) co_return;
   const QString accent = _accent->text().trimmed();
   if (!accent.isEmpty() && !parseHexColor(accent)) {
     _accentError = state.bilingual(SettingsWebsiteText::accentError);
@@ -659,7 +648,7 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
   QPointer<WebsiteSettingsScreen> self(this);
   const Messenger host = messengerOf(this);
   _accentError.reset();
-  _saving = true;
+  _status.saving = true;
   _update();
   const QString themeId = _themeId;
   WebsiteContent document = content();
@@ -677,20 +666,10 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
   if (aboutBusy) document.aboutImage = aboutValue.url.value_or(QString());
   if (galleryBusy && galleryValue.url && !galleryValue.url->isEmpty())
     document.gallery.append(*galleryValue.url);
-  std::optional<QString> failure;
-  OperationKey key = _saveKey;
-  try {
-    co_await putSettings(state, websiteSettingsWrites(themeId, accent, document), key);
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure)
-    showSettingsError(host, state, *failure);
-  else
-    showSnackOn(host, state.bilingual(SettingsWebsiteText::saved));
+  co_await putSettingsForPage(state, host, websiteSettingsWrites(themeId, accent, document),
+                              _status.saveKey, state.bilingual(SettingsWebsiteText::saved));
   if (!self) co_return;
-  _saving = false;
+  _status.saving = false;
   _update();
 }
 
@@ -737,14 +716,9 @@ QCoro::Task<> WebsiteSettingsScreen::_loadAddress() {
 void WebsiteSettingsScreen::_update() {
   const std::optional<QString> lock = websiteWriteBlock(_state);
   const bool canEdit = !lock;
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _body->setVisible(!_loading);
+  _status.showOn(*_frame, lock);
+  _skeleton->setVisible(_status.loading);
+  _body->setVisible(!_status.loading);
   _viewStorefront->setVisible(!_address.isEmpty());
   if (_builtEditable != canEdit) {
     _builtEditable = canEdit;

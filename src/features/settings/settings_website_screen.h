@@ -5,6 +5,7 @@
 
 #include "app_state/app_state.h"
 #include "features/settings/model/settings_website.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -41,9 +42,9 @@ public:
   // The preview dialog, with "Apply this template" only while editable.
   QCoro::Task<> previewTemplate(QString templateId);
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
-  bool fromServer() const { return _fromServer; }
+  bool loading() const { return _status.loading; }
+  bool saving() const { return _status.saving; }
+  bool fromServer() const { return _status.fromServer; }
   bool editable() const;
   SettingsScaffold *frame() const { return _frame; }
   const QString &themeId() const { return _themeId; }
@@ -112,17 +113,10 @@ private:
   QList<Row<WebsiteTestimonial>> _testimonials;
   int _nextIdentity = 1;
   QString _address;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  // The values shown were read from the server, not the stored copy.
-  bool _fromServer = true;
+  SettingsPageStatus _status;
   SettingsWrites _loadedWrites;
-  std::optional<QString> _error;
   std::optional<QString> _accentError;
   std::optional<bool> _builtEditable;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal
