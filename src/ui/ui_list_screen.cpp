@@ -90,6 +90,10 @@ ListScreen::~ListScreen() = default;
 void ListScreen::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   _update();
+  if (_slice && !_loadStarted) {
+    _loadStarted = true;
+    fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
+  }
 }
 
 AdminDataTable *ListScreen::_makeTable(QWidget *parent) {
@@ -108,6 +112,8 @@ void ListScreen::_start(QWidget *body) {
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
+  if (_f.loadOnFirstShow) return;
+  _loadStarted = true;
   fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
@@ -116,9 +122,18 @@ bool ListScreen::_may(const QString &permission) const {
   return session && session->can(permission);
 }
 
-bool ListScreen::_mayCreate() const { return _may(_f.listKey + QStringLiteral(".create")); }
-bool ListScreen::_mayEdit() const { return _may(_f.listKey + QStringLiteral(".edit")); }
-bool ListScreen::_mayDelete() const { return _may(_f.listKey + QStringLiteral(".delete")); }
+QString ListScreen::_permissionStem() const {
+  return _f.permissionKey.isEmpty() ? _f.listKey : _f.permissionKey;
+}
+
+bool ListScreen::_mayCreate() const { return _may(_permissionStem() + QStringLiteral(".create")); }
+bool ListScreen::_mayEdit() const { return _may(_permissionStem() + QStringLiteral(".edit")); }
+bool ListScreen::_mayDelete() const { return _may(_permissionStem() + QStringLiteral(".delete")); }
+
+std::optional<QString> ListScreen::_pageBlock() const {
+  if (!_f.blockOnPage) return std::nullopt;
+  return writeBlock(QStringLiteral("POST"));
+}
 
 void ListScreen::_take(Json reply) { _setRows(jsonRows(std::move(reply))); }
 
@@ -159,21 +174,24 @@ QPushButton *ListScreen::_addButton(const QString &key) {
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
   QPointer<ListScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(_f.exportText));
-  exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  const bool needsRows = _f.exportNeedsRows;
-  exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
-  const QString exportName = _f.listName + QStringLiteral(" export");
-  connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-    if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
-      fireAndForget(self->_export(), exportName);
-  });
-  fields.actions << exportButton;
-  if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
-    QPushButton *create = _addButton(_f.itemKey + QStringLiteral("-add"));
-    create->setEnabled(!writeBlock(QStringLiteral("POST")));
+  if (_f.exports) {
+    auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                         _state.bilingual(_f.exportText));
+    exportButton->setObjectName(_f.exportKey.isEmpty() ? _f.itemKey + QStringLiteral("-export")
+                                                       : _f.exportKey);
+    setButtonKind(exportButton, ButtonKind::outlined);
+    const bool needsRows = _f.exportNeedsRows;
+    exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
+    const QString exportName = _f.listName + QStringLiteral(" export");
+    connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
+      if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
+        fireAndForget(self->_export(), exportName);
+    });
+    fields.actions << exportButton;
+  }
+  if (_mayCreate() && isAtLeast(this, _f.createFrom)) {
+    QPushButton *create = _addButton(_f.itemKey + u'-' + _f.addKey);
+    create->setEnabled(!_pageBlock());
     fields.actions << create;
   }
   Navigator *navigator = Navigator::of(this);
@@ -192,7 +210,7 @@ void ListScreen::_update() {
   const std::string locale = _state.locale().toStdString();
   const auto &session = _state.sessionHandle();
   const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  const auto createBlock = writeBlock(QStringLiteral("POST"));
+  const auto createBlock = _pageBlock();
   const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
   const bool mayCreate = _mayCreate();
   Navigator *navigator = Navigator::of(this);
@@ -200,7 +218,7 @@ void ListScreen::_update() {
                     {"own", _headerInputs()},
                     {"exporting", exporting()},
                     {"rows", _f.exportNeedsRows && !_rows->empty()},
-                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
+                    {"create", mayCreate && isAtLeast(this, _f.createFrom)},
                     {"block", blockJson},
                     {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
@@ -246,6 +264,7 @@ void ListScreen::_update() {
       _frame->clearFab();
     }
   }
+  _updateParts();
 }
 
 AdminDataTableFields ListScreen::_tableBasics() {
@@ -275,8 +294,8 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_card(row, actions) : nullptr;
   };
-  if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
-    const QString key = _f.itemKey + QStringLiteral("-empty-add");
+  if (_mayCreate() && !_pageBlock()) {
+    const QString key = _f.itemKey + QStringLiteral("-empty-") + _f.addKey;
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };
@@ -331,7 +350,7 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
 }
 
 void ListScreen::_add() {
-  if (writeBlock(QStringLiteral("POST"))) return;
+  if (_pageBlock()) return;
   fireAndForget(_openForm(std::nullopt), _f.itemName + QStringLiteral(" form"));
 }
 

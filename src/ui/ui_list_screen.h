@@ -25,6 +25,7 @@
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
 #include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
@@ -94,6 +95,20 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
+    // The stem of the permissions ("<stem>.create", …); blank: listKey.
+    QString permissionKey;
+    // The add buttons' key word: "<itemKey>-<addKey>", "<itemKey>-empty-<addKey>".
+    QString addKey = QStringLiteral("add");
+    // The Export button's key; blank: "<itemKey>-export". No Export button without exports.
+    QString exportKey;
+    bool exports = true;
+    // The header's Add button from this window size up.
+    WindowSize createFrom = WindowSize::expanded;
+    // A refused create shows the lock strip and disables the add buttons; without blockOnPage
+    // the page keeps them and the form opens locked with the reason.
+    bool blockOnPage = true;
+    // The first load waits for the first show (else it starts with the page).
+    bool loadOnFirstShow = false;
   };
 
   ~ListScreen() override;
@@ -144,6 +159,8 @@ protected:
   virtual bool _mayEdit() const;
   virtual bool _mayDelete() const;
   bool _may(const QString &permission) const;
+  // "<permissionKey or listKey>".
+  QString _permissionStem() const;
 
   // The header's title, subtitle and icon; the base adds Export, Add and Back.
   virtual PageHeader::Fields _headerTexts() = 0;
@@ -160,6 +177,8 @@ protected:
 
   // Shows the parts whose inputs changed.
   void _update();
+  // The subclass's own parts, at the end of each _update (compare their inputs first).
+  virtual void _updateParts() {}
   void _add();
   // The message, then a reload.
   void _saved(const QString &message);
@@ -189,11 +208,14 @@ private:
 
   QWidget *_buildHeader();
   QPushButton *_addButton(const QString &key);
+  // The create's refusal as the page shows it (none without blockOnPage).
+  std::optional<QString> _pageBlock() const;
 
   Fields _f;
   std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
   bool _loading = true;
   quint64 _loadGeneration = 0;
+  bool _loadStarted = false;
   std::optional<QString> _error;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;
