@@ -11,6 +11,7 @@
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
@@ -331,24 +332,14 @@ QCoro::Task<> PurchaseOrderFormScreen::_load() {
 
 QCoro::Task<> PurchaseOrderFormScreen::_loadOrder() {
   QPointer<PurchaseOrderFormScreen> self(this);
-  AppState &state = _state;
   const qint64 id = *_orderId;
   const QString idText = QString::number(id);
-  const Json answer = co_await state.cachedRead(QStringLiteral("purchase-order-") + idText,
-                                                QString::fromLatin1(kOrders) + u'/' + idText);
+  const detail::PurchasingDocumentRead read = co_await _readDocument(
+      QStringLiteral("purchase-order-") + idText, QString::fromLatin1(kOrders) + u'/' + idText,
+      QStringLiteral("/api/tenant/purchase-order-items"));
   if (!self) co_return;
-  const Json record = detail::purchasingRecordOf(answer);
-  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
-  if (answer.is_null() || record.empty()) _loadIncomplete = true;
-  bool linesFailed = false;
-  Json rows;
-  try {
-    rows = co_await purchasingRows(state, QStringLiteral("/api/tenant/purchase-order-items"));
-  } catch (...) {
-    linesFailed = true;
-  }
-  if (!self) co_return;
-  if (linesFailed) _loadIncomplete = true;
+  const Json &record = read.record;
+  const Json &rows = read.lines;
   const PurchaseOrder order = PurchaseOrder::fromJson(record);
   _number->setText(order.orderNumber.isEmpty() ? newPurchaseOrderNumber() : order.orderNumber);
   _paid->setText(formatFieldNumber(order.paidAmount));
@@ -489,11 +480,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
   const DocumentSaveOutcome outcome =
       co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
   if (!self || outcome.saved) co_return;
-  // Lines the failed attempt created keep their ids, so the retry updates them.
-  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
-    const int i = keptIndex[k];
-    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
-  }
+  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace kordal

@@ -473,4 +473,25 @@ void PurchasingFormPage::_loaded() {
   _rebuildLines();
 }
 
+QCoro::Task<PurchasingDocumentRead>
+PurchasingFormPage::_readDocument(QString cacheKey, QString path, QString linesPath) {
+  QPointer<PurchasingFormPage> self(this);
+  AppState &state = _state;
+  PurchasingDocumentRead read;
+  const Json answer = co_await state.cachedRead(cacheKey, path);
+  if (!self) co_return read;
+  read.record = purchasingRecordOf(answer);
+  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
+  if (answer.is_null() || read.record.empty()) _loadIncomplete = true;
+  bool linesFailed = false;
+  try {
+    read.lines = co_await purchasingRows(state, linesPath);
+  } catch (...) {
+    linesFailed = true;
+  }
+  if (!self) co_return read;
+  if (linesFailed) _loadIncomplete = true;
+  co_return read;
+}
+
 } // namespace kordal::detail

@@ -180,8 +180,25 @@ inline std::array<QLineEdit *, 2> lineEdits(const ReqLineFields &line) {
   return {line.quantity.data(), line.notes.data()};
 }
 
+// After a failed save: the lines the attempt created keep their ids (keptIndex[k] is the line
+// of outcome id k), so the retry updates them.
+template <typename Line>
+void keepCreatedLineIds(std::vector<Line> &lines, const QList<int> &keptIndex,
+                        const QList<std::optional<qint64>> &ids) {
+  for (int k = 0; k < keptIndex.size() && k < ids.size(); ++k) {
+    const int i = keptIndex[k];
+    if (i < static_cast<int>(lines.size())) lines[static_cast<size_t>(i)].id = ids[k];
+  }
+}
+
 // The body of a record's answer, bare or under "data".
 Json purchasingRecordOf(const Json &answer);
+
+// A document's record and the rows of every line, as the form page read them.
+struct PurchasingDocumentRead {
+  Json record;
+  Json lines;
+};
 
 // The frame both purchasing form pages share: the load and save state, the error holder, the
 // side holder, the lines column whose "Line items" panel is rebuilt after the signal that asked
@@ -241,6 +258,9 @@ protected:
   void _loadFailed(const QString &failure, bool editing);
   // The end of the load: the side panels, the page and the lines.
   void _loaded();
+  // Reads the record and the line rows; a record or lines not read leave the load incomplete.
+  QCoro::Task<PurchasingDocumentRead> _readDocument(QString cacheKey, QString path,
+                                                    QString linesPath);
   virtual void _fillSide() = 0;
 
   AppState &_state;

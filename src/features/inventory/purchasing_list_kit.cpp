@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "features/inventory/inventory_list_screen.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
@@ -80,25 +81,10 @@ ListScreen::Fields purchasingListFields(const QString &key, const QString &permi
                                         const BilingualText &deleteTitle,
                                         const BilingualText &deleteMessage,
                                         std::function<QString(const Json &)> numberOf) {
-  ListScreen::Fields f;
-  f.itemKey = key;
-  f.listKey = key;
-  f.listName = listName;
-  f.itemName = itemName;
-  f.addText = addText;
-  f.editText = UiText::edit;
+  ListScreen::Fields f = inventoryListFields(key, permission, listName, itemName, path, addText,
+                                             deleteMessage, &displayId, std::move(numberOf));
   f.deleteTitle = deleteTitle;
-  f.deleteMessage = deleteMessage;
-  f.rowPath = [path](const Json &row) -> QString {
-    return path + u'/' + QString::number(displayId(row));
-  };
-  f.rowName = std::move(numberOf);
-  f.rowId = [](const Json &row) { return QString::number(displayId(row)); };
-  f.permissionKey = permission;
-  f.addKey = QStringLiteral("new");
   f.exports = false;
-  f.createFrom = WindowSize::medium;
-  f.blockOnPage = false;
   f.loadOnFirstShow = true;
   return f;
 }

@@ -9,6 +9,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "features/inventory/requisition_texts.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_error_text.h"
@@ -147,24 +148,14 @@ QCoro::Task<> RequisitionFormScreen::_load() {
 
 QCoro::Task<> RequisitionFormScreen::_loadRequisition() {
   QPointer<RequisitionFormScreen> self(this);
-  AppState &state = _state;
   const qint64 id = *_requisitionId;
   const QString idText = QString::number(id);
-  const Json answer = co_await state.cachedRead(QStringLiteral("requisition-") + idText,
-                                                QString::fromLatin1(kRequisitions) + u'/' + idText);
+  const detail::PurchasingDocumentRead read = co_await _readDocument(
+      QStringLiteral("requisition-") + idText, QString::fromLatin1(kRequisitions) + u'/' + idText,
+      QStringLiteral("/api/tenant/requisition-items"));
   if (!self) co_return;
-  const Json record = detail::purchasingRecordOf(answer);
-  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
-  if (answer.is_null() || record.empty()) _loadIncomplete = true;
-  bool linesFailed = false;
-  Json rows;
-  try {
-    rows = co_await purchasingRows(state, QStringLiteral("/api/tenant/requisition-items"));
-  } catch (...) {
-    linesFailed = true;
-  }
-  if (!self) co_return;
-  if (linesFailed) _loadIncomplete = true;
+  const Json &record = read.record;
+  const Json &rows = read.lines;
   const Requisition requisition = Requisition::fromJson(record);
   _number->setText(requisition.requisitionNumber.isEmpty() ? newRequisitionNumber()
                                                            : requisition.requisitionNumber);
@@ -227,11 +218,7 @@ QCoro::Task<> RequisitionFormScreen::_save() {
   const DocumentSaveOutcome outcome =
       co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
   if (!self || outcome.saved) co_return;
-  // Lines the failed attempt created keep their ids, so the retry updates them.
-  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
-    const int i = keptIndex[k];
-    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
-  }
+  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace kordal

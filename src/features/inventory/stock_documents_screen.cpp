@@ -13,6 +13,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -40,19 +41,6 @@ namespace kordal {
 
 namespace {
 
-StatusTone toneOf(OrderTone tone) {
-  switch (tone) {
-  case OrderTone::primary: return StatusTone::primary;
-  case OrderTone::success: return StatusTone::success;
-  case OrderTone::warning: return StatusTone::warning;
-  case OrderTone::danger: return StatusTone::danger;
-  case OrderTone::info: return StatusTone::info;
-  case OrderTone::muted: return StatusTone::muted;
-  case OrderTone::neutral: break;
-  }
-  return StatusTone::neutral;
-}
-
 KitLabel *listLine(const QString &text, TextRole role, ColorRole ink) {
   auto *label = new KitLabel(text, role);
   setInk(label, ink);
@@ -68,8 +56,8 @@ KitLabel *boldLine(const QString &text) {
 
 QWidget *stockStatusBadge(AppState &state, const QString &status) {
   const OrderLabel label = stockStatusLabel(status);
-  auto *badge =
-      new StatusBadge(state.bilingual(label.en, label.bn), toneOf(label.tone), BadgeSize::sm, true);
+  auto *badge = new StatusBadge(state.bilingual(label.en, label.bn), purchasingTone(label.tone),
+                                BadgeSize::sm, true);
   badge->setObjectName(QStringLiteral("stock-status-badge"));
   return badge;
 }
