@@ -109,6 +109,10 @@ ListScreen::~ListScreen() = default;
 void ListScreen::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   _update();
+  if (_slice && !_loadStarted) {
+    _loadStarted = true;
+    fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
+  }
 }
 
 AdminDataTable *ListScreen::_makeTable(QWidget *parent) {
@@ -127,6 +131,8 @@ void ListScreen::_start(QWidget *body) {
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
+  if (_f.loadOnShow) return;
+  _loadStarted = true;
   fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
@@ -156,9 +162,13 @@ std::optional<QString> ListScreen::_demoOrPermissionBlock(const QString &method,
   return std::nullopt;
 }
 
-bool ListScreen::_mayCreate() const { return _may(_f.listKey + QStringLiteral(".create")); }
-bool ListScreen::_mayEdit() const { return _may(_f.listKey + QStringLiteral(".edit")); }
-bool ListScreen::_mayDelete() const { return _may(_f.listKey + QStringLiteral(".delete")); }
+QString ListScreen::_permissionStem() const {
+  return _f.permissionKey.isEmpty() ? _f.listKey : _f.permissionKey;
+}
+
+bool ListScreen::_mayCreate() const { return _may(_permissionStem() + QStringLiteral(".create")); }
+bool ListScreen::_mayEdit() const { return _may(_permissionStem() + QStringLiteral(".edit")); }
+bool ListScreen::_mayDelete() const { return _may(_permissionStem() + QStringLiteral(".delete")); }
 
 void ListScreen::_take(Json reply) { _setRows(jsonRows(std::move(reply))); }
 
@@ -199,7 +209,7 @@ QPushButton *ListScreen::_addButton(const QString &key) {
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
   QPointer<ListScreen> self(this);
-  if (_f.hasExport) {
+  if (_f.exports) {
     auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
                                          _state.bilingual(_f.exportText));
     exportButton->setObjectName(_f.exportKey.isEmpty() ? _f.itemKey + QStringLiteral("-export")
@@ -214,9 +224,9 @@ QWidget *ListScreen::_buildHeader() {
     });
     fields.actions << exportButton;
   }
-  if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
+  if (_mayCreate() && isAtLeast(this, _f.addFrom)) {
     QPushButton *create =
-        _addButton(_f.addKey.isEmpty() ? _f.itemKey + u'-' + _f.addKeyWord : _f.addKey);
+        _addButton(_f.addKey.isEmpty() ? _f.itemKey + u'-' + _f.addWord : _f.addKey);
     const auto block = _addBlock();
     create->setEnabled(!block);
     if (_f.addShowsBlock) create->setToolTip(block.value_or(QString()));
@@ -246,7 +256,7 @@ void ListScreen::_update() {
                     {"own", _headerInputs()},
                     {"exporting", exporting()},
                     {"rows", _f.exportNeedsRows && !_rows->empty()},
-                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
+                    {"create", mayCreate && isAtLeast(this, _f.addFrom)},
                     {"block", blockJson},
                     {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
@@ -302,6 +312,7 @@ void ListScreen::_update() {
       _frame->clearFab();
     }
   }
+  _updateParts();
 }
 
 AdminDataTableFields ListScreen::_tableBasics() {
@@ -333,7 +344,7 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   };
   if (_mayCreate() && !_addBlock()) {
     const QString key = _f.emptyAddKey.isEmpty()
-                            ? _f.itemKey + QStringLiteral("-empty-") + _f.addKeyWord
+                            ? _f.itemKey + QStringLiteral("-empty-") + _f.addWord
                             : _f.emptyAddKey;
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
@@ -408,11 +419,14 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
 }
 
 void ListScreen::_add() {
-  if (writeBlock(QStringLiteral("POST"))) return;
+  if (_addBlock()) return;
   fireAndForget(_openForm(std::nullopt), _f.itemName + QStringLiteral(" form"));
 }
 
-std::optional<QString> ListScreen::_addBlock() const { return writeBlock(QStringLiteral("POST")); }
+std::optional<QString> ListScreen::_addBlock() const {
+  if (!_f.blockOnPage) return std::nullopt;
+  return writeBlock(QStringLiteral("POST"));
+}
 
 void ListScreen::_saved(const QString &message) {
   showSnack(this, message);

@@ -25,6 +25,7 @@
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
 #include "ui/ui_screen_action.h"
 #include "ui/ui_theme.h"
 
@@ -109,9 +110,7 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
-    // A page without an export sets false: its header has no Export button.
-    bool hasExport = true;
-    // Whole keys instead of those the stems and addKeyWord give; empty keeps "<itemKey>-add",
+    // Whole keys instead of those the stems and addWord give; empty keeps "<itemKey>-add",
     // "<itemKey>-empty-add" and
     // "<listKey>-lock-notice".
     QString addKey;
@@ -121,13 +120,24 @@ public:
     // the floating button is hidden instead of disabled.
     bool addShowsBlock = false;
     // The Add buttons' last key word: "<itemKey>-<word>", "<itemKey>-empty-<word>".
-    QString addKeyWord = QStringLiteral("add");
+    QString addWord = QStringLiteral("add");
     // The Export button's key; empty: "<itemKey>-export".
     QString exportKey;
     // The form sheet's submit shows its own message: after a save the page only reloads.
     bool sheetReports = false;
     // The sheet's Delete asks first (_confirmDelete) and is left out when the delete is refused.
     bool formDeleteAsks = false;
+    // The stem of the permissions ("<stem>.create", …); blank: listKey.
+    QString permissionKey;
+    // No Export button without exports.
+    bool exports = true;
+    // The header's Add button from this window size up.
+    WindowSize addFrom = WindowSize::expanded;
+    // A refused create shows the lock strip and disables the add buttons (_addBlock); without
+    // blockOnPage the page keeps them and the form opens locked with the reason.
+    bool blockOnPage = true;
+    // The first load waits for the first show (else it starts with the page).
+    bool loadOnShow = false;
   };
 
   ~ListScreen() override;
@@ -190,6 +200,8 @@ protected:
                                                 const std::optional<QString> &permission,
                                                 const BilingualText &demoText,
                                                 const BilingualText &noPermission) const;
+  // "<permissionKey or listKey>".
+  QString _permissionStem() const;
 
   // The header's title, subtitle and icon; the base adds Export, Add and Back.
   virtual PageHeader::Fields _headerTexts() = 0;
@@ -212,11 +224,14 @@ protected:
 
   // Shows the parts whose inputs changed.
   void _update();
-  // Every Add control; the default opens the form unless writeBlock("POST") refuses.
+  // Every Add control; the default opens the form unless _addBlock refuses.
   virtual void _add();
   // The refusal the Add controls show up front (disabled, the lock strip); the default is
-  // writeBlock("POST"). None keeps them enabled, so _add shows the refusal on a press.
+  // writeBlock("POST"), none without blockOnPage. None keeps them enabled, so the form or _add
+  // shows the refusal on a press.
   virtual std::optional<QString> _addBlock() const;
+  // The subclass's own parts, at the end of each _update (compare their inputs first).
+  virtual void _updateParts() {}
   // The message, then a reload.
   void _saved(const QString &message);
   // The export step of the page: the CSV under "<stem>-<date>.csv". With ExportTextOn::worker
@@ -252,6 +267,7 @@ private:
   std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
   bool _loading = true;
   quint64 _loadGeneration = 0;
+  bool _loadStarted = false;
   std::optional<QString> _error;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;

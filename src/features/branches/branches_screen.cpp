@@ -218,7 +218,7 @@ ListScreen::Fields branchesListFields() {
   f.rowPath = &branchRowPath;
   f.rowName = &branchName;
   f.rowId = [](const Json &row) { return QString::number(branchId(row)); };
-  f.addKeyWord = QStringLiteral("create");
+  f.addWord = QStringLiteral("create");
   f.exportKey = QStringLiteral("branches-export");
   f.sheetReports = true;
   f.formDeleteAsks = true;

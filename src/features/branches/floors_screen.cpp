@@ -111,7 +111,7 @@ ListScreen::Fields floorsListFields() {
   f.rowPath = &floorRowPath;
   f.rowName = &floorName;
   f.rowId = [](const Json &row) { return QString::number(displayId(row)); };
-  f.addKeyWord = QStringLiteral("create");
+  f.addWord = QStringLiteral("create");
   f.exportKey = QStringLiteral("floors-export");
   f.sheetReports = true;
   f.formDeleteAsks = true;

@@ -12,8 +12,10 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
@@ -45,15 +47,6 @@ KitLabel *catalogLine(const QString &text, TextRole role, ColorRole ink,
   setInk(label, ink);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   return label;
-}
-
-QWidget *catalogCell(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
 }
 
 QWidget *boldName(const QString &name, const std::optional<QString> &under = std::nullopt) {
@@ -88,17 +81,11 @@ protected:
   }
 };
 
-// The confirm action of a delete: the DELETE, then "Delete · name" or the failure.
-QCoro::Task<> deleteCatalogRecord(AppState &state, QString path, QString name, Messenger messenger,
-                                  std::shared_ptr<bool> deleted) {
-  *deleted = co_await deleteRowNow(state, nullptr, path, name, messenger, {});
-}
-
 // The sheet's submit: the name check, then the body through saveCatalogRecord.
 QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QString nameLabel,
                                     std::function<QString()> name, std::function<Json()> makeBody,
-                                    BilingualText created, BilingualText updated, bool creating,
-                                    QString path, OperationKey key) {
+                                    bool creating, QString path, OperationKey key,
+                                    std::shared_ptr<QString> savedName) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (name().trimmed().isEmpty()) {
@@ -106,8 +93,7 @@ QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QSt
     co_return false;
   }
   const bool saved =
-      co_await saveCatalogRecord(state, messenger, state.bilingual(created), creating, path,
-                                 makeBody(), state.bilingual(updated), key);
+      co_await saveCatalogRecord(state, messenger, creating, path, makeBody(), key, savedName);
   co_return saved;
 }
 
@@ -133,12 +119,13 @@ QString recordPath(const QString &collection, const std::optional<Json> &record)
   return record ? collection + u'/' + QString::number(displayId(*record)) : collection;
 }
 
-// Shows the sheet; true when it saved.
-QCoro::Task<bool> presentCatalogSheet(QWidget *context, AppState &state, QWidget *body,
-                                      QWidget *focus, QString title, QString subtitle, bool editing,
-                                      QString path, std::optional<QString> lockedMessage,
-                                      FormDeleteButton::OnDelete onDelete, QString deleteKey,
-                                      FormSheet::Submit submit, std::function<void()> lateSuccess) {
+// Shows the sheet through the kit's save step; the saved name.
+QCoro::Task<std::optional<QString>>
+presentCatalogSheet(QWidget *context, AppState &state, QWidget *body, QWidget *focus, QString title,
+                    QString subtitle, bool editing, QString path,
+                    std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                    QString deleteKey, FormSheet::Submit submit, std::shared_ptr<QString> savedName,
+                    CatalogLateSuccess onLateSuccess) {
   FormSheet::Params params;
   params.appState = &state;
   params.title = std::move(title);
@@ -147,13 +134,10 @@ QCoro::Task<bool> presentCatalogSheet(QWidget *context, AppState &state, QWidget
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = path;
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) params.footer = inventoryDeleteFooterButton(deleteKey, state, std::move(onDelete));
+  addFormDelete(params, state, std::move(onDelete), deleteKey, true);
   params.onSubmit = std::move(submit);
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(focus);
-  if (lateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(lateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await saveRecordSheet(context, std::move(params), focus, std::move(savedName),
+                                     std::move(onLateSuccess));
 }
 
 } // namespace
@@ -185,19 +169,13 @@ QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QString
   top->addLayout(text, 1);
   top->addWidget(activeBadge(state, active, card), 0, Qt::AlignTop);
   column->addLayout(top);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, QString createdText,
-                                    bool creating, QString path, Json body, QString updatedText,
-                                    OperationKey key) {
+QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, bool creating,
+                                    QString path, Json body, OperationKey key,
+                                    std::shared_ptr<QString> savedName) {
   const QString name = jsonText(jsonAt(body, "name"));
   QString failure;
   try {
@@ -210,7 +188,7 @@ QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, QStrin
     showSnackOn(messenger, errorSnackText(state, failure));
     co_return false;
   }
-  showSnackOn(messenger, (creating ? createdText : updatedText) + QStringLiteral(" · ") + name);
+  *savedName = name;
   co_return true;
 }
 
@@ -234,10 +212,9 @@ Json supplierBody(const QString &name, const QString &contactPerson, const QStri
   return body;
 }
 
-QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Json> record,
-                                             std::optional<QString> lockedMessage,
-                                             FormDeleteButton::OnDelete onDelete, AppState &state,
-                                             std::function<void()> lateSuccess) {
+QCoro::Task<std::optional<QString>> InventoryCategoryFormSheet(
+    QWidget *context, std::optional<Json> record, std::optional<QString> lockedMessage,
+    FormDeleteButton::OnDelete onDelete, AppState &state, CatalogLateSuccess onLateSuccess) {
   const InventoryCategory category =
       record ? InventoryCategory::fromJson(*record) : InventoryCategory{};
   auto *body = new QWidget;
@@ -266,8 +243,9 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
   QPointer<QLineEdit> heldName(name);
   QPointer<QPlainTextEdit> heldDescription(description);
   const bool creating = !record;
-  FormSheet::Submit submit = [s, held, heldName, heldDescription, active, nameLabel, creating,
-                              path](OperationKey key) {
+  auto savedName = std::make_shared<QString>();
+  FormSheet::Submit submit = [s, held, heldName, heldDescription, active, nameLabel, creating, path,
+                              savedName](OperationKey key) {
     std::function<QString()> readName = [heldName] {
       return heldName ? heldName->text() : QString();
     };
@@ -277,22 +255,21 @@ QCoro::Task<bool> InventoryCategoryFormSheet(QWidget *context, std::optional<Jso
                                    *active);
     };
     return submitCatalogForm(*s, held, nameLabel, std::move(readName), std::move(makeBody),
-                             InventoryText::categoryCreated, InventoryText::categoryUpdated,
-                             creating, path, key);
+                             creating, path, key, savedName);
   };
-  const bool saved = co_await presentCatalogSheet(
+  co_return co_await presentCatalogSheet(
       context, state, body, name,
       state.bilingual(record ? InventoryText::editCategory : InventoryText::addCategory),
       state.bilingual(InventoryText::categorySubtitle), record.has_value(), path,
       std::move(lockedMessage), std::move(onDelete), QStringLiteral("category-form-delete"),
-      std::move(submit), std::move(lateSuccess));
-  co_return saved;
+      std::move(submit), savedName, std::move(onLateSuccess));
 }
 
-QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record,
-                                    std::optional<QString> lockedMessage,
-                                    FormDeleteButton::OnDelete onDelete, AppState &state,
-                                    std::function<void()> lateSuccess) {
+QCoro::Task<std::optional<QString>> SupplierFormSheet(QWidget *context, std::optional<Json> record,
+                                                      std::optional<QString> lockedMessage,
+                                                      FormDeleteButton::OnDelete onDelete,
+                                                      AppState &state,
+                                                      CatalogLateSuccess onLateSuccess) {
   const Supplier supplier = record ? Supplier::fromJson(*record) : Supplier{};
   auto *body = new QWidget;
   auto active = std::make_shared<bool>(record ? supplier.isActive : true);
@@ -335,8 +312,9 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
   QPointer<QLineEdit> n(name), c(contact), p(phone), e(email);
   QPointer<QPlainTextEdit> a(address);
   const bool creating = !record;
-  FormSheet::Submit submit = [s, held, n, c, p, e, a, active, nameLabel, creating,
-                              path](OperationKey key) {
+  auto savedName = std::make_shared<QString>();
+  FormSheet::Submit submit = [s, held, n, c, p, e, a, active, nameLabel, creating, path,
+                              savedName](OperationKey key) {
     std::function<QString()> readName = [n] { return n ? n->text() : QString(); };
     std::function<Json()> makeBody = [n, c, p, e, a, active] {
       auto text = [](const QPointer<QLineEdit> &field) {
@@ -346,16 +324,14 @@ QCoro::Task<bool> SupplierFormSheet(QWidget *context, std::optional<Json> record
                           *active);
     };
     return submitCatalogForm(*s, held, nameLabel, std::move(readName), std::move(makeBody),
-                             InventoryText::supplierCreated, InventoryText::supplierUpdated,
-                             creating, path, key);
+                             creating, path, key, savedName);
   };
-  const bool saved = co_await presentCatalogSheet(
+  co_return co_await presentCatalogSheet(
       context, state, body, name,
       state.bilingual(record ? InventoryText::editSupplier : InventoryText::addSupplier),
       state.bilingual(InventoryText::supplierSubtitle), record.has_value(), path,
       std::move(lockedMessage), std::move(onDelete), QStringLiteral("supplier-form-delete"),
-      std::move(submit), std::move(lateSuccess));
-  co_return saved;
+      std::move(submit), savedName, std::move(onLateSuccess));
 }
 
 QList<AdminColumn> inventoryCategoryColumns(AppState &state) {
@@ -378,7 +354,7 @@ QList<AdminColumn> inventoryCategoryColumns(AppState &state) {
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(InventoryText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return catalogCell(activeBadge(*s, InventoryCategory::fromJson(row).isActive));
+    return listCell(activeBadge(*s, InventoryCategory::fromJson(row).isActive));
   };
   status.value = [](const Json &row) { return Json(InventoryCategory::fromJson(row).isActive); };
   columns << status;
@@ -403,7 +379,7 @@ QList<AdminColumn> supplierColumns(AppState &state) {
     column.label = label;
     column.cell = [field, ink](const Json &row) -> QWidget * {
       const std::optional<QString> text = Supplier::fromJson(row).*field;
-      return catalogCell(catalogLine(text.value_or(QStringLiteral("-")), TextRole::body, ink));
+      return listCell(catalogLine(text.value_or(QStringLiteral("-")), TextRole::body, ink));
     };
     column.value = [field](const Json &row) {
       return Json((Supplier::fromJson(row).*field).value_or(QString()).toStdString());
@@ -421,7 +397,7 @@ QList<AdminColumn> supplierColumns(AppState &state) {
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(InventoryText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return catalogCell(activeBadge(*s, Supplier::fromJson(row).isActive));
+    return listCell(activeBadge(*s, Supplier::fromJson(row).isActive));
   };
   status.value = [](const Json &row) { return Json(Supplier::fromJson(row).isActive); };
   columns << status;
@@ -430,289 +406,55 @@ QList<AdminColumn> supplierColumns(AppState &state) {
 
 namespace detail {
 
-template <typename T>
-CatalogScreen<T>::CatalogScreen(AppState &state, CatalogConfig config, QWidget *parent)
-    : QWidget(parent), _state(state), _config(std::move(config)) {
+CatalogScreen::CatalogScreen(AppState &state, CatalogConfig config, QWidget *parent)
+    : InventoryListScreen(state,
+                          inventoryListFields(config.keyPrefix, config.module,
+                                              QStringLiteral("Catalog"), QStringLiteral("Catalog"),
+                                              config.texts.path, config.addLabel,
+                                              config.deleteMessage, config.idOf, config.nameOf),
+                          config.texts, parent),
+      _config(std::move(config)) {
   setObjectName(_config.keyPrefix + QStringLiteral("-catalog-screen"));
+  _start(_makeTable());
+}
+
+CatalogScreen::~CatalogScreen() = default;
+
+PageHeader::Fields CatalogScreen::_headerTexts() {
+  PageHeader::Fields fields = InventoryListScreen::_headerTexts();
   QPointer<CatalogScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startRefresh();
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(_config.keyPrefix + QStringLiteral("-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startRefresh();
-}
-
-template <typename T> CatalogScreen<T>::~CatalogScreen() = default;
-
-template <typename T> void CatalogScreen<T>::_startRefresh() {
-  fireAndForget(_refresh(), QStringLiteral("Catalog load"));
-}
-
-template <typename T> bool CatalogScreen<T>::_may(const char *action) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(_config.module + QLatin1String(action));
-}
-
-template <typename T>
-std::optional<QString> CatalogScreen<T>::_block(const QString &method, const QString &path,
-                                                const char *action) const {
-  return inventoryWriteBlock(_state, method, path, _config.module + QLatin1String(action));
-}
-
-template <typename T> QString CatalogScreen<T>::_rowPath(const Json &row) const {
-  return _config.path + u'/' + QString::number(T::fromJson(row).id);
-}
-
-template <typename T> void CatalogScreen<T>::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
-template <typename T> QWidget *CatalogScreen<T>::_buildHeader() {
-  PageHeader::Fields fields;
-  fields.title = _state.bilingual(_config.title);
-  fields.icon = _config.icon;
-  if (!_loading)
-    fields.subtitle =
-        QString::number(_rows.size()) + u' ' + _state.bilingual(InventoryText::totalWord);
-  QPointer<CatalogScreen> self(this);
-  QPushButton *exportButton = inventoryExportButton(_state, exporting(), [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Catalog export"));
-  });
-  fields.actions << exportButton;
-  if (_may(".create") && isAtLeast(this, WindowSize::medium)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(_config.addLabel));
-    create->setObjectName(_config.keyPrefix + QStringLiteral("-new"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  QPointer<CatalogScreen> refreshSelf(this);
   auto *refresh = new QPushButton(kitIcon(KitIcon::refresh, ColorRole::onSurface), QString());
   refresh->setObjectName(_config.keyPrefix + QStringLiteral("-refresh"));
   refresh->setToolTip(_state.bilingual(UiText::refresh));
   refresh->setAccessibleName(_state.bilingual(UiText::refresh));
   setButtonKind(refresh, ButtonKind::outlined);
-  connect(refresh, &QPushButton::clicked, this, [refreshSelf] {
-    if (refreshSelf) refreshSelf->_startRefresh();
+  connect(refresh, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_load(), QStringLiteral("Catalog load"));
   });
-  fields.actions.prepend(refresh);
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(_config.keyPrefix + QStringLiteral("-header"));
-  return header;
+  fields.actions << refresh;
+  return fields;
 }
 
-template <typename T> void CatalogScreen<T>::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _rows.size()},
-                    {"loading", _loading},
-                    {"exporting", exporting()},
-                    {"create", _may(".create") && isAtLeast(this, WindowSize::medium)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
-  const Json table{
-      {"locale", locale}, {"rows", _rows}, {"loading", _loading}, {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-  const bool mayCreate = _may(".create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<CatalogScreen> self(this);
-      _frame->setFab(_state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"),
-                     [self] {
-                       if (self)
-                         fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
-                     });
-    } else {
-      _frame->clearFab();
-    }
-  }
-}
-
-template <typename T> void CatalogScreen<T>::_setTableFields() {
-  QPointer<CatalogScreen> self(this);
-  AdminDataTableFields fields;
+void CatalogScreen::_setTableFields() {
+  AdminDataTableFields fields = _inventoryTable(_tableBasics());
   fields.columns = _config.columns(_state);
-  fields.rows = _rows;
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(T::fromJson(row).id); };
-  if (_may(".edit") || _may(".delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_may(".edit"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_edit(row), QStringLiteral("Catalog form"));
-    };
-  fields.searchable = true;
-  fields.searchHint = _state.bilingual(_config.searchHint);
-  fields.pageSize = 15;
-  AppState *state = &_state;
-  auto card = _config.cardBuilder;
-  fields.cardBuilder = [state, card](const Json &row, const QList<QWidget *> &actions) {
-    return card(*state, row, actions);
-  };
-  fields.emptyTitle = _state.bilingual(_config.emptyTitle);
-  fields.emptyMessage = _state.bilingual(_config.emptyMessage);
-  if (_may(".create")) {
-    const QString label = _state.bilingual(_config.addLabel);
-    const QString key = _config.keyPrefix + QStringLiteral("-empty-new");
-    fields.emptyAction = [self, label, key]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), label);
-      button->setObjectName(key);
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Catalog form"));
-      });
-      return button;
-    };
-  }
-  fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-template <typename T> QList<QWidget *> CatalogScreen<T>::_rowActions(const Json &row) {
-  QPointer<CatalogScreen> self(this);
-  const QString id = QString::number(T::fromJson(row).id);
-  const auto deleteBlock = _block(QStringLiteral("DELETE"), _rowPath(row), ".delete");
-  QList<QWidget *> actions;
-  if (_may(".edit"))
-    actions << rowEditButton(_state, _config.keyPrefix + QStringLiteral("-edit-") + id,
-                             std::nullopt, [self, row] {
-                               if (self)
-                                 fireAndForget(self->_edit(row), QStringLiteral("Catalog form"));
-                             });
-  if (_may(".delete"))
-    actions << rowDeleteButton(
-        _state, _config.keyPrefix + QStringLiteral("-delete-") + id, deleteBlock, [self, row] {
-          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Catalog delete"));
-        });
-  return actions;
+QWidget *CatalogScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  return _config.cardBuilder(_state, row, actions);
 }
 
-template <typename T> QCoro::Task<> CatalogScreen<T>::_refresh() {
-  QPointer<CatalogScreen> self(this);
-  AppState &state = _state;
-  const QString path = _config.path;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json rows;
-  try {
-    rows = co_await inventoryRows(state, path);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  // Only the newest load applies its answer: an older one could hide a record just saved.
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = std::move(rows);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+QCoro::Task<> CatalogScreen::_export() {
+  co_await _exportRows(_config.exportPrefix, _config.columns(_state), rows());
 }
 
-template <typename T> QCoro::Task<bool> CatalogScreen<T>::_edit(std::optional<Json> record) {
-  QPointer<CatalogScreen> self(this);
-  AppState &state = _state;
-  const QString path = record ? _rowPath(*record) : _config.path;
-  const std::optional<QString> locked = record ? _block(QStringLiteral("PUT"), path, ".edit")
-                                               : _block(QStringLiteral("POST"), path, ".create");
-  FormDeleteButton::OnDelete onDelete;
-  if (record && !_block(QStringLiteral("DELETE"), path, ".delete")) {
-    const Json row = *record;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  std::function<void()> lateSuccess = [self] {
-    if (self) self->_startRefresh();
-  };
+QCoro::Task<std::optional<QString>> CatalogScreen::_showForm(std::optional<Json> row,
+                                                             FormParts parts) {
   const auto opener = _config.formOpener;
-  const bool saved = co_await opener(this, std::move(record), locked, std::move(onDelete), state,
-                                     std::move(lateSuccess));
-  if (saved && self) co_await self->_refresh();
-  co_return saved;
+  co_return co_await opener(this, std::move(row), parts.locked, parts.onDelete, _state,
+                            parts.onLateSuccess);
 }
-
-template <typename T> QCoro::Task<bool> CatalogScreen<T>::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<CatalogScreen> self(this);
-  AppState &state = _state;
-  const QString path = _rowPath(row);
-  const QString name = T::fromJson(row).name;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, path, name, messenger, deleted] {
-    return deleteCatalogRecord(state, path, name, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(InventoryText::areYouSure),
-      state.bilingual(_config.deleteMessage), state.bilingual(InventoryText::deleteLabel), action);
-  Q_UNUSED(confirmed);
-  if (*deleted && self) co_await self->_refresh();
-  co_return *deleted;
-}
-
-template <typename T> QCoro::Task<> CatalogScreen<T>::_export() {
-  QPointer<CatalogScreen> self(this);
-  AppState &state = _state;
-  const Json rows = _rows;
-  const QString title = state.bilingual(_config.title);
-  const auto columns = _config.columns;
-  std::function<QString()> text = [&state, rows, title, columns] {
-    return inventoryCsv(state, title, columns(state), rows);
-  };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(_config.exportPrefix, Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
-}
-
-template class CatalogScreen<InventoryCategory>;
-template class CatalogScreen<Supplier>;
 
 } // namespace detail
 
@@ -720,43 +462,57 @@ namespace {
 
 detail::CatalogConfig categoriesConfig() {
   detail::CatalogConfig c;
-  c.path = kCategoriesPath;
   c.module = QStringLiteral("inventory");
-  c.icon = KitIcon::inventory;
-  c.title = InventoryText::inventoryCategories;
-  c.addLabel = InventoryText::addCategory;
-  c.exportPrefix = QStringLiteral("inventory_categories");
-  c.searchHint = InventoryText::searchCategories;
-  c.emptyTitle = InventoryText::noCategoriesYet;
-  c.emptyMessage = InventoryText::createFirstCategory;
-  c.deleteMessage = InventoryText::deleteCategoryMessage;
   c.keyPrefix = QStringLiteral("category");
+  c.exportPrefix = QStringLiteral("inventory_categories");
+  c.addLabel = InventoryText::addCategory;
+  c.deleteMessage = InventoryText::deleteCategoryMessage;
+  c.texts.path = kCategoriesPath;
+  c.texts.title = InventoryText::inventoryCategories;
+  c.texts.icon = KitIcon::inventory;
+  c.texts.created = InventoryText::categoryCreated;
+  c.texts.updated = InventoryText::categoryUpdated;
+  c.texts.searchHint = InventoryText::searchCategories;
+  c.texts.emptyTitle = InventoryText::noCategoriesYet;
+  c.texts.emptyMessage = InventoryText::createFirstCategory;
   c.columns = &inventoryCategoryColumns;
-  c.formOpener = &InventoryCategoryFormSheet;
+  c.formOpener = [](QWidget *context, std::optional<Json> record, std::optional<QString> locked,
+                    FormDeleteButton::OnDelete onDelete, AppState &state, CatalogLateSuccess late) {
+    return InventoryCategoryFormSheet(context, std::move(record), std::move(locked),
+                                      std::move(onDelete), state, std::move(late));
+  };
   c.cardBuilder = [](AppState &state, const Json &row, const QList<QWidget *> &actions) {
     const InventoryCategory category = InventoryCategory::fromJson(row);
     QStringList details;
     if (category.description) details << *category.description;
     return catalogCard(actions, category.isActive, details, state, category.name);
   };
+  c.idOf = [](const Json &row) { return InventoryCategory::fromJson(row).id; };
+  c.nameOf = [](const Json &row) { return InventoryCategory::fromJson(row).name; };
   return c;
 }
 
 detail::CatalogConfig suppliersConfig() {
   detail::CatalogConfig c;
-  c.path = kSuppliersPath;
   c.module = QStringLiteral("suppliers");
-  c.icon = KitIcon::storefront;
-  c.title = InventoryText::suppliers;
-  c.addLabel = InventoryText::addSupplier;
-  c.exportPrefix = QStringLiteral("suppliers");
-  c.searchHint = InventoryText::searchSuppliers;
-  c.emptyTitle = InventoryText::noSuppliersYet;
-  c.emptyMessage = InventoryText::addSuppliersMessage;
-  c.deleteMessage = InventoryText::deleteSupplierMessage;
   c.keyPrefix = QStringLiteral("supplier");
+  c.exportPrefix = QStringLiteral("suppliers");
+  c.addLabel = InventoryText::addSupplier;
+  c.deleteMessage = InventoryText::deleteSupplierMessage;
+  c.texts.path = kSuppliersPath;
+  c.texts.title = InventoryText::suppliers;
+  c.texts.icon = KitIcon::storefront;
+  c.texts.created = InventoryText::supplierCreated;
+  c.texts.updated = InventoryText::supplierUpdated;
+  c.texts.searchHint = InventoryText::searchSuppliers;
+  c.texts.emptyTitle = InventoryText::noSuppliersYet;
+  c.texts.emptyMessage = InventoryText::addSuppliersMessage;
   c.columns = &supplierColumns;
-  c.formOpener = &SupplierFormSheet;
+  c.formOpener = [](QWidget *context, std::optional<Json> record, std::optional<QString> locked,
+                    FormDeleteButton::OnDelete onDelete, AppState &state, CatalogLateSuccess late) {
+    return SupplierFormSheet(context, std::move(record), std::move(locked), std::move(onDelete),
+                             state, std::move(late));
+  };
   c.cardBuilder = [](AppState &state, const Json &row, const QList<QWidget *> &actions) {
     const Supplier supplier = Supplier::fromJson(row);
     QStringList details;
@@ -764,15 +520,17 @@ detail::CatalogConfig suppliersConfig() {
       if (line) details << *line;
     return catalogCard(actions, supplier.isActive, details, state, supplier.name);
   };
+  c.idOf = [](const Json &row) { return Supplier::fromJson(row).id; };
+  c.nameOf = [](const Json &row) { return Supplier::fromJson(row).name; };
   return c;
 }
 
 } // namespace
 
 InventoryCategoriesScreen::InventoryCategoriesScreen(AppState &state, QWidget *parent)
-    : detail::CatalogScreen<InventoryCategory>(state, categoriesConfig(), parent) {}
+    : detail::CatalogScreen(state, categoriesConfig(), parent) {}
 
 SuppliersScreen::SuppliersScreen(AppState &state, QWidget *parent)
-    : detail::CatalogScreen<Supplier>(state, suppliersConfig(), parent) {}
+    : detail::CatalogScreen(state, suppliersConfig(), parent) {}
 
 } // namespace kordal

@@ -239,10 +239,4 @@ SwitchRow *inventoryActiveSwitch(const QString &key, AppState &state, bool value
                        key);
 }
 
-FormDeleteButton *inventoryDeleteFooterButton(const QString &key, AppState &state,
-                                              FormDeleteButton::OnDelete onDelete) {
-  return new FormDeleteButton(std::move(onDelete), state.bilingual(InventoryText::deleteLabel),
-                              key);
-}
-
 } // namespace kordal

@@ -150,9 +150,4 @@ private:
 SwitchRow *inventoryActiveSwitch(const QString &key, AppState &state, bool value,
                                  const QString &note, std::function<void(bool)> onChanged);
 
-// The footer's Delete of a form sheet: awaits the delete and closes the sheet (not saved) when
-// it answers true.
-FormDeleteButton *inventoryDeleteFooterButton(const QString &key, AppState &state,
-                                              FormDeleteButton::OnDelete onDelete);
-
 } // namespace kordal

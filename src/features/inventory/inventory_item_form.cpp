@@ -15,6 +15,7 @@
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -79,7 +80,8 @@ struct ItemDraft {
 QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::function<Json()> make,
                              std::function<QString()> name, std::function<QString()> unit,
                              bool creating, QString path, Json opened,
-                             std::function<bool()> stockEdited, OperationKey key) {
+                             std::function<bool()> stockEdited, OperationKey key,
+                             std::shared_ptr<QString> savedName) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   auto required = [&state, &messenger](const BilingualText &label) {
@@ -119,9 +121,8 @@ QCoro::Task<bool> submitItem(AppState &state, QPointer<QWidget> body, std::funct
     }
     sent = std::move(freshened.body);
   }
-  const bool saved = co_await saveCatalogRecord(
-      state, messenger, state.bilingual(InventoryText::itemCreated), creating, path,
-      std::move(sent), state.bilingual(InventoryText::itemUpdated), key);
+  const bool saved =
+      co_await saveCatalogRecord(state, messenger, creating, path, std::move(sent), key, savedName);
   co_return saved;
 }
 
@@ -145,11 +146,10 @@ Json inventoryItemBody(const QString &name, const QString &sku, const QString &c
   return body;
 }
 
-QCoro::Task<bool>
-InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
-                       std::optional<InventoryItem> item, std::optional<QString> lockedMessage,
-                       FormDeleteButton::OnDelete onDelete, AppState &state,
-                       std::vector<Supplier> suppliers, std::function<void()> lateSuccess) {
+QCoro::Task<std::optional<QString>> InventoryItemFormSheet(
+    QWidget *context, std::vector<InventoryCategory> categories, std::optional<InventoryItem> item,
+    std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete, AppState &state,
+    std::vector<Supplier> suppliers, std::function<void(const QString &)> onLateSuccess) {
   const bool editing = item.has_value();
   const InventoryItem record = item.value_or(InventoryItem{});
   auto draft = std::make_shared<ItemDraft>();
@@ -242,8 +242,9 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   QPointer<InventoryNumberField> cf(currentField), mf(minimumField), uf(costField);
   const Json opened{{"currentStock", record.currentStock}};
   const QString openedStock = numberText(record.currentStock);
+  auto savedName = std::make_shared<QString>();
   FormSheet::Submit submit = [s, held, n, k, c, cf, mf, uf, draft, editing, path, opened,
-                              openedStock](OperationKey key) {
+                              openedStock, savedName](OperationKey key) {
     auto text = [](const QPointer<QLineEdit> &edit) { return edit ? edit->text() : QString(); };
     // A number is read whole or refused under its field, never in part.
     if (!cf || !mf || !uf || !readInventoryNumberFields({cf.data(), mf.data(), uf.data()}))
@@ -256,7 +257,7 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
     std::function<QString()> readUnit = [draft] { return draft->unit; };
     std::function<bool()> stockEdited = [c, openedStock, text] { return text(c) != openedStock; };
     return submitItem(*s, held, std::move(make), std::move(readName), std::move(readUnit), !editing,
-                      path, opened, std::move(stockEdited), key);
+                      path, opened, std::move(stockEdited), key, savedName);
   };
 
   FormSheet::Params params;
@@ -267,15 +268,10 @@ InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categori
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = path;
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer =
-        inventoryDeleteFooterButton(QStringLiteral("item-form-delete"), state, std::move(onDelete));
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("item-form-delete"), true);
   params.onSubmit = std::move(submit);
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(name);
-  if (lateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(lateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await saveRecordSheet(context, std::move(params), name, savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

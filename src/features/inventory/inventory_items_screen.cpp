@@ -142,11 +142,6 @@ private:
   std::function<void()> _onTap;
 };
 
-QCoro::Task<> deleteItem(AppState &state, QString path, QString name, Messenger messenger,
-                         std::shared_ptr<bool> deleted) {
-  *deleted = co_await deleteRowNow(state, nullptr, path, name, messenger, {});
-}
-
 } // namespace
 
 QString inventoryItemsPath() { return kItemsPath; }
@@ -269,65 +264,55 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   return columns;
 }
 
+namespace {
+
+ListScreen::Fields itemsListFields() {
+  return inventoryListFields(
+      QStringLiteral("item"), QStringLiteral("inventory"), QStringLiteral("Inventory items"),
+      QStringLiteral("Item"), kItemsPath, InventoryText::addItem, InventoryText::deleteItemMessage,
+      [](const Json &row) { return InventoryItem::fromJson(row).id; },
+      [](const Json &row) { return InventoryItem::fromJson(row).name; });
+}
+
+InventoryListTexts itemsListTexts() {
+  InventoryListTexts t;
+  t.path = kItemsPath;
+  t.title = InventoryText::inventoryItems;
+  t.icon = KitIcon::inventory;
+  t.created = InventoryText::itemCreated;
+  t.updated = InventoryText::itemUpdated;
+  t.searchHint = InventoryText::searchItems;
+  t.emptyTitle = InventoryText::noItemsYet;
+  t.emptyMessage = InventoryText::addItemsMessage;
+  return t;
+}
+
+} // namespace
+
 InventoryItemsScreen::InventoryItemsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : InventoryListScreen(state, itemsListFields(), itemsListTexts(), parent) {
   setObjectName(QStringLiteral("inventory-items-screen"));
-  QPointer<InventoryItemsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startRefresh();
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("item-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startRefresh();
+  _start(_makeTable());
 }
 
 InventoryItemsScreen::~InventoryItemsScreen() = default;
 
-void InventoryItemsScreen::_startRefresh() {
-  fireAndForget(_refresh(), QStringLiteral("Inventory items load"));
-}
-
-bool InventoryItemsScreen::_may(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
-
-void InventoryItemsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
 Json InventoryItemsScreen::visibleRows() const {
-  Json rows = Json::array();
-  for (const Json &row : _items) {
+  Json shown = Json::array();
+  for (const Json &row : rows()) {
     const InventoryItem item = InventoryItem::fromJson(row);
     const QString category =
         item.inventoryCategoryId ? QString::number(*item.inventoryCategoryId) : QString();
     if (_categoryFilter != u"all" && category != _categoryFilter) continue;
     if (_stockFilter == u"low" && !isLowStock(item)) continue;
-    rows.push_back(row);
+    shown.push_back(row);
   }
-  return rows;
+  return shown;
 }
 
 int InventoryItemsScreen::lowCount() const {
   int count = 0;
-  for (const Json &row : _items)
+  for (const Json &row : rows())
     if (isLowStock(InventoryItem::fromJson(row))) ++count;
   return count;
 }
@@ -369,40 +354,6 @@ QString InventoryItemsScreen::_supplierName(const InventoryItem &item) const {
   return itemNameIn(_suppliers, item.supplierId);
 }
 
-QWidget *InventoryItemsScreen::_buildHeader() {
-  PageHeader::Fields fields;
-  fields.title = _state.bilingual(InventoryText::inventoryItems);
-  fields.icon = KitIcon::inventory;
-  if (!_loading)
-    fields.subtitle =
-        QString::number(_items.size()) + u' ' + _state.bilingual(InventoryText::totalWord);
-  QPointer<InventoryItemsScreen> self(this);
-  fields.actions << inventoryExportButton(_state, exporting(), [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Inventory items export"));
-  });
-  if (_may("inventory.create") && isAtLeast(this, WindowSize::medium)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(InventoryText::addItem));
-    create->setObjectName(QStringLiteral("item-new"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("item-header"));
-  return header;
-}
-
 QWidget *InventoryItemsScreen::_buildBanner() {
   QPointer<InventoryItemsScreen> self(this);
   const QString text =
@@ -414,77 +365,31 @@ QWidget *InventoryItemsScreen::_buildBanner() {
   });
 }
 
-void InventoryItemsScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _items.size()},
-                    {"loading", _loading},
-                    {"exporting", exporting()},
-                    {"create", _may("inventory.create") && isAtLeast(this, WindowSize::medium)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
-  const int low = _loading ? 0 : lowCount();
-  const Json banner{{"locale", locale}, {"low", low}, {"stock", _stockFilter.toStdString()}};
-  if (banner != _bannerShown) {
-    _bannerShown = banner;
-    _frame->setStrips(low > 0 ? QList<QWidget *>{_buildBanner()} : QList<QWidget *>{});
-  }
+void InventoryItemsScreen::_updateParts() {
+  const int low = loading() ? 0 : lowCount();
+  const Json banner{{"locale", _state.locale().toStdString()},
+                    {"low", low},
+                    {"stock", _stockFilter.toStdString()}};
+  if (banner == _bannerShown) return;
+  _bannerShown = banner;
+  frame()->setStrips(low > 0 ? QList<QWidget *>{_buildBanner()} : QList<QWidget *>{});
+}
+
+Json InventoryItemsScreen::_tableInputs() const {
   Json categories = Json::array();
   for (const auto &c : _categories) categories.push_back({c.id, c.name.toStdString()});
   Json suppliers = Json::array();
   for (const auto &s : _suppliers) suppliers.push_back({s.id, s.name.toStdString()});
-  const Json table{{"locale", locale},
-                   {"rows", _items},
-                   {"categories", categories},
-                   {"suppliers", suppliers},
-                   {"category", _categoryFilter.toStdString()},
-                   {"stock", _stockFilter.toStdString()},
-                   {"loading", _loading},
-                   {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-  const bool mayCreate = _may("inventory.create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<InventoryItemsScreen> self(this);
-      _frame->setFab(_state.bilingual(InventoryText::addItem), QStringLiteral("item-fab"), [self] {
-        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
-      });
-    } else {
-      _frame->clearFab();
-    }
-  }
+  return Json{{"categories", categories},
+              {"suppliers", suppliers},
+              {"category", _categoryFilter.toStdString()},
+              {"stock", _stockFilter.toStdString()}};
 }
 
 void InventoryItemsScreen::_setTableFields() {
   QPointer<InventoryItemsScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _inventoryTable(_tableBasics(visibleRows()));
   fields.columns = inventoryItemColumns(_state, _categories, _suppliers);
-  fields.rows = visibleRows();
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(InventoryItem::fromJson(row).id); };
-  const bool mayEdit = _may("inventory.edit");
-  if (mayEdit || _may("inventory.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (mayEdit)
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_edit(row), QStringLiteral("Item form"));
-    };
-  fields.searchable = true;
-  fields.searchHint = _state.bilingual(InventoryText::searchItems);
-
   DataTableFilter category;
   category.key = QStringLiteral("category");
   category.label = _state.bilingual(InventoryText::category);
@@ -508,173 +413,76 @@ void InventoryItemsScreen::_setTableFields() {
     if (self) self->setStockFilter(value);
   };
   fields.filters = {category, stock};
-  fields.pageSize = 15;
+  table()->setFields(std::move(fields));
+}
 
+QWidget *InventoryItemsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   AppState *state = &_state;
-  fields.cardBuilder = [self, state](const Json &row,
-                                     const QList<QWidget *> &actions) -> QWidget * {
-    const InventoryItem item = InventoryItem::fromJson(row);
-    QStringList details;
-    QStringList under;
-    if (item.sku && !item.sku->isEmpty()) under << *item.sku;
-    const QString categoryName = self ? self->_categoryName(item) : QString();
-    if (!categoryName.isEmpty()) under << categoryName;
-    if (!under.isEmpty()) details << under.join(QStringLiteral(" · "));
-    QWidget *card = catalogCard(actions, item.isActive, details, *state, item.name);
-    card->setObjectName(QStringLiteral("item-card"));
-    auto *figures = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(itemLine(state->bilingual(InventoryText::currentStock), TextRole::caption,
-                             ColorRole::secondaryText));
-    left->addWidget(stockCell(*state, item, true));
-    auto *right = new QVBoxLayout;
-    right->addWidget(itemLine(state->bilingual(InventoryText::unitCost), TextRole::caption,
-                              ColorRole::secondaryText),
-                     0, Qt::AlignRight);
-    KitLabel *cost = itemLine(formatMoney(item.unitCost), TextRole::body, ColorRole::onSurface);
-    setKitFont(cost, TextSize::bodyMedium, 700);
-    right->addWidget(cost, 0, Qt::AlignRight);
-    figures->addLayout(left, 1);
-    figures->addLayout(right);
-    if (auto *column = qobject_cast<QVBoxLayout *>(card->layout()))
-      column->insertLayout(1, figures);
-    return card;
-  };
-  fields.emptyTitle = _state.bilingual(InventoryText::noItemsYet);
-  fields.emptyMessage = _state.bilingual(InventoryText::addItemsMessage);
-  if (_may("inventory.create")) {
-    const QString label = _state.bilingual(InventoryText::addItem);
-    fields.emptyAction = [self, label]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), label);
-      button->setObjectName(QStringLiteral("item-empty-new"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->_edit(std::nullopt), QStringLiteral("Item form"));
-      });
-      return button;
-    };
-  }
-  fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  const InventoryItem item = InventoryItem::fromJson(row);
+  QStringList details;
+  QStringList under;
+  if (item.sku && !item.sku->isEmpty()) under << *item.sku;
+  const QString categoryName = _categoryName(item);
+  if (!categoryName.isEmpty()) under << categoryName;
+  if (!under.isEmpty()) details << under.join(QStringLiteral(" · "));
+  QWidget *card = catalogCard(actions, item.isActive, details, *state, item.name);
+  card->setObjectName(QStringLiteral("item-card"));
+  auto *figures = new QHBoxLayout;
+  auto *left = new QVBoxLayout;
+  left->addWidget(itemLine(state->bilingual(InventoryText::currentStock), TextRole::caption,
+                           ColorRole::secondaryText));
+  left->addWidget(stockCell(*state, item, true));
+  auto *right = new QVBoxLayout;
+  right->addWidget(itemLine(state->bilingual(InventoryText::unitCost), TextRole::caption,
+                            ColorRole::secondaryText),
+                   0, Qt::AlignRight);
+  KitLabel *cost = itemLine(formatMoney(item.unitCost), TextRole::body, ColorRole::onSurface);
+  setKitFont(cost, TextSize::bodyMedium, 700);
+  right->addWidget(cost, 0, Qt::AlignRight);
+  figures->addLayout(left, 1);
+  figures->addLayout(right);
+  if (auto *column = qobject_cast<QVBoxLayout *>(card->layout())) column->insertLayout(1, figures);
+  return card;
 }
 
-QList<QWidget *> InventoryItemsScreen::_rowActions(const Json &row) {
-  QPointer<InventoryItemsScreen> self(this);
-  const qint64 id = InventoryItem::fromJson(row).id;
-  const auto deleteBlock = inventoryWriteBlock(
-      _state, QStringLiteral("DELETE"), inventoryItemPath(id), QStringLiteral("inventory.delete"));
-  QList<QWidget *> actions;
-  if (_may("inventory.edit"))
-    actions << rowEditButton(_state, QStringLiteral("item-edit-") + QString::number(id),
-                             std::nullopt, [self, row] {
-                               if (self)
-                                 fireAndForget(self->_edit(row), QStringLiteral("Item form"));
-                             });
-  if (_may("inventory.delete"))
-    actions << rowDeleteButton(
-        _state, QStringLiteral("item-delete-") + QString::number(id), deleteBlock, [self, row] {
-          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Item delete"));
-        });
-  return actions;
-}
-
-QCoro::Task<> InventoryItemsScreen::_refresh() {
-  QPointer<InventoryItemsScreen> self(this);
+QCoro::Task<ListRead> InventoryItemsScreen::_read() {
   AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json items, categories, suppliers;
+  ListRead read;
   try {
-    items = co_await inventoryRows(state, kItemsPath);
-    categories = co_await inventoryRows(state, kItemCategoriesPath, true);
-    suppliers = co_await inventoryRows(state, kItemSuppliersPath, true);
+    Json items = co_await inventoryRows(state, kItemsPath);
+    Json categories = co_await inventoryRows(state, kItemCategoriesPath, true);
+    Json suppliers = co_await inventoryRows(state, kItemSuppliersPath, true);
+    read.reply = Json{{"items", std::move(items)},
+                      {"categories", std::move(categories)},
+                      {"suppliers", std::move(suppliers)}};
   } catch (...) {
-    failure = errorText(std::current_exception());
+    read.failure = errorText(std::current_exception());
   }
-  // Only the newest load applies its answer: an older one could hide an item just saved.
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _items = std::move(items);
-    _categories.clear();
-    for (const Json &row : categories) _categories.push_back(InventoryCategory::fromJson(row));
-    _suppliers.clear();
-    for (const Json &row : suppliers) _suppliers.push_back(Supplier::fromJson(row));
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+  co_return read;
 }
 
-QCoro::Task<bool> InventoryItemsScreen::_edit(std::optional<Json> row) {
-  QPointer<InventoryItemsScreen> self(this);
-  AppState &state = _state;
+void InventoryItemsScreen::_take(Json reply) {
+  _categories.clear();
+  for (const Json &row : reply["categories"])
+    _categories.push_back(InventoryCategory::fromJson(row));
+  _suppliers.clear();
+  for (const Json &row : reply["suppliers"]) _suppliers.push_back(Supplier::fromJson(row));
+  _setRows(std::move(reply["items"]));
+}
+
+QCoro::Task<std::optional<QString>> InventoryItemsScreen::_showForm(std::optional<Json> row,
+                                                                    FormParts parts) {
   std::optional<InventoryItem> item;
   if (row) item = InventoryItem::fromJson(*row);
-  const QString path = item ? inventoryItemPath(item->id) : kItemsPath;
-  const std::optional<QString> locked =
-      item ? inventoryWriteBlock(state, QStringLiteral("PUT"), path,
-                                 QStringLiteral("inventory.edit"))
-           : inventoryWriteBlock(state, QStringLiteral("POST"), path,
-                                 QStringLiteral("inventory.create"));
-  FormDeleteButton::OnDelete onDelete;
-  if (row && !inventoryWriteBlock(state, QStringLiteral("DELETE"), path,
-                                  QStringLiteral("inventory.delete"))) {
-    const Json held = *row;
-    onDelete = [self, held] { return self ? self->_confirmDelete(held) : nothingDone(); };
-  }
-  std::function<void()> lateSuccess = [self] {
-    if (self) self->_startRefresh();
-  };
-  const bool saved =
-      co_await InventoryItemFormSheet(this, _categories, item, locked, std::move(onDelete), state,
-                                      _suppliers, std::move(lateSuccess));
-  if (saved && self) co_await self->_refresh();
-  co_return saved;
-}
-
-QCoro::Task<bool> InventoryItemsScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<InventoryItemsScreen> self(this);
-  AppState &state = _state;
-  const InventoryItem item = InventoryItem::fromJson(row);
-  const QString path = inventoryItemPath(item.id);
-  const QString name = item.name;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, path, name, messenger, deleted] {
-    return deleteItem(state, path, name, messenger, deleted);
-  };
-  const bool confirmed =
-      co_await showConfirmDialog(this, state, state.bilingual(InventoryText::areYouSure),
-                                 state.bilingual(InventoryText::deleteItemMessage),
-                                 state.bilingual(InventoryText::deleteLabel), action);
-  Q_UNUSED(confirmed);
-  if (*deleted && self) co_await self->_refresh();
-  co_return *deleted;
+  co_return co_await InventoryItemFormSheet(this, _categories, std::move(item), parts.locked,
+                                            parts.onDelete, _state, _suppliers,
+                                            parts.onLateSuccess);
 }
 
 QCoro::Task<> InventoryItemsScreen::_export() {
-  QPointer<InventoryItemsScreen> self(this);
-  AppState &state = _state;
-  const Json rows = visibleRows();
-  const QString title = state.bilingual(InventoryText::inventoryItems);
-  const QString filter = filterLine();
-  const auto categories = _categories;
-  const auto suppliers = _suppliers;
-  std::function<QString()> text = [&state, rows, title, filter, categories, suppliers] {
-    return inventoryCsv(state, title, inventoryItemColumns(state, categories, suppliers), rows,
-                        filter);
-  };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("inventory_items"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportRows(QStringLiteral("inventory_items"),
+                       inventoryItemColumns(_state, _categories, _suppliers), visibleRows(),
+                       filterLine());
 }
 
 } // namespace kordal

@@ -3,28 +3,22 @@
 // status; a low-stock banner counted over all items, category and stock-level filters, the CSV
 // of the filtered list, and the item form sheet for a permitted user.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
+#include "features/inventory/inventory_list_screen.h"
 #include "features/inventory/model/inventory_model.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
-#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
 // The body of a create or update, keys in the server's order: trimmed name, SKU (null when
 // blank), category and supplier (null for "none" or a choice that is not a number), trimmed
@@ -39,29 +33,23 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
                                         const std::vector<InventoryCategory> &categories,
                                         const std::vector<Supplier> &suppliers);
 
-// The item form: true when it saved. lateSuccess runs when a save ends after the sheet was
-// dismissed.
-QCoro::Task<bool>
-InventoryItemFormSheet(QWidget *context, std::vector<InventoryCategory> categories,
-                       std::optional<InventoryItem> item, std::optional<QString> lockedMessage,
-                       FormDeleteButton::OnDelete onDelete, AppState &state,
-                       std::vector<Supplier> suppliers, std::function<void()> lateSuccess = {});
+// The item form: the saved item's name, none when closed without a save. onLateSuccess runs
+// with the name when a save ends after the sheet was dismissed.
+QCoro::Task<std::optional<QString>> InventoryItemFormSheet(
+    QWidget *context, std::vector<InventoryCategory> categories, std::optional<InventoryItem> item,
+    std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete, AppState &state,
+    std::vector<Supplier> suppliers, std::function<void(const QString &)> onLateSuccess = {});
 
-class InventoryItemsScreen : public QWidget {
+class InventoryItemsScreen : public InventoryListScreen {
 public:
   explicit InventoryItemsScreen(AppState &state, QWidget *parent = nullptr);
   ~InventoryItemsScreen() override;
 
-  const Json &items() const { return _items; }
+  const Json &items() const { return rows(); }
   const std::vector<InventoryCategory> &categories() const { return _categories; }
   const std::vector<Supplier> &suppliers() const { return _suppliers; }
   const QString &categoryFilter() const { return _categoryFilter; }
   const QString &stockFilter() const { return _stockFilter; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
 
   // The loaded items that pass the category and stock filters, in order.
   Json visibleRows() const;
@@ -77,42 +65,23 @@ public:
   QString _categoryName(const InventoryItem &item) const;
   QString _supplierName(const InventoryItem &item) const;
 
-  QCoro::Task<> _refresh();
-  QCoro::Task<bool> _edit(std::optional<Json> row);
-  QList<QWidget *> _rowActions(const Json &row);
-  QCoro::Task<bool> _confirmDelete(Json row);
-  QCoro::Task<> _export();
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
 
 private:
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
-
-  void _update();
-  QWidget *_buildHeader();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  Json _tableInputs() const override;
+  void _setTableFields() override;
+  void _updateParts() override;
+  QCoro::Task<std::optional<QString>> _showForm(std::optional<Json> row, FormParts parts) override;
   QWidget *_buildBanner();
-  void _setTableFields();
-  bool _may(const char *permission) const;
-  void _startRefresh();
 
-  AppState &_state;
-  Json _items = Json::array();
   std::vector<InventoryCategory> _categories;
   std::vector<Supplier> _suppliers;
   QString _categoryFilter = QStringLiteral("all");
   QString _stockFilter = QStringLiteral("all");
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
   Json _bannerShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

@@ -11,6 +11,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/purchase_order_form.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_elided_label.h"
@@ -51,19 +52,6 @@ QString orderPath(qint64 id) {
 }
 
 QString payPath(qint64 id) { return orderPath(id) + QStringLiteral("/record-payment"); }
-
-StatusTone toneOf(OrderTone tone) {
-  switch (tone) {
-  case OrderTone::primary: return StatusTone::primary;
-  case OrderTone::success: return StatusTone::success;
-  case OrderTone::warning: return StatusTone::warning;
-  case OrderTone::danger: return StatusTone::danger;
-  case OrderTone::info: return StatusTone::info;
-  case OrderTone::muted: return StatusTone::muted;
-  case OrderTone::neutral: break;
-  }
-  return StatusTone::neutral;
-}
 
 // The ink of a text: a theme role, or the success green.
 struct Ink {
@@ -562,13 +550,13 @@ QWidget *PurchaseOrderDetailScreen::_buildBody() {
   auto *badges = new QHBoxLayout;
   badges->setSpacing(Spacing::sm);
   const OrderLabel status = purchaseOrderStatusLabel(order.status);
-  auto *statusBadge = new StatusBadge(_state.bilingual(status.en, status.bn), toneOf(status.tone),
-                                      BadgeSize::md, true);
+  auto *statusBadge = new StatusBadge(_state.bilingual(status.en, status.bn),
+                                      purchasingTone(status.tone), BadgeSize::md, true);
   statusBadge->setObjectName(QStringLiteral("po-detail-status"));
   badges->addWidget(statusBadge);
   const OrderLabel payment = purchasePaymentStatusLabel(order.paymentStatus);
   auto *paymentBadge = new StatusBadge(_state.bilingual(payment.en, payment.bn),
-                                       toneOf(payment.tone), BadgeSize::md, true);
+                                       purchasingTone(payment.tone), BadgeSize::md, true);
   paymentBadge->setObjectName(QStringLiteral("po-detail-payment-status"));
   badges->addWidget(paymentBadge);
   badges->addStretch(1);

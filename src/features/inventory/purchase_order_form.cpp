@@ -11,6 +11,7 @@
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_detail.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
@@ -53,13 +54,6 @@ QList<FormSelectOption> labelled(AppState &state, const QStringList &values,
   return options;
 }
 
-// The body of a record, bare or under "data".
-Json recordOf(const Json &answer) {
-  const Json data = jsonAt(jsonMap(answer), "data");
-  return data.is_object() ? data : jsonMap(answer);
-}
-
-// Marks the requisition converted into the order; the failure's text, none on success.
 QCoro::Task<std::optional<QString>> convertRequisition(AppState &state, qint64 requisitionId,
                                                        qint64 orderId) {
   try {
@@ -81,7 +75,7 @@ QCoro::Task<std::optional<QString>> convertRequisition(AppState &state, qint64 r
 PurchaseOrderFormScreen::PurchaseOrderFormScreen(AppState &state, std::optional<qint64> orderId,
                                                  std::optional<qint64> sourceRequisitionId,
                                                  QWidget *parent)
-    : QWidget(parent), _state(state), _orderId(orderId),
+    : detail::PurchasingFormPage(state, QStringLiteral("po-load-error"), parent), _orderId(orderId),
       _sourceRequisitionId(orderId ? std::nullopt : sourceRequisitionId) {
   setObjectName(QStringLiteral("po-form-screen"));
   _number = new QLineEdit(newPurchaseOrderNumber(), this);
@@ -115,23 +109,9 @@ QList<PurchaseOrderLine> PurchaseOrderFormScreen::_typedLines() const {
 double PurchaseOrderFormScreen::grandTotal() const { return purchaseOrderTotal(_typedLines()); }
 
 void PurchaseOrderFormScreen::_build() {
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  _errorHolder = new QWidget;
-  auto *errorColumn = new QVBoxLayout(_errorHolder);
-  errorColumn->setContentsMargins(0, 0, 0, Spacing::lg);
-  _errorHolder->hide();
-  _noticeHolder = new QWidget;
-  auto *noticeColumn = new QVBoxLayout(_noticeHolder);
-  noticeColumn->setContentsMargins(0, 0, 0, Spacing::lg);
-  _noticeHolder->hide();
-  auto *linesHolder = new QWidget;
-  _linesColumn = new QVBoxLayout(linesHolder);
-  _linesColumn->setContentsMargins(0, 0, 0, 0);
-  _detailsHolder = new QWidget;
-  (new QVBoxLayout(_detailsHolder))->setContentsMargins(0, 0, 0, 0);
-  _statusHolder = new QWidget;
-  (new QVBoxLayout(_statusHolder))->setContentsMargins(0, 0, 0, 0);
+  QWidget *linesHolder = _frameParts();
+  _noticeHolder = holder(Spacing::lg, true);
+  _statusHolder = holder();
   auto *grid = new detail::FormGrid(linesHolder, {_detailsHolder, _statusHolder});
   _fillSide();
 
@@ -147,24 +127,16 @@ void PurchaseOrderFormScreen::_build() {
   setInk(_stickyTotal, ColorRole::primary);
   row->addWidget(_stickyTotal);
 
-  DocumentScaffold::Fields fields;
-  const bool editing = _orderId.has_value();
-  fields.title =
-      _state.bilingual(editing ? PurchaseOrderText::editOrder : PurchaseOrderText::newOrder);
-  fields.icon = KitIcon::inventory;
-  fields.listLabel = _state.bilingual(PurchaseOrderText::orders);
-  fields.subtitle = _number->text();
-  fields.currentLabel = editing ? _number->text() : _state.bilingual(PurchaseOrderText::create);
-  fields.loading = true;
+  DocumentScaffold::Fields fields =
+      _scaffoldFields(_orderId.has_value(), PurchaseOrderText::editOrder,
+                      PurchaseOrderText::newOrder, PurchaseOrderText::orders, _number->text());
   QPointer<PurchaseOrderFormScreen> self(this);
   fields.onSave = [self] {
     if (self) fireAndForget(self->_save(), QStringLiteral("Purchase order save"));
   };
   fields.sections = {_errorHolder, _noticeHolder, grid};
   fields.footerInfo = footerInfo;
-  _scaffold = detail::documentScaffold(_state, std::move(fields));
-  outer->addWidget(_scaffold);
-  _rebuildLines();
+  _placeScaffold(std::move(fields));
 }
 
 void PurchaseOrderFormScreen::_fillSide() {
@@ -270,23 +242,7 @@ void PurchaseOrderFormScreen::_addLine(std::optional<qint64> id, const QString &
   _lines.push_back(line);
 }
 
-void PurchaseOrderFormScreen::_releaseLines() {
-  for (detail::PoLineFields &line : _lines) {
-    delete line.quantity;
-    delete line.unitPrice;
-  }
-  _lines.clear();
-}
-
-void PurchaseOrderFormScreen::_removeLine(int index) {
-  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
-  detail::PoLineFields &line = _lines[static_cast<size_t>(index)];
-  if (line.quantity) line.quantity->deleteLater();
-  if (line.unitPrice) line.unitPrice->deleteLater();
-  _lines.erase(_lines.begin() + index);
-  if (_lines.empty()) _addLine();
-  _scheduleRebuild();
-}
+void PurchaseOrderFormScreen::_removeLine(int index) { _dropLine(this, _lines, index); }
 
 void PurchaseOrderFormScreen::_pickItem(int index, const QString &itemId) {
   if (index < 0 || index >= static_cast<int>(_lines.size())) return;
@@ -299,54 +255,9 @@ void PurchaseOrderFormScreen::_pickItem(int index, const QString &itemId) {
   _scheduleRebuild();
 }
 
-void PurchaseOrderFormScreen::_scheduleRebuild() {
-  if (_rebuildPending) return;
-  _rebuildPending = true;
-  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        _rebuildPending = false;
-        _rebuildLines();
-      },
-      Qt::QueuedConnection);
-}
-
 void PurchaseOrderFormScreen::_rebuildLines() {
-  // The edits belong to the page: take them out of the old editors before those go.
-  for (detail::PoLineFields &line : _lines) {
-    if (line.quantity) line.quantity->setParent(this);
-    if (line.unitPrice) line.unitPrice->setParent(this);
-  }
-  delete _linesPanel;
-  auto *content = new QWidget;
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  QPointer<PurchaseOrderFormScreen> self(this);
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
-    const detail::PoLineFields &line = _lines[static_cast<size_t>(i)];
-    line.quantity->show();
-    line.unitPrice->show();
-    column->addWidget(new detail::PoLineEditor(
-        _state, i, line, _items,
-        [self, i](const QString &value) {
-          if (self) self->_pickItem(i, value);
-        },
-        [self, i] {
-          if (self) self->_removeLine(i);
-        }));
-  }
-  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
-                              _state.bilingual(PurchaseOrderText::addItem));
-  add->setObjectName(QStringLiteral("po-add-line"));
-  setButtonKind(add, ButtonKind::outlined);
-  connect(add, &QPushButton::clicked, content, [self] {
-    if (!self) return;
-    self->_addLine();
-    self->_scheduleRebuild();
-  });
-  column->addWidget(add, 0, Qt::AlignLeft);
+  QVBoxLayout *column =
+      _lineEditors<detail::PoLineEditor>(this, _lines, _items, QStringLiteral("po-add-line"));
   column->addSpacing(Spacing::md);
   column->addWidget(new Divider(Qt::Horizontal));
   column->addSpacing(Spacing::md);
@@ -360,8 +271,7 @@ void PurchaseOrderFormScreen::_rebuildLines() {
   setInk(_grandTotal, ColorRole::primary);
   row->addWidget(_grandTotal);
   column->addLayout(row);
-  _linesPanel = new detail::Panel(_state.bilingual(PurchaseOrderText::lineItems), content);
-  _linesColumn->addWidget(_linesPanel);
+  _placeLines();
   _repaint();
 }
 
@@ -370,35 +280,11 @@ void PurchaseOrderFormScreen::_repaint() {
   if (_grandTotal) _grandTotal->setText(total);
   if (_stickyTotal) _stickyTotal->setText(total);
   if (_stickyLabel) _stickyLabel->setVisible(isAtLeast(this, WindowSize::medium));
-  if (!_scaffold) return;
-  const QString number = _number->text();
-  _scaffold->setHeading(number, _orderId ? number : _state.bilingual(PurchaseOrderText::create));
-  _scaffold->setBlockedReason(blockedReason());
+  _repaintHeading(_number->text(), _orderId.has_value());
 }
 
 std::optional<QString> PurchaseOrderFormScreen::blockedReason() const {
-  const QString collection = QString::fromLatin1(kOrders);
-  const auto write = _orderId ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
-                                                     collection + u'/' + QString::number(*_orderId),
-                                                     QStringLiteral("purchase-orders.edit"))
-                              : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
-                                                     QStringLiteral("purchase-orders.create"));
-  if (write) return write;
-  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
-  return std::nullopt;
-}
-
-void PurchaseOrderFormScreen::_setSaving(bool saving) {
-  _saving = saving;
-  _scaffold->setSaving(saving);
-}
-
-void PurchaseOrderFormScreen::_showError(const QString &text) {
-  _error = text;
-  auto *panel = new DataError(_state, text, {}, _errorHolder);
-  panel->setObjectName(QStringLiteral("po-load-error"));
-  _errorHolder->layout()->addWidget(panel);
-  _errorHolder->show();
+  return _blockedFor(QString::fromLatin1(kOrders), _orderId, QStringLiteral("purchase-orders"));
 }
 
 void PurchaseOrderFormScreen::_showNotice() {
@@ -439,38 +325,21 @@ QCoro::Task<> PurchaseOrderFormScreen::_load() {
     failure = errorText(std::current_exception());
   }
   if (!self) co_return;
-  if (!failure.isNull()) {
-    _showError(failure);
-    // Saving would overwrite the order with what the page could not read.
-    if (_orderId) _loadIncomplete = true;
-  }
+  _loadFailed(failure, _orderId.has_value());
   _showNotice();
-  _loading = false;
-  _fillSide();
-  _scaffold->setLoading(false);
-  _rebuildLines();
+  _loaded();
 }
 
 QCoro::Task<> PurchaseOrderFormScreen::_loadOrder() {
   QPointer<PurchaseOrderFormScreen> self(this);
-  AppState &state = _state;
   const qint64 id = *_orderId;
   const QString idText = QString::number(id);
-  const Json answer = co_await state.cachedRead(QStringLiteral("purchase-order-") + idText,
-                                                QString::fromLatin1(kOrders) + u'/' + idText);
+  const detail::PurchasingDocumentRead read = co_await _readDocument(
+      QStringLiteral("purchase-order-") + idText, QString::fromLatin1(kOrders) + u'/' + idText,
+      QStringLiteral("/api/tenant/purchase-order-items"));
   if (!self) co_return;
-  const Json record = recordOf(answer);
-  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
-  if (answer.is_null() || record.empty()) _loadIncomplete = true;
-  bool linesFailed = false;
-  Json rows;
-  try {
-    rows = co_await purchasingRows(state, QStringLiteral("/api/tenant/purchase-order-items"));
-  } catch (...) {
-    linesFailed = true;
-  }
-  if (!self) co_return;
-  if (linesFailed) _loadIncomplete = true;
+  const Json &record = read.record;
+  const Json &rows = read.lines;
   const PurchaseOrder order = PurchaseOrder::fromJson(record);
   _number->setText(order.orderNumber.isEmpty() ? newPurchaseOrderNumber() : order.orderNumber);
   _paid->setText(formatFieldNumber(order.paidAmount));
@@ -493,7 +362,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_loadOrder() {
   for (const PurchaseOrderItem &item : kept) existing << item.id;
   _memo->existingIds = existing;
   if (kept.empty()) co_return;
-  _releaseLines();
+  releaseLines(_lines);
   for (const PurchaseOrderItem &item : kept)
     _addLine(item.id, QString::number(item.inventoryItemId), formatFieldNumber(item.quantity),
              formatFieldNumber(item.unitPrice));
@@ -511,7 +380,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_prefillFromRequisition() {
   const Json rows =
       co_await purchasingRows(state, QStringLiteral("/api/tenant/requisition-items"), true);
   if (!self) co_return;
-  const Requisition requisition = Requisition::fromJson(recordOf(answer));
+  const Requisition requisition = Requisition::fromJson(detail::purchasingRecordOf(answer));
   std::vector<RequisitionItem> kept;
   for (const Json &row : rows) {
     RequisitionItem item = RequisitionItem::fromJson(row);
@@ -525,7 +394,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_prefillFromRequisition() {
   if (kept.empty()) co_return;
   QHash<qint64, double> costs;
   for (const Lookup &item : _items) costs.insert(item.id, item.unitCost);
-  _releaseLines();
+  releaseLines(_lines);
   for (const RequisitionItem &item : kept)
     _addLine(std::nullopt, QString::number(item.inventoryItemId), formatFieldNumber(item.quantity),
              formatFieldNumber(costs.value(item.inventoryItemId, 0.0)));
@@ -611,11 +480,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
   const DocumentSaveOutcome outcome =
       co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
   if (!self || outcome.saved) co_return;
-  // Lines the failed attempt created keep their ids, so the retry updates them.
-  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
-    const int i = keptIndex[k];
-    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
-  }
+  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace kordal

@@ -25,7 +25,7 @@ class AppState;
 class DocumentScaffold;
 class FormSelect;
 
-class PurchaseOrderFormScreen : public QWidget {
+class PurchaseOrderFormScreen : public detail::PurchasingFormPage {
   Q_OBJECT
 public:
   // At most one of the ids: the order to edit, or the requisition a new order is made from.
@@ -34,13 +34,9 @@ public:
                           QWidget *parent = nullptr);
   ~PurchaseOrderFormScreen() override;
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
-  const std::optional<QString> &error() const { return _error; }
   const std::optional<QString> &sourceRequisitionNumber() const { return _sourceNumber; }
   // Why Save is off: the write check, else an incomplete load; none when it may save.
-  std::optional<QString> blockedReason() const;
-  DocumentScaffold *scaffold() const { return _scaffold; }
+  std::optional<QString> blockedReason() const override;
   const std::vector<detail::PoLineFields> &lines() const { return _lines; }
   QString supplierId() const { return _supplierId; }
   QString paymentMethodId() const { return _paymentMethodId; }
@@ -48,7 +44,6 @@ public:
   QString status() const { return _status; }
   QString paymentStatus() const { return _paymentStatus; }
   QString notes() const;
-  const DocumentSaveState &saveState() const { return *_memo; }
   // The sum of every line's quantity × unit price, unrounded, complete or not.
   // The total of the lines that are saved (an item and a quantity), in whole paisa.
   double grandTotal() const;
@@ -65,20 +60,15 @@ public:
 private:
   QList<PurchaseOrderLine> _typedLines() const;
   void _build();
-  void _fillSide();
+  void _fillSide() override;
   QWidget *_detailsPanel();
   QWidget *_statusPanel();
-  void _rebuildLines();
-  void _scheduleRebuild();
+  void _rebuildLines() override;
   void _repaint();
-  void _releaseLines();
-  void _setSaving(bool saving);
-  void _showError(const QString &text);
   void _showNotice();
   QCoro::Task<> _loadOrder();
   QCoro::Task<> _prefillFromRequisition();
 
-  AppState &_state;
   std::optional<qint64> _orderId;
   std::optional<qint64> _sourceRequisitionId;
   QLineEdit *_number = nullptr;
@@ -96,25 +86,13 @@ private:
   std::vector<Lookup> _suppliers;
   std::vector<Lookup> _items;
   std::vector<Lookup> _methods;
-  bool _loading = true;
-  bool _saving = false;
-  bool _loadIncomplete = false;
-  std::optional<QString> _error;
   std::optional<QString> _sourceNumber;
-  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
-  DocumentScaffold *_scaffold = nullptr;
-  QWidget *_errorHolder = nullptr;
   QWidget *_noticeHolder = nullptr;
-  QVBoxLayout *_linesColumn = nullptr;
-  QWidget *_linesPanel = nullptr;
-  QWidget *_detailsHolder = nullptr;
   QWidget *_statusHolder = nullptr;
-  QPointer<QWidget> _detailsPanelShown;
   QPointer<QWidget> _statusPanelShown;
   QPointer<QLabel> _grandTotal;
   QLabel *_stickyTotal = nullptr;
   QLabel *_stickyLabel = nullptr;
-  bool _rebuildPending = false;
 };
 
 } // namespace kordal

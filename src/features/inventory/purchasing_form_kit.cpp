@@ -7,10 +7,13 @@
 #include "core/json.h"
 #include "core/number_format.h"
 #include "features/inventory/inventory_forms.h"
+#include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_texts.h"
 #include "features/purchasing/purchasing_forms.h"
+#include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
+#include "ui/ui_page_blocks.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -336,6 +340,158 @@ void ReqLineEditor::layOut(bool wide) {
   column->addWidget(_quantity);
   column->addSpacing(10);
   if (_note) column->addWidget(_note);
+}
+
+Json purchasingRecordOf(const Json &answer) {
+  const Json data = jsonAt(jsonMap(answer), "data");
+  return data.is_object() ? data : jsonMap(answer);
+}
+
+PurchasingFormPage::PurchasingFormPage(AppState &state, QString errorKey, QWidget *parent)
+    : QWidget(parent), _state(state), _errorKey(std::move(errorKey)) {}
+
+PurchasingFormPage::~PurchasingFormPage() = default;
+
+QWidget *PurchasingFormPage::holder(int bottom, bool hidden) {
+  auto *box = new QWidget;
+  (new QVBoxLayout(box))->setContentsMargins(0, 0, 0, bottom);
+  if (hidden) box->hide();
+  return box;
+}
+
+QWidget *PurchasingFormPage::_frameParts() {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  _errorHolder = holder(Spacing::lg, true);
+  QWidget *linesHolder = holder();
+  _linesColumn = static_cast<QVBoxLayout *>(linesHolder->layout());
+  _detailsHolder = holder();
+  return linesHolder;
+}
+
+DocumentScaffold::Fields PurchasingFormPage::_scaffoldFields(bool editing,
+                                                             const BilingualText &editTitle,
+                                                             const BilingualText &newTitle,
+                                                             const BilingualText &listLabel,
+                                                             const QString &number) const {
+  DocumentScaffold::Fields fields;
+  fields.title = _state.bilingual(editing ? editTitle : newTitle);
+  fields.icon = KitIcon::inventory;
+  fields.listLabel = _state.bilingual(listLabel);
+  fields.subtitle = number;
+  fields.currentLabel = editing ? number : _state.bilingual(PurchaseOrderText::create);
+  fields.loading = true;
+  return fields;
+}
+
+void PurchasingFormPage::_placeScaffold(DocumentScaffold::Fields fields) {
+  _scaffold = documentScaffold(_state, std::move(fields));
+  layout()->addWidget(_scaffold);
+  _rebuildLines();
+}
+
+void PurchasingFormPage::_scheduleRebuild() {
+  if (_rebuildPending) return;
+  _rebuildPending = true;
+  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _rebuildPending = false;
+        _rebuildLines();
+      },
+      Qt::QueuedConnection);
+}
+
+QVBoxLayout *PurchasingFormPage::_startLines() {
+  delete _linesPanel;
+  _linesContent = new QWidget;
+  auto *column = new QVBoxLayout(_linesContent);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+void PurchasingFormPage::_addLineButton(QVBoxLayout *column, const QString &key,
+                                        std::function<void()> onAdd) {
+  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
+                              _state.bilingual(PurchaseOrderText::addItem));
+  add->setObjectName(key);
+  setButtonKind(add, ButtonKind::outlined);
+  connect(add, &QPushButton::clicked, _linesContent, std::move(onAdd));
+  column->addWidget(add, 0, Qt::AlignLeft);
+}
+
+void PurchasingFormPage::_placeLines() {
+  _linesPanel = new Panel(_state.bilingual(PurchaseOrderText::lineItems), _linesContent);
+  _linesColumn->addWidget(_linesPanel);
+}
+
+std::optional<QString> PurchasingFormPage::_blockedFor(const QString &collection,
+                                                       std::optional<qint64> id,
+                                                       const QString &permission) const {
+  const auto write = id ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
+                                               collection + u'/' + QString::number(*id),
+                                               permission + QStringLiteral(".edit"))
+                        : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
+                                               permission + QStringLiteral(".create"));
+  if (write) return write;
+  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
+  return std::nullopt;
+}
+
+void PurchasingFormPage::_repaintHeading(const QString &number, bool editing) {
+  if (!_scaffold) return;
+  _scaffold->setHeading(number, editing ? number : _state.bilingual(PurchaseOrderText::create));
+  _scaffold->setBlockedReason(blockedReason());
+}
+
+void PurchasingFormPage::_setSaving(bool saving) {
+  _saving = saving;
+  _scaffold->setSaving(saving);
+}
+
+void PurchasingFormPage::_showError(const QString &text) {
+  _error = text;
+  auto *panel = new DataError(_state, text, {}, _errorHolder);
+  panel->setObjectName(_errorKey);
+  _errorHolder->layout()->addWidget(panel);
+  _errorHolder->show();
+}
+
+void PurchasingFormPage::_loadFailed(const QString &failure, bool editing) {
+  if (failure.isNull()) return;
+  _showError(failure);
+  // Saving would overwrite the document with what the page could not read.
+  if (editing) _loadIncomplete = true;
+}
+
+void PurchasingFormPage::_loaded() {
+  _loading = false;
+  _fillSide();
+  _scaffold->setLoading(false);
+  _rebuildLines();
+}
+
+QCoro::Task<PurchasingDocumentRead>
+PurchasingFormPage::_readDocument(QString cacheKey, QString path, QString linesPath) {
+  QPointer<PurchasingFormPage> self(this);
+  AppState &state = _state;
+  PurchasingDocumentRead read;
+  const Json answer = co_await state.cachedRead(cacheKey, path);
+  if (!self) co_return read;
+  read.record = purchasingRecordOf(answer);
+  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
+  if (answer.is_null() || read.record.empty()) _loadIncomplete = true;
+  bool linesFailed = false;
+  try {
+    read.lines = co_await purchasingRows(state, linesPath);
+  } catch (...) {
+    linesFailed = true;
+  }
+  if (!self) co_return read;
+  if (linesFailed) _loadIncomplete = true;
+  co_return read;
 }
 
 } // namespace kordal::detail

@@ -3,9 +3,11 @@
 // lookup rows, the number and date fields, the notice box and the page frame. They hold no
 // state of their own: the form owns the line edits and values and is told of changes.
 
+#include "core/json.h"
 #include "core/typed_number.h"
 #include "features/inventory/inventory_document.h"
 #include "features/purchasing/model/purchasing_model.h"
+#include "features/purchasing/purchasing_forms.h"
 #include "ui/ui_form_fields.h"
 
 #include <QCoroTask>
@@ -13,7 +15,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -167,6 +171,164 @@ private:
   QWidget *_note = nullptr;
   QWidget *_remove = nullptr;
 };
+
+// The two edits of a line, which the page owns.
+inline std::array<QLineEdit *, 2> lineEdits(const PoLineFields &line) {
+  return {line.quantity.data(), line.unitPrice.data()};
+}
+inline std::array<QLineEdit *, 2> lineEdits(const ReqLineFields &line) {
+  return {line.quantity.data(), line.notes.data()};
+}
+
+// After a failed save: the lines the attempt created keep their ids (keptIndex[k] is the line
+// of outcome id k), so the retry updates them.
+template <typename Line>
+void keepCreatedLineIds(std::vector<Line> &lines, const QList<int> &keptIndex,
+                        const QList<std::optional<qint64>> &ids) {
+  for (int k = 0; k < keptIndex.size() && k < ids.size(); ++k) {
+    const int i = keptIndex[k];
+    if (i < static_cast<int>(lines.size())) lines[static_cast<size_t>(i)].id = ids[k];
+  }
+}
+
+// The body of a record's answer, bare or under "data".
+Json purchasingRecordOf(const Json &answer);
+
+// A document's record and the rows of every line, as the form page read them.
+struct PurchasingDocumentRead {
+  Json record;
+  Json lines;
+};
+
+// The frame both purchasing form pages share: the load and save state, the error holder, the
+// side holder, the lines column whose "Line items" panel is rebuilt after the signal that asked
+// for it, the heading and the write check. The page makes its edits and panels.
+class PurchasingFormPage : public QWidget {
+public:
+  ~PurchasingFormPage() override;
+
+  bool loading() const { return _loading; }
+  bool saving() const { return _saving; }
+  const std::optional<QString> &error() const { return _error; }
+  DocumentScaffold *scaffold() const { return _scaffold; }
+  const DocumentSaveState &saveState() const { return *_memo; }
+
+protected:
+  // errorKey: the load error panel's key.
+  PurchasingFormPage(AppState &state, QString errorKey, QWidget *parent);
+
+  // A column without margins but the bottom one; hidden when asked.
+  static QWidget *holder(int bottom = 0, bool hidden = false);
+  // The page's layout, the error holder, the lines column and the side holder; the holder of
+  // the lines for the grid.
+  QWidget *_frameParts();
+  // The scaffold's heading fields: the edit or new title, the list's crumb, the number.
+  DocumentScaffold::Fields _scaffoldFields(bool editing, const BilingualText &editTitle,
+                                           const BilingualText &newTitle,
+                                           const BilingualText &listLabel,
+                                           const QString &number) const;
+  // Makes the scaffold of the fields and puts it on the page.
+  void _placeScaffold(DocumentScaffold::Fields fields);
+
+  virtual void _rebuildLines() = 0;
+  virtual std::optional<QString> blockedReason() const = 0;
+  // The rebuild after the current signal: the picker or button that asked is deleted by it.
+  void _scheduleRebuild();
+  // The editors of the lines under a fresh "Line items" panel content, the edits taken back
+  // from the old editors first, then the add button under addKey; the content's column for
+  // what follows. Owner has _pickItem(index, id), _removeLine(index) and _addLine().
+  template <typename Editor, typename Owner, typename Line>
+  QVBoxLayout *_lineEditors(Owner *owner, const std::vector<Line> &lines,
+                            const std::vector<Lookup> &items, const QString &addKey);
+  // The panel of the content built by _lineEditors into the lines column.
+  void _placeLines();
+  // Drops the line's edits and the line; an empty list gets a fresh line.
+  template <typename Owner, typename Line>
+  void _dropLine(Owner *owner, std::vector<Line> &lines, int index);
+  template <typename Line> static void releaseLines(std::vector<Line> &lines);
+
+  // The write of the document (PUT of the id, else POST) as refused, else the incomplete load.
+  std::optional<QString> _blockedFor(const QString &collection, std::optional<qint64> id,
+                                     const QString &permission) const;
+  // The number in the heading (the number, or "Create" for a new one) and the blocked reason.
+  void _repaintHeading(const QString &number, bool editing);
+  void _setSaving(bool saving);
+  void _showError(const QString &text);
+  // A failed load shows its error; an edited document then refuses to save.
+  void _loadFailed(const QString &failure, bool editing);
+  // The end of the load: the side panels, the page and the lines.
+  void _loaded();
+  // Reads the record and the line rows; a record or lines not read leave the load incomplete.
+  QCoro::Task<PurchasingDocumentRead> _readDocument(QString cacheKey, QString path,
+                                                    QString linesPath);
+  virtual void _fillSide() = 0;
+
+  AppState &_state;
+  bool _loading = true;
+  bool _saving = false;
+  bool _loadIncomplete = false;
+  std::optional<QString> _error;
+  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
+  DocumentScaffold *_scaffold = nullptr;
+  QWidget *_errorHolder = nullptr;
+  QVBoxLayout *_linesColumn = nullptr;
+  QWidget *_linesPanel = nullptr;
+  QWidget *_linesContent = nullptr;
+  QWidget *_detailsHolder = nullptr;
+  QPointer<QWidget> _detailsPanelShown;
+
+private:
+  QVBoxLayout *_startLines();
+  void _addLineButton(QVBoxLayout *column, const QString &key, std::function<void()> onAdd);
+
+  QString _errorKey;
+  bool _rebuildPending = false;
+};
+
+template <typename Editor, typename Owner, typename Line>
+QVBoxLayout *PurchasingFormPage::_lineEditors(Owner *owner, const std::vector<Line> &lines,
+                                              const std::vector<Lookup> &items,
+                                              const QString &addKey) {
+  for (const Line &line : lines)
+    for (QLineEdit *edit : lineEdits(line))
+      if (edit) edit->setParent(this);
+  QVBoxLayout *column = _startLines();
+  QPointer<Owner> self(owner);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const Line &line = lines[static_cast<size_t>(i)];
+    for (QLineEdit *edit : lineEdits(line)) edit->show();
+    column->addWidget(new Editor(
+        _state, i, line, items,
+        [self, i](const QString &value) {
+          if (self) self->_pickItem(i, value);
+        },
+        [self, i] {
+          if (self) self->_removeLine(i);
+        }));
+  }
+  _addLineButton(column, addKey, [self] {
+    if (!self) return;
+    self->_addLine();
+    self->_scheduleRebuild();
+  });
+  return column;
+}
+
+template <typename Owner, typename Line>
+void PurchasingFormPage::_dropLine(Owner *owner, std::vector<Line> &lines, int index) {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return;
+  for (QLineEdit *edit : lineEdits(lines[static_cast<size_t>(index)]))
+    if (edit) edit->deleteLater();
+  lines.erase(lines.begin() + index);
+  if (lines.empty()) owner->_addLine();
+  _scheduleRebuild();
+}
+
+template <typename Line> void PurchasingFormPage::releaseLines(std::vector<Line> &lines) {
+  for (const Line &line : lines)
+    for (QLineEdit *edit : lineEdits(line)) delete edit;
+  lines.clear();
+}
 
 } // namespace detail
 } // namespace kordal

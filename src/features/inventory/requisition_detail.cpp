@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/iso_date.h"
 #include "core/number_format.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "features/inventory/requisition_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
@@ -48,19 +49,6 @@ QLabel *reqDetailText(const QString &text, int size, int weight, ColorRole ink, 
   return label;
 }
 
-StatusTone reqDetailTone(OrderTone tone) {
-  switch (tone) {
-  case OrderTone::primary: return StatusTone::primary;
-  case OrderTone::success: return StatusTone::success;
-  case OrderTone::warning: return StatusTone::warning;
-  case OrderTone::danger: return StatusTone::danger;
-  case OrderTone::info: return StatusTone::info;
-  case OrderTone::muted: return StatusTone::muted;
-  case OrderTone::neutral: break;
-  }
-  return StatusTone::neutral;
-}
-
 } // namespace
 
 RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDetail detail,
@@ -84,7 +72,7 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
   meta->setObjectName(QStringLiteral("req-detail-meta"));
   body->addWidget(meta);
   const OrderLabel label = requisitionStatusLabel(r.status);
-  auto *badge = new StatusBadge(state.bilingual(label.en, label.bn), reqDetailTone(label.tone),
+  auto *badge = new StatusBadge(state.bilingual(label.en, label.bn), purchasingTone(label.tone),
                                 BadgeSize::sm, true, content);
   badge->setObjectName(QStringLiteral("req-detail-status"));
   body->addWidget(badge, 0, Qt::AlignLeft);

@@ -9,6 +9,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "features/inventory/requisition_texts.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_error_text.h"
@@ -27,17 +28,12 @@ namespace {
 
 constexpr const char *kRequisitions = "/api/tenant/requisitions";
 
-// The body of a record, bare or under "data".
-Json recordOf(const Json &answer) {
-  const Json data = jsonAt(jsonMap(answer), "data");
-  return data.is_object() ? data : jsonMap(answer);
-}
-
 } // namespace
 
 RequisitionFormScreen::RequisitionFormScreen(AppState &state, std::optional<qint64> requisitionId,
                                              QWidget *parent)
-    : QWidget(parent), _state(state), _requisitionId(requisitionId) {
+    : detail::PurchasingFormPage(state, QStringLiteral("req-load-error"), parent),
+      _requisitionId(requisitionId) {
   setObjectName(QStringLiteral("req-form-screen"));
   _number = new QLineEdit(newRequisitionNumber(), this);
   _number->setObjectName(QStringLiteral("req-number"));
@@ -56,37 +52,18 @@ RequisitionFormScreen::~RequisitionFormScreen() = default;
 QString RequisitionFormScreen::notes() const { return _notes->toPlainText(); }
 
 void RequisitionFormScreen::_build() {
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  _errorHolder = new QWidget;
-  auto *errorColumn = new QVBoxLayout(_errorHolder);
-  errorColumn->setContentsMargins(0, 0, 0, Spacing::lg);
-  _errorHolder->hide();
-  auto *linesHolder = new QWidget;
-  _linesColumn = new QVBoxLayout(linesHolder);
-  _linesColumn->setContentsMargins(0, 0, 0, 0);
-  _detailsHolder = new QWidget;
-  (new QVBoxLayout(_detailsHolder))->setContentsMargins(0, 0, 0, 0);
+  QWidget *linesHolder = _frameParts();
   auto *grid = new detail::FormGrid(linesHolder, {_detailsHolder});
   _fillSide();
-
-  DocumentScaffold::Fields fields;
-  const bool editing = _requisitionId.has_value();
-  fields.title = _state.bilingual(editing ? RequisitionText::editRequisition
-                                          : RequisitionText::newRequisition);
-  fields.icon = KitIcon::inventory;
-  fields.listLabel = _state.bilingual(RequisitionText::requisitions);
-  fields.subtitle = _number->text();
-  fields.currentLabel = editing ? _number->text() : _state.bilingual(PurchaseOrderText::create);
-  fields.loading = true;
+  DocumentScaffold::Fields fields = _scaffoldFields(
+      _requisitionId.has_value(), RequisitionText::editRequisition, RequisitionText::newRequisition,
+      RequisitionText::requisitions, _number->text());
   QPointer<RequisitionFormScreen> self(this);
   fields.onSave = [self] {
     if (self) fireAndForget(self->_save(), QStringLiteral("Requisition save"));
   };
   fields.sections = {_errorHolder, grid};
-  _scaffold = detail::documentScaffold(_state, std::move(fields));
-  outer->addWidget(_scaffold);
-  _rebuildLines();
+  _placeScaffold(std::move(fields));
 }
 
 void RequisitionFormScreen::_fillSide() {
@@ -127,23 +104,7 @@ void RequisitionFormScreen::_addLine(std::optional<qint64> id, const QString &in
   _lines.push_back(line);
 }
 
-void RequisitionFormScreen::_releaseLines() {
-  for (detail::ReqLineFields &line : _lines) {
-    delete line.quantity;
-    delete line.notes;
-  }
-  _lines.clear();
-}
-
-void RequisitionFormScreen::_removeLine(int index) {
-  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
-  detail::ReqLineFields &line = _lines[static_cast<size_t>(index)];
-  if (line.quantity) line.quantity->deleteLater();
-  if (line.notes) line.notes->deleteLater();
-  _lines.erase(_lines.begin() + index);
-  if (_lines.empty()) _addLine();
-  _scheduleRebuild();
-}
+void RequisitionFormScreen::_removeLine(int index) { _dropLine(this, _lines, index); }
 
 void RequisitionFormScreen::_pickItem(int index, const QString &itemId) {
   if (index < 0 || index >= static_cast<int>(_lines.size())) return;
@@ -151,90 +112,19 @@ void RequisitionFormScreen::_pickItem(int index, const QString &itemId) {
   _scheduleRebuild();
 }
 
-void RequisitionFormScreen::_scheduleRebuild() {
-  if (_rebuildPending) return;
-  _rebuildPending = true;
-  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        _rebuildPending = false;
-        _rebuildLines();
-      },
-      Qt::QueuedConnection);
-}
-
 void RequisitionFormScreen::_rebuildLines() {
-  for (detail::ReqLineFields &line : _lines) {
-    if (line.quantity) line.quantity->setParent(this);
-    if (line.notes) line.notes->setParent(this);
-  }
-  delete _linesPanel;
-  auto *content = new QWidget;
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  QPointer<RequisitionFormScreen> self(this);
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
-    const detail::ReqLineFields &line = _lines[static_cast<size_t>(i)];
-    line.quantity->show();
-    line.notes->show();
-    column->addWidget(new detail::ReqLineEditor(
-        _state, i, line, _items,
-        [self, i](const QString &value) {
-          if (self) self->_pickItem(i, value);
-        },
-        [self, i] {
-          if (self) self->_removeLine(i);
-        }));
-  }
-  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
-                              _state.bilingual(PurchaseOrderText::addItem));
-  add->setObjectName(QStringLiteral("req-add-line"));
-  setButtonKind(add, ButtonKind::outlined);
-  connect(add, &QPushButton::clicked, content, [self] {
-    if (!self) return;
-    self->_addLine();
-    self->_scheduleRebuild();
-  });
-  column->addWidget(add, 0, Qt::AlignLeft);
-  _linesPanel = new detail::Panel(_state.bilingual(PurchaseOrderText::lineItems), content);
-  _linesColumn->addWidget(_linesPanel);
+  _lineEditors<detail::ReqLineEditor>(this, _lines, _items, QStringLiteral("req-add-line"));
+  _placeLines();
   _repaint();
 }
 
 void RequisitionFormScreen::_repaint() {
-  if (!_scaffold) return;
-  const QString number = _number->text();
-  _scaffold->setHeading(number,
-                        _requisitionId ? number : _state.bilingual(PurchaseOrderText::create));
-  _scaffold->setBlockedReason(blockedReason());
+  _repaintHeading(_number->text(), _requisitionId.has_value());
 }
 
 std::optional<QString> RequisitionFormScreen::blockedReason() const {
-  const QString collection = QString::fromLatin1(kRequisitions);
-  const auto write =
-      _requisitionId ? purchasingWriteBlock(_state, QStringLiteral("PUT"),
-                                            collection + u'/' + QString::number(*_requisitionId),
-                                            QStringLiteral("requisitions.edit"))
-                     : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
-                                            QStringLiteral("requisitions.create"));
-  if (write) return write;
-  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
-  return std::nullopt;
-}
-
-void RequisitionFormScreen::_setSaving(bool saving) {
-  _saving = saving;
-  _scaffold->setSaving(saving);
-}
-
-void RequisitionFormScreen::_showError(const QString &text) {
-  _error = text;
-  auto *panel = new DataError(_state, text, {}, _errorHolder);
-  panel->setObjectName(QStringLiteral("req-load-error"));
-  _errorHolder->layout()->addWidget(panel);
-  _errorHolder->show();
+  return _blockedFor(QString::fromLatin1(kRequisitions), _requisitionId,
+                     QStringLiteral("requisitions"));
 }
 
 QCoro::Task<> RequisitionFormScreen::_load() {
@@ -252,37 +142,20 @@ QCoro::Task<> RequisitionFormScreen::_load() {
     failure = errorText(std::current_exception());
   }
   if (!self) co_return;
-  if (!failure.isNull()) {
-    _showError(failure);
-    // Saving would overwrite the requisition with what the page could not read.
-    if (_requisitionId) _loadIncomplete = true;
-  }
-  _loading = false;
-  _fillSide();
-  _scaffold->setLoading(false);
-  _rebuildLines();
+  _loadFailed(failure, _requisitionId.has_value());
+  _loaded();
 }
 
 QCoro::Task<> RequisitionFormScreen::_loadRequisition() {
   QPointer<RequisitionFormScreen> self(this);
-  AppState &state = _state;
   const qint64 id = *_requisitionId;
   const QString idText = QString::number(id);
-  const Json answer = co_await state.cachedRead(QStringLiteral("requisition-") + idText,
-                                                QString::fromLatin1(kRequisitions) + u'/' + idText);
+  const detail::PurchasingDocumentRead read = co_await _readDocument(
+      QStringLiteral("requisition-") + idText, QString::fromLatin1(kRequisitions) + u'/' + idText,
+      QStringLiteral("/api/tenant/requisition-items"));
   if (!self) co_return;
-  const Json record = recordOf(answer);
-  // Nothing read (offline without a copy): saving would overwrite it with the initial values.
-  if (answer.is_null() || record.empty()) _loadIncomplete = true;
-  bool linesFailed = false;
-  Json rows;
-  try {
-    rows = co_await purchasingRows(state, QStringLiteral("/api/tenant/requisition-items"));
-  } catch (...) {
-    linesFailed = true;
-  }
-  if (!self) co_return;
-  if (linesFailed) _loadIncomplete = true;
+  const Json &record = read.record;
+  const Json &rows = read.lines;
   const Requisition requisition = Requisition::fromJson(record);
   _number->setText(requisition.requisitionNumber.isEmpty() ? newRequisitionNumber()
                                                            : requisition.requisitionNumber);
@@ -297,7 +170,7 @@ QCoro::Task<> RequisitionFormScreen::_loadRequisition() {
   for (const RequisitionItem &item : kept) existing << item.id;
   _memo->existingIds = existing;
   if (kept.empty()) co_return;
-  _releaseLines();
+  releaseLines(_lines);
   for (const RequisitionItem &item : kept)
     _addLine(item.id, QString::number(item.inventoryItemId), formatFieldNumber(item.quantity),
              item.notes.value_or(QString()));
@@ -345,11 +218,7 @@ QCoro::Task<> RequisitionFormScreen::_save() {
   const DocumentSaveOutcome outcome =
       co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
   if (!self || outcome.saved) co_return;
-  // Lines the failed attempt created keep their ids, so the retry updates them.
-  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
-    const int i = keptIndex[k];
-    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
-  }
+  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace kordal

@@ -23,23 +23,18 @@ namespace kordal {
 class AppState;
 class DocumentScaffold;
 
-class RequisitionFormScreen : public QWidget {
+class RequisitionFormScreen : public detail::PurchasingFormPage {
   Q_OBJECT
 public:
   RequisitionFormScreen(AppState &state, std::optional<qint64> requisitionId = std::nullopt,
                         QWidget *parent = nullptr);
   ~RequisitionFormScreen() override;
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
-  const std::optional<QString> &error() const { return _error; }
   // Why Save is off: the write check, else an incomplete load; none when it may save.
-  std::optional<QString> blockedReason() const;
-  DocumentScaffold *scaffold() const { return _scaffold; }
+  std::optional<QString> blockedReason() const override;
   const std::vector<detail::ReqLineFields> &lines() const { return _lines; }
   QString date() const { return _date; }
   QString notes() const;
-  const DocumentSaveState &saveState() const { return *_memo; }
 
   void _addLine(std::optional<qint64> id = std::nullopt, const QString &inventoryItemId = {},
                 const QString &quantity = QStringLiteral("1"), const QString &notes = {});
@@ -50,35 +45,18 @@ public:
 
 private:
   void _build();
-  void _fillSide();
+  void _fillSide() override;
   QWidget *_detailsPanel();
-  void _rebuildLines();
-  void _scheduleRebuild();
+  void _rebuildLines() override;
   void _repaint();
-  void _releaseLines();
-  void _setSaving(bool saving);
-  void _showError(const QString &text);
   QCoro::Task<> _loadRequisition();
 
-  AppState &_state;
   std::optional<qint64> _requisitionId;
   QLineEdit *_number = nullptr;
   QPlainTextEdit *_notes = nullptr;
   QString _date;
   std::vector<detail::ReqLineFields> _lines;
   std::vector<Lookup> _items;
-  bool _loading = true;
-  bool _saving = false;
-  bool _loadIncomplete = false;
-  std::optional<QString> _error;
-  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
-  DocumentScaffold *_scaffold = nullptr;
-  QWidget *_errorHolder = nullptr;
-  QVBoxLayout *_linesColumn = nullptr;
-  QWidget *_linesPanel = nullptr;
-  QWidget *_detailsHolder = nullptr;
-  QPointer<QWidget> _detailsPanelShown;
-  bool _rebuildPending = false;
 };
 
 } // namespace kordal

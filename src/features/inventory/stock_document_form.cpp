@@ -13,6 +13,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -578,11 +579,7 @@ QCoro::Task<> StockDocumentForm::_save() {
   const DocumentSaveOutcome outcome =
       co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
   if (!self || outcome.saved) co_return;
-  // Lines the failed attempt created keep their ids, so the retry updates them.
-  for (int k = 0; k < keptIndex.size() && k < outcome.lineIds.size(); ++k) {
-    const int i = keptIndex[k];
-    if (i < static_cast<int>(_lines.size())) _lines[static_cast<size_t>(i)].id = outcome.lineIds[k];
-  }
+  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace detail

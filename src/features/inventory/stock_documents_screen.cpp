@@ -13,6 +13,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -40,33 +41,11 @@ namespace kordal {
 
 namespace {
 
-StatusTone toneOf(OrderTone tone) {
-  switch (tone) {
-  case OrderTone::primary: return StatusTone::primary;
-  case OrderTone::success: return StatusTone::success;
-  case OrderTone::warning: return StatusTone::warning;
-  case OrderTone::danger: return StatusTone::danger;
-  case OrderTone::info: return StatusTone::info;
-  case OrderTone::muted: return StatusTone::muted;
-  case OrderTone::neutral: break;
-  }
-  return StatusTone::neutral;
-}
-
 KitLabel *listLine(const QString &text, TextRole role, ColorRole ink) {
   auto *label = new KitLabel(text, role);
   setInk(label, ink);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   return label;
-}
-
-QWidget *listCell(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
 }
 
 KitLabel *boldLine(const QString &text) {
@@ -77,8 +56,8 @@ KitLabel *boldLine(const QString &text) {
 
 QWidget *stockStatusBadge(AppState &state, const QString &status) {
   const OrderLabel label = stockStatusLabel(status);
-  auto *badge =
-      new StatusBadge(state.bilingual(label.en, label.bn), toneOf(label.tone), BadgeSize::sm, true);
+  auto *badge = new StatusBadge(state.bilingual(label.en, label.bn), purchasingTone(label.tone),
+                                BadgeSize::sm, true);
   badge->setObjectName(QStringLiteral("stock-status-badge"));
   return badge;
 }
@@ -136,11 +115,6 @@ QList<DataTableFilterOption> labelledOptions(AppState &state, const QStringList 
     options << DataTableFilterOption{state.bilingual(label.en, label.bn), value};
   }
   return options;
-}
-
-QCoro::Task<> deleteDocument(AppState &state, QString path, QString number, Messenger messenger,
-                             std::shared_ptr<bool> deleted) {
-  *deleted = co_await deleteRowNow(state, nullptr, path, number, messenger, {});
 }
 
 QCoro::Task<bool> openWastageForm(QWidget *context, AppState &state, std::optional<qint64> id) {
@@ -208,61 +182,48 @@ QList<AdminColumn> productionColumns(AppState &state) {
   return columns;
 }
 
+namespace {
+
+template <typename T> ListScreen::Fields documentListFields(const DocumentListConfig<T> &config) {
+  const auto idOf = config.idOf;
+  const auto numberOf = config.numberOf;
+  return inventoryListFields(
+      config.keyPrefix, QStringLiteral("inventory"), QStringLiteral("Stock documents"),
+      QStringLiteral("Stock document"), config.path, config.addLabel, config.deleteMessage,
+      [idOf](const Json &row) { return idOf(T::fromJson(row)); },
+      [numberOf](const Json &row) { return numberOf(T::fromJson(row)); });
+}
+
+template <typename T> InventoryListTexts documentListTexts(const DocumentListConfig<T> &config) {
+  InventoryListTexts t;
+  t.path = config.path;
+  t.title = config.title;
+  t.icon = config.icon;
+  t.searchHint = config.searchHint;
+  t.emptyTitle = config.emptyTitle;
+  t.emptyMessage = config.emptyMessage;
+  return t;
+}
+
+} // namespace
+
 template <typename T>
 DocumentListScreen<T>::DocumentListScreen(AppState &state, DocumentListConfig<T> config,
                                           QWidget *parent)
-    : QWidget(parent), _state(state), _config(std::move(config)) {
+    : InventoryListScreen(state, documentListFields(config), documentListTexts(config), parent),
+      _config(std::move(config)) {
   setObjectName(_config.keyPrefix + QStringLiteral("-list-screen"));
   for (const DocumentFilter<T> &filter : _config.filters(state))
     _filterValues.insert(filter.key, QStringLiteral("all"));
-  QPointer<DocumentListScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startRefresh();
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(_config.keyPrefix + QStringLiteral("-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startRefresh();
+  _start(_makeTable());
 }
 
 template <typename T> DocumentListScreen<T>::~DocumentListScreen() = default;
 
-template <typename T> void DocumentListScreen<T>::_startRefresh() {
-  fireAndForget(_refresh(), QStringLiteral("Stock documents load"));
-}
-
-template <typename T> bool DocumentListScreen<T>::_may(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
-
-template <typename T> QString DocumentListScreen<T>::_rowPath(const Json &row) const {
-  return _config.path + u'/' + QString::number(_config.idOf(T::fromJson(row)));
-}
-
-template <typename T> void DocumentListScreen<T>::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
 template <typename T> Json DocumentListScreen<T>::visibleRows() const {
   const QList<DocumentFilter<T>> filters = _config.filters(_state);
-  Json rows = Json::array();
-  for (const Json &row : _rows) {
+  Json shown = Json::array();
+  for (const Json &row : rows()) {
     const T document = T::fromJson(row);
     bool passes = true;
     for (const DocumentFilter<T> &filter : filters) {
@@ -272,9 +233,9 @@ template <typename T> Json DocumentListScreen<T>::visibleRows() const {
         break;
       }
     }
-    if (passes) rows.push_back(row);
+    if (passes) shown.push_back(row);
   }
-  return rows;
+  return shown;
 }
 
 template <typename T> QString DocumentListScreen<T>::filterText() const {
@@ -299,105 +260,17 @@ void DocumentListScreen<T>::setFilter(const QString &key, const QString &value) 
   _update();
 }
 
-template <typename T> QWidget *DocumentListScreen<T>::_buildHeader() {
-  PageHeader::Fields fields;
-  fields.title = _state.bilingual(_config.title);
-  fields.icon = _config.icon;
-  if (!_loading)
-    fields.subtitle =
-        QString::number(_rows.size()) + u' ' + _state.bilingual(InventoryText::totalWord);
-  QPointer<DocumentListScreen> self(this);
-  fields.actions << inventoryExportButton(_state, exporting(), [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Stock documents export"));
-  });
-  if (_may("inventory.create") && isAtLeast(this, WindowSize::medium)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(_config.addLabel));
-    create->setObjectName(_config.keyPrefix + QStringLiteral("-new"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(_config.keyPrefix + QStringLiteral("-header"));
-  return header;
-}
-
-template <typename T> void DocumentListScreen<T>::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _rows.size()},
-                    {"loading", _loading},
-                    {"exporting", exporting()},
-                    {"create", _may("inventory.create") && isAtLeast(this, WindowSize::medium)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
+template <typename T> Json DocumentListScreen<T>::_tableInputs() const {
   Json filters = Json::object();
   for (auto it = _filterValues.cbegin(); it != _filterValues.cend(); ++it)
     filters[it.key().toStdString()] = it.value().toStdString();
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"filters", filters},
-                   {"loading", _loading},
-                   {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-  const bool mayCreate = _may("inventory.create");
-  const bool fabShown = mayCreate && !isAtLeast(this, WindowSize::expanded);
-  const Json fab{{"locale", locale}, {"create", fabShown}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (fabShown) {
-      QPointer<DocumentListScreen> self(this);
-      _frame->setFab(
-          _state.bilingual(_config.addLabel), _config.keyPrefix + QStringLiteral("-fab"), [self] {
-            if (self)
-              fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
-          });
-    } else {
-      _frame->clearFab();
-    }
-  }
+  return filters;
 }
 
 template <typename T> void DocumentListScreen<T>::_setTableFields() {
   QPointer<DocumentListScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _inventoryTable(_tableBasics(visibleRows()));
   fields.columns = _config.columns(_state);
-  fields.rows = visibleRows();
-  fields.loading = _loading;
-  const auto idOf = _config.idOf;
-  fields.rowId = [idOf](const Json &row) { return QString::number(idOf(T::fromJson(row))); };
-  const bool mayEdit = _may("inventory.edit");
-  if (mayEdit || _may("inventory.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (mayEdit)
-    fields.onRowTap = [self, idOf](const Json &row) {
-      if (self)
-        fireAndForget(self->_open(idOf(T::fromJson(row))), QStringLiteral("Stock document form"));
-    };
-  fields.searchable = true;
-  fields.searchHint = _state.bilingual(_config.searchHint);
   for (const DocumentFilter<T> &filter : _config.filters(_state)) {
     DataTableFilter shown;
     shown.key = filter.key;
@@ -412,140 +285,50 @@ template <typename T> void DocumentListScreen<T>::_setTableFields() {
     };
     fields.filters << shown;
   }
-  fields.pageSize = 15;
+  table()->setFields(std::move(fields));
+}
+
+template <typename T>
+QWidget *DocumentListScreen<T>::_card(const Json &row, const QList<QWidget *> &actions) {
   AppState *state = &_state;
-  const DocumentListConfig<T> config = _config;
-  fields.cardBuilder = [state, config](const Json &row,
-                                       const QList<QWidget *> &actions) -> QWidget * {
-    const T document = T::fromJson(row);
-    QStringList details{formatDocumentDate(config.dateOf(document))};
-    QWidget *card = catalogCard(actions, true, details, *state, config.numberOf(document));
-    card->setObjectName(config.keyPrefix + QStringLiteral("-card"));
-    // The status badge in place of the active one.
-    if (auto *badge = card->findChild<QWidget *>(QStringLiteral("catalog-active-badge"))) {
-      QWidget *status = stockStatusBadge(*state, config.statusOf(document));
-      if (QLayout *layout = badge->parentWidget()->layout())
-        if (auto *top = qobject_cast<QBoxLayout *>(layout->itemAt(0)->layout())) {
-          top->replaceWidget(badge, status);
-          delete badge;
-        }
-    }
-    if (config.cardExtra)
-      if (QWidget *extra = config.cardExtra(*state, document))
-        if (auto *column = qobject_cast<QVBoxLayout *>(card->layout()))
-          column->insertWidget(1, extra, 0, Qt::AlignLeft);
-    return card;
-  };
-  fields.emptyTitle = _state.bilingual(_config.emptyTitle);
-  fields.emptyMessage = _state.bilingual(_config.emptyMessage);
-  if (_may("inventory.create")) {
-    const QString label = _state.bilingual(_config.addLabel);
-    const QString key = _config.keyPrefix + QStringLiteral("-empty-new");
-    fields.emptyAction = [self, label, key]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), label);
-      button->setObjectName(key);
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->_open(std::nullopt), QStringLiteral("Stock document form"));
-      });
-      return button;
-    };
+  const DocumentListConfig<T> &config = _config;
+  const T document = T::fromJson(row);
+  QStringList details{formatDocumentDate(config.dateOf(document))};
+  QWidget *card = catalogCard(actions, true, details, *state, config.numberOf(document));
+  card->setObjectName(config.keyPrefix + QStringLiteral("-card"));
+  // The status badge in place of the active one.
+  if (auto *badge = card->findChild<QWidget *>(QStringLiteral("catalog-active-badge"))) {
+    QWidget *status = stockStatusBadge(*state, config.statusOf(document));
+    if (QLayout *layout = badge->parentWidget()->layout())
+      if (auto *top = qobject_cast<QBoxLayout *>(layout->itemAt(0)->layout())) {
+        top->replaceWidget(badge, status);
+        delete badge;
+      }
   }
-  fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
-}
-
-template <typename T> QList<QWidget *> DocumentListScreen<T>::_rowActions(const Json &row) {
-  QPointer<DocumentListScreen> self(this);
-  const qint64 id = _config.idOf(T::fromJson(row));
-  const auto deleteBlock = inventoryWriteBlock(_state, QStringLiteral("DELETE"), _rowPath(row),
-                                               QStringLiteral("inventory.delete"));
-  QList<QWidget *> actions;
-  if (_may("inventory.edit"))
-    actions << rowEditButton(
-        _state, _config.keyPrefix + QStringLiteral("-edit-") + QString::number(id), std::nullopt,
-        [self, id] {
-          if (self) fireAndForget(self->_open(id), QStringLiteral("Stock document form"));
-        });
-  if (_may("inventory.delete"))
-    actions << rowDeleteButton(
-        _state, _config.keyPrefix + QStringLiteral("-delete-") + QString::number(id), deleteBlock,
-        [self, row] {
-          if (self)
-            fireAndForget(self->_confirmDelete(row), QStringLiteral("Stock document delete"));
-        });
-  return actions;
-}
-
-template <typename T> QCoro::Task<> DocumentListScreen<T>::_refresh() {
-  QPointer<DocumentListScreen> self(this);
-  AppState &state = _state;
-  const QString path = _config.path;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json rows;
-  try {
-    rows = co_await inventoryRows(state, path);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  // Only the newest load applies its answer.
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = std::move(rows);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+  if (config.cardExtra)
+    if (QWidget *extra = config.cardExtra(*state, document))
+      if (auto *column = qobject_cast<QVBoxLayout *>(card->layout()))
+        column->insertWidget(1, extra, 0, Qt::AlignLeft);
+  return card;
 }
 
 template <typename T> QCoro::Task<bool> DocumentListScreen<T>::_open(std::optional<qint64> id) {
   QPointer<DocumentListScreen> self(this);
   const auto opener = _config.pageOpener;
   const bool saved = co_await opener(this, _state, id);
-  if (saved && self) co_await self->_refresh();
+  if (saved && self) co_await self->_load();
   co_return saved;
 }
 
-template <typename T> QCoro::Task<bool> DocumentListScreen<T>::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<DocumentListScreen> self(this);
-  AppState &state = _state;
-  const QString path = _rowPath(row);
-  const QString number = _config.numberOf(T::fromJson(row));
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, path, number, messenger, deleted] {
-    return deleteDocument(state, path, number, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(InventoryText::areYouSure),
-      state.bilingual(_config.deleteMessage), state.bilingual(InventoryText::deleteLabel), action);
-  Q_UNUSED(confirmed);
-  if (*deleted && self) co_await self->_refresh();
-  co_return *deleted;
+template <typename T> QCoro::Task<> DocumentListScreen<T>::_openForm(std::optional<Json> editing) {
+  std::optional<qint64> id;
+  if (editing) id = _config.idOf(T::fromJson(*editing));
+  const bool saved = co_await _open(id);
+  Q_UNUSED(saved);
 }
 
 template <typename T> QCoro::Task<> DocumentListScreen<T>::_export() {
-  QPointer<DocumentListScreen> self(this);
-  AppState &state = _state;
-  const Json rows = visibleRows();
-  const QString title = state.bilingual(_config.title);
-  const QString filter = filterText();
-  const auto columns = _config.columns;
-  std::function<QString()> text = [&state, rows, title, filter, columns] {
-    return inventoryCsv(state, title, columns(state), rows, filter);
-  };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(_config.exportPrefix, Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportRows(_config.exportPrefix, _config.columns(_state), visibleRows(), filterText());
 }
 
 template class DocumentListScreen<Wastage>;

@@ -5,6 +5,7 @@
 #include "app_state/state_slice.h"
 #include "core/bilingual_text.h"
 #include "core/json.h"
+#include "features/inventory/inventory_list_screen.h"
 #include "features/inventory/model/inventory_model.h"
 #include "features/purchasing/purchasing_forms.h"
 #include "ui/ui_data_table_logic.h"
@@ -182,17 +183,11 @@ template <typename T> struct DocumentListConfig {
 
 // The list page of one kind of stock document: filters, the CSV of the filtered rows, the form
 // page to create or edit, a delete of the header after confirmation.
-template <typename T> class DocumentListScreen : public QWidget {
+template <typename T> class DocumentListScreen : public InventoryListScreen {
 public:
   DocumentListScreen(AppState &state, DocumentListConfig<T> config, QWidget *parent = nullptr);
   ~DocumentListScreen() override;
 
-  const Json &rows() const { return _rows; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
   const QMap<QString, QString> &filterValues() const { return _filterValues; }
 
   // The loaded rows that pass every filter, in order.
@@ -201,39 +196,18 @@ public:
   QString filterText() const;
   void setFilter(const QString &key, const QString &value);
 
-  QCoro::Task<> _refresh();
+  // Pushes the document's page; true when it closed after saving (then the list reloads).
   QCoro::Task<bool> _open(std::optional<qint64> id);
-  QList<QWidget *> _rowActions(const Json &row);
-  QCoro::Task<bool> _confirmDelete(Json row);
-  QCoro::Task<> _export();
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
 
 private:
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
+  Json _tableInputs() const override;
+  void _setTableFields() override;
 
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
-  bool _may(const char *permission) const;
-  QString _rowPath(const Json &row) const;
-  void _startRefresh();
-
-  AppState &_state;
   DocumentListConfig<T> _config;
-  Json _rows = Json::array();
   QMap<QString, QString> _filterValues;
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 extern template class DocumentListScreen<Wastage>;

@@ -236,7 +236,7 @@ ListScreen::Fields reservationsListFields() {
   f.rowPath = &reservationRowPath;
   f.rowName = &reservationCustomerName;
   f.rowId = [](const Json &row) { return QString::number(reservationId(row)); };
-  f.addKeyWord = QStringLiteral("create");
+  f.addWord = QStringLiteral("create");
   f.exportKey = QStringLiteral("reservations-export");
   f.sheetReports = true;
   f.formDeleteAsks = true;

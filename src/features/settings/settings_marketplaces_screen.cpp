@@ -316,7 +316,7 @@ ListScreen::Fields marketplacesListFields() {
   f.listName = QStringLiteral("Marketplaces");
   f.itemName = QStringLiteral("Marketplace");
   f.addText = MarketplacesText::addMarketplace;
-  f.hasExport = false;
+  f.exports = false;
   f.editText = MarketplacesText::edit;
   f.deleteTitle = MarketplacesText::areYouSure;
   f.deleteMessage = MarketplacesText::deleteMessage;

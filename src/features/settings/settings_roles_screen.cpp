@@ -355,7 +355,7 @@ ListScreen::Fields rolesListFields() {
   f.listName = QStringLiteral("Roles");
   f.itemName = QStringLiteral("Role");
   f.addText = RolesText::addRole;
-  f.hasExport = false;
+  f.exports = false;
   f.editText = UiText::edit;
   f.deleteTitle = RolesText::areYouSure;
   f.deleteMessage = RolesText::deleteMessage;

@@ -78,7 +78,7 @@ ListScreen::Fields tablesListFields() {
   f.rowPath = &tableRowPath;
   f.rowName = [](const Json &row) { return rowName(row); };
   f.rowId = [](const Json &row) { return QString::number(tableRowId(row)); };
-  f.addKeyWord = QStringLiteral("create");
+  f.addWord = QStringLiteral("create");
   f.exportKey = QStringLiteral("tables-export");
   f.sheetReports = true;
   f.formDeleteAsks = true;

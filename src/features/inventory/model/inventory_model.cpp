@@ -2,45 +2,6 @@
 
 namespace kordal {
 
-namespace record_read {
-
-QString text(const Json &row, std::initializer_list<std::string_view> keys,
-             const QString &fallback) {
-  const Json value = jsonFirst(row, keys);
-  return value.is_null() ? fallback : jsonText(value);
-}
-
-std::optional<QString> optionalText(const Json &row, std::initializer_list<std::string_view> keys) {
-  const Json value = jsonFirst(row, keys);
-  if (value.is_null()) return std::nullopt;
-  return jsonText(value);
-}
-
-std::optional<QString> optionalNonEmpty(const Json &row,
-                                        std::initializer_list<std::string_view> keys) {
-  return jsonOptionalText(jsonFirst(row, keys));
-}
-
-qint64 integer(const Json &row, std::initializer_list<std::string_view> keys) {
-  return jsonInt(jsonFirst(row, keys));
-}
-
-std::optional<qint64> optionalInteger(const Json &row,
-                                      std::initializer_list<std::string_view> keys) {
-  return jsonOptionalInt(jsonFirst(row, keys));
-}
-
-double number(const Json &row, std::initializer_list<std::string_view> keys) {
-  return jsonDouble(jsonFirst(row, keys));
-}
-
-bool flagDefaultTrue(const Json &row, std::initializer_list<std::string_view> keys) {
-  const Json value = jsonFirst(row, keys);
-  return value.is_null() ? true : jsonBool(value);
-}
-
-} // namespace record_read
-
 using namespace record_read;
 
 InventoryItem InventoryItem::fromJson(const Json &value) {
@@ -133,20 +94,7 @@ bool isLowStock(const InventoryItem &item) {
 
 namespace {
 
-struct Entry {
-  const char *value;
-  const char *en;
-  const char *bn;
-  OrderTone tone;
-};
-
-template <size_t N> OrderLabel lookup(const Entry (&table)[N], const QString &value) {
-  for (const Entry &e : table) {
-    if (value == QLatin1String(e.value))
-      return {QString::fromUtf8(e.en), QString::fromUtf8(e.bn), e.tone};
-  }
-  return {value, value, OrderTone::neutral};
-}
+using Entry = LabelEntry;
 
 constexpr Entry kStockStatuses[] = {
     {"draft", "Draft", "খসড়া", OrderTone::neutral},
@@ -175,11 +123,11 @@ const QStringList &inventoryUnits() {
   return units;
 }
 
-OrderLabel stockStatusLabel(const QString &status) { return lookup(kStockStatuses, status); }
+OrderLabel stockStatusLabel(const QString &status) { return lookupLabel(kStockStatuses, status); }
 
 OrderLabel wastageReasonLabel(const std::optional<QString> &reason) {
   if (!reason || reason->isEmpty()) return {QStringLiteral("-"), QStringLiteral("-")};
-  return lookup(kWastageReasons, *reason);
+  return lookupLabel(kWastageReasons, *reason);
 }
 
 const QStringList &wastageStatuses() {

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "features/orders/model/orders_model.h"
+#include "features/purchasing/model/purchasing_model.h"
 
 #include <QString>
 
@@ -110,24 +111,5 @@ const QStringList &wastageReasons();
 
 // The cache key of an inventory path; a path outside the table is its own key.
 QString inventoryCacheKey(const QString &path);
-
-// --- Shared reading rules -------------------------------------------------
-
-namespace record_read {
-// The text of the first key present and not null; "" when none.
-QString text(const Json &row, std::initializer_list<std::string_view> keys,
-             const QString &fallback = {});
-// The same, none when no key is present and not null (an empty text stays "").
-std::optional<QString> optionalText(const Json &row, std::initializer_list<std::string_view> keys);
-// jsonOptionalText: none when absent, null or empty.
-std::optional<QString> optionalNonEmpty(const Json &row,
-                                        std::initializer_list<std::string_view> keys);
-qint64 integer(const Json &row, std::initializer_list<std::string_view> keys);
-std::optional<qint64> optionalInteger(const Json &row,
-                                      std::initializer_list<std::string_view> keys);
-double number(const Json &row, std::initializer_list<std::string_view> keys);
-// jsonBool of the value; true when absent or null.
-bool flagDefaultTrue(const Json &row, std::initializer_list<std::string_view> keys);
-} // namespace record_read
 
 } // namespace kordal

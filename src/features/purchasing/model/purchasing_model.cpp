@@ -6,41 +6,8 @@ namespace kordal {
 
 namespace {
 
-using Keys = std::initializer_list<std::string_view>;
-
-QString text(const Json &row, Keys keys, const QString &fallback = {}) {
-  const Json value = jsonFirst(row, keys);
-  return value.is_null() ? fallback : jsonText(value);
-}
-
-std::optional<QString> optionalText(const Json &row, Keys keys) {
-  const Json value = jsonFirst(row, keys);
-  if (value.is_null()) return std::nullopt;
-  return jsonText(value);
-}
-
-qint64 integer(const Json &row, Keys keys) { return jsonInt(jsonFirst(row, keys)); }
-
-std::optional<qint64> optionalInteger(const Json &row, Keys keys) {
-  return jsonOptionalInt(jsonFirst(row, keys));
-}
-
-double number(const Json &row, Keys keys) { return jsonDouble(jsonFirst(row, keys)); }
-
-struct Entry {
-  const char *value;
-  const char *en;
-  const char *bn;
-  OrderTone tone;
-};
-
-template <size_t N> OrderLabel lookup(const Entry (&table)[N], const QString &value) {
-  for (const Entry &e : table) {
-    if (value == QLatin1String(e.value))
-      return {QString::fromUtf8(e.en), QString::fromUtf8(e.bn), e.tone};
-  }
-  return {value, value, OrderTone::neutral};
-}
+using namespace record_read;
+using Entry = LabelEntry;
 
 constexpr Entry kOrderStatuses[] = {
     {"pending", "Pending", "অপেক্ষমাণ", OrderTone::warning},
@@ -146,15 +113,15 @@ RequisitionItem RequisitionItem::fromJson(const Json &value) {
 }
 
 OrderLabel purchaseOrderStatusLabel(const QString &status) {
-  return lookup(kOrderStatuses, status);
+  return lookupLabel(kOrderStatuses, status);
 }
 
 OrderLabel purchasePaymentStatusLabel(const QString &status) {
-  return lookup(kPaymentStatuses, status);
+  return lookupLabel(kPaymentStatuses, status);
 }
 
 OrderLabel requisitionStatusLabel(const QString &status) {
-  return lookup(kRequisitionStatuses, status);
+  return lookupLabel(kRequisitionStatuses, status);
 }
 
 QString requisitionStatusLabel(const QString &status, bool bengali) {

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace kordal {
 
@@ -108,5 +110,53 @@ const QStringList &requisitionStatuses();
 
 // The cache key of a purchasing path; a path outside the table is its own key.
 QString purchasingCacheKeys(const QString &path);
+
+// --- Shared reading rules (the inventory records read the same way) ------
+
+namespace record_read {
+using Keys = std::initializer_list<std::string_view>;
+// The text of the first key present and not null; "" when none.
+inline QString text(const Json &row, Keys keys, const QString &fallback = {}) {
+  const Json value = jsonFirst(row, keys);
+  return value.is_null() ? fallback : jsonText(value);
+}
+// The same, none when no key is present and not null (an empty text stays "").
+inline std::optional<QString> optionalText(const Json &row, Keys keys) {
+  const Json value = jsonFirst(row, keys);
+  if (value.is_null()) return std::nullopt;
+  return jsonText(value);
+}
+// jsonOptionalText: none when absent, null or empty.
+inline std::optional<QString> optionalNonEmpty(const Json &row, Keys keys) {
+  return jsonOptionalText(jsonFirst(row, keys));
+}
+inline qint64 integer(const Json &row, Keys keys) { return jsonInt(jsonFirst(row, keys)); }
+inline std::optional<qint64> optionalInteger(const Json &row, Keys keys) {
+  return jsonOptionalInt(jsonFirst(row, keys));
+}
+inline double number(const Json &row, Keys keys) { return jsonDouble(jsonFirst(row, keys)); }
+// jsonBool of the value; true when absent or null.
+inline bool flagDefaultTrue(const Json &row, Keys keys) {
+  const Json value = jsonFirst(row, keys);
+  return value.is_null() ? true : jsonBool(value);
+}
+} // namespace record_read
+
+// One row of a status table: the value, its two labels and its tone.
+struct LabelEntry {
+  const char *value;
+  const char *en;
+  const char *bn;
+  OrderTone tone;
+};
+
+// The entry of the value; an unknown value is its own label, neutral.
+template <size_t N> OrderLabel lookupLabel(const LabelEntry (&table)[N], const QString &value) {
+  for (const LabelEntry &e : table) {
+    if (value == QLatin1String(e.value))
+      return {QString::fromUtf8(e.en), QString::fromUtf8(e.bn), e.tone};
+  }
+  return {value, value, OrderTone::neutral};
+}
 
 } // namespace kordal
