@@ -1,6 +1,7 @@
 #include "ui/ui_form_save.h"
 
 #include "app_state/app_state.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_texts.h"
 
 namespace kordal {
@@ -10,6 +11,19 @@ void addFormDelete(FormSheet::Params &params, const AppState &state,
   if (!onDelete) return;
   params.footer =
       new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText), key, enabled);
+}
+
+QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, QString method,
+                                  OperationKey key, Messenger messenger) {
+  QString failure;
+  try {
+    co_await state.sendMutation(std::move(path), std::move(payload), std::move(method), key);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure.isNull()) co_return true;
+  showSnackOn(messenger, errorSnackText(state, failure));
+  co_return false;
 }
 
 QCoro::Task<std::optional<QString>>

@@ -10,8 +10,11 @@
 //   co_return co_await saveRecordSheet(context, std::move(params), body->codeField(), savedName,
 //                                      std::move(onLateSuccess));
 
+#include "core/json.h"
+#include "core/operation_key.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_messages.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,6 +31,11 @@ class AppState;
 // The sheet's Delete at the left of its action bar, when onDelete is given.
 void addFormDelete(FormSheet::Params &params, const AppState &state,
                    FormDeleteButton::OnDelete onDelete, const QString &key, bool enabled);
+
+// Sends the record's write with the sheet's key; on a failure shows its text (errorSnackText)
+// on the messenger and answers false.
+QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, QString method,
+                                  OperationKey key, Messenger messenger);
 
 // Shows the sheet; the saved record's name, or none when it was closed without a save.
 QCoro::Task<std::optional<QString>>

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -37,6 +38,10 @@ QCoro::Task<> listScreenRunDelete(QPointer<ListScreen> screen, Json row,
                                   std::shared_ptr<bool> deleted) {
   if (!screen) co_return;
   *deleted = co_await screen->_delete(std::move(row));
+}
+
+QString listScreenKey(const QString &key, const QString &fallback) {
+  return key.isEmpty() ? fallback : key;
 }
 
 } // namespace
@@ -90,6 +95,9 @@ ListScreen::~ListScreen() = default;
 void ListScreen::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   _update();
+  if (_started || !_slice) return;
+  _started = true;
+  fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
 AdminDataTable *ListScreen::_makeTable(QWidget *parent) {
@@ -108,6 +116,8 @@ void ListScreen::_start(QWidget *body) {
       [this](const Watched &) { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();
+  if (_f.loadOnShow) return;
+  _started = true;
   fireAndForget(_load(), _f.listName + QStringLiteral(" load"));
 }
 
@@ -156,33 +166,41 @@ QPushButton *ListScreen::_addButton(const QString &key) {
   return button;
 }
 
+std::function<void()> ListScreen::_backAction() {
+  Navigator *navigator = Navigator::of(this);
+  if (!navigator || !navigator->pages().contains(this)) return {};
+  QPointer<ListScreen> self(this);
+  return [self] {
+    if (!self) return;
+    if (Navigator *n = Navigator::of(self)) n->popPage(self);
+  };
+}
+
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
   QPointer<ListScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(_f.exportText));
-  exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  const bool needsRows = _f.exportNeedsRows;
-  exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
-  const QString exportName = _f.listName + QStringLiteral(" export");
-  connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-    if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
-      fireAndForget(self->_export(), exportName);
-  });
-  fields.actions << exportButton;
-  if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
-    QPushButton *create = _addButton(_f.itemKey + QStringLiteral("-add"));
+  if (_f.exports) {
+    auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
+                                         _state.bilingual(_f.exportText));
+    exportButton->setObjectName(
+        listScreenKey(_f.exportKey, _f.itemKey + QStringLiteral("-export")));
+    setButtonKind(exportButton, ButtonKind::outlined);
+    const bool needsRows = _f.exportNeedsRows;
+    exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
+    const QString exportName = _f.listName + QStringLiteral(" export");
+    connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
+      if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
+        fireAndForget(self->_export(), exportName);
+    });
+    fields.actions << exportButton;
+  }
+  fields.actions << _headerActions();
+  if (_mayCreate() && isAtLeast(this, _f.addFrom)) {
+    QPushButton *create = _addButton(listScreenKey(_f.addKey, _f.itemKey + QStringLiteral("-add")));
     create->setEnabled(!writeBlock(QStringLiteral("POST")));
     fields.actions << create;
   }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
+  if (std::function<void()> back = _backAction()) fields.onBack = std::move(back);
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(_f.listKey + QStringLiteral("-header"));
   return header;
@@ -200,7 +218,7 @@ void ListScreen::_update() {
                     {"own", _headerInputs()},
                     {"exporting", exporting()},
                     {"rows", _f.exportNeedsRows && !_rows->empty()},
-                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
+                    {"create", mayCreate && isAtLeast(this, _f.addFrom)},
                     {"block", blockJson},
                     {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
@@ -211,7 +229,8 @@ void ListScreen::_update() {
   _frame->showError(_error);
 
   const bool locked = mayCreate && createBlock.has_value();
-  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
+  const Json own = _stripInputs();
+  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}, {"own", own}};
   if (strip != _stripShown) {
     _stripShown = strip;
     QList<QWidget *> strips;
@@ -220,7 +239,9 @@ void ListScreen::_update() {
       notice->setObjectName(_f.listKey + QStringLiteral("-lock-notice"));
       strips << notice;
     }
+    strips << _strips(ListPage::StripPlace::beforeError);
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+    if (!own.is_null()) _frame->setStrips(_strips(ListPage::StripPlace::afterError));
   }
 
   // The rows by identity: a load replaces them, so a deep compare is never needed.
@@ -238,14 +259,16 @@ void ListScreen::_update() {
     _fabShown = fab;
     if (mayCreate) {
       QPointer<ListScreen> self(this);
-      _frame->setFab(_state.bilingual(_f.addText), _f.itemKey + QStringLiteral("-fab"), [self] {
-        if (self) self->_add();
-      });
+      _frame->setFab(_state.bilingual(_f.addText),
+                     listScreenKey(_f.fabKey, _f.itemKey + QStringLiteral("-fab")), [self] {
+                       if (self) self->_add();
+                     });
       if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
     } else {
       _frame->clearFab();
     }
   }
+  _updateOwn();
 }
 
 AdminDataTableFields ListScreen::_tableBasics() {
@@ -276,7 +299,7 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
     return self ? self->_card(row, actions) : nullptr;
   };
   if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
-    const QString key = _f.itemKey + QStringLiteral("-empty-add");
+    const QString key = listScreenKey(_f.emptyAddKey, _f.itemKey + QStringLiteral("-empty-add"));
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };
@@ -291,8 +314,8 @@ QList<QWidget *> ListScreen::_rowActions(const Json &row) {
   if (_mayEdit()) {
     const QString formName = _f.itemName + QStringLiteral(" form");
     actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               _f.itemKey + QStringLiteral("-edit-") + id,
-                               _state.bilingual(_f.editText), [self, row, formName] {
+                               _f.itemKey + QStringLiteral("-edit-") + id, _editTip(row),
+                               [self, row, formName] {
                                  if (self) fireAndForget(self->_openForm(row), formName);
                                });
   }
@@ -316,6 +339,16 @@ QCoro::Task<bool> ListScreen::_delete(Json row) {
   co_return deleted;
 }
 
+QString ListScreen::_deleteMessage(const Json &row) const {
+  Q_UNUSED(row);
+  return _state.bilingual(_f.deleteMessage);
+}
+
+QString ListScreen::_editTip(const Json &row) const {
+  Q_UNUSED(row);
+  return _state.bilingual(_f.editText);
+}
+
 QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   QPointer<ListScreen> self(this);
   AppState &state = _state;
@@ -323,9 +356,9 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   ConfirmDialog::Action action = [self, row, deleted] {
     return listScreenRunDelete(self, row, deleted);
   };
-  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle),
-                                                    state.bilingual(_f.deleteMessage),
-                                                    state.bilingual(UiText::deleteText), action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle), _deleteMessage(row),
+                                 state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   co_return *deleted;
 }
@@ -362,7 +395,10 @@ ListScreen::FormParts ListScreen::_formParts(const std::optional<Json> &editing,
   if (edit && _mayDelete()) {
     const Json row = *editing;
     parts.deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
-    parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
+    if (_f.formDeleteAsks)
+      parts.onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
+    else
+      parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
   }
   parts.done = _state.bilingual(edit ? updated : created);
   const QString done = parts.done;
@@ -374,6 +410,12 @@ ListScreen::FormParts ListScreen::_formParts(const std::optional<Json> &editing,
 
 void ListScreen::_formClosed(const FormParts &parts, const std::optional<QString> &name) {
   if (name) _saved(parts.done + QStringLiteral(" · ") + *name);
+}
+
+QCoro::Task<> ListScreen::_formClosedReload(FormParts parts, std::optional<QString> name) {
+  if (!name) co_return;
+  showSnack(this, parts.done + QStringLiteral(" · ") + *name);
+  co_await _load();
 }
 
 } // namespace kordal

@@ -25,6 +25,7 @@
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_responsive.h"
 #include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
@@ -94,6 +95,20 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
+    // Keys in place of the stems' defaults when set: the header's Export and Add, the floating
+    // button and the empty table's Add.
+    QString exportKey{};
+    QString addKey{};
+    QString fabKey{};
+    QString emptyAddKey{};
+    // The header's Add shows on windows of this size class and wider.
+    WindowSize addFrom = WindowSize::expanded;
+    // Whether the header has an Export button.
+    bool exports = true;
+    // The first load waits for the first show instead of starting with the screen.
+    bool loadOnShow = false;
+    // The form sheet's Delete asks first, as the row's does.
+    bool formDeleteAsks = false;
   };
 
   ~ListScreen() override;
@@ -122,6 +137,10 @@ public:
   // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
   virtual QList<QWidget *> _rowActions(const Json &row);
   virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
+  // The delete confirmation's message for the row; the default is deleteMessage.
+  virtual QString _deleteMessage(const Json &row) const;
+  // The row's Edit tooltip; the default is editText.
+  virtual QString _editTip(const Json &row) const;
 
 protected:
   ListScreen(AppState &state, Fields fields, QWidget *parent = nullptr);
@@ -149,6 +168,19 @@ protected:
   virtual PageHeader::Fields _headerTexts() = 0;
   // What else the header shows, so that it is rebuilt when that changes.
   virtual Json _headerInputs() const { return Json(); }
+  // Buttons of the screen's own in the header, between Export and Add.
+  virtual QList<QWidget *> _headerActions() { return {}; }
+  // The header's back action: pops the page when the navigator holds it, else none.
+  std::function<void()> _backAction();
+  // Strips of the screen's own: before the error panel (after the lock notice) or after it;
+  // both places are rebuilt when _stripInputs changes.
+  virtual Json _stripInputs() const { return Json(); }
+  virtual QList<QWidget *> _strips(ListPage::StripPlace place) {
+    Q_UNUSED(place);
+    return {};
+  }
+  // Updates parts of the screen's own; runs at the end of every _update.
+  virtual void _updateOwn() {}
   // Fills the table through _tableBasics and setFields.
   virtual void _setTableFields() = 0;
   virtual Json _tableInputs() const { return Json(); }
@@ -181,6 +213,8 @@ protected:
                        const BilingualText &updated);
   // After the sheet: "<done> · <name>" and a reload when it saved.
   void _formClosed(const FormParts &parts, const std::optional<QString> &name);
+  // The same, ending when the reload has ended.
+  QCoro::Task<> _formClosedReload(FormParts parts, std::optional<QString> name);
 
   AppState &_state;
 
@@ -195,6 +229,7 @@ private:
   bool _loading = true;
   quint64 _loadGeneration = 0;
   std::optional<QString> _error;
+  bool _started = false;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
