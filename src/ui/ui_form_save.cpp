@@ -13,6 +13,19 @@ void addFormDelete(FormSheet::Params &params, const AppState &state,
       new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText), key, enabled);
 }
 
+QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, QString method,
+                                  OperationKey key, Messenger messenger) {
+  QString failure;
+  try {
+    co_await state.sendMutation(std::move(path), std::move(payload), std::move(method), key);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure.isNull()) co_return true;
+  showSnackOn(messenger, errorSnackText(state, failure));
+  co_return false;
+}
+
 QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
@@ -25,20 +38,6 @@ saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocu
   const bool saved = co_await showFormSheet(context, sheet);
   if (!saved) co_return std::nullopt;
   co_return *savedName;
-}
-
-QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,
-                                 OperationKey key, Messenger messenger) {
-  QString failure;
-  try {
-    co_await state.sendMutation(path, payload,
-                                update ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure.isNull()) co_return true;
-  showSnackOn(messenger, errorSnackText(state, failure));
-  co_return false;
 }
 
 } // namespace kordal

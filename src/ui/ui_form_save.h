@@ -32,15 +32,23 @@ class AppState;
 void addFormDelete(FormSheet::Params &params, const AppState &state,
                    FormDeleteButton::OnDelete onDelete, const QString &key, bool enabled);
 
+// Sends the record's write with the sheet's key; on a failure shows its text (errorSnackText)
+// on the messenger and answers false.
+QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, QString method,
+                                  OperationKey key, Messenger messenger);
+
 // Shows the sheet; the saved record's name, or none when it was closed without a save.
 QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
                 std::function<void(const QString &name)> onLateSuccess);
 
-// The record's POST (a new one) or PUT (update) under the sheet's key; a failure's text goes to
-// the message area and the answer is false.
-QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,
-                                 OperationKey key, Messenger messenger);
+// The record's POST (a new one) or PUT (update) through sendRecordWrite.
+inline QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,
+                                        OperationKey key, Messenger messenger) {
+  return sendRecordWrite(state, std::move(path), std::move(payload),
+                         update ? QStringLiteral("PUT") : QStringLiteral("POST"), std::move(key),
+                         std::move(messenger));
+}
 
 } // namespace kordal

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -194,6 +195,11 @@ QCoro::Task<> ListScreen::_load() {
   _update();
 }
 
+QString ListScreen::_addKeyOf(const QString &whole, const QString &suffix) const {
+  if (!whole.isEmpty()) return whole;
+  return (_f.addStem.isEmpty() ? _f.itemKey : _f.addStem) + suffix;
+}
+
 QPushButton *ListScreen::_addButton(const QString &key) {
   QPointer<ListScreen> self(this);
   auto *button =
@@ -204,6 +210,16 @@ QPushButton *ListScreen::_addButton(const QString &key) {
     if (self) self->_add();
   });
   return button;
+}
+
+std::function<void()> ListScreen::_backAction() {
+  Navigator *navigator = Navigator::of(this);
+  if (!navigator || !navigator->pages().contains(this)) return {};
+  QPointer<ListScreen> self(this);
+  return [self] {
+    if (!self) return;
+    if (Navigator *n = Navigator::of(self)) n->popPage(self);
+  };
 }
 
 QWidget *ListScreen::_buildHeader() {
@@ -224,21 +240,15 @@ QWidget *ListScreen::_buildHeader() {
     });
     fields.actions << exportButton;
   }
+  fields.actions << _headerActions();
   if (_mayCreate() && isAtLeast(this, _f.addFrom)) {
-    QPushButton *create =
-        _addButton(_f.addKey.isEmpty() ? _f.itemKey + u'-' + _f.addWord : _f.addKey);
+    QPushButton *create = _addButton(_addKeyOf(_f.addKey, u'-' + _f.addWord));
     const auto block = _addBlock();
     create->setEnabled(!block);
     if (_f.addShowsBlock) create->setToolTip(block.value_or(QString()));
     fields.actions << create;
   }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
+  if (std::function<void()> back = _backAction()) fields.onBack = std::move(back);
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(_f.listKey + QStringLiteral("-header"));
   return header;
@@ -267,8 +277,11 @@ void ListScreen::_update() {
   _frame->showError(_error);
 
   const std::optional<QString> lock = _lockText();
-  const Json strip{{"locale", locale}, {"lock", lock ? Json(lock->toStdString()) : Json()}};
+  const Json own = _stripInputs();
+  const Json strip{
+      {"locale", locale}, {"lock", lock ? Json(lock->toStdString()) : Json()}, {"own", own}};
   if (strip != _stripShown) {
+    const bool hadOwn = _stripShown.is_object() && !_stripShown["own"].is_null();
     _stripShown = strip;
     QList<QWidget *> strips;
     if (lock) {
@@ -277,15 +290,9 @@ void ListScreen::_update() {
                                                  : _f.lockKey);
       strips << notice;
     }
+    strips << _strips(ListPage::StripPlace::beforeError);
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
-  }
-  const Json ownStrips = _stripInputs();
-  if (!ownStrips.is_null() || !_ownStripsShown.is_null()) {
-    const Json shown{{"locale", locale}, {"own", ownStrips}};
-    if (shown != _ownStripsShown) {
-      _ownStripsShown = shown;
-      _frame->setStrips(_strips());
-    }
+    if (!own.is_null() || hadOwn) _frame->setStrips(_strips(ListPage::StripPlace::afterError));
   }
 
   // The rows by identity: a load replaces them, so a deep compare is never needed.
@@ -304,9 +311,10 @@ void ListScreen::_update() {
     _fabShown = fab;
     if (fabShown) {
       QPointer<ListScreen> self(this);
-      _frame->setFab(_state.bilingual(_f.addText), _f.itemKey + QStringLiteral("-fab"), [self] {
-        if (self) self->_add();
-      });
+      _frame->setFab(_state.bilingual(_f.addText),
+                     _addKeyOf(_f.fabKey, QStringLiteral("-fab")), [self] {
+                       if (self) self->_add();
+                     });
       if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
     } else {
       _frame->clearFab();
@@ -343,9 +351,7 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
     return self ? self->_card(row, actions) : nullptr;
   };
   if (_mayCreate() && !_addBlock()) {
-    const QString key = _f.emptyAddKey.isEmpty()
-                            ? _f.itemKey + QStringLiteral("-empty-") + _f.addWord
-                            : _f.emptyAddKey;
+    const QString key = _addKeyOf(_f.emptyAddKey, QStringLiteral("-empty-") + _f.addWord);
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };
@@ -360,8 +366,8 @@ QList<QWidget *> ListScreen::_rowActions(const Json &row) {
   if (_mayEdit()) {
     const QString formName = _f.itemName + QStringLiteral(" form");
     actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               _f.itemKey + QStringLiteral("-edit-") + id,
-                               _state.bilingual(_f.editText), [self, row, formName] {
+                               _f.itemKey + QStringLiteral("-edit-") + id, _editTip(row),
+                               [self, row, formName] {
                                  if (self) fireAndForget(self->_openForm(row), formName);
                                });
   }
@@ -404,6 +410,16 @@ QCoro::Task<bool> ListScreen::_putRowChange(Json row, Json change) {
   co_return true;
 }
 
+QString ListScreen::_deleteMessage(const Json &row) const {
+  Q_UNUSED(row);
+  return _state.bilingual(_f.deleteMessage);
+}
+
+QString ListScreen::_editTip(const Json &row) const {
+  Q_UNUSED(row);
+  return _state.bilingual(_f.editText);
+}
+
 QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   QPointer<ListScreen> self(this);
   AppState &state = _state;
@@ -411,9 +427,9 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
   ConfirmDialog::Action action = [self, row, deleted] {
     return listScreenRunDelete(self, row, deleted);
   };
-  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle),
-                                                    state.bilingual(_f.deleteMessage),
-                                                    state.bilingual(UiText::deleteText), action);
+  const bool confirmed =
+      co_await showConfirmDialog(this, state, state.bilingual(_f.deleteTitle), _deleteMessage(row),
+                                 state.bilingual(UiText::deleteText), action);
   Q_UNUSED(confirmed);
   co_return *deleted;
 }
@@ -457,7 +473,7 @@ ListScreen::FormParts ListScreen::_formParts(const std::optional<Json> &editing,
     parts.deleteEnabled = !writeBlock(QStringLiteral("DELETE"));
     if (!_f.formDeleteAsks)
       parts.onDelete = [self, row] { return self ? self->_delete(row) : nothingDone(); };
-    else if (parts.deleteEnabled)
+    else if (parts.deleteEnabled || _f.formDeleteWhenRefused)
       parts.onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
   parts.done = _state.bilingual(edit ? updated : created);
@@ -487,6 +503,12 @@ QCoro::Task<bool> ListScreen::_formSaved(FormParts parts, std::optional<QString>
   if (!_f.sheetReports) showSnack(this, parts.done + QStringLiteral(" · ") + *name);
   co_await _load();
   co_return true;
+}
+
+QCoro::Task<> ListScreen::_formClosedReload(FormParts parts, std::optional<QString> name) {
+  if (!name) co_return;
+  showSnack(this, parts.done + QStringLiteral(" · ") + *name);
+  co_await _load();
 }
 
 } // namespace kordal

@@ -110,26 +110,28 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
-    // Whole keys instead of those the stems and addWord give; empty keeps "<itemKey>-add",
-    // "<itemKey>-empty-add" and
-    // "<listKey>-lock-notice".
+    // Keys: the add buttons are "<addStem>-<addWord>", "<addStem>-empty-<addWord>" and
+    // "<addStem>-fab" (addStem blank: itemKey); a whole key set here wins over them. The lock
+    // strip is "<listKey>-lock-notice" and Export "<itemKey>-export" unless set.
+    QString addStem;
+    QString addWord = QStringLiteral("add");
     QString addKey;
     QString emptyAddKey;
+    QString fabKey;
     QString lockKey;
+    QString exportKey;
     // While the create is refused: the header's Add carries the refusal as its tooltip, and
     // the floating button is hidden instead of disabled.
     bool addShowsBlock = false;
-    // The Add buttons' last key word: "<itemKey>-<word>", "<itemKey>-empty-<word>".
-    QString addWord = QStringLiteral("add");
-    // The Export button's key; empty: "<itemKey>-export".
-    QString exportKey;
     // The form sheet's submit shows its own message: after a save the page only reloads.
     bool sheetReports = false;
-    // The sheet's Delete asks first (_confirmDelete) and is left out when the delete is refused.
+    // The sheet's Delete asks first (_confirmDelete); a refused delete leaves it out, unless
+    // formDeleteWhenRefused keeps it there, disabled.
     bool formDeleteAsks = false;
+    bool formDeleteWhenRefused = false;
     // The stem of the permissions ("<stem>.create", …); blank: listKey.
     QString permissionKey;
-    // No Export button without exports.
+    // Whether the header has an Export button.
     bool exports = true;
     // The header's Add button from this window size up.
     WindowSize addFrom = WindowSize::expanded;
@@ -170,6 +172,10 @@ public:
   // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
   virtual QList<QWidget *> _rowActions(const Json &row);
   virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
+  // The delete confirmation's message for the row; the default is deleteMessage.
+  virtual QString _deleteMessage(const Json &row) const;
+  // The row's Edit tooltip; the default is editText.
+  virtual QString _editTip(const Json &row) const;
 
 protected:
   ListScreen(AppState &state, Fields fields, QWidget *parent = nullptr);
@@ -207,15 +213,22 @@ protected:
   virtual PageHeader::Fields _headerTexts() = 0;
   // What else the header shows, so that it is rebuilt when that changes.
   virtual Json _headerInputs() const { return Json(); }
+  // Buttons of the screen's own in the header, between Export and Add.
+  virtual QList<QWidget *> _headerActions() { return {}; }
+  // The header's back action: pops the page when the navigator holds it, else none.
+  std::function<void()> _backAction();
+  // Strips of the screen's own (a quick-add row, a notice): before the error panel (after the
+  // lock notice) or after it; both places are rebuilt when _stripInputs changes.
+  virtual Json _stripInputs() const { return Json(); }
+  virtual QList<QWidget *> _strips(ListPage::StripPlace place) {
+    Q_UNUSED(place);
+    return {};
+  }
   // Fills the table through _tableBasics and setFields.
   virtual void _setTableFields() = 0;
   virtual Json _tableInputs() const { return Json(); }
   // The lock strip's text; the default is the create's refusal when the user may create.
   virtual std::optional<QString> _lockText() const;
-  // The strips after the error panel (a quick-add row, a notice) and what they show, so that
-  // they are rebuilt when that changes; none by default.
-  virtual QList<QWidget *> _strips() { return {}; }
-  virtual Json _stripInputs() const { return Json(); }
   // Rows, loading, row id, row actions, row tap (edit), card, search, 15 a page, the empty
   // table's Add button. Without rows the table shares the screen's rows; with rows (a filtered
   // subset) it keeps its own copy.
@@ -262,6 +275,8 @@ private:
 
   QWidget *_buildHeader();
   QPushButton *_addButton(const QString &key);
+  // The whole key when set, else "<addStem or itemKey><suffix>".
+  QString _addKeyOf(const QString &whole, const QString &suffix) const;
 
   Fields _f;
   std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
@@ -276,7 +291,6 @@ private:
   Json _stripShown;
   Json _tableShown;
   Json _fabShown;
-  Json _ownStripsShown;
   std::unique_ptr<StateSlice<Watched>> _slice;
 };
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -478,6 +479,41 @@ TEST_F(ExpensesScreenTest, PlainListAndNarrowCards) {
   for (ElidedLabel *label : card->findChildren<ElidedLabel *>()) texts << label->text();
   EXPECT_EQ(texts, (QStringList{"EXP-20250601-C3D4", "Jun 1, 2025", "৳2,350.50", "Bazar", "Cash",
                                 "Dhaka Wholesale Co."}));
+}
+
+// On a medium window the header holds Add beside Export and Categories. The delete question
+// names the expense, from the row's Delete and from the form's, which asks before it deletes.
+TEST_F(ExpensesScreenTest, MediumHeaderAndTheDeleteQuestionNameTheExpense) {
+  openPage(700);
+  EXPECT_NE(find<QPushButton>("expenses-export"), nullptr);
+  EXPECT_NE(find<QPushButton>("expenses-categories"), nullptr);
+  EXPECT_NE(find<QPushButton>("expenses-new"), nullptr);
+  const auto question = [this](const char *text) {
+    QLabel *message = nullptr;
+    EXPECT_TRUE(
+        waitUntil([&] { return (message = find<QLabel>("confirm-dialog-message")) != nullptr; }));
+    if (message) EXPECT_EQ(message->text(), screenText(text));
+    QPushButton *cancel = find<QPushButton>("confirm-dialog-cancel");
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(waitUntil([&] { return find<QPushButton>("confirm-dialog-cancel") == nullptr; }));
+  };
+  QCoro::Task<bool> asked = screen->confirmDeleteExpense(Expense::fromJson(rowOf(1)));
+  question("This will permanently delete expense EXP-20250601-A1B2.");
+  EXPECT_FALSE(kordal::tasks::runSync(asked));
+
+  QCoro::Task<> form = screen->openExpenseForm(Expense::fromJson(rowOf(2)));
+  QPushButton *formDelete = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (formDelete = find<QPushButton>("expense-form-delete")) != nullptr; }));
+  formDelete->click();
+  question("This will permanently delete expense EXP-20250601-C3D4.");
+  settleEvents(3);
+  EXPECT_NE(find<QPushButton>("expense-form-delete"), nullptr);
+  EXPECT_TRUE(server.requestsTo("DELETE", "/api/tenant/expenses/1").empty());
+  EXPECT_TRUE(server.requestsTo("DELETE", "/api/tenant/expenses/2").empty());
+  for (FormSheet *sheet : window->findChildren<FormSheet *>()) sheet->dismiss();
+  kordal::tasks::runSync(form);
 }
 
 } // namespace

@@ -223,5 +223,24 @@ TEST_F(SupportScreenTest, OfflineOrDemoLocksTheForm) {
   EXPECT_EQ(supportWriteBlock(*state, QStringLiteral("/api/tenant/support/tickets")), offline);
 }
 
+// The list reads the tickets when it is first shown, not when it is made, and only once.
+TEST_F(SupportScreenTest, TheFirstLoadWaitsForTheFirstShow) {
+  server.clearRequests();
+  auto *screen = new SupportScreen(*state, window.get());
+  settleEvents(5);
+  EXPECT_TRUE(server.requestsTo("GET", "/api/tenant/support/tickets").empty());
+  screen->resize(window->size());
+  screen->show();
+  window->show();
+  ASSERT_TRUE(waitUntil([&] {
+    return !server.requestsTo("GET", "/api/tenant/support/tickets").empty() && !screen->loading();
+  }));
+  screen->hide();
+  screen->show();
+  settleEvents(5);
+  EXPECT_EQ(server.requestsTo("GET", "/api/tenant/support/tickets").size(), 1u);
+  EXPECT_EQ(screen->tickets().size(), 3);
+}
+
 } // namespace
 } // namespace kordal

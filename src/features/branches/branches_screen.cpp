@@ -288,7 +288,8 @@ Json BranchesScreen::_headerInputs() const {
 
 Json BranchesScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
-QList<QWidget *> BranchesScreen::_strips() {
+QList<QWidget *> BranchesScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError) return {};
   if (_state.isOnline()) return {};
   QWidget *offline = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::onSurface),
                                  _state.bilingual(BranchesText::offline));

@@ -62,7 +62,7 @@ private:
   PageHeader::Fields _headerTexts() override;
   Json _headerInputs() const override;
   void _setTableFields() override;
-  QList<QWidget *> _strips() override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
   void _add() override;
   std::optional<QString> _addBlock() const override;

@@ -1,36 +1,21 @@
 #include "features/expenses/expense_categories_screen.h"
 
 #include "app_state/app_state.h"
-#include "core/async.h"
-#include "core/clock.h"
-#include "core/report_export.h"
-#include "data/export_files.h"
 #include "features/expenses/expense_category_form_sheet.h"
 #include "features/expenses/expenses_services.h"
 #include "features/expenses/expenses_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
-#include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdint>
+#include <algorithm>
 
 namespace kordal {
 
@@ -55,41 +40,6 @@ QWidget *expenseCategoryBadge(AppState &state, bool active, QWidget *parent = nu
   return new StatusBadge(state.bilingual(active ? ExpensesText::active : ExpensesText::inactive),
                          active ? StatusTone::success : StatusTone::muted, BadgeSize::sm, true,
                          parent);
-}
-
-QWidget *expenseCategoryCell(QWidget *content, bool end = false) {
-  auto *box = new QWidget;
-  auto *line = new QHBoxLayout(box);
-  line->setContentsMargins(0, 0, 0, 0);
-  if (end) line->addStretch(1);
-  line->addWidget(content, 0, (end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  if (!end) line->addStretch(1);
-  return box;
-}
-
-class ExpenseCategoryCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-// The confirmation's action: the delete, then the reload and the message.
-QCoro::Task<> expenseCategoryRunDelete(QPointer<ExpenseCategoriesScreen> screen, AppState *state,
-                                       Messenger messenger, ExpenseCategory category,
-                                       std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(*state, screen, expenseCategoryRowPath(category.id),
-                                   category.name, messenger, std::move(reload));
 }
 
 } // namespace
@@ -153,7 +103,7 @@ QList<AdminColumn> expenseCategoryColumns(AppState &state, const QList<ExpenseCa
   status.key = QStringLiteral("isActive");
   status.label = state.bilingual(ExpensesText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return expenseCategoryCell(expenseCategoryBadge(*s, ExpenseCategory::fromJson(row).isActive));
+    return listCell(expenseCategoryBadge(*s, ExpenseCategory::fromJson(row).isActive));
   };
   status.value = [](const Json &row) {
     return Json(ExpenseCategory::fromJson(row).isActive ? 1 : 0);
@@ -162,8 +112,9 @@ QList<AdminColumn> expenseCategoryColumns(AppState &state, const QList<ExpenseCa
   return columns;
 }
 
-QString expenseCategoriesCsv(AppState &state, const QList<ExpenseCategory> &loaded,
-                             const QString &statusFilter) {
+namespace {
+
+Json expenseCategoryCsvRows(const QList<ExpenseCategory> &loaded, const QString &statusFilter) {
   Json rows = Json::array();
   for (const ExpenseCategory &category : loaded) {
     if (!expenseCategoryPasses(category, statusFilter)) continue;
@@ -176,43 +127,51 @@ QString expenseCategoriesCsv(AppState &state, const QList<ExpenseCategory> &load
         {"expensesCount", category.expensesCount ? Json(*category.expensesCount) : Json()}};
     rows.push_back(std::move(row));
   }
-  const QString title = state.bilingual(ExpensesText::expenseCategories);
-  ReportContent content;
-  content.sheets.push_back(
-      columnsToReportSheet(rows, expenseCategoryColumns(state, loaded), title));
-  ReportCsvOptions options;
-  options.filter = statusFilter == u"active"     ? state.bilingual(ExpensesText::active)
-                   : statusFilter == u"inactive" ? state.bilingual(ExpensesText::inactive)
-                                                 : QString();
-  return reportCsv(content, QString(), state.bilingual(ExpensesText::summary), title, options);
+  return rows;
 }
 
-ExpenseCategoriesScreen::ExpenseCategoriesScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
-  setObjectName(QStringLiteral("expense-categories-screen"));
-  QPointer<ExpenseCategoriesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Expense categories load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("expense-categories-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
+ExpenseCsvTexts expenseCategoryCsvTexts(AppState &state, const QList<ExpenseCategory> &loaded,
+                                        const QString &statusFilter) {
+  ExpenseCsvTexts texts;
+  texts.title = state.bilingual(ExpensesText::expenseCategories);
+  texts.summary = state.bilingual(ExpensesText::summary);
+  texts.filter = statusFilter == u"active"     ? state.bilingual(ExpensesText::active)
+                 : statusFilter == u"inactive" ? state.bilingual(ExpensesText::inactive)
+                                               : QString();
+  texts.columns = expenseCategoryColumns(state, loaded);
+  return texts;
+}
 
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Expense categories load"));
+} // namespace
+
+QString expenseCategoriesCsv(AppState &state, const QList<ExpenseCategory> &loaded,
+                             const QString &statusFilter) {
+  return expenseListCsv(expenseCategoryCsvTexts(state, loaded, statusFilter),
+                        expenseCategoryCsvRows(loaded, statusFilter));
+}
+
+namespace {
+
+ListScreen::Fields expenseCategoriesListFields() {
+  ListScreen::Fields f =
+      expenseListFields(QStringLiteral("expense-category"), QStringLiteral("expense-categories"));
+  f.listName = QStringLiteral("Expense categories");
+  f.itemName = QStringLiteral("Category");
+  f.addText = ExpensesText::addCategory;
+  f.deleteTitle = ExpensesText::deleteCategory;
+  f.rowPath = [](const Json &row) {
+    return expenseCategoryRowPath(ExpenseCategory::fromJson(row).id);
+  };
+  f.rowName = [](const Json &row) { return ExpenseCategory::fromJson(row).name; };
+  return f;
+}
+
+} // namespace
+
+ExpenseCategoriesScreen::ExpenseCategoriesScreen(AppState &state, QWidget *parent)
+    : ExpensesListScreen(state, expenseCategoriesListFields(), kExpenseCategoriesPath, parent) {
+  setObjectName(QStringLiteral("expense-categories-screen"));
+  _start(_makeTable());
 }
 
 ExpenseCategoriesScreen::~ExpenseCategoriesScreen() = default;
@@ -222,132 +181,47 @@ void ExpenseCategoriesScreen::setStatusFilter(const QString &status) {
   _update();
 }
 
-void ExpenseCategoriesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
-QList<ExpenseCategory> ExpenseCategoriesScreen::_filtered() const {
-  QList<ExpenseCategory> kept;
-  for (const ExpenseCategory &category : _categories)
-    if (expenseCategoryPasses(category, _statusFilter)) kept << category;
-  return kept;
-}
-
 Json ExpenseCategoriesScreen::_filteredRows() const {
   Json kept = Json::array();
   for (qsizetype i = 0; i < _categories.size(); ++i)
     if (expenseCategoryPasses(_categories.at(i), _statusFilter))
-      kept.push_back(_rows.at(static_cast<std::size_t>(i)));
+      kept.push_back(rows().at(static_cast<std::size_t>(i)));
   return kept;
 }
 
-QWidget *ExpenseCategoriesScreen::_buildHeader() {
+QCoro::Task<ListRead> ExpenseCategoriesScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await loadExpenseRows(_state, kExpenseCategoriesPath);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+void ExpenseCategoriesScreen::_take(Json reply) {
+  _categories.clear();
+  for (const Json &row : reply) _categories << ExpenseCategory::fromJson(row);
+  _setRows(std::move(reply));
+}
+
+PageHeader::Fields ExpenseCategoriesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(ExpensesText::expenseCategories);
   fields.subtitle = _state.bilingual(ExpensesText::categoriesSubtitle);
   fields.icon = KitIcon::label;
-  QPointer<ExpenseCategoriesScreen> self(this);
-  std::function<void()> back;
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    back = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-    fields.onBack = back;
-  }
+  const std::function<void()> back = _backAction();
   fields.crumbs << Crumb{_state.bilingual(ExpensesText::expenses), back}
                 << Crumb{_state.bilingual(ExpensesText::expenseCategories), {}};
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(ExpensesText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("expense-categories-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Expense categories export"));
-  });
-  fields.actions << exportButton;
-  if (mayCreateExpenses(_state) && isAtLeast(this, WindowSize::medium)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(ExpensesText::addCategory));
-    create->setObjectName(QStringLiteral("expense-categories-new"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Category form"));
-    });
-    fields.actions << create;
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("expense-categories-header"));
-  return header;
+  return fields;
 }
 
-void ExpenseCategoriesScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const bool back = navigator && navigator->pages().contains(this);
-  const Json header{{"locale", locale},
-                    {"exporting", exporting()},
-                    {"create", mayCreateExpenses(_state) && isAtLeast(this, WindowSize::medium)},
-                    {"back", back}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const auto block = expenseWriteBlock(_state, QStringLiteral("DELETE"), kExpenseCategoriesPath);
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"filter", _statusFilter.toStdString()},
-                   {"loading", _loading},
-                   {"session", sessionId},
-                   {"block", block ? Json(block->toStdString()) : Json()}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const bool mayCreate = mayCreateExpenses(_state);
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<ExpenseCategoriesScreen> self(this);
-      _frame->setFab(_state.bilingual(ExpensesText::addCategory),
-                     QStringLiteral("expense-categories-new-fab"), [self] {
-                       if (self)
-                         fireAndForget(self->_openForm(std::nullopt),
-                                       QStringLiteral("Category form"));
-                     });
-    } else {
-      _frame->clearFab();
-    }
-  }
-}
+Json ExpenseCategoriesScreen::_tableInputs() const { return Json(_statusFilter.toStdString()); }
 
 void ExpenseCategoriesScreen::_setTableFields() {
   QPointer<ExpenseCategoriesScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(_filteredRows());
   fields.columns = expenseCategoryColumns(_state, _categories);
-  fields.rows = _filteredRows();
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
-  const bool mayEdit = mayEditExpenses(_state);
-  if (mayEdit || mayDeleteExpenses(_state))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (mayEdit)
-    fields.onRowTap = [self](const Json &row) {
-      if (self)
-        fireAndForget(self->_openForm(ExpenseCategory::fromJson(row)),
-                      QStringLiteral("Category form"));
-    };
   DataTableFilter status;
   status.key = QStringLiteral("status");
   status.label = _state.bilingual(ExpensesText::status);
@@ -359,55 +233,21 @@ void ExpenseCategoriesScreen::_setTableFields() {
     if (self) self->setStatusFilter(value);
   };
   fields.filters << status;
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(ExpensesText::searchCategories);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(ExpensesText::noCategoriesYet);
   fields.emptyMessage = _state.bilingual(ExpensesText::noCategoriesMessage);
-  if (mayCreateExpenses(_state)) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(ExpensesText::addCategory));
-      button->setObjectName(QStringLiteral("expense-categories-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Category form"));
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QList<QWidget *> ExpenseCategoriesScreen::_rowActions(const Json &row) {
-  QPointer<ExpenseCategoriesScreen> self(this);
-  const ExpenseCategory category = ExpenseCategory::fromJson(row);
-  const QString id = QString::number(category.id);
-  QList<QWidget *> actions;
-  if (mayEditExpenses(_state))
-    actions << rowEditButton(
-        _state, QStringLiteral("expense-category-edit-") + id, std::nullopt, [self, category] {
-          if (self) fireAndForget(self->_openForm(category), QStringLiteral("Category form"));
-        });
-  if (mayDeleteExpenses(_state))
-    actions << rowDeleteButton(
-        _state, QStringLiteral("expense-category-delete-") + id,
-        expenseWriteBlock(_state, QStringLiteral("DELETE"), expenseCategoryRowPath(category.id)),
-        [self, category] {
-          if (self)
-            fireAndForget(self->_confirmDelete(category), QStringLiteral("Category delete"));
-        });
-  return actions;
+QString ExpenseCategoriesScreen::_deleteMessage(const Json &row) const {
+  return _state.bilingual(ExpensesText::deleteCategoryMessage)
+      .arg(ExpenseCategory::fromJson(row).name);
 }
 
 QWidget *ExpenseCategoriesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const ExpenseCategory category = ExpenseCategory::fromJson(row);
-  auto *card = new ExpenseCategoryCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
   column->setSpacing(Spacing::sm);
@@ -434,97 +274,42 @@ QWidget *ExpenseCategoriesScreen::_card(const Json &row, const QList<QWidget *> 
     count->setObjectName(QStringLiteral("expense-category-card-count"));
     column->addWidget(count);
   }
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> ExpenseCategoriesScreen::_load() {
-  QPointer<ExpenseCategoriesScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json rows;
-  try {
-    rows = co_await loadExpenseRows(state, kExpenseCategoriesPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  // Only the newest load is applied: an older one may answer after a delete or a save.
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    _rows = std::move(rows);
-    _categories.clear();
-    for (const Json &row : _rows) _categories << ExpenseCategory::fromJson(row);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+QCoro::Task<> ExpenseCategoriesScreen::_export() {
+  co_await _exportRows(QStringLiteral("expense-categories"),
+                       expenseCategoryCsvTexts(_state, _categories, _statusFilter),
+                       expenseCategoryCsvRows(_categories, _statusFilter));
 }
 
-QCoro::Task<> ExpenseCategoriesScreen::_export() {
-  QPointer<ExpenseCategoriesScreen> self(this);
-  AppState &state = _state;
-  const QList<ExpenseCategory> loaded = _categories;
-  const QString filter = _statusFilter;
-  std::function<QString()> text = [&state, loaded, filter] {
-    return expenseCategoriesCsv(state, loaded, filter);
-  };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName =
-      exportFileName(QStringLiteral("expense-categories"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+Json ExpenseCategoriesScreen::_rowOf(const ExpenseCategory &category) const {
+  for (const Json &loaded : rows())
+    if (jsonInt(jsonAt(loaded, "id")) == category.id) return loaded;
+  return Json{{"id", category.id}, {"name", category.name.toStdString()}};
 }
 
 QCoro::Task<bool> ExpenseCategoriesScreen::_confirmDelete(ExpenseCategory category) {
-  QPointer<ExpenseCategoriesScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
-  auto deleted = std::make_shared<bool>(false);
-  AppState *s = &state;
-  ConfirmDialog::Action action = [self, s, messenger, category, deleted] {
-    return expenseCategoryRunDelete(self, s, messenger, category, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(ExpensesText::deleteCategory),
-      state.bilingual(ExpensesText::deleteCategoryMessage).arg(category.name),
-      state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  co_return *deleted;
+  co_return co_await ListScreen::_confirmDelete(_rowOf(category));
 }
 
-QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<ExpenseCategory> editing) {
+QCoro::Task<> ExpenseCategoriesScreen::_openForm(ExpenseCategory editing) {
+  co_await _openForm(std::optional<Json>(_rowOf(editing)));
+}
+
+QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<Json> editing) {
   QPointer<ExpenseCategoriesScreen> self(this);
-  AppState &state = _state;
-  const bool edit = editing.has_value();
-  const QString path = edit ? expenseCategoryRowPath(editing->id) : kExpenseCategoriesPath;
-  const std::optional<QString> locked =
-      expenseWriteBlock(state, edit ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-                        edit ? QStringLiteral("expenses.edit") : QStringLiteral("expenses.create"));
-  FormDeleteButton::OnDelete onDelete;
-  if (edit && mayDeleteExpenses(state)) {
-    const ExpenseCategory category = *editing;
-    onDelete = [self, category] { return self ? self->_confirmDelete(category) : nothingDone(); };
-  }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Expense categories load"));
-  };
-  const bool saved = co_await ExpenseCategoryFormSheet(
-      this, std::move(editing), locked, std::move(onDelete), state, std::move(onLateSuccess));
-  if (saved && self) co_await self->_load();
+  FormParts parts =
+      _formParts(editing, ExpensesText::categoryCreated, ExpensesText::categoryUpdated);
+  std::optional<ExpenseCategory> category;
+  if (editing) category = ExpenseCategory::fromJson(*editing);
+  parts.locked = _formLock(editing.has_value(), category ? expenseCategoryRowPath(category->id)
+                                                         : kExpenseCategoriesPath);
+  const std::optional<QString> name =
+      co_await ExpenseCategoryFormSheet(this, std::move(category), parts.locked, parts.onDelete,
+                                        parts.deleteEnabled, _state, parts.onLateSuccess);
+  if (self) co_await self->_formClosedReload(std::move(parts), name);
 }
 
 } // namespace kordal

@@ -4,6 +4,7 @@
 #include "features/expenses/expenses_services.h"
 #include "features/expenses/expenses_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_responsive.h"
@@ -27,10 +28,10 @@ QString expenseCategoryPath(const std::optional<qint64> &id) {
   return id ? base + u'/' + QString::number(*id) : base;
 }
 
-// Checks the name, sends the category and reports it; the message area was taken first.
+// Checks the name, sends the category and answers its name; the message area was taken first.
 QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::ExpenseCategoryBody> body,
-                                        std::optional<qint64> id, Messenger page,
-                                        OperationKey key) {
+                                        std::optional<qint64> id,
+                                        std::shared_ptr<QString> savedName, OperationKey key) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const std::optional<Json> payload = body->payload();
@@ -40,21 +41,11 @@ QCoro::Task<bool> submitExpenseCategory(AppState &state, QPointer<detail::Expens
     co_return false;
   }
   const QString name = body->trimmedName();
-  QString failure;
-  try {
-    co_await state.sendMutation(expenseCategoryPath(id), *payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  showSnackOn(page,
-              state.bilingual(id ? ExpensesText::categoryUpdated : ExpensesText::categoryCreated) +
-                  QStringLiteral(" · ") + name);
-  co_return true;
+  const bool sent =
+      co_await sendRecordWrite(state, expenseCategoryPath(id), *payload,
+                               id ? QStringLiteral("PUT") : QStringLiteral("POST"), key, messenger);
+  if (sent) *savedName = name;
+  co_return sent;
 }
 
 } // namespace
@@ -122,36 +113,30 @@ std::optional<Json> ExpenseCategoryBody::payload() const {
 
 } // namespace detail
 
-QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
-                                           std::optional<QString> lockedMessage,
-                                           FormDeleteButton::OnDelete onDelete, AppState &state,
-                                           std::function<void()> onLateSuccess) {
+QCoro::Task<std::optional<QString>>
+ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
+                         std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                         bool deleteEnabled, AppState &state,
+                         std::function<void(const QString &name)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = editing->id;
   const bool wide = isAtLeast(context, WindowSize::medium);
   auto *body = new detail::ExpenseCategoryBody(state, editing);
-  FormSheet::Params params;
-  params.appState = &state;
+  FormSheet::Params params = expenseFormParams(
+      state, body, id.has_value(), expenseCategoryPath(id), std::move(lockedMessage),
+      std::move(onDelete), QStringLiteral("expense-category-form-delete"), deleteEnabled);
   params.title = state.bilingual(editing ? ExpensesText::editCategory : ExpensesText::addCategory);
   params.subtitle = state.bilingual(ExpensesText::categoryFormSubtitle);
   params.submitLabel =
       state.bilingual(editing ? (wide ? ExpensesText::updateCategory : ExpensesText::update)
                               : (wide ? ExpensesText::createCategory : ExpensesText::create));
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = expenseCategoryPath(id);
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) params.footer = expenseCategoryDeleteButton(state, std::move(onDelete));
-  AppState *s = &state;
-  QPointer<detail::ExpenseCategoryBody> held(body);
-  const Messenger page = messengerOf(context);
-  params.onSubmit = [s, held, id, page](OperationKey key) {
-    return submitExpenseCategory(*s, held, id, page, key);
+  auto savedName = std::make_shared<QString>();
+  params.onSubmit = [s = &state, held = QPointer<detail::ExpenseCategoryBody>(body), id,
+                     savedName](OperationKey key) {
+    return submitExpenseCategory(*s, held, id, savedName, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, onLateSuccess);
-  co_return co_await showFormSheet(context, sheet);
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

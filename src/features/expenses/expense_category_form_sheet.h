@@ -49,12 +49,14 @@ private:
 
 } // namespace detail
 
-// Presents the form and answers true after a save. lockedMessage: the guard's refusal of the
-// save. onDelete: the page's delete of the edited category (the footer's Delete). onLateSuccess
-// gets the name of a save that ended after a dismissal.
-QCoro::Task<bool> ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
-                                           std::optional<QString> lockedMessage,
-                                           FormDeleteButton::OnDelete onDelete, AppState &state,
-                                           std::function<void()> onLateSuccess = {});
+// Presents the form and answers the saved category's name (none when it was closed without a
+// save, also after the footer's delete). lockedMessage: the guard's refusal of the save.
+// onDelete: the page's delete of the edited category (the footer's Delete, enabled or not).
+// onLateSuccess gets the name of a save that ended after a dismissal.
+QCoro::Task<std::optional<QString>>
+ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editing,
+                         std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                         bool deleteEnabled, AppState &state,
+                         std::function<void(const QString &name)> onLateSuccess = {});
 
 } // namespace kordal

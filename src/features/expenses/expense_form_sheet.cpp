@@ -8,6 +8,7 @@
 #include "features/expenses/expenses_services.h"
 #include "features/expenses/expenses_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_input_rules.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kordal {
 
@@ -54,9 +57,10 @@ QList<FormSelectOption> expenseLookupOptions(const QList<ExpenseLookup> &rows) {
   return options;
 }
 
-// The form's checks in order, then the request and its message.
+// The form's checks in order, then the request; answers the sent number.
 QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody> body,
-                              std::optional<qint64> id, Messenger messenger, OperationKey key) {
+                              std::optional<qint64> id, Messenger messenger,
+                              std::shared_ptr<QString> savedNumber, OperationKey key) {
   if (!body) co_return false;
   ExpensePayloadInput input = body->input();
   // A receipt still uploading is waited for; the save then sends the path it stored.
@@ -86,22 +90,11 @@ QCoro::Task<bool> saveExpense(AppState &state, QPointer<detail::ExpenseFormBody>
   const QPointer<detail::ExpenseFormBody> drawn = body;
   const Json payload = buildExpensePayload(
       input, [drawn] { return drawn ? drawn->blankNumber() : suggestExpenseNumber(); });
-  const QString number = jsonText(jsonAt(payload, "expenseNumber"));
-  QString failure;
-  try {
-    co_await state.sendMutation(expenseFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  showSnackOn(messenger,
-              state.bilingual(id ? ExpensesText::expenseUpdated : ExpensesText::expenseRecorded) +
-                  QStringLiteral(" · ") + number);
-  co_return true;
+  const bool sent =
+      co_await sendRecordWrite(state, expenseFormPath(id), payload,
+                               id ? QStringLiteral("PUT") : QStringLiteral("POST"), key, messenger);
+  if (sent) *savedNumber = jsonText(jsonAt(payload, "expenseNumber"));
+  co_return sent;
 }
 
 } // namespace
@@ -291,6 +284,34 @@ QCoro::Task<> ExpenseFormBody::_pickDate() {
 
 } // namespace detail
 
+QCoro::Task<std::optional<QString>>
+ExpenseFormSheet(QWidget *context, ExpenseFormLists lists, std::optional<Expense> editing,
+                 std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                 bool deleteEnabled, AppState &state,
+                 std::function<void(const QString &number)> onLateSuccess) {
+  const Messenger messenger = messengerOf(context);
+  std::optional<qint64> id;
+  if (editing) id = editing->id;
+  const bool wide = isAtLeast(context, WindowSize::medium);
+  auto *body = new detail::ExpenseFormBody(state, editing, lists.categories, lists.paymentMethods,
+                                           lists.suppliers, lists.branches);
+  FormSheet::Params params =
+      expenseFormParams(state, body, id.has_value(), expenseFormPath(id), std::move(lockedMessage),
+                        std::move(onDelete), QStringLiteral("expense-form-delete"), deleteEnabled);
+  params.title = state.bilingual(editing ? ExpensesText::editExpense : ExpensesText::addExpense);
+  params.subtitle = state.bilingual(ExpensesText::expenseFormSubtitle);
+  params.submitLabel =
+      state.bilingual(editing ? (wide ? ExpensesText::updateExpense : ExpensesText::update)
+                              : (wide ? ExpensesText::saveExpense : ExpensesText::save));
+  auto savedNumber = std::make_shared<QString>();
+  params.onSubmit = [s = &state, held = QPointer<detail::ExpenseFormBody>(body), id, messenger,
+                     savedNumber](OperationKey key) {
+    return saveExpense(*s, held, id, messenger, savedNumber, key);
+  };
+  co_return co_await saveRecordSheet(context, std::move(params), nullptr, savedNumber,
+                                     std::move(onLateSuccess));
+}
+
 QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branches,
                                   QList<ExpenseCategory> categories, std::optional<Expense> editing,
                                   std::optional<QString> lockedMessage,
@@ -299,31 +320,21 @@ QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branche
                                   QList<ExpenseLookup> suppliers,
                                   std::function<void()> onLateSuccess) {
   const Messenger messenger = messengerOf(context);
-  std::optional<qint64> id;
-  if (editing) id = editing->id;
-  const bool wide = isAtLeast(context, WindowSize::medium);
-  auto *body =
-      new detail::ExpenseFormBody(state, editing, categories, paymentMethods, suppliers, branches);
-  FormSheet::Params params;
-  params.appState = &state;
-  params.title = state.bilingual(editing ? ExpensesText::editExpense : ExpensesText::addExpense);
-  params.subtitle = state.bilingual(ExpensesText::expenseFormSubtitle);
-  params.submitLabel =
-      state.bilingual(editing ? (wide ? ExpensesText::updateExpense : ExpensesText::update)
-                              : (wide ? ExpensesText::saveExpense : ExpensesText::save));
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = expenseFormPath(id);
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) params.footer = expenseDeleteButton(state, std::move(onDelete));
-  AppState *s = &state;
-  QPointer<detail::ExpenseFormBody> held(body);
-  params.onSubmit = [s, held, id, messenger](OperationKey key) {
-    return saveExpense(*s, held, id, messenger, key);
+  const QString done =
+      state.bilingual(editing ? ExpensesText::expenseUpdated : ExpensesText::expenseRecorded);
+  std::function<void(const QString &)> late = [messenger, done,
+                                               onLateSuccess](const QString &number) {
+    showSnackOn(messenger, done + QStringLiteral(" · ") + number);
+    if (onLateSuccess) onLateSuccess();
   };
-  auto *sheet = new FormSheet(std::move(params));
-  if (onLateSuccess) QObject::connect(sheet, &FormSheet::lateSuccess, sheet, onLateSuccess);
-  co_return co_await showFormSheet(context, sheet);
+  ExpenseFormLists lists{std::move(branches), std::move(categories), std::move(paymentMethods),
+                         std::move(suppliers)};
+  const std::optional<QString> number =
+      co_await ExpenseFormSheet(context, std::move(lists), std::move(editing),
+                                std::move(lockedMessage), std::move(onDelete), true, state, late);
+  if (!number) co_return false;
+  showSnackOn(messenger, done + QStringLiteral(" · ") + *number);
+  co_return true;
 }
 
 } // namespace kordal

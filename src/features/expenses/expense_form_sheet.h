@@ -69,9 +69,28 @@ private:
 
 } // namespace detail
 
-// Presents the form and answers true after a save (false when cancelled, closed, or after the
-// footer's delete). lockedMessage: the guard's refusal of the save. onDelete: the page's delete
-// of the edited expense. onLateSuccess runs when a save ends after the sheet was dismissed.
+// The lists the form picks from.
+struct ExpenseFormLists {
+  QList<ExpenseLookup> branches;
+  QList<ExpenseCategory> categories;
+  QList<ExpenseLookup> paymentMethods;
+  QList<ExpenseLookup> suppliers;
+};
+
+// Presents the form and answers the saved expense's number (none when it was closed without a
+// save, also after the footer's delete). lockedMessage: the guard's refusal of the save.
+// onDelete: the page's delete of the edited expense (the footer's Delete, enabled or not).
+// onLateSuccess gets the number of a save that ended after a dismissal. A save waits for a
+// receipt that is still uploading.
+QCoro::Task<std::optional<QString>>
+ExpenseFormSheet(QWidget *context, ExpenseFormLists lists, std::optional<Expense> editing,
+                 std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                 bool deleteEnabled, AppState &state,
+                 std::function<void(const QString &number)> onLateSuccess = {});
+
+// The same form reporting its save itself ("Expense recorded · <number>" on the context's
+// messages), answering true after a save; onLateSuccess runs after that message when a save
+// ends after the sheet was dismissed.
 QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branches,
                                   QList<ExpenseCategory> categories, std::optional<Expense> editing,
                                   std::optional<QString> lockedMessage,

@@ -3,63 +3,22 @@
 // windows and cards on narrow ones, filtered by category and status, searched and exported as
 // CSV. An expense is recorded and edited in the expense form and deleted after a confirmation.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
+#include "features/expenses/expenses_list_screen.h"
+#include "features/expenses/expenses_strips.h"
+#include "features/expenses/expenses_table.h"
 #include "features/expenses/model/expenses_model.h"
-#include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
-#include <QHash>
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
-
-class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
-inline const QString kExpensesPath = QStringLiteral("/api/tenant/expenses");
-
-// The name of each id, in list order (a later duplicate wins).
-using ExpenseNames = QHash<qint64, QString>;
-
-// The seven columns of the table and the export.
-QList<AdminColumn> expenseColumns(AppState &state, const ExpenseNames &categories,
-                                  const ExpenseNames &paymentMethods,
-                                  const ExpenseNames &suppliers);
-// The vendor's name, else the supplier's name, else the fallback.
-QString expenseVendorText(const Expense &expense, const QString &fallback,
-                          const ExpenseNames &suppliers);
-// The filter line of the export: the category's name and the status label, " · " between;
-// empty when both are "all".
-QString expenseFilterText(AppState &state, const QString &categoryFilter,
-                          const QString &statusFilter, const QList<ExpenseCategory> &categories);
-// "<from> → <to>" with "…" for an open side; "All time" when neither is set.
-QString expenseRangeText(AppState &state, const QString &from, const QString &to);
-// The CSV of the rows.
-QString expensesCsv(AppState &state, const Json &rows, const ExpenseNames &categories,
-                    const QString &filterText, const ExpenseNames &paymentMethods,
-                    const QString &rangeText, const ExpenseNames &suppliers);
-
-// The picker limits of the date bar's buttons: first, initial and last day.
-struct ExpenseDayLimits {
-  QDate first;
-  QDate initial;
-  QDate last;
-};
-ExpenseDayLimits expenseFromLimits(const QString &from, const QString &to, const QDateTime &now);
-ExpenseDayLimits expenseToLimits(const QString &from, const QString &to, const QDateTime &now);
-
-class ExpensesScreen : public QWidget {
+class ExpensesScreen : public ExpensesListScreen {
   Q_OBJECT
 public:
   explicit ExpensesScreen(AppState &state, QWidget *parent = nullptr);
@@ -75,19 +34,17 @@ public:
   void setRange(const QString &from, const QString &to);
   const QString &from() const { return _from; }
   const QString &to() const { return _to; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
   // The rows the filters let through, as loaded.
   Json visibleRows() const;
 
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_card(const Json &row, const QList<QWidget *> &actions);
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QString _deleteMessage(const Json &row) const override;
+  // The demo's refusal of the change, else Edit: the button stays enabled, the form shows the
+  // lock.
+  QString _editTip(const Json &row) const override;
 
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
   // The form for a new expense (none) or the given one; reloads after a save.
   QCoro::Task<> openExpenseForm(std::optional<Expense> editing = std::nullopt);
   // Asks, deletes and reloads; true only when the delete succeeded.
@@ -96,21 +53,18 @@ public:
   QCoro::Task<> _pickFrom();
   QCoro::Task<> _pickTo();
 
-protected:
-  void showEvent(QShowEvent *event) override;
-
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
-  void _update();
-  QWidget *_buildHeader();
-  QWidget *_buildFigures();
-  QWidget *_buildDateBar();
-  void _setTableFields();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  PageHeader::Fields _headerTexts() override;
+  QList<QWidget *> _headerActions() override;
+  Json _stripInputs() const override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  Json _tableInputs() const override;
+  void _setTableFields() override;
   ExpenseNames _categoryNames() const;
+  Json _rowOf(const Expense &expense) const;
 
-  AppState &_state;
-  Json _rows = Json::array();
   QList<Expense> _expenses;
   QList<ExpenseCategory> _categories;
   QList<ExpenseLookup> _paymentMethods;
@@ -120,18 +74,6 @@ private:
   QString _statusFilter = QStringLiteral("all");
   QString _from;
   QString _to;
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _figuresShown;
-  Json _barShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

@@ -4,7 +4,7 @@
 #include "features/expenses/expenses_texts.h"
 #include "features/expenses/model/expenses_model.h"
 #include "features/orders/model/orders_model.h"
-#include "ui/ui_texts.h"
+#include "ui/ui_form_save.h"
 
 namespace kordal {
 
@@ -98,15 +98,18 @@ ReportSheet columnsToReportSheet(const Json &rows, const QList<AdminColumn> &col
   return sheet;
 }
 
-FormDeleteButton *expenseDeleteButton(const AppState &state, FormDeleteButton::OnDelete onDelete) {
-  return new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                              QStringLiteral("expense-form-delete"));
-}
-
-FormDeleteButton *expenseCategoryDeleteButton(const AppState &state,
-                                              FormDeleteButton::OnDelete onDelete) {
-  return new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                              QStringLiteral("expense-category-form-delete"));
+FormSheet::Params expenseFormParams(AppState &state, QWidget *body, bool edit, const QString &path,
+                                    std::optional<QString> lockedMessage,
+                                    FormDeleteButton::OnDelete onDelete, const QString &deleteKey,
+                                    bool deleteEnabled) {
+  FormSheet::Params params;
+  params.appState = &state;
+  params.body = body;
+  params.guardMethod = edit ? QStringLiteral("PUT") : QStringLiteral("POST");
+  params.guardPath = path;
+  params.lockedMessage = std::move(lockedMessage);
+  addFormDelete(params, state, std::move(onDelete), deleteKey, deleteEnabled);
+  return params;
 }
 
 } // namespace kordal

@@ -7,6 +7,7 @@
 #include "core/report_export.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_form_sheet.h"
 #include "ui/ui_theme.h"
 
 #include <QCoroTask>
@@ -52,10 +53,12 @@ using ExpenseCategoryField = FieldRow;
 using ExpensePickerButton = PickerButton;
 using ExpenseSelect = FormSelect;
 
-// The footer Delete of the forms ("expense-form-delete" / "expense-category-form-delete"): a
-// true answer of onDelete closes the sheet as not saved.
-FormDeleteButton *expenseDeleteButton(const AppState &state, FormDeleteButton::OnDelete onDelete);
-FormDeleteButton *expenseCategoryDeleteButton(const AppState &state,
-                                              FormDeleteButton::OnDelete onDelete);
+// The frame of the expense and category forms: the body, the guard of the write (a PUT to the
+// edited record's path, else a POST to the list), the lock and the footer's Delete (when
+// onDelete is given) under the key.
+FormSheet::Params expenseFormParams(AppState &state, QWidget *body, bool edit, const QString &path,
+                                    std::optional<QString> lockedMessage,
+                                    FormDeleteButton::OnDelete onDelete, const QString &deleteKey,
+                                    bool deleteEnabled);
 
 } // namespace kordal

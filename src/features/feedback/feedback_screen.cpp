@@ -33,22 +33,6 @@ namespace kordal {
 
 namespace {
 
-class FeedbackCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
 QWidget *feedbackStarsCell(const Json &row) {
   auto *box = new QWidget;
   auto *line = new QHBoxLayout(box);
@@ -133,33 +117,57 @@ QList<AdminColumn> feedbackColumns(AppState &state) {
   return columns;
 }
 
-QString feedbackCsv(AppState &state, const Json &rows, qint64 count, double avgRating) {
-  const QString title = state.bilingual(FeedbackText::feedback);
-  QList<AdminColumn> columns = feedbackColumns(state);
+FeedbackCsvTexts feedbackCsvTexts(AppState &state, qint64 count, double avgRating) {
+  FeedbackCsvTexts texts;
+  texts.title = state.bilingual(FeedbackText::feedback);
+  texts.subtitle = state.bilingual(FeedbackText::averageRating) + QStringLiteral(": ") +
+                   feedbackRatingText(avgRating) + QStringLiteral(" · ") +
+                   state.bilingual(FeedbackText::totalReviews) + QStringLiteral(": ") +
+                   plainNumberText(static_cast<double>(count));
+  texts.summary = state.bilingual(FeedbackText::summary);
+  texts.columns = feedbackColumns(state);
   // The rating as a decimal with at least one place: 4 is "4.0".
-  columns[0].value = [](const Json &row) {
+  texts.columns[0].value = [](const Json &row) {
     return Json(dartDoubleText(feedbackRating(row)).toStdString());
   };
-  ReportContent content;
-  content.sheets.push_back(columnsSheet(title, columns, rows));
-  const QString subtitle = state.bilingual(FeedbackText::averageRating) + QStringLiteral(": ") +
-                           feedbackRatingText(avgRating) + QStringLiteral(" · ") +
-                           state.bilingual(FeedbackText::totalReviews) + QStringLiteral(": ") +
-                           plainNumberText(static_cast<double>(count));
-  ReportCsvOptions options;
-  options.filter = QString();
-  return reportCsv(content, subtitle, state.bilingual(FeedbackText::summary), title, options);
+  return texts;
 }
 
-FeedbackScreen::FeedbackScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+QString feedbackCsv(const FeedbackCsvTexts &texts, const Json &rows) {
+  ReportContent content;
+  content.sheets.push_back(columnsSheet(texts.title, texts.columns, rows));
+  ReportCsvOptions options;
+  options.filter = QString();
+  return reportCsv(content, texts.subtitle, texts.summary, texts.title, options);
+}
+
+QString feedbackCsv(AppState &state, const Json &rows, qint64 count, double avgRating) {
+  return feedbackCsv(feedbackCsvTexts(state, count, avgRating), rows);
+}
+
+namespace {
+
+ListScreen::Fields feedbackListFields() {
+  // Reviews are only read: no add, edit or delete.
+  const auto id = [](const Json &row) { return QString::number(feedbackId(row)); };
+  return ListScreen::Fields{
+      .itemKey = QStringLiteral("feedback"),
+      .listKey = QStringLiteral("feedback"),
+      .listName = QStringLiteral("Feedback"),
+      .itemName = QStringLiteral("Feedback"),
+      .exportText = FeedbackText::exportCsv,
+      .exportNeedsRows = true,
+      .rowPath = [id](const Json &row) { return kFeedbackPath + u'/' + id(row); },
+      .rowName = id,
+      .rowId = id,
+  };
+}
+
+} // namespace
+
+FeedbackScreen::FeedbackScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, feedbackListFields(), parent) {
   setObjectName(QStringLiteral("feedback-screen"));
-  QPointer<FeedbackScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Feedback load"));
-      },
-      this);
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
@@ -167,58 +175,44 @@ FeedbackScreen::FeedbackScreen(AppState &state, QWidget *parent) : QWidget(paren
   _figuresSlot = new QVBoxLayout;
   _figuresSlot->setContentsMargins(0, 0, 0, 0);
   column->addLayout(_figuresSlot);
-  _table = new AdminDataTable(state, AdminDataTableFields{}, body);
-  _table->setObjectName(QStringLiteral("feedback-table"));
-  column->addWidget(_table);
-  _frame->setBody(body);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Feedback load"));
+  column->addWidget(_makeTable(body));
+  _start(body);
 }
 
 FeedbackScreen::~FeedbackScreen() = default;
 
-void FeedbackScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
+std::optional<QString> FeedbackScreen::writeBlock(const QString &method) const {
+  Q_UNUSED(method);
+  return std::nullopt;
 }
 
-QWidget *FeedbackScreen::_buildHeader() {
+bool FeedbackScreen::_mayCreate() const { return false; }
+bool FeedbackScreen::_mayEdit() const { return false; }
+bool FeedbackScreen::_mayDelete() const { return false; }
+
+QCoro::Task<ListRead> FeedbackScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await _state.cachedRead(QStringLiteral("feedback"), kFeedbackPath);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+void FeedbackScreen::_take(Json reply) {
+  FeedbackAnswer answer = feedbackAnswer(reply);
+  _count = answer.count;
+  _avgRating = answer.avgRating;
+  _setRows(std::move(answer.items));
+}
+
+PageHeader::Fields FeedbackScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(FeedbackText::feedback);
   fields.subtitle = _state.bilingual(FeedbackText::subtitle);
   fields.icon = KitIcon::infoOutline;
-  QPointer<FeedbackScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(FeedbackText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("feedback-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!_rows.empty() && !exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting() && !self->_rows.empty())
-      fireAndForget(self->_export(), QStringLiteral("Feedback export"));
-  });
-  fields.actions << exportButton;
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("feedback-header"));
-  return header;
+  return fields;
 }
 
 QWidget *FeedbackScreen::_buildFigures() {
@@ -250,59 +244,31 @@ QWidget *FeedbackScreen::_buildFigures() {
   return box;
 }
 
-void FeedbackScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"count", _rows.size()},
-                    {"exporting", exporting()},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const Json figures{{"locale", locale},
+void FeedbackScreen::_updateParts() {
+  const Json figures{{"locale", _state.locale().toStdString()},
                      {"first", _firstLoading()},
                      {"count", _count},
                      {"avg", _avgRating},
                      {"wide", isAtLeast(this, WindowSize::medium)}};
-  if (figures != _figuresShown) {
-    _figuresShown = figures;
-    clearLayout(_figuresSlot);
-    _figuresSlot->addWidget(_buildFigures());
-  }
-
-  const Json table{{"locale", locale}, {"rows", _rows}, {"loading", _firstLoading()}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
+  if (figures == _figuresShown) return;
+  _figuresShown = figures;
+  clearLayout(_figuresSlot);
+  _figuresSlot->addWidget(_buildFigures());
 }
 
 void FeedbackScreen::_setTableFields() {
-  QPointer<FeedbackScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = feedbackColumns(_state);
-  fields.rows = _rows;
-  fields.loading = _firstLoading();
-  fields.rowId = [](const Json &row) { return QString::number(feedbackId(row)); };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(FeedbackText::searchReviews);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &) -> QWidget * {
-    return self ? self->_card(row) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(FeedbackText::noFeedbackYet);
   fields.emptyMessage = _state.bilingual(FeedbackText::shareLink);
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QWidget *FeedbackScreen::_card(const Json &row) {
-  auto *card = new FeedbackCard;
+QWidget *FeedbackScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  Q_UNUSED(actions);
+  auto *card = new ListRowCard;
   card->setObjectName(QStringLiteral("feedback-card"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
@@ -335,49 +301,16 @@ QWidget *FeedbackScreen::_card(const Json &row) {
   return card;
 }
 
-QCoro::Task<> FeedbackScreen::_load() {
-  QPointer<FeedbackScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("feedback"), kFeedbackPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (failure.isNull()) {
-    FeedbackAnswer answer = feedbackAnswer(reply);
-    _rows = std::move(answer.items);
-    _count = answer.count;
-    _avgRating = answer.avgRating;
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+QCoro::Task<> FeedbackScreen::_export() {
+  // Named, not a temporary of the co_await.
+  std::function<QString()> text = [texts = feedbackCsvTexts(_state, _count, _avgRating),
+                                   rows = sharedRows()] { return feedbackCsv(texts, *rows); };
+  co_await _exportCsv(QStringLiteral("feedback"), std::move(text), ExportTextOn::worker);
 }
 
-QCoro::Task<> FeedbackScreen::_export() {
-  QPointer<FeedbackScreen> self(this);
-  AppState &state = _state;
-  const Json rows = _rows;
-  const qint64 count = _count;
-  const double average = _avgRating;
-  std::function<QString()> text = [&state, rows, count, average] {
-    return feedbackCsv(state, rows, count, average);
-  };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("feedback"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+QCoro::Task<> FeedbackScreen::_openForm(std::optional<Json> editing) {
+  Q_UNUSED(editing);
+  co_return;
 }
 
 } // namespace kordal

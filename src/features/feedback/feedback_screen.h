@@ -3,79 +3,69 @@
 // the server's average and count, a searchable table (cards on narrow windows) and a CSV export.
 // It only reads.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
 
 class QVBoxLayout;
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-class ListPage;
 
 // Rating, Comment, Customer, Order and Date.
 QList<AdminColumn> feedbackColumns(AppState &state);
+// The texts and columns of the CSV in the language shown, taken where the state lives.
+struct FeedbackCsvTexts {
+  QString title;
+  QString subtitle;
+  QString summary;
+  QList<AdminColumn> columns;
+};
+FeedbackCsvTexts feedbackCsvTexts(AppState &state, qint64 count, double avgRating);
+// The CSV over the rows with those texts; safe on any thread.
+QString feedbackCsv(const FeedbackCsvTexts &texts, const Json &rows);
 // All the reviews under the title, with the average and count in the subtitle.
 QString feedbackCsv(AppState &state, const Json &rows, qint64 count, double avgRating);
 
-class FeedbackScreen : public QWidget {
+class FeedbackScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit FeedbackScreen(AppState &state, QWidget *parent = nullptr);
   ~FeedbackScreen() override;
 
-  const Json &rows() const { return _rows; }
   qint64 count() const { return _count; }
   double avgRating() const { return _avgRating; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
 
-  QWidget *_card(const Json &row);
+  std::optional<QString> writeBlock(const QString &method) const override;
 
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
+  // Reviews are only read: no form.
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
 
 private:
-  using Watched = std::tuple<QString, bool>;
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  void _updateParts() override;
 
-  bool _firstLoading() const { return _loading && _rows.empty(); }
-  void _update();
-  QWidget *_buildHeader();
+  bool _firstLoading() const { return loading() && rows().empty(); }
   QWidget *_buildFigures();
-  void _setTableFields();
 
-  AppState &_state;
-  Json _rows = Json::array();
   qint64 _count = 0;
   double _avgRating = 0;
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
   QVBoxLayout *_figuresSlot = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
   Json _figuresShown;
-  Json _tableShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

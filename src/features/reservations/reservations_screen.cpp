@@ -330,7 +330,8 @@ Json ReservationsScreen::_headerInputs() const {
 
 Json ReservationsScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
-QList<QWidget *> ReservationsScreen::_strips() {
+QList<QWidget *> ReservationsScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError) return {};
   if (_state.isOnline()) return {};
   QWidget *offline = noticeStrip(kitIcon(KitIcon::wifiOff, toneColor(StatusTone::warning)),
                                  _state.bilingual(ReservationsText::offline));

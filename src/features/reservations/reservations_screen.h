@@ -78,7 +78,7 @@ private:
   Json _headerInputs() const override;
   Json _tableInputs() const override;
   void _setTableFields() override;
-  QList<QWidget *> _strips() override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
   void _add() override;
   std::optional<QString> _addBlock() const override;

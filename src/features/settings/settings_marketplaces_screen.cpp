@@ -384,7 +384,8 @@ Json MarketplacesScreen::_stripInputs() const {
               {"busy", busy}};
 }
 
-QList<QWidget *> MarketplacesScreen::_strips() {
+QList<QWidget *> MarketplacesScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError) return {};
   if (!_quickShown()) return {};
   auto *panel = new QWidget;
   panel->setObjectName(QStringLiteral("marketplace-quick-add"));

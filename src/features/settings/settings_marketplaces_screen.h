@@ -100,7 +100,7 @@ private:
   PageHeader::Fields _headerTexts() override;
   void _setTableFields() override;
   std::optional<QString> _lockText() const override;
-  QList<QWidget *> _strips() override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
   bool _quickShown() const;
 

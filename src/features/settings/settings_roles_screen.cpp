@@ -432,7 +432,8 @@ QCoro::Task<> RolesScreen::_export() { co_return; }
 
 Json RolesScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
-QList<QWidget *> RolesScreen::_strips() {
+QList<QWidget *> RolesScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError) return {};
   if (_state.isOnline()) return {};
   QWidget *offline = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
                                  SettingsScaffold::offlineText(_state));

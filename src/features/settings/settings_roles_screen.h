@@ -101,7 +101,7 @@ private:
   // No lock strip: the header's Add says the refusal.
   std::optional<QString> _lockText() const override;
   // The offline notice.
-  QList<QWidget *> _strips() override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
 
   Json _catalogue = Json::array();

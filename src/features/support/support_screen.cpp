@@ -11,12 +11,9 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_theme.h"
 
@@ -108,15 +105,6 @@ StatusBadge *supportPriorityBadge(const AppState &state, const SupportTicket &t)
                          supportTone(supportPriorityTone(t.priority)), BadgeSize::sm, true);
 }
 
-QWidget *supportCellBox(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  row->addStretch(1);
-  return box;
-}
-
 Json supportText(const QString &text) { return Json(text.toStdString()); }
 
 } // namespace
@@ -132,7 +120,7 @@ QList<AdminColumn> supportTicketColumns(AppState &state) {
                                  ColorRole::secondaryText);
     text->setFont(QFont(QStringLiteral("monospace")));
     setKitFont(text, 13, 400);
-    return supportCellBox(text);
+    return listCell(text);
   };
   id.value = [](const Json &row) { return Json(jsonInt(jsonAt(row, "id"))); };
   id.sortable = true;
@@ -153,7 +141,7 @@ QList<AdminColumn> supportTicketColumns(AppState &state) {
   priority.key = QStringLiteral("priority");
   priority.label = state.bilingual(SupportText::priority);
   priority.cell = [s](const Json &row) -> QWidget * {
-    return supportCellBox(supportPriorityBadge(*s, SupportTicket::fromJson(row)));
+    return listCell(supportPriorityBadge(*s, SupportTicket::fromJson(row)));
   };
   priority.value = [](const Json &row) {
     return supportText(SupportTicket::fromJson(row).priority);
@@ -164,7 +152,7 @@ QList<AdminColumn> supportTicketColumns(AppState &state) {
   status.key = QStringLiteral("status");
   status.label = state.bilingual(SupportText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return supportCellBox(supportStatusBadge(*s, SupportTicket::fromJson(row)));
+    return listCell(supportStatusBadge(*s, SupportTicket::fromJson(row)));
   };
   status.value = [](const Json &row) { return supportText(SupportTicket::fromJson(row).status); };
   columns << status;
@@ -173,7 +161,7 @@ QList<AdminColumn> supportTicketColumns(AppState &state) {
   last.key = QStringLiteral("lastMessageAt");
   last.label = state.bilingual(SupportText::lastActivity);
   last.cell = [s](const Json &row) -> QWidget * {
-    return supportCellBox(
+    return listCell(
         supportLine(relativeTime(supportLastActivity(SupportTicket::fromJson(row)), s->locale()),
                     13, ColorRole::secondaryText));
   };
@@ -193,40 +181,47 @@ QString supportOpenText(const AppState &state, const QList<SupportTicket> &ticke
   return QString::number(open) + u' ' + state.bilingual(SupportText::open);
 }
 
-SupportScreen::SupportScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+namespace {
+
+ListScreen::Fields supportListFields() {
+  const auto id = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
+  return ListScreen::Fields{
+      .itemKey = QStringLiteral("support"),
+      .listKey = QStringLiteral("support"),
+      .listName = QStringLiteral("Support"),
+      .itemName = QStringLiteral("Support ticket"),
+      .addText = SupportText::newTicket,
+      .rowPath =
+          [id](const Json &row) {
+            return QString::fromLatin1(kSupportTicketsPath) + u'/' + id(row);
+          },
+      .rowName = [](const Json &row) { return SupportTicket::fromJson(row).subject; },
+      .rowId = id,
+      .addKey = QStringLiteral("support-new"),
+      .addFrom = WindowSize::medium,
+      .exports = false,
+      .loadOnShow = true,
+  };
+}
+
+} // namespace
+
+SupportScreen::SupportScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, supportListFields(), parent) {
   setObjectName(QStringLiteral("support-screen"));
-  QPointer<SupportScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_refresh(), QStringLiteral("Support load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("support-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
+  _start(_makeTable());
 }
 
 SupportScreen::~SupportScreen() = default;
 
-void SupportScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-  if (_started) return;
-  _started = true;
-  fireAndForget(_refresh(), QStringLiteral("Support load"));
+std::optional<QString> SupportScreen::writeBlock(const QString &method) const {
+  Q_UNUSED(method);
+  return std::nullopt;
 }
+
+bool SupportScreen::_mayCreate() const { return true; }
+bool SupportScreen::_mayEdit() const { return false; }
+bool SupportScreen::_mayDelete() const { return false; }
 
 void SupportScreen::setFilters(const QString &status, const QString &department) {
   _status = status;
@@ -235,106 +230,68 @@ void SupportScreen::setFilters(const QString &status, const QString &department)
 }
 
 Json SupportScreen::shownRows() const {
-  Json rows = Json::array();
-  for (const Json &row : _rows) {
+  Json shown = Json::array();
+  for (const Json &row : rows()) {
     const SupportTicket t = SupportTicket::fromJson(row);
     if (_status != QLatin1String("all") && t.status != _status) continue;
     if (_department != QLatin1String("all") && t.department != _department) continue;
-    rows.push_back(row);
+    shown.push_back(row);
   }
-  return rows;
+  return shown;
 }
 
-QWidget *SupportScreen::_buildHeader() {
-  QPointer<SupportScreen> self(this);
+QCoro::Task<ListRead> SupportScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await _state.cachedRead(QStringLiteral("support-tickets"),
+                                            QString::fromLatin1(kSupportTicketsPath));
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+void SupportScreen::_take(Json reply) {
+  _tickets = supportTicketsOf(reply);
+  _setRows(jsonRows(std::move(reply)));
+}
+
+PageHeader::Fields SupportScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(SupportText::supportTickets);
-  if (!_loading) fields.subtitle = supportOpenText(_state, _tickets);
+  if (!loading()) fields.subtitle = supportOpenText(_state, _tickets);
   fields.icon = KitIcon::supportAgent;
-  if (isAtLeast(this, WindowSize::medium)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(SupportText::newTicket));
-    create->setObjectName(QStringLiteral("support-new"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_create(), QStringLiteral("Support new ticket"));
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this))
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("support-header"));
-  return header;
+  return fields;
 }
 
-void SupportScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"loading", _loading},
-                    {"open", supportOpenText(_state, _tickets).toStdString()},
-                    {"medium", isAtLeast(this, WindowSize::medium)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
-  const bool offline = !_state.isOnline();
-  const Json strip{{"locale", locale}, {"offline", offline}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (offline) {
-      QWidget *notice = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::secondary),
-                                    _state.bilingual(SupportText::listOffline));
-      notice->setObjectName(QStringLiteral("support-offline-notice"));
-      strips << notice;
-    }
-    _frame->setStrips(strips);
-  }
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading},
-                   {"status", _status.toStdString()},
-                   {"department", _department.toStdString()}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-  const Json fab{{"locale", locale}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    QPointer<SupportScreen> self(this);
-    _frame->setFab(_state.bilingual(SupportText::newTicket), QStringLiteral("support-fab"), [self] {
-      if (self) fireAndForget(self->_create(), QStringLiteral("Support new ticket"));
-    });
-  }
+Json SupportScreen::_headerInputs() const {
+  return Json{{"loading", loading()}, {"open", supportOpenText(_state, _tickets).toStdString()}};
+}
+
+Json SupportScreen::_stripInputs() const { return Json{{"offline", !_state.isOnline()}}; }
+
+QList<QWidget *> SupportScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError || _state.isOnline()) return {};
+  QWidget *notice = noticeStrip(kitIcon(KitIcon::wifiOff, ColorRole::secondary),
+                                _state.bilingual(SupportText::listOffline));
+  notice->setObjectName(QStringLiteral("support-offline-notice"));
+  return {notice};
+}
+
+Json SupportScreen::_tableInputs() const {
+  return Json{{"status", _status.toStdString()}, {"department", _department.toStdString()}};
 }
 
 void SupportScreen::_setTableFields() {
   QPointer<SupportScreen> self(this);
   AppState *state = &_state;
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(shownRows());
   fields.columns = supportTicketColumns(_state);
-  fields.rows = shownRows();
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
   fields.onRowTap = [self](const Json &row) {
     if (self)
       fireAndForget(self->_open(jsonInt(jsonAt(row, "id"))), QStringLiteral("Support ticket"));
   };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(SupportText::searchTickets);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &) -> QWidget * {
-    return self ? self->_card(row) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(SupportText::noTicketsYet);
   fields.emptyMessage = _state.bilingual(SupportText::noTicketsText);
   fields.emptyAction = [self, state]() -> QWidget * {
@@ -370,10 +327,11 @@ void SupportScreen::_setTableFields() {
   };
   fields.filters = {status, department};
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QWidget *SupportScreen::_card(const Json &row) {
+QWidget *SupportScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  Q_UNUSED(actions);
   const SupportTicket t = SupportTicket::fromJson(row);
   auto *card = new SupportPanel(16);
   card->setObjectName(QStringLiteral("support-card-") + QString::number(t.id));
@@ -409,55 +367,33 @@ QWidget *SupportScreen::_card(const Json &row) {
   return card;
 }
 
-QCoro::Task<> SupportScreen::_refresh() {
-  QPointer<SupportScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_generation;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("support-tickets"),
-                                      QString::fromLatin1(kSupportTicketsPath));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _generation) co_return;
-  if (failure.isNull()) {
-    _tickets = supportTicketsOf(reply);
-    _rows = Json::array();
-    const Json &list = reply.is_array() ? reply : jsonAt(reply, "data");
-    if (list.is_array())
-      for (const Json &row : list) _rows.push_back(jsonMap(row));
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
-}
-
 QCoro::Task<> SupportScreen::_open(qint64 id) {
   QPointer<SupportScreen> self(this);
   QPointer<Navigator> navigator = Navigator::of(this);
   if (!navigator) co_return;
   co_await navigator->push(new SupportTicketScreen(_state, id));
-  if (self) co_await self->_refresh();
+  if (self) co_await self->_load();
 }
 
 QCoro::Task<> SupportScreen::_create() {
   QPointer<SupportScreen> self(this);
   std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_refresh(), QStringLiteral("Support load"));
+    if (self) fireAndForget(self->_load(), QStringLiteral("Support load"));
   };
   const std::optional<qint64> id = co_await showNewTicketSheet(
       this, _state, supportWriteBlock(_state, QString::fromLatin1(kSupportTicketsPath)),
       std::move(onLateSuccess));
   if (!self) co_return;
-  co_await _refresh();
+  co_await _load();
   if (!self || !id) co_return;
   co_await _open(*id);
+}
+
+QCoro::Task<> SupportScreen::_openForm(std::optional<Json> editing) {
+  if (editing)
+    co_await _open(jsonInt(jsonAt(*editing, "id")));
+  else
+    co_await _create();
 }
 
 } // namespace kordal

@@ -2,23 +2,18 @@
 // The restaurant's support tickets: open count, status and department filters, the table (cards
 // on narrow windows), and the new-ticket form; a ticket opens in its own page.
 
-#include "app_state/state_slice.h"
 #include "features/support/model/support_model.h"
 #include "ui/ui_data_table_logic.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-class ListPage;
 
 // The columns of the tickets table: "#", subject, priority, status, last activity.
 QList<AdminColumn> supportTicketColumns(AppState &state);
@@ -27,53 +22,46 @@ QString supportOpenText(const AppState &state, const QList<SupportTicket> &ticke
 // The ticket's count and "messages" ("1 message"), in the state's language.
 QString supportMessagesText(const AppState &state, const SupportTicket &t);
 
-class SupportScreen : public QWidget {
+class SupportScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit SupportScreen(AppState &state, QWidget *parent = nullptr);
   ~SupportScreen() override;
 
   const QList<SupportTicket> &tickets() const { return _tickets; }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
   const QString &statusFilter() const { return _status; }
   const QString &departmentFilter() const { return _department; }
   void setFilters(const QString &status, const QString &department);
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
   // The rows that pass both filters, as the table gets them.
   Json shownRows() const;
 
-  QCoro::Task<> _refresh();
+  std::optional<QString> writeBlock(const QString &method) const override;
+
+  QCoro::Task<> _refresh() { return _load(); }
   QCoro::Task<> _open(qint64 id);
   QCoro::Task<> _create();
-  QWidget *_card(const Json &row);
-
-protected:
-  void showEvent(QShowEvent *event) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  // Tickets have no export.
+  QCoro::Task<> _export() override { co_return; }
+  // A new ticket (none) opens the new-ticket form; a row opens its ticket's page.
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
 
 private:
-  using Watched = std::tuple<QString, bool>;
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  Json _stripInputs() const override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  Json _tableInputs() const override;
+  void _setTableFields() override;
 
-  AppState &_state;
   QList<SupportTicket> _tickets;
-  Json _rows = Json::array();
-  bool _loading = true;
-  bool _started = false;
-  std::optional<QString> _error;
   QString _status = QStringLiteral("all");
   QString _department = QStringLiteral("all");
-  quint64 _generation = 0;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  Json _headerShown;
-  Json _stripShown;
-  Json _tableShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal
