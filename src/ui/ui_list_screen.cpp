@@ -134,27 +134,47 @@ QCoro::Task<> ListScreen::_load() {
   _update();
   ListRead read = co_await _read();
   if (!self || generation != self->_loadGeneration) co_return;
-  if (read.failure.isNull()) {
-    _take(std::move(read.reply));
+  if (read.failure.isNull() || read.takeOnFailure) _take(std::move(read.reply));
+  if (read.failure.isNull())
     _error.reset();
-  } else {
+  else
     _error = read.failure;
-  }
   _loading = false;
   _update();
 }
 
-QPushButton *ListScreen::_addButton(const QString &key) {
+QPushButton *ListScreen::_addButton(const QString &key, bool header) {
   QPointer<ListScreen> self(this);
   auto *button =
       new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), _state.bilingual(_f.addText));
   button->setObjectName(key);
   setButtonKind(button, ButtonKind::primary);
-  connect(button, &QPushButton::clicked, this, [self] {
-    if (self) self->_add();
+  connect(button, &QPushButton::clicked, this, [self, header] {
+    if (!self) return;
+    if (header)
+      self->_headerAdd();
+    else
+      self->_add();
   });
   return button;
 }
+
+ListScreen::AddPlaces ListScreen::_addPlaces() const {
+  AddPlaces places;
+  if (!_mayCreate()) return places;
+  const auto block = writeBlock(QStringLiteral("POST"));
+  places.header = isAtLeast(this, WindowSize::expanded);
+  places.headerEnabled = !block;
+  places.fab = true;
+  places.fabEnabled = !block;
+  places.emptyTable = !block;
+  places.lock = block;
+  return places;
+}
+
+QString ListScreen::_addKeyStem() const { return _f.addKey.isEmpty() ? _f.itemKey : _f.addKey; }
+
+bool ListScreen::_mayExport() const { return !(_f.exportNeedsRows && _rows->empty()); }
 
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
@@ -163,17 +183,17 @@ QWidget *ListScreen::_buildHeader() {
                                        _state.bilingual(_f.exportText));
   exportButton->setObjectName(_f.itemKey + QStringLiteral("-export"));
   setButtonKind(exportButton, ButtonKind::outlined);
-  const bool needsRows = _f.exportNeedsRows;
-  exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
+  exportButton->setEnabled(!exporting() && _mayExport());
   const QString exportName = _f.listName + QStringLiteral(" export");
-  connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-    if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
+  connect(exportButton, &QPushButton::clicked, this, [self, exportName] {
+    if (self && !self->exporting() && self->_mayExport())
       fireAndForget(self->_export(), exportName);
   });
   fields.actions << exportButton;
-  if (_mayCreate() && isAtLeast(this, WindowSize::expanded)) {
-    QPushButton *create = _addButton(_f.itemKey + QStringLiteral("-add"));
-    create->setEnabled(!writeBlock(QStringLiteral("POST")));
+  const AddPlaces places = _addPlaces();
+  if (places.header) {
+    QPushButton *create = _addButton(_addKeyStem() + u'-' + _f.addWord, true);
+    create->setEnabled(places.headerEnabled);
     fields.actions << create;
   }
   Navigator *navigator = Navigator::of(this);
@@ -194,14 +214,14 @@ void ListScreen::_update() {
   const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
   const auto createBlock = writeBlock(QStringLiteral("POST"));
   const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
-  const bool mayCreate = _mayCreate();
+  const AddPlaces places = _addPlaces();
   Navigator *navigator = Navigator::of(this);
   const Json header{{"locale", locale},
                     {"own", _headerInputs()},
                     {"exporting", exporting()},
-                    {"rows", _f.exportNeedsRows && !_rows->empty()},
-                    {"create", mayCreate && isAtLeast(this, WindowSize::expanded)},
-                    {"block", blockJson},
+                    {"export", _mayExport()},
+                    {"create", places.header},
+                    {"createEnabled", places.headerEnabled},
                     {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
     _headerShown = header;
@@ -210,17 +230,28 @@ void ListScreen::_update() {
 
   _frame->showError(_error);
 
-  const bool locked = mayCreate && createBlock.has_value();
-  const Json strip{{"locale", locale}, {"lock", locked ? blockJson : Json()}};
+  const Json strip{{"locale", locale},
+                   {"lock", places.lock ? Json(places.lock->toStdString()) : Json()}};
   if (strip != _stripShown) {
     _stripShown = strip;
     QList<QWidget *> strips;
-    if (locked) {
-      QWidget *notice = lockNotice(*createBlock);
+    if (places.lock) {
+      QWidget *notice = lockNotice(*places.lock);
       notice->setObjectName(_f.listKey + QStringLiteral("-lock-notice"));
       strips << notice;
     }
     _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+  }
+
+  const Json offline{{"locale", locale}, {"online", _state.isOnline()}};
+  if (offline != _offlineShown) {
+    _offlineShown = offline;
+    // Only a screen with an offline strip hands over the strips after the error panel.
+    QWidget *notice = _state.isOnline() ? nullptr : _offlineStrip();
+    if (notice || _offlineStripShown)
+      _frame->setStrips(notice ? QList<QWidget *>{notice} : QList<QWidget *>{},
+                        ListPage::StripPlace::afterError);
+    _offlineStripShown = notice != nullptr;
   }
 
   // The rows by identity: a load replaces them, so a deep compare is never needed.
@@ -233,19 +264,20 @@ void ListScreen::_update() {
     _setTableFields();
   }
 
-  const Json fab{{"locale", locale}, {"create", mayCreate}, {"block", blockJson}};
+  const Json fab{{"locale", locale}, {"create", places.fab}, {"enabled", places.fabEnabled}};
   if (fab != _fabShown) {
     _fabShown = fab;
-    if (mayCreate) {
+    if (places.fab) {
       QPointer<ListScreen> self(this);
-      _frame->setFab(_state.bilingual(_f.addText), _f.itemKey + QStringLiteral("-fab"), [self] {
+      _frame->setFab(_state.bilingual(_f.addText), _addKeyStem() + QStringLiteral("-fab"), [self] {
         if (self) self->_add();
       });
-      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
+      if (Fab *button = _frame->fab()) button->setEnabled(places.fabEnabled);
     } else {
       _frame->clearFab();
     }
   }
+  _updateParts();
 }
 
 AdminDataTableFields ListScreen::_tableBasics() {
@@ -275,8 +307,8 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_card(row, actions) : nullptr;
   };
-  if (_mayCreate() && !writeBlock(QStringLiteral("POST"))) {
-    const QString key = _f.itemKey + QStringLiteral("-empty-add");
+  if (_addPlaces().emptyTable) {
+    const QString key = _addKeyStem() + QStringLiteral("-empty-") + _f.addWord;
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;
     };

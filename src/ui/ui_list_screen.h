@@ -67,6 +67,8 @@ void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &
 struct ListRead {
   Json reply;
   QString failure;
+  // Taken even with a failure, which is shown too (a page whose other reads still count).
+  bool takeOnFailure = false;
 };
 
 class ListScreen : public QWidget {
@@ -82,6 +84,10 @@ public:
     QString itemName;
     // The add button's text (header, floating button, empty table).
     BilingualText addText{"", ""};
+    // The add buttons' keys: "<addKey>-<addWord>", "<addKey>-empty-<addWord>", "<addKey>-fab";
+    // addKey empty: itemKey.
+    QString addKey;
+    QString addWord = QStringLiteral("add");
     // The header's Export button text; enabled only with rows when exportNeedsRows.
     BilingualText exportText{"", ""};
     bool exportNeedsRows = false;
@@ -145,6 +151,25 @@ protected:
   virtual bool _mayDelete() const;
   bool _may(const QString &permission) const;
 
+  // Where the add is offered and whether it may be pressed. The default: the header's button
+  // on wide windows, the floating button and the empty table's button while _mayCreate; the
+  // header's and floating buttons disabled and the lock strip shown while writeBlock("POST")
+  // refuses, the empty table's button then gone.
+  struct AddPlaces {
+    bool header = false;
+    bool headerEnabled = false;
+    bool fab = false;
+    bool fabEnabled = false;
+    bool emptyTable = false;
+    std::optional<QString> lock;
+  };
+  virtual AddPlaces _addPlaces() const;
+  // Whether the header's Export may be pressed; the default asks for rows when exportNeedsRows.
+  virtual bool _mayExport() const;
+  // The strip shown after the error panel while offline (it then owns the strips placed
+  // there); none by default.
+  virtual QWidget *_offlineStrip() { return nullptr; }
+
   // The header's title, subtitle and icon; the base adds Export, Add and Back.
   virtual PageHeader::Fields _headerTexts() = 0;
   // What else the header shows, so that it is rebuilt when that changes.
@@ -160,7 +185,12 @@ protected:
 
   // Shows the parts whose inputs changed.
   void _update();
-  void _add();
+  // Called at the end of every _update: the screen's own parts whose inputs changed.
+  virtual void _updateParts() {}
+  // The floating and the empty table's add: the form, refused while writeBlock("POST") refuses.
+  virtual void _add();
+  // The header's add; the default is _add.
+  virtual void _headerAdd() { _add(); }
   // The message, then a reload.
   void _saved(const QString &message);
   // The export step of the page: the CSV under "<stem>-<date>.csv". With ExportTextOn::worker
@@ -188,7 +218,8 @@ private:
   using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
 
   QWidget *_buildHeader();
-  QPushButton *_addButton(const QString &key);
+  QPushButton *_addButton(const QString &key, bool header = false);
+  QString _addKeyStem() const;
 
   Fields _f;
   std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
@@ -200,6 +231,8 @@ private:
   AdminDataTable *_table = nullptr;
   Json _headerShown;
   Json _stripShown;
+  Json _offlineShown;
+  bool _offlineStripShown = false;
   Json _tableShown;
   Json _fabShown;
   std::unique_ptr<StateSlice<Watched>> _slice;
