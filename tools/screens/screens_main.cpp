@@ -1707,7 +1707,7 @@ int saveStaff(Navigator &navigator, AppState &state, const QString &out, const Q
   for (const Json &row : page->employees())
     if (staff::employeeType(row) == QStringLiteral("chef")) chef = row;
   if (chef) {
-    QCoro::Task<bool> form = page->_openForm(chef);
+    QCoro::Task<bool> form = page->_openStaffForm(chef);
     settle(300);
     if (!save(&navigator, out, QStringLiteral("staff-form-%1").arg(tag))) ++failures;
     for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
