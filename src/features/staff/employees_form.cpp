@@ -69,17 +69,9 @@ QCoro::Task<bool> submitStaffForm(AppState &state, QPointer<detail::StaffFormBod
   if (errors.any()) co_return false;
   const Json payload = staff::staffPayload(values);
   const QString name = values.name.trimmed();
-  QString failure;
-  try {
-    co_await state.sendMutation(staffUserPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, staffUserPath(id), payload, id.has_value(),
+                                       key))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(id ? StaffText::memberUpdated : StaffText::memberAdded) +
                              QStringLiteral(" · ") + name);
   co_return true;

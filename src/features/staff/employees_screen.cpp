@@ -334,25 +334,14 @@ QCoro::Task<> StaffScreen::_openForm(std::optional<Json> editing) {
 
 QCoro::Task<bool> StaffScreen::_openStaffForm(std::optional<Json> editing) {
   QPointer<StaffScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? staffRowPath(*editing) : kUsersPath;
-  const std::optional<QString> locked = staff::staffWriteBlock(
-      state, editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-      editing ? QStringLiteral("employees.edit") : QStringLiteral("employees.create"));
-  FormDeleteButton::OnDelete onDelete;
-  std::optional<QString> deleteBlock;
-  if (editing && staff::staffRowRules(viewer(), *editing).remove) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-    deleteBlock = staff::staffWriteBlock(state, QStringLiteral("DELETE"), path,
-                                         QStringLiteral("employees.delete"));
-  }
+  RecordForm form = _recordForm(editing, editing ? staffRowPath(*editing) : kUsersPath,
+                                editing && staff::staffRowRules(viewer(), *editing).remove);
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Staff load"));
   };
   const bool saved = co_await StaffFormSheet::open(
-      this, std::move(editing), isAdminUser(), _kitchens, locked, std::move(onDelete), deleteBlock,
-      _roles, state, std::move(onLateSuccess));
+      this, std::move(editing), isAdminUser(), _kitchens, form.locked, std::move(form.onDelete),
+      form.deleteBlock, _roles, _state, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
   co_return saved;
 }

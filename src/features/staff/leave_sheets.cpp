@@ -83,17 +83,9 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
   }
   const Json payload =
       staff::leaveTypeBody(name, body->daysText(), body->isPaid(), body->isActive());
-  QString failure;
-  try {
-    co_await state.sendMutation(leaveTypePathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, leaveTypePathOf(editing), payload,
+                                       editing.has_value(), key))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(editing ? LeaveText::typeUpdated : LeaveText::typeAdded) +
                              QStringLiteral(" · ") + name);
   co_return true;

@@ -46,6 +46,22 @@ QWidget *moneyCell(const Json &amount, int weight, ColorRole ink) {
   return label;
 }
 
+ListScreen::Fields salaryListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("salary");
+  f.listKey = QStringLiteral("salary");
+  f.listName = QStringLiteral("Salaries");
+  f.itemName = QStringLiteral("Salary");
+  f.rowPath = &salaryRowPath;
+  f.rowId = [](const Json &row) { return QString::number(staff::salaryId(row)); };
+  f.deleteTitle = StaffText::areYouSure;
+  f.deleteMessage = SalaryText::deleteConfirm;
+  f.exportText = StaffText::exportCsv;
+  f.addText = SalaryText::recordSalary;
+  f.addWord = QStringLiteral("create");
+  return f;
+}
+
 } // namespace
 
 QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &names) {
@@ -146,26 +162,6 @@ QString salariesCsv(AppState &state, const Json &rows, const Json &employees, co
                          status == u"all" ? QString() : statusText(state, status),
                          month == u"all" ? QString() : staff::monthText(month));
 }
-
-namespace {
-
-ListScreen::Fields salaryListFields() {
-  ListScreen::Fields f;
-  f.itemKey = QStringLiteral("salary");
-  f.listKey = QStringLiteral("salary");
-  f.listName = QStringLiteral("Salaries");
-  f.itemName = QStringLiteral("Salary");
-  f.addText = SalaryText::recordSalary;
-  f.addWord = QStringLiteral("create");
-  f.exportText = StaffText::exportCsv;
-  f.deleteTitle = StaffText::areYouSure;
-  f.deleteMessage = SalaryText::deleteConfirm;
-  f.rowPath = &salaryRowPath;
-  f.rowId = [](const Json &row) { return QString::number(staff::salaryId(row)); };
-  return f;
-}
-
-} // namespace
 
 SalariesScreen::SalariesScreen(AppState &state, QWidget *parent)
     : StaffListScreen(state, salaryListFields(), QStringLiteral("salaries"), parent) {
@@ -325,6 +321,12 @@ QWidget *SalariesScreen::_card(const Json &row, const QList<QWidget *> &actions)
   return card;
 }
 
+void SalariesScreen::_take(Json reply) {
+  _employees = std::move(reply["employees"]);
+  _methods = std::move(reply["methods"]);
+  _setRows(std::move(reply["records"]));
+}
+
 QCoro::Task<ListRead> SalariesScreen::_read() {
   return staffReadAll(_state,
                       {{"records", QStringLiteral("salaries"), kPayrollPath, &staff::rowsOf},
@@ -333,12 +335,6 @@ QCoro::Task<ListRead> SalariesScreen::_read() {
                        {"methods", QStringLiteral("payment-methods"),
                         QStringLiteral("/api/tenant/payment-methods"), &staff::rowsOf}},
                       true);
-}
-
-void SalariesScreen::_take(Json reply) {
-  _employees = std::move(reply["employees"]);
-  _methods = std::move(reply["methods"]);
-  _setRows(std::move(reply["records"]));
 }
 
 QCoro::Task<> SalariesScreen::_export() {
@@ -360,25 +356,14 @@ QCoro::Task<> SalariesScreen::_openForm(std::optional<Json> editing) {
 
 QCoro::Task<bool> SalariesScreen::_openSalaryForm(std::optional<Json> editing) {
   QPointer<SalariesScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? salaryRowPath(*editing) : kPayrollPath;
-  const std::optional<QString> locked = staff::staffWriteBlock(
-      state, editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-      editing ? QStringLiteral("salaries.edit") : QStringLiteral("salaries.create"));
-  FormDeleteButton::OnDelete onDelete;
-  std::optional<QString> deleteBlock;
-  if (editing && _deletable(*editing)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-    deleteBlock = staff::staffWriteBlock(state, QStringLiteral("DELETE"), path,
-                                         QStringLiteral("salaries.delete"));
-  }
+  RecordForm form = _recordForm(editing, editing ? salaryRowPath(*editing) : kPayrollPath,
+                                editing && _deletable(*editing));
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Salaries load"));
   };
-  const bool saved = co_await SalaryFormSheet::open(this, std::move(editing), _employees, locked,
-                                                    std::move(onDelete), deleteBlock, _methods,
-                                                    state, std::move(onLateSuccess));
+  const bool saved = co_await SalaryFormSheet::open(
+      this, std::move(editing), _employees, form.locked, std::move(form.onDelete), form.deleteBlock,
+      _methods, _state, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
   co_return saved;
 }

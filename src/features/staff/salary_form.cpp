@@ -88,17 +88,9 @@ QCoro::Task<bool> submitSalary(AppState &state, QPointer<detail::SalaryBody> bod
     co_return false;
   }
   const Json payload = staff::salaryPayload(values, staff::isoDayOf());
-  QString failure;
-  try {
-    co_await state.sendMutation(salaryPathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, salaryPathOf(editing), payload,
+                                       editing.has_value(), key))
     co_return false;
-  }
   const QString who = staff::nameForId(names, values.employeeId.trimmed().toLongLong());
   showSnackOn(messenger,
               state.bilingual(editing ? SalaryText::salaryUpdated : SalaryText::salaryRecorded) +
@@ -310,12 +302,10 @@ void SalaryBody::_refresh() {
   delete _errorBox;
   _errorBox = nullptr;
   if (_error) {
-    _errorBox = new StaffFormError(*_error, this);
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 14);
-    _errorBox->setParent(box);
-    layout->addWidget(_errorBox);
+    layout->addWidget(new StaffFormError(*_error, box));
     _errorBox = box;
     _errorSlot->addWidget(_errorBox);
   }

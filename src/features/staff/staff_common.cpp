@@ -4,6 +4,7 @@
 #include "core/report_export.h"
 #include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_form_save.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
@@ -182,6 +183,20 @@ FormSheet::Params recordSheetParams(AppState &state, const QString &title, const
   params.guardPath = path;
   params.lockedMessage = std::move(lockedMessage);
   return params;
+}
+
+QCoro::Task<bool> sendRecordWrite(AppState &state, Messenger messenger, QString path, Json payload,
+                                  bool editing, OperationKey key) {
+  QString failure;
+  try {
+    co_await state.sendMutation(path, payload,
+                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure.isNull()) co_return true;
+  showSnackOn(messenger, errorSnackText(state, failure));
+  co_return false;
 }
 
 QCoro::Task<bool> saveStaffSheet(QWidget *context, FormSheet::Params params, const AppState &state,

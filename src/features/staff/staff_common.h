@@ -3,10 +3,12 @@
 // the table cells (badge, muted text, initials avatar) and the CSV builder.
 
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "features/staff/model/staff_model.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_messages.h"
 #include "ui/ui_theme.h"
 
 #include <QCoroTask>
@@ -77,6 +79,11 @@ StatCard *figureCard(const AppState &state, const BilingualText &label, const QS
 FormSheet::Params recordSheetParams(AppState &state, const QString &title, const QString &subtitle,
                                     QWidget *body, bool editing, const QString &path,
                                     std::optional<QString> lockedMessage);
+
+// A record sheet's write under the sheet's key: PUT when editing, else POST. A failure's text
+// goes to the message area and the answer is false.
+QCoro::Task<bool> sendRecordWrite(AppState &state, Messenger messenger, QString path, Json payload,
+                                  bool editing, OperationKey key);
 
 // A staff sheet's save step (saveRecordSheet): the Delete keyed deleteKey when onDelete is
 // given, disabled with deleteBlock as its tooltip; then the sheet with the focus on focus.

@@ -55,6 +55,19 @@ std::optional<QString> StaffListScreen::_writeBlockAt(const QString &method,
   return staff::staffWriteBlock(_state, method, path, _permissions + action);
 }
 
+StaffListScreen::RecordForm StaffListScreen::_recordForm(const std::optional<Json> &editing,
+                                                         const QString &path, bool deletable) {
+  RecordForm form;
+  form.locked = _writeBlockAt(editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path);
+  if (editing && deletable) {
+    QPointer<StaffListScreen> self(this);
+    const Json row = *editing;
+    form.onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
+    form.deleteBlock = _writeBlockAt(QStringLiteral("DELETE"), path);
+  }
+  return form;
+}
+
 QWidget *StaffListScreen::_staffBody(QWidget *table) {
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);

@@ -43,6 +43,15 @@ protected:
   // ".delete" as its permission.
   std::optional<QString> _writeBlockAt(const QString &method, const QString &path) const;
 
+  // A record form's lock (PUT when editing, else POST, to path) and, when deletable, its
+  // Delete (the confirmation) with that write's refusal.
+  struct RecordForm {
+    std::optional<QString> locked;
+    FormDeleteButton::OnDelete onDelete;
+    std::optional<QString> deleteBlock;
+  };
+  RecordForm _recordForm(const std::optional<Json> &editing, const QString &path, bool deletable);
+
   // The body: the figure slot, then the table (or the given widget under it).
   QWidget *_staffBody(QWidget *table);
   // Replaces the widget in the figure slot; null clears it.
