@@ -185,12 +185,11 @@ QCoro::Task<> ListScreen::_load() {
   _update();
   ListRead read = co_await _read();
   if (!self || generation != self->_loadGeneration) co_return;
-  if (read.failure.isNull()) {
-    _take(std::move(read.reply));
+  if (read.failure.isNull() || read.takeOnFailure) _take(std::move(read.reply));
+  if (read.failure.isNull())
     _error.reset();
-  } else {
+  else
     _error = read.failure;
-  }
   _loading = false;
   _update();
 }
@@ -200,17 +199,36 @@ QString ListScreen::_addKeyOf(const QString &whole, const QString &suffix) const
   return (_f.addStem.isEmpty() ? _f.itemKey : _f.addStem) + suffix;
 }
 
-QPushButton *ListScreen::_addButton(const QString &key) {
+QPushButton *ListScreen::_addButton(const QString &key, bool header) {
   QPointer<ListScreen> self(this);
   auto *button =
       new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary), _state.bilingual(_f.addText));
   button->setObjectName(key);
   setButtonKind(button, ButtonKind::primary);
-  connect(button, &QPushButton::clicked, this, [self] {
-    if (self) self->_add();
+  connect(button, &QPushButton::clicked, this, [self, header] {
+    if (!self) return;
+    if (header)
+      self->_headerAdd();
+    else
+      self->_add();
   });
   return button;
 }
+
+ListScreen::AddPlaces ListScreen::_addPlaces() const {
+  AddPlaces places;
+  places.lock = _lockText();
+  if (!_mayCreate()) return places;
+  const auto block = _addBlock();
+  places.header = isAtLeast(this, _f.addFrom);
+  places.headerEnabled = !block;
+  places.fab = !(_f.addShowsBlock && block);
+  places.fabEnabled = !block;
+  places.emptyTable = !block;
+  return places;
+}
+
+bool ListScreen::_mayExport() const { return !(_f.exportNeedsRows && _rows->empty()); }
 
 std::function<void()> ListScreen::_backAction() {
   Navigator *navigator = Navigator::of(this);
@@ -231,21 +249,21 @@ QWidget *ListScreen::_buildHeader() {
     exportButton->setObjectName(_f.exportKey.isEmpty() ? _f.itemKey + QStringLiteral("-export")
                                                        : _f.exportKey);
     setButtonKind(exportButton, ButtonKind::outlined);
-    const bool needsRows = _f.exportNeedsRows;
-    exportButton->setEnabled(!exporting() && !(needsRows && _rows->empty()));
+    exportButton->setEnabled(!exporting() && _mayExport());
     const QString exportName = _f.listName + QStringLiteral(" export");
-    connect(exportButton, &QPushButton::clicked, this, [self, needsRows, exportName] {
-      if (self && !self->exporting() && !(needsRows && self->_rows->empty()))
+    connect(exportButton, &QPushButton::clicked, this, [self, exportName] {
+      if (self && !self->exporting() && self->_mayExport())
         fireAndForget(self->_export(), exportName);
     });
     fields.actions << exportButton;
   }
   fields.actions << _headerActions();
-  if (_mayCreate() && isAtLeast(this, _f.addFrom)) {
-    QPushButton *create = _addButton(_addKeyOf(_f.addKey, u'-' + _f.addWord));
-    const auto block = _addBlock();
-    create->setEnabled(!block);
-    if (_f.addShowsBlock) create->setToolTip(block.value_or(QString()));
+  const AddPlaces places = _addPlaces();
+  if (places.header) {
+    QPushButton *create = _addButton(_addKeyOf(_f.addKey, u'-' + _f.addWord), true);
+    create->setEnabled(places.headerEnabled);
+    if (_f.addShowsBlock && !places.headerEnabled)
+      create->setToolTip(writeBlock(QStringLiteral("POST")).value_or(QString()));
     fields.actions << create;
   }
   if (std::function<void()> back = _backAction()) fields.onBack = std::move(back);
@@ -260,15 +278,13 @@ void ListScreen::_update() {
   const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
   const auto createBlock = _addBlock();
   const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
-  const bool mayCreate = _mayCreate();
+  const AddPlaces places = _addPlaces();
   Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"own", _headerInputs()},
-                    {"exporting", exporting()},
-                    {"rows", _f.exportNeedsRows && !_rows->empty()},
-                    {"create", mayCreate && isAtLeast(this, _f.addFrom)},
-                    {"block", blockJson},
-                    {"back", navigator && navigator->pages().contains(this)}};
+  const Json header{
+      {"locale", locale},         {"own", _headerInputs()},
+      {"exporting", exporting()}, {"export", _mayExport()},
+      {"create", places.header},  {"createEnabled", places.headerEnabled},
+      {"block", blockJson},       {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
@@ -276,7 +292,7 @@ void ListScreen::_update() {
 
   _frame->showError(_error);
 
-  const std::optional<QString> lock = _lockText();
+  const std::optional<QString> &lock = places.lock;
   const Json own = _stripInputs();
   const Json strip{
       {"locale", locale}, {"lock", lock ? Json(lock->toStdString()) : Json()}, {"own", own}};
@@ -305,17 +321,16 @@ void ListScreen::_update() {
     _setTableFields();
   }
 
-  const bool fabShown = mayCreate && !(_f.addShowsBlock && createBlock);
-  const Json fab{{"locale", locale}, {"create", fabShown}, {"block", blockJson}};
+  const Json fab{{"locale", locale}, {"create", places.fab}, {"enabled", places.fabEnabled}};
   if (fab != _fabShown) {
     _fabShown = fab;
-    if (fabShown) {
+    if (places.fab) {
       QPointer<ListScreen> self(this);
-      _frame->setFab(_state.bilingual(_f.addText),
-                     _addKeyOf(_f.fabKey, QStringLiteral("-fab")), [self] {
+      _frame->setFab(_state.bilingual(_f.addText), _addKeyOf(_f.fabKey, QStringLiteral("-fab")),
+                     [self] {
                        if (self) self->_add();
                      });
-      if (Fab *button = _frame->fab()) button->setEnabled(!createBlock);
+      if (Fab *button = _frame->fab()) button->setEnabled(places.fabEnabled);
     } else {
       _frame->clearFab();
     }
@@ -350,7 +365,7 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
   fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
     return self ? self->_card(row, actions) : nullptr;
   };
-  if (_mayCreate() && !_addBlock()) {
+  if (_addPlaces().emptyTable) {
     const QString key = _addKeyOf(_f.emptyAddKey, QStringLiteral("-empty-") + _f.addWord);
     fields.emptyAction = [self, key]() -> QWidget * {
       return self ? self->_addButton(key) : nullptr;

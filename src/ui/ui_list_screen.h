@@ -83,6 +83,8 @@ void addCardActions(QVBoxLayout *column, QWidget *card, const QList<QWidget *> &
 struct ListRead {
   Json reply;
   QString failure;
+  // Taken even with a failure, which is shown too (a page whose other reads still count).
+  bool takeOnFailure = false;
 };
 
 class ListScreen : public QWidget {
@@ -98,6 +100,10 @@ public:
     QString itemName;
     // The add button's text (header, floating button, empty table).
     BilingualText addText{"", ""};
+    // The add buttons' keys: "<addKey>-<addWord>", "<addKey>-empty-<addWord>", "<addKey>-fab";
+    // addKey empty: itemKey.
+    QString addKey;
+    QString addWord = QStringLiteral("add");
     // The header's Export button text; enabled only with rows when exportNeedsRows.
     BilingualText exportText{"", ""};
     bool exportNeedsRows = false;
@@ -245,6 +251,8 @@ protected:
   virtual std::optional<QString> _addBlock() const;
   // The subclass's own parts, at the end of each _update (compare their inputs first).
   virtual void _updateParts() {}
+  // The header's add; the default is _add.
+  virtual void _headerAdd() { _add(); }
   // The message, then a reload.
   void _saved(const QString &message);
   // The export step of the page: the CSV under "<stem>-<date>.csv". With ExportTextOn::worker
@@ -274,7 +282,7 @@ private:
   using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
 
   QWidget *_buildHeader();
-  QPushButton *_addButton(const QString &key);
+  QPushButton *_addButton(const QString &key, bool header = false);
   // The whole key when set, else "<addStem or itemKey><suffix>".
   QString _addKeyOf(const QString &whole, const QString &suffix) const;
 

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(StaffFormTest, NewMemberChecksAllAtOnceThenSendsThePayload) {
   openPage();
-  QCoro::Task<bool> shown = screen->_openForm(std::nullopt);
+  QCoro::Task<bool> shown = screen->_openStaffForm(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   server.clearRequests();
   save();
@@ -93,7 +93,7 @@ TEST_F(StaffFormTest, NewMemberChecksAllAtOnceThenSendsThePayload) {
 TEST_F(StaffFormTest, KitchensFollowTheType) {
   openPage();
   // The chef had kitchens 2 and 1: saved as a chef they go out in ascending order.
-  QCoro::Task<bool> first = screen->_openForm(member(13));
+  QCoro::Task<bool> first = screen->_openStaffForm(member(13));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   ASSERT_TRUE(body()->kitchensField()->isVisibleTo(sheet()));
   EXPECT_TRUE(find<QPushButton>("staff-kitchen-1")->isChecked());
@@ -109,7 +109,7 @@ TEST_F(StaffFormTest, KitchensFollowTheType) {
   EXPECT_TRUE(sawMessage(QStringLiteral("Staff member updated · Babul Sheikh")));
 
   // As a waiter the kitchens hide, and an empty list is sent.
-  QCoro::Task<bool> second = screen->_openForm(member(13));
+  QCoro::Task<bool> second = screen->_openStaffForm(member(13));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   choose("staff-type", QStringLiteral("waiter"));
   EXPECT_FALSE(body()->kitchensField()->isVisibleTo(sheet()));
@@ -121,7 +121,7 @@ TEST_F(StaffFormTest, KitchensFollowTheType) {
   EXPECT_EQ(bodies[0]["kitchenIds"], Json::array());
 
   // A waiter who never had kitchens sends none.
-  QCoro::Task<bool> third = screen->_openForm(member(11));
+  QCoro::Task<bool> third = screen->_openStaffForm(member(11));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   server.clearRequests();
   save();
@@ -134,7 +134,7 @@ TEST_F(StaffFormTest, KitchensFollowTheType) {
 TEST_F(StaffFormTest, RolesAndTypesOffered) {
   server.withStore([](Json &store) { store["employees"][4]["roleId"] = 5; }); // Sohel: Trainee
   openPage();
-  QCoro::Task<bool> fresh = screen->_openForm(std::nullopt);
+  QCoro::Task<bool> fresh = screen->_openStaffForm(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   EXPECT_EQ(optionValues("staff-role"), (QStringList{"none", "1", "2", "3", "4"}));
   EXPECT_EQ(optionValues("staff-type"), (QStringList{"admin", "waiter", "chef", "staff", "rider"}));
@@ -144,7 +144,7 @@ TEST_F(StaffFormTest, RolesAndTypesOffered) {
   EXPECT_FALSE(finish(fresh));
 
   // The member's role, since deactivated, is still offered and selected.
-  QCoro::Task<bool> edit = screen->_openForm(member(11));
+  QCoro::Task<bool> edit = screen->_openStaffForm(member(11));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   EXPECT_EQ(optionValues("staff-role"), (QStringList{"none", "1", "2", "3", "4", "5"}));
   EXPECT_EQ(select("staff-role")->currentText(), QStringLiteral("Trainee"));
@@ -161,7 +161,7 @@ TEST_F(StaffFormTest, RolesAndTypesOffered) {
   // A manager is never offered "admin".
   asUser({"employees.view", "employees.create", "employees.edit"});
   openPage();
-  QCoro::Task<bool> managed = screen->_openForm(std::nullopt);
+  QCoro::Task<bool> managed = screen->_openStaffForm(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   EXPECT_EQ(optionValues("staff-type"), (QStringList{"waiter", "chef", "staff", "rider"}));
   sheet()->dismiss();
@@ -172,7 +172,7 @@ TEST_F(StaffFormTest, TheFooterDeleteHasItsOwnLock) {
   // The edit is allowed, the delete is not.
   asUser({"employees.view", "employees.edit", "employees.delete"});
   openPage();
-  QCoro::Task<bool> shown = screen->_openForm(member(11));
+  QCoro::Task<bool> shown = screen->_openStaffForm(member(11));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   auto *remove = find<FormDeleteButton>("staff-form-delete");
   ASSERT_NE(remove, nullptr);
@@ -190,7 +190,7 @@ TEST_F(StaffFormTest, TheFooterDeleteHasItsOwnLock) {
   // In the demo the footer button is disabled with the demo text.
   asDemo();
   openPage();
-  QCoro::Task<bool> demo = screen->_openForm(member(12));
+  QCoro::Task<bool> demo = screen->_openStaffForm(member(12));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   remove = find<FormDeleteButton>("staff-form-delete");
   ASSERT_NE(remove, nullptr);
@@ -202,7 +202,7 @@ TEST_F(StaffFormTest, TheFooterDeleteHasItsOwnLock) {
 
 TEST_F(StaffFormTest, ExistingMemberDefaults) {
   openPage();
-  QCoro::Task<bool> shown = screen->_openForm(member(2));
+  QCoro::Task<bool> shown = screen->_openStaffForm(member(2));
   ASSERT_TRUE(waitUntil([&] { return formOpen(); }));
   EXPECT_EQ(find<QLineEdit>("staff-name")->text(), QStringLiteral("Nusrat Jahan"));
   EXPECT_EQ(find<QLineEdit>("staff-salary")->text(), QStringLiteral("25000.0"));

@@ -1707,7 +1707,7 @@ int saveStaff(Navigator &navigator, AppState &state, const QString &out, const Q
   for (const Json &row : page->employees())
     if (staff::employeeType(row) == QStringLiteral("chef")) chef = row;
   if (chef) {
-    QCoro::Task<bool> form = page->_openForm(chef);
+    QCoro::Task<bool> form = page->_openStaffForm(chef);
     settle(300);
     if (!save(&navigator, out, QStringLiteral("staff-form-%1").arg(tag))) ++failures;
     for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
@@ -1848,7 +1848,7 @@ int saveSalaries(Navigator &navigator, AppState &state, const QString &out, cons
     *c = true;
   }(&navigator, page, &popped);
   settle(300);
-  QCoro::Task<bool> fresh = page->_openForm(std::nullopt);
+  QCoro::Task<bool> fresh = page->_openSalaryForm(std::nullopt);
   settle(300);
   if (auto *body = navigator.window()->findChild<detail::SalaryBody *>()) {
     body->setMonth(QStringLiteral("2025-05"));
@@ -1861,7 +1861,7 @@ int saveSalaries(Navigator &navigator, AppState &state, const QString &out, cons
   closeSheets();
   while (!fresh.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   if (!page->records().empty()) {
-    QCoro::Task<bool> edit = page->_openForm(page->records()[0]);
+    QCoro::Task<bool> edit = page->_openSalaryForm(page->records()[0]);
     settle(300);
     if (!save(&navigator, out, QStringLiteral("salary-form-edit-%1").arg(tag))) ++failures;
     closeSheets();

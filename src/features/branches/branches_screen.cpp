@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-
 namespace kordal {
 
 namespace {

@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-
 namespace kordal {
 
 namespace {

@@ -69,17 +69,9 @@ QCoro::Task<bool> submitStaffForm(AppState &state, QPointer<detail::StaffFormBod
   if (errors.any()) co_return false;
   const Json payload = staff::staffPayload(values);
   const QString name = values.name.trimmed();
-  QString failure;
-  try {
-    co_await state.sendMutation(staffUserPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, staffUserPath(id), payload, id.has_value(),
+                                       key))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(id ? StaffText::memberUpdated : StaffText::memberAdded) +
                              QStringLiteral(" · ") + name);
   co_return true;
@@ -348,30 +340,16 @@ QCoro::Task<bool> StaffFormSheet::open(QWidget *context, std::optional<Json> edi
   std::optional<qint64> id;
   if (editing) id = staff::employeeId(*editing);
   auto *body = new detail::StaffFormBody(state, editing, roles, kitchens, isAdmin);
-  FormSheet::Params params;
-  params.appState = &state;
-  params.title = state.bilingual(editing ? StaffText::editStaffMember : StaffText::addStaff);
-  params.subtitle = state.bilingual(StaffText::formSubtitle);
-  params.submitLabel = state.bilingual(editing ? StaffText::update : UiText::save);
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = staffUserPath(id);
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) {
-    auto *remove = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                        QStringLiteral("staff-form-delete"), !deleteBlock);
-    if (deleteBlock) remove->setToolTip(*deleteBlock);
-    params.footer = remove;
-  }
+  FormSheet::Params params = staff::recordSheetParams(
+      state, state.bilingual(editing ? StaffText::editStaffMember : StaffText::addStaff),
+      state.bilingual(StaffText::formSubtitle), body, editing.has_value(), staffUserPath(id),
+      std::move(lockedMessage));
   AppState *s = &state;
   QPointer<detail::StaffFormBody> held(body);
   params.onSubmit = [s, held, id](OperationKey key) { return submitStaffForm(*s, held, id, key); };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(context, std::move(params), state, body->nameField(),
+                                           std::move(onDelete), QStringLiteral("staff-form-delete"),
+                                           std::move(deleteBlock), std::move(onLateSuccess));
 }
 
 QCoro::Task<bool> StaffFormSheet::openReset(QWidget *context, Json row,
@@ -394,10 +372,8 @@ QCoro::Task<bool> StaffFormSheet::openReset(QWidget *context, Json row,
   params.onSubmit = [s, held, messenger, id, name](OperationKey key) {
     return submitStaffReset(*s, held, messenger, id, name, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->passwordField());
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(context, std::move(params), state, body->passwordField(),
+                                           {}, QString(), std::nullopt, {});
 }
 
 } // namespace kordal

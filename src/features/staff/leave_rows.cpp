@@ -40,24 +40,10 @@ namespace kordal {
 
 namespace {
 
-KitLabel *leaveLine(const QString &text, double pixels, int weight, ColorRole ink,
-                    QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, TextRole::body, parent);
-  setKitFont(label, pixels, weight);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 KitLabel *leaveFigureCell(const QString &text, int weight = 400) {
-  KitLabel *label = leaveLine(text, TextSize::bodyMedium, weight, ColorRole::onSurface);
+  KitLabel *label = staff::textLine(text, TextSize::bodyMedium, weight, ColorRole::onSurface);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
-}
-
-QString leaveDatesText(const Json &row) {
-  return staff::dayText(staff::leaveStartDate(row)) + QStringLiteral(" → ") +
-         staff::dayText(staff::leaveEndDate(row));
 }
 
 StatusTone leaveStatusTone(const Json &row) {
@@ -79,23 +65,6 @@ QString leaveTypeDaysText(const AppState &state, const Json &row) {
   return days > 0 ? QString::number(days) : state.bilingual(LeaveText::noYearlyLimit);
 }
 
-// The outlined card of a row on narrow windows.
-class LeaveCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
 // A small label over a bold value on a lightly tinted ground.
 class LeaveTile : public QWidget {
 public:
@@ -104,8 +73,10 @@ public:
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(Spacing::sm, Spacing::sm, Spacing::sm, Spacing::sm);
     column->setSpacing(Spacing::xxs);
-    column->addWidget(leaveLine(label, TextSize::labelSmall, 400, ColorRole::secondaryText, this));
-    column->addWidget(leaveLine(value, TextSize::bodyMedium, 700, ColorRole::onSurface, this));
+    column->addWidget(
+        staff::textLine(label, TextSize::labelSmall, 400, ColorRole::secondaryText, this));
+    column->addWidget(
+        staff::textLine(value, TextSize::bodyMedium, 700, ColorRole::onSurface, this));
   }
 
 protected:
@@ -127,13 +98,31 @@ QVBoxLayout *leaveCardColumn(QWidget *card) {
   return column;
 }
 
-void leaveCardActions(QWidget *card, QVBoxLayout *column, const QList<QWidget *> &actions) {
-  if (actions.isEmpty()) return;
-  column->addWidget(new Divider(Qt::Horizontal, card));
-  auto *line = new QHBoxLayout;
-  line->addStretch(1);
-  for (QWidget *action : actions) line->addWidget(action);
-  column->addLayout(line);
+// A column of one line of text at the weight.
+AdminColumn leaveTextColumn(const QString &key, const QString &label,
+                            std::function<QString(const Json &)> text, int weight) {
+  AdminColumn column;
+  column.key = key;
+  column.label = label;
+  column.cell = [text, weight](const Json &row) -> QWidget * {
+    return staff::textLine(text(row), TextSize::bodyMedium, weight, ColorRole::onSurface);
+  };
+  column.value = [text](const Json &row) { return Json(text(row).toStdString()); };
+  return column;
+}
+
+// A column of a badge: the text in the tone, with a dot or without.
+AdminColumn leaveBadgeColumn(const QString &key, const QString &label,
+                             std::function<QString(const Json &)> text,
+                             std::function<StatusTone(const Json &)> tone, bool dot) {
+  AdminColumn column;
+  column.key = key;
+  column.label = label;
+  column.cell = [text, tone, dot](const Json &row) -> QWidget * {
+    return staff::toneBadge(text(row), tone(row), dot);
+  };
+  column.value = [text](const Json &row) { return Json(text(row).toStdString()); };
+  return column;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, Q
     line->setSpacing(Spacing::sm);
     const QString name = staff::who(row, employees);
     line->addWidget(staff::initialsAvatar(name, 30), 0, Qt::AlignVCenter);
-    line->addWidget(leaveLine(name, TextSize::bodyMedium, 600, ColorRole::onSurface, box), 1);
+    line->addWidget(staff::textLine(name, TextSize::bodyMedium, 600, ColorRole::onSurface, box), 1);
     return box;
   };
   employee.value = [employees](const Json &row) {
@@ -167,30 +156,15 @@ QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, Q
   type.key = QStringLiteral("type");
   type.label = state.bilingual(LeaveText::leaveType);
   type.cell = [types](const Json &row) -> QWidget * {
-    return leaveLine(staff::typeOf(row, types), TextSize::bodyMedium, 400, ColorRole::onSurface);
+    return staff::textLine(staff::typeOf(row, types), TextSize::bodyMedium, 400,
+                           ColorRole::onSurface);
   };
   type.value = [types](const Json &row) { return Json(staff::typeOf(row, types).toStdString()); };
   columns << type;
 
-  AdminColumn dates;
-  dates.key = QStringLiteral("dates");
-  dates.label = state.bilingual(LeaveText::dates);
-  dates.cell = [](const Json &row) -> QWidget * {
-    return leaveLine(leaveDatesText(row), TextSize::bodyMedium, 400, ColorRole::onSurface);
-  };
-  dates.value = [](const Json &row) { return Json(leaveDatesText(row).toStdString()); };
-  dates.flex = 2;
-  columns << dates;
-
-  AdminColumn days;
-  days.key = QStringLiteral("days");
-  days.label = state.bilingual(LeaveText::days);
-  days.cell = [](const Json &row) -> QWidget * {
-    return leaveFigureCell(numberText(staff::leaveDays(row)), 600);
-  };
-  days.value = [](const Json &row) { return Json(staff::leaveDays(row)); };
+  columns << staff::leaveDatesColumn(state);
+  AdminColumn days = staff::leaveDaysColumn(state);
   days.sortable = true;
-  days.numeric = true;
   columns << days;
 
   AdminColumn reason;
@@ -223,29 +197,14 @@ QList<AdminColumn> leaveBalanceColumns(AppState &state) {
   AppState *s = &state;
   QList<AdminColumn> columns;
 
-  AdminColumn employee;
-  employee.key = QStringLiteral("employee");
-  employee.label = state.bilingual(LeaveText::employee);
-  employee.cell = [](const Json &row) -> QWidget * {
-    return leaveLine(staff::leaveBalanceUserName(row), TextSize::bodyMedium, 600,
-                     ColorRole::onSurface);
-  };
-  employee.value = [](const Json &row) {
-    return Json(staff::leaveBalanceUserName(row).toStdString());
-  };
+  AdminColumn employee =
+      leaveTextColumn(QStringLiteral("employee"), state.bilingual(LeaveText::employee),
+                      &staff::leaveBalanceUserName, 600);
   employee.sortable = true;
   employee.flex = 2;
   columns << employee;
-
-  AdminColumn type;
-  type.key = QStringLiteral("type");
-  type.label = state.bilingual(LeaveText::leaveType);
-  type.cell = [](const Json &row) -> QWidget * {
-    return leaveLine(staff::leaveBalanceTypeName(row), TextSize::bodyMedium, 400,
-                     ColorRole::onSurface);
-  };
-  type.value = [](const Json &row) { return Json(staff::leaveBalanceTypeName(row).toStdString()); };
-  columns << type;
+  columns << leaveTextColumn(QStringLiteral("type"), state.bilingual(LeaveText::leaveType),
+                             &staff::leaveBalanceTypeName, 400);
 
   auto figure = [&columns](const QString &key, const QString &label,
                            std::function<QString(const Json &)> text, int weight) {
@@ -277,95 +236,76 @@ QList<AdminColumn> leaveTypeColumns(AppState &state) {
   AppState *s = &state;
   QList<AdminColumn> columns;
 
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = state.bilingual(StaffText::name);
-  name.cell = [](const Json &row) -> QWidget * {
-    return leaveLine(staff::leaveTypeName(row), TextSize::bodyMedium, 600, ColorRole::onSurface);
-  };
-  name.value = [](const Json &row) { return Json(staff::leaveTypeName(row).toStdString()); };
+  AdminColumn name = leaveTextColumn(QStringLiteral("name"), state.bilingual(StaffText::name),
+                                     &staff::leaveTypeName, 600);
   name.sortable = true;
   name.flex = 2;
   columns << name;
+  columns << leaveTextColumn(
+      QStringLiteral("days"), state.bilingual(LeaveText::daysPerYear),
+      [s](const Json &row) { return leaveTypeDaysText(*s, row); }, 400);
 
-  AdminColumn days;
-  days.key = QStringLiteral("days");
-  days.label = state.bilingual(LeaveText::daysPerYear);
-  days.cell = [s](const Json &row) -> QWidget * {
-    return leaveLine(leaveTypeDaysText(*s, row), TextSize::bodyMedium, 400, ColorRole::onSurface);
-  };
-  days.value = [s](const Json &row) { return Json(leaveTypeDaysText(*s, row).toStdString()); };
-  columns << days;
-
-  auto paidText = [s](const Json &row) {
-    return s->bilingual(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid);
-  };
-  AdminColumn paid;
-  paid.key = QStringLiteral("paid");
-  paid.label = state.bilingual(LeaveText::paid);
-  paid.cell = [paidText](const Json &row) -> QWidget * {
-    return staff::toneBadge(paidText(row),
-                            staff::leaveTypePaid(row) ? StatusTone::success : StatusTone::neutral,
-                            false);
-  };
-  paid.value = [paidText](const Json &row) { return Json(paidText(row).toStdString()); };
-  columns << paid;
-
-  auto activeText = [s](const Json &row) {
-    return s->bilingual(staff::leaveTypeActive(row) ? StaffText::active : StaffText::inactive);
-  };
-  AdminColumn active;
-  active.key = QStringLiteral("active");
-  active.label = state.bilingual(StaffText::status);
-  active.cell = [activeText](const Json &row) -> QWidget * {
-    return staff::toneBadge(activeText(row),
-                            staff::leaveTypeActive(row) ? StatusTone::success : StatusTone::muted,
-                            true);
-  };
-  active.value = [activeText](const Json &row) { return Json(activeText(row).toStdString()); };
-  columns << active;
+  columns << leaveBadgeColumn(
+      QStringLiteral("paid"), state.bilingual(LeaveText::paid),
+      [s](const Json &row) {
+        return s->bilingual(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid);
+      },
+      [](const Json &row) {
+        return staff::leaveTypePaid(row) ? StatusTone::success : StatusTone::neutral;
+      },
+      false);
+  columns << leaveBadgeColumn(
+      QStringLiteral("active"), state.bilingual(StaffText::status),
+      [s](const Json &row) {
+        return s->bilingual(staff::leaveTypeActive(row) ? StaffText::active : StaffText::inactive);
+      },
+      [](const Json &row) {
+        return staff::leaveTypeActive(row) ? StatusTone::success : StatusTone::muted;
+      },
+      true);
   return columns;
 }
 
 QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new LeaveCard;
+  auto *card = new StaffRowCard;
   QVBoxLayout *column = leaveCardColumn(card);
   auto *top = new QHBoxLayout;
   top->setSpacing(Spacing::md);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  texts->addWidget(leaveLine(staff::who(row, staff::idNameMap(_employees)), TextSize::bodyLarge,
-                             700, ColorRole::onSurface, card));
+  texts->addWidget(staff::textLine(staff::who(row, staff::idNameMap(_employees)),
+                                   TextSize::bodyLarge, 700, ColorRole::onSurface, card));
   texts->addWidget(
-      leaveLine(staff::typeOf(row, staff::idNameMap(_types)) + QStringLiteral(" · ") +
-                    numberText(staff::leaveDays(row)) + u' ' +
-                    _state.bilingual(
-                        pluralOf(staff::leaveDays(row), LeaveText::dayUnit, LeaveText::daysUnit)),
-                TextSize::bodySmall, 400, ColorRole::secondaryText, card));
-  texts->addWidget(
-      leaveLine(leaveDatesText(row), TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+      staff::textLine(staff::typeOf(row, staff::idNameMap(rows())) + QStringLiteral(" · ") +
+                          numberText(staff::leaveDays(row)) + u' ' +
+                          _state.bilingual(pluralOf(staff::leaveDays(row), LeaveText::dayUnit,
+                                                    LeaveText::daysUnit)),
+                      TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+  texts->addWidget(staff::textLine(staff::leaveDatesText(row), TextSize::bodySmall, 400,
+                                   ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
   top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
                                  leaveStatusTone(row), BadgeSize::sm, true, card),
                  0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto reason = staff::leaveReason(row))
-    column->addWidget(leaveLine(*reason, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
-  leaveCardActions(card, column, actions);
+    column->addWidget(
+        staff::textLine(*reason, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+  addCardActions(column, card, actions);
   return card;
 }
 
 QWidget *LeaveScreen::_balanceCard(const Json &row) {
-  auto *card = new LeaveCard;
+  auto *card = new StaffRowCard;
   QVBoxLayout *column = leaveCardColumn(card);
   auto *top = new QHBoxLayout;
   top->setSpacing(Spacing::md);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  texts->addWidget(leaveLine(staff::leaveBalanceUserName(row), TextSize::bodyLarge, 700,
-                             ColorRole::onSurface, card));
-  texts->addWidget(leaveLine(staff::leaveBalanceTypeName(row) + QStringLiteral(" · ") + _year,
-                             TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+  texts->addWidget(staff::textLine(staff::leaveBalanceUserName(row), TextSize::bodyLarge, 700,
+                                   ColorRole::onSurface, card));
+  texts->addWidget(staff::textLine(staff::leaveBalanceTypeName(row) + QStringLiteral(" · ") + _year,
+                                   TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
   auto *badge =
       new StatusBadge(leaveRemainingText(row) + u' ' + _state.bilingual(LeaveText::remainingUnit),
@@ -391,19 +331,19 @@ QWidget *LeaveScreen::_balanceCard(const Json &row) {
 }
 
 QWidget *LeaveScreen::_typeCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new LeaveCard;
+  auto *card = new StaffRowCard;
   QVBoxLayout *column = leaveCardColumn(card);
   auto *top = new QHBoxLayout;
   top->setSpacing(Spacing::md);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  texts->addWidget(
-      leaveLine(staff::leaveTypeName(row), TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  texts->addWidget(staff::textLine(staff::leaveTypeName(row), TextSize::bodyLarge, 700,
+                                   ColorRole::onSurface, card));
   const qint64 days = staff::leaveTypeDays(row);
   const QString allowance =
       days > 0 ? QString::number(days) + u' ' + _state.bilingual(LeaveText::daysPerYearUnit)
                : _state.bilingual(LeaveText::noYearlyLimit);
-  texts->addWidget(leaveLine(
+  texts->addWidget(staff::textLine(
       allowance + QStringLiteral(" · ") +
           _state.bilingual(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid),
       TextSize::bodySmall, 400, ColorRole::secondaryText, card));
@@ -414,7 +354,7 @@ QWidget *LeaveScreen::_typeCard(const Json &row, const QList<QWidget *> &actions
                                  true, card),
                  0, Qt::AlignTop);
   column->addLayout(top);
-  leaveCardActions(card, column, actions);
+  addCardActions(column, card, actions);
   return card;
 }
 

@@ -3,34 +3,22 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "core/clock.h"
-#include "data/export_files.h"
 #include "features/staff/leave_sheets.h"
 #include "features/staff/leave_texts.h"
 #include "features/staff/model/leave_model.h"
-#include "features/staff/model/staff_model.h"
 #include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
 #include "features/staff/staff_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
-#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
-#include "ui/ui_text_label.h"
-#include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,14 +57,6 @@ protected:
   }
 };
 
-// The delete the confirmation runs: one request, then the lists again and the message.
-QCoro::Task<> deleteLeaveTypeNow(AppState &state, QPointer<LeaveScreen> screen, Json row,
-                                 Messenger messenger, std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(state, screen, leaveTypeRowPath(row), staff::leaveTypeName(row),
-                                   messenger, std::move(reload));
-}
-
 } // namespace
 
 QString leaveTabName(LeaveTab tab) {
@@ -93,23 +73,37 @@ std::optional<QString> leaveWriteBlock(const AppState &state, const QString &met
   return staff::staffWriteBlock(state, method, path, QString::fromLatin1(kLeaveManage));
 }
 
+namespace {
+
+ListScreen::Fields leaveListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("leave");
+  f.listKey = QStringLiteral("leave");
+  f.listName = QStringLiteral("Leave");
+  f.itemName = QStringLiteral("Leave type");
+  f.addText = LeaveText::addLeaveType;
+  f.addStem = QStringLiteral("leave-type");
+  f.addWord = QStringLiteral("create");
+  f.exportText = StaffText::exportCsv;
+  f.deleteTitle = StaffText::areYouSure;
+  f.deleteMessage = LeaveText::deleteTypeWarning;
+  f.rowPath = &leaveTypeRowPath;
+  f.rowName = &staff::leaveTypeName;
+  f.rowId = [](const Json &row) { return QString::number(staff::leaveTypeRowId(row)); };
+  return f;
+}
+
+} // namespace
+
 LeaveScreen::LeaveScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _year(QString::number(Clock::now().date().year())) {
+    : StaffListScreen(state, leaveListFields(), QString::fromLatin1(kLeaveManage), parent),
+      _year(QString::number(Clock::now().date().year())) {
   setObjectName(QStringLiteral("leave-screen"));
-  QPointer<LeaveScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Leave load"));
-      },
-      this);
-  auto *body = new QWidget;
-  auto *column = new QVBoxLayout(body);
+  // Under the figures: the tabs, then the tab's table.
+  auto *tables = new QWidget;
+  auto *column = new QVBoxLayout(tables);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
-  _figureSlot = new QVBoxLayout;
-  _figureSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_figureSlot);
   _tabSlot = new QVBoxLayout;
   _tabSlot->setContentsMargins(0, 0, 0, 0);
   column->addLayout(_tabSlot);
@@ -117,25 +111,12 @@ LeaveScreen::LeaveScreen(AppState &state, QWidget *parent)
   _applicationTable->setObjectName(QStringLiteral("leave-applications-table"));
   _balanceTable = new AdminDataTable(state, AdminDataTableFields{});
   _balanceTable->setObjectName(QStringLiteral("leave-balances-table"));
-  _typeTable = new AdminDataTable(state, AdminDataTableFields{});
-  _typeTable->setObjectName(QStringLiteral("leave-types-table"));
+  AdminDataTable *typeTable = _makeTable();
+  typeTable->setObjectName(QStringLiteral("leave-types-table"));
   column->addWidget(_applicationTable);
   column->addWidget(_balanceTable);
-  column->addWidget(_typeTable);
-  _frame->setBody(body);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Leave load"));
+  column->addWidget(typeTable);
+  _start(_staffBody(tables));
 }
 
 LeaveScreen::~LeaveScreen() = default;
@@ -144,17 +125,31 @@ AdminDataTable *LeaveScreen::table(LeaveTab tab) const {
   switch (tab) {
   case LeaveTab::applications: return _applicationTable;
   case LeaveTab::balances: return _balanceTable;
-  case LeaveTab::types: return _typeTable;
+  case LeaveTab::types: return ListScreen::table();
   }
   return nullptr;
 }
 
-bool LeaveScreen::_canManage() const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(kLeaveManage));
+std::optional<QString> LeaveScreen::writeBlock(const QString &method) const {
+  return leaveWriteBlock(_state, method, kLeaveTypesRoot);
 }
 
-bool LeaveScreen::_firstLoad() const { return _loading && _applications.empty() && _types.empty(); }
+bool LeaveScreen::_canManage() const { return _may(QString::fromLatin1(kLeaveManage)); }
+bool LeaveScreen::_mayCreate() const { return _canManage(); }
+bool LeaveScreen::_mayEdit() const { return _canManage(); }
+bool LeaveScreen::_mayDelete() const { return _canManage(); }
+
+ListScreen::AddPlaces LeaveScreen::_addPlaces() const {
+  // The header's and the floating button add a type on the types tab only.
+  AddPlaces places = StaffListScreen::_addPlaces();
+  places.header = places.header && _tab == LeaveTab::types;
+  places.fab = places.fab && _tab == LeaveTab::types;
+  return places;
+}
+
+bool LeaveScreen::_firstLoad() const {
+  return loading() && _applications.empty() && rows().empty();
+}
 
 void LeaveScreen::setTab(LeaveTab tab) {
   if (tab == _tab) return;
@@ -168,71 +163,30 @@ void LeaveScreen::setStatusFilter(const QString &status) {
   _update();
 }
 
-void LeaveScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The back action depends on whether the page was opened over another one.
-  _update();
-}
-
-QWidget *LeaveScreen::_buildHeader() {
+PageHeader::Fields LeaveScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(StaffText::leave);
   fields.subtitle = _state.bilingual(LeaveText::leaveSubtitle);
   fields.icon = KitIcon::dateRange;
-  QPointer<LeaveScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(StaffText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("leave-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) fireAndForget(self->_export(), QStringLiteral("Leave export"));
-  });
-  fields.actions << exportButton;
-  if (_tab == LeaveTab::types && _canManage() && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(LeaveText::addLeaveType));
-    create->setObjectName(QStringLiteral("leave-type-create"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addType();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("leave-header"));
-  return header;
+  return fields;
 }
+
+Json LeaveScreen::_headerInputs() const { return Json(leaveTabName(_tab).toStdString()); }
 
 QWidget *LeaveScreen::_buildFigures() {
   const bool waiting = _firstLoad();
   const staff::LeaveFigures figures = staff::leaveFigures(_applications);
-  auto card = [&](const BilingualText &label, const QString &value, KitIcon icon, StatusTone tone,
-                  const char *key) {
-    StatCard::Fields fields;
-    fields.label = _state.bilingual(label);
-    fields.value = waiting ? QStringLiteral("—") : value;
-    fields.icon = icon;
-    fields.tone = tone;
-    auto *stat = new StatCard(std::move(fields));
-    stat->setObjectName(QString::fromLatin1(key));
-    return stat;
-  };
   QList<StatCard *> cards{
-      card(LeaveText::pendingApplications, staff::countText(Json(figures.pending)),
-           KitIcon::hourglass, figures.pending > 0 ? StatusTone::warning : StatusTone::neutral,
-           "leave-figure-pending"),
-      card(LeaveText::approvedDays, numberText(figures.approvedDays), KitIcon::checkCircle,
-           StatusTone::success, "leave-figure-approved"),
-      card(LeaveText::leaveTypes, staff::countText(Json(static_cast<qint64>(_types.size()))),
-           KitIcon::label, StatusTone::info, "leave-figure-types"),
+      staff::figureCard(_state, LeaveText::pendingApplications,
+                        staff::countText(Json(figures.pending)), KitIcon::hourglass,
+                        figures.pending > 0 ? StatusTone::warning : StatusTone::neutral,
+                        "leave-figure-pending", waiting),
+      staff::figureCard(_state, LeaveText::approvedDays, numberText(figures.approvedDays),
+                        KitIcon::checkCircle, StatusTone::success, "leave-figure-approved",
+                        waiting),
+      staff::figureCard(_state, LeaveText::leaveTypes,
+                        staff::countText(Json(static_cast<qint64>(rows().size()))), KitIcon::label,
+                        StatusTone::info, "leave-figure-types", waiting),
   };
   return new StaffStatGrid(std::move(cards), 3, 134, 250);
 }
@@ -265,41 +219,18 @@ QWidget *LeaveScreen::_buildTabs() {
   return box;
 }
 
-void LeaveScreen::_update() {
+void LeaveScreen::_updateParts() {
   const std::string locale = _state.locale().toStdString();
   const auto &session = _state.sessionHandle();
   const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
   const std::string tab = leaveTabName(_tab).toStdString();
-  Navigator *navigator = Navigator::of(this);
-  const Json header{
-      {"locale", locale},
-      {"exporting", exporting()},
-      {"create", _tab == LeaveTab::types && _canManage() && isAtLeast(this, WindowSize::expanded)},
-      {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (!_state.isOnline()) strips << new StaffOfflineNotice(_state);
-    _frame->setStrips(strips);
-  }
-
   const Json figures{{"locale", locale},
                      {"applications", _applications},
-                     {"types", _types.size()},
+                     {"types", rows().size()},
                      {"waiting", _firstLoad()}};
   if (figures != _figuresShown) {
     _figuresShown = figures;
-    delete _figures;
-    _figures = _buildFigures();
-    _figureSlot->addWidget(_figures);
+    _setFigures(_buildFigures());
   }
 
   const Json tabs{{"locale", locale}, {"tab", tab}};
@@ -311,11 +242,11 @@ void LeaveScreen::_update() {
   }
   _applicationTable->setVisible(_tab == LeaveTab::applications);
   _balanceTable->setVisible(_tab == LeaveTab::balances);
-  _typeTable->setVisible(_tab == LeaveTab::types);
+  ListScreen::table()->setVisible(_tab == LeaveTab::types);
 
   const Json applications{{"locale", locale},
                           {"rows", _applications},
-                          {"types", _types},
+                          {"types", rows()},
                           {"employees", _employees},
                           {"filter", _statusFilter.toStdString()},
                           {"loading", _firstLoad()},
@@ -329,36 +260,15 @@ void LeaveScreen::_update() {
     _balancesShown = balances;
     _setBalanceFields();
   }
-  const Json types{
-      {"locale", locale}, {"rows", _types}, {"loading", _firstLoad()}, {"session", sessionId}};
-  if (types != _typesShown) {
-    _typesShown = types;
-    _setTypeFields();
-  }
-
-  const bool fabShown = _tab == LeaveTab::types && _canManage();
-  const Json fab{{"locale", locale}, {"shown", fabShown}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (fabShown) {
-      QPointer<LeaveScreen> self(this);
-      // The floating button always opens the sheet, which carries the refusal as its lock.
-      _frame->setFab(
-          _state.bilingual(LeaveText::addLeaveType), QStringLiteral("leave-type-fab"), [self] {
-            if (self)
-              fireAndForget(self->_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
-          });
-    } else {
-      _frame->clearFab();
-    }
-  }
 }
+
+void LeaveScreen::_setTableFields() { _setTypeFields(); }
 
 void LeaveScreen::_setApplicationFields() {
   QPointer<LeaveScreen> self(this);
   AdminDataTableFields fields;
   fields.columns =
-      leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(_types));
+      leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(rows()));
   fields.rows = staff::filterLeaveApplications(_applications, _statusFilter);
   fields.loading = _firstLoad();
   fields.rowId = [](const Json &row) { return QString::number(staff::leaveId(row)); };
@@ -410,41 +320,20 @@ void LeaveScreen::_setBalanceFields() {
 }
 
 void LeaveScreen::_setTypeFields() {
-  QPointer<LeaveScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = leaveTypeColumns(_state);
-  fields.rows = _types;
   fields.loading = _firstLoad();
-  fields.rowId = [](const Json &row) { return QString::number(staff::leaveTypeRowId(row)); };
-  if (_canManage()) {
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_typeActions(row) : QList<QWidget *>{};
-    };
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openTypeForm(row), QStringLiteral("Leave type"));
-    };
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(LeaveText::addLeaveType));
-      button->setObjectName(QStringLiteral("leave-type-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self)
-          fireAndForget(self->_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
-      });
-      return button;
-    };
-  }
   fields.searchable = false;
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_typeCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(LeaveText::noTypesYet);
   fields.emptyMessage = _state.bilingual(LeaveText::noTypesMessage);
   fields.maxTableHeight = 560;
-  _typeTable->setFields(std::move(fields));
+  ListScreen::table()->setFields(std::move(fields));
+}
+
+QList<QWidget *> LeaveScreen::_rowActions(const Json &row) { return _typeActions(row); }
+
+QWidget *LeaveScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  return _typeCard(row, actions);
 }
 
 QList<QWidget *> LeaveScreen::_applicationActions(const Json &row) {
@@ -486,42 +375,27 @@ QList<QWidget *> LeaveScreen::_typeActions(const Json &row) {
   return actions;
 }
 
-QCoro::Task<> LeaveScreen::_load() {
-  QPointer<LeaveScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QCoro::Task<PageRead> applicationsTask =
-      readForPage(state, QStringLiteral("leave-applications"),
-                  QStringLiteral("/api/tenant/leave-applications"));
-  QCoro::Task<PageRead> typesTask =
-      readForPage(state, QStringLiteral("leave-types"), QStringLiteral("/api/tenant/leave-types"));
-  QCoro::Task<PageRead> balancesTask =
-      readForPage(state, QStringLiteral("leave-balances-") + _year,
-                  QStringLiteral("/api/tenant/leave-balances?year=") + _year);
-  QCoro::Task<PageRead> employeesTask =
-      readForPage(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
-  const PageRead applications = co_await applicationsTask;
-  const PageRead types = co_await typesTask;
-  const PageRead balances = co_await balancesTask;
-  const PageRead employees = co_await employeesTask;
-  if (!self || generation != _loadGeneration) co_return;
+QCoro::Task<ListRead> LeaveScreen::_read() {
   // A failed read leaves its list empty and the others load; the panel names the failure, so
   // an empty list is never taken for "none on the server".
-  _applications = applications.failure ? Json::array() : staff::staffRows(applications.reply);
-  _types = types.failure ? Json::array() : staff::staffRows(types.reply);
-  _balances = balances.failure ? Json::array() : staff::rowsAt(balances.reply, "balances");
-  _employees = employees.failure ? Json::array() : staff::staffRows(employees.reply);
-  _error.reset();
-  for (const PageRead *read : {&applications, &types, &balances, &employees}) {
-    if (read->failure) {
-      _error = read->failure;
-      break;
-    }
-  }
-  _loading = false;
-  _update();
+  return staffReadAll(_state,
+                      {{"applications", QStringLiteral("leave-applications"),
+                        QStringLiteral("/api/tenant/leave-applications"), &staff::staffRows},
+                       {"types", QStringLiteral("leave-types"),
+                        QStringLiteral("/api/tenant/leave-types"), &staff::staffRows},
+                       {"balances", QStringLiteral("leave-balances-") + _year,
+                        QStringLiteral("/api/tenant/leave-balances?year=") + _year,
+                        [](const Json &reply) { return staff::rowsAt(reply, "balances"); }},
+                       {"employees", QStringLiteral("employees"),
+                        QStringLiteral("/api/tenant/employees"), &staff::staffRows}},
+                      false);
+}
+
+void LeaveScreen::_take(Json reply) {
+  _applications = std::move(reply["applications"]);
+  _balances = std::move(reply["balances"]);
+  _employees = std::move(reply["employees"]);
+  _setRows(std::move(reply["types"]));
 }
 
 QString LeaveScreen::exportText() {
@@ -529,7 +403,7 @@ QString LeaveScreen::exportText() {
   case LeaveTab::applications:
     return staff::staffCsv(
         _state,
-        leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(_types)),
+        leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(rows())),
         staff::filterLeaveApplications(_applications, _statusFilter),
         _state.bilingual(LeaveText::leaveApplications),
         _statusFilter == u"all" ? QString() : staff::leaveStatusLabel(_state, _statusFilter));
@@ -537,33 +411,21 @@ QString LeaveScreen::exportText() {
     return staff::staffCsv(_state, leaveBalanceColumns(_state), _balances,
                            _state.bilingual(LeaveText::leaveBalances), QString(), _year);
   case LeaveTab::types:
-    return staff::staffCsv(_state, leaveTypeColumns(_state), _types,
+    return staff::staffCsv(_state, leaveTypeColumns(_state), rows(),
                            _state.bilingual(LeaveText::leaveTypes));
   }
   return QString();
 }
 
 QCoro::Task<> LeaveScreen::_export() {
-  QPointer<LeaveScreen> self(this);
-  AppState &state = _state;
-  const QString text = exportText();
-  std::function<QString()> make = [text] { return text; };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName =
-      exportFileName(QStringLiteral("leave_") + leaveTabName(_tab), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(make), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  const QString made = exportText();
+  std::function<QString()> text = [made] { return made; };
+  co_await _exportCsv(QStringLiteral("leave_") + leaveTabName(_tab), std::move(text));
 }
 
-void LeaveScreen::addType() {
-  if (const auto block = leaveWriteBlock(_state, QStringLiteral("POST"), kLeaveTypesRoot)) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openTypeForm(std::nullopt), QStringLiteral("Leave type form"));
+QCoro::Task<> LeaveScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await _openTypeForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
 QCoro::Task<bool> LeaveScreen::_openTypeForm(std::optional<Json> editing) {
@@ -605,19 +467,8 @@ QCoro::Task<bool> LeaveScreen::_openReview(Json row, QString action) {
 }
 
 QCoro::Task<bool> LeaveScreen::_deleteType(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<LeaveScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteLeaveTypeNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(StaffText::areYouSure),
-      state.bilingual(LeaveText::deleteTypeWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+  const bool deleted = co_await _confirmDelete(std::move(row));
+  co_return deleted;
 }
 
 } // namespace kordal

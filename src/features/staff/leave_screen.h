@@ -4,20 +4,16 @@
 // balances of every employee per leave type as the server computes them, and the leave types
 // (added, edited and deleted through the type sheet). Every change needs "leaves.manage".
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
+#include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
 
 class QVBoxLayout;
 
@@ -25,8 +21,6 @@ namespace kordal {
 
 class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
 enum class LeaveTab { applications, balances, types };
 // "applications", "balances", "types": the tab's name in keys and file names.
@@ -42,24 +36,22 @@ QList<AdminColumn> leaveTypeColumns(AppState &state);
 std::optional<QString> leaveWriteBlock(const AppState &state, const QString &method,
                                        const QString &path);
 
-class LeaveScreen : public QWidget {
+// The list screen's rows are the leave types: its Add, Edit and Delete are theirs.
+class LeaveScreen : public StaffListScreen {
   Q_OBJECT
 public:
   explicit LeaveScreen(AppState &state, QWidget *parent = nullptr);
   ~LeaveScreen() override;
 
   const Json &applications() const { return _applications; }
-  const Json &types() const { return _types; }
+  const Json &types() const { return rows(); }
   const Json &balances() const { return _balances; }
   const Json &employees() const { return _employees; }
   LeaveTab tab() const { return _tab; }
   const QString &statusFilter() const { return _statusFilter; }
   const QString &year() const { return _year; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  QWidget *figures() const { return _figures; }
+  QWidget *figures() const { return _figures(); }
+  using ListScreen::table;
   AdminDataTable *table(LeaveTab tab) const;
 
   void setTab(LeaveTab tab);
@@ -67,30 +59,35 @@ public:
   // The CSV of the current tab, as the export writes it.
   QString exportText();
 
+  std::optional<QString> writeBlock(const QString &method) const override;
+
   QList<QWidget *> _applicationActions(const Json &row);
   QList<QWidget *> _typeActions(const Json &row);
+  QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_applicationCard(const Json &row, const QList<QWidget *> &actions);
   QWidget *_balanceCard(const Json &row);
   QWidget *_typeCard(const Json &row, const QList<QWidget *> &actions);
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
   // The type sheet for a new type (none) or the row; true when it saved.
   QCoro::Task<bool> _openTypeForm(std::optional<Json> editing);
   // action: "approve" or "reject"; true when the review was sent.
   QCoro::Task<bool> _openReview(Json row, QString action);
   QCoro::Task<bool> _deleteType(Json row);
-  // The header's "Add leave type": the refusal in a message bar, else the sheet.
-  void addType();
-
-protected:
-  void showEvent(QShowEvent *event) override;
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
-  void _update();
-  QWidget *_buildHeader();
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  AddPlaces _addPlaces() const override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  void _setTableFields() override;
+  void _updateParts() override;
   QWidget *_buildFigures();
   QWidget *_buildTabs();
   void _setApplicationFields();
@@ -99,36 +96,20 @@ private:
   bool _canManage() const;
   bool _firstLoad() const;
 
-  AppState &_state;
   Json _applications = Json::array();
-  Json _types = Json::array();
   Json _balances = Json::array();
   Json _employees = Json::array();
   LeaveTab _tab = LeaveTab::applications;
   QString _statusFilter = QStringLiteral("pending");
   QString _year;
-  bool _loading = true;
-  // Only the newest load applies its answer.
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ScreenAction _exportAction;
-  ListPage *_frame = nullptr;
-  QVBoxLayout *_figureSlot = nullptr;
-  QWidget *_figures = nullptr;
   QVBoxLayout *_tabSlot = nullptr;
   QWidget *_tabs = nullptr;
   AdminDataTable *_applicationTable = nullptr;
   AdminDataTable *_balanceTable = nullptr;
-  AdminDataTable *_typeTable = nullptr;
-  Json _headerShown;
-  Json _stripShown;
   Json _figuresShown;
   Json _tabsShown;
   Json _applicationsShown;
   Json _balancesShown;
-  Json _typesShown;
-  Json _fabShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

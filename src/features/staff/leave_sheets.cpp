@@ -4,6 +4,7 @@
 #include "features/staff/leave_texts.h"
 #include "features/staff/model/leave_model.h"
 #include "features/staff/model/staff_model.h"
+#include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
 #include "features/staff/staff_texts.h"
 #include "ui/ui_error_text.h"
@@ -82,17 +83,9 @@ QCoro::Task<bool> submitLeaveType(AppState &state, QPointer<detail::LeaveTypeBod
   }
   const Json payload =
       staff::leaveTypeBody(name, body->daysText(), body->isPaid(), body->isActive());
-  QString failure;
-  try {
-    co_await state.sendMutation(leaveTypePathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, leaveTypePathOf(editing), payload,
+                                       editing.has_value(), key))
     co_return false;
-  }
   showSnackOn(messenger, state.bilingual(editing ? LeaveText::typeUpdated : LeaveText::typeAdded) +
                              QStringLiteral(" · ") + name);
   co_return true;
@@ -317,12 +310,8 @@ QCoro::Task<bool> LeaveReviewSheet::open(QWidget *context, QString action, Json 
   params.onSubmit = [s, held, messenger, action, row, applicant](OperationKey key) {
     return submitLeaveReview(*s, held, messenger, action, row, applicant, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->noteField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(context, std::move(params), state, body->noteField(), {},
+                                           QString(), std::nullopt, std::move(onLateSuccess));
 }
 
 QCoro::Task<bool> LeaveTypeFormSheet::open(QWidget *context, std::optional<Json> editing,
@@ -332,32 +321,18 @@ QCoro::Task<bool> LeaveTypeFormSheet::open(QWidget *context, std::optional<Json>
                                            std::function<void()> onLateSuccess) {
   const Messenger messenger = messengerOf(context);
   auto *body = new detail::LeaveTypeBody(state, editing);
-  FormSheet::Params params;
-  params.appState = &state;
-  params.title = state.bilingual(editing ? LeaveText::editLeaveType : LeaveText::addLeaveType);
-  params.subtitle = state.bilingual(LeaveText::typeSubtitle);
-  params.submitLabel = state.bilingual(editing ? StaffText::update : UiText::save);
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = leaveTypePathOf(editing);
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) {
-    auto *remove = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                        QStringLiteral("leave-type-form-delete"), !deleteBlock);
-    if (deleteBlock) remove->setToolTip(*deleteBlock);
-    params.footer = remove;
-  }
+  FormSheet::Params params = staff::recordSheetParams(
+      state, state.bilingual(editing ? LeaveText::editLeaveType : LeaveText::addLeaveType),
+      state.bilingual(LeaveText::typeSubtitle), body, editing.has_value(), leaveTypePathOf(editing),
+      std::move(lockedMessage));
   AppState *s = &state;
   QPointer<detail::LeaveTypeBody> held(body);
   params.onSubmit = [s, held, messenger, editing](OperationKey key) {
     return submitLeaveType(*s, held, messenger, editing, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->nameField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(
+      context, std::move(params), state, body->nameField(), std::move(onDelete),
+      QStringLiteral("leave-type-form-delete"), std::move(deleteBlock), std::move(onLateSuccess));
 }
 
 QCoro::Task<bool> LeaveApplySheet::open(QWidget *context, Json balances,
@@ -379,11 +354,8 @@ QCoro::Task<bool> LeaveApplySheet::open(QWidget *context, Json balances,
   params.onSubmit = [s, held, messenger](OperationKey key) {
     return submitLeaveApply(*s, held, messenger, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(context, std::move(params), state, nullptr, {},
+                                           QString(), std::nullopt, std::move(onLateSuccess));
 }
 
 } // namespace kordal

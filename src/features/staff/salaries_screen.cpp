@@ -2,8 +2,6 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
-#include "core/clock.h"
-#include "data/export_files.h"
 #include "features/staff/model/salary_model.h"
 #include "features/staff/model/staff_model.h"
 #include "features/staff/salary_form.h"
@@ -11,29 +9,16 @@
 #include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
 #include "features/staff/staff_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
-#include "ui/ui_divider.h"
-#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
-#include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstdint>
 
 namespace kordal {
 
@@ -55,44 +40,26 @@ QWidget *statusBadgeOf(const AppState &state, const Json &row) {
   return staff::toneBadge(state.bilingual(label.en, label.bn), staff::staffTone(label.tone), true);
 }
 
-KitLabel *salaryLine(const QString &text, double pixels, int weight, ColorRole ink,
-                     QWidget *parent = nullptr) {
-  auto *label = new KitLabel(text, TextRole::body, parent);
-  setKitFont(label, pixels, weight);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 QWidget *moneyCell(const Json &amount, int weight, ColorRole ink) {
-  KitLabel *label = salaryLine(staff::moneyText(amount), TextSize::bodyMedium, weight, ink);
+  KitLabel *label = staff::textLine(staff::moneyText(amount), TextSize::bodyMedium, weight, ink);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
 
-class SalaryCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(path, themeColor(ColorRole::surface));
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
-};
-
-QCoro::Task<> deleteSalaryNow(AppState &state, QPointer<SalariesScreen> screen, Json row,
-                              QString who, Messenger messenger, std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted =
-      co_await deleteRowNow(state, screen, salaryRowPath(row),
-                            who + QStringLiteral(" · ") + staff::monthText(staff::salaryMonth(row)),
-                            messenger, std::move(reload));
+ListScreen::Fields salaryListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("salary");
+  f.listKey = QStringLiteral("salary");
+  f.listName = QStringLiteral("Salaries");
+  f.itemName = QStringLiteral("Salary");
+  f.rowPath = &salaryRowPath;
+  f.rowId = [](const Json &row) { return QString::number(staff::salaryId(row)); };
+  f.deleteTitle = StaffText::areYouSure;
+  f.deleteMessage = SalaryText::deleteConfirm;
+  f.exportText = StaffText::exportCsv;
+  f.addText = SalaryText::recordSalary;
+  f.addWord = QStringLiteral("create");
+  return f;
 }
 
 } // namespace
@@ -113,7 +80,8 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(staff::initialsAvatar(who(row), 30), 0, Qt::AlignVCenter);
-    line->addWidget(salaryLine(who(row), TextSize::bodyMedium, 600, ColorRole::onSurface, box), 1);
+    line->addWidget(staff::textLine(who(row), TextSize::bodyMedium, 600, ColorRole::onSurface, box),
+                    1);
     return box;
   };
   employee.value = [who](const Json &row) { return Json(who(row).toStdString()); };
@@ -125,8 +93,8 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
   month.key = QStringLiteral("month");
   month.label = state.bilingual(SalaryText::month);
   month.cell = [](const Json &row) -> QWidget * {
-    return salaryLine(staff::monthText(staff::salaryMonth(row)), TextSize::bodyMedium, 400,
-                      ColorRole::onSurface);
+    return staff::textLine(staff::monthText(staff::salaryMonth(row)), TextSize::bodyMedium, 400,
+                           ColorRole::onSurface);
   };
   month.value = [](const Json &row) { return Json(staff::salaryMonth(row).toStdString()); };
   month.sortable = true;
@@ -195,53 +163,25 @@ QString salariesCsv(AppState &state, const Json &rows, const Json &employees, co
                          month == u"all" ? QString() : staff::monthText(month));
 }
 
-SalariesScreen::SalariesScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+SalariesScreen::SalariesScreen(AppState &state, QWidget *parent)
+    : StaffListScreen(state, salaryListFields(), QStringLiteral("salaries"), parent) {
   setObjectName(QStringLiteral("salaries-screen"));
-  QPointer<SalariesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Salaries load"));
-      },
-      this);
-  auto *body = new QWidget;
-  auto *column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(Spacing::lg);
-  _figureSlot = new QVBoxLayout;
-  _figureSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_figureSlot);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("salary-table"));
-  column->addWidget(_table);
-  _frame->setBody(body);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Salaries load"));
+  _start(_staffBody(_makeTable()));
 }
 
 SalariesScreen::~SalariesScreen() = default;
 
-bool SalariesScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
+std::optional<QString> SalariesScreen::writeBlock(const QString &method) const {
+  return _writeBlockAt(method, kPayrollPath);
 }
 
 bool SalariesScreen::_deletable(const Json &row) const {
-  return _can("salaries.delete") && staff::salaryNothingPaid(row);
+  return _mayDelete() && staff::salaryNothingPaid(row);
 }
 
-Json SalariesScreen::filtered() const { return staff::filterSalaries(_records, _month, _status); }
+bool SalariesScreen::_mayExport() const { return !filtered().empty(); }
+
+Json SalariesScreen::filtered() const { return staff::filterSalaries(rows(), _month, _status); }
 
 void SalariesScreen::setMonthFilter(const QString &month) {
   _month = month;
@@ -253,155 +193,42 @@ void SalariesScreen::setStatusFilter(const QString &status) {
   _update();
 }
 
-void SalariesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
-QWidget *SalariesScreen::_buildHeader() {
+PageHeader::Fields SalariesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(SalaryText::payroll);
   fields.subtitle = _state.bilingual(SalaryText::subtitle);
   fields.icon = KitIcon::receipt;
-  QPointer<SalariesScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(StaffText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("salary-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting() && !filtered().empty());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting() && !self->filtered().empty())
-      fireAndForget(self->_export(), QStringLiteral("Salaries export"));
-  });
-  fields.actions << exportButton;
-  if (_can("salaries.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                   _state.bilingual(SalaryText::recordSalary));
-    create->setObjectName(QStringLiteral("salary-create"));
-    setButtonKind(create, ButtonKind::primary);
-    connect(create, &QPushButton::clicked, this, [self] {
-      if (self) self->addSalary();
-    });
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("salary-header"));
-  return header;
+  return fields;
 }
 
-QWidget *SalariesScreen::_buildFigures() {
-  const bool waiting = _loading && _records.empty();
-  const staff::SalaryTotals totals = staff::salaryTotals(filtered());
-  auto card = [&](const BilingualText &label, double value, std::optional<KitIcon> icon,
-                  StatusTone tone, const char *key) {
-    StatCard::Fields fields;
-    fields.label = _state.bilingual(label);
-    fields.value = waiting ? QStringLiteral("—") : staff::moneyText(Json(value));
-    if (icon) fields.icon = *icon;
-    fields.tone = tone;
-    auto *stat = new StatCard(std::move(fields));
-    stat->setObjectName(QString::fromLatin1(key));
-    return stat;
-  };
+QWidget *SalariesScreen::_buildFigures(const Json &shown) {
+  const bool waiting = loading() && rows().empty();
+  const staff::SalaryTotals totals = staff::salaryTotals(shown);
+  auto money = [](double value) { return staff::moneyText(Json(value)); };
   QList<StatCard *> cards{
-      card(SalaryText::totalPayroll, totals.total, KitIcon::wallet, StatusTone::primary,
-           "salary-figure-total"),
-      card(SalaryText::paid, totals.paid, KitIcon::checkCircle, StatusTone::success,
-           "salary-figure-paid"),
-      card(SalaryText::outstanding, totals.remaining, KitIcon::hourglass,
-           totals.remaining > 0 ? StatusTone::warning : StatusTone::neutral,
-           "salary-figure-outstanding"),
+      staff::figureCard(_state, SalaryText::totalPayroll, money(totals.total), KitIcon::wallet,
+                        StatusTone::primary, "salary-figure-total", waiting),
+      staff::figureCard(_state, SalaryText::paid, money(totals.paid), KitIcon::checkCircle,
+                        StatusTone::success, "salary-figure-paid", waiting),
+      staff::figureCard(_state, SalaryText::outstanding, money(totals.remaining),
+                        KitIcon::hourglass,
+                        totals.remaining > 0 ? StatusTone::warning : StatusTone::neutral,
+                        "salary-figure-outstanding", waiting),
   };
   return new StaffStatGrid(std::move(cards), 3, 134, 250);
 }
 
-void SalariesScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto &session = _state.sessionHandle();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(session.get());
-  Navigator *navigator = Navigator::of(this);
-  const Json shown = filtered();
-  const Json header{{"locale", locale},
-                    {"empty", shown.empty()},
-                    {"exporting", exporting()},
-                    {"create", _can("salaries.create") && isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  _frame->showError(_error);
-
-  const Json strip{{"locale", locale}, {"online", _state.isOnline()}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (!_state.isOnline()) strips << new StaffOfflineNotice(_state);
-    _frame->setStrips(strips);
-  }
-
-  const Json figures{
-      {"locale", locale}, {"rows", shown}, {"waiting", _loading && _records.empty()}};
-  if (figures != _figuresShown) {
-    _figuresShown = figures;
-    delete _figures;
-    _figures = _buildFigures();
-    _figureSlot->addWidget(_figures);
-  }
-
-  const Json table{{"locale", locale},
-                   {"rows", _records},
-                   {"employees", _employees},
-                   {"month", _month.toStdString()},
-                   {"status", _status.toStdString()},
-                   {"loading", _loading && _records.empty()},
-                   {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-
-  const bool mayCreate = _can("salaries.create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<SalariesScreen> self(this);
-      _frame->setFab(
-          _state.bilingual(SalaryText::recordSalary), QStringLiteral("salary-fab"), [self] {
-            if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Salary form"));
-          });
-    } else {
-      _frame->clearFab();
-    }
-  }
+Json SalariesScreen::_tableInputs() const {
+  return Json{{"month", _month.toStdString()}, {"status", _status.toStdString()}};
 }
 
 void SalariesScreen::_setTableFields() {
+  const Json shown = filtered();
+  _setFigures(_buildFigures(shown));
   QPointer<SalariesScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(shown);
   fields.columns = salaryColumns(_state, staff::idNameMap(_employees));
-  fields.rows = filtered();
-  fields.loading = _loading && _records.empty();
-  fields.rowId = [](const Json &row) { return QString::number(staff::salaryId(row)); };
-  if (_can("salaries.edit") || _can("salaries.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_can("salaries.edit"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Salary form"));
-    };
   fields.searchable = false;
-  fields.pageSize = 15;
 
   DataTableFilter month;
   month.key = QStringLiteral("month");
@@ -409,7 +236,7 @@ void SalariesScreen::_setTableFields() {
   month.value = _month;
   month.options << DataTableFilterOption{_state.bilingual(SalaryText::allMonths),
                                          QStringLiteral("all")};
-  for (const QString &m : staff::salaryMonthOptions(_records))
+  for (const QString &m : staff::salaryMonthOptions(rows()))
     month.options << DataTableFilterOption{staff::monthText(m), m};
   month.onChanged = [self](const QString &value) {
     if (self) self->setMonthFilter(value);
@@ -427,34 +254,17 @@ void SalariesScreen::_setTableFields() {
     if (self) self->setStatusFilter(value);
   };
   fields.filters = {month, status};
-
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_salaryCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(SalaryText::noRecords);
   fields.emptyMessage = _state.bilingual(SalaryText::noRecordsMessage);
-  if (_can("salaries.create")) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(SalaryText::recordSalary));
-      button->setObjectName(QStringLiteral("salary-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) fireAndForget(self->_openForm(std::nullopt), QStringLiteral("Salary form"));
-      });
-      return button;
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
   QPointer<SalariesScreen> self(this);
   const QString id = QString::number(staff::salaryId(row));
   QList<QWidget *> actions;
-  if (_can("salaries.edit"))
+  if (_mayEdit())
     actions << rowEditButton(_state, QStringLiteral("salary-edit-") + id, std::nullopt,
                              [self, row] {
                                if (self)
@@ -470,9 +280,9 @@ QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
   return actions;
 }
 
-QWidget *SalariesScreen::_salaryCard(const Json &row, const QList<QWidget *> &actions) {
+QWidget *SalariesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const QString who = staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
-  auto *card = new SalaryCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
   column->setSpacing(10);
@@ -481,12 +291,12 @@ QWidget *SalariesScreen::_salaryCard(const Json &row, const QList<QWidget *> &ac
   top->addWidget(staff::initialsAvatar(who, 36, 12), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  texts->addWidget(salaryLine(who, TextSize::bodyLarge, 800, ColorRole::onSurface, card));
-  texts->addWidget(salaryLine(staff::monthText(staff::salaryMonth(row)), 12, 400,
-                              ColorRole::secondaryText, card));
-  texts->addWidget(salaryLine(_state.bilingual(SalaryText::overtime) + QStringLiteral(": ") +
-                                  staff::salaryOvertimeText(row),
-                              12, 400, ColorRole::secondaryText, card));
+  texts->addWidget(staff::textLine(who, TextSize::bodyLarge, 800, ColorRole::onSurface, card));
+  texts->addWidget(staff::textLine(staff::monthText(staff::salaryMonth(row)), 12, 400,
+                                   ColorRole::secondaryText, card));
+  texts->addWidget(staff::textLine(_state.bilingual(SalaryText::overtime) + QStringLiteral(": ") +
+                                       staff::salaryOvertimeText(row),
+                                   12, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
   top->addWidget(statusBadgeOf(_state, row), 0, Qt::AlignTop);
   column->addLayout(top);
@@ -497,8 +307,9 @@ QWidget *SalariesScreen::_salaryCard(const Json &row, const QList<QWidget *> &ac
     auto *box = new QWidget(card);
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(Spacing::sm, Spacing::sm, Spacing::sm, Spacing::sm);
-    inner->addWidget(salaryLine(_state.bilingual(label), 11, 400, ColorRole::secondaryText, box));
-    inner->addWidget(salaryLine(staff::moneyText(amount), 13, 700, ink, box));
+    inner->addWidget(
+        staff::textLine(_state.bilingual(label), 11, 400, ColorRole::secondaryText, box));
+    inner->addWidget(staff::textLine(staff::moneyText(amount), 13, 700, ink, box));
     tiles->addWidget(box, 1);
   };
   tile(SalaryText::total, staff::salaryTotal(row), ColorRole::onSurface);
@@ -506,46 +317,27 @@ QWidget *SalariesScreen::_salaryCard(const Json &row, const QList<QWidget *> &ac
   const Json due = staff::salaryRemaining(row);
   tile(SalaryText::due, due, looseDouble(due) > 0 ? ColorRole::error : ColorRole::onSurface);
   column->addLayout(tiles);
-
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> SalariesScreen::_load() {
-  QPointer<SalariesScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QCoro::Task<PageRead> recordsTask = readForPage(state, QStringLiteral("salaries"), kPayrollPath);
-  QCoro::Task<PageRead> employeesTask =
-      readForPage(state, QStringLiteral("employees"), QStringLiteral("/api/tenant/employees"));
-  QCoro::Task<PageRead> methodsTask = readForPage(state, QStringLiteral("payment-methods"),
-                                                  QStringLiteral("/api/tenant/payment-methods"));
-  const PageRead records = co_await recordsTask;
-  const PageRead employees = co_await employeesTask;
-  const PageRead methods = co_await methodsTask;
-  if (!self || generation != _loadGeneration) co_return;
-  if (records.failure) {
-    _error = records.failure;
-  } else {
-    _records = staff::rowsOf(records.reply);
-    _employees = employees.failure ? Json::array() : staff::rowsOf(employees.reply);
-    _methods = methods.failure ? Json::array() : staff::rowsOf(methods.reply);
-    _error.reset();
-  }
-  _loading = false;
-  _update();
+void SalariesScreen::_take(Json reply) {
+  _employees = std::move(reply["employees"]);
+  _methods = std::move(reply["methods"]);
+  _setRows(std::move(reply["records"]));
+}
+
+QCoro::Task<ListRead> SalariesScreen::_read() {
+  return staffReadAll(_state,
+                      {{"records", QStringLiteral("salaries"), kPayrollPath, &staff::rowsOf},
+                       {"employees", QStringLiteral("employees"),
+                        QStringLiteral("/api/tenant/employees"), &staff::rowsOf},
+                       {"methods", QStringLiteral("payment-methods"),
+                        QStringLiteral("/api/tenant/payment-methods"), &staff::rowsOf}},
+                      true);
 }
 
 QCoro::Task<> SalariesScreen::_export() {
-  QPointer<SalariesScreen> self(this);
   AppState &state = _state;
   const Json rows = filtered();
   const Json employees = _employees;
@@ -554,64 +346,39 @@ QCoro::Task<> SalariesScreen::_export() {
   std::function<QString()> text = [&state, rows, employees, month, status] {
     return salariesCsv(state, rows, employees, month, status);
   };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName = exportFileName(QStringLiteral("payroll"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsv(QStringLiteral("payroll"), std::move(text));
 }
 
-void SalariesScreen::addSalary() {
-  if (const auto block = staff::staffWriteBlock(_state, QStringLiteral("POST"), kPayrollPath,
-                                                QStringLiteral("salaries.create"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Salary form"));
+QCoro::Task<> SalariesScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await _openSalaryForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
-QCoro::Task<bool> SalariesScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<bool> SalariesScreen::_openSalaryForm(std::optional<Json> editing) {
   QPointer<SalariesScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? salaryRowPath(*editing) : kPayrollPath;
-  const std::optional<QString> locked = staff::staffWriteBlock(
-      state, editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
-      editing ? QStringLiteral("salaries.edit") : QStringLiteral("salaries.create"));
-  FormDeleteButton::OnDelete onDelete;
-  std::optional<QString> deleteBlock;
-  if (editing && _deletable(*editing)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-    deleteBlock = staff::staffWriteBlock(state, QStringLiteral("DELETE"), path,
-                                         QStringLiteral("salaries.delete"));
-  }
+  RecordForm form = _recordForm(editing, editing ? salaryRowPath(*editing) : kPayrollPath,
+                                editing && _deletable(*editing));
   std::function<void()> onLateSuccess = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Salaries load"));
   };
-  const bool saved = co_await SalaryFormSheet::open(this, std::move(editing), _employees, locked,
-                                                    std::move(onDelete), deleteBlock, _methods,
-                                                    state, std::move(onLateSuccess));
+  const bool saved = co_await SalaryFormSheet::open(
+      this, std::move(editing), _employees, form.locked, std::move(form.onDelete), form.deleteBlock,
+      _methods, _state, std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
   co_return saved;
 }
 
-QCoro::Task<bool> SalariesScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
+QCoro::Task<bool> SalariesScreen::_delete(Json row) {
   QPointer<SalariesScreen> self(this);
   AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
+  const Messenger messenger = messengerOf(this);
   const QString who = staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
-  ConfirmDialog::Action action = [&state, self, row, who, messenger, deleted] {
-    return deleteSalaryNow(state, self, row, who, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(StaffText::areYouSure),
-      state.bilingual(SalaryText::deleteConfirm), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+  std::function<QCoro::Task<>()> reload = [self] { return self->_load(); };
+  const bool deleted =
+      co_await deleteRowNow(state, self, salaryRowPath(row),
+                            who + QStringLiteral(" · ") + staff::monthText(staff::salaryMonth(row)),
+                            messenger, std::move(reload));
+  co_return deleted;
 }
 
 } // namespace kordal

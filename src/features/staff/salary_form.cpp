@@ -88,17 +88,9 @@ QCoro::Task<bool> submitSalary(AppState &state, QPointer<detail::SalaryBody> bod
     co_return false;
   }
   const Json payload = staff::salaryPayload(values, staff::isoDayOf());
-  QString failure;
-  try {
-    co_await state.sendMutation(salaryPathOf(editing), payload,
-                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await staff::sendRecordWrite(state, messenger, salaryPathOf(editing), payload,
+                                       editing.has_value(), key))
     co_return false;
-  }
   const QString who = staff::nameForId(names, values.employeeId.trimmed().toLongLong());
   showSnackOn(messenger,
               state.bilingual(editing ? SalaryText::salaryUpdated : SalaryText::salaryRecorded) +
@@ -310,12 +302,10 @@ void SalaryBody::_refresh() {
   delete _errorBox;
   _errorBox = nullptr;
   if (_error) {
-    _errorBox = new StaffFormError(*_error, this);
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 14);
-    _errorBox->setParent(box);
-    layout->addWidget(_errorBox);
+    layout->addWidget(new StaffFormError(*_error, box));
     _errorBox = box;
     _errorSlot->addWidget(_errorBox);
   }
@@ -404,32 +394,19 @@ QCoro::Task<bool> SalaryFormSheet::open(QWidget *context, std::optional<Json> ed
                                         AppState &state, std::function<void()> onLateSuccess) {
   const Messenger messenger = messengerOf(context);
   auto *body = new detail::SalaryBody(state, editing, employees, paymentMethods);
-  FormSheet::Params params;
-  params.appState = &state;
-  params.title = state.bilingual(editing ? SalaryText::editSalary : SalaryText::recordSalary);
-  params.subtitle = state.bilingual(SalaryText::formula);
-  params.submitLabel = state.bilingual(editing ? StaffText::update : UiText::save);
-  params.body = body;
-  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
-  params.guardPath = salaryPathOf(editing);
-  params.lockedMessage = std::move(lockedMessage);
-  if (onDelete) {
-    auto *remove = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                        QStringLiteral("salary-form-delete"), !deleteBlock);
-    if (deleteBlock) remove->setToolTip(*deleteBlock);
-    params.footer = remove;
-  }
+  FormSheet::Params params = staff::recordSheetParams(
+      state, state.bilingual(editing ? SalaryText::editSalary : SalaryText::recordSalary),
+      state.bilingual(SalaryText::formula), body, editing.has_value(), salaryPathOf(editing),
+      std::move(lockedMessage));
   AppState *s = &state;
   QPointer<detail::SalaryBody> held(body);
   const QMap<qint64, QString> names = staff::idNameMap(employees);
   params.onSubmit = [s, held, messenger, editing, names](OperationKey key) {
     return submitSalary(*s, held, messenger, editing, names, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  co_return co_await staff::saveStaffSheet(
+      context, std::move(params), state, nullptr, std::move(onDelete),
+      QStringLiteral("salary-form-delete"), std::move(deleteBlock), std::move(onLateSuccess));
 }
 
 } // namespace kordal

@@ -2,13 +2,32 @@
 
 #include "app_state/app_state.h"
 #include "core/report_export.h"
+#include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+#include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
+#include "ui/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
+
+namespace kordal {
+
+void StaffRowCard::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
+  painter.fillPath(path, themeColor(ColorRole::surface));
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.drawPath(path);
+}
+
+} // namespace kordal
 
 namespace kordal::staff {
 
@@ -98,6 +117,100 @@ QWidget *mutedCellText(const QString &text) {
 
 QWidget *initialsAvatar(const QString &name, int size, std::optional<int> textPixels) {
   return new InitialsAvatar(name, size, textPixels);
+}
+
+KitLabel *textLine(const QString &text, double pixels, int weight, ColorRole ink, QWidget *parent) {
+  auto *label = new KitLabel(text, TextRole::body, parent);
+  setKitFont(label, pixels, weight);
+  setInk(label, ink);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+QString leaveDatesText(const Json &row) {
+  return dayText(leaveStartDate(row)) + QStringLiteral(" → ") + dayText(leaveEndDate(row));
+}
+
+AdminColumn leaveDatesColumn(const AppState &state) {
+  AdminColumn dates;
+  dates.key = QStringLiteral("dates");
+  dates.label = state.bilingual(LeaveText::dates);
+  dates.cell = [](const Json &row) -> QWidget * {
+    return textLine(leaveDatesText(row), TextSize::bodyMedium, 400, ColorRole::onSurface);
+  };
+  dates.value = [](const Json &row) { return Json(leaveDatesText(row).toStdString()); };
+  dates.flex = 2;
+  return dates;
+}
+
+AdminColumn leaveDaysColumn(const AppState &state) {
+  AdminColumn days;
+  days.key = QStringLiteral("days");
+  days.label = state.bilingual(LeaveText::days);
+  days.cell = [](const Json &row) -> QWidget * {
+    KitLabel *label =
+        textLine(numberText(leaveDays(row)), TextSize::bodyMedium, 600, ColorRole::onSurface);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+  };
+  days.value = [](const Json &row) { return Json(leaveDays(row)); };
+  days.numeric = true;
+  return days;
+}
+
+StatCard *figureCard(const AppState &state, const BilingualText &label, const QString &value,
+                     std::optional<KitIcon> icon, StatusTone tone, const char *key, bool waiting) {
+  StatCard::Fields fields;
+  fields.label = state.bilingual(label);
+  fields.value = waiting ? QStringLiteral("—") : value;
+  if (icon) fields.icon = *icon;
+  fields.tone = tone;
+  auto *card = new StatCard(std::move(fields));
+  card->setObjectName(QString::fromLatin1(key));
+  return card;
+}
+
+FormSheet::Params recordSheetParams(AppState &state, const QString &title, const QString &subtitle,
+                                    QWidget *body, bool editing, const QString &path,
+                                    std::optional<QString> lockedMessage) {
+  FormSheet::Params params;
+  params.appState = &state;
+  params.title = title;
+  params.subtitle = subtitle;
+  params.submitLabel = state.bilingual(editing ? StaffText::update : UiText::save);
+  params.body = body;
+  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
+  params.guardPath = path;
+  params.lockedMessage = std::move(lockedMessage);
+  return params;
+}
+
+QCoro::Task<bool> sendRecordWrite(AppState &state, Messenger messenger, QString path, Json payload,
+                                  bool editing, OperationKey key) {
+  QString failure;
+  try {
+    co_await state.sendMutation(path, payload,
+                                editing ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (failure.isNull()) co_return true;
+  showSnackOn(messenger, errorSnackText(state, failure));
+  co_return false;
+}
+
+QCoro::Task<bool> saveStaffSheet(QWidget *context, FormSheet::Params params, const AppState &state,
+                                 QWidget *focus, FormDeleteButton::OnDelete onDelete,
+                                 QString deleteKey, std::optional<QString> deleteBlock,
+                                 std::function<void()> onLateSuccess) {
+  addFormDelete(params, state, std::move(onDelete), deleteKey, !deleteBlock);
+  if (deleteBlock && params.footer) params.footer->setToolTip(*deleteBlock);
+  // The staff submits report their own message; the sheet's outcome is whether it saved.
+  std::function<void(const QString &)> late;
+  if (onLateSuccess) late = [onLateSuccess](const QString &) { onLateSuccess(); };
+  const std::optional<QString> saved = co_await saveRecordSheet(
+      context, std::move(params), focus, std::make_shared<QString>(), std::move(late));
+  co_return saved.has_value();
 }
 
 QString staffCsv(const AppState &state, const QList<AdminColumn> &columns, const Json &rows,
