@@ -100,10 +100,6 @@ public:
     QString itemName;
     // The add button's text (header, floating button, empty table).
     BilingualText addText{"", ""};
-    // The add buttons' keys: "<addKey>-<addWord>", "<addKey>-empty-<addWord>", "<addKey>-fab";
-    // addKey empty: itemKey.
-    QString addKey;
-    QString addWord = QStringLiteral("add");
     // The header's Export button text; enabled only with rows when exportNeedsRows.
     BilingualText exportText{"", ""};
     bool exportNeedsRows = false;
@@ -204,6 +200,22 @@ protected:
   virtual bool _mayEdit() const;
   virtual bool _mayDelete() const;
   bool _may(const QString &permission) const;
+
+  // Where the add is offered and whether it may be pressed. The default: the header's button
+  // from addFrom up, the floating button and the empty table's button while _mayCreate; the
+  // header's and floating buttons disabled (the floating one hidden with addShowsBlock) while
+  // _addBlock refuses, the empty table's button then gone; the lock strip of _lockText.
+  struct AddPlaces {
+    bool header = false;
+    bool headerEnabled = false;
+    bool fab = false;
+    bool fabEnabled = false;
+    bool emptyTable = false;
+    std::optional<QString> lock;
+  };
+  virtual AddPlaces _addPlaces() const;
+  // Whether the header's Export may be pressed; the default asks for rows when exportNeedsRows.
+  virtual bool _mayExport() const;
   // "<stem>.create", "<stem>.edit" or "<stem>.delete" for a POST, a PUT or a DELETE.
   static QString _writePermission(const QString &stem, const QString &method);
   // The demo's refusal of the write (demoText), else the refusal of a missing permission
@@ -275,6 +287,8 @@ protected:
   void _formClosed(const FormParts &parts, const std::optional<QString> &name);
   // The same, awaiting the reload; true when it saved.
   QCoro::Task<bool> _formSaved(FormParts parts, std::optional<QString> name);
+  // The same, ending when the reload has ended.
+  QCoro::Task<> _formClosedReload(FormParts parts, std::optional<QString> name);
 
   AppState &_state;
 
