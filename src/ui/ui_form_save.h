@@ -29,10 +29,11 @@ class AppState;
 void addFormDelete(FormSheet::Params &params, const AppState &state,
                    FormDeleteButton::OnDelete onDelete, const QString &key, bool enabled);
 
-// Shows the sheet; the saved record's name, or none when it was closed without a save.
+// Shows the sheet (keyed by key when given); the saved record's name, or none when it was
+// closed without a save.
 QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
-                std::function<void(const QString &name)> onLateSuccess);
+                std::function<void(const QString &name)> onLateSuccess, QString key = {});
 
 } // namespace kordal

@@ -29,6 +29,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -94,6 +95,36 @@ public:
     std::function<QString(const Json &)> rowPath;
     std::function<QString(const Json &)> rowName;
     std::function<QString(const Json &)> rowId;
+    // Keys of their own for the header's Add, the empty table's Add and Export (empty: the
+    // "<itemKey>-add", "<itemKey>-empty-add" and "<itemKey>-export" above).
+    QString addKey;
+    QString emptyAddKey;
+    QString exportKey;
+    // What a refused create does: disables the Add buttons under the lock strip (the
+    // default); or keeps them enabled, without the strip, and says why in a message bar when
+    // pressed (explained) or opens the form, which shows the refusal (lockedForm).
+    enum class BlockedAdd { disabled, explained, lockedForm };
+    BlockedAdd blockedAdd = BlockedAdd::disabled;
+    // A refused edit disables the row's Edit (the refusal as its tooltip) and drops the row tap.
+    bool blockedEditDisabled = false;
+    // The header's Add; without it a screen puts its own among _headerActions.
+    bool headerAdd = true;
+  };
+
+  // The bulk delete of the table's selected rows (see _bulkDelete).
+  struct BulkDelete {
+    // The bar's delete button: its key and its text for a count.
+    QString key;
+    std::function<QString(int count)> buttonText;
+    // The confirmation; "%1" in the message is the count.
+    BilingualText title{"", ""};
+    BilingualText message{"", ""};
+    // The one request for the rows; the count the server deleted. Throws on a failure.
+    std::function<QCoro::Task<qint64>(QList<Json> rows)> send;
+    // The message after a success; "%1" is the count.
+    BilingualText doneText{"", ""};
+    // The write's refusal (the button is disabled with it as its tooltip); none lets it through.
+    std::optional<QString> block;
   };
 
   ~ListScreen() override;
@@ -102,10 +133,16 @@ public:
   // The rows as the table shares them (never null).
   const std::shared_ptr<const Json> &sharedRows() const { return _rows; }
   bool loading() const { return _loading; }
+  // Loads that ended (with rows or with a failure), for waiting on a reload.
+  int loads() const { return _loads; }
   bool exporting() const { return _exportAction.busy(); }
   const std::optional<QString> &error() const { return _error; }
   ListPage *frame() const { return _frame; }
   AdminDataTable *table() const { return _table; }
+  // The table's selected rows, kept across reloads until a bulk delete succeeds.
+  const QSet<RowId> &selected() const { return _selected; }
+  void setSelected(QSet<RowId> selected);
+  bool bulkDeleting() const { return _bulkDeleting; }
 
   // The settings guard of a write ("POST", "PUT" or "DELETE"); none lets it through.
   virtual std::optional<QString> writeBlock(const QString &method) const = 0;
@@ -118,9 +155,16 @@ public:
   // Deletes the record, reports and reloads; true on success.
   virtual QCoro::Task<bool> _delete(Json row);
   // Asks first; true when the record was deleted.
-  QCoro::Task<bool> _confirmDelete(Json row);
+  virtual QCoro::Task<bool> _confirmDelete(Json row);
   // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
   virtual QList<QWidget *> _rowActions(const Json &row);
+  // Asks, sends the one request, clears the selection and reloads; a failure's message keeps
+  // the selection. The button is off from the request to the end of the reload.
+  QCoro::Task<> _deleteSelected(QList<Json> rows);
+  // The confirmed bulk delete: the busy flag, the request and its message; true on success.
+  QCoro::Task<bool> _runBulkDelete(QList<Json> rows);
+  // The selection bar's buttons: the bulk delete when allowed (a subclass adds its own).
+  virtual QList<QWidget *> _selectionActions(const QList<Json> &rows);
   virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
 
 protected:
@@ -136,8 +180,16 @@ protected:
   virtual QCoro::Task<ListRead> _read() = 0;
   // Keeps a successful read's answer; the default keeps its rows.
   virtual void _take(Json reply);
+  // Keeping an answer in two steps: the returned job runs on the DecodeWorker, and what it
+  // returns runs on the GUI thread when the load is still the newest. None (the default) keeps
+  // the answer through _take.
+  using Keep = std::function<void()>;
+  virtual std::function<Keep()> _takeOnWorker(Json &reply);
   // Replaces the rows; the old ones are freed off the GUI thread.
   void _setRows(Json rows);
+  void _setRows(std::shared_ptr<const Json> rows);
+  // The table's selection and its bulk delete; none (the default) selects nothing.
+  virtual std::optional<BulkDelete> _bulkDelete() const { return std::nullopt; }
 
   // What may be done; the defaults ask the session for "<listKey>.create" and so on.
   virtual bool _mayCreate() const;
@@ -149,6 +201,11 @@ protected:
   virtual PageHeader::Fields _headerTexts() = 0;
   // What else the header shows, so that it is rebuilt when that changes.
   virtual Json _headerInputs() const { return Json(); }
+  // The header's buttons of the screen's own, between Export and Add.
+  virtual QList<QWidget *> _headerActions() { return {}; }
+  // Whether Export may be pressed (besides a running export); the default asks for rows when
+  // exportNeedsRows.
+  virtual bool _exportEnabled() const;
   // Fills the table through _tableBasics and setFields.
   virtual void _setTableFields() = 0;
   virtual Json _tableInputs() const { return Json(); }
@@ -168,6 +225,9 @@ protected:
   // AppState): take the texts first, then share the rows.
   QCoro::Task<> _exportCsv(QString stem, std::function<QString()> text,
                            ExportTextOn textOn = ExportTextOn::guiThread);
+  // The same under a file name of the screen's own.
+  QCoro::Task<> _exportCsvAs(QString fileName, std::function<QString()> text,
+                             ExportTextOn textOn = ExportTextOn::guiThread);
 
   // The form sheet's frame: the lock of its write, its Delete, the late success.
   struct FormParts {
@@ -189,12 +249,17 @@ private:
 
   QWidget *_buildHeader();
   QPushButton *_addButton(const QString &key);
+  bool _addStaysOpen() const;
 
   Fields _f;
   std::shared_ptr<const Json> _rows = std::make_shared<const Json>(Json::array());
   bool _loading = true;
   quint64 _loadGeneration = 0;
+  int _loads = 0;
   std::optional<QString> _error;
+  QSet<RowId> _selected;
+  quint64 _selectionGeneration = 0;
+  bool _bulkDeleting = false;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;
