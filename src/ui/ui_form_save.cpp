@@ -29,8 +29,9 @@ QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, Q
 QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
-                std::function<void(const QString &name)> onLateSuccess) {
+                std::function<void(const QString &name)> onLateSuccess, QString key) {
   auto *sheet = new FormSheet(std::move(params));
+  if (!key.isEmpty()) sheet->setObjectName(key);
   sheet->setInitialFocus(initialFocus);
   if (onLateSuccess)
     QObject::connect(sheet, &FormSheet::lateSuccess, sheet,

@@ -37,11 +37,12 @@ void addFormDelete(FormSheet::Params &params, const AppState &state,
 QCoro::Task<bool> sendRecordWrite(AppState &state, QString path, Json payload, QString method,
                                   OperationKey key, Messenger messenger);
 
-// Shows the sheet; the saved record's name, or none when it was closed without a save.
+// Shows the sheet (keyed by key when given); the saved record's name, or none when it was
+// closed without a save.
 QCoro::Task<std::optional<QString>>
 saveRecordSheet(QWidget *context, FormSheet::Params params, QWidget *initialFocus,
                 std::shared_ptr<QString> savedName,
-                std::function<void(const QString &name)> onLateSuccess);
+                std::function<void(const QString &name)> onLateSuccess, QString key = {});
 
 // The record's POST (a new one) or PUT (update) through sendRecordWrite.
 inline QCoro::Task<bool> sendRecordSave(AppState &state, QString path, Json payload, bool update,

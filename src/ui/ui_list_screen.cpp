@@ -6,7 +6,9 @@
 #include "core/decode_worker.h"
 #include "data/export_files.h"
 #include "ui/ui_confirm_dialog.h"
+#include "ui/ui_danger_button.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -40,6 +42,12 @@ QCoro::Task<> listScreenRunDelete(QPointer<ListScreen> screen, Json row,
                                   std::shared_ptr<bool> deleted) {
   if (!screen) co_return;
   *deleted = co_await screen->_delete(std::move(row));
+}
+
+QCoro::Task<> listScreenRunBulkDelete(QPointer<ListScreen> screen, QList<Json> rows,
+                                      std::shared_ptr<bool> deleted) {
+  if (!screen) co_return;
+  *deleted = co_await screen->_runBulkDelete(std::move(rows));
 }
 
 } // namespace
@@ -173,9 +181,20 @@ bool ListScreen::_mayDelete() const { return _may(_permissionStem() + QStringLit
 
 void ListScreen::_take(Json reply) { _setRows(jsonRows(std::move(reply))); }
 
-void ListScreen::_setRows(Json rows) {
-  DecodeWorker::shared().release(
-      std::exchange(_rows, std::make_shared<const Json>(std::move(rows))));
+std::function<ListScreen::Keep()> ListScreen::_takeOnWorker(Json &) { return {}; }
+
+void ListScreen::_setRows(Json rows) { _setRows(std::make_shared<const Json>(std::move(rows))); }
+
+void ListScreen::_setRows(std::shared_ptr<const Json> rows) {
+  if (!rows) rows = std::make_shared<const Json>(Json::array());
+  DecodeWorker::shared().release(std::exchange(_rows, std::move(rows)));
+}
+
+void ListScreen::setSelected(QSet<RowId> selected) {
+  if (selected == _selected) return;
+  _selected = std::move(selected);
+  ++_selectionGeneration;
+  _update();
 }
 
 QCoro::Task<> ListScreen::_load() {
@@ -185,12 +204,23 @@ QCoro::Task<> ListScreen::_load() {
   _update();
   ListRead read = co_await _read();
   if (!self || generation != self->_loadGeneration) co_return;
-  if (read.failure.isNull() || read.takeOnFailure) _take(std::move(read.reply));
+  if (read.failure.isNull()) {
+    if (std::function<Keep()> work = _takeOnWorker(read.reply)) {
+      Keep keep = co_await DecodeWorker::shared().run(std::move(work));
+      if (!self || generation != self->_loadGeneration) co_return;
+      if (keep) keep();
+    } else {
+      _take(std::move(read.reply));
+    }
+  } else if (read.takeOnFailure) {
+    _take(std::move(read.reply));
+  }
   if (read.failure.isNull())
     _error.reset();
   else
     _error = read.failure;
   _loading = false;
+  ++_loads;
   _update();
 }
 
@@ -220,7 +250,7 @@ ListScreen::AddPlaces ListScreen::_addPlaces() const {
   places.lock = _lockText();
   if (!_mayCreate()) return places;
   const auto block = _addBlock();
-  places.header = isAtLeast(this, _f.addFrom);
+  places.header = _f.headerAdd && isAtLeast(this, _f.addFrom);
   places.headerEnabled = !block;
   places.fab = !(_f.addShowsBlock && block);
   places.fabEnabled = !block;
@@ -313,9 +343,14 @@ void ListScreen::_update() {
 
   // The rows by identity: a load replaces them, so a deep compare is never needed.
   const auto rowsId = reinterpret_cast<std::uintptr_t>(_rows.get());
-  const Json table{{"locale", locale},      {"rows", rowsId},
-                   {"own", _tableInputs()}, {"loading", _loading && _rows->empty()},
-                   {"session", sessionId},  {"block", blockJson}};
+  const Json table{{"locale", locale},
+                   {"rows", rowsId},
+                   {"own", _tableInputs()},
+                   {"loading", _loading && _rows->empty()},
+                   {"session", sessionId},
+                   {"block", blockJson},
+                   {"selection", _selectionGeneration},
+                   {"bulk", _bulkDeleting}};
   if (table != _tableShown) {
     _tableShown = table;
     _setTableFields();
@@ -354,7 +389,7 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
     fields.rowActions = [self](const Json &row) {
       return self ? self->_rowActions(row) : QList<QWidget *>{};
     };
-  if (_mayEdit()) {
+  if (_mayEdit() && !(_f.blockedEditDisabled && writeBlock(QStringLiteral("PUT")))) {
     const QString formName = _f.itemName + QStringLiteral(" form");
     fields.onRowTap = [self, formName](const Json &row) {
       if (self) fireAndForget(self->_openForm(row), formName);
@@ -371,7 +406,84 @@ AdminDataTableFields ListScreen::_tableBasics(const Json &rows) {
       return self ? self->_addButton(key) : nullptr;
     };
   }
+  if (_bulkDelete()) {
+    DataTableSelection selection;
+    selection.selected = _selected;
+    // The table shows its own ticks; only a change from outside rebuilds it.
+    selection.onChanged = [self](const QSet<RowId> &selected) {
+      if (self) self->_selected = selected;
+    };
+    selection.actions = [self](const QList<Json> &rows) {
+      return self ? self->_selectionActions(rows) : QList<QWidget *>{};
+    };
+    fields.selection = std::move(selection);
+  }
   return fields;
+}
+
+QList<QWidget *> ListScreen::_selectionActions(const QList<Json> &rows) {
+  const std::optional<BulkDelete> bulk = _bulkDelete();
+  if (!bulk || !_mayDelete()) return {};
+  QPointer<ListScreen> self(this);
+  auto *button = new DangerButton;
+  button->setIcon(kitIcon(KitIcon::bin, ColorRole::onPrimary));
+  button->setText(bulk->buttonText(int(rows.size())));
+  button->setObjectName(bulk->key);
+  button->setEnabled(!rows.isEmpty() && !bulk->block && !_bulkDeleting);
+  if (bulk->block) button->setToolTip(*bulk->block);
+  const QString name = _f.listName + QStringLiteral(" bulk delete");
+  connect(button, &QPushButton::clicked, this, [self, rows, name] {
+    if (self) fireAndForget(self->_deleteSelected(rows), name);
+  });
+  return {button};
+}
+
+QCoro::Task<> ListScreen::_deleteSelected(QList<Json> rows) {
+  const std::optional<BulkDelete> bulk = _bulkDelete();
+  if (!bulk || rows.isEmpty() || _bulkDeleting) co_return;
+  QPointer<ListScreen> self(this);
+  AppState &state = _state;
+  auto deleted = std::make_shared<bool>(false);
+  ConfirmDialog::Action action = [self, rows, deleted] {
+    return listScreenRunBulkDelete(self, rows, deleted);
+  };
+  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(bulk->title),
+                                                    state.bilingual(bulk->message).arg(rows.size()),
+                                                    state.bilingual(UiText::deleteText), action);
+  Q_UNUSED(confirmed);
+  if (!self) co_return;
+  // The reload once the question is gone; the button stays off until it ends.
+  if (*deleted) co_await _load();
+  if (!self || !_bulkDeleting) co_return;
+  _bulkDeleting = false;
+  _update();
+}
+
+QCoro::Task<bool> ListScreen::_runBulkDelete(QList<Json> rows) {
+  const std::optional<BulkDelete> bulk = _bulkDelete();
+  if (!bulk || _bulkDeleting) co_return false;
+  QPointer<ListScreen> self(this);
+  AppState &state = _state;
+  const Messenger messenger = messengerOf(this);
+  _bulkDeleting = true;
+  _update();
+  std::optional<qint64> deleted;
+  QString failure;
+  try {
+    deleted = co_await bulk->send(std::move(rows));
+  } catch (...) {
+    failure = errorText(std::current_exception());
+  }
+  if (!deleted) {
+    showSnackOn(messenger, errorSnackText(state, failure));
+    co_return false;
+  }
+  if (self) {
+    _selected.clear();
+    ++_selectionGeneration;
+  }
+  showSnackOn(messenger, state.bilingual(bulk->doneText).arg(*deleted));
+  co_return true;
 }
 
 QList<QWidget *> ListScreen::_rowActions(const Json &row) {
@@ -380,11 +492,14 @@ QList<QWidget *> ListScreen::_rowActions(const Json &row) {
   QList<QWidget *> actions;
   if (_mayEdit()) {
     const QString formName = _f.itemName + QStringLiteral(" form");
-    actions << rowActionButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                               _f.itemKey + QStringLiteral("-edit-") + id, _editTip(row),
-                               [self, row, formName] {
-                                 if (self) fireAndForget(self->_openForm(row), formName);
-                               });
+    const std::optional<QString> refusal =
+        _f.blockedEditDisabled ? writeBlock(QStringLiteral("PUT")) : std::nullopt;
+    std::function<void()> edit = [self, row, formName] {
+      if (self) fireAndForget(self->_openForm(row), formName);
+    };
+    actions << rowActionButton(
+        kitIcon(KitIcon::pencil, ColorRole::onSurface), _f.itemKey + QStringLiteral("-edit-") + id,
+        refusal.value_or(_editTip(row)), refusal ? std::function<void()>{} : std::move(edit));
   }
   if (_mayDelete()) {
     const QString deleteName = _f.itemName + QStringLiteral(" delete");
@@ -450,12 +565,15 @@ QCoro::Task<bool> ListScreen::_confirmDelete(Json row) {
 }
 
 void ListScreen::_add() {
-  if (_addBlock()) return;
+  if (const auto block = writeBlock(QStringLiteral("POST"))) {
+    if (_f.blockedAdd == Fields::BlockedAdd::explained) showSnack(this, *block);
+    if (_f.blockedAdd != Fields::BlockedAdd::lockedForm) return;
+  }
   fireAndForget(_openForm(std::nullopt), _f.itemName + QStringLiteral(" form"));
 }
 
 std::optional<QString> ListScreen::_addBlock() const {
-  if (!_f.blockOnPage) return std::nullopt;
+  if (_f.blockedAdd != Fields::BlockedAdd::disabled) return std::nullopt;
   return writeBlock(QStringLiteral("POST"));
 }
 
@@ -466,11 +584,15 @@ void ListScreen::_saved(const QString &message) {
 
 QCoro::Task<> ListScreen::_exportCsv(QString stem, std::function<QString()> text,
                                      ExportTextOn textOn) {
+  co_await _exportCsvAs(exportFileName(stem, Clock::now().date()), std::move(text), textOn);
+}
+
+QCoro::Task<> ListScreen::_exportCsvAs(QString fileName, std::function<QString()> text,
+                                       ExportTextOn textOn) {
   QPointer<ListScreen> self(this);
   std::function<void(bool)> busyChanged = [self](bool) {
     if (self) self->_update();
   };
-  const QString fileName = exportFileName(stem, Clock::now().date());
   const ScreenActionOutcome outcome = co_await runListExport(
       _exportAction, this, _state, fileName, std::move(text), std::move(busyChanged), textOn);
   Q_UNUSED(outcome);

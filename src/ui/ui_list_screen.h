@@ -31,6 +31,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -137,11 +138,33 @@ public:
     bool exports = true;
     // The header's Add button from this window size up.
     WindowSize addFrom = WindowSize::expanded;
-    // A refused create shows the lock strip and disables the add buttons (_addBlock); without
-    // blockOnPage the page keeps them and the form opens locked with the reason.
-    bool blockOnPage = true;
     // The first load waits for the first show (else it starts with the page).
     bool loadOnShow = false;
+    // What a refused create does: disables the Add buttons under the lock strip (the
+    // default); or keeps them enabled, without the strip, and says why in a message bar when
+    // pressed (explained) or opens the form, which shows the refusal (lockedForm).
+    enum class BlockedAdd { disabled, explained, lockedForm };
+    BlockedAdd blockedAdd = BlockedAdd::disabled;
+    // A refused edit disables the row's Edit (the refusal as its tooltip) and drops the row tap.
+    bool blockedEditDisabled = false;
+    // The header's Add (_addPlaces); without it a screen puts its own among _headerActions.
+    bool headerAdd = true;
+  };
+
+  // The bulk delete of the table's selected rows (see _bulkDelete).
+  struct BulkDelete {
+    // The bar's delete button: its key and its text for a count.
+    QString key;
+    std::function<QString(int count)> buttonText;
+    // The confirmation; "%1" in the message is the count.
+    BilingualText title{"", ""};
+    BilingualText message{"", ""};
+    // The one request for the rows; the count the server deleted. Throws on a failure.
+    std::function<QCoro::Task<qint64>(QList<Json> rows)> send;
+    // The message after a success; "%1" is the count.
+    BilingualText doneText{"", ""};
+    // The write's refusal (the button is disabled with it as its tooltip); none lets it through.
+    std::optional<QString> block;
   };
 
   ~ListScreen() override;
@@ -150,10 +173,16 @@ public:
   // The rows as the table shares them (never null).
   const std::shared_ptr<const Json> &sharedRows() const { return _rows; }
   bool loading() const { return _loading; }
+  // Loads that ended (with rows or with a failure), for waiting on a reload.
+  int loads() const { return _loads; }
   bool exporting() const { return _exportAction.busy(); }
   const std::optional<QString> &error() const { return _error; }
   ListPage *frame() const { return _frame; }
   AdminDataTable *table() const { return _table; }
+  // The table's selected rows, kept across reloads until a bulk delete succeeds.
+  const QSet<RowId> &selected() const { return _selected; }
+  void setSelected(QSet<RowId> selected);
+  bool bulkDeleting() const { return _bulkDeleting; }
 
   // The settings guard of a write ("POST", "PUT" or "DELETE"); none lets it through.
   virtual std::optional<QString> writeBlock(const QString &method) const = 0;
@@ -173,6 +202,13 @@ public:
   virtual QCoro::Task<bool> _confirmDelete(Json row);
   // The row's buttons: Edit and Delete as allowed (a subclass adds its own).
   virtual QList<QWidget *> _rowActions(const Json &row);
+  // Asks, sends the one request, clears the selection and reloads; a failure's message keeps
+  // the selection. The button is off from the request to the end of the reload.
+  QCoro::Task<> _deleteSelected(QList<Json> rows);
+  // The confirmed bulk delete: the busy flag, the request and its message; true on success.
+  QCoro::Task<bool> _runBulkDelete(QList<Json> rows);
+  // The selection bar's buttons: the bulk delete when allowed (a subclass adds its own).
+  virtual QList<QWidget *> _selectionActions(const QList<Json> &rows);
   virtual QWidget *_card(const Json &row, const QList<QWidget *> &actions) = 0;
   // The delete confirmation's message for the row; the default is deleteMessage.
   virtual QString _deleteMessage(const Json &row) const;
@@ -192,8 +228,16 @@ protected:
   virtual QCoro::Task<ListRead> _read() = 0;
   // Keeps a successful read's answer; the default keeps its rows.
   virtual void _take(Json reply);
+  // Keeping an answer in two steps: the returned job runs on the DecodeWorker, and what it
+  // returns runs on the GUI thread when the load is still the newest. None (the default) keeps
+  // the answer through _take.
+  using Keep = std::function<void()>;
+  virtual std::function<Keep()> _takeOnWorker(Json &reply);
   // Replaces the rows; the old ones are freed off the GUI thread.
   void _setRows(Json rows);
+  void _setRows(std::shared_ptr<const Json> rows);
+  // The table's selection and its bulk delete; none (the default) selects nothing.
+  virtual std::optional<BulkDelete> _bulkDelete() const { return std::nullopt; }
 
   // What may be done; the defaults ask the session for "<listKey>.create" and so on.
   virtual bool _mayCreate() const;
@@ -255,11 +299,12 @@ protected:
 
   // Shows the parts whose inputs changed.
   void _update();
-  // Every Add control; the default opens the form unless _addBlock refuses.
+  // Every Add control; a refused create opens nothing, says why (explained) or opens the
+  // locked form (lockedForm).
   virtual void _add();
   // The refusal the Add controls show up front (disabled, the lock strip); the default is
-  // writeBlock("POST"), none without blockOnPage. None keeps them enabled, so the form or _add
-  // shows the refusal on a press.
+  // writeBlock("POST") with BlockedAdd::disabled, else none: the controls stay enabled and the
+  // form or _add shows the refusal on a press.
   virtual std::optional<QString> _addBlock() const;
   // The subclass's own parts, at the end of each _update (compare their inputs first).
   virtual void _updateParts() {}
@@ -272,6 +317,9 @@ protected:
   // AppState): take the texts first, then share the rows.
   QCoro::Task<> _exportCsv(QString stem, std::function<QString()> text,
                            ExportTextOn textOn = ExportTextOn::guiThread);
+  // The same under a file name of the screen's own.
+  QCoro::Task<> _exportCsvAs(QString fileName, std::function<QString()> text,
+                             ExportTextOn textOn = ExportTextOn::guiThread);
 
   // The form sheet's frame: the lock of its write, its Delete, the late success.
   struct FormParts {
@@ -305,7 +353,11 @@ private:
   bool _loading = true;
   quint64 _loadGeneration = 0;
   bool _loadStarted = false;
+  int _loads = 0;
   std::optional<QString> _error;
+  QSet<RowId> _selected;
+  quint64 _selectionGeneration = 0;
+  bool _bulkDeleting = false;
   ScreenAction _exportAction;
   ListPage *_frame = nullptr;
   AdminDataTable *_table = nullptr;

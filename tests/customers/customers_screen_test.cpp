@@ -6,6 +6,7 @@
 #include "features/customers/customers_parts.h"
 #include "features/customers/customers_screen.h"
 #include "features/orders/orders_detail_screen.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_navigator.h"
@@ -206,6 +207,37 @@ TEST_F(CustomersScreenTest, AFailedBulkDeleteKeepsTheSelection) {
   EXPECT_EQ(screen->selected(), (QSet<RowId>{"1", "2"}));
   EXPECT_EQ(screen->rows().size(), 3u);
   EXPECT_TRUE(waitUntil([&] { return !screen->bulkDeleting(); }));
+}
+
+// The selection outlives a reload; while the one request runs the bar's button is off; the
+// success clears the selection and reloads.
+TEST_F(CustomersScreenTest, TheSelectionOutlivesAReloadAndTheBulkButtonWaitsForItsRequest) {
+  openPage();
+  select({"1", "3"});
+  await(screen->_load());
+  EXPECT_EQ(screen->selected(), (QSet<RowId>{"1", "3"}));
+  ASSERT_TRUE(screen->table()->fields().selection.has_value());
+  EXPECT_EQ(screen->table()->fields().selection->selected, (QSet<RowId>{"1", "3"}));
+
+  server.addFault("POST", "/api/tenant/customers/bulk-delete", fake::Fault::delay(300, 1));
+  server.clearRequests();
+  QPushButton *bulk = bulkButton(rowsOf({1, 3}));
+  ASSERT_NE(bulk, nullptr);
+  bulk->click();
+  answerConfirm(true);
+  ASSERT_TRUE(waitFor("the request running", [&] { return screen->bulkDeleting(); }));
+  QPushButton *again = bulkButton(rowsOf({1, 3}));
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->isEnabled());
+  EXPECT_TRUE(sawMessage(customersText("Deleted 2 customers")));
+  ASSERT_TRUE(waitFor("the request done", [&] { return !screen->bulkDeleting(); }));
+  EXPECT_TRUE(screen->selected().isEmpty());
+  EXPECT_EQ(bodiesOf("POST", "/api/tenant/customers/bulk-delete").size(), 1u);
+  ASSERT_EQ(screen->rows().size(), 1u);
+  EXPECT_EQ(jsonText(jsonAt(screen->rows()[0], "name")), QStringLiteral("Tanvir Ahmed"));
+  QPushButton *after = bulkButton(rowsOf({2}));
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(after->isEnabled());
 }
 
 TEST_F(CustomersScreenTest, ANamelessRowIsAGuestButItsPhoneNamesTheDelete) {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "features/customers/customers_texts.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
@@ -165,20 +166,18 @@ QCoro::Task<bool> CustomerFormSheet(QWidget *context, std::optional<Json> editin
   params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   params.guardPath = customerFormPath(id);
   params.lockedMessage = std::move(lockedMessage);
-  if (onDelete)
-    params.footer = new FormDeleteButton(std::move(onDelete), state.bilingual(UiText::deleteText),
-                                         QStringLiteral("customer-form-delete"), true);
+  addFormDelete(params, state, std::move(onDelete), QStringLiteral("customer-form-delete"), true);
   AppState *s = &state;
   QPointer<detail::CustomerFormBody> held(body);
   params.onSubmit = [s, held, messenger, id](OperationKey key) {
     return submitCustomerForm(*s, held, messenger, id, key);
   };
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setInitialFocus(body->phoneField());
-  if (onLateSuccess)
-    QObject::connect(sheet, &FormSheet::lateSuccess, sheet, std::move(onLateSuccess));
-  const bool saved = co_await showFormSheet(context, sheet);
-  co_return saved;
+  // The submit step reports the saved customer itself; the opener only reloads.
+  std::function<void(const QString &)> late;
+  if (onLateSuccess) late = [onLateSuccess](const QString &) { onLateSuccess(); };
+  const std::optional<QString> saved = co_await saveRecordSheet(
+      context, std::move(params), body->phoneField(), std::make_shared<QString>(), std::move(late));
+  co_return saved.has_value();
 }
 
 } // namespace kordal

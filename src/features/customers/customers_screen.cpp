@@ -86,36 +86,6 @@ QWidget *customerNameCell(AppState &state, const Json &row, int avatar, int weig
   return box;
 }
 
-QCoro::Task<> deleteCustomerNow(AppState &state, QPointer<CustomersScreen> screen, Json row,
-                                Messenger messenger, std::shared_ptr<bool> deleted) {
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(state, screen, customerRowPath(row), customerLabel(row),
-                                   messenger, std::move(reload));
-}
-
-QCoro::Task<> bulkDeleteNow(AppState &state, QPointer<CustomersScreen> screen, Json ids,
-                            Messenger messenger) {
-  Json reply;
-  QString failure;
-  Json body = Json::object();
-  body["ids"] = ids;
-  try {
-    reply = co_await sendRowWrite(state, QStringLiteral("/api/tenant/customers/bulk-delete"), body,
-                                  QStringLiteral("POST"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    if (screen) showSnackOn(messenger, errorSnackText(state, failure));
-    co_return;
-  }
-  const Json &answer = jsonMapRef(reply);
-  const qint64 deleted = answer.contains("deleted") ? jsonInt(jsonAt(answer, "deleted"))
-                                                    : static_cast<qint64>(ids.size());
-  if (screen) co_await screen->_load();
-  showSnackOn(messenger, state.bilingual(CustomersText::deletedCustomers).arg(deleted));
-}
-
 } // namespace
 
 bool hasOrderAggregates(const Json &rows) {
@@ -269,39 +239,51 @@ QString customersExportFileName(const QDate &day) {
          QStringLiteral(".csv");
 }
 
+namespace {
+
+ListScreen::Fields customersListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("customer");
+  f.listKey = QStringLiteral("customers");
+  f.listName = QStringLiteral("Customers");
+  f.itemName = QStringLiteral("Customer");
+  f.addText = CustomersText::addCustomer;
+  f.exportText = CustomersText::exportCsv;
+  f.deleteTitle = CustomersText::areYouSure;
+  f.deleteMessage = CustomersText::deleteWarning;
+  f.rowPath = &customerRowPath;
+  f.rowName = &customerLabel;
+  f.rowId = [](const Json &row) { return QString::number(customerId(row)); };
+  f.addKey = QStringLiteral("customer-create");
+  f.emptyAddKey = QStringLiteral("customer-empty-create");
+  f.exportKey = QStringLiteral("customers-export");
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::explained;
+  return f;
+}
+
+// The ids of the rows in their order, sent in one request; the count from "deleted", else the
+// number sent.
+QCoro::Task<qint64> customersBulkDeleteRequest(AppState *state, QList<Json> rows) {
+  Json ids = Json::array();
+  for (const Json &row : rows) ids.push_back(customerId(row));
+  Json body = Json::object();
+  body["ids"] = ids;
+  const Json reply = co_await sendRowWrite(
+      *state, QStringLiteral("/api/tenant/customers/bulk-delete"), body, QStringLiteral("POST"));
+  const Json &answer = jsonMapRef(reply);
+  co_return answer.contains("deleted") ? jsonInt(jsonAt(answer, "deleted"))
+                                       : static_cast<qint64>(ids.size());
+}
+
+} // namespace
+
 CustomersScreen::CustomersScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state, customersListFields(), parent) {
   setObjectName(QStringLiteral("customers-screen"));
-  QPointer<CustomersScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Customers load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("customers-table"));
-  _frame->setBody(_table);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Customers load"));
+  _start(_makeTable());
 }
 
 CustomersScreen::~CustomersScreen() = default;
-
-bool CustomersScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
 
 std::optional<QString>
 CustomersScreen::customersWriteBlock(const QString &method, const QString &path,
@@ -309,61 +291,86 @@ CustomersScreen::customersWriteBlock(const QString &method, const QString &path,
   return customersWriteGuard(_state, method, path, permission);
 }
 
-void CustomersScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
+std::optional<QString> CustomersScreen::writeBlock(const QString &method) const {
+  const QString permission = method == u"POST"  ? QStringLiteral("customers.create")
+                             : method == u"PUT" ? QStringLiteral("customers.edit")
+                                                : QStringLiteral("customers.delete");
+  return customersWriteGuard(_state, method, kCustomersListPath, permission);
 }
 
-QWidget *CustomersScreen::_buildHeader() {
+QCoro::Task<ListRead> CustomersScreen::_read() {
+  ListRead read;
+  try {
+    read.reply = co_await _state.cachedRead(QStringLiteral("customers"), kCustomersListPath);
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
+  }
+  co_return read;
+}
+
+std::function<ListScreen::Keep()> CustomersScreen::_takeOnWorker(Json &reply) {
+  // The rows and their figures are made on the worker: 50 000 rows would hold the window.
+  QPointer<CustomersScreen> self(this);
+  return [self, reply = std::move(reply)]() mutable -> Keep {
+    auto rows = std::make_shared<const Json>(customerRows(std::move(reply)));
+    const CustomerTally tally = customerTally(*rows);
+    return [self, rows, tally] {
+      if (!self) return;
+      self->_tally = tally;
+      self->_setRows(rows);
+    };
+  };
+}
+
+std::optional<ListScreen::BulkDelete> CustomersScreen::_bulkDelete() const {
+  if (!_may(QStringLiteral("customers.delete"))) return std::nullopt;
+  AppState *state = &_state;
+  BulkDelete bulk;
+  bulk.key = QStringLiteral("customers-bulk-delete");
+  bulk.buttonText = [state](int count) {
+    return state->bilingual(CustomersText::deleteSelected).arg(count);
+  };
+  bulk.title = CustomersText::areYouSure;
+  bulk.message = CustomersText::bulkDeleteWarning;
+  bulk.send = [state](QList<Json> rows) {
+    return customersBulkDeleteRequest(state, std::move(rows));
+  };
+  bulk.doneText = CustomersText::deletedCustomers;
+  bulk.block = customersWriteBlock(QStringLiteral("POST"),
+                                   QStringLiteral("/api/tenant/customers/bulk-delete"),
+                                   QStringLiteral("customers.delete"));
+  return bulk;
+}
+
+PageHeader::Fields CustomersScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(CustomersText::customers);
   fields.subtitle = _state.bilingual(CustomersText::directorySubtitle);
   fields.icon = KitIcon::people;
+  return fields;
+}
+
+Json CustomersScreen::_headerInputs() const {
+  return Json{{"loading", loading()}, {"import", _mayCreate()}};
+}
+
+bool CustomersScreen::_mayExport() const { return !loading(); }
+
+QList<QWidget *> CustomersScreen::_headerActions() {
+  if (!_mayCreate()) return {};
   QPointer<CustomersScreen> self(this);
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       _state.bilingual(CustomersText::exportCsv));
-  exportButton->setObjectName(QStringLiteral("customers-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting() && !_loading);
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Customers export"));
+  auto *import = new QPushButton(kitIcon(KitIcon::cloudUpload, ColorRole::onSurface),
+                                 _state.bilingual(CustomersText::import));
+  import->setObjectName(QStringLiteral("customers-import"));
+  setButtonKind(import, ButtonKind::outlined);
+  connect(import, &QPushButton::clicked, this, [self] {
+    if (self) self->importCustomers();
   });
-  fields.actions << exportButton;
-  if (_can("customers.create")) {
-    auto *import = new QPushButton(kitIcon(KitIcon::cloudUpload, ColorRole::onSurface),
-                                   _state.bilingual(CustomersText::import));
-    import->setObjectName(QStringLiteral("customers-import"));
-    setButtonKind(import, ButtonKind::outlined);
-    connect(import, &QPushButton::clicked, this, [self] {
-      if (self) self->importCustomers();
-    });
-    fields.actions << import;
-    if (isAtLeast(this, WindowSize::expanded)) {
-      auto *create = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     _state.bilingual(CustomersText::addCustomer));
-      create->setObjectName(QStringLiteral("customer-create"));
-      setButtonKind(create, ButtonKind::primary);
-      connect(create, &QPushButton::clicked, this, [self] {
-        if (self) self->addCustomer();
-      });
-      fields.actions << create;
-    }
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("customers-header"));
-  return header;
+  return {import};
 }
 
 QWidget *CustomersScreen::_buildFigures() {
-  const bool waiting = _loading && _rows->empty();
+  const bool waiting = loading() && rows().empty();
   const bool aggregates = _tally.aggregates;
   const qint64 withEmail = _tally.withEmail, withPhone = _tally.withPhone;
   const double spent = _tally.spent;
@@ -381,7 +388,7 @@ QWidget *CustomersScreen::_buildFigures() {
     return widget;
   };
   QList<QWidget *> cards;
-  cards << card(CustomersText::totalCustomers, customerCountText(qint64(_rows->size())),
+  cards << card(CustomersText::totalCustomers, customerCountText(qint64(rows().size())),
                 StatusTone::primary, KitIcon::people, "customers-figure-total");
   cards << card(CustomersText::withEmail, customerCountText(withEmail), StatusTone::info,
                 KitIcon::receipt, "customers-figure-email");
@@ -397,133 +404,53 @@ QWidget *CustomersScreen::_buildFigures() {
   return _figures;
 }
 
-void CustomersScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"session", sessionId},
-                    {"loading", _loading},
-                    {"exporting", exporting()},
-                    {"expanded", isAtLeast(this, WindowSize::expanded)},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  _frame->showError(_error);
-  // The rows by identity: comparing 50 000 rows on every update would hold the window.
-  const auto rowsId = reinterpret_cast<std::uintptr_t>(_rows.get());
-  const Json figures{{"locale", locale}, {"rows", rowsId}, {"waiting", _loading && _rows->empty()}};
+void CustomersScreen::_setTableFields() {
+  // The figures follow the same inputs as the table (the rows by identity, the language).
+  const auto rowsId = reinterpret_cast<std::uintptr_t>(&rows());
+  const Json figures{{"locale", _state.locale().toStdString()},
+                     {"rows", rowsId},
+                     {"waiting", loading() && rows().empty()}};
   if (figures != _figuresShown) {
     _figuresShown = figures;
-    _frame->setStrips({_buildFigures()});
+    frame()->setStrips({_buildFigures()});
   }
-  const Json table{{"locale", locale},
-                   {"rows", rowsId},
-                   {"loading", _loading && _rows->empty()},
-                   {"bulk", _bulkDeleting},
-                   {"session", sessionId}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
-  }
-  const bool mayCreate = _can("customers.create");
-  const Json fab{{"locale", locale}, {"create", mayCreate}};
-  if (fab != _fabShown) {
-    _fabShown = fab;
-    if (mayCreate) {
-      QPointer<CustomersScreen> self(this);
-      _frame->setFab(_state.bilingual(CustomersText::addCustomer), QStringLiteral("customer-fab"),
-                     [self] {
-                       if (self) self->addCustomer();
-                     });
-    } else {
-      _frame->clearFab();
-    }
-  }
-}
-
-void CustomersScreen::_setTableFields() {
   QPointer<CustomersScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = customerColumns(_state, _tally.aggregates);
-  fields.sharedRows = _rows;
-  fields.loading = _loading && _rows->empty();
-  fields.rowId = [](const Json &row) { return QString::number(customerId(row)); };
-  if (_can("customers.view") || _can("customers.edit") || _can("customers.delete"))
+  fields.rowActions = {};
+  if (_may(QStringLiteral("customers.view")) || _mayEdit() || _mayDelete())
     fields.rowActions = [self](const Json &row) {
       return self ? self->_rowActions(row) : QList<QWidget *>{};
     };
-  if (_can("customers.view"))
+  fields.onRowTap = {};
+  if (_may(QStringLiteral("customers.view")))
     fields.onRowTap = [self](const Json &row) {
       if (self) fireAndForget(self->_openDetail(row), QStringLiteral("Customer detail"));
     };
-  fields.searchable = true;
+  fields.pageSize = DataTableLogic::kDefaultPageSize;
   fields.searchHint = _state.bilingual(CustomersText::searchCustomers);
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_customerCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(CustomersText::noCustomersYet);
   fields.emptyMessage = _state.bilingual(CustomersText::addYourFirstCustomer);
-  if (_can("customers.create")) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                     state->bilingual(CustomersText::addCustomer));
-      button->setObjectName(QStringLiteral("customer-empty-create"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->addCustomer();
-      });
-      return button;
-    };
-  }
-  if (_can("customers.delete")) {
-    DataTableSelection selection;
-    selection.selected = _selected;
-    selection.onChanged = [self](const QSet<RowId> &selected) {
-      if (self) self->_selected = selected;
-    };
-    const bool blocked = customersWriteBlock(QStringLiteral("POST"),
-                                             QStringLiteral("/api/tenant/customers/bulk-delete"),
-                                             QStringLiteral("customers.delete"))
-                             .has_value();
-    AppState *state = &_state;
-    const bool busy = _bulkDeleting;
-    selection.actions = [self, state, blocked, busy](const QList<Json> &rows) -> QList<QWidget *> {
-      auto *button = new DangerButton;
-      button->setIcon(kitIcon(KitIcon::bin, ColorRole::onPrimary));
-      button->setText(state->bilingual(CustomersText::deleteSelected).arg(rows.size()));
-      button->setObjectName(QStringLiteral("customers-bulk-delete"));
-      button->setEnabled(!rows.isEmpty() && !blocked && !busy);
-      QObject::connect(button, &QPushButton::clicked, [self, rows] {
-        if (self) fireAndForget(self->_bulkDelete(rows), QStringLiteral("Customers bulk delete"));
-      });
-      return {button};
-    };
-    fields.selection = std::move(selection);
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> CustomersScreen::_rowActions(const Json &row) {
   QPointer<CustomersScreen> self(this);
   const QString id = QString::number(customerId(row));
   QList<QWidget *> actions;
-  if (_can("customers.view"))
+  if (_may(QStringLiteral("customers.view")))
     actions << rowActionButton(
         kitIcon(KitIcon::eye, ColorRole::secondaryText), QStringLiteral("customer-view-") + id,
         _state.bilingual(CustomersText::view), [self, row] {
           if (self) fireAndForget(self->_openDetail(row), QStringLiteral("Customer detail"));
         });
-  if (_can("customers.edit"))
+  if (_mayEdit())
     actions << rowEditButton(
         _state, QStringLiteral("customer-edit-") + id, std::nullopt, [self, row] {
           if (self) fireAndForget(self->_openForm(row), QStringLiteral("Customer form"));
         });
-  if (_can("customers.delete"))
+  if (_mayDelete())
     actions << rowDeleteButton(
         _state, QStringLiteral("customer-delete-") + id,
         customersWriteBlock(QStringLiteral("DELETE"), customerRowPath(row)), [self, row] {
@@ -532,7 +459,7 @@ QList<QWidget *> CustomersScreen::_rowActions(const Json &row) {
   return actions;
 }
 
-QWidget *CustomersScreen::_customerCard(const Json &row, const QList<QWidget *> &actions) {
+QWidget *CustomersScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   auto *card = new CustomerPanel(16);
   card->setObjectName(QStringLiteral("customer-card-") + QString::number(customerId(row)));
   auto *column = new QVBoxLayout(card);
@@ -570,81 +497,21 @@ QWidget *CustomersScreen::_customerCard(const Json &row, const QList<QWidget *> 
   if (const auto sum = customerOrdersSumTotal(row))
     flow->addWidget(metaLine(kitIcon(KitIcon::payments, muted), formatMoney(*sum), metaBox));
   column->addWidget(metaBox);
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 
-QCoro::Task<> CustomersScreen::_load() {
-  QPointer<CustomersScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("customers"), kCustomersListPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (failure.isNull()) {
-    // The rows and their figures are made on the worker: 50 000 rows would hold the window.
-    struct Loaded {
-      std::shared_ptr<const Json> rows;
-      CustomerTally tally;
-    };
-    auto make = [reply = std::move(reply)]() mutable {
-      auto rows = std::make_shared<const Json>(customerRows(std::move(reply)));
-      return Loaded{rows, customerTally(*rows)};
-    };
-    Loaded loaded = co_await DecodeWorker::shared().run(std::move(make));
-    if (!self || generation != _loadGeneration) co_return;
-    DecodeWorker::shared().release(std::exchange(_rows, std::move(loaded.rows)));
-    _tally = loaded.tally;
-    _selected.clear();
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _tableShown = Json();
-  _update();
-}
-
 QCoro::Task<> CustomersScreen::_export() {
-  if (_rows->empty()) {
+  if (rows().empty()) {
     showSnack(this, _state.bilingual(CustomersText::noCustomersYet));
     co_return;
   }
-  QPointer<CustomersScreen> self(this);
-  AppState &state = _state;
   // Built on a worker over the shared rows: 50 000 customers would hold the window.
-  std::function<QString()> text = [texts = customersCsvTexts(state), rows = _rows] {
+  std::function<QString()> text = [texts = customersCsvTexts(_state), rows = sharedRows()] {
     return customersCsv(texts, *rows);
   };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, customersExportFileName(Clock::now().date()), std::move(text),
-      std::move(busyChanged), ExportTextOn::worker);
-  Q_UNUSED(outcome);
-}
-
-void CustomersScreen::addCustomer() {
-  if (const auto block = customersWriteBlock(QStringLiteral("POST"), kCustomersListPath,
-                                             QStringLiteral("customers.create"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Customer form"));
+  co_await _exportCsvAs(customersExportFileName(Clock::now().date()), std::move(text),
+                        ExportTextOn::worker);
 }
 
 void CustomersScreen::importCustomers() {
@@ -656,7 +523,7 @@ void CustomersScreen::importCustomers() {
   fireAndForget(_openImport(), QStringLiteral("Customer import"));
 }
 
-QCoro::Task<bool> CustomersScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<> CustomersScreen::_openForm(std::optional<Json> editing) {
   QPointer<CustomersScreen> self(this);
   AppState &state = _state;
   const QString path = editing ? customerRowPath(*editing) : kCustomersListPath;
@@ -664,7 +531,7 @@ QCoro::Task<bool> CustomersScreen::_openForm(std::optional<Json> editing) {
       editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path,
       editing ? QStringLiteral("customers.edit") : QStringLiteral("customers.create"));
   FormDeleteButton::OnDelete onDelete;
-  if (editing && _can("customers.delete") && !customersWriteBlock(QStringLiteral("DELETE"), path)) {
+  if (editing && _mayDelete() && !customersWriteBlock(QStringLiteral("DELETE"), path)) {
     const Json row = *editing;
     onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
   }
@@ -674,7 +541,6 @@ QCoro::Task<bool> CustomersScreen::_openForm(std::optional<Json> editing) {
   const bool saved = co_await CustomerFormSheet(this, std::move(editing), locked, state,
                                                 std::move(onDelete), std::move(onLateSuccess));
   if (saved && self) co_await self->_load();
-  co_return saved;
 }
 
 QCoro::Task<> CustomersScreen::_openDetail(Json row) {
@@ -692,46 +558,6 @@ QCoro::Task<> CustomersScreen::_openImport() {
   };
   const bool imported = co_await showCustomerImport(this, _state, std::move(onLateSuccess));
   if (imported && self) co_await self->_load();
-}
-
-QCoro::Task<bool> CustomersScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<CustomersScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteCustomerNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(CustomersText::areYouSure),
-      state.bilingual(CustomersText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
-}
-
-QCoro::Task<> CustomersScreen::_bulkDelete(QList<Json> rows) {
-  Json ids = Json::array();
-  for (const Json &row : rows) ids.push_back(customerId(row));
-  if (ids.empty() || _bulkDeleting) co_return;
-  const Messenger messenger = messengerOf(this);
-  QPointer<CustomersScreen> self(this);
-  AppState &state = _state;
-  ConfirmDialog::Action action = [&state, self, ids, messenger] {
-    if (self) {
-      self->_bulkDeleting = true;
-      self->_update();
-    }
-    return bulkDeleteNow(state, self, ids, messenger);
-  };
-  const bool confirmed =
-      co_await showConfirmDialog(this, state, state.bilingual(CustomersText::areYouSure),
-                                 state.bilingual(CustomersText::bulkDeleteWarning).arg(ids.size()),
-                                 state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  if (!self) co_return;
-  _bulkDeleting = false;
-  _update();
 }
 
 } // namespace kordal

@@ -38,7 +38,7 @@ ListScreen::Fields inventoryListFields(const QString &key, const QString &permis
   f.addWord = QStringLiteral("new");
   f.exportKey = QStringLiteral("inventory-export");
   f.addFrom = WindowSize::medium;
-  f.blockOnPage = false;
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::lockedForm;
   return f;
 }
 

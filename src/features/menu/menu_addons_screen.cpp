@@ -1,28 +1,21 @@
 #include "features/menu/menu_addons_screen.h"
 
 #include "app_state/app_state.h"
-#include "app_state/state_slice.h"
 #include "core/async.h"
-#include "data/export_files.h"
 #include "features/menu/menu_list_parts.h"
 #include "features/menu/menu_texts.h"
 #include "features/menu/menu_writes.h"
 #include "features/menu/model/menu_lists.h"
 #include "features/menu/model/menu_rows.h"
 #include "features/orders/model/orders_model.h"
-#include "ui/ui_button_text.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -31,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kordal {
@@ -110,7 +102,8 @@ private:
 };
 
 QCoro::Task<bool> addonSubmit(AppState *state, QPointer<AddonFormBody> body,
-                              std::optional<qint64> id, OperationKey key) {
+                              std::optional<qint64> id, OperationKey key,
+                              std::shared_ptr<QString> savedName) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   const AddonForm form = body->form();
@@ -126,68 +119,29 @@ QCoro::Task<bool> addonSubmit(AppState *state, QPointer<AddonFormBody> body,
   const MenuWriter writer(*state, Json::array(), Json::array());
   try {
     co_await writer.saveAddon(payload, id, key);
+    *savedName = form.name.trimmed();
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return false;
   }
-  showSnackOn(messenger, state->bilingual(id ? MenuText::addonUpdated : MenuText::addonCreated) +
-                             QStringLiteral(" · ") + form.name.trimmed());
   co_return true;
-}
-
-// The confirmed delete; never throws, so the dialog closes and the list reloads.
-QCoro::Task<> addonDeleteRequest(AppState *state, Messenger messenger, qint64 id, QString name) {
-  try {
-    const MenuWriter writer(*state, Json::array(), Json::array());
-    co_await writer.deleteAddon(id);
-    showSnackOn(messenger, state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + name);
-  } catch (...) {
-    showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
-  }
 }
 
 } // namespace
 
-AddonsScreen::AddonsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+AddonsScreen::AddonsScreen(AppState &state, QWidget *parent)
+    : ListScreen(state,
+                 menuListFields(QStringLiteral("addon"), QStringLiteral("addons"),
+                                QStringLiteral("Addons"), QStringLiteral("Addon"),
+                                MenuText::addAddon, MenuText::deletesAddon),
+                 parent) {
   setObjectName(QStringLiteral("addons-screen"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  QPointer<AddonsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startLoad();
-      },
-      this);
-  outer->addWidget(_frame);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("addons-table"));
-  _frame->setBody(_table);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startLoad();
+  _start(_makeTable());
 }
 
 AddonsScreen::~AddonsScreen() = default;
 
-void AddonsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  const Navigator *navigator = Navigator::of(this);
-  const bool pushed = navigator && navigator->pages().contains(this);
-  if (pushed != _hadNavigator) {
-    _hadNavigator = pushed;
-    _update();
-  }
-}
-
-Json AddonsScreen::visibleRows() const { return visibleAddons(_rows, _status); }
+Json AddonsScreen::visibleRows() const { return visibleAddons(rows(), _status); }
 
 void AddonsScreen::setStatus(const QString &status) {
   if (status == _status) return;
@@ -195,112 +149,44 @@ void AddonsScreen::setStatus(const QString &status) {
   _update();
 }
 
-bool AddonsScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
+std::optional<QString> AddonsScreen::writeBlock(const QString &method) const {
+  return menuListBlock(_state, QStringLiteral("menu-items"), method, kAddonsPath);
 }
 
-std::optional<QString> AddonsScreen::_block(const char *permission, const char *method) const {
-  const MenuWriter writer(_state, Json::array(), Json::array());
-  return writer.blockReason(QString::fromLatin1(permission), QString::fromLatin1(method),
-                            kAddonsPath);
-}
+bool AddonsScreen::_mayCreate() const { return _may(QStringLiteral("menu-items.create")); }
+bool AddonsScreen::_mayEdit() const { return _may(QStringLiteral("menu-items.edit")); }
+bool AddonsScreen::_mayDelete() const { return _may(QStringLiteral("menu-items.delete")); }
 
-void AddonsScreen::_start(QCoro::Task<> task, const char *tag) {
-  fireAndForget(std::move(task), QString::fromLatin1(tag));
-}
-
-void AddonsScreen::_startLoad() { _start(load(), "Addons load"); }
-
-QCoro::Task<> AddonsScreen::load() {
-  QPointer<AddonsScreen> self(this);
-  const int generation = ++_generation;
-  _loading = true;
-  _update();
-  AppState &state = _state;
-  std::optional<Json> rows;
-  std::optional<QString> failure;
+QCoro::Task<ListRead> AddonsScreen::_read() {
+  ListRead read;
   try {
-    rows = jsonRows(co_await state.cachedRead(QStringLiteral("addons"), kAddonsPath));
+    read.reply = co_await _state.cachedRead(QStringLiteral("addons"), kAddonsPath);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    read.failure = errorText(std::current_exception());
   }
-  if (!self || generation != _generation) co_return;
-  if (rows) {
-    _rows = std::move(*rows);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  ++_loads;
-  _update();
+  co_return read;
 }
 
-void AddonsScreen::_update() {
-  _frame->setHeader(_buildHeader());
-  _frame->setError(_error);
-  _setTableFields();
-  if (_can("menu-items.create")) {
-    QPointer<AddonsScreen> self(this);
-    _frame->setFab(_state.bilingual(MenuText::addAddon), QStringLiteral("addon-fab"), [self] {
-      if (self) self->_start(self->openForm(std::nullopt), "Addon form");
-    });
-  } else {
-    _frame->clearFab();
-  }
-}
-
-QWidget *AddonsScreen::_buildHeader() {
-  QPointer<AddonsScreen> self(this);
+PageHeader::Fields AddonsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(MenuText::addons);
-  if (!_loading) fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
+  if (!loading())
+    fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
   fields.icon = KitIcon::add;
-  if (_hadNavigator)
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *navigator = Navigator::of(self)) navigator->popPage(self);
-    };
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       buttonText(_state.bilingual(MenuText::exportCsv)));
-  exportButton->setObjectName(QStringLiteral("addons-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) self->_start(self->exportCsv(), "Addons export");
-  });
-  _exportButton = exportButton;
-  fields.actions << exportButton;
-  if (_can("menu-items.create") && isAtLeast(this, WindowSize::expanded)) {
-    auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                buttonText(_state.bilingual(MenuText::addAddon)));
-    add->setObjectName(QStringLiteral("addons-add"));
-    setButtonKind(add, ButtonKind::primary);
-    connect(add, &QPushButton::clicked, this, [self] {
-      if (self) self->_start(self->openForm(std::nullopt), "Addon form");
-    });
-    fields.actions << add;
-  }
-  return new PageHeader(std::move(fields));
+  return fields;
 }
+
+Json AddonsScreen::_headerInputs() const {
+  return Json{{"loading", loading()}, {"count", loading() ? 0 : visibleRows().size()}};
+}
+
+Json AddonsScreen::_tableInputs() const { return Json(_status.toStdString()); }
 
 void AddonsScreen::_setTableFields() {
   QPointer<AddonsScreen> self(this);
-  AppState *state = &_state;
   QList<AdminColumn> columns;
 
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = _state.bilingual(MenuText::name);
-  name.cell = [](const Json &row) -> QWidget * {
-    auto *label = new KitLabel(rowName(row));
-    setKitFont(label, TextSize::bodyMedium, 600);
-    return label;
-  };
-  name.value = [](const Json &row) { return Json(rowName(row).toStdString()); };
-  name.sortable = true;
-  columns << name;
+  columns << menuNameColumn(_state);
 
   AdminColumn description;
   description.key = QStringLiteral("description");
@@ -332,14 +218,7 @@ void AddonsScreen::_setTableFields() {
   price.numeric = true;
   columns << price;
 
-  AdminColumn status;
-  status.key = QStringLiteral("isActive");
-  status.label = _state.bilingual(MenuText::status);
-  status.cell = [state](const Json &row) -> QWidget * {
-    return menuStatusBadge(*state, rowIsActive(row));
-  };
-  status.value = [](const Json &row) { return Json(rowIsActive(row)); };
-  columns << status;
+  columns << menuStatusColumn(_state);
 
   DataTableFilter filter;
   filter.key = QStringLiteral("active");
@@ -352,58 +231,21 @@ void AddonsScreen::_setTableFields() {
     if (self) self->setStatus(value);
   };
 
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(visibleRows());
   fields.columns = columns;
-  fields.rows = visibleRows();
-  fields.rowsFiltered = fields.rows.empty() && !jsonRows(_rows).empty();
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(rowId(row)); };
-  if (_can("menu-items.edit") || _can("menu-items.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  fields.onRowTap = [self](const Json &row) {
-    if (!self || !self->_can("menu-items.edit") || self->_block("menu-items.edit", "PUT")) return;
-    self->_start(self->openForm(row), "Addon form");
-  };
+  fields.rowsFiltered = fields.rows.empty() && !rows().empty();
   fields.searchHint = _state.bilingual(MenuText::searchAddons);
   fields.filters = {filter};
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(MenuText::noAddonsYet);
   fields.emptyMessage = _state.bilingual(MenuText::addExtras);
   fields.noMatchTitle = _state.bilingual(MenuText::noAddonsMatch);
   fields.noMatchMessage = _state.bilingual(MenuText::tryAnotherAddonSearch);
-  if (_can("menu-items.create"))
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(buttonText(state->bilingual(MenuText::addAddon)));
-      button->setObjectName(QStringLiteral("addons-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->_start(self->openForm(std::nullopt), "Addon form");
-      });
-      return button;
-    };
-  _table->setFields(std::move(fields));
-}
-
-QList<QWidget *> AddonsScreen::_rowActions(const Json &row) {
-  QPointer<AddonsScreen> self(this);
-  QList<QWidget *> actions;
-  const QString id = QString::number(rowId(row));
-  if (_can("menu-items.edit"))
-    actions << rowEditButton(_state, QStringLiteral("addon-edit-") + id,
-                             _block("menu-items.edit", "PUT"), [self, row] {
-                               if (self) self->_start(self->openForm(row), "Addon form");
-                             });
-  if (_can("menu-items.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("addon-delete-") + id,
-                               _block("menu-items.delete", "DELETE"), [self, row] {
-                                 if (self) self->_start(self->deleteRow(row), "Addon delete");
-                               });
-  return actions;
+  if (fields.emptyAction)
+    fields.emptyAction =
+        menuEmptyAdd(_state, MenuText::addAddon, QStringLiteral("addons-empty-add"), [self] {
+          if (self) self->_add();
+        });
+  table()->setFields(std::move(fields));
 }
 
 QWidget *AddonsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
@@ -436,55 +278,60 @@ QWidget *AddonsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   return card;
 }
 
-QCoro::Task<> AddonsScreen::openForm(std::optional<Json> row) {
+QCoro::Task<> AddonsScreen::_openForm(std::optional<Json> row) {
   QPointer<AddonsScreen> self(this);
   AppState *state = &_state;
+  FormParts parts = _formParts(row, MenuText::addonCreated, MenuText::addonUpdated);
   const AddonForm form = row ? AddonForm::fromRow(*row) : AddonForm();
   const std::optional<qint64> id = row ? std::optional<qint64>(rowId(*row)) : std::nullopt;
   auto *body = new AddonFormBody(_state, form);
   QPointer<AddonFormBody> bodyRef(body);
+  auto savedName = std::make_shared<QString>();
   FormSheet::Params params;
   params.appState = state;
   params.title = _state.bilingual(row ? MenuText::editAddon : MenuText::addAddon);
   params.subtitle = _state.bilingual(MenuText::optionalExtras);
   params.body = body;
-  params.onSubmit = [state, bodyRef, id](OperationKey key) {
-    return addonSubmit(state, bodyRef, id, key);
+  params.onSubmit = [state, bodyRef, id, savedName](OperationKey key) {
+    return addonSubmit(state, bodyRef, id, key, savedName);
   };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = kAddonsPath;
-  params.lockedMessage =
-      row ? _block("menu-items.edit", "PUT") : _block("menu-items.create", "POST");
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setObjectName(QStringLiteral("addon-sheet"));
-  sheet->setInitialFocus(body->nameField());
-  connect(sheet, &FormSheet::lateSuccess, this, [self] {
-    if (self) self->_startLoad();
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) co_await load();
+  params.lockedMessage = parts.locked;
+  const std::optional<QString> name =
+      co_await saveRecordSheet(this, std::move(params), body->nameField(), savedName,
+                               parts.onLateSuccess, QStringLiteral("addon-sheet"));
+  if (self) self->_formClosed(parts, name);
 }
 
 QCoro::Task<> AddonsScreen::deleteRow(Json row) {
-  QPointer<AddonsScreen> self(this);
-  AppState *state = &_state;
-  const qint64 id = rowId(row);
-  const QString name = rowName(row);
-  const Messenger messenger = messengerOf(this);
-  ConfirmDialog::Action action = [state, messenger, id, name] {
-    return addonDeleteRequest(state, messenger, id, name);
-  };
-  const bool confirmed =
-      co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
-                                 state->bilingual(MenuText::deletesAddon),
-                                 state->bilingual(UiText::deleteText), std::move(action));
-  if (confirmed && self) co_await load();
+  const bool deleted = co_await _confirmDelete(std::move(row));
+  Q_UNUSED(deleted);
 }
 
-QCoro::Task<> AddonsScreen::exportCsv() {
+QCoro::Task<bool> AddonsScreen::_delete(Json row) {
   QPointer<AddonsScreen> self(this);
   AppState &state = _state;
-  const Json rows = visibleRows();
+  const Messenger messenger = messengerOf(this);
+  const qint64 id = rowId(row);
+  const QString name = rowName(row);
+  bool deleted = false;
+  try {
+    const MenuWriter writer(state, Json::array(), Json::array());
+    co_await writer.deleteAddon(id);
+    deleted = true;
+  } catch (...) {
+    showSnackOn(messenger, errorSnackText(state, errorText(std::current_exception())));
+  }
+  if (deleted)
+    showSnackOn(messenger, state.bilingual(UiText::deleteText) + QStringLiteral(" · ") + name);
+  // A failed delete reloads too: the row may be gone already.
+  if (self) co_await self->_load();
+  co_return deleted;
+}
+
+QCoro::Task<> AddonsScreen::_export() {
+  AppState &state = _state;
   AddonCsvTexts texts{{state.bilingual(MenuText::name), state.bilingual(MenuText::description),
                        state.bilingual(MenuText::addonPrice), state.bilingual(MenuText::status)},
                       state.bilingual(MenuText::addons),
@@ -492,14 +339,8 @@ QCoro::Task<> AddonsScreen::exportCsv() {
                       std::nullopt};
   if (_status == QLatin1String("active")) texts.filter = state.bilingual(MenuText::active);
   if (_status == QLatin1String("inactive")) texts.filter = state.bilingual(MenuText::inactive);
-  std::function<QString()> text = [rows, texts] { return addonsCsv(rows, texts); };
-  std::function<void(bool)> busyChanged = [self](bool busy) {
-    if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
-  };
-  const ScreenActionOutcome outcome =
-      co_await runListExport(_exportAction, this, state, exportFileName(QStringLiteral("addons")),
-                             std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  std::function<QString()> text = [rows = visibleRows(), texts] { return addonsCsv(rows, texts); };
+  co_await _exportCsv(QStringLiteral("addons"), std::move(text), ExportTextOn::worker);
 }
 
 } // namespace kordal

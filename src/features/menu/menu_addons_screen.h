@@ -3,80 +3,48 @@
 // status; the form sheet to add and edit one; the delete after a confirmation; the CSV export of
 // the rows the filter shows.
 
-#include "core/json.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
-
-class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
-class AppState;
-class ListPage;
-struct AuthSession;
-template <typename T> class StateSlice;
-
-class AddonsScreen : public QWidget {
+class AddonsScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit AddonsScreen(AppState &state, QWidget *parent = nullptr);
   ~AddonsScreen() override;
 
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const Json &rows() const { return _rows; }
   // The rows the status filter lets through.
   Json visibleRows() const;
   const QString &status() const { return _status; }
   void setStatus(const QString &status);
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
-  int loads() const { return _loads; }
 
-  QCoro::Task<> load();
-  QCoro::Task<> openForm(std::optional<Json> row);
+  QCoro::Task<> load() { return _load(); }
+  QCoro::Task<> openForm(std::optional<Json> row) { return _openForm(std::move(row)); }
   QCoro::Task<> deleteRow(Json row);
-  QCoro::Task<> exportCsv();
+  QCoro::Task<> exportCsv() { return _export(); }
 
-protected:
-  void showEvent(QShowEvent *event) override;
+  std::optional<QString> writeBlock(const QString &method) const override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _delete(Json row) override;
+  QCoro::Task<> _export() override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
 private:
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
+  QCoro::Task<ListRead> _read() override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  void _setTableFields() override;
+  Json _tableInputs() const override;
 
-  bool _can(const char *permission) const;
-  std::optional<QString> _block(const char *permission, const char *method) const;
-  void _startLoad();
-  void _start(QCoro::Task<> task, const char *tag);
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_card(const Json &row, const QList<QWidget *> &actions);
-
-  AppState &_state;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  QPointer<QPushButton> _exportButton;
-  std::unique_ptr<StateSlice<Watched>> _slice;
-  ScreenAction _exportAction;
-  Json _rows = Json::array();
   QString _status = QStringLiteral("all");
-  bool _loading = true;
-  std::optional<QString> _error;
-  int _generation = 0;
-  int _loads = 0;
-  bool _hadNavigator = false;
 };
 
 } // namespace kordal

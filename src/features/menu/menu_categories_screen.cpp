@@ -1,11 +1,8 @@
 #include "features/menu/menu_categories_screen.h"
 
 #include "app_state/app_state.h"
-#include "app_state/state_slice.h"
 #include "core/async.h"
 #include "core/slug.h"
-#include "data/export_files.h"
-#include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_image_field.h"
 #include "features/menu/menu_list_parts.h"
 #include "features/menu/menu_shared.h"
@@ -19,19 +16,17 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
-#include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,7 +157,8 @@ private:
 // The sheet's save: the name check, then the image the field settles on (a running upload is
 // awaited), then the write. The body may close while it runs; its values are read first.
 QCoro::Task<bool> categorySubmit(AppState *state, QPointer<CategoryFormBody> body, Json categories,
-                                 Json items, std::optional<qint64> id, OperationKey key) {
+                                 Json items, std::optional<qint64> id, OperationKey key,
+                                 std::shared_ptr<QString> savedName) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   CategoryForm form = body->form();
@@ -183,9 +179,7 @@ QCoro::Task<bool> categorySubmit(AppState *state, QPointer<CategoryFormBody> bod
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
     co_return false;
   }
-  showSnackOn(messenger,
-              state->bilingual(id ? MenuText::categoryUpdated : MenuText::categoryCreated) +
-                  QStringLiteral(" · ") + form.name.trimmed());
+  *savedName = form.name.trimmed();
   co_return true;
 }
 
@@ -209,67 +203,23 @@ QCoro::Task<> categoryDeleteRequest(AppState *state, Messenger messenger, Json c
 } // namespace
 
 CategoriesScreen::CategoriesScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state,
+                 menuListFields(QStringLiteral("category"), QStringLiteral("categories"),
+                                QStringLiteral("Categories"), QStringLiteral("Category"),
+                                MenuText::addCategory, MenuText::deletesCategory),
+                 parent) {
   setObjectName(QStringLiteral("categories-screen"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  QPointer<CategoriesScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startLoad();
-      },
-      this);
-  outer->addWidget(_frame);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("categories-table"));
-  _frame->setBody(_table);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startLoad();
+  _start(_makeTable());
 }
 
 CategoriesScreen::~CategoriesScreen() = default;
 
-void CategoriesScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The back action needs the navigator, which is known once the page is placed.
-  const Navigator *navigator = Navigator::of(this);
-  const bool pushed = navigator && navigator->pages().contains(this);
-  if (pushed != _hadNavigator) {
-    _hadNavigator = pushed;
-    _update();
-  }
+std::optional<QString> CategoriesScreen::writeBlock(const QString &method) const {
+  return menuListBlock(_state, QStringLiteral("categories"), method,
+                       QStringLiteral("/api/tenant/categories"));
 }
 
-bool CategoriesScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
-
-std::optional<QString> CategoriesScreen::_block(const char *permission, const char *method) const {
-  const MenuWriter writer(_state, Json::array(), Json::array());
-  return writer.blockReason(QString::fromLatin1(permission), QString::fromLatin1(method));
-}
-
-void CategoriesScreen::_start(QCoro::Task<> task, const char *tag) {
-  fireAndForget(std::move(task), QString::fromLatin1(tag));
-}
-
-void CategoriesScreen::_startLoad() { _start(load(), "Categories load"); }
-
-QCoro::Task<> CategoriesScreen::load() {
-  QPointer<CategoriesScreen> self(this);
-  const int generation = ++_generation;
-  _loading = true;
-  _update();
+QCoro::Task<ListRead> CategoriesScreen::_read() {
   AppState *state = &_state;
   // Both reads start together; each catches its own failure.
   QCoro::Task<CategoryRead> categoriesRead = categoryListRead(
@@ -278,82 +228,48 @@ QCoro::Task<> CategoriesScreen::load() {
       categoryListRead(state, QStringLiteral("menu"), QStringLiteral("/api/tenant/menu-items"));
   CategoryRead categories = co_await std::move(categoriesRead);
   CategoryRead items = co_await std::move(itemsRead);
-  if (!self || generation != _generation) co_return;
+  ListRead read;
   if (categories.error) {
-    _error = categories.error;
+    read.failure = *categories.error;
   } else {
-    _categories = std::move(categories.rows);
-    _items = items.error ? Json::array() : std::move(items.rows);
-    _error.reset();
+    read.reply = Json{{"categories", std::move(categories.rows)},
+                      {"items", items.error ? Json::array() : std::move(items.rows)}};
   }
-  _loading = false;
-  ++_loads;
-  _update();
+  co_return read;
 }
 
-void CategoriesScreen::_update() {
-  _frame->setHeader(_buildHeader());
-  _frame->setError(_error);
-  _setTableFields();
-  if (_can("categories.create")) {
-    QPointer<CategoriesScreen> self(this);
-    _frame->setFab(_state.bilingual(MenuText::addCategory), QStringLiteral("category-fab"), [self] {
-      if (self) self->_start(self->openForm(std::nullopt), "Category form");
-    });
-  } else {
-    _frame->clearFab();
-  }
+void CategoriesScreen::_take(Json reply) {
+  _items = std::move(reply["items"]);
+  _setRows(std::move(reply["categories"]));
 }
 
-QWidget *CategoriesScreen::_buildHeader() {
-  QPointer<CategoriesScreen> self(this);
+PageHeader::Fields CategoriesScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(MenuText::categoriesTab);
-  if (!_loading)
-    fields.subtitle = _state.bilingual(MenuText::totalCount).arg(jsonRows(_categories).size());
+  if (!loading()) fields.subtitle = _state.bilingual(MenuText::totalCount).arg(rows().size());
   fields.icon = KitIcon::label;
-  if (_hadNavigator)
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *navigator = Navigator::of(self)) navigator->popPage(self);
-    };
+  return fields;
+}
 
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       buttonText(_state.bilingual(MenuText::exportCsv)));
-  exportButton->setObjectName(QStringLiteral("categories-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) self->_start(self->exportCsv(), "Categories export");
+Json CategoriesScreen::_headerInputs() const {
+  return Json{{"loading", loading()}, {"count", rows().size()}, {"quick", _mayCreate()}};
+}
+
+QList<QWidget *> CategoriesScreen::_headerActions() {
+  if (!_mayCreate()) return {};
+  QPointer<CategoriesScreen> self(this);
+  auto *quick = new QPushButton(kitIcon(KitIcon::add, ColorRole::onSurface),
+                                buttonText(_state.bilingual(MenuText::quickAdd)));
+  quick->setObjectName(QStringLiteral("categories-quick-add"));
+  setButtonKind(quick, ButtonKind::outlined);
+  connect(quick, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->openQuickAdd(), QStringLiteral("Categories quick add"));
   });
-  _exportButton = exportButton;
-  fields.actions << exportButton;
-  if (_can("categories.create")) {
-    auto *quick = new QPushButton(kitIcon(KitIcon::add, ColorRole::onSurface),
-                                  buttonText(_state.bilingual(MenuText::quickAdd)));
-    quick->setObjectName(QStringLiteral("categories-quick-add"));
-    setButtonKind(quick, ButtonKind::outlined);
-    connect(quick, &QPushButton::clicked, this, [self] {
-      if (self) self->_start(self->openQuickAdd(), "Categories quick add");
-    });
-    fields.actions << quick;
-    if (isAtLeast(this, WindowSize::expanded)) {
-      auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::onPrimary),
-                                  buttonText(_state.bilingual(MenuText::addCategory)));
-      add->setObjectName(QStringLiteral("categories-add"));
-      setButtonKind(add, ButtonKind::primary);
-      connect(add, &QPushButton::clicked, this, [self] {
-        if (self) self->_start(self->openForm(std::nullopt), "Category form");
-      });
-      fields.actions << add;
-    }
-  }
-  return new PageHeader(std::move(fields));
+  return {quick};
 }
 
 void CategoriesScreen::_setTableFields() {
   QPointer<CategoriesScreen> self(this);
-  AppState *state = &_state;
   const QHash<qint64, int> counts = categoryItemCounts(_items);
 
   QList<AdminColumn> columns;
@@ -366,16 +282,7 @@ void CategoriesScreen::_setTableFields() {
   image.value = [](const Json &row) { return jsonAt(row, "image"); };
   columns << image;
 
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = _state.bilingual(MenuText::name);
-  name.cell = [](const Json &row) -> QWidget * {
-    auto *label = new KitLabel(rowName(row));
-    setKitFont(label, TextSize::bodyMedium, 600);
-    return label;
-  };
-  name.value = [](const Json &row) { return Json(rowName(row).toStdString()); };
-  name.sortable = true;
+  AdminColumn name = menuNameColumn(_state);
   name.flex = 2;
   columns << name;
 
@@ -414,63 +321,19 @@ void CategoriesScreen::_setTableFields() {
   sort.numeric = true;
   columns << sort;
 
-  AdminColumn status;
-  status.key = QStringLiteral("isActive");
-  status.label = _state.bilingual(MenuText::status);
-  status.cell = [state](const Json &row) -> QWidget * {
-    return menuStatusBadge(*state, rowIsActive(row));
-  };
-  status.value = [](const Json &row) { return Json(rowIsActive(row)); };
-  columns << status;
+  columns << menuStatusColumn(_state);
 
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = columns;
-  fields.rows = _categories;
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(rowId(row)); };
-  if (_can("categories.edit") || _can("categories.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  fields.onRowTap = [self](const Json &row) {
-    if (!self || !self->_can("categories.edit") || self->_block("categories.edit", "PUT")) return;
-    self->_start(self->openForm(row), "Category form");
-  };
   fields.searchHint = _state.bilingual(MenuText::searchCategories);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(MenuText::noCategoriesYet);
   fields.emptyMessage = _state.bilingual(MenuText::createFirstCategory);
-  if (_can("categories.create"))
-    fields.emptyAction = [self, state]() -> QWidget * {
-      auto *button = new QPushButton(buttonText(state->bilingual(MenuText::addCategory)));
-      button->setObjectName(QStringLiteral("categories-empty-add"));
-      setButtonKind(button, ButtonKind::primary);
-      QObject::connect(button, &QPushButton::clicked, [self] {
-        if (self) self->_start(self->openForm(std::nullopt), "Category form");
-      });
-      return button;
-    };
-  _table->setFields(std::move(fields));
-}
-
-QList<QWidget *> CategoriesScreen::_rowActions(const Json &row) {
-  QPointer<CategoriesScreen> self(this);
-  QList<QWidget *> actions;
-  const QString id = QString::number(rowId(row));
-  if (_can("categories.edit"))
-    actions << rowEditButton(_state, QStringLiteral("category-edit-") + id,
-                             _block("categories.edit", "PUT"), [self, row] {
-                               if (self) self->_start(self->openForm(row), "Category form");
-                             });
-  if (_can("categories.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("category-delete-") + id,
-                               _block("categories.delete", "DELETE"), [self, row] {
-                                 if (self) self->_start(self->deleteRow(row), "Category delete");
-                               });
-  return actions;
+  if (fields.emptyAction)
+    fields.emptyAction =
+        menuEmptyAdd(_state, MenuText::addCategory, QStringLiteral("categories-empty-add"), [self] {
+          if (self) self->_add();
+        });
+  table()->setFields(std::move(fields));
 }
 
 QWidget *CategoriesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
@@ -510,44 +373,41 @@ QWidget *CategoriesScreen::_card(const Json &row, const QList<QWidget *> &action
   return card;
 }
 
-QCoro::Task<> CategoriesScreen::openForm(std::optional<Json> row) {
+QCoro::Task<> CategoriesScreen::_openForm(std::optional<Json> row) {
   QPointer<CategoriesScreen> self(this);
   AppState *state = &_state;
+  FormParts parts = _formParts(row, MenuText::categoryCreated, MenuText::categoryUpdated);
   const CategoryForm form = row ? CategoryForm::fromRow(*row) : CategoryForm();
   const std::optional<qint64> id = row ? std::optional<qint64>(rowId(*row)) : std::nullopt;
   auto *body = new CategoryFormBody(_state, form);
   QPointer<CategoryFormBody> bodyRef(body);
-  const Json categories = _categories;
+  const Json categories = rows();
   const Json items = _items;
+  auto savedName = std::make_shared<QString>();
   FormSheet::Params params;
   params.appState = state;
   params.title = _state.bilingual(row ? MenuText::editCategory : MenuText::addCategory);
   params.subtitle = _state.bilingual(MenuText::organizeCategories);
   params.body = body;
-  params.onSubmit = [state, bodyRef, categories, items, id](OperationKey key) {
-    return categorySubmit(state, bodyRef, categories, items, id, key);
+  params.onSubmit = [state, bodyRef, categories, items, id, savedName](OperationKey key) {
+    return categorySubmit(state, bodyRef, categories, items, id, key, savedName);
   };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = QStringLiteral("/api/tenant/categories");
-  params.lockedMessage =
-      row ? _block("categories.edit", "PUT") : _block("categories.create", "POST");
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setObjectName(QStringLiteral("category-sheet"));
-  sheet->setInitialFocus(body->nameField());
-  connect(sheet, &FormSheet::lateSuccess, this, [self] {
-    if (self) self->_startLoad();
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) co_await load();
+  params.lockedMessage = parts.locked;
+  const std::optional<QString> name =
+      co_await saveRecordSheet(this, std::move(params), body->nameField(), savedName,
+                               parts.onLateSuccess, QStringLiteral("category-sheet"));
+  if (self) self->_formClosed(parts, name);
 }
 
-QCoro::Task<> CategoriesScreen::deleteRow(Json row) {
+QCoro::Task<bool> CategoriesScreen::_confirmDelete(Json row) {
   QPointer<CategoriesScreen> self(this);
   AppState *state = &_state;
   const qint64 id = rowId(row);
   const QString name = rowName(row);
   const int count = categoryItemCounts(_items).value(id, 0);
-  const Json categories = _categories;
+  const Json categories = rows();
   const Json items = _items;
   const Messenger messenger = messengerOf(this);
   if (count == 0) {
@@ -559,49 +419,41 @@ QCoro::Task<> CategoriesScreen::deleteRow(Json row) {
         co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
                                    state->bilingual(MenuText::deletesCategory),
                                    state->bilingual(UiText::deleteText), std::move(action));
-    if (confirmed && self) co_await load();
-    co_return;
+    if (confirmed && self) co_await self->_load();
+    co_return confirmed;
   }
   const QString text =
       count == 1 ? state->bilingual(MenuText::movesOneItem).arg(name)
                  : state->bilingual(MenuText::movesItems).arg(name, QString::number(count));
   auto *dialog = new CategoryMoveDialog(*state, text, categoryDeleteDestinations(categories, id));
   const std::optional<QString> destination = co_await CategoryMoveDialog::ask(this, dialog);
-  if (!destination) co_return;
+  if (!destination) co_return false;
   co_await categoryDeleteRequest(state, messenger, categories, items, id, name, *destination);
-  if (self) co_await load();
+  if (self) co_await self->_load();
+  co_return true;
+}
+
+QCoro::Task<> CategoriesScreen::deleteRow(Json row) {
+  const bool deleted = co_await _confirmDelete(std::move(row));
+  Q_UNUSED(deleted);
 }
 
 QCoro::Task<> CategoriesScreen::openQuickAdd() {
   QPointer<CategoriesScreen> self(this);
-  QPointer<Navigator> navigator = Navigator::of(this);
-  if (!navigator) co_return;
-  const Navigator::Result result = co_await navigator->push(new MenuAuthoringScreen(_state));
-  Q_UNUSED(result);
-  if (self && self->isVisible()) co_await load();
+  if (co_await menuOpenAuthoring(this, _state) && self) co_await self->_load();
 }
 
-QCoro::Task<> CategoriesScreen::exportCsv() {
-  QPointer<CategoriesScreen> self(this);
+QCoro::Task<> CategoriesScreen::_export() {
   AppState &state = _state;
-  const Json categories = _categories;
-  const QHash<qint64, int> counts = categoryItemCounts(_items);
   const CategoryCsvTexts texts{
       {state.bilingual(MenuText::image), state.bilingual(MenuText::name),
        state.bilingual(MenuText::slug), state.bilingual(MenuText::menuItems),
        state.bilingual(MenuText::sortOrder), state.bilingual(MenuText::status)},
       state.bilingual(MenuText::categoriesTab),
       state.bilingual(MenuText::summary)};
-  std::function<QString()> text = [categories, counts, texts] {
-    return categoriesCsv(categories, counts, texts);
-  };
-  std::function<void(bool)> busyChanged = [self](bool busy) {
-    if (self && self->_exportButton) self->_exportButton->setEnabled(!busy);
-  };
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, exportFileName(QStringLiteral("categories")), std::move(text),
-      std::move(busyChanged));
-  Q_UNUSED(outcome);
+  std::function<QString()> text = [categories = sharedRows(), counts = categoryItemCounts(_items),
+                                   texts] { return categoriesCsv(*categories, counts, texts); };
+  co_await _exportCsv(QStringLiteral("categories"), std::move(text), ExportTextOn::worker);
 }
 
 } // namespace kordal

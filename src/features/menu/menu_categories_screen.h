@@ -4,82 +4,52 @@
 // category's items elsewhere; the authoring page for quick creation; the CSV export.
 
 #include "core/json.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
-
-class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-class ListPage;
-struct AuthSession;
-template <typename T> class StateSlice;
 
-class CategoriesScreen : public QWidget {
+class CategoriesScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit CategoriesScreen(AppState &state, QWidget *parent = nullptr);
   ~CategoriesScreen() override;
 
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const Json &categories() const { return _categories; }
+  const Json &categories() const { return rows(); }
   const Json &items() const { return _items; }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
-  // Completed loads, for tests that wait for a reload.
-  int loads() const { return _loads; }
 
   // Reads both lists; a failed items read leaves the counts at 0.
-  QCoro::Task<> load();
+  QCoro::Task<> load() { return _load(); }
   // The form sheet for a new category (no row) or the row; reloads after a save.
-  QCoro::Task<> openForm(std::optional<Json> row);
+  QCoro::Task<> openForm(std::optional<Json> row) { return _openForm(std::move(row)); }
   // The delete flow of the row: a confirmation, or the move dialog when it has items.
   QCoro::Task<> deleteRow(Json row);
   // Pushes the authoring page and reloads when it closes.
   QCoro::Task<> openQuickAdd();
-  QCoro::Task<> exportCsv();
+  QCoro::Task<> exportCsv() { return _export(); }
 
-protected:
-  void showEvent(QShowEvent *event) override;
+  std::optional<QString> writeBlock(const QString &method) const override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _confirmDelete(Json row) override;
 
 private:
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  QList<QWidget *> _headerActions() override;
+  void _setTableFields() override;
 
-  bool _can(const char *permission) const;
-  std::optional<QString> _block(const char *permission, const char *method) const;
-  void _startLoad();
-  void _start(QCoro::Task<> task, const char *tag);
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_card(const Json &row, const QList<QWidget *> &actions);
-
-  AppState &_state;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  QPointer<QPushButton> _exportButton;
-  std::unique_ptr<StateSlice<Watched>> _slice;
-  ScreenAction _exportAction;
-  Json _categories = Json::array();
   Json _items = Json::array();
-  bool _loading = true;
-  std::optional<QString> _error;
-  int _generation = 0;
-  int _loads = 0;
-  bool _hadNavigator = false;
 };
 
 } // namespace kordal

@@ -1,14 +1,12 @@
 #include "features/menu/menu_items_screen.h"
 
 #include "app_state/app_state.h"
-#include "app_state/state_slice.h"
 #include "core/async.h"
 #include "core/report_export.h"
 #include "core/slug.h"
 #include "data/api_client.h"
 #include "data/error_text.h"
 #include "data/export_files.h"
-#include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_item_form.h"
 #include "features/menu/menu_item_texts.h"
 #include "features/menu/menu_items_parts.h"
@@ -18,17 +16,14 @@
 #include "features/menu/menu_writes.h"
 #include "features/orders/model/orders_model.h"
 #include "ui/ui_button_text.h"
-#include "ui/ui_confirm_dialog.h"
-#include "ui/ui_danger_button.h"
 #include "ui/ui_data_table.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_icons.h"
-#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -50,9 +45,9 @@ namespace {
 
 const QString kItemsPath = QStringLiteral("/api/tenant/menu-items");
 
-// The confirmed single delete; never throws, so the dialog closes and the list reloads.
-QCoro::Task<> itemDeleteRequest(AppState *state, Messenger messenger,
-                                QPointer<MenuItemsScreen> self, qint64 id, QString name) {
+// The single delete: its message, the id out of the selection; true when it went.
+QCoro::Task<bool> itemDeleteRequest(AppState *state, Messenger messenger,
+                                    QPointer<MenuItemsScreen> self, qint64 id, QString name) {
   try {
     const MenuWriter writer(*state, Json::array(), Json::array());
     const Json answer = co_await writer.deleteItem(id);
@@ -66,25 +61,22 @@ QCoro::Task<> itemDeleteRequest(AppState *state, Messenger messenger,
       selected.remove(QString::number(id));
       self->setSelected(std::move(selected));
     }
+    co_return true;
   } catch (...) {
     showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
   }
+  co_return false;
 }
 
-QCoro::Task<> menuItemsBulkDelete(AppState *state, Messenger messenger,
-                                  QPointer<MenuItemsScreen> self, QList<qint64> ids) {
-  if (self) self->_setDeleting(true);
-  try {
-    const MenuWriter writer(*state, Json::array(), Json::array());
-    const Json answer = co_await writer.bulkDeleteItems(ids);
-    const Json &deleted = jsonAt(answer, "deleted");
-    const qint64 count = deleted.is_number() ? jsonInt(deleted) : ids.size();
-    showSnackOn(messenger, state->bilingual(MenuItemText::menuItemsDeleted).arg(count));
-    if (self) self->setSelected({});
-  } catch (...) {
-    showSnackOn(messenger, errorSnackText(*state, errorText(std::current_exception())));
-  }
-  if (self) self->_setDeleting(false);
+// The ids of the rows, in order, in one request; the count from "deleted", else the ids sent.
+QCoro::Task<qint64> menuItemsBulkDelete(AppState *state, QList<Json> rows) {
+  QList<qint64> ids;
+  for (const Json &row : rows) ids << rowId(row);
+  std::sort(ids.begin(), ids.end());
+  const MenuWriter writer(*state, Json::array(), Json::array());
+  const Json answer = co_await writer.bulkDeleteItems(ids);
+  const Json &deleted = jsonAt(answer, "deleted");
+  co_return deleted.is_number() ? jsonInt(deleted) : qint64(ids.size());
 }
 
 // The save of the item sheet: the item, then its variations, combo lines and availability,
@@ -92,7 +84,7 @@ QCoro::Task<> menuItemsBulkDelete(AppState *state, Messenger messenger,
 QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> body,
                                  std::shared_ptr<MenuItemFormState> form, std::optional<qint64> id,
                                  std::shared_ptr<MenuItemPrevious> previous, Json branches,
-                                 OperationKey key) {
+                                 OperationKey key, std::shared_ptr<QString> savedName) {
   if (!body) co_return false;
   const Messenger messenger = messengerOf(body);
   if (!body->validate()) co_return false;
@@ -147,9 +139,7 @@ QCoro::Task<bool> menuItemSubmit(AppState *state, QPointer<MenuItemFormContent> 
       }
     }
   }
-  showSnackOn(messenger, menuItemsJoinDot(state->bilingual(id ? MenuItemText::menuItemUpdated
-                                                              : MenuItemText::menuItemCreated),
-                                          jsonText(jsonAt(payload, "name"))));
+  *savedName = jsonText(jsonAt(payload, "name"));
   co_return true;
 }
 
@@ -190,49 +180,28 @@ QCoro::Task<std::optional<qint64>> menuCategoryInline(QPointer<MenuItemsScreen> 
   co_return std::nullopt;
 }
 
-namespace {} // namespace
+namespace {
+
+ListScreen::Fields menuItemsListFields() {
+  ListScreen::Fields f = menuListFields(QStringLiteral("menu-item"), QStringLiteral("menu-items"),
+                                        QStringLiteral("Menu items"), QStringLiteral("Menu item"),
+                                        MenuItemText::addMenuItem, MenuItemText::deletesMenuItem);
+  // Its look follows an empty menu: the screen makes it.
+  f.headerAdd = false;
+  return f;
+}
+
+} // namespace
 
 MenuItemsScreen::MenuItemsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state, menuItemsListFields(), parent) {
   setObjectName(QStringLiteral("menu-items-screen"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  QPointer<MenuItemsScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) self->_startLoad();
-      },
-      this);
-  outer->addWidget(_frame);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("menu-items-table"));
-  _frame->setBody(_table);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  _startLoad();
+  _start(_makeTable());
 }
 
 MenuItemsScreen::~MenuItemsScreen() = default;
 
-void MenuItemsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  const Navigator *navigator = Navigator::of(this);
-  const bool pushed = navigator && navigator->pages().contains(this);
-  if (pushed != _hadNavigator) {
-    _hadNavigator = pushed;
-    _update();
-  }
-}
-
-Json MenuItemsScreen::visibleRows() const { return visibleMenuItems(_items, _filters); }
+Json MenuItemsScreen::visibleRows() const { return visibleMenuItems(rows(), _filters); }
 
 void MenuItemsScreen::setFilter(const QString &key, const QString &value) {
   QString *field = key == u"category" ? &_filters.category
@@ -241,12 +210,6 @@ void MenuItemsScreen::setFilter(const QString &key, const QString &value) {
                                       : &_filters.featured;
   if (*field == value) return;
   *field = value;
-  _update();
-}
-
-void MenuItemsScreen::setSelected(QSet<RowId> selected) {
-  if (selected == _selected) return;
-  _selected = std::move(selected);
   _update();
 }
 
@@ -270,129 +233,121 @@ QString MenuItemsScreen::filterSummary() const {
   return parts.join(QStringLiteral(" · "));
 }
 
-bool MenuItemsScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
+std::optional<QString> MenuItemsScreen::writeBlock(const QString &method) const {
+  return menuListBlock(_state, QStringLiteral("menu-items"), method, kItemsPath);
 }
 
-std::optional<QString> MenuItemsScreen::_block(const char *permission, const char *method) const {
-  const MenuWriter writer(_state, Json::array(), Json::array());
-  return writer.blockReason(QString::fromLatin1(permission), QString::fromLatin1(method),
-                            kItemsPath);
-}
+bool MenuItemsScreen::_mayCreate() const { return _may(QStringLiteral("menu-items.create")); }
+bool MenuItemsScreen::_mayEdit() const { return _may(QStringLiteral("menu-items.edit")); }
+bool MenuItemsScreen::_mayDelete() const { return _may(QStringLiteral("menu-items.delete")); }
 
-void MenuItemsScreen::_start(QCoro::Task<> task, const char *tag) {
-  fireAndForget(std::move(task), QString::fromLatin1(tag));
-}
-
-void MenuItemsScreen::_startLoad() { _start(load(), "Menu items load"); }
-
-QCoro::Task<> MenuItemsScreen::load() {
+QCoro::Task<ListRead> MenuItemsScreen::_read() {
   QPointer<MenuItemsScreen> self(this);
-  const int generation = ++_loadGeneration;
-  _loading = true;
-  _update();
   AppState &state = _state;
-  std::optional<Json> items;
-  std::optional<QString> failure;
-  Json lists[4] = {Json::array(), Json(), Json::array(), Json::array()};
+  ListRead read;
+  Json items;
   try {
-    items = jsonRows(co_await state.cachedRead(QStringLiteral("menu"), kItemsPath));
+    items = co_await state.cachedRead(QStringLiteral("menu"), kItemsPath);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    read.failure = errorText(std::current_exception());
+    co_return read;
   }
-  if (items) {
-    const char *keys[4] = {"categories", "kitchens", "outlets", "branches"};
-    for (int i = 0; i < 4; ++i) {
-      if (!self) co_return;
-      try {
-        lists[i] = co_await state.cachedRead(QString::fromLatin1(keys[i]),
-                                             QStringLiteral("/api/tenant/") +
-                                                 QString::fromLatin1(keys[i]));
-      } catch (...) {
-        lists[i] = Json();
-      }
+  Json lists = Json::array({Json::array(), Json(), Json::array(), Json::array()});
+  const char *keys[4] = {"categories", "kitchens", "outlets", "branches"};
+  for (int i = 0; i < 4; ++i) {
+    if (!self) co_return read;
+    try {
+      lists[i] =
+          co_await state.cachedRead(QString::fromLatin1(keys[i]),
+                                    QStringLiteral("/api/tenant/") + QString::fromLatin1(keys[i]));
+    } catch (...) {
+      lists[i] = Json();
     }
   }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (items) {
-    _items = std::move(*items);
-    _categories = jsonRows(lists[0]);
-    _kitchens = jsonRows(lists[1]);
-    const Json &enabled = jsonAt(lists[2], "enabled");
-    _outlets = Json::array();
-    if (jsonBool(enabled) || (enabled.is_string() && jsonText(enabled) == u"1"))
-      for (const Json &outlet : jsonListRef(jsonAt(lists[2], "outlets")))
-        _outlets.push_back(jsonMap(outlet));
-    _branches = jsonRows(lists[3]);
-    if (_branches.size() < 2) _filters.branch = QStringLiteral("all");
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  ++_loads;
-  _update();
+  read.reply = Json{{"items", std::move(items)}, {"lists", std::move(lists)}};
+  co_return read;
 }
 
-void MenuItemsScreen::_update() {
-  _frame->setHeader(_buildHeader());
-  _frame->setError(_error);
-  _setTableFields();
-  if (_can("menu-items.create")) {
-    QPointer<MenuItemsScreen> self(this);
-    _frame->setFab(_state.bilingual(MenuItemText::addMenuItem), QStringLiteral("menu-item-fab"),
-                   [self] {
-                     if (self) self->_start(self->openForm(std::nullopt), "Menu item form");
-                   });
-  } else {
-    _frame->clearFab();
-  }
+void MenuItemsScreen::_take(Json reply) {
+  Json &lists = reply["lists"];
+  _categories = jsonRows(lists[0]);
+  _kitchens = jsonRows(lists[1]);
+  const Json &enabled = jsonAt(lists[2], "enabled");
+  _outlets = Json::array();
+  if (jsonBool(enabled) || (enabled.is_string() && jsonText(enabled) == u"1"))
+    for (const Json &outlet : jsonListRef(jsonAt(lists[2], "outlets")))
+      _outlets.push_back(jsonMap(outlet));
+  _branches = jsonRows(lists[3]);
+  if (_branches.size() < 2) _filters.branch = QStringLiteral("all");
+  ++_listsGeneration;
+  _setRows(jsonRows(std::move(reply["items"])));
 }
 
-QWidget *MenuItemsScreen::_buildHeader() {
-  QPointer<MenuItemsScreen> self(this);
+std::optional<ListScreen::BulkDelete> MenuItemsScreen::_bulkDelete() const {
+  AppState *state = &_state;
+  BulkDelete bulk;
+  bulk.key = QStringLiteral("menu-items-bulk-delete");
+  bulk.buttonText = [state](int count) {
+    return buttonText(state->bilingual(UiText::deleteText) + u' ' + QString::number(count));
+  };
+  bulk.title = MenuText::areYouSure;
+  bulk.message = MenuItemText::deletesMenuItems;
+  bulk.send = [state](QList<Json> rows) { return menuItemsBulkDelete(state, std::move(rows)); };
+  bulk.doneText = MenuItemText::menuItemsDeleted;
+  bulk.block = writeBlock(QStringLiteral("DELETE"));
+  return bulk;
+}
+
+PageHeader::Fields MenuItemsScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(MenuText::menuItems);
-  if (!_loading) fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
+  if (!loading())
+    fields.subtitle = _state.bilingual(MenuText::totalCount).arg(visibleRows().size());
   fields.icon = KitIcon::receiptLong;
-  if (_hadNavigator)
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *navigator = Navigator::of(self)) navigator->popPage(self);
-    };
-  auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                       buttonText(_state.bilingual(MenuText::exportCsv)));
-  exportButton->setObjectName(QStringLiteral("menu-items-export"));
-  setButtonKind(exportButton, ButtonKind::outlined);
-  exportButton->setEnabled(!exporting());
-  connect(exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting()) self->_start(self->exportCsv(), "Menu items export");
+  return fields;
+}
+
+Json MenuItemsScreen::_headerInputs() const {
+  return Json{{"loading", loading()},
+              {"count", loading() ? 0 : visibleRows().size()},
+              {"empty", rows().empty()},
+              {"create", _mayCreate()},
+              {"expanded", isAtLeast(this, WindowSize::expanded)}};
+}
+
+QList<QWidget *> MenuItemsScreen::_headerActions() {
+  if (!_mayCreate()) return {};
+  QPointer<MenuItemsScreen> self(this);
+  const bool emptyMenu = !loading() && rows().empty();
+  QList<QWidget *> actions;
+  auto *quick = new QPushButton(buttonText(_state.bilingual(MenuText::quickAdd)));
+  quick->setObjectName(QStringLiteral("menu-items-quick-add"));
+  setButtonKind(quick, emptyMenu ? ButtonKind::primary : ButtonKind::outlined);
+  connect(quick, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->openQuickAdd(), QStringLiteral("Menu quick add"));
   });
-  _exportButton = exportButton;
-  fields.actions << exportButton;
-  if (_can("menu-items.create")) {
-    const bool emptyMenu = !_loading && _items.empty();
-    auto *quick = new QPushButton(buttonText(_state.bilingual(MenuText::quickAdd)));
-    quick->setObjectName(QStringLiteral("menu-items-quick-add"));
-    setButtonKind(quick, emptyMenu ? ButtonKind::primary : ButtonKind::outlined);
-    connect(quick, &QPushButton::clicked, this, [self] {
-      if (self) self->_start(self->openQuickAdd(), "Menu quick add");
+  actions << quick;
+  if (isAtLeast(this, WindowSize::expanded)) {
+    auto *add = new QPushButton(
+        kitIcon(KitIcon::add, emptyMenu ? ColorRole::onSurface : ColorRole::onPrimary),
+        buttonText(_state.bilingual(MenuItemText::addMenuItem)));
+    add->setObjectName(QStringLiteral("menu-items-add"));
+    setButtonKind(add, emptyMenu ? ButtonKind::outlined : ButtonKind::primary);
+    connect(add, &QPushButton::clicked, this, [self] {
+      if (self) self->_add();
     });
-    fields.actions << quick;
-    if (isAtLeast(this, WindowSize::expanded)) {
-      auto *add = new QPushButton(
-          kitIcon(KitIcon::add, emptyMenu ? ColorRole::onSurface : ColorRole::onPrimary),
-          buttonText(_state.bilingual(MenuItemText::addMenuItem)));
-      add->setObjectName(QStringLiteral("menu-items-add"));
-      setButtonKind(add, emptyMenu ? ButtonKind::outlined : ButtonKind::primary);
-      connect(add, &QPushButton::clicked, this, [self] {
-        if (self) self->_start(self->openForm(std::nullopt), "Menu item form");
-      });
-      fields.actions << add;
-    }
+    actions << add;
   }
-  return new PageHeader(std::move(fields));
+  return actions;
+}
+
+Json MenuItemsScreen::_tableInputs() const {
+  return Json{{"category", _filters.category.toStdString()},
+              {"status", _filters.status.toStdString()},
+              {"branch", _filters.branch.toStdString()},
+              {"featured", _filters.featured.toStdString()},
+              {"lists", _listsGeneration},
+              {"exporting", exporting()}};
 }
 
 void MenuItemsScreen::_setTableFields() {
@@ -437,30 +392,15 @@ void MenuItemsScreen::_setTableFields() {
        {_state.bilingual(MenuItemText::featured), QStringLiteral("featured")},
        {_state.bilingual(MenuItemText::notFeatured), QStringLiteral("not-featured")}});
 
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics(visibleRows());
   fields.columns = menuItemColumns(_state, _categories, _branches);
-  fields.rows = visibleRows();
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(rowId(row)); };
-  if (_can("menu-items.edit") || _can("menu-items.delete"))
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (_can("menu-items.edit") && !_block("menu-items.edit", "PUT"))
-    fields.onRowTap = [self](const Json &row) {
-      if (self) self->_start(self->openForm(row), "Menu item form");
-    };
   fields.searchHint = _state.bilingual(MenuItemText::searchMenuItems);
   fields.filters = filters;
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_card(row, actions) : nullptr;
-  };
-  const bool emptyMenu = !_loading && _items.empty();
+  const bool emptyMenu = !loading() && rows().empty();
   fields.emptyTitle = _state.bilingual(MenuItemText::noMenuItemsYet);
   fields.emptyMessage =
       _state.bilingual(emptyMenu ? MenuItemText::pickRestaurantType : MenuItemText::addFirstDish);
-  if (_can("menu-items.create"))
+  if (fields.emptyAction)
     fields.emptyAction = [self, state, emptyMenu]() -> QWidget * {
       auto *box = new QWidget;
       auto *line = new QHBoxLayout(box);
@@ -471,48 +411,22 @@ void MenuItemsScreen::_setTableFields() {
       quick->setObjectName(QStringLiteral("menu-items-empty-quick-add"));
       setButtonKind(quick, ButtonKind::primary);
       QObject::connect(quick, &QPushButton::clicked, [self] {
-        if (self) self->_start(self->openQuickAdd(), "Menu quick add");
+        if (self) fireAndForget(self->openQuickAdd(), QStringLiteral("Menu quick add"));
       });
       auto *add = new QPushButton(buttonText(state->bilingual(MenuItemText::addMenuItem)));
       add->setObjectName(QStringLiteral("menu-items-empty-add"));
       setButtonKind(add, ButtonKind::outlined);
       QObject::connect(add, &QPushButton::clicked, [self] {
-        if (self) self->_start(self->openForm(std::nullopt), "Menu item form");
+        if (self) self->_add();
       });
       line->addWidget(quick);
       line->addWidget(add);
       return box;
     };
-  DataTableSelection selection;
-  selection.selected = _selected;
-  selection.onChanged = [self](const QSet<RowId> &next) {
-    if (self) self->setSelected(next);
-  };
-  selection.actions = [self](const QList<Json> &rows) {
-    return self ? self->_bulkActions(rows) : QList<QWidget *>{};
-  };
-  fields.selection = std::move(selection);
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QList<QWidget *> MenuItemsScreen::_rowActions(const Json &row) {
-  QPointer<MenuItemsScreen> self(this);
-  QList<QWidget *> actions;
-  const QString id = QString::number(rowId(row));
-  if (_can("menu-items.edit"))
-    actions << rowEditButton(_state, QStringLiteral("menu-item-edit-") + id,
-                             _block("menu-items.edit", "PUT"), [self, row] {
-                               if (self) self->_start(self->openForm(row), "Menu item form");
-                             });
-  if (_can("menu-items.delete"))
-    actions << rowDeleteButton(_state, QStringLiteral("menu-item-delete-") + id,
-                               _block("menu-items.delete", "DELETE"), [self, row] {
-                                 if (self) self->_start(self->deleteRow(row), "Menu item delete");
-                               });
-  return actions;
-}
-
-QList<QWidget *> MenuItemsScreen::_bulkActions(const QList<Json> &rows) {
+QList<QWidget *> MenuItemsScreen::_selectionActions(const QList<Json> &rows) {
   QPointer<MenuItemsScreen> self(this);
   QList<QWidget *> actions;
   auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
@@ -521,87 +435,41 @@ QList<QWidget *> MenuItemsScreen::_bulkActions(const QList<Json> &rows) {
   setButtonKind(exportButton, ButtonKind::outlined);
   exportButton->setEnabled(!rows.isEmpty() && !exporting());
   connect(exportButton, &QPushButton::clicked, this, [self, rows] {
-    if (self && !self->exporting()) self->_start(self->exportSelected(rows), "Menu items list");
+    if (self && !self->exporting())
+      fireAndForget(self->exportSelected(rows), QStringLiteral("Menu items list"));
   });
-  _bulkExportButton = exportButton;
   actions << exportButton;
-  if (_can("menu-items.delete")) {
-    auto *remove = new DangerButton;
-    remove->setIcon(kitIcon(KitIcon::bin, ColorRole::onPrimary));
-    remove->setText(
-        buttonText(_state.bilingual(UiText::deleteText) + u' ' + QString::number(rows.size())));
-    remove->setObjectName(QStringLiteral("menu-items-bulk-delete"));
-    const auto refusal = _block("menu-items.delete", "DELETE");
-    remove->setEnabled(!_deleting && !refusal);
-    if (refusal) remove->setToolTip(*refusal);
-    connect(remove, &QPushButton::clicked, this, [self] {
-      if (self) self->_start(self->deleteSelected(), "Menu items bulk delete");
-    });
-    actions << remove;
-  }
+  actions << ListScreen::_selectionActions(rows);
   return actions;
 }
 
 QCoro::Task<> MenuItemsScreen::openQuickAdd() {
   QPointer<MenuItemsScreen> self(this);
-  QPointer<Navigator> navigator = Navigator::of(this);
-  if (!navigator) co_return;
-  const Navigator::Result result = co_await navigator->push(new MenuAuthoringScreen(_state));
-  Q_UNUSED(result);
-  if (self && self->isVisible()) co_await load();
+  if (co_await menuOpenAuthoring(this, _state) && self) co_await self->_load();
 }
 
 QCoro::Task<> MenuItemsScreen::deleteRow(Json row) {
+  const bool deleted = co_await _confirmDelete(std::move(row));
+  Q_UNUSED(deleted);
+}
+
+QCoro::Task<bool> MenuItemsScreen::_delete(Json row) {
   QPointer<MenuItemsScreen> self(this);
-  AppState *state = &_state;
-  const qint64 id = rowId(row);
-  const QString name = rowName(row);
-  const Messenger messenger = messengerOf(this);
-  ConfirmDialog::Action action = [state, messenger, self, id, name] {
-    return itemDeleteRequest(state, messenger, self, id, name);
-  };
-  const bool confirmed =
-      co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
-                                 state->bilingual(MenuItemText::deletesMenuItem),
-                                 state->bilingual(UiText::deleteText), std::move(action));
-  if (confirmed && self) co_await load();
+  const bool deleted =
+      co_await itemDeleteRequest(&_state, messengerOf(this), self, rowId(row), rowName(row));
+  // A failed delete reloads too: the row may be gone already.
+  if (self) co_await self->_load();
+  co_return deleted;
 }
 
 QCoro::Task<> MenuItemsScreen::deleteSelected() {
-  QPointer<MenuItemsScreen> self(this);
-  AppState *state = &_state;
-  QList<qint64> ids;
-  for (const RowId &key : _selected) {
-    bool ok = false;
-    const qint64 id = key.toLongLong(&ok);
-    if (ok) ids << id;
-  }
-  std::sort(ids.begin(), ids.end());
-  if (ids.isEmpty() || _deleting) co_return;
-  const Messenger messenger = messengerOf(this);
-  ConfirmDialog::Action action = [state, messenger, self, ids]() -> QCoro::Task<> {
-    return menuItemsBulkDelete(state, messenger, self, ids);
-  };
-  const bool confirmed =
-      co_await showConfirmDialog(this, *state, state->bilingual(MenuText::areYouSure),
-                                 state->bilingual(MenuItemText::deletesMenuItems).arg(ids.size()),
-                                 state->bilingual(UiText::deleteText), std::move(action));
-  if (confirmed && self) co_await load();
+  QList<Json> chosen;
+  for (const Json &row : jsonListRef(rows()))
+    if (selected().contains(QString::number(rowId(row)))) chosen << row;
+  co_await _deleteSelected(std::move(chosen));
 }
 
-void MenuItemsScreen::_setDeleting(bool deleting) {
-  if (_deleting == deleting) return;
-  _deleting = deleting;
-  _update();
-}
-
-void MenuItemsScreen::_exportBusy(bool busy) {
-  if (_exportButton) _exportButton->setEnabled(!busy);
-  if (_bulkExportButton) _bulkExportButton->setEnabled(!busy && !_selected.isEmpty());
-}
-
-QCoro::Task<> MenuItemsScreen::exportCsv() {
-  QPointer<MenuItemsScreen> self(this);
+QCoro::Task<> MenuItemsScreen::_export() {
   AppState &state = _state;
   const QList<AdminColumn> columns = menuItemColumns(state, _categories);
   const Json rows = visibleRows();
@@ -621,18 +489,10 @@ QCoro::Task<> MenuItemsScreen::exportCsv() {
     if (!filter.isEmpty()) options.filter = filter;
     return reportCsv(content, QString(), summary, title, options);
   };
-  std::function<void(bool)> busyChanged = [self](bool busy) {
-    if (self) self->_exportBusy(busy);
-  };
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, exportFileName(QStringLiteral("menu_items")), std::move(text),
-      std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsv(QStringLiteral("menu_items"), std::move(text));
 }
 
 QCoro::Task<> MenuItemsScreen::exportSelected(QList<Json> rows) {
-  QPointer<MenuItemsScreen> self(this);
-  AppState &state = _state;
   std::function<QString()> text = [rows] {
     QList<MenuItemExportRow> lines;
     lines.reserve(rows.size());
@@ -640,28 +500,22 @@ QCoro::Task<> MenuItemsScreen::exportSelected(QList<Json> rows) {
       lines << menuItemExportRow(row, resolveMediaUrl(jsonAt(row, "image")));
     return menuItemsImageCsv(lines);
   };
-  std::function<void(bool)> busyChanged = [self](bool busy) {
-    if (self) self->_exportBusy(busy);
-  };
   const QString fileName = QStringLiteral("kordal-menu-items-") +
                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                            QStringLiteral(".csv");
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsvAs(fileName, std::move(text));
 }
 
-QCoro::Task<> MenuItemsScreen::openForm(std::optional<Json> row) {
+QCoro::Task<> MenuItemsScreen::_openForm(std::optional<Json> row) {
   QPointer<MenuItemsScreen> self(this);
   AppState *state = &_state;
   const std::optional<qint64> id = row ? std::optional<qint64>(rowId(*row)) : std::nullopt;
   auto form = std::make_shared<MenuItemFormState>(row ? MenuItemFormState::fromRow(*row)
                                                       : MenuItemFormState());
-  const Json branches =
-      _branches.size() >= 2 && _can("menu-items.edit") ? _branches : Json::array();
+  const Json branches = _branches.size() >= 2 && _mayEdit() ? _branches : Json::array();
   auto previous = std::make_shared<MenuItemPrevious>();
-  std::optional<QString> lock =
-      row ? _block("menu-items.edit", "PUT") : _block("menu-items.create", "POST");
+  FormParts parts = _formParts(row, MenuItemText::menuItemCreated, MenuItemText::menuItemUpdated);
+  std::optional<QString> lock = parts.locked;
   if (id) {
     const MenuWriter writer(*state, Json::array(), Json::array());
     const MenuListLoad<VariationForm> variations = co_await writer.loadVariations(*id);
@@ -678,7 +532,7 @@ QCoro::Task<> MenuItemsScreen::openForm(std::optional<Json> row) {
     if (missed && !lock) lock = state->bilingual(MenuItemText::listsNotLoaded);
   }
   Json candidates = Json::array();
-  for (const Json &item : jsonListRef(_items))
+  for (const Json &item : jsonListRef(rows()))
     if (!jsonBool(jsonAt(item, "isCombo")) && (!id || rowId(item) != *id))
       candidates.push_back(item);
 
@@ -690,33 +544,30 @@ QCoro::Task<> MenuItemsScreen::openForm(std::optional<Json> row) {
   content.outlets = _outlets;
   content.branches = branches;
   content.comboCandidates = std::move(candidates);
-  content.allItems = _items;
+  content.allItems = rows();
   content.itemId = id;
-  if (_can("categories.create"))
+  if (_may(QStringLiteral("categories.create")))
     content.onCreateCategory = [self](QString name) -> QCoro::Task<std::optional<qint64>> {
       return menuCategoryInline(self, std::move(name));
     };
   auto *body = new MenuItemFormContent(std::move(content));
   QPointer<MenuItemFormContent> bodyRef(body);
+  auto savedName = std::make_shared<QString>();
   FormSheet::Params params;
   params.appState = state;
   params.title = state->bilingual(row ? MenuItemText::editMenuItem : MenuItemText::addMenuItem);
   params.subtitle = state->bilingual(MenuItemText::setPricing);
   params.body = body;
-  params.onSubmit = [state, bodyRef, form, id, previous, branches](OperationKey key) {
-    return menuItemSubmit(state, bodyRef, form, id, previous, branches, key);
+  params.onSubmit = [state, bodyRef, form, id, previous, branches, savedName](OperationKey key) {
+    return menuItemSubmit(state, bodyRef, form, id, previous, branches, key, savedName);
   };
   params.guardMethod = QStringLiteral("POST");
   params.guardPath = kItemsPath;
   params.lockedMessage = lock;
-  auto *sheet = new FormSheet(std::move(params));
-  sheet->setObjectName(QStringLiteral("menu-item-sheet"));
-  sheet->setInitialFocus(body->initialFocus());
-  connect(sheet, &FormSheet::lateSuccess, this, [self] {
-    if (self) self->_startLoad();
-  });
-  const bool saved = co_await showFormSheet(this, sheet);
-  if (saved && self) co_await load();
+  const std::optional<QString> name =
+      co_await saveRecordSheet(this, std::move(params), body->initialFocus(), savedName,
+                               parts.onLateSuccess, QStringLiteral("menu-item-sheet"));
+  if (self) self->_formClosed(parts, name);
 }
 
 QCoro::Task<std::optional<qint64>> MenuItemsScreen::createCategoryInline(QString name) {
@@ -725,6 +576,7 @@ QCoro::Task<std::optional<qint64>> MenuItemsScreen::createCategoryInline(QString
 
 void MenuItemsScreen::_setCategories(Json categories) {
   _categories = std::move(categories);
+  ++_listsGeneration;
   _update();
 }
 

@@ -6,33 +6,25 @@
 // item with its variations, combo lines and branch availability.
 
 #include "core/json.h"
+#include "core/operation_key.h"
 #include "features/menu/model/menu_items_list.h"
 #include "features/menu/model/menu_rows.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
-
-class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
 class AppState;
-class ListPage;
 class MenuItemFormContent;
-struct AuthSession;
 struct MenuItemFormState;
-template <typename T> class StateSlice;
 
 // The lists an edited item had when its sheet opened; a save compares with them.
 struct MenuItemPrevious {
@@ -40,95 +32,72 @@ struct MenuItemPrevious {
   QList<ComboItemForm> comboItems;
 };
 
-class MenuItemsScreen : public QWidget {
+class MenuItemsScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit MenuItemsScreen(AppState &state, QWidget *parent = nullptr);
   ~MenuItemsScreen() override;
 
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  bool deleting() const { return _deleting; }
-  const Json &items() const { return _items; }
+  bool deleting() const { return bulkDeleting(); }
+  const Json &items() const { return rows(); }
   const Json &categories() const { return _categories; }
   const Json &kitchens() const { return _kitchens; }
   const Json &outlets() const { return _outlets; }
   const Json &branches() const { return _branches; }
-  const std::optional<QString> &error() const { return _error; }
   const MenuItemFilters &filters() const { return _filters; }
   // The filter of that key ("category", "active", "branch", "featured") set to the value.
   void setFilter(const QString &key, const QString &value);
-  const QSet<RowId> &selected() const { return _selected; }
-  void setSelected(QSet<RowId> selected);
   // The items the four filters let through.
   Json visibleRows() const;
   // The filter line of the report export; empty with every filter at "all".
   QString filterSummary() const;
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
-  int loads() const { return _loads; }
 
   // The six columns; the branches only feed the "Off at" badge.
   static QList<AdminColumn> menuItemColumns(AppState &state, const Json &categories,
                                             const Json &branches = Json::array());
 
-  QCoro::Task<> load();
-  QCoro::Task<> openForm(std::optional<Json> row);
+  QCoro::Task<> load() { return _load(); }
+  QCoro::Task<> openForm(std::optional<Json> row) { return _openForm(std::move(row)); }
   QCoro::Task<> openQuickAdd();
   QCoro::Task<> deleteRow(Json row);
+  // The bulk delete of every selected item.
   QCoro::Task<> deleteSelected();
-  QCoro::Task<> exportCsv();
+  QCoro::Task<> exportCsv() { return _export(); }
   QCoro::Task<> exportSelected(QList<Json> rows);
   QCoro::Task<std::optional<qint64>> createCategoryInline(QString name);
 
-protected:
-  void showEvent(QShowEvent *event) override;
+  std::optional<QString> writeBlock(const QString &method) const override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _delete(Json row) override;
+  QList<QWidget *> _selectionActions(const QList<Json> &rows) override;
 
 private:
   friend QCoro::Task<std::optional<qint64>> menuCategoryInline(QPointer<MenuItemsScreen> self,
                                                                QString name);
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
 
-  bool _can(const char *permission) const;
-  std::optional<QString> _block(const char *permission, const char *method) const;
-  void _startLoad();
-  void _start(QCoro::Task<> task, const char *tag);
-  void _update();
-  QWidget *_buildHeader();
-  void _setTableFields();
-  QList<QWidget *> _rowActions(const Json &row);
-  QList<QWidget *> _bulkActions(const QList<Json> &rows);
-  QWidget *_card(const Json &row, const QList<QWidget *> &actions);
-  void _exportBusy(bool busy);
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  std::optional<BulkDelete> _bulkDelete() const override;
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  PageHeader::Fields _headerTexts() override;
+  Json _headerInputs() const override;
+  QList<QWidget *> _headerActions() override;
+  void _setTableFields() override;
+  Json _tableInputs() const override;
   void _setCategories(Json categories);
 
-public:
-  // Set by the running bulk delete.
-  void _setDeleting(bool deleting);
-
-private:
-  AppState &_state;
   OperationKey _inlineCategoryKey; // the item form's quick category, until one is made
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  QPointer<QPushButton> _exportButton;
-  QPointer<QPushButton> _bulkExportButton;
-  std::unique_ptr<StateSlice<Watched>> _slice;
-  ScreenAction _exportAction;
-  Json _items = Json::array();
   Json _categories = Json::array();
   Json _kitchens = Json::array();
   Json _outlets = Json::array();
   Json _branches = Json::array();
   MenuItemFilters _filters;
-  QSet<RowId> _selected;
-  bool _loading = true;
-  bool _deleting = false;
-  std::optional<QString> _error;
-  int _loads = 0;
-  // Only the newest load applies its lists.
-  int _loadGeneration = 0;
-  bool _hadNavigator = false;
+  // Bumped when the lists beside the items change.
+  int _listsGeneration = 0;
 };
 
 } // namespace kordal

@@ -1,10 +1,14 @@
 #include "features/menu/menu_list_parts.h"
 
 #include "app_state/app_state.h"
+#include "features/menu/menu_authoring_screen.h"
 #include "features/menu/menu_texts.h"
+#include "features/menu/menu_writes.h"
 #include "features/menu/model/menu_lists.h"
+#include "features/menu/model/menu_rows.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_divider.h"
+#include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
@@ -43,6 +47,86 @@ QLabel *menuListPlain(const QString &text, QWidget *parent) {
 }
 
 } // namespace
+
+ListScreen::Fields menuListFields(const QString &itemKey, const QString &listKey,
+                                  const QString &listName, const QString &itemName,
+                                  const BilingualText &addText,
+                                  const BilingualText &deleteMessage) {
+  ListScreen::Fields f;
+  f.itemKey = itemKey;
+  f.listKey = listKey;
+  f.listName = listName;
+  f.itemName = itemName;
+  f.addText = addText;
+  f.exportText = MenuText::exportCsv;
+  f.editText = UiText::edit;
+  f.deleteTitle = MenuText::areYouSure;
+  f.deleteMessage = deleteMessage;
+  f.rowName = &rowName;
+  f.rowId = [](const Json &row) { return QString::number(rowId(row)); };
+  f.addKey = listKey + QStringLiteral("-add");
+  f.emptyAddKey = listKey + QStringLiteral("-empty-add");
+  f.exportKey = listKey + QStringLiteral("-export");
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::lockedForm;
+  f.blockedEditDisabled = true;
+  return f;
+}
+
+std::optional<QString> menuListBlock(AppState &state, const QString &stem, const QString &method,
+                                     const QString &path) {
+  const QString permission = stem + (method == u"POST"  ? QStringLiteral(".create")
+                                     : method == u"PUT" ? QStringLiteral(".edit")
+                                                        : QStringLiteral(".delete"));
+  const MenuWriter writer(state, Json::array(), Json::array());
+  return writer.blockReason(permission, method, path);
+}
+
+std::function<QWidget *()> menuEmptyAdd(const AppState &state, const BilingualText &text,
+                                        const QString &key, std::function<void()> onPressed) {
+  const AppState *s = &state;
+  return [s, text, key, onPressed]() -> QWidget * {
+    auto *button = new QPushButton(buttonText(s->bilingual(text)));
+    button->setObjectName(key);
+    setButtonKind(button, ButtonKind::primary);
+    QObject::connect(button, &QPushButton::clicked, button, [onPressed] {
+      if (onPressed) onPressed();
+    });
+    return button;
+  };
+}
+
+AdminColumn menuNameColumn(const AppState &state) {
+  AdminColumn name;
+  name.key = QStringLiteral("name");
+  name.label = state.bilingual(MenuText::name);
+  name.cell = [](const Json &row) -> QWidget * {
+    auto *label = new KitLabel(rowName(row));
+    setKitFont(label, TextSize::bodyMedium, 600);
+    return label;
+  };
+  name.value = [](const Json &row) { return Json(rowName(row).toStdString()); };
+  name.sortable = true;
+  return name;
+}
+
+AdminColumn menuStatusColumn(const AppState &state) {
+  const AppState *s = &state;
+  AdminColumn status;
+  status.key = QStringLiteral("isActive");
+  status.label = state.bilingual(MenuText::status);
+  status.cell = [s](const Json &row) -> QWidget * { return menuStatusBadge(*s, rowIsActive(row)); };
+  status.value = [](const Json &row) { return Json(rowIsActive(row)); };
+  return status;
+}
+
+QCoro::Task<bool> menuOpenAuthoring(QWidget *screen, AppState &state) {
+  QPointer<QWidget> self(screen);
+  QPointer<Navigator> navigator = Navigator::of(screen);
+  if (!navigator) co_return false;
+  const Navigator::Result result = co_await navigator->push(new MenuAuthoringScreen(state));
+  Q_UNUSED(result);
+  co_return self && self->isVisible();
+}
 
 MenuListCard::MenuListCard(QWidget *parent) : QFrame(parent) {
   _column = new QVBoxLayout(this);

@@ -3,7 +3,10 @@
 // badge, the form's labelled fields and "Active" box, and the dialog that asks where a deleted
 // category's items go.
 
+#include "core/bilingual_text.h"
 #include "ui/ui_completion.h"
+#include "ui/ui_data_table_logic.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QFrame>
@@ -12,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -25,6 +29,24 @@ namespace kordal {
 class AppState;
 class Overlay;
 struct CategoryDestination;
+
+// The list fields of the categories and add-ons pages: "<list>-add", "<list>-export" and
+// "<list>-empty-add"; a refused create opens the locked form, a refused edit is disabled; the
+// rows' name and id; "Are you sure?" over the message.
+ListScreen::Fields menuListFields(const QString &itemKey, const QString &listKey,
+                                  const QString &listName, const QString &itemName,
+                                  const BilingualText &addText, const BilingualText &deleteMessage);
+// The write guard of a menu list: "<stem>.create", ".edit" or ".delete" for POST, PUT, DELETE.
+std::optional<QString> menuListBlock(AppState &state, const QString &stem, const QString &method,
+                                     const QString &path);
+// The empty table's Add: a plain primary button keyed key.
+std::function<QWidget *()> menuEmptyAdd(const AppState &state, const BilingualText &text,
+                                        const QString &key, std::function<void()> onPressed);
+// The "name" column (sortable, medium weight) and the "isActive" column with its badge.
+AdminColumn menuNameColumn(const AppState &state);
+AdminColumn menuStatusColumn(const AppState &state);
+// Pushes the authoring page over the screen; true when it closed and the screen still shows.
+QCoro::Task<bool> menuOpenAuthoring(QWidget *screen, AppState &state);
 
 // A rounded card (radius 16, a hairline border, padding 16) whose layout is column().
 class MenuListCard : public QFrame {
