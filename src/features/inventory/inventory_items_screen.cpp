@@ -405,8 +405,9 @@ QWidget *InventoryItemsScreen::_buildHeader() {
 
 QWidget *InventoryItemsScreen::_buildBanner() {
   QPointer<InventoryItemsScreen> self(this);
-  const QString text =
-      QString::number(lowCount()) + u' ' + _state.bilingual(InventoryText::itemsLowOnStock);
+  const QString text = QString::number(lowCount()) + u' ' +
+                       _state.bilingual(pluralOf(double(lowCount()), InventoryText::itemLowOnStock,
+                                                 InventoryText::itemsLowOnStock));
   const QString link =
       _state.bilingual(_stockFilter == u"low" ? InventoryText::showAll : InventoryText::view);
   return new LowStockBanner(text, link, [self] {
