@@ -243,8 +243,15 @@ QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
       send.outcome = RowSend::Outcome::refused;
     }
     break;
-  case RowOutcome::waiting:
   case RowOutcome::offline:
+    // No answer at all: the row waits, and so does every send until the API answers again.
+    release(row.idempotencyKey);
+    if (_online) {
+      _online = false;
+      notifySyncChanged();
+    }
+    co_return send;
+  case RowOutcome::waiting:
   case RowOutcome::cancelled: break;
   }
   release(row.idempotencyKey);
@@ -253,6 +260,13 @@ QCoro::Task<RowSend> SyncEngine::sendNow(QString tenant, OfflineMutation row) {
 
 QCoro::Task<SyncReport> SyncEngine::flush() {
   SyncReport report;
+  // Asked (the user's Sync) while a send without an answer holds the engine offline and the
+  // monitor reports a link: one probe first, as a tick makes, and the run if the API answers.
+  if (!_online && !_flushing && !_probing && _tenantId && !_tenantId->isEmpty() &&
+      _connectivity.isOnline()) {
+    co_await probeThenFlush();
+    co_return report;
+  }
   if (_flushing || !_online || !_tenantId || _tenantId->isEmpty()) co_return report;
   // The token was refused: the rows wait for a new sign-in.
   if (needsSignIn()) co_return report;
@@ -271,6 +285,8 @@ QCoro::Task<SyncReport> SyncEngine::flush() {
       if (_tenantId != tenant || sessionMark() != session) break;
       // Refused outside this run (an online sale): the rest waits for a new sign-in.
       if (needsSignIn()) break;
+      // A sale sent at once got no answer meanwhile: the rest waits for the probe.
+      if (!_online) break;
       // Being sent by the till itself: its answer settles it.
       if (!claim(row.idempotencyKey)) continue;
       RowOutcome outcome = RowOutcome::retry;

@@ -76,9 +76,9 @@ public:
   // row is claimed already.
   bool claim(const QString &idempotencyKey);
   void release(const QString &idempotencyKey);
-  // Sends a row that the caller has claimed, at once, whether or not a flush runs, and
-  // settles it by the answer as a flush would; a server refusal removes the row. The claim
-  // is released at the end. Database errors reach the caller.
+  // Sends a row that the caller has claimed, at once, whether or not a flush runs, and settles
+  // it by the answer as a flush would; a server refusal removes the row, no answer at all turns
+  // the engine offline. The claim is released at the end. Database errors reach the caller.
   QCoro::Task<RowSend> sendNow(QString tenant, OfflineMutation row);
 
   // The tenant whose rows are sent; none while stopped.
@@ -96,8 +96,8 @@ public:
   // unchanged): a running flush or probe has ended when this ends. For the owner that is
   // about to let go of the database and the API client.
   QCoro::Task<> close();
-  // Sends the due rows of the tenant; an empty report at once while a run is going, while
-  // offline or while stopped. A database error ends the run and reaches the caller.
+  // Sends the due rows of the tenant; an empty report while a run goes, stopped or offline (with
+  // a link: one probe first, then the run). A database error ends the run and reaches the caller.
   QCoro::Task<SyncReport> flush();
   // The path to send the row to; none while the queued order it refers to still waits.
   // Throws ApiFailure (404) when that order will never have a server id.
@@ -117,7 +117,7 @@ private:
     std::optional<Json> record;
     std::optional<ApiFailure> failure;
   };
-  // atOnce: sent by sendNow, outside a run; a failure leaves it due and online() unchanged.
+  // atOnce: sent by sendNow, outside a run; a failure leaves it due (sendNow sets online()).
   QCoro::Task<RowResult> sendRow(QString tenant, OfflineMutation row, bool atOnce);
 
   void onConnectivityChanged(bool online);

@@ -88,10 +88,10 @@ QString syncStripText(const AppState &state, bool online, const std::optional<QD
 }
 
 QString signInAgainText(const AppState &state, int pendingCount) {
-  const QString count = QString::number(pendingCount);
-  return state.bilingual(
-      QStringLiteral("Sign in again to send ") + count + QStringLiteral(" queued changes"),
-      QStringLiteral("অপেক্ষমাণ ") + count + QStringLiteral("টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
+  return state
+      .bilingual(pluralOf(double(pendingCount), ShellText::signInToSendChange,
+                          ShellText::signInToSendChanges))
+      .arg(pendingCount);
 }
 
 } // namespace kordal

@@ -52,6 +52,10 @@ inline constexpr BilingualText connected{"Connected", "অনলাইন"};
 inline constexpr BilingualText offlineBillingReady{"Offline billing ready", "অফলাইন বিলিং প্রস্তুত"};
 inline constexpr BilingualText lastSync{"Last sync", "শেষ সিঙ্ক"};
 inline constexpr BilingualText notSyncedYet{"Not synced yet", "এখনো সিঙ্ক হয়নি"};
+inline constexpr BilingualText signInToSendChange{"Sign in again to send %1 queued change",
+                                                  "অপেক্ষমাণ %1টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"};
+inline constexpr BilingualText signInToSendChanges{"Sign in again to send %1 queued changes",
+                                                   "অপেক্ষমাণ %1টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"};
 inline constexpr BilingualText refreshEverything{"Refresh everything", "সব রিফ্রেশ করুন"};
 inline constexpr BilingualText sync{"Sync", "সিঙ্ক"};
 inline constexpr BilingualText lightTheme{"Light theme", "লাইট থিম"};
@@ -98,6 +102,8 @@ inline constexpr const BilingualText *kEntries[] = {
     &offlineBillingReady,
     &lastSync,
     &notSyncedYet,
+    &signInToSendChange,
+    &signInToSendChanges,
     &refreshEverything,
     &sync,
     &lightTheme,

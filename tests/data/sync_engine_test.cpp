@@ -754,6 +754,88 @@ TEST_F(SyncEngineTest, ProbeAnsweredWithAnErrorStatusStillCountsAsAnAnswer) {
   EXPECT_TRUE(_engine->online());
 }
 
+// A sale sent at once that gets no answer turns the engine offline on that first failure,
+// with one notice; the probe brings it back and the run after it sends the row once.
+TEST_F(SyncEngineTest, AnUnansweredSendTurnsOfflineAtOnceAndTheProbeBringsItBack) {
+  _engine->setInterval(std::chrono::milliseconds(20));
+  startEngine();
+  const std::size_t ordersBefore = storedOrderCount(_api);
+  addFault("POST", "/api/tenant/orders", Fault::drop(-1));
+  addFault("GET", "/api/app/latest", Fault::drop(-1));
+  // Claimed before it is written, as the till does, so the runs of the ticks leave it alone.
+  const QString key = QStringLiteral("sale-key-1");
+  ASSERT_TRUE(_engine->claim(key));
+  const OfflineMutation order = runSync(_database->enqueue(orderBody(), ordersPath, _tenant, key));
+
+  const RowSend sent = runSync(_engine->sendNow(_tenant, order));
+
+  EXPECT_EQ(sent.outcome, RowSend::Outcome::queued);
+  EXPECT_FALSE(_engine->online());
+  // Told as it happened; a run of a tick that was going then takes nothing more.
+  ASSERT_FALSE(_seen.empty());
+  EXPECT_FALSE(_seen.back().first);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+  const std::size_t toldOffline = _seen.size();
+  const std::optional<OfflineMutation> waiting = row(order.id);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state, OutboxState::pending);
+  EXPECT_FALSE(waiting->nextAttemptAt); // due at the first run
+  // The claim is gone: the run after the probe may take the row.
+  EXPECT_TRUE(_engine->claim(order.idempotencyKey));
+  _engine->release(order.idempotencyKey);
+
+  // Probes without an answer keep it offline and send nothing.
+  const std::size_t postsWhileOffline = _api.requestsTo("POST", "/api/tenant/orders").size();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return _api.requestsTo("GET", "/api/app/latest").size() >= 2; }, 10000));
+  EXPECT_FALSE(_engine->online());
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), postsWhileOffline);
+  for (std::size_t i = toldOffline; i < _seen.size(); ++i) EXPECT_FALSE(_seen[i].first) << i;
+
+  _api.clearFaults();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !row(order.id); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !_engine->flushing(); }, 10000));
+  EXPECT_TRUE(_engine->online());
+  EXPECT_EQ(_api.requestsTo("POST", "/api/tenant/orders").size(), postsWhileOffline + 1);
+  EXPECT_EQ(storedOrderCount(_api), ordersBefore + 1);
+  ASSERT_EQ(_flushed.size(), 1u);
+  EXPECT_EQ(_flushed[0].sent, 1);
+}
+
+// Any HTTP answer to a send at once is an answer: the engine stays online and says nothing.
+TEST_F(SyncEngineTest, AnAnsweredSendLeavesTheEngineOnline) {
+  startEngine();
+  struct Case {
+    const char *name;
+    Fault fault;
+    RowSend::Outcome outcome;
+  };
+  Fault page;
+  page.kind = Fault::Kind::Status;
+  page.status = 200;
+  page.body = "<html>Sign in to the Wi-Fi</html>";
+  page.contentType = "text/html";
+  page.times = 1;
+  const Case cases[] = {
+      {"server error", status(500, "Internal error"), RowSend::Outcome::refused},
+      {"unavailable", status(503, "Down for maintenance"), RowSend::Outcome::refused},
+      {"refused change", status(422, "Item is unavailable"), RowSend::Outcome::refused},
+      {"portal page", page, RowSend::Outcome::queued},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    addFault("POST", "/api/tenant/orders", c.fault);
+    const OfflineMutation order = enqueue(orderBody());
+    ASSERT_TRUE(_engine->claim(order.idempotencyKey));
+    const RowSend sent = runSync(_engine->sendNow(_tenant, order));
+    EXPECT_EQ(sent.outcome, c.outcome);
+    EXPECT_TRUE(_engine->online());
+    EXPECT_EQ(_syncChanges, 0);
+    _api.clearFaults();
+    if (row(order.id)) runSync(_database->deleteMutation(order.id));
+  }
+}
+
 TEST_F(SyncEngineTest, NoProbeWhileTheMonitorSaysDisconnected) {
   _engine->setInterval(std::chrono::milliseconds(10));
   _connectivity.setOnline(false);

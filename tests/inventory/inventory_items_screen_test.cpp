@@ -74,20 +74,20 @@ TEST_F(InventoryItemsTest, TheBannerCountsEveryItemWhateverTheFiltersAndTogglesT
   auto *page = open<InventoryItemsScreen>();
   ASSERT_EQ(page->items().size(), 40u);
   ASSERT_NE(banner(), nullptr);
-  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 item(s) low on stock"));
+  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 items low on stock"));
   EXPECT_EQ(bannerText("item-low-stock-link"), QStringLiteral("View"));
 
   page->table()->pickFilter(QStringLiteral("category"), QStringLiteral("2"));
   settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return page->categoryFilter(); }, QStringLiteral("2")));
   EXPECT_EQ(page->visibleRows().size(), 18u);
-  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 item(s) low on stock"));
+  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 items low on stock"));
 
   QTest::mouseClick(banner(), Qt::LeftButton);
   settleEvents(2);
   EXPECT_TRUE(waitForEqual([&] { return page->stockFilter(); }, QStringLiteral("low")));
   EXPECT_EQ(page->visibleRows().size(), 0u);
-  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 item(s) low on stock"));
+  EXPECT_EQ(bannerText("item-low-stock-text"), QStringLiteral("3 items low on stock"));
   EXPECT_EQ(bannerText("item-low-stock-link"), QStringLiteral("Show all"));
   QTest::mouseClick(banner(), Qt::LeftButton);
   settleEvents(2);

@@ -3,6 +3,7 @@
 #include "features/menu/menu_authoring_screen.h"
 
 #include "features/menu/menu_authoring_sheets.h"
+#include "features/menu/menu_shared.h"
 #include "menu_authoring_fixture.h"
 #include "support/wait_assert.h"
 #include "ui/ui_contrast.h"
@@ -13,8 +14,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTabBar>
 #include <QTest>
+
+#include <chrono>
 
 namespace kordal {
 namespace {
@@ -137,6 +141,65 @@ TEST_F(MenuAuthoringTest, ItemInANewCategoryPostsBothClearsTheFieldsAndReloads) 
   EXPECT_EQ(page->loads(), loads + 1);
   EXPECT_TRUE(page->itemSummary()->chipTexts().contains(authoringText("Plain Rice")));
   EXPECT_TRUE(page->categorySummary()->chipTexts().contains(authoringText("Rice")));
+}
+
+// The position of a widget in the window, for "did it move" checks.
+QRect placeInWindow(const QWidget *w) {
+  return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// The place once the page has come to rest: the same for 300 ms and ten looks in a row.
+QRect restingPlace(QWidget *w) {
+  QRect last = placeInWindow(w);
+  int looks = 0;
+  auto since = std::chrono::steady_clock::now();
+  waitUntil([&] {
+    const QRect now = placeInWindow(w);
+    if (now != last) {
+      last = now;
+      looks = 0;
+      since = std::chrono::steady_clock::now();
+      return false;
+    }
+    return ++looks >= 10 &&
+           std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
+  });
+  return last;
+}
+
+// Chips that come with typing, and the category chips that come with the reload after the
+// first category, keep "Browse presets" and the card's primary button where they were; a
+// reload of an empty page does not put the skeleton back.
+TEST_F(MenuAuthoringTest, BrowsePresetsKeepsItsPlaceAsChipsArrive) {
+  server.withStore([](Json &store) {
+    store["categories"] = Json::array();
+    store["menuItems"] = Json::array();
+  });
+  MenuAuthoringScreen *page = openPage();
+  page->showTab(1);
+  QPushButton *browse = button("items-browse-presets");
+  QuickCreateItem *card = page->quickItem();
+  ASSERT_TRUE(waitUntil([&] { return browse->isVisible(); }));
+  const QRect before = restingPlace(browse);
+  const QRect addBefore = restingPlace(card->submitButton());
+
+  QTest::keyClicks(card->nameField(), authoringText("Bir"));
+  ASSERT_FALSE(card->chips()->labels().isEmpty());
+  EXPECT_EQ(restingPlace(browse), before);
+  EXPECT_EQ(restingPlace(card->submitButton()), addBefore);
+
+  card->priceField()->setText(authoringText("250"));
+  card->categoryField()->setText(authoringText("Rice"));
+  server.addFault("GET", "/api/tenant/categories", fake::Fault::delay(300, 1));
+  card->submitButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return page->loading(); }));
+  EXPECT_FALSE(page->showsSkeleton(1));
+  ASSERT_TRUE(waitForMessage(authoringText("1 created")));
+  ASSERT_TRUE(waitUntil([&] { return !page->loading(); }));
+  EXPECT_TRUE(page->categorySummary()->chipTexts().contains(authoringText("Rice")));
+  ASSERT_NE(window->findChild<QPushButton *>(authoringText("preset-Rice")), nullptr);
+  EXPECT_EQ(restingPlace(browse), before);
+  EXPECT_EQ(restingPlace(card->submitButton()), addBefore);
 }
 
 TEST_F(MenuAuthoringTest, AQuickItemWithoutAUsablePriceIsRefused) {

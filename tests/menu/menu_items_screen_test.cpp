@@ -416,7 +416,7 @@ TEST_F(MenuItemsScreenTest, DeletesReportTheirCounts) {
   EXPECT_EQ(find<QLabel>(misText("confirm-dialog-message"))->text(),
             misText("This will permanently delete the menu item."));
   button("confirm-dialog-confirm")->click();
-  ASSERT_TRUE(waitForBar(misText("Delete · Chicken Roast — 2 combo(s) updated")));
+  ASSERT_TRUE(waitForBar(misText("Delete · Chicken Roast — 2 combos updated")));
   ASSERT_TRUE(waitUntil([&] { return !screen->loading() && screen->items().size() == 11u; }));
 
   // The bulk count comes from "deleted", else from the ids sent.

@@ -321,11 +321,11 @@ TEST_F(MenuListsScreenTest, CategoryDeleteFlows) {
   const Case cases[] = {
       {"one item, the automatic destination", 5,
        "This deletes \"Desserts\". Its 1 menu item is kept and moved to:", "auto,1,2,3,4,12",
-       nullptr, "", "1 item(s) moved to \"Uncategorized\""},
+       nullptr, "", "1 item moved to \"Uncategorized\""},
       {"three items into a chosen category", 4,
        "This deletes \"Drinks\". Its 3 menu items are kept and moved to:",
        // 13 is the "Uncategorized" the server made for the first case.
-       "auto,1,2,3,12", "12", "moveTo=12", "3 item(s) moved to \"Sweets\""},
+       "auto,1,2,3,12", "12", "moveTo=12", "3 items moved to \"Sweets\""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

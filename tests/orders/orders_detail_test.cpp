@@ -194,7 +194,7 @@ TEST_F(OrderDetailTest, AFailedRefreshKeepsTheOrderShown) {
 
 TEST_F(OrderDetailTest, ResendTexts) {
   EXPECT_EQ(resendMessage(*state, Json{{"queued", 2}}),
-            QStringLiteral("Sent to 2 kitchen printer(s)"));
+            QStringLiteral("Sent to 2 kitchen printers"));
   EXPECT_EQ(
       resendMessage(*state,
                     Json{{"queued", 0}, {"skipped", Json::array({"", "  No kitchen  ", "Off"})}}),
@@ -350,7 +350,7 @@ TEST_F(OrderDetailTest, ResendSendsToTheKitchenAndReportsTheAnswerOrTheFailure) 
   });
   page->findChild<QToolButton *>(QStringLiteral("order-print-kitchen"))->click();
   ASSERT_TRUE(
-      waitUntil([&] { return messages.contains(QStringLiteral("Sent to 3 kitchen printer(s)")); }));
+      waitUntil([&] { return messages.contains(QStringLiteral("Sent to 3 kitchen printers")); }));
   const auto sent = server.requestsTo("POST", "/api/tenant/orders/1002/print-kitchen");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json(), Json::object());

@@ -347,7 +347,7 @@ TEST_F(OutletCashClock, SettlementReportFiguresAndSheets) {
             (std::vector<QString>{
                 cashU8("Outstanding=৳1,051|Still to be handed over"),
                 cashU8("Owed in range=৳951|Collected for another outlet in these dates"),
-                cashU8("Settled to date=৳500|5 payout(s) recorded"),
+                cashU8("Settled to date=৳500|5 payouts recorded"),
                 cashU8("Outlet pairs=3|Collector → owner with a balance")}));
   EXPECT_EQ(content.stats[0].tone, QColor(0xA8, 0x58, 0x2A));
   for (std::size_t i = 1; i < content.stats.size(); ++i) EXPECT_FALSE(content.stats[i].tone);

@@ -313,16 +313,54 @@ TEST_F(ShellTest, SyncStripTexts) {
   EXPECT_EQ(syncStripText(*state, false, saved, 3),
             "Offline billing ready · Last sync: Mar 4, 2:05 PM · 3 queued");
   EXPECT_EQ(syncStripText(*state, true, saved, 0), "Connected · Last sync: Mar 4, 2:05 PM");
+  EXPECT_EQ(signInAgainText(*state, 1), "Sign in again to send 1 queued change");
+  EXPECT_EQ(signInAgainText(*state, 2), "Sign in again to send 2 queued changes");
   await(state->toggleLocale());
   // Bengali throughout: the month, the half of the day and the queue.
   EXPECT_EQ(syncStripText(*state, false, saved, 3),
             QStringLiteral("অফলাইন বিলিং প্রস্তুত · শেষ সিঙ্ক: মার্চ 4, 2:05 অপরাহ্ণ · 3টি অপেক্ষমাণ"));
+  EXPECT_EQ(signInAgainText(*state, 1),
+            QStringLiteral("অপেক্ষমাণ 1টি পরিবর্তন পাঠাতে আবার সাইন ইন করুন"));
   await(state->toggleLocale());
 
   goOffline();
   settleEvents(3);
   EXPECT_TRUE(waitUntil([&] { return !(shell->syncStrip()->showsOnline()); }));
   EXPECT_EQ(shell->syncStrip()->text(), "Offline billing ready · Not synced yet");
+}
+
+// A sale whose send gets no answer turns the strip offline at once with its queued count; the
+// probe brings it back online and the sale goes out once.
+TEST_F(ShellTest, SyncStripTurnsOfflineOnTheFirstUnansweredSale) {
+  open(QSize(1300, 900));
+  sync->setInterval(std::chrono::milliseconds(40));
+  startSync();
+  server.addFault("POST", "/api/tenant/orders", fake::Fault::drop(-1));
+  server.addFault("GET", "/api/app/latest", fake::Fault::drop(-1));
+  ASSERT_TRUE(await(state->createOrder(
+      Json{{"orderType", "takeaway"},
+           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  EXPECT_FALSE(state->isOnline());
+  EXPECT_TRUE(waitForEqual([&] { return shell->syncStrip()->text(); },
+                           QStringLiteral("Offline billing ready · Not synced yet · 1 queued")));
+  EXPECT_FALSE(shell->syncStrip()->showsOnline());
+  EXPECT_EQ(state->pendingCount(), 1);
+  await(state->toggleLocale());
+  EXPECT_TRUE(waitForEqual([&] { return shell->syncStrip()->text(); },
+                           QStringLiteral("অফলাইন বিলিং প্রস্তুত · এখনো সিঙ্ক হয়নি · 1টি অপেক্ষমাণ")));
+  await(state->toggleLocale());
+  // Nothing more goes out while offline (a dropped connection may carry the first try twice).
+  const std::size_t tried = server.requestsTo("POST", "/api/tenant/orders").size();
+  ASSERT_GE(tried, 1u);
+  EXPECT_EQ(state->pendingCount(), 1);
+
+  server.clearFaults();
+  EXPECT_TRUE(waitFor("the sale sent and the strip online", [&] {
+    return state->pendingCount() == 0 && shell->syncStrip()->showsOnline() &&
+           !shell->syncStrip()->text().contains(QStringLiteral("queued"));
+  }));
+  EXPECT_TRUE(shell->syncStrip()->text().startsWith(QStringLiteral("Connected · ")));
+  EXPECT_EQ(server.requestsTo("POST", "/api/tenant/orders").size(), tried + 1);
 }
 
 // The server refused the token while the outbox was sent: the strip asks for a new sign-in,

@@ -113,13 +113,14 @@ TEST_F(DisposeTest, QueuedSaleInFlightStaysQueuedUnderItsKey) {
            {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
   ASSERT_EQ(state->pendingCount(), 1);
   const OfflineMutation queued = state->queuedOrderMutations()->at(0);
+  ASSERT_FALSE(state->isOnline()); // the send got no answer
   server.clearFaults();
   server.addFault("POST", kOrdersPath, fake::Fault::hang(0));
   server.clearRequests();
 
-  // The poll sends the queued sale first; its send hangs.
+  // The cashier's Sync asks the API, which answers, and sends the queued sale; its send hangs.
   auto ended = std::make_shared<bool>(false);
-  QCoro::Task<> poll = noteEnd(state->pollOrders(), ended);
+  QCoro::Task<> sending = noteEnd(state->flushQueue(), ended);
   ASSERT_TRUE(waitUntil([&] { return requestCount("POST", kOrdersPath) >= 1; }));
   EXPECT_TRUE(disposeEnds());
   EXPECT_TRUE(*ended);

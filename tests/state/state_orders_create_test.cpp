@@ -207,12 +207,12 @@ TEST_F(OrdersCreateTest, CreatedOrderGoesToTheDetailsCacheWithItsItems) {
 
 TEST_F(OrdersCreateTest, PaymentsOnAQueuedOrderOfOneHundredArePartialThenPaid) {
   AppStateProbe(*state).setPosMenu(hundredMenu());
-  // No answer to the create: the order is queued while the app stays online.
+  // No answer to the create: the order is queued and the app is offline.
   server.addFault("POST", kOrders, fake::Fault::drop());
   ASSERT_TRUE(await(state->createOrder(sale())));
   ASSERT_EQ(state->queuedOrderMutations()->size(), 1);
   const QString local = state->queuedOrderMutations()->at(0).id;
-  ASSERT_TRUE(state->isOnline());
+  ASSERT_FALSE(state->isOnline());
 
   EXPECT_TRUE(await(state->recordOrderPayment(std::nullopt, local, 60, 1, std::nullopt)));
   QList<QueuedOrder> queued = state->queuedOrders();

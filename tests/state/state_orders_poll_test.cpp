@@ -79,12 +79,14 @@ TEST_F(OrdersPollTest, PollRunsOnlyWhenNothingHoldsItBack) {
 }
 
 TEST_F(OrdersPollTest, PendingRowsAreSentBeforeTheListIsFetched) {
-  server.addFault("POST", kPollOrders, fake::Fault::drop());
-  ASSERT_TRUE(await(state->createOrder(
-      Json{{"orderType", "takeaway"},
-           {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}})));
+  // A sale queued earlier (a send without an answer leaves the app offline, so it is written
+  // as the till writes it, while the app is online).
+  await(db->enqueue(Json{{"orderType", "takeaway"},
+                         {"items", Json::array({Json{{"menuItemId", 104}, {"quantity", 1}}})}},
+                    QString::fromStdString(kPollOrders), kTenant));
+  await(state->reloadOutboxState());
   ASSERT_EQ(state->pendingCount(), 1);
-  server.clearFaults();
+  ASSERT_TRUE(state->isOnline());
   server.clearRequests();
   await(state->pollOrders());
   ASSERT_TRUE(waitUntil([&] { return !state->refreshing(); }));

@@ -336,9 +336,13 @@ protected:
 TEST_F(UntrustedCertificateTest, SalesAndPaymentsWaitInTheOutbox) {
   ASSERT_TRUE(await(state->createOrder(faultedSale())));
   EXPECT_TRUE(state->lastOfflineRef()) << "not announced as saved offline";
+  EXPECT_GE(_handshakes, 1) << "the sale was not tried online";
+  // The server was not reached: the app is offline, and the payment waits without a try.
+  EXPECT_FALSE(state->isOnline());
+  const int handshakes = _handshakes;
   ASSERT_TRUE(await(state->recordOrderPayment(41, std::nullopt, 10, 1, std::nullopt)));
   EXPECT_FALSE(state->lastError());
-  EXPECT_GE(_handshakes, 2) << "the sale and the payment were not tried online";
+  EXPECT_EQ(_handshakes, handshakes);
 
   const QList<OfflineMutation> sales = await(db->queuedOrderCreates(kTenant));
   const QList<OfflineMutation> payments = await(db->paymentMutations(kTenant));

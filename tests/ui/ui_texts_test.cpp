@@ -197,5 +197,50 @@ TEST(TextTables, KitTextsKeepTheirRenderings) {
   EXPECT_EQ(UiText::saving.english(), QStringLiteral("Saving..."));
 }
 
+// Texts that go with a count read in its number in English; Bengali keeps one form.
+TEST(TextTables, CountedTextsFollowTheirCount) {
+  struct Case {
+    BilingualText one;
+    BilingualText many;
+    int count;
+    const char *english;
+    const char *bengali;
+  };
+  const Case cases[] = {
+      {MenuText::itemMoved, MenuText::itemsMoved, 1, "1 item moved to \"Sweets\"",
+       "1 টি আইটেম \"Sweets\"-এ সরানো হয়েছে"},
+      {MenuText::itemMoved, MenuText::itemsMoved, 2, "2 items moved to \"Sweets\"",
+       "2 টি আইটেম \"Sweets\"-এ সরানো হয়েছে"},
+      {MenuItemText::comboUpdated, MenuItemText::combosUpdated, 1, " — 1 combo updated",
+       " — 1 টি কম্বো আপডেট হয়েছে"},
+      {MenuItemText::comboUpdated, MenuItemText::combosUpdated, 2, " — 2 combos updated",
+       " — 2 টি কম্বো আপডেট হয়েছে"},
+      {InventoryText::itemLowOnStock, InventoryText::itemsLowOnStock, 1, "item low on stock",
+       "টি আইটেমের স্টক কম"},
+      {InventoryText::itemLowOnStock, InventoryText::itemsLowOnStock, 2, "items low on stock",
+       "টি আইটেমের স্টক কম"},
+      {OutletCashText::onePayoutRecorded, OutletCashText::payoutsRecorded, 1, "1 payout recorded",
+       "1টি পেআউট রেকর্ড হয়েছে"},
+      {OutletCashText::onePayoutRecorded, OutletCashText::payoutsRecorded, 2, "2 payouts recorded",
+       "2টি পেআউট রেকর্ড হয়েছে"},
+      {OrdersText::sentToKitchenPrinter, OrdersText::sentToKitchenPrinters, 1,
+       "Sent to 1 kitchen printer", "1টি কিচেন প্রিন্টারে পাঠানো হয়েছে"},
+      {OrdersText::sentToKitchenPrinter, OrdersText::sentToKitchenPrinters, 2,
+       "Sent to 2 kitchen printers", "2টি কিচেন প্রিন্টারে পাঠানো হয়েছে"},
+      {OrdersText::editedTime, OrdersText::editedTimes, 1, "Edited 1 time", "1 বার সম্পাদিত"},
+      {OrdersText::editedTime, OrdersText::editedTimes, 2, "Edited 2 times", "2 বার সম্পাদিত"},
+  };
+  for (const Case &c : cases) {
+    const BilingualText shown = pluralOf(double(c.count), c.one, c.many);
+    // The moved-to text takes the name as its second argument; the others have one or none.
+    const auto filled = [&](const QString &text) {
+      QString out = text.contains(QStringLiteral("%1")) ? text.arg(c.count) : text;
+      return out.contains(QStringLiteral("%2")) ? out.arg(QStringLiteral("Sweets")) : out;
+    };
+    EXPECT_EQ(filled(shown.english()), QString::fromUtf8(c.english)) << c.one.en;
+    EXPECT_EQ(filled(shown.bengali()), QString::fromUtf8(c.bengali)) << c.one.en;
+  }
+}
+
 } // namespace
 } // namespace kordal

@@ -356,8 +356,9 @@ QString InventoryItemsScreen::_supplierName(const InventoryItem &item) const {
 
 QWidget *InventoryItemsScreen::_buildBanner() {
   QPointer<InventoryItemsScreen> self(this);
-  const QString text =
-      QString::number(lowCount()) + u' ' + _state.bilingual(InventoryText::itemsLowOnStock);
+  const QString text = QString::number(lowCount()) + u' ' +
+                       _state.bilingual(pluralOf(double(lowCount()), InventoryText::itemLowOnStock,
+                                                 InventoryText::itemsLowOnStock));
   const QString link =
       _state.bilingual(_stockFilter == u"low" ? InventoryText::showAll : InventoryText::view);
   return new LowStockBanner(text, link, [self] {

@@ -94,7 +94,8 @@ inline constexpr BilingualText allCategories{"All categories", "সব ক্য
 inline constexpr BilingualText stockLevel{"Stock level", "স্টক লেভেল"};
 inline constexpr BilingualText allStock{"All stock", "সব স্টক"};
 inline constexpr BilingualText lowStockOnly{"Low stock only", "শুধু কম স্টক"};
-inline constexpr BilingualText itemsLowOnStock{"item(s) low on stock", "টি আইটেমের স্টক কম"};
+inline constexpr BilingualText itemLowOnStock{"item low on stock", "টি আইটেমের স্টক কম"};
+inline constexpr BilingualText itemsLowOnStock{"items low on stock", "টি আইটেমের স্টক কম"};
 inline constexpr BilingualText view{"View", "দেখুন"};
 inline constexpr BilingualText showAll{"Show all", "সব দেখান"};
 inline constexpr BilingualText sku{"SKU", "এসকেইউ"};
@@ -239,6 +240,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &stockLevel,
     &allStock,
     &lowStockOnly,
+    &itemLowOnStock,
     &itemsLowOnStock,
     &view,
     &showAll,

@@ -67,6 +67,17 @@ QStringList rowNames(const Json &rows) {
 
 bool inBengali(const AppState &state) { return state.locale() == QStringLiteral("bn"); }
 
+// Holds a row of chips' room from the start and the most room taken since: chips that come
+// with typing or with a reload move nothing below them (the cards and "Browse presets").
+void reserveChipRoom(PresetChips *chips) {
+  chips->setKeepRoom(true);
+  QPushButton probe(buttonText(QStringLiteral("Ag")), chips);
+  setKitFont(&probe, TextSize::bodySmall);
+  probe.ensurePolished();
+  const QMargins margins = chips->layout()->contentsMargins();
+  chips->setMinimumHeight(margins.top() + probe.sizeHint().height() + margins.bottom());
+}
+
 QCoro::Task<BulkResult> noBulkResult() { co_return BulkResult{}; }
 QCoro::Task<> noAfterWrite() { co_return; }
 
@@ -157,6 +168,7 @@ QuickCreateCategory::QuickCreateCategory(AppState &state, CreateDrafts onCreate,
                                 QStringLiteral("quick-category-description"), form);
   _chips = new PresetChips(
       {}, [this](const QString &label) { _name->setText(label); }, form);
+  reserveChipRoom(_chips);
   column->addWidget(_name);
   column->addWidget(_description);
   column->addWidget(_chips);
@@ -208,6 +220,7 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
       authoringField(state.bilingual(MenuText::itemName), QStringLiteral("quick-item-name"), form);
   _chips = new PresetChips(
       {}, [this](const QString &label) { usePreset(label); }, form);
+  reserveChipRoom(_chips);
   _price =
       authoringField(state.bilingual(MenuText::price), QStringLiteral("quick-item-price"), form);
   _price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -234,6 +247,7 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   pairLayout->addWidget(categoryBox, 1);
   _categoryChips = new PresetChips(
       {}, [this](const QString &label) { _category->setText(label); }, form);
+  reserveChipRoom(_categoryChips);
   _code = authoringField(state.bilingual(MenuText::productCodeOptional),
                          QStringLiteral("quick-item-code"), form);
   column->addWidget(_name);
@@ -499,7 +513,8 @@ void MenuAuthoringScreen::_refresh() {
   const bool empty = jsonRows(_categories).empty() && jsonRows(_items).empty();
   for (int tab = 0; tab < 2; ++tab) {
     TabParts &parts = _parts[tab];
-    parts.states->setCurrentIndex(_loading && empty ? 0 : 1);
+    // Only the first load stands behind the skeleton: a reload leaves the tools where they are.
+    parts.states->setCurrentIndex(_loading && empty && _loads == 0 ? 0 : 1);
     const QString lock = refusals[tab].value_or(QString());
     if (lock != parts.shownLock || (!parts.lock && !lock.isEmpty())) {
       delete parts.lock;

@@ -191,7 +191,9 @@ QCoro::Task<> categoryDeleteRequest(AppState *state, Messenger messenger, Json c
     const Json answer = co_await writer.deleteCategory(id, destination);
     const CategoryDeleteOutcome outcome = categoryDeleteOutcome(answer);
     if (outcome.moved >= 1)
-      showSnackOn(messenger, state->bilingual(MenuText::itemsMoved)
+      showSnackOn(messenger, state
+                                 ->bilingual(pluralOf(double(outcome.moved), MenuText::itemMoved,
+                                                      MenuText::itemsMoved))
                                  .arg(QString::number(outcome.moved), outcome.movedTo));
     else
       showSnackOn(messenger, state->bilingual(UiText::deleteText) + QStringLiteral(" · ") + name);

@@ -151,7 +151,8 @@ inline constexpr BilingualText deletesMenuItems{
     "এটি %1 টি মেনু আইটেম স্থায়ীভাবে মুছে ফেলবে। পুরোনো অর্ডারের ইতিহাস থাকবে।"};
 inline constexpr BilingualText menuItemsDeleted{"%1 menu items deleted",
                                                 "%1 টি মেনু আইটেম মুছে ফেলা হয়েছে"};
-inline constexpr BilingualText combosUpdated{" — %1 combo(s) updated", " — %1 টি কম্বো আপডেট হয়েছে"};
+inline constexpr BilingualText comboUpdated{" — %1 combo updated", " — %1 টি কম্বো আপডেট হয়েছে"};
+inline constexpr BilingualText combosUpdated{" — %1 combos updated", " — %1 টি কম্বো আপডেট হয়েছে"};
 
 inline constexpr const BilingualText *kEntries[] = {
     &basicInformation,
@@ -245,6 +246,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &deletesMenuItem,
     &deletesMenuItems,
     &menuItemsDeleted,
+    &comboUpdated,
     &combosUpdated,
 };
 

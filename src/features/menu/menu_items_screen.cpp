@@ -54,7 +54,10 @@ QCoro::Task<bool> itemDeleteRequest(AppState *state, Messenger messenger,
     QString text = menuItemsJoinDot(state->bilingual(UiText::deleteText), name);
     const Json &combos = jsonAt(answer, "affectedCombos");
     if (combos.is_number() && jsonInt(combos) >= 1)
-      text += state->bilingual(MenuItemText::combosUpdated).arg(jsonInt(combos));
+      text += state
+                  ->bilingual(pluralOf(double(jsonInt(combos)), MenuItemText::comboUpdated,
+                                       MenuItemText::combosUpdated))
+                  .arg(jsonInt(combos));
     showSnackOn(messenger, text);
     if (self) {
       QSet<RowId> selected = self->selected();

@@ -161,7 +161,9 @@ inline constexpr BilingualText movesItems{
     "এটি \"%1\" মুছে ফেলবে। এর %2 টি মেনু আইটেম রাখা হবে এবং সরানো হবে:"};
 inline constexpr BilingualText uncategorizedAuto{"Uncategorized (created automatically)",
                                                  "ক্যাটাগরি ছাড়া (স্বয়ংক্রিয়ভাবে তৈরি)"};
-inline constexpr BilingualText itemsMoved{"%1 item(s) moved to \"%2\"",
+inline constexpr BilingualText itemMoved{"%1 item moved to \"%2\"",
+                                         "%1 টি আইটেম \"%2\"-এ সরানো হয়েছে"};
+inline constexpr BilingualText itemsMoved{"%1 items moved to \"%2\"",
                                           "%1 টি আইটেম \"%2\"-এ সরানো হয়েছে"};
 inline constexpr BilingualText summary{"Summary", "সারাংশ"};
 inline constexpr BilingualText addons{"Addons", "অ্যাডন"};
@@ -291,6 +293,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &movesOneItem,
     &movesItems,
     &uncategorizedAuto,
+    &itemMoved,
     &itemsMoved,
     &summary,
     &addons,

@@ -126,9 +126,10 @@ QString resendMessage(const AppState &state, const Json &answer) {
       message += QStringLiteral(" (") + reasons.join(QStringLiteral("; ")) + u')';
     return message;
   }
-  return state.bilingual(QStringLiteral("Sent to ") + QString::number(n) +
-                             QStringLiteral(" kitchen printer(s)"),
-                         QString::number(n) + QStringLiteral("টি কিচেন প্রিন্টারে পাঠানো হয়েছে"));
+  return state
+      .bilingual(
+          pluralOf(double(n), OrdersText::sentToKitchenPrinter, OrdersText::sentToKitchenPrinters))
+      .arg(n);
 }
 
 QCoro::Task<> resendToKitchen(QPointer<QWidget> context, AppState &state, qint64 orderId) {
@@ -390,11 +391,10 @@ QWidget *OrderDetailScreen::_headerCard() {
   if (const auto delivery = deliveryStatusOf(order))
     flow->addWidget(orderBadge(_state, deliveryStatusLabel(*delivery), true, wrap));
   if (const qint64 edits = orderEditCount(order); edits > 0) {
-    const QString n = QString::number(edits);
-    auto *badge =
-        new StatusBadge(_state.bilingual(QStringLiteral("Edited ") + n + QStringLiteral(" time(s)"),
-                                         n + QStringLiteral(" বার সম্পাদিত")),
-                        StatusTone::danger, BadgeSize::sm, true, wrap);
+    auto *badge = new StatusBadge(
+        _state.bilingual(pluralOf(double(edits), OrdersText::editedTime, OrdersText::editedTimes))
+            .arg(edits),
+        StatusTone::danger, BadgeSize::sm, true, wrap);
     badge->setObjectName(QStringLiteral("order-edits-badge"));
     flow->addWidget(badge);
   }

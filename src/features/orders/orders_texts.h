@@ -133,12 +133,22 @@ inline constexpr BilingualText nothingSentToAKitchen{
     "নিজে থেকে ছাপে কিনা (সেটিংস → কিচেন) দেখুন।"};
 inline constexpr BilingualText sendToKitchenPrintersAgain{"Send to kitchen printers again",
                                                           "আবার কিচেন প্রিন্টারে পাঠান"};
+inline constexpr BilingualText sentToKitchenPrinter{"Sent to %1 kitchen printer",
+                                                    "%1টি কিচেন প্রিন্টারে পাঠানো হয়েছে"};
+inline constexpr BilingualText sentToKitchenPrinters{"Sent to %1 kitchen printers",
+                                                     "%1টি কিচেন প্রিন্টারে পাঠানো হয়েছে"};
+inline constexpr BilingualText editedTime{"Edited %1 time", "%1 বার সম্পাদিত"};
+inline constexpr BilingualText editedTimes{"Edited %1 times", "%1 বার সম্পাদিত"};
 inline constexpr BilingualText receiptPreview{"Receipt preview", "রিসিটের প্রিভিউ"};
 inline constexpr BilingualText printReceipt{"Print receipt", "রিসিট প্রিন্ট"};
 
 inline constexpr const BilingualText *kEntries[] = {
     &nothingSentToAKitchen,
     &sendToKitchenPrintersAgain,
+    &sentToKitchenPrinter,
+    &sentToKitchenPrinters,
+    &editedTime,
+    &editedTimes,
     &receiptPreview,
     &printReceipt,
     &unknownStaff,

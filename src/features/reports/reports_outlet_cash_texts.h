@@ -122,7 +122,8 @@ inline constexpr BilingualText owedInRange{"Owed in range", "এই সময়
 inline constexpr BilingualText owedInRangeHint{"Collected for another outlet in these dates",
                                                "এই তারিখগুলোতে অন্য আউটলেটের জন্য সংগ্রহ করা"};
 inline constexpr BilingualText settledToDate{"Settled to date", "এ পর্যন্ত পরিশোধিত"};
-inline constexpr BilingualText payoutsRecorded{"%1 payout(s) recorded", "%1টি পেআউট রেকর্ড হয়েছে"};
+inline constexpr BilingualText onePayoutRecorded{"%1 payout recorded", "%1টি পেআউট রেকর্ড হয়েছে"};
+inline constexpr BilingualText payoutsRecorded{"%1 payouts recorded", "%1টি পেআউট রেকর্ড হয়েছে"};
 inline constexpr BilingualText outletPairs{"Outlet pairs", "আউটলেট জোড়া"};
 inline constexpr BilingualText outletPairsHint{"Collector → owner with a balance",
                                                "ব্যালান্স থাকা সংগ্রাহক → মালিক"};
@@ -234,6 +235,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &owedInRange,
     &owedInRangeHint,
     &settledToDate,
+    &onePayoutRecorded,
     &payoutsRecorded,
     &outletPairs,
     &outletPairsHint,

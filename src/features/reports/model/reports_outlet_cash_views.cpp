@@ -122,7 +122,8 @@ ReportContent outletSettlementReport(const ReportTexts &t, const Json &data,
       std::move(owing),
       {t(C::owedInRange), takaText(sumOf(pairs, "owedInRange")), t(C::owedInRangeHint)},
       {t(C::settledToDate), takaText(sumOf(pairs, "settled")),
-       t(C::payoutsRecorded).arg(payouts.size())},
+       t(pluralOf(double(payouts.size()), C::onePayoutRecorded, C::payoutsRecorded))
+           .arg(payouts.size())},
       {t(C::outletPairs), countText(Json(pairs.size())), t(C::outletPairsHint)},
   };
 
