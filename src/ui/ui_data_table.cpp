@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,9 +41,11 @@ namespace kordal {
 
 namespace {
 
-// Lists from this many records get their search texts built ahead, this many cells a turn.
+// Lists from this many records get their search texts built ahead, in turns of this many
+// milliseconds at most (a part of this many cells at a time).
 constexpr int kSearchWarmRows = 2000;
-constexpr int kSearchWarmCells = 2000;
+constexpr int kSearchWarmMs = 8;
+constexpr int kSearchWarmCells = 500;
 
 constexpr int kTickSlot = 40;
 constexpr int kRowHeight = 48;
@@ -91,7 +94,13 @@ AdminDataTable::AdminDataTable(AppState &appState, AdminDataTableFields fields, 
   _searchWarm = new QTimer(this);
   _searchWarm->setInterval(0);
   connect(_searchWarm, &QTimer::timeout, this, [this] {
-    if (!_logic.prepareSearch(kSearchWarmCells)) _searchWarm->stop();
+    QElapsedTimer turn;
+    turn.start();
+    bool more = true;
+    while (more && turn.elapsed() < kSearchWarmMs) more = _logic.prepareSearch(kSearchWarmCells);
+    if (more) return;
+    _searchWarm->stop();
+    if (_searchWaiting) rebuild();
   });
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -118,12 +127,13 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
                      ? _fields.sharedRows
                      : std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &_fields.rows));
   _logic.setPageSize(_fields.pageSize);
-  rebuild();
-  // A long list gets its search texts ready between events, so the first keystroke is quick.
+  // A long list gets its search texts ready between events from now on, so the first keystroke
+  // finds them built; one typed sooner waits for them (see rebuild).
   if (_fields.searchable && int(_logic.rows().size()) >= kSearchWarmRows)
     _searchWarm->start();
   else
     _searchWarm->stop();
+  rebuild();
 }
 
 QComboBox *AdminDataTable::filterBox(const QString &key) const {
@@ -196,7 +206,11 @@ void AdminDataTable::rebuild() {
   content->setSpacing(12);
   outer->addWidget(_content);
 
-  const DataTablePage page = _logic.currentPage();
+  // A search typed while a long list's texts are still being built shows the placeholders until
+  // they are ready, instead of building them all at once on the keystroke.
+  _searchWaiting = _searchWarm->isActive() && !_logic.searchReady();
+  _placeholdersShown = _fields.loading || _searchWaiting;
+  const DataTablePage page = _searchWaiting ? DataTablePage{} : _logic.currentPage();
   const bool withSelect = _fields.selection.has_value();
   _model->setPage(&_logic, page.records, _fields.rowId,
                   {.selectColumn = withSelect, .actionsColumn = bool(_fields.rowActions)},
@@ -218,13 +232,13 @@ void AdminDataTable::rebuild() {
   _actionsWidth = DataTableLogic::actionsColumnWidth(most);
   _actionsTight = std::min(_actionsWidth, widest + 12);
 
-  if (withSelect && !_fields.selection->selected.isEmpty())
+  if (withSelect && !_fields.selection->selected.isEmpty() && !_searchWaiting)
     buildSelectionBar(content, page.records);
   if (_wide)
     buildTable(content, page);
   else
     buildCards(content, page);
-  if (!_fields.loading && page.n > _logic.pageSize()) buildPager(content, page);
+  if (!_placeholdersShown && page.n > _logic.pageSize()) buildPager(content, page);
   if (_sheet && _sheetRefill) _sheetRefill();
 }
 
@@ -470,7 +484,7 @@ void AdminDataTable::buildTable(QVBoxLayout *into, const DataTablePage &page) {
       _fields.onRowTap(record);
     });
 
-  if (_fields.loading) {
+  if (_placeholdersShown) {
     _view->hide();
     auto *rows = new QWidget;
     auto *list = new QVBoxLayout(rows);
@@ -607,7 +621,7 @@ bool AdminDataTable::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void AdminDataTable::buildCards(QVBoxLayout *into, const DataTablePage &page) {
-  if (_fields.loading) {
+  if (_placeholdersShown) {
     auto *cards = new QWidget;
     auto *list = new QVBoxLayout(cards);
     list->setContentsMargins(0, 0, 0, 0);

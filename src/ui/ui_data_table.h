@@ -155,6 +155,8 @@ public:
   DataTableModel *model() const { return _model; }
   // True when the records show as a table (expanded and wider windows).
   bool tableLayout() const { return _wide; }
+  // True while a typed search waits for a long list's search texts (placeholders show).
+  bool searchWaiting() const { return _searchWaiting; }
 
   // Parts, for tests and screens; null when not shown.
   QLineEdit *searchField() const { return _search; }
@@ -206,6 +208,9 @@ private:
   DataTableLogic _logic;
   DataTableModel *_model;
   QTimer *_searchWarm = nullptr; // builds the search's texts of a long list in idle turns
+  // A typed search waits for _searchWarm; placeholders show instead of records.
+  bool _searchWaiting = false;
+  bool _placeholdersShown = false;
   SizeClassWatch *_watch = nullptr;
   bool _wide = false;
   QList<QList<QWidget *>> _pageActions;

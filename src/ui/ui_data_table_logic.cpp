@@ -12,6 +12,9 @@ namespace kordal {
 
 namespace {
 
+// The cells whose texts tell how much room a column's search texts need.
+constexpr std::size_t kSearchSample = 256;
+
 // The value's string form; values that are nothing never get here.
 QString valueString(const Json &value) { return jsonText(value); }
 
@@ -29,7 +32,7 @@ bool DataTableFilter::active() const { return !value.isEmpty() && value != u"all
 void DataTableLogic::invalidate() {
   _lower.assign(static_cast<size_t>(_columns.size()), std::nullopt);
   _lowering = -1;
-  _lowered.clear();
+  _lowered = {};
   _keys.assign(static_cast<size_t>(_columns.size()), std::nullopt);
   _searched.reset();
   _sorted.reset();
@@ -81,7 +84,7 @@ bool DataTableLogic::isNumberQuery(const QString &q) {
   return true;
 }
 
-const std::vector<QString> &DataTableLogic::lowerTexts(int column) const {
+const DataTableLogic::SearchTexts &DataTableLogic::lowerTexts(int column) const {
   auto &slot = _lower[static_cast<size_t>(column)];
   if (!slot) lowerSome(column, _rows->size());
   return *slot;
@@ -90,16 +93,21 @@ const std::vector<QString> &DataTableLogic::lowerTexts(int column) const {
 std::size_t DataTableLogic::lowerSome(int column, std::size_t budget) const {
   if (_lowering != column) {
     _lowering = column;
-    _lowered.clear();
-    _lowered.reserve(_rows->size());
+    _lowered = {};
+    _lowered.ends.reserve(_rows->size());
   }
   const AdminColumn &c = _columns[column];
   std::size_t done = 0;
-  for (; done < budget && _lowered.size() < _rows->size(); ++done) {
-    const Json v = c.value((*_rows)[_lowered.size()]);
-    _lowered.push_back(v.is_null() ? QString() : valueString(v).toLower());
+  for (; done < budget && _lowered.ends.size() < _rows->size(); ++done) {
+    const Json v = c.value((*_rows)[_lowered.ends.size()]);
+    if (!v.is_null()) _lowered.chars.append(valueString(v).toLower());
+    _lowered.ends.push_back(static_cast<quint32>(_lowered.chars.size()));
+    // Room for the whole column by its first cells, so the texts are not moved as they grow.
+    if (_lowered.ends.size() == kSearchSample && _rows->size() > kSearchSample)
+      _lowered.chars.reserve(
+          qsizetype(_lowered.chars.size() * (_rows->size() / kSearchSample + 1) * 5 / 4));
   }
-  if (_lowered.size() == _rows->size()) {
+  if (_lowered.ends.size() == _rows->size()) {
     _lower[static_cast<size_t>(column)] = std::move(_lowered);
     _lowered = {};
     _lowering = -1;
@@ -118,6 +126,40 @@ bool DataTableLogic::prepareSearch(int cells) {
   return more;
 }
 
+std::vector<int> DataTableLogic::numberMatches(const QString &q) const {
+  std::vector<int> out;
+  QList<const AdminColumn *> matching;
+  for (const auto &c : _columns)
+    if (c.match) matching.append(&c);
+  if (matching.isEmpty()) return out;
+  const int n = static_cast<int>(_rows->size());
+  for (int i = 0; i < n; ++i) {
+    const Json &record = (*_rows)[static_cast<size_t>(i)];
+    for (const auto *c : matching)
+      if (c->match(record, q)) {
+        out.push_back(i);
+        break;
+      }
+  }
+  return out;
+}
+
+bool DataTableLogic::searchReady() const {
+  if (_searched) return true;
+  const QString q = _query.trimmed().toLower();
+  if (q.isEmpty()) return true;
+  bool built = true;
+  for (int c = 0; c < _columns.size(); ++c)
+    if (_columns[c].value && !_lower[static_cast<size_t>(c)]) built = false;
+  if (built) return true;
+  if (!isNumberQuery(q)) return false;
+  // Decided over the whole set: only when no record matched does the text search apply.
+  std::vector<int> out = numberMatches(q);
+  if (out.empty()) return false;
+  _searched = std::move(out);
+  return true;
+}
+
 const std::vector<int> &DataTableLogic::searched() const {
   if (_searched) return *_searched;
   const QString q = _query.trimmed().toLower();
@@ -130,36 +172,41 @@ const std::vector<int> &DataTableLogic::searched() const {
     return *_searched;
   }
   if (isNumberQuery(q)) {
-    QList<const AdminColumn *> matching;
-    for (const auto &c : _columns)
-      if (c.match) matching.append(&c);
-    if (!matching.isEmpty()) {
-      for (int i = 0; i < n; ++i) {
-        const Json &record = (*_rows)[static_cast<size_t>(i)];
-        for (const auto *c : matching)
-          if (c->match(record, q)) {
-            out.push_back(i);
-            break;
-          }
+    // Decided over the whole set: only when no record matched does the text search apply.
+    out = numberMatches(q);
+    if (!out.empty()) {
+      _searched = std::move(out);
+      return *_searched;
+    }
+  }
+  // Each column's texts are searched end to end, by the query's first character and then the
+  // rest; a find counts when it lies inside one cell.
+  std::vector<char> hit(static_cast<size_t>(n), 0);
+  const QChar first = q.front();
+  const QStringView rest = QStringView(q).mid(1);
+  for (int c = 0; c < _columns.size(); ++c) {
+    if (!_columns[c].value) continue;
+    const SearchTexts &t = lowerTexts(c);
+    const QStringView all(t.chars);
+    auto cell = t.ends.begin();
+    for (qsizetype from = 0, at; (at = all.indexOf(first, from)) >= 0;) {
+      if (all.size() - at < q.size()) break;
+      if (all.mid(at + 1, rest.size()) != rest) {
+        from = at + 1;
+        continue;
       }
-      // Decided over the whole set: only when no record matched does the text search apply.
-      if (!out.empty()) {
-        _searched = std::move(out);
-        return *_searched;
+      cell = std::upper_bound(cell, t.ends.end(), static_cast<quint32>(at));
+      if (cell == t.ends.end()) break;
+      if (at + q.size() <= qsizetype(*cell)) {
+        hit[static_cast<size_t>(cell - t.ends.begin())] = 1;
+        from = *cell;
+      } else {
+        from = at + 1;
       }
     }
   }
-  std::vector<const std::vector<QString> *> texts;
-  for (int c = 0; c < _columns.size(); ++c)
-    if (_columns[c].value) texts.push_back(&lowerTexts(c));
   for (int i = 0; i < n; ++i)
-    for (const auto *t : texts) {
-      const QString &s = (*t)[static_cast<size_t>(i)];
-      if (!s.isNull() && s.contains(q)) {
-        out.push_back(i);
-        break;
-      }
-    }
+    if (hit[static_cast<size_t>(i)]) out.push_back(i);
   _searched = std::move(out);
   return *_searched;
 }

@@ -126,6 +126,9 @@ public:
   // Builds at most `cells` more of the search's lowered texts ahead of the first keystroke;
   // false once every searched column is built.
   bool prepareSearch(int cells);
+  // Whether searched() has the query's records without building more search texts (an empty
+  // query, texts built, or a number query some match column accepts).
+  bool searchReady() const;
 
   // ---- rules
   // "^#?\d+$" with ASCII digits.
@@ -164,10 +167,18 @@ private:
     double number = 0;
     QString text;
   };
+  // A column's lowered cell texts end to end, and where each record's text ends (a cell
+  // without a value is empty): one buffer instead of a string per cell.
+  struct SearchTexts {
+    QString chars;
+    std::vector<quint32> ends;
+  };
   void invalidate();
-  const std::vector<QString> &lowerTexts(int column) const;
+  const SearchTexts &lowerTexts(int column) const;
   // Lowers at most `budget` more cells of the column; the count lowered.
   std::size_t lowerSome(int column, std::size_t budget) const;
+  // The records a number query's match columns accept, in order.
+  std::vector<int> numberMatches(const QString &q) const;
   const std::vector<SortKey> &sortKeys(int column) const;
 
   QList<AdminColumn> _columns;
@@ -178,10 +189,10 @@ private:
   std::optional<DataTableSort> _sort;
 
   // Per column, built on first use for the records handed in.
-  mutable std::vector<std::optional<std::vector<QString>>> _lower;
+  mutable std::vector<std::optional<SearchTexts>> _lower;
   // The column being lowered a part at a time, and its cells so far.
   mutable int _lowering = -1;
-  mutable std::vector<QString> _lowered;
+  mutable SearchTexts _lowered;
   mutable std::vector<std::optional<std::vector<SortKey>>> _keys;
   mutable std::optional<std::vector<int>> _searched;
   mutable std::optional<std::vector<int>> _sorted;

@@ -2,6 +2,7 @@
 
 #include "gallery_state.h"
 #include "support/event_wait.h"
+#include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -208,6 +209,28 @@ TEST_F(DataTableSearch, NumberQueryWithoutMatchColumnsUsesTheTextSearch) {
   EXPECT_EQ(names(), (std::vector<Json>{"Alice", "Bob #12 fan", "Dana 12"}));
 }
 
+// The texts of a column are searched end to end: a find must lie inside one cell, never
+// across the end of one record's text and the start of the next.
+TEST_F(DataTableSearch, AFindCountsOnlyInsideOneCell) {
+  const struct {
+    const char *query;
+    std::vector<Json> names;
+  } cases[] = {
+      {"ceb", {}},           // "alice" + "bob"
+      {"fanorder", {}},      // "…fan" + "order…"
+      {"207", {}},           // numbers "120" + "7"; no match column accepts it either
+      {"a 12", {"Dana 12"}}, // at the very end of the texts
+      {"alice", {"Alice"}},  // at the very start
+      {"12 f", {"Bob #12 fan"}},
+      {"l", {"Alice", "Order #99 Carol"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.query);
+    logic.setQuery(QString::fromUtf8(c.query));
+    EXPECT_EQ(names(), c.names);
+  }
+}
+
 // Built ahead in parts, the search's texts are read once per cell and give what a search built
 // at the keystroke gives; new rows start the preparation over.
 TEST(DataTableSearchAhead, PartsReadEachCellOnceAndASearchMidWayFinishesTheRest) {
@@ -408,6 +431,30 @@ TEST_F(DataTableView, SharedRowsAreShownInPlaceAndOwnRowsStillWork) {
   EXPECT_EQ(table->rows(), numbered(4));
   table->searchField()->clear();
   EXPECT_EQ(table->model()->rowCount(), 4);
+}
+
+// A long list's search texts are built in short turns after its rows arrive; a search typed
+// before they are ready shows the placeholders, then every match.
+TEST_F(DataTableView, ASearchTypedBeforeTheTextsAreReadyWaitsAndFindsEveryMatch) {
+  make(2500);
+  table->searchField()->setText(QStringLiteral("row 25"));
+  EXPECT_TRUE(table->searchWaiting());
+  EXPECT_NE(table->placeholders(), nullptr);
+  EXPECT_EQ(table->model()->rowCount(), 0);
+  ASSERT_TRUE(waitFor("the matches show", [&] { return table->model()->rowCount() > 0; }));
+  QStringList keys;
+  for (int r = 0; r < table->model()->rowCount(); ++r)
+    keys.append(table->model()->index(r, 0).data(DataTableModel::ElementKeyRole).toString());
+  QStringList expected{QStringLiteral("row-25")};
+  for (int i = 250; i <= 259; ++i) expected.append(QStringLiteral("row-%1").arg(i));
+  expected.append(QStringLiteral("row-2500"));
+  EXPECT_EQ(keys, expected);
+  EXPECT_FALSE(table->searchWaiting());
+  EXPECT_EQ(table->placeholders(), nullptr);
+
+  // Once built, a keystroke shows its matches at once.
+  table->searchField()->setText(QStringLiteral("row 2499"));
+  EXPECT_EQ(table->model()->rowCount(), 1);
 }
 
 TEST_F(DataTableView, BodyIsLimitedToTheMaximumHeightAndHeadersSort) {
