@@ -157,7 +157,7 @@ ListScreen::Fields feedbackListFields() {
       .itemName = QStringLiteral("Feedback"),
       .exportText = FeedbackText::exportCsv,
       .exportNeedsRows = true,
-      .rowPath = [id](const Json &row) { return kFeedbackPath + u'/' + id(row); },
+      .rowPath = [id](const Json &row) -> QString { return kFeedbackPath + u'/' + id(row); },
       .rowName = id,
       .rowId = id,
   };

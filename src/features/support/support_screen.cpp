@@ -198,8 +198,8 @@ ListScreen::Fields supportListFields() {
       .rowName = [](const Json &row) { return SupportTicket::fromJson(row).subject; },
       .rowId = id,
       .addKey = QStringLiteral("support-new"),
-      .addFrom = WindowSize::medium,
       .exports = false,
+      .addFrom = WindowSize::medium,
       .loadOnShow = true,
   };
 }
