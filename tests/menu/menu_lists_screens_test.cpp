@@ -74,8 +74,12 @@ protected:
     return screen;
   }
 
+  // The shown widget of that key; a replaced one may wait hidden for its deletion.
   template <typename T = QWidget> T *find(const QString &key) const {
-    return window->findChild<T *>(key);
+    const QList<T *> found = window->findChildren<T *>(key);
+    for (T *widget : found)
+      if (widget->isVisible()) return widget;
+    return found.isEmpty() ? nullptr : found.first();
   }
   QPushButton *button(const char *key) const { return find<QPushButton>(screenText(key)); }
   QToolButton *action(const QString &key) const { return find<QToolButton>(key); }
