@@ -74,8 +74,10 @@ protected:
     return screen;
   }
 
-  // The shown widget of that key; a replaced one may wait hidden for its deletion.
+  // The shown widget of that key. A replaced one (a rebuilt row's button, a closed sheet) waits
+  // for its deletion with the row it was built for: deletions due are done first.
   template <typename T = QWidget> T *find(const QString &key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<T *> found = window->findChildren<T *>(key);
     for (T *widget : found)
       if (widget->isVisible()) return widget;
@@ -99,6 +101,7 @@ protected:
   }
 
   FormSheet *sheet() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (FormSheet *s : window->findChildren<FormSheet *>())
       if (s->isOpen()) return s;
     return nullptr;
