@@ -44,7 +44,9 @@ protected:
     return page;
   }
 
+  // Deletions due are done first: a closed dialog or a rebuilt row waits for its deletion.
   QPushButton *button(const char *key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window->findChild<QPushButton *>(QString::fromLatin1(key));
   }
 

@@ -77,7 +77,9 @@ protected:
     return form;
   }
 
+  // Deletions due are done first: a closed dialog or a rebuilt row waits for its deletion.
   template <typename T = QWidget> T *find(const QString &key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window->findChild<T *>(key);
   }
   template <typename T = QWidget> T *find(const char *key) const {

@@ -69,7 +69,9 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return screen->loads() > loads; }));
   }
 
+  // Deletions due are done first: a closed dialog or a rebuilt row waits for its deletion.
   template <typename T = QWidget> T *find(const QString &key) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window->findChild<T *>(key);
   }
   QPushButton *button(const char *key) const { return find<QPushButton>(misText(key)); }
@@ -418,6 +420,8 @@ TEST_F(MenuItemsScreenTest, DeletesReportTheirCounts) {
   button("confirm-dialog-confirm")->click();
   ASSERT_TRUE(waitForBar(misText("Delete · Chicken Roast — 2 combos updated")));
   ASSERT_TRUE(waitUntil([&] { return !screen->loading() && screen->items().size() == 11u; }));
+  // The question closes once its delete has ended.
+  ASSERT_TRUE(waitUntil([&] { return button("confirm-dialog-confirm") == nullptr; }));
 
   // The bulk count comes from "deleted", else from the ids sent.
   screen->setSelected({misText("105"), misText("106")});
@@ -432,7 +436,11 @@ TEST_F(MenuItemsScreenTest, DeletesReportTheirCounts) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json(), Json::parse(R"({"ids": [105, 106]})"));
 
-  ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
+  // The bulk delete has ended (its reload, the cleared selection) and its question is gone.
+  ASSERT_TRUE(waitUntil([&] {
+    return !screen->loading() && !screen->bulkDeleting() &&
+           button("confirm-dialog-confirm") == nullptr;
+  }));
   server.addFault("POST", "/api/tenant/menu-items/bulk-delete",
                   fake::Fault::answerAfterApply(200, R"({"message":"ok"})"));
   screen->setSelected({misText("107"), misText("108"), misText("109")});
