@@ -231,6 +231,12 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
     const RowSend sent = co_await _sync->sendNow(tenant, row);
     if (sent.outcome == RowSend::Outcome::refused) {
       _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
+      // The refused row is gone: a reload that read the outbox while it stood must not leave
+      // it listed as queued.
+      try {
+        co_await reloadOutboxState();
+      } catch (...) {
+      }
       notifyChanged();
       co_return false;
     }
@@ -296,6 +302,12 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
     }
     if (sent.outcome == RowSend::Outcome::refused) {
       _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
+      // The refused row is gone: a reload that read the outbox while it stood must not leave
+      // it listed as queued.
+      try {
+        co_await reloadOutboxState();
+      } catch (...) {
+      }
       notifyChanged();
       co_return false;
     }
