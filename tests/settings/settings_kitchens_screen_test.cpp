@@ -5,6 +5,8 @@
 #include "features/printing/printing_printers.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_kitchens_screen.h"
+#include "features/settings/settings_payment_methods_screen.h"
+#include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_texts.h"
 #include "printing/printing_printer_sink.h"
 #include "settings/settings_page_fixture.h"
@@ -22,6 +24,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -149,7 +152,7 @@ TEST_F(KitchensScreenTest, RowActionsFollowRightsAndTheDemoRefusesEveryWrite) {
     EXPECT_EQ(actionKeys(page, grill), QStringList({"kitchen-delete-2"}));
     EXPECT_FALSE(bool(page->table()->fields().onRowTap));
     EXPECT_EQ(find<QPushButton>("kitchen-create"), nullptr);
-    EXPECT_EQ(page->frame()->addButton(), nullptr);
+    EXPECT_EQ(page->frame()->fab(), nullptr);
     delete page;
   }
   {
@@ -172,7 +175,7 @@ TEST_F(KitchensScreenTest, RowActionsFollowRightsAndTheDemoRefusesEveryWrite) {
   ASSERT_NE(create, nullptr);
   EXPECT_FALSE(create->isEnabled());
   EXPECT_EQ(create->toolTip(), demo);
-  EXPECT_EQ(page->frame()->addButton(), nullptr);
+  EXPECT_EQ(page->frame()->fab(), nullptr);
   EXPECT_TRUE(server.requestsTo("POST", "/api/tenant/kitchens/2/test-print").empty());
 }
 
@@ -314,6 +317,32 @@ TEST_F(KitchensScreenTest, AFailedStatusReadEmptiesTheMapAndAnObjectListIsEmpty)
   ASSERT_TRUE(waitUntil([&] { return page->rows().empty() && !page->loading(); }));
   EXPECT_TRUE(
       waitFor("the empty table's panel", [&] { return page->table()->emptyState() != nullptr; }));
+}
+
+// The settings lists say when they show the saved copy: the notice comes with the lost
+// connection and goes with its return.
+TEST_F(KitchensScreenTest, SettingsListsShowTheOfflineNoticeOnlyWhileOffline) {
+  setKitchens(Json::parse(R"([{"id": 1, "name": "Pass"}])"));
+  const struct {
+    const char *name;
+    std::function<ListScreen *()> make;
+  } pages[] = {
+      {"kitchens", [this] { return new KitchensScreen(*state); }},
+      {"payment methods", [this] { return new PaymentMethodsScreen(*state); }},
+      {"transactions", [this] { return new PaymentTransactionsScreen(*state); }},
+  };
+  const auto offlineNotice = [&] { return find<QWidget>("settings-offline-strip") != nullptr; };
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.name);
+    ListScreen *shown = show(page.make());
+    ASSERT_TRUE(waitFor("the first load", [&] { return !shown->loading(); }));
+    EXPECT_FALSE(offlineNotice());
+    goOffline();
+    EXPECT_TRUE(waitFor("the offline notice", offlineNotice));
+    connectivity.setOnline(true);
+    EXPECT_TRUE(waitFor("no offline notice", [&] { return !offlineNotice(); }));
+    delete shown;
+  }
 }
 
 } // namespace

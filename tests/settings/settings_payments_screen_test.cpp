@@ -227,7 +227,7 @@ TEST_F(PaymentsTest, DemoDisablesEveryWriteAndLocksTheSheets) {
   EXPECT_TRUE(actions[QStringLiteral("payment-method-edit-3")]->isEnabled());
   EXPECT_TRUE(actions[QStringLiteral("payment-method-view-3")]->isEnabled());
 
-  QCoro::Task<bool> form = screen->_openForm(rowOf(3));
+  QCoro::Task<bool> form = screen->openForm(rowOf(3));
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   EXPECT_TRUE(sheet()->locked());
   EXPECT_EQ(*sheet()->lockText(), kPaymentsDemoRefusal);
@@ -352,7 +352,7 @@ TEST_F(PaymentsTest, NegativeBalanceInTheErrorColour) {
 TEST_F(PaymentsTest, FormChecksTheNameAndSendsTheBody) {
   setMethods(kTwoMethods);
   openMethods();
-  QCoro::Task<bool> form = screen->_openForm(std::nullopt);
+  QCoro::Task<bool> form = screen->openForm(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   type("payment-method-name", QStringLiteral("   "));
   press("form-sheet-save");
@@ -388,7 +388,7 @@ TEST_F(PaymentsTest, EditStartsFromTheRowAndARefusalKeepsTheValues) {
   setMethods(R"([{"id": 1, "name": "Cash", "type": "cash", "isActive": true},
                  {"id": 4, "name": "Till", "type": "", "accountNumber": "0199", "isActive": false}])");
   openMethods();
-  QCoro::Task<bool> form = screen->_openForm(rowOf(4));
+  QCoro::Task<bool> form = screen->openForm(rowOf(4));
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   EXPECT_EQ(find<QPushButton>("payment-method-chip-bKash"), nullptr);
   EXPECT_EQ(find<QComboBox>("payment-method-type")->currentData().toString(),
@@ -415,7 +415,7 @@ TEST_F(PaymentsTest, EditStartsFromTheRowAndARefusalKeepsTheValues) {
 TEST_F(PaymentsTest, SaveEndingAfterDismissalReloadsTheList) {
   setMethods(kTwoMethods);
   openMethods();
-  QCoro::Task<bool> form = screen->_openForm(std::nullopt);
+  QCoro::Task<bool> form = screen->openForm(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   server.addFault("POST", "/api/tenant/payment-methods", fake::Fault::delay(300, 1));
   type("payment-method-name", QStringLiteral("Upay"));
@@ -430,7 +430,7 @@ TEST_F(PaymentsTest, SaveEndingAfterDismissalReloadsTheList) {
 TEST_F(PaymentsTest, DeleteFromTheFooterClosesTheSheetAsNotSaved) {
   setMethods(kTwoMethods);
   openMethods();
-  QCoro::Task<bool> form = screen->_openForm(rowOf(3));
+  QCoro::Task<bool> form = screen->openForm(rowOf(3));
   ASSERT_TRUE(waitUntil([&] { return layerOpen(); }));
   press("payment-method-form-delete");
   answerConfirm(true);
@@ -739,6 +739,20 @@ TEST_F(TransactionsTest, CsvBytesWithAndWithoutTheMethodColumn) {
                            "\"Jan 5, 2026, 10:15 AM\",Order payment,\"Order #1001, table 4\","
                            "\"'=HYPERLINK(\"\"http://x\"\")\",৳0.00,+৳500.00\r\n"
                            "\"Jan 5, 2026, 12:40 PM\",Transfer,Transfer,,৳10.00,−৳500.00"));
+}
+
+// The export's texts are taken in the language shown, then the rows are written from them alone.
+TEST_F(TransactionsTest, CsvTextsFollowTheLanguageShown) {
+  const Json row = parseJson(std::string_view(
+      R"json({"id": 2, "paymentMethodName": "bKash", "type": "transfer", "fee": 10,
+              "amount": 500})json"));
+  AppStateProbe(*state).setLocale(QStringLiteral("bn"));
+  const TransactionsCsvTexts texts = transactionsCsvTexts(*state, true, QStringLiteral("transfer"));
+  AppStateProbe(*state).setLocale(QStringLiteral("en"));
+  EXPECT_EQ(transactionsCsv(texts, {row}),
+            QStringLiteral("\uFEFFলেনদেন\r\n\r\nট্রান্সফার\r\n\r\nলেনদেন\r\n"
+                           "তারিখ,পদ্ধতি,ধরন,বিবরণ,নোট,ফি,পরিমাণ\r\n"
+                           "-,bKash,ট্রান্সফার,ট্রান্সফার,,৳10.00,−৳500.00"));
 }
 
 } // namespace

@@ -1488,7 +1488,7 @@ int saveKitchensOutlets(Navigator &navigator, AppState &state, fake::FakeApi &se
   std::optional<Json> editing;
   for (const Json &row : page->rows())
     if (kitchenId(row) == 3) editing = row;
-  QCoro::Task<bool> shown = page->_openForm(editing);
+  QCoro::Task<bool> shown = page->openForm(editing);
   settle(300);
   if (!save(&navigator, out, QStringLiteral("kitchen-form-%1").arg(tag))) ++failures;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
@@ -1604,14 +1604,14 @@ int saveSettingsPayments(Navigator &navigator, AppState &state, const QString &o
     *c = true;
   }(&navigator, page, &popped);
   settle(300);
-  QCoro::Task<bool> form = page->_openForm(std::nullopt);
+  QCoro::Task<bool> form = page->openForm(std::nullopt);
   settle(300);
   if (!save(&navigator, out, QStringLiteral("settings-payment-method-form-%1").arg(tag)))
     ++failures;
   for (auto *sheet : navigator.window()->findChildren<FormSheet *>()) sheet->dismiss();
   while (!form.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   settle(100);
-  const std::vector<Json> rows = page->rows();
+  const Json rows = page->rows();
   QCoro::Task<> transfer = page->_openTransfer();
   settle(300);
   if (auto *body = navigator.window()->findChild<detail::TransferBody *>()) {

@@ -4,6 +4,7 @@
 #include "features/auth/auth_texts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
+#include "ui/ui_overlay_layer.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
@@ -200,12 +201,8 @@ RestaurantNameDialog::RestaurantNameDialog(AppState &appState, Create onCreate)
 RestaurantNameDialog *RestaurantNameDialog::open(QWidget *context, AppState &appState,
                                                  Create onCreate) {
   auto *dialog = new RestaurantNameDialog(appState, std::move(onCreate));
-  auto *overlay = new Overlay(context, Overlay::Placement::Dialog);
-  overlay->setObjectName(QStringLiteral("restaurant-name-layer"));
-  overlay->setMaximumPanelWidth(440);
-  auto *frame = new QVBoxLayout(overlay->panel());
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(dialog);
+  Overlay *overlay =
+      dialogLayerHolding(context, dialog, QStringLiteral("restaurant-name-layer"), 440);
   dialog->_overlay = overlay;
   connect(overlay, &Overlay::dismissRequested, dialog, [dialog] {
     if (dialog->_dismissible) dialog->close();

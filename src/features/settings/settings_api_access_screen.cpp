@@ -18,6 +18,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_overlay.h"
+#include "ui/ui_overlay_layer.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_texts.h"
@@ -232,12 +233,7 @@ ApiKeyDialog::ApiKeyDialog(AppState &state, Create create, Copy copy, QWidget *p
 ApiKeyDialog::~ApiKeyDialog() = default;
 
 QCoro::Task<> ApiKeyDialog::show(QWidget *context, ApiKeyDialog *dialog) {
-  auto *overlay = new Overlay(context, Overlay::Placement::Dialog);
-  overlay->setObjectName(QStringLiteral("api-key-layer"));
-  overlay->setMaximumPanelWidth(440);
-  auto *frame = new QVBoxLayout(overlay->panel());
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(dialog);
+  Overlay *overlay = dialogLayerHolding(context, dialog, QStringLiteral("api-key-layer"), 440);
   dialog->_overlay = overlay;
   // A press outside and Escape leave it open: only Cancel and Done close it.
   const Completion<bool> ended;

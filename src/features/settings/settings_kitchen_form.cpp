@@ -176,10 +176,10 @@ void KitchenFormBody::_changed() {
 
 } // namespace detail
 
-QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing,
-                                   std::optional<QString> lockedMessage,
-                                   FormDeleteButton::OnDelete onDelete, AppState &state,
-                                   std::function<void()> onLateSuccess) {
+QCoro::Task<std::optional<QString>>
+KitchenFormSheet(QWidget *context, std::optional<Json> editing,
+                 std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                 AppState &state, std::function<void(const QString &)> onLateSuccess) {
   std::optional<qint64> id;
   if (editing) id = kitchenId(*editing);
   auto *body = new detail::KitchenFormBody(state, editing);
@@ -199,11 +199,8 @@ QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing
   params.onSubmit = [s, held, id, savedName](OperationKey key) {
     return submitKitchenForm(*s, held, id, savedName, key);
   };
-  std::function<void(const QString &)> late;
-  if (onLateSuccess) late = [onLateSuccess](const QString &) { onLateSuccess(); };
-  const std::optional<QString> saved = co_await saveRecordSheet(
-      context, std::move(params), body->nameField(), savedName, std::move(late));
-  co_return saved.has_value();
+  co_return co_await saveRecordSheet(context, std::move(params), body->nameField(), savedName,
+                                     std::move(onLateSuccess));
 }
 
 } // namespace kordal

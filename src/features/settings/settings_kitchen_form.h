@@ -55,11 +55,12 @@ private:
 } // namespace detail
 
 // Presents the form over the page. lockedMessage: the guard's refusal of this write. onDelete:
-// the page's delete of the edited station (the footer's Delete); none without one.
-// onLateSuccess runs when a save ends after the sheet was dismissed.
-QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing,
-                                   std::optional<QString> lockedMessage,
-                                   FormDeleteButton::OnDelete onDelete, AppState &state,
-                                   std::function<void()> onLateSuccess = {});
+// the page's delete of the edited station (the footer's Delete); none without one. The answer is
+// the saved name, none when nothing was saved; onLateSuccess gets it when a save ends after the
+// sheet was dismissed.
+QCoro::Task<std::optional<QString>>
+KitchenFormSheet(QWidget *context, std::optional<Json> editing,
+                 std::optional<QString> lockedMessage, FormDeleteButton::OnDelete onDelete,
+                 AppState &state, std::function<void(const QString &)> onLateSuccess = {});
 
 } // namespace kordal

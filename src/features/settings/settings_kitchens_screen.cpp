@@ -8,15 +8,12 @@
 #include "features/settings/settings_kitchen_form.h"
 #include "features/settings/settings_kitchens_texts.h"
 #include "features/settings/settings_list_parts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_list_screen.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
-#include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -24,13 +21,9 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cstdint>
-#include <memory>
 
 namespace kordal {
 
@@ -67,15 +60,6 @@ QWidget *kitchenNameCell(const Json &row) {
   setKitFont(name, TextSize::bodyMedium, 700);
   line->addWidget(name, 1);
   return box;
-}
-
-// The confirmation's action: the DELETE, then the list again and the message.
-QCoro::Task<> deleteKitchenNow(AppState &state, QPointer<KitchensScreen> screen, Json row,
-                               Messenger messenger, std::shared_ptr<bool> deleted) {
-  const QString path = kitchenPath(kitchenId(row));
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted =
-      co_await deleteRowNow(state, screen, path, kitchenName(row), messenger, std::move(reload));
 }
 
 } // namespace
@@ -223,116 +207,86 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   return cell;
 }
 
-KitchensScreen::KitchensScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
-  using namespace KitchensText;
+namespace {
+
+ListScreen::Fields kitchensListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("kitchen");
+  f.listKey = QStringLiteral("kitchens");
+  f.listName = QStringLiteral("Kitchens");
+  f.itemName = QStringLiteral("Kitchen");
+  f.addText = KitchensText::addKitchen;
+  f.exports = false;
+  f.editText = UiText::edit;
+  f.deleteTitle = KitchensText::areYouSure;
+  f.deleteMessage = KitchensText::deleteWarning;
+  f.rowPath = [](const Json &row) { return kitchenPath(kitchenId(row)); };
+  f.rowName = &kitchenName;
+  f.rowId = [](const Json &row) { return QString::number(kitchenId(row)); };
+  f.addKey = QStringLiteral("kitchen-create");
+  f.emptyAddKey = QStringLiteral("kitchen-empty-create");
+  f.addShowsBlock = true;
+  f.sheetReports = true;
+  f.formDeleteAsks = true;
+  return f;
+}
+
+} // namespace
+
+KitchensScreen::KitchensScreen(AppState &state, QWidget *parent)
+    : ListScreen(state, kitchensListFields(), parent) {
   setObjectName(QStringLiteral("settings-kitchens"));
   QPointer<KitchensScreen> self(this);
-  const bool mayEdit = canEditSettings(state);
-  const std::optional<QString> addBlock =
-      settingsWriteBlock(state, QStringLiteral("POST"), kKitchensPath, kEditPermission);
-
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::kitchen;
-  fields.title = state.bilingual(kitchens);
-  fields.subtitle = state.bilingual(subtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Kitchens load"));
-  };
-  if (mayEdit) {
-    _create =
-        settingsAddButton(state.bilingual(addKitchen), QStringLiteral("kitchen-create"), [self] {
-          if (self) self->_addKitchen();
-        });
-    _create->setEnabled(!addBlock);
-    _create->setToolTip(addBlock.value_or(QString()));
-    fields.headerActions << _create;
-    if (!addBlock)
-      fields.addButton = SettingsScaffold::Fields::AddButton{state.bilingual(addKitchen),
-                                                             QStringLiteral("kitchen-fab"), [self] {
-                                                               if (self) self->_addKitchen();
-                                                             }};
-  }
-  _frame = new SettingsScaffold(std::move(fields));
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("kitchens-table"));
-  _frame->addBody(_table);
   _statusTimer = new QTimer(this);
   _statusTimer->setSingleShot(true);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-
   connect(_statusTimer, &QTimer::timeout, this, [self] {
     if (self) fireAndForget(self->_loadPrintStatus(), QStringLiteral("Kitchens print status"));
   });
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Kitchens load"));
+  _start(_makeTable());
 }
+
+KitchensScreen::~KitchensScreen() = default;
 
 QWidget *KitchensScreen::route(AppState &state) { return new KitchensScreen(state); }
 
-void KitchensScreen::_addKitchen() {
-  if (settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath, kEditPermission)) return;
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Kitchen form"));
+std::optional<QString> KitchensScreen::writeBlock(const QString &method) const {
+  return settingsWriteBlock(_state, method, kKitchensPath,
+                            method == u"DELETE" ? kDeletePermission : kEditPermission);
 }
 
-void KitchensScreen::_update() {
-  _frame->setLoading(_loading && _rows.empty());
-  _frame->setError(_error);
-  if (_create) _create->setVisible(isAtLeast(this, WindowSize::expanded));
-  const auto &session = _state.sessionHandle();
-  const Json shown{{"locale", _state.locale().toStdString()},
-                   {"rows", _rows},
-                   {"loading", _loading && _rows.empty()},
-                   {"status", _statusRevision},
-                   {"session", reinterpret_cast<std::uintptr_t>(session.get())},
-                   {"online", _state.isOnline()}};
-  if (shown == _tableShown) return;
-  _tableShown = shown;
-  _setTableFields();
+bool KitchensScreen::_mayCreate() const { return canEditSettings(_state); }
+bool KitchensScreen::_mayEdit() const { return canEditSettings(_state); }
+bool KitchensScreen::_mayDelete() const { return canDeleteSettings(_state); }
+
+std::optional<QString> KitchensScreen::_lockText() const { return std::nullopt; }
+
+Json KitchensScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
+
+QList<QWidget *> KitchensScreen::_strips(ListPage::StripPlace place) {
+  return settingsOfflineStrips(_state, place);
 }
+
+PageHeader::Fields KitchensScreen::_headerTexts() {
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(KitchensText::kitchens);
+  fields.subtitle = _state.bilingual(KitchensText::subtitle);
+  fields.icon = KitIcon::kitchen;
+  return fields;
+}
+
+QCoro::Task<> KitchensScreen::_export() { co_return; }
+
+Json KitchensScreen::_tableInputs() const { return Json{{"status", _statusRevision}}; }
 
 void KitchensScreen::_setTableFields() {
   using namespace KitchensText;
-  QPointer<KitchensScreen> self(this);
-  const bool mayEdit = canEditSettings(_state);
-  const bool mayDelete = canDeleteSettings(_state);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = kitchenColumns(_state, _printStatus);
-  fields.rows = _rows;
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(kitchenId(row)); };
-  if (mayEdit || mayDelete)
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
-  if (mayEdit)
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Kitchen form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(searchKitchens);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_kitchenCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(noKitchensYet);
   fields.emptyMessage = _state.bilingual(noKitchensMessage);
-  if (mayEdit &&
-      !settingsWriteBlock(_state, QStringLiteral("POST"), kKitchensPath, kEditPermission)) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      return settingsAddButton(state->bilingual(KitchensText::addKitchen),
-                               QStringLiteral("kitchen-empty-create"), [self] {
-                                 if (self) self->_addKitchen();
-                               });
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
@@ -340,12 +294,10 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
   QPointer<KitchensScreen> self(this);
   const qint64 id = kitchenId(row);
   const QString suffix = QString::number(id);
-  const KitchenRowActions which =
-      kitchenRowActions(row, canEditSettings(_state), canDeleteSettings(_state));
-  const auto putBlock =
-      settingsWriteBlock(_state, QStringLiteral("PUT"), kitchenPath(id), kEditPermission);
+  const KitchenRowActions which = kitchenRowActions(row, _mayEdit(), _mayDelete());
   QList<QWidget *> actions;
   if (which.toggle) {
+    const auto putBlock = writeBlock(QStringLiteral("PUT"));
     const bool active = kitchenActive(row);
     const QColor power =
         active ? toneColor(StatusTone::success) : themeColor(ColorRole::secondaryText);
@@ -371,30 +323,12 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
                                QStringLiteral("kitchen-test-print-") + suffix,
                                printBlock.value_or(_state.bilingual(testPrint)), std::move(run));
   }
-  if (which.edit)
-    actions << rowEditButton(
-        _state, QStringLiteral("kitchen-edit-") + suffix, std::nullopt, [self, row] {
-          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Kitchen form"));
-        });
-  if (which.remove) {
-    const auto deleteBlock =
-        settingsWriteBlock(_state, QStringLiteral("DELETE"), kitchenPath(id), kDeletePermission);
-    actions << rowDeleteButton(
-        _state, QStringLiteral("kitchen-delete-") + suffix, deleteBlock, [self, row] {
-          if (self) fireAndForget(self->_confirmDelete(row), QStringLiteral("Kitchen delete"));
-        });
-  }
-  return actions;
+  return actions << ListScreen::_rowActions(row);
 }
 
-QWidget *KitchensScreen::_kitchenCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new ListRowCard;
+QWidget *KitchensScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  const auto [card, column, top] = rowCardParts();
   card->setObjectName(QStringLiteral("kitchen-card-%1").arg(kitchenId(row)));
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
   top->addWidget(settingsRowTile(KitIcon::kitchen, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
@@ -416,32 +350,17 @@ QWidget *KitchensScreen::_kitchenCard(const Json &row, const QList<QWidget *> &a
   return card;
 }
 
-QCoro::Task<> KitchensScreen::_load() {
+QCoro::Task<ListRead> KitchensScreen::_read() {
   QPointer<KitchensScreen> self(this);
   AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  QString failure;
-  Json reply;
+  ListRead read;
   try {
-    reply = co_await state.cachedRead(kKitchensCacheKey, kKitchensPath);
+    read.reply = co_await state.cachedRead(kKitchensCacheKey, kKitchensPath);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    read.failure = errorText(std::current_exception());
   }
-  if (!self || generation != _loadGeneration) co_return;
-  if (failure.isNull()) {
-    Json rows = Json::array();
-    if (reply.is_array())
-      for (const Json &row : reply) rows.push_back(jsonMap(row));
-    _rows = std::move(rows);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
-  fireAndForget(_loadPrintStatus(), QStringLiteral("Kitchens print status"));
+  if (self) fireAndForget(self->_loadPrintStatus(), QStringLiteral("Kitchens print status"));
+  co_return read;
 }
 
 QCoro::Task<> KitchensScreen::_loadPrintStatus() {
@@ -463,45 +382,25 @@ QCoro::Task<> KitchensScreen::_loadPrintStatus() {
   _update();
 }
 
-QCoro::Task<bool> KitchensScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<> KitchensScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+QCoro::Task<bool> KitchensScreen::openForm(std::optional<Json> editing) {
   QPointer<KitchensScreen> self(this);
-  AppState &state = _state;
-  const QString path = editing ? kitchenPath(kitchenId(*editing)) : kKitchensPath;
-  const std::optional<QString> locked = settingsWriteBlock(
-      state, editing ? QStringLiteral("PUT") : QStringLiteral("POST"), path, kEditPermission);
-  FormDeleteButton::OnDelete onDelete;
-  if (editing && canDeleteSettings(state) &&
-      !settingsWriteBlock(state, QStringLiteral("DELETE"), path, kDeletePermission)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Kitchens load"));
-  };
-  const bool saved = co_await KitchenFormSheet(
-      this, std::move(editing), locked, std::move(onDelete), state, std::move(onLateSuccess));
-  if (saved && self) co_await self->_load();
-  co_return saved;
+  FormParts parts = _formParts(editing, KitchensText::kitchenCreated, KitchensText::kitchenUpdated);
+  const std::optional<QString> name = co_await KitchenFormSheet(
+      this, std::move(editing), parts.locked, parts.onDelete, _state, parts.onLateSuccess);
+  if (!self) co_return name.has_value();
+  co_return co_await self->_formSaved(parts, name);
 }
 
 QCoro::Task<> KitchensScreen::_toggleActive(Json row) {
-  QPointer<KitchensScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
   Json change = Json::object();
   change["isActive"] = !kitchenActive(row);
-  const QString path = kitchenPath(kitchenId(row));
-  QString failure;
-  try {
-    co_await sendRowWrite(state, path, change, QStringLiteral("PUT"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSettingsError(messenger, state, failure);
-    co_return;
-  }
-  if (self) co_await self->_load();
+  const bool changed = co_await _putRowChange(std::move(row), std::move(change));
+  Q_UNUSED(changed);
 }
 
 QCoro::Task<> KitchensScreen::_testPrint(Json row) {
@@ -518,22 +417,6 @@ QCoro::Task<> KitchensScreen::_testPrint(Json row) {
   showSnackOn(messenger, state.bilingual(KitchensText::testSlipSent) + QStringLiteral(" · ") +
                              kitchenName(row));
   _statusTimer->start(_printStatusDelayMs);
-}
-
-QCoro::Task<bool> KitchensScreen::_confirmDelete(Json row) {
-  const Messenger messenger = messengerOf(this);
-  QPointer<KitchensScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteKitchenNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(
-      this, state, state.bilingual(KitchensText::areYouSure),
-      state.bilingual(KitchensText::deleteWarning), state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
 }
 
 } // namespace kordal

@@ -4,24 +4,14 @@
 // printer) and the print status the server reports; stations are added and edited in a form,
 // switched on and off, deleted, and sent a test slip.
 
-#include "app_state/app_state.h"
-#include "core/json.h"
 #include "features/settings/model/settings_kitchens_model.h"
-#include "ui/ui_data_table_logic.h"
-
-#include <QCoroTask>
-#include <QPointer>
-#include <QWidget>
+#include "ui/ui_list_screen.h"
 
 #include <optional>
 
-class QPushButton;
 class QTimer;
 
 namespace kordal {
-
-class AdminDataTable;
-class SettingsScaffold;
 
 // The five columns: name, description, printer, status, created.
 QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &printStatus);
@@ -30,53 +20,54 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
 QWidget *kitchenPrinterCell(AppState &state, const Json &row,
                             const std::optional<KitchenPrintStatus> &status, bool stacked = false);
 
-class KitchensScreen : public QWidget {
+class KitchensScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit KitchensScreen(AppState &state, QWidget *parent = nullptr);
+  ~KitchensScreen() override;
   static QWidget *route(AppState &state);
 
-  const Json &rows() const { return _rows; }
   const KitchenPrintStatusMap &printStatus() const { return _printStatus; }
   // How many print-status reads were applied.
   int printStatusRevision() const { return _statusRevision; }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
-  SettingsScaffold *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
   // The wait between a sent test slip and the next status read (4 s).
   void setPrintStatusDelay(int ms) { _printStatusDelayMs = ms; }
 
-  QCoro::Task<> _load();
+  // settingsWriteBlock on "/api/tenant/kitchens": "settings.delete" for a DELETE, else
+  // "settings.edit".
+  std::optional<QString> writeBlock(const QString &method) const override;
+
   QCoro::Task<> _loadPrintStatus();
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
   // The form for a new station (none) or the row; true when it saved.
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_kitchenCard(const Json &row, const QList<QWidget *> &actions);
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
+  // The switch and the test slip, then Edit and Delete.
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  QCoro::Task<> _export() override;
   QCoro::Task<> _toggleActive(Json row);
   QCoro::Task<> _testPrint(Json row);
-  // True when the station was deleted.
-  QCoro::Task<bool> _confirmDelete(Json row);
 
 private:
-  void _update();
-  void _setTableFields();
-  void _addKitchen();
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  // The stations; every read, answered or failed, is followed by the print status.
+  QCoro::Task<ListRead> _read() override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  Json _tableInputs() const override;
+  // No lock strip: the header's Add says the refusal.
+  std::optional<QString> _lockText() const override;
+  // The offline notice.
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  Json _stripInputs() const override;
 
-  AppState &_state;
-  Json _rows = Json::array();
   KitchenPrintStatusMap _printStatus;
-  bool _loading = true;
-  std::optional<QString> _error;
-  quint64 _loadGeneration = 0;
   quint64 _statusGeneration = 0;
   int _statusRevision = 0;
   int _printStatusDelayMs = 4000;
-  SettingsScaffold *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
-  QPointer<QPushButton> _create;
   QTimer *_statusTimer = nullptr;
-  Json _tableShown;
 };
 
 } // namespace kordal

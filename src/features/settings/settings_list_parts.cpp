@@ -13,6 +13,14 @@
 
 namespace kordal {
 
+QList<QWidget *> settingsOfflineStrips(const AppState &state, ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError || state.isOnline()) return {};
+  QWidget *offline = noticeStrip(kitIcon(KitIcon::warningAmber, ColorRole::onSurface),
+                                 SettingsScaffold::offlineText(state));
+  offline->setObjectName(QStringLiteral("settings-offline-strip"));
+  return {offline};
+}
+
 QWidget *settingsRowTile(KitIcon icon, QWidget *parent) {
   auto *tile = new IconSquare(
       icon, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18, parent);

@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "core/operation_key.h"
 #include "ui/ui_icons.h"
+#include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_theme.h"
 
@@ -36,6 +37,10 @@ QWidget *settingsNameCell(KitIcon icon, const QString &name, const QString &capt
 // its lines to column, then the actions (addCardActions).
 ListRowCard *settingsRowCard(KitIcon icon, const QString &name, const QString &caption,
                              QWidget *badge, QVBoxLayout *&column);
+
+// The offline notice ("settings-offline-strip") after the error panel while the connection is
+// gone; nothing online or in the other place.
+QList<QWidget *> settingsOfflineStrips(const AppState &state, ListPage::StripPlace place);
 
 // The primary button with the add icon that runs onPressed.
 QPushButton *settingsAddButton(const QString &text, const QString &key,

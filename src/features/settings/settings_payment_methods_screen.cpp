@@ -7,7 +7,6 @@
 #include "features/settings/settings_payment_methods_parts.h"
 #include "features/settings/settings_payment_transactions_screen.h"
 #include "features/settings/settings_payments_texts.h"
-#include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
@@ -19,12 +18,12 @@
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
-#include "ui/ui_size_class_watch.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,8 +33,9 @@ namespace kordal {
 
 namespace {
 
+const QString kMethodsEditPermission = QStringLiteral("settings.edit");
+
 QCoro::Task<> methodsPush(QPointer<Navigator> navigator, QWidget *page) {
-  using namespace SettingsPaymentsText;
   if (!navigator) {
     delete page;
     co_return;
@@ -43,13 +43,31 @@ QCoro::Task<> methodsPush(QPointer<Navigator> navigator, QWidget *page) {
   co_await navigator->push(page);
 }
 
-// The delete the confirmation runs; a failure is shown and the dialog closes all the same.
-QCoro::Task<> deleteMethodNow(AppState &state, QPointer<PaymentMethodsScreen> screen, Json row,
-                              Messenger messenger, std::shared_ptr<bool> deleted) {
+std::vector<Json> methodRowList(const Json &rows) { return {rows.begin(), rows.end()}; }
+
+ListScreen::Fields methodsListFields() {
   using namespace SettingsPaymentsText;
-  std::function<QCoro::Task<>()> reload = [screen] { return screen->_load(); };
-  *deleted = co_await deleteRowNow(state, screen, detail::methodRowPath(row), methodName(row),
-                                   messenger, std::move(reload));
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("payment-method");
+  f.listKey = QStringLiteral("payment-methods");
+  f.listName = QStringLiteral("Payment methods");
+  f.itemName = QStringLiteral("Payment method");
+  f.addText = addPaymentMethod;
+  f.exports = false;
+  f.editText = UiText::edit;
+  f.deleteTitle = areYouSure;
+  f.deleteMessage = deleteMethod;
+  f.rowPath = &detail::methodRowPath;
+  f.rowName = &methodName;
+  f.rowId = [](const Json &row) { return QString::number(methodId(row)); };
+  f.addKey = QStringLiteral("payment-method-create");
+  f.emptyAddKey = QStringLiteral("payment-method-empty-create");
+  f.lockKey = QStringLiteral("settings-lock-strip");
+  f.addShowsBlock = true;
+  f.sheetReports = true;
+  f.formDeleteAsks = true;
+  f.formDeleteWhenRefused = true;
+  return f;
 }
 
 } // namespace
@@ -57,158 +75,101 @@ QCoro::Task<> deleteMethodNow(AppState &state, QPointer<PaymentMethodsScreen> sc
 // ---------------------------------------------------------------------------- screen
 
 PaymentMethodsScreen::PaymentMethodsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
-  using namespace SettingsPaymentsText;
+    : ListScreen(state, methodsListFields(), parent) {
   setObjectName(QStringLiteral("settings-payment-methods"));
-  QPointer<PaymentMethodsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::wallet;
-  fields.title = state.bilingual(methodsTitle);
-  fields.subtitle = state.bilingual(methodsSubtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Payment methods load"));
-  };
-  if (canEditSettings(state)) {
-    _transferButton = new QPushButton(kitIcon(KitIcon::swapHoriz, ColorRole::onSurface),
-                                      state.bilingual(transfer));
-    _transferButton->setObjectName(QStringLiteral("payment-method-transfer"));
-    setButtonKind(_transferButton, ButtonKind::outlined);
-    connect(_transferButton, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_openTransfer(), QStringLiteral("Payment transfer"));
-    });
-    _createButton = settingsAddButton(state.bilingual(addPaymentMethod),
-                                      QStringLiteral("payment-method-create"), [self] {
-                                        if (self) self->addMethod();
-                                      });
-    fields.headerActions << _transferButton.data() << _createButton.data();
-    if (!_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit"))
-      fields.addButton = SettingsScaffold::Fields::AddButton{
-          state.bilingual(addPaymentMethod), QStringLiteral("payment-method-fab"), [self] {
-            if (self) self->addMethod();
-          }};
-  }
-  _frame = new SettingsScaffold(std::move(fields));
-  _quickHost = new QWidget;
-  auto *quick = new QVBoxLayout(_quickHost);
-  quick->setContentsMargins(0, 0, 0, 0);
-  _frame->addBody(_quickHost);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("payment-methods-table"));
-  _frame->addBody(_table);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Payment methods load"));
+  _start(_makeTable());
 }
 
 PaymentMethodsScreen::~PaymentMethodsScreen() = default;
 
 QWidget *PaymentMethodsScreen::route(AppState &state) { return new PaymentMethodsScreen(state); }
 
-void PaymentMethodsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The frame's header, holding the header buttons, is made when it is first shown.
-  _update();
+std::optional<QString> PaymentMethodsScreen::writeBlock(const QString &method) const {
+  return settingsWriteBlock(_state, method, kPaymentMethodsPath,
+                            method == u"DELETE" ? QStringLiteral("settings.delete")
+                                                : kMethodsEditPermission);
 }
 
-std::optional<QString> PaymentMethodsScreen::_block(const QString &method, const QString &path,
-                                                    const char *permission) const {
-  return settingsWriteBlock(_state, method, path, QString::fromLatin1(permission));
-}
+bool PaymentMethodsScreen::_mayCreate() const { return canEditSettings(_state); }
+bool PaymentMethodsScreen::_mayEdit() const { return canEditSettings(_state); }
+bool PaymentMethodsScreen::_mayDelete() const { return canDeleteSettings(_state); }
 
-QCoro::Task<> PaymentMethodsScreen::_load() {
-  using namespace SettingsPaymentsText;
-  QPointer<PaymentMethodsScreen> self(this);
+QCoro::Task<ListRead> PaymentMethodsScreen::_read() {
   AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  std::optional<std::vector<Json>> rows;
-  std::optional<QString> failure;
+  ListRead read;
   try {
     const Json answer = co_await state.cachedRead(kPaymentBalancesCacheKey, kPaymentBalancesPath);
-    rows = methodRowsFromAnswer(answer);
+    read.reply = Json(methodRowsFromAnswer(answer));
+    co_return read;
   } catch (...) {
   }
-  if (!self) co_return;
-  if (!rows) {
-    try {
-      const Json answer = co_await state.cachedRead(kPaymentMethodsCacheKey, kPaymentMethodsPath);
-      rows = methodRowsWithoutBalances(answer);
-    } catch (...) {
-      failure = errorText(std::current_exception());
-    }
+  try {
+    const Json answer = co_await state.cachedRead(kPaymentMethodsCacheKey, kPaymentMethodsPath);
+    read.reply = Json(methodRowsWithoutBalances(answer));
+  } catch (...) {
+    read.failure = errorText(std::current_exception());
   }
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (rows) {
-    _rows = std::move(*rows);
-    _error.reset();
-  } else {
-    _error = failure;
-  }
-  _loading = false;
-  _update();
+  co_return read;
 }
 
-void PaymentMethodsScreen::_update() {
+PageHeader::Fields PaymentMethodsScreen::_headerTexts() {
   using namespace SettingsPaymentsText;
-  const bool mayEdit = canEditSettings(_state);
-  const auto createBlock = _block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit");
-  const auto transferBlock = _block(QStringLiteral("POST"), kPaymentTransferPath, "settings.edit");
-  _frame->setLockReason(mayEdit ? createBlock : std::nullopt);
-  _frame->setError(_error);
-  const bool wide = isAtLeast(this, WindowSize::expanded);
-  if (_transferButton) {
-    // Parentless until the frame's header takes it: showing it then would open a window.
-    if (_transferButton->parentWidget()) _transferButton->setVisible(wide);
-    _transferButton->setEnabled(_rows.size() >= 2 && !transferBlock);
-    _transferButton->setToolTip(transferBlock.value_or(QString()));
-  }
-  if (_createButton) {
-    if (_createButton->parentWidget()) _createButton->setVisible(wide);
-    _createButton->setEnabled(!createBlock);
-    _createButton->setToolTip(createBlock.value_or(QString()));
-  }
-  if (Fab *fab = _frame->addButton()) fab->setEnabled(!createBlock);
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(methodsTitle);
+  fields.subtitle = _state.bilingual(methodsSubtitle);
+  fields.icon = KitIcon::wallet;
+  return fields;
+}
 
+QCoro::Task<> PaymentMethodsScreen::_export() { co_return; }
+
+QList<QWidget *> PaymentMethodsScreen::_headerActions() {
+  if (!_mayCreate() || !isAtLeast(this, WindowSize::expanded)) return {};
+  QPointer<PaymentMethodsScreen> self(this);
+  _transferButton = new QPushButton(kitIcon(KitIcon::swapHoriz, ColorRole::onSurface),
+                                    _state.bilingual(SettingsPaymentsText::transfer));
+  _transferButton->setObjectName(QStringLiteral("payment-method-transfer"));
+  setButtonKind(_transferButton, ButtonKind::outlined);
+  connect(_transferButton, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->_openTransfer(), QStringLiteral("Payment transfer"));
+  });
+  _updateParts();
+  return {_transferButton.data()};
+}
+
+void PaymentMethodsScreen::_updateParts() {
+  if (!_transferButton) return;
+  const auto block = settingsWriteBlock(_state, QStringLiteral("POST"), kPaymentTransferPath,
+                                        kMethodsEditPermission);
+  _transferButton->setEnabled(rows().size() >= 2 && !block);
+  _transferButton->setToolTip(block.value_or(QString()));
+}
+
+Json PaymentMethodsScreen::_stripInputs() const {
   QStringList seeding(_seeding.begin(), _seeding.end());
   seeding.sort();
-  const Json quickSeen{{"locale", _state.locale().toStdString()},
-                       {"edit", mayEdit},
-                       {"loading", _loading},
-                       {"block", createBlock ? Json(createBlock->toStdString()) : Json()},
-                       {"rows", _rows},
-                       {"seeding", seeding.join(u',').toStdString()}};
-  if (quickSeen != _quickShown) {
-    _quickShown = quickSeen;
-    _buildQuickAdd();
-  }
-
-  const auto &session = _state.sessionHandle();
-  const Json tableSeen{{"locale", _state.locale().toStdString()},
-                       {"rows", _rows},
-                       {"loading", _loading && _rows.empty()},
-                       {"session", reinterpret_cast<std::uintptr_t>(session.get())},
-                       {"online", _state.isOnline()}};
-  if (tableSeen != _tableShown) {
-    _tableShown = tableSeen;
-    _setTableFields();
-  }
+  const auto createBlock = writeBlock(QStringLiteral("POST"));
+  return Json{{"online", _state.isOnline()},
+              {"edit", canEditSettings(_state)},
+              {"loading", loading()},
+              {"block", createBlock ? Json(createBlock->toStdString()) : Json()},
+              {"rows", reinterpret_cast<std::uintptr_t>(sharedRows().get())},
+              {"seeding", seeding.join(u',').toStdString()}};
 }
 
-void PaymentMethodsScreen::_buildQuickAdd() {
+QList<QWidget *> PaymentMethodsScreen::_strips(ListPage::StripPlace place) {
+  QList<QWidget *> strips = settingsOfflineStrips(_state, place);
+  if (place == ListPage::StripPlace::afterError)
+    if (QWidget *quick = _quickAdd()) strips << quick;
+  return strips;
+}
+
+QWidget *PaymentMethodsScreen::_quickAdd() {
   using namespace SettingsPaymentsText;
-  if (_quick) _quick->deleteLater();
-  _quick = nullptr;
-  if (!canEditSettings(_state) || _loading) return;
-  const std::vector<MethodPreset> remaining = remainingPresets(_rows);
-  if (remaining.empty()) return;
-  const auto createBlock = _block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit");
+  if (!canEditSettings(_state) || loading()) return nullptr;
+  const std::vector<MethodPreset> remaining = remainingPresets(methodRowList(rows()));
+  if (remaining.empty()) return nullptr;
+  const auto createBlock = writeBlock(QStringLiteral("POST"));
   auto *block = new ListRowCard;
   block->setObjectName(QStringLiteral("payment-method-quick-add"));
   auto *column = new QVBoxLayout(block);
@@ -239,28 +200,22 @@ void PaymentMethodsScreen::_buildQuickAdd() {
     flow->addWidget(button);
   }
   column->addWidget(buttons);
-  _quick = block;
-  _quickHost->layout()->addWidget(block);
+  return block;
 }
 
-void PaymentMethodsScreen::addMethod() {
-  using namespace SettingsPaymentsText;
-  if (const auto block = _block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit")) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Payment method form"));
+QCoro::Task<> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
 }
 
-QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
+QCoro::Task<bool> PaymentMethodsScreen::openForm(std::optional<Json> editing) {
   using namespace SettingsPaymentsText;
   QPointer<PaymentMethodsScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
+  FormParts parts = _formParts(editing, methodCreated, methodUpdated);
   std::optional<qint64> id;
   if (editing) id = methodId(*editing);
-  const QString path = editing ? detail::methodRowPath(*editing) : kPaymentMethodsPath;
-  const QString method = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
   auto *body = new detail::MethodFormBody(state, editing);
   FormSheet::Params params;
   params.appState = &state;
@@ -268,72 +223,34 @@ QCoro::Task<bool> PaymentMethodsScreen::_openForm(std::optional<Json> editing) {
   params.subtitle = state.bilingual(formSubtitle);
   params.submitLabel = state.bilingual(editing ? updateText : UiText::save);
   params.body = body;
-  params.guardMethod = method;
-  params.guardPath = path;
-  params.lockedMessage = _block(method, path, "settings.edit");
-  FormDeleteButton::OnDelete onDelete;
-  if (editing && canDeleteSettings(state)) {
-    const Json row = *editing;
-    onDelete = [self, row] { return self ? self->_confirmDelete(row) : nothingDone(); };
-  }
-  addFormDelete(params, state, std::move(onDelete), QStringLiteral("payment-method-form-delete"),
-                !_block(QStringLiteral("DELETE"), path, "settings.delete"));
+  params.guardMethod = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
+  params.guardPath = editing ? detail::methodRowPath(*editing) : kPaymentMethodsPath;
+  params.lockedMessage = parts.locked;
+  addFormDelete(params, state, parts.onDelete, QStringLiteral("payment-method-form-delete"),
+                parts.deleteEnabled);
   AppState *s = &state;
   QPointer<detail::MethodFormBody> held(body);
   auto savedName = std::make_shared<QString>();
   params.onSubmit = [s, held, id, messenger, savedName](OperationKey key) {
     return detail::submitMethodForm(*s, held, id, messenger, savedName, key);
   };
-  std::function<void(const QString &)> onLateSuccess = [self](const QString &) {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Payment methods load"));
-  };
   const std::optional<QString> name = co_await saveRecordSheet(
-      this, std::move(params), body->nameField(), savedName, std::move(onLateSuccess));
-  if (name && self) co_await self->_load();
-  co_return name.has_value();
-}
-
-QCoro::Task<bool> PaymentMethodsScreen::_confirmDelete(Json row) {
-  using namespace SettingsPaymentsText;
-  const Messenger messenger = messengerOf(this);
-  QPointer<PaymentMethodsScreen> self(this);
-  AppState &state = _state;
-  auto deleted = std::make_shared<bool>(false);
-  ConfirmDialog::Action action = [&state, self, row, messenger, deleted] {
-    return deleteMethodNow(state, self, row, messenger, deleted);
-  };
-  const bool confirmed = co_await showConfirmDialog(this, state, state.bilingual(areYouSure),
-                                                    state.bilingual(deleteMethod),
-                                                    state.bilingual(UiText::deleteText), action);
-  Q_UNUSED(confirmed);
-  const bool result = *deleted;
-  co_return result;
+      this, std::move(params), body->nameField(), savedName, parts.onLateSuccess);
+  if (!self) co_return name.has_value();
+  co_return co_await self->_formSaved(parts, name);
 }
 
 QCoro::Task<> PaymentMethodsScreen::_toggle(Json row) {
-  using namespace SettingsPaymentsText;
-  QPointer<PaymentMethodsScreen> self(this);
-  AppState &state = _state;
-  const Messenger messenger = messengerOf(this);
   Json change = Json::object();
   change["isActive"] = !methodIsActive(row);
-  std::optional<QString> failure;
-  try {
-    co_await sendRowWrite(state, detail::methodRowPath(row), change, QStringLiteral("PUT"));
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (failure) {
-    showSettingsError(messenger, state, *failure);
-    co_return;
-  }
-  if (self) co_await self->_load();
+  const bool changed = co_await _putRowChange(std::move(row), std::move(change));
+  Q_UNUSED(changed);
 }
 
 QCoro::Task<> PaymentMethodsScreen::_seedPreset(MethodPreset preset) {
   using namespace SettingsPaymentsText;
   if (_seeding.contains(preset.name)) co_return;
-  if (_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit")) co_return;
+  if (writeBlock(QStringLiteral("POST"))) co_return;
   QPointer<PaymentMethodsScreen> self(this);
   AppState &state = _state;
   const Messenger messenger = messengerOf(this);
@@ -358,18 +275,17 @@ QCoro::Task<> PaymentMethodsScreen::_seedPreset(MethodPreset preset) {
 }
 
 QCoro::Task<> PaymentMethodsScreen::_openTransfer() {
-  using namespace SettingsPaymentsText;
-  if (_rows.size() < 2) co_return;
+  if (rows().size() < 2) co_return;
   QPointer<PaymentMethodsScreen> self(this);
   std::function<void()> onLate = [self] {
     if (self) fireAndForget(self->_load(), QStringLiteral("Payment methods load"));
   };
-  const bool recorded = co_await showTransferSheet(this, _rows, _state, std::move(onLate));
+  const bool recorded =
+      co_await showTransferSheet(this, methodRowList(rows()), _state, std::move(onLate));
   if (recorded && self) co_await self->_load();
 }
 
 void PaymentMethodsScreen::_openTransactions(const Json &row) {
-  using namespace SettingsPaymentsText;
   auto *page = new PaymentTransactionsScreen(_state, row);
   fireAndForget(methodsPush(QPointer<Navigator>(Navigator::of(this)), page),
                 QStringLiteral("Payment transactions"));

@@ -3,9 +3,9 @@
 // method form or with one press from the Bangladeshi presets, switched on and off, edited and
 // deleted; it opens a method's transactions and the transfer between two methods.
 
-#include "app_state/app_state.h"
 #include "features/settings/model/payment_methods_model.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QIcon>
@@ -15,15 +15,11 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QLineEdit;
 class QPushButton;
 
 namespace kordal {
-
-class AdminDataTable;
-class SettingsScaffold;
 
 // The icon of a type's style in its tone colour.
 QIcon paymentTypeIcon(const QString &type);
@@ -67,60 +63,53 @@ private:
 
 } // namespace detail
 
-class PaymentMethodsScreen : public QWidget {
+class PaymentMethodsScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit PaymentMethodsScreen(AppState &state, QWidget *parent = nullptr);
   ~PaymentMethodsScreen() override;
   static QWidget *route(AppState &state);
 
-  const std::vector<Json> &rows() const { return _rows; }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
-  SettingsScaffold *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
   // The presets whose create is being sent.
   const QSet<QString> &seeding() const { return _seeding; }
 
-  QCoro::Task<> _load();
-  QList<QWidget *> _rowActions(const Json &row);
-  QWidget *_methodCard(const Json &row, const QList<QWidget *> &actions);
+  // settingsWriteBlock on "/api/tenant/payment-methods": "settings.delete" for a DELETE, else
+  // "settings.edit".
+  std::optional<QString> writeBlock(const QString &method) const override;
+
   // The form for a new method (none) or the row; true when it saved.
-  QCoro::Task<bool> _openForm(std::optional<Json> editing);
-  // Confirms and deletes; true when the method was deleted.
-  QCoro::Task<bool> _confirmDelete(Json row);
+  QCoro::Task<bool> openForm(std::optional<Json> editing);
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // View transactions and the switch, then Edit and Delete.
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
+  // No export: the method's transactions have their own.
+  QCoro::Task<> _export() override;
   QCoro::Task<> _toggle(Json row);
   QCoro::Task<> _seedPreset(MethodPreset preset);
   // The transfer sheet over the loaded rows; a recorded transfer reloads.
   QCoro::Task<> _openTransfer();
-  // Every "Add payment method" control: the refusal in a message bar, else the form.
-  void addMethod();
-
-protected:
-  void showEvent(QShowEvent *event) override;
 
 private:
-  std::optional<QString> _block(const QString &method, const QString &path,
-                                const char *permission) const;
-  void _update();
-  void _setTableFields();
-  void _buildQuickAdd();
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  // The balances, else the plain list with every balance 0.
+  QCoro::Task<ListRead> _read() override;
+  PageHeader::Fields _headerTexts() override;
+  // The transfer button, on wide windows.
+  QList<QWidget *> _headerActions() override;
+  void _setTableFields() override;
+  // The offline notice and the quick add of the presets not added yet.
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  Json _stripInputs() const override;
+  // The transfer button follows the rows and the guard.
+  void _updateParts() override;
+  QWidget *_quickAdd();
   void _openTransactions(const Json &row);
 
-  AppState &_state;
-  std::vector<Json> _rows;
-  bool _loading = true;
-  std::optional<QString> _error;
-  quint64 _loadGeneration = 0;
   QSet<QString> _seeding;
-  SettingsScaffold *_frame = nullptr;
   QPointer<QPushButton> _transferButton;
-  QPointer<QPushButton> _createButton;
-  QWidget *_quickHost = nullptr;
-  QPointer<QWidget> _quick;
-  AdminDataTable *_table = nullptr;
-  Json _quickShown;
-  Json _tableShown;
 };
 
 } // namespace kordal

@@ -140,8 +140,7 @@ void PaymentMethodsScreen::_setTableFields() {
   using namespace SettingsPaymentsText;
   QPointer<PaymentMethodsScreen> self(this);
   AppState *s = &_state;
-  const bool mayEdit = canEditSettings(_state);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
 
   AdminColumn nameColumn;
   nameColumn.key = QStringLiteral("name");
@@ -200,50 +199,29 @@ void PaymentMethodsScreen::_setTableFields() {
   statusColumn.value = [](const Json &row) { return Json(methodIsActive(row)); };
 
   fields.columns = {nameColumn, typeColumn, accountColumn, balanceColumn, statusColumn};
-  Json rows = Json::array();
-  for (const Json &row : _rows) rows.push_back(row);
-  fields.rows = std::move(rows);
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(methodId(row)); };
+  // View transactions is open to every user.
   fields.rowActions = [self](const Json &row) {
     return self ? self->_rowActions(row) : QList<QWidget *>{};
   };
-  if (mayEdit)
-    fields.onRowTap = [self](const Json &row) {
-      if (self) fireAndForget(self->_openForm(row), QStringLiteral("Payment method form"));
-    };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(searchMethods);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_methodCard(row, actions) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(noMethods);
   fields.emptyMessage = _state.bilingual(noMethodsMessage);
-  if (mayEdit && !_block(QStringLiteral("POST"), kPaymentMethodsPath, "settings.edit"))
-    fields.emptyAction = [self, s]() -> QWidget * {
-      return settingsAddButton(s->bilingual(addPaymentMethod),
-                               QStringLiteral("payment-method-empty-create"), [self] {
-                                 if (self) self->addMethod();
-                               });
-    };
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> PaymentMethodsScreen::_rowActions(const Json &row) {
   using namespace SettingsPaymentsText;
   QPointer<PaymentMethodsScreen> self(this);
   const QString id = QString::number(methodId(row));
-  const QString path = detail::methodRowPath(row);
   QList<QWidget *> actions;
   actions << rowActionButton(kitIcon(KitIcon::eye, ColorRole::onSurface),
                              QStringLiteral("payment-method-view-") + id,
                              _state.bilingual(viewTransactions), [self, row] {
                                if (self) self->_openTransactions(row);
                              });
-  if (canEditSettings(_state)) {
-    const auto putBlock = _block(QStringLiteral("PUT"), path, "settings.edit");
+  if (_mayEdit()) {
+    const auto putBlock = writeBlock(QStringLiteral("PUT"));
     const bool on = methodIsActive(row);
     const QColor power = on ? toneColor(StatusTone::success) : themeColor(ColorRole::secondaryText);
     std::function<void()> toggle;
@@ -254,29 +232,13 @@ QList<QWidget *> PaymentMethodsScreen::_rowActions(const Json &row) {
     actions << rowActionButton(
         kitIcon(KitIcon::power, power), QStringLiteral("payment-method-toggle-") + id,
         putBlock.value_or(_state.bilingual(on ? deactivate : activate)), std::move(toggle), power);
-    actions << rowEditButton(
-        _state, QStringLiteral("payment-method-edit-") + id, std::nullopt, [self, row] {
-          if (self) fireAndForget(self->_openForm(row), QStringLiteral("Payment method form"));
-        });
   }
-  if (canDeleteSettings(_state))
-    actions << rowDeleteButton(
-        _state, QStringLiteral("payment-method-delete-") + id,
-        _block(QStringLiteral("DELETE"), path, "settings.delete"), [self, row] {
-          if (self)
-            fireAndForget(self->_confirmDelete(row), QStringLiteral("Payment method delete"));
-        });
-  return actions;
+  return actions << ListScreen::_rowActions(row);
 }
 
-QWidget *PaymentMethodsScreen::_methodCard(const Json &row, const QList<QWidget *> &actions) {
+QWidget *PaymentMethodsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   using namespace SettingsPaymentsText;
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  const auto [card, column, top] = rowCardParts();
   top->addWidget(new PaymentTypeTile(methodType(row), 40, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);

@@ -8,6 +8,7 @@
 #include "features/orders/model/orders_model.h"
 #include "features/settings/model/payment_methods_model.h"
 #include "features/settings/settings_form_kit.h"
+#include "features/settings/settings_list_parts.h"
 #include "features/settings/settings_payments_texts.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
@@ -226,196 +227,201 @@ QList<AdminColumn> transactionColumns(AppState &state, bool allMethods) {
   return columns;
 }
 
-QString transactionsCsv(AppState &state, const std::vector<Json> &rows, bool allMethods,
-                        const QString &filter) {
+TransactionsCsvTexts transactionsCsvTexts(const AppState &state, bool allMethods,
+                                          const QString &filter) {
   using namespace SettingsPaymentsText;
-  AppState *s = &state;
+  TransactionsCsvTexts texts;
+  texts.bengali = state.locale() == QLatin1String("bn");
+  texts.allMethods = allMethods;
+  if (filter != QLatin1String("all")) texts.filter = txText(state, txTypeLabel(filter));
+  texts.title = state.bilingual(transactions);
+  texts.summary = state.bilingual(summary);
+  texts.date = state.bilingual(date);
+  texts.method = state.bilingual(method);
+  texts.type = state.bilingual(type);
+  texts.description = state.bilingual(description);
+  texts.notes = state.bilingual(notes);
+  texts.fee = state.bilingual(fee);
+  texts.amount = state.bilingual(amount);
+  return texts;
+}
+
+QString transactionsCsv(const TransactionsCsvTexts &texts, std::vector<Json> rows) {
+  const bool bengali = texts.bengali;
+  const auto pick = [bengali](const PaymentText &text) { return bengali ? text.bn : text.en; };
   ReportSheet sheet;
-  sheet.title = state.bilingual(transactions);
-  sheet.columns.push_back({state.bilingual(date), [](const Json &row) { return txStamp(row); }});
-  if (allMethods)
-    sheet.columns.push_back(
-        {state.bilingual(method), [](const Json &row) { return txMethodName(row); }});
-  sheet.columns.push_back({state.bilingual(type),
-                           [s](const Json &row) { return txText(*s, txTypeLabel(txType(row))); }});
-  sheet.columns.push_back({state.bilingual(description),
-                           [s](const Json &row) { return txText(*s, txDescription(row)); }});
-  sheet.columns.push_back({state.bilingual(notes), [](const Json &row) { return txNote(row); }});
+  sheet.title = texts.title;
+  sheet.columns.push_back({texts.date, [](const Json &row) { return txStamp(row); }});
+  if (texts.allMethods)
+    sheet.columns.push_back({texts.method, [](const Json &row) { return txMethodName(row); }});
   sheet.columns.push_back(
-      {state.bilingual(fee), [](const Json &row) { return formatMoney(txFee(row)); }, true});
+      {texts.type, [pick](const Json &row) { return pick(txTypeLabel(txType(row))); }});
   sheet.columns.push_back(
-      {state.bilingual(amount), [](const Json &row) { return txSignedAmount(row); }, true});
-  sheet.rows = rows;
+      {texts.description, [pick](const Json &row) { return pick(txDescription(row)); }});
+  sheet.columns.push_back({texts.notes, [](const Json &row) { return txNote(row); }});
+  sheet.columns.push_back(
+      {texts.fee, [](const Json &row) { return formatMoney(txFee(row)); }, true});
+  sheet.columns.push_back(
+      {texts.amount, [](const Json &row) { return txSignedAmount(row); }, true});
+  sheet.rows = std::move(rows);
   ReportContent content;
   content.sheets.push_back(std::move(sheet));
   ReportCsvOptions options;
-  if (filter != QLatin1String("all")) options.filter = txText(state, txTypeLabel(filter));
-  return reportCsv(content, QString(), state.bilingual(summary), state.bilingual(transactions),
-                   options);
+  options.filter = texts.filter;
+  return reportCsv(content, QString(), texts.summary, texts.title, options);
 }
+
+QString transactionsCsv(AppState &state, const std::vector<Json> &rows, bool allMethods,
+                        const QString &filter) {
+  return transactionsCsv(transactionsCsvTexts(state, allMethods, filter), rows);
+}
+
+namespace {
+
+ListScreen::Fields transactionsListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("payment-tx");
+  f.listKey = QStringLiteral("payment-transactions");
+  f.listName = QStringLiteral("Payment transactions");
+  f.itemName = QStringLiteral("Payment transaction");
+  f.exportText = SettingsPaymentsText::exportCsv;
+  f.exportNeedsRows = true;
+  f.rowPath = [](const Json &row) {
+    return QStringLiteral("/api/tenant/payment-transactions/") +
+           QString::number(jsonInt(jsonAt(row, "id")));
+  };
+  f.rowName = [](const Json &row) { return txMethodName(row); };
+  f.rowId = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
+  return f;
+}
+
+} // namespace
 
 PaymentTransactionsScreen::PaymentTransactionsScreen(AppState &state, std::optional<Json> method,
                                                      QWidget *parent)
-    : QWidget(parent), _state(state), _method(std::move(method)) {
-  using namespace SettingsPaymentsText;
+    : ListScreen(state, transactionsListFields(), parent), _method(std::move(method)) {
   setObjectName(QStringLiteral("settings-payment-transactions"));
   if (_method) *_method = jsonMap(*_method);
-  QPointer<PaymentTransactionsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::swapHoriz;
-  fields.title = state.bilingual(transactions);
-  if (_method) fields.title += QStringLiteral(" — ") + methodName(*_method);
-  fields.subtitle = state.bilingual(transactionsSubtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Payment transactions load"));
-  };
-  _exportButton =
-      new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface), state.bilingual(exportCsv));
-  _exportButton->setObjectName(QStringLiteral("payment-tx-export"));
-  setButtonKind(_exportButton, ButtonKind::outlined);
-  connect(_exportButton, &QPushButton::clicked, this, [self] {
-    if (self && !self->exporting())
-      fireAndForget(self->_export(), QStringLiteral("Payment transactions export"));
-  });
-  fields.headerActions << _exportButton.data();
-  _frame = new SettingsScaffold(std::move(fields));
-
-  if (_method) {
-    auto *totals = new QWidget;
-    totals->setObjectName(QStringLiteral("payment-tx-totals"));
-    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, totals);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Spacing::md);
-    const struct {
-      const char *key;
-      const BilingualText *label;
-      const char *field;
-      KitIcon icon;
-      StatusTone tone;
-    } cards[] = {
-        {"payment-tx-total-in", &totalIn, "totalIn", KitIcon::download, StatusTone::success},
-        {"payment-tx-total-out", &totalOut, "totalOut", KitIcon::cloudUpload, StatusTone::danger},
-        {"payment-tx-balance", &balance, "balance", KitIcon::wallet, StatusTone::neutral}};
-    for (const auto &card : cards) {
-      StatCard::Fields figure;
-      figure.label = state.bilingual(*card.label);
-      figure.value = formatMoney(jsonDouble(jsonAt(*_method, card.field)));
-      figure.icon = card.icon;
-      figure.tone = card.tone;
-      auto *stat = new StatCard(std::move(figure));
-      stat->setObjectName(QString::fromLatin1(card.key));
-      row->addWidget(stat, 1);
-    }
-    new SizeClassWatch(totals, [row](WindowSize size) {
-      row->setDirection(isAtLeast(size, WindowSize::medium) ? QBoxLayout::LeftToRight
-                                                            : QBoxLayout::TopToBottom);
-    });
-    row->setDirection(isAtLeast(this, WindowSize::medium) ? QBoxLayout::LeftToRight
-                                                          : QBoxLayout::TopToBottom);
-    _frame->addBody(totals);
-  }
-
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("payment-transactions-table"));
-  _frame->addBody(_table);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(_load(), QStringLiteral("Payment transactions load"));
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(Spacing::lg);
+  if (_method) column->addWidget(_totals());
+  column->addWidget(_makeTable());
+  _start(body);
 }
 
+PaymentTransactionsScreen::~PaymentTransactionsScreen() = default;
+
 QWidget *PaymentTransactionsScreen::route(AppState &state) {
-  using namespace SettingsPaymentsText;
   return new PaymentTransactionsScreen(state);
 }
 
-std::optional<qint64> PaymentTransactionsScreen::_methodId() const {
+std::optional<QString> PaymentTransactionsScreen::writeBlock(const QString &method) const {
+  Q_UNUSED(method);
+  return std::nullopt;
+}
+
+QCoro::Task<> PaymentTransactionsScreen::_openForm(std::optional<Json> editing) {
+  Q_UNUSED(editing);
+  co_return;
+}
+
+QWidget *PaymentTransactionsScreen::_totals() {
   using namespace SettingsPaymentsText;
+  auto *totals = new QWidget;
+  totals->setObjectName(QStringLiteral("payment-tx-totals"));
+  auto *row = new QBoxLayout(QBoxLayout::LeftToRight, totals);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(Spacing::md);
+  const struct {
+    const char *key;
+    const BilingualText *label;
+    const char *field;
+    KitIcon icon;
+    StatusTone tone;
+  } cards[] = {
+      {"payment-tx-total-in", &totalIn, "totalIn", KitIcon::download, StatusTone::success},
+      {"payment-tx-total-out", &totalOut, "totalOut", KitIcon::cloudUpload, StatusTone::danger},
+      {"payment-tx-balance", &balance, "balance", KitIcon::wallet, StatusTone::neutral}};
+  for (const auto &card : cards) {
+    StatCard::Fields figure;
+    figure.label = _state.bilingual(*card.label);
+    figure.value = formatMoney(jsonDouble(jsonAt(*_method, card.field)));
+    figure.icon = card.icon;
+    figure.tone = card.tone;
+    auto *stat = new StatCard(std::move(figure));
+    stat->setObjectName(QString::fromLatin1(card.key));
+    row->addWidget(stat, 1);
+  }
+  new SizeClassWatch(totals, [row](WindowSize size) {
+    row->setDirection(isAtLeast(size, WindowSize::medium) ? QBoxLayout::LeftToRight
+                                                          : QBoxLayout::TopToBottom);
+  });
+  row->setDirection(isAtLeast(this, WindowSize::medium) ? QBoxLayout::LeftToRight
+                                                        : QBoxLayout::TopToBottom);
+  return totals;
+}
+
+std::optional<qint64> PaymentTransactionsScreen::_methodId() const {
   if (!_method) return std::nullopt;
   return jsonInt(jsonAt(*_method, "id"));
 }
 
 void PaymentTransactionsScreen::setFilter(const QString &filter) {
-  using namespace SettingsPaymentsText;
   if (filter == _filter) return;
   _filter = filter;
   _update();
   fireAndForget(_load(), QStringLiteral("Payment transactions load"));
 }
 
-QCoro::Task<> PaymentTransactionsScreen::_load() {
-  using namespace SettingsPaymentsText;
-  QPointer<PaymentTransactionsScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
+QCoro::Task<ListRead> PaymentTransactionsScreen::_read() {
   const QString path = transactionsPath(_methodId(), _filter);
   const QString key = transactionsCacheKey(_methodId(), _filter);
-  _loading = true;
-  _update();
-  const PageRead read = co_await readForPage(state, key, path);
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (read.failure) {
-    _error = read.failure;
-  } else {
-    _rows.clear();
-    if (read.reply.is_array())
-      for (const Json &element : read.reply) _rows.push_back(jsonMap(element));
-    _error.reset();
-  }
-  _loading = false;
-  _update();
+  const PageRead read = co_await readForPage(_state, key, path);
+  ListRead list;
+  if (read.failure)
+    list.failure = *read.failure;
+  else
+    list.reply = read.reply.is_array() ? read.reply : Json::array();
+  co_return list;
+}
+
+PageHeader::Fields PaymentTransactionsScreen::_headerTexts() {
+  using namespace SettingsPaymentsText;
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(transactions);
+  if (_method) fields.title += QStringLiteral(" — ") + methodName(*_method);
+  fields.subtitle = _state.bilingual(transactionsSubtitle);
+  fields.icon = KitIcon::swapHoriz;
+  return fields;
 }
 
 QCoro::Task<> PaymentTransactionsScreen::_export() {
-  using namespace SettingsPaymentsText;
-  QPointer<PaymentTransactionsScreen> self(this);
-  AppState &state = _state;
-  const std::vector<Json> rows = _rows;
-  const bool all = !_method.has_value();
-  const QString filter = _filter;
-  std::function<QString()> text = [&state, rows, all, filter] {
-    return transactionsCsv(state, rows, all, filter);
+  // Made on a worker over the shared rows, from the texts taken here.
+  std::function<QString()> text = [texts = transactionsCsvTexts(_state, !_method, _filter),
+                                   rows = sharedRows()] {
+    return transactionsCsv(texts, std::vector<Json>(rows->begin(), rows->end()));
   };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const QString fileName =
-      exportFileName(QStringLiteral("payment-transactions"), Clock::now().date());
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, fileName, std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsv(QStringLiteral("payment-transactions"), std::move(text),
+                      ExportTextOn::worker);
 }
 
-void PaymentTransactionsScreen::_update() {
-  using namespace SettingsPaymentsText;
-  _frame->setError(_error);
-  if (_exportButton) _exportButton->setEnabled(!exporting() && !_rows.empty());
-  Json rows = Json::array();
-  for (const Json &row : _rows) rows.push_back(row);
-  const Json seen{{"locale", _state.locale().toStdString()},
-                  {"rows", rows},
-                  {"filter", _filter.toStdString()},
-                  {"loading", _loading && _rows.empty()}};
-  if (seen != _tableShown) {
-    _tableShown = seen;
-    _setTableFields();
-  }
+Json PaymentTransactionsScreen::_tableInputs() const {
+  return Json{{"filter", _filter.toStdString()}};
+}
+
+Json PaymentTransactionsScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
+
+QList<QWidget *> PaymentTransactionsScreen::_strips(ListPage::StripPlace place) {
+  return settingsOfflineStrips(_state, place);
 }
 
 void PaymentTransactionsScreen::_setTableFields() {
   using namespace SettingsPaymentsText;
   QPointer<PaymentTransactionsScreen> self(this);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = transactionColumns(_state, !_method.has_value());
-  Json rows = Json::array();
-  for (const Json &row : _rows) rows.push_back(row);
-  fields.rows = std::move(rows);
-  fields.loading = _loading && _rows.empty();
-  fields.rowId = [](const Json &row) { return QString::number(jsonInt(jsonAt(row, "id"))); };
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(searchTransactions);
   DataTableFilter filter;
   filter.key = QStringLiteral("type");
@@ -429,18 +435,15 @@ void PaymentTransactionsScreen::_setTableFields() {
   for (const QString &type : txFilterTypes())
     filter.options << DataTableFilterOption{txTypeFilterLabel(_state, type), type};
   fields.filters << filter;
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &) -> QWidget * {
-    return self ? self->_card(row) : nullptr;
-  };
   fields.emptyTitle = _state.bilingual(noTransactions);
   fields.emptyMessage = _state.bilingual(noTransactionsMessage);
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
-QWidget *PaymentTransactionsScreen::_card(const Json &row) {
+QWidget *PaymentTransactionsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   using namespace SettingsPaymentsText;
+  Q_UNUSED(actions);
   auto *card = new ListRowCard;
   auto *line = new QHBoxLayout(card);
   line->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);

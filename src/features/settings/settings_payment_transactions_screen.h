@@ -6,7 +6,7 @@
 #include "app_state/app_state.h"
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -23,56 +23,63 @@ class QPushButton;
 
 namespace kordal {
 
-class AdminDataTable;
 class FormSelect;
-class SettingsScaffold;
 
 // The columns of the list; "Method" only for all methods (no method row).
 QList<AdminColumn> transactionColumns(AppState &state, bool allMethods);
+
+// What the export reads of the app, taken before it is made off the GUI thread.
+struct TransactionsCsvTexts {
+  bool bengali = false;
+  bool allMethods = false;
+  // The type's label when filtered, else none.
+  std::optional<QString> filter;
+  QString title, summary, date, method, type, description, notes, fee, amount;
+};
+TransactionsCsvTexts transactionsCsvTexts(const AppState &state, bool allMethods,
+                                          const QString &filter);
 // The export: title "Transactions", an empty subtitle, the type's label as the filter line
 // when filtered, one sheet of the rows.
+QString transactionsCsv(const TransactionsCsvTexts &texts, std::vector<Json> rows);
 QString transactionsCsv(AppState &state, const std::vector<Json> &rows, bool allMethods,
                         const QString &filter);
 
-class PaymentTransactionsScreen : public QWidget {
+class PaymentTransactionsScreen : public ListScreen {
   Q_OBJECT
 public:
   PaymentTransactionsScreen(AppState &state, std::optional<Json> method = std::nullopt,
                             QWidget *parent = nullptr);
+  ~PaymentTransactionsScreen() override;
   // The page for all methods.
   static QWidget *route(AppState &state);
 
-  const std::vector<Json> &rows() const { return _rows; }
-  bool loading() const { return _loading; }
-  bool exporting() const { return _exportAction.busy(); }
-  const std::optional<QString> &error() const { return _error; }
   const QString &filter() const { return _filter; }
-  SettingsScaffold *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
-
-  QCoro::Task<> _load();
-  QCoro::Task<> _export();
   // The filter's change: the new value, then a load.
   void setFilter(const QString &filter);
-  QWidget *_card(const Json &row);
+
+  // The list is read only.
+  std::optional<QString> writeBlock(const QString &method) const override;
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
 private:
   std::optional<qint64> _methodId() const;
-  void _update();
-  void _setTableFields();
+  // The method's totals in three figures.
+  QWidget *_totals();
+  bool _mayCreate() const override { return false; }
+  bool _mayEdit() const override { return false; }
+  bool _mayDelete() const override { return false; }
+  QCoro::Task<ListRead> _read() override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  Json _tableInputs() const override;
+  // The offline notice.
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  Json _stripInputs() const override;
 
-  AppState &_state;
   std::optional<Json> _method;
-  std::vector<Json> _rows;
-  bool _loading = true;
-  std::optional<QString> _error;
   QString _filter = QStringLiteral("all");
-  quint64 _loadGeneration = 0;
-  ScreenAction _exportAction;
-  SettingsScaffold *_frame = nullptr;
-  QPointer<QPushButton> _exportButton;
-  AdminDataTable *_table = nullptr;
-  Json _tableShown;
 };
 
 namespace detail {
