@@ -83,19 +83,14 @@ QString verifyFailureText(const AppState &state, std::exception_ptr error) {
 
 } // namespace
 
-DomainsScreen::DomainsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
-  setObjectName(QStringLiteral("settings-domains"));
-  QPointer<DomainsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::globe;
-  fields.title = state.bilingual(DT::title);
-  fields.subtitle = state.bilingual(DT::subtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->load(), QStringLiteral("Domains load"));
-  };
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(3);
+DomainsScreen::DomainsScreen(AppState &state, QWidget *parent)
+    : SettingsPage(state, QStringLiteral("settings-domains"), parent) {
+  _buildFrame({.icon = KitIcon::globe,
+               .title = state.bilingual(DT::title),
+               .subtitle = state.bilingual(DT::subtitle),
+               .logName = QStringLiteral("Domains"),
+               .saves = false,
+               .skeletonCards = 3});
 
   _input = new QLineEdit;
   _input->setObjectName(QStringLiteral("domains-input"));
@@ -125,8 +120,8 @@ DomainsScreen::DomainsScreen(AppState &state, QWidget *parent) : QWidget(parent)
   _addCard = new SettingsCard(state.bilingual(DT::addCard), state.bilingual(DT::addCardLine),
                               KitIcon::add, {inputRow, _editNote});
 
-  _body = new QWidget;
-  auto *column = new QVBoxLayout(_body);
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
   _topCards = new QVBoxLayout;
@@ -136,15 +131,7 @@ DomainsScreen::DomainsScreen(AppState &state, QWidget *parent) : QWidget(parent)
   column->addLayout(_topCards);
   column->addWidget(_addCard);
   column->addLayout(_cards);
-
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(load(), QStringLiteral("Domains load"));
+  _start(body);
 }
 
 QWidget *DomainsScreen::route(AppState &state) { return new DomainsScreen(state); }
@@ -162,8 +149,7 @@ bool DomainsScreen::dnsCardVisible() const {
 QCoro::Task<> DomainsScreen::load() {
   QPointer<DomainsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
   std::optional<QString> failure;
   std::optional<DomainsAnswer> read;
@@ -172,14 +158,14 @@ QCoro::Task<> DomainsScreen::load() {
   } catch (...) {
     failure = errorText(std::current_exception());
   }
-  if (!self || generation != _loadGeneration) co_return;
+  if (!self || generation != _status.loadGeneration) co_return;
   if (read) {
     _address = read->subdomainUrl;
     _serverIp = read->serverIp;
     _rows = read->rows;
   }
-  _error = failure;
-  _loading = false;
+  _status.error = failure;
+  _status.loading = false;
   _update();
 }
 
@@ -283,11 +269,7 @@ void DomainsScreen::_copy(const QString &text, const QString &done) {
 
 void DomainsScreen::_update() {
   const std::optional<QString> lock = _lock();
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _body->setVisible(!_loading);
+  _showStatus(lock);
   _input->setEnabled(!lock && !_adding);
   _addButton->setEnabled(!lock && !_adding && !_input->text().trimmed().isEmpty());
   _addButton->setText(buttonText(_state.bilingual(_adding ? DT::adding : DT::addDomain)));

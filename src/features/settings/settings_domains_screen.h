@@ -4,6 +4,7 @@
 
 #include "app_state/app_state.h"
 #include "features/settings/model/settings_domains_model.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -18,31 +19,28 @@ class QVBoxLayout;
 
 namespace kordal {
 
-class SettingsScaffold;
 class SettingsCard;
 
-class DomainsScreen : public QWidget {
+class DomainsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit DomainsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
+  QCoro::Task<> load() override;
   QCoro::Task<> add();
   QCoro::Task<> verifyDomain(DomainRow row);
   QCoro::Task<> removeDomain(DomainRow row);
 
-  bool loading() const { return _loading; }
   bool adding() const { return _adding; }
   const QList<DomainRow> &rows() const { return _rows; }
   std::optional<QStringList> serverSteps() const { return _serverSteps; }
   // True when the DNS card shows: server steps are set or a row still waits for its DNS.
   bool dnsCardVisible() const;
-  SettingsScaffold *frame() const { return _frame; }
 
 private:
   std::optional<QString> _lock() const;
-  void _update();
+  void _update() override;
   void _drawCards();
   QWidget *_storeCard();
   QWidget *_dnsCard();
@@ -50,10 +48,6 @@ private:
   QWidget *_domainTile(const DomainRow &row, bool locked);
   void _copy(const QString &text, const QString &done);
 
-  AppState &_state;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   QVBoxLayout *_topCards = nullptr; // redrawn on each change: the store card
   QVBoxLayout *_cards = nullptr;    // and the DNS and list cards under the add card
   QWidget *_addCard = nullptr;
@@ -65,10 +59,7 @@ private:
   QList<DomainRow> _rows;
   std::optional<QStringList> _serverSteps;
   std::optional<Json> _verifyingId;
-  bool _loading = true;
   bool _adding = false;
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

@@ -334,48 +334,32 @@ void GatewayCard::_update() {
 // ---------------------------------------------------------------------------- screen
 
 PaymentGatewaysScreen::PaymentGatewaysScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : SettingsPage(state, QStringLiteral("settings-payment-gateways"), parent) {
   using namespace SettingsGeneralText;
-  setObjectName(QStringLiteral("settings-payment-gateways"));
-  QPointer<PaymentGatewaysScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::lock;
-  fields.title = state.bilingual(gatewaysTitle);
-  fields.subtitle = state.bilingual(gatewaysSubtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->load(), QStringLiteral("Payment gateways load"));
-  };
-  fields.hasChanges = [self] {
-    if (!self || !self->_cards) return false;
-    for (const GatewayCard *card : self->_cards->findChildren<GatewayCard *>())
-      if (card->changed()) return true;
-    return false;
-  };
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(3);
-  _body = new QWidget;
-  auto *column = new QVBoxLayout(_body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(Spacing::lg);
-  column->addWidget(gatewayNote(this, KitIcon::infoOutline, std::nullopt,
-                                state.bilingual(securityNote),
-                                QStringLiteral("gateway-security-note")));
+  _buildFrame({.icon = KitIcon::lock,
+               .title = state.bilingual(gatewaysTitle),
+               .subtitle = state.bilingual(gatewaysSubtitle),
+               .logName = QStringLiteral("Payment gateways"),
+               .saves = false,
+               .skeletonCards = 3});
+  QWidget *security =
+      gatewayNote(this, KitIcon::infoOutline, std::nullopt, state.bilingual(securityNote),
+                  QStringLiteral("gateway-security-note"));
   _cardsHost = new QWidget;
   auto *host = new QVBoxLayout(_cardsHost);
   host->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(_cardsHost);
-  column->addWidget(gatewayNote(this, KitIcon::wallet, state.bilingual(rocket),
-                                state.bilingual(rocketNote),
-                                QStringLiteral("gateway-rocket-note")));
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(load(), QStringLiteral("Payment gateways load"));
+  _start(settingsStack(
+      {security, _cardsHost,
+       gatewayNote(this, KitIcon::wallet, state.bilingual(rocket), state.bilingual(rocketNote),
+                   QStringLiteral("gateway-rocket-note"))},
+      Spacing::lg));
+}
+
+bool PaymentGatewaysScreen::_hasChanges() const {
+  if (!_cards) return false;
+  for (const GatewayCard *card : _cards->findChildren<GatewayCard *>())
+    if (card->changed()) return true;
+  return false;
 }
 
 QWidget *PaymentGatewaysScreen::route(AppState &state) { return new PaymentGatewaysScreen(state); }
@@ -389,33 +373,18 @@ std::optional<QString> PaymentGatewaysScreen::_lockReason() const {
 QCoro::Task<> PaymentGatewaysScreen::load() {
   QPointer<PaymentGatewaysScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
-  _loading = true;
+  const int generation = _status.beginLoad();
   _update();
-  std::optional<QString> failure;
-  Json answer;
-  bool fresh = false;
-  try {
-    AppState::SourcedRead read = co_await state.sourcedRead(kGatewaysCacheKey, kGatewaysPath);
-    answer = std::move(read.body);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (failure) {
-    _error = failure;
-  } else {
+  SettingsSourcedRead read = co_await readSourcedForPage(state, kGatewaysCacheKey, kGatewaysPath);
+  if (!self || generation != _status.loadGeneration) co_return;
+  const bool answered = !read.body.is_null();
+  if (!read.failure) {
     // Nothing answered (offline without a copy) leaves the cards on what they had.
-    if (!answer.is_null()) {
-      _response = std::move(answer);
-      _fromServer = fresh;
-    }
-    _error.reset();
+    if (answered) _response = std::move(read.body);
     ++_revision;
     _builtWith.reset();
   }
-  _loading = false;
+  _status.endLoad(read.failure, answered, read.fresh);
   _update();
 }
 
@@ -423,7 +392,7 @@ QCoro::Task<bool> PaymentGatewaysScreen::saveGateway(GatewaySpec gateway, Json b
   AppState &state = _state;
   if (settingsWriteBlock(state, QStringLiteral("PUT"), kGatewaysPath,
                          QStringLiteral("settings.edit")) ||
-      !_fromServer)
+      !_status.fromServer)
     co_return false;
   QPointer<PaymentGatewaysScreen> self(this);
   const Messenger host = messengerOf(this);
@@ -465,7 +434,7 @@ void PaymentGatewaysScreen::_buildCards() {
     fields.mayEdit = mayEdit;
     fields.refusal = refusal;
     fields.loaded = _response.has_value();
-    fields.fresh = _fromServer;
+    fields.fresh = _status.fromServer;
     fields.onSave = [self](const GatewaySpec &which, Json body) -> QCoro::Task<bool> {
       if (!self) return nothingDone();
       return self->saveGateway(which, std::move(body));
@@ -479,11 +448,8 @@ void PaymentGatewaysScreen::_buildCards() {
 }
 
 void PaymentGatewaysScreen::_update() {
-  _frame->setLockReason(_lockReason());
-  _frame->setLoading(_loading);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  const bool skeleton = _loading && !_response;
+  _status.showOn(*_frame, _lockReason());
+  const bool skeleton = _status.loading && !_response;
   _skeleton->setVisible(skeleton);
   _body->setVisible(!skeleton);
   if (!skeleton) _buildCards();

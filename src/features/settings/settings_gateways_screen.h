@@ -4,6 +4,7 @@
 
 #include "app_state/app_state.h"
 #include "features/settings/model/settings_model.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -64,40 +65,31 @@ private:
   bool _saving = false;
 };
 
-class PaymentGatewaysScreen : public QWidget {
+class PaymentGatewaysScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit PaymentGatewaysScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
+  QCoro::Task<> load() override;
   // The PUT of one provider, then a full reload; true when the write succeeded.
   QCoro::Task<bool> saveGateway(GatewaySpec gateway, Json body);
 
-  bool loading() const { return _loading; }
   // The cards were made from the server's answer, not the stored copy; their Save waits for it.
-  bool fromServer() const { return _fromServer; }
+  bool fromServer() const { return _status.fromServer; }
   int revision() const { return _revision; }
-  SettingsScaffold *frame() const { return _frame; }
 
 private:
   std::optional<QString> _lockReason() const;
   void _buildCards();
-  void _update();
+  void _update() override;
+  bool _hasChanges() const override;
 
-  AppState &_state;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   QWidget *_cardsHost = nullptr;
   QPointer<QWidget> _cards;
   std::optional<Json> _response;
-  bool _loading = true;
-  bool _fromServer = true;
-  std::optional<QString> _error;
   std::optional<QString> _builtWith; // the rights the cards were made with
   int _revision = 0;
-  int _loadGeneration = 0;
 };
 
 } // namespace kordal

@@ -1,23 +1,15 @@
 #include "features/settings/settings_general_screen.h"
 
-#include "core/async.h"
-#include "data/error_text.h"
 #include "features/menu/menu_image_field.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
-#include "features/settings/settings_guard.h"
-#include "features/settings/settings_page_status.h"
 #include "features/settings/settings_store.h"
 #include "ui/ui_theme.h"
 
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -58,11 +50,6 @@ const QString kGeneralLogoKey = QStringLiteral("website_logo");
 const QString kGeneralCurrencyKey = QStringLiteral("currency");
 const QString kGeneralLanguageKey = QStringLiteral("default_language");
 
-std::optional<QString> generalWriteBlock(const AppState &state) {
-  return settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                            QStringLiteral("settings.edit"));
-}
-
 MenuImageValue generalLogoValue(const QString &logo) {
   MenuImageValue value;
   if (!logo.isEmpty()) value.url = logo;
@@ -72,26 +59,15 @@ MenuImageValue generalLogoValue(const QString &logo) {
 } // namespace
 
 GeneralSettingsScreen::GeneralSettingsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state),
+    : SettingsPage(state, QStringLiteral("settings-general"), parent),
       _currency(generalSettingsDefault(kGeneralCurrencyKey).value_or(QString())),
       _language(generalSettingsDefault(kGeneralLanguageKey).value_or(QString())) {
   using namespace SettingsGeneralText;
-  setObjectName(QStringLiteral("settings-general"));
-  QPointer<GeneralSettingsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::settings;
-  fields.title = state.bilingual(title);
-  fields.subtitle = state.bilingual(subtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->load(), QStringLiteral("General settings load"));
-  };
-  fields.onSave = [self] {
-    if (self) fireAndForget(self->save(), QStringLiteral("General settings save"));
-  };
-  fields.hasChanges = [self] { return self && self->_loadedValues != self->_values(); };
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(2);
+  _buildFrame({.icon = KitIcon::settings,
+               .title = state.bilingual(title),
+               .subtitle = state.bilingual(subtitle),
+               .logName = QStringLiteral("General settings"),
+               .skeletonCards = 2});
 
   _logoField = new MenuImageField(state, QStringLiteral("branding"), MenuImageValue(),
                                   state.bilingual(SettingsGeneralText::logo));
@@ -147,35 +123,15 @@ GeneralSettingsScreen::GeneralSettingsScreen(AppState &state, QWidget *parent)
   globeRow->addWidget(globeIcon, 0, Qt::AlignTop);
   globeRow->addWidget(globeText, 1);
 
-  _body = new QWidget;
-  auto *bodyLayout = new QVBoxLayout(_body);
-  bodyLayout->setContentsMargins(0, 0, 0, 0);
-  bodyLayout->setSpacing(Spacing::lg);
-  bodyLayout->addWidget(twoColumnCards(this, {restaurant, contact, social, seo}));
-  bodyLayout->addWidget(globe);
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(load(), QStringLiteral("General settings load"));
+  _start(settingsStack({twoColumnCards(this, {restaurant, contact, social, seo}), globe},
+                       Spacing::lg));
 }
 
 QWidget *GeneralSettingsScreen::route(AppState &state) { return new GeneralSettingsScreen(state); }
 
 QWidget *GeneralSettingsScreen::_textField(const QString &key) {
   const GeneralFieldInfo info = generalFieldInfo(key);
-  QWidget *input = nullptr;
-  if (info.lines > 1) {
-    auto *area = new QPlainTextEdit;
-    area->setTabChangesFocus(true);
-    area->setFixedHeight(area->fontMetrics().lineSpacing() * info.lines + 16);
-    input = area;
-  } else {
-    input = new QLineEdit;
-  }
+  QWidget *input = settingsTextInput(info.lines);
   input->setObjectName(QStringLiteral("setting-") + key);
   input->setInputMethodHints(info.hints);
   _inputs.insert(key, input);
@@ -184,101 +140,54 @@ QWidget *GeneralSettingsScreen::_textField(const QString &key) {
   return new SettingsField(_state.bilingual(info.label), input, info.required, std::nullopt, help);
 }
 
-QString GeneralSettingsScreen::_text(const QString &key) const {
-  QWidget *input = _inputs.value(key);
-  if (auto *line = qobject_cast<QLineEdit *>(input)) return line->text();
-  if (auto *area = qobject_cast<QPlainTextEdit *>(input)) return area->toPlainText();
-  return QString();
-}
-
-void GeneralSettingsScreen::_setText(const QString &key, const QString &text) {
-  QWidget *input = _inputs.value(key);
-  if (auto *line = qobject_cast<QLineEdit *>(input)) {
-    if (line->text() != text) line->setText(text);
-  } else if (auto *area = qobject_cast<QPlainTextEdit *>(input)) {
-    if (area->toPlainText() != text) area->setPlainText(text);
-  }
-}
-
 SettingsMap GeneralSettingsScreen::_values() const {
   SettingsMap values;
   for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
-    values.insert(it.key(), _text(it.key()));
+    values.insert(it.key(), settingsInputText(it.value()));
   values.insert(kGeneralCurrencyKey, _currency);
   values.insert(kGeneralLanguageKey, _language);
   values.insert(kGeneralLogoKey, _logo);
   return values;
 }
 
-QCoro::Task<> GeneralSettingsScreen::load() {
-  QPointer<GeneralSettingsScreen> self(this);
-  AppState &state = _state;
-  const int generation = _status.beginLoad();
-  _update();
-  const SettingsPageRead read = co_await readSettingsForPage(state);
-  if (!self || generation != _status.loadGeneration) co_return;
-  if (read.map && !read.failure) {
-    const SettingsMap *map = &*read.map;
-    for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
-      _setText(it.key(), map->value(it.key()));
-    _logo = map->value(kGeneralLogoKey);
-    _logoField->setValue(generalLogoValue(_logo));
-    _currency = generalSettingsValue(*map, kGeneralCurrencyKey);
-    _language = generalSettingsValue(*map, kGeneralLanguageKey);
-    _loadedValues = _values();
-  }
-  _status.endLoad(read);
-  _update();
+void GeneralSettingsScreen::_apply(const SettingsMap &map) {
+  for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
+    setSettingsInputText(it.value(), map.value(it.key()));
+  _logo = map.value(kGeneralLogoKey);
+  _logoField->setValue(generalLogoValue(_logo));
+  _currency = generalSettingsValue(map, kGeneralCurrencyKey);
+  _language = generalSettingsValue(map, kGeneralLanguageKey);
+  _loadedValues = _values();
 }
 
 QCoro::Task<> GeneralSettingsScreen::save() {
   AppState &state = _state;
-  if (!_status.maySave(generalWriteBlock(state))) co_return;
+  if (!_status.maySave(settingsEditBlock(state))) co_return;
   QPointer<GeneralSettingsScreen> self(this);
-  const Messenger host = messengerOf(this);
   _status.saving = true;
   _update();
-  SettingsMap values;
-  for (auto it = _inputs.cbegin(); it != _inputs.cend(); ++it)
-    values.insert(it.key(), _text(it.key()));
-  values.insert(kGeneralCurrencyKey, _currency);
-  values.insert(kGeneralLanguageKey, _language);
+  SettingsMap values = _values();
   // An upload still running decides the logo that is sent.
-  QString logo = _logo;
   if (_logoField->uploading()) {
     const MenuImageValue settled = co_await _logoField->settled();
-    logo = settled.url.value_or(QString());
+    if (!self) co_return;
+    values.insert(kGeneralLogoKey, settled.url.value_or(QString()));
   }
-  values.insert(kGeneralLogoKey, logo);
   const bool saved =
-      co_await putSettingsForPage(state, host, generalSettingsWrites(values), _status.saveKey,
-                                  state.bilingual(SettingsGeneralText::saved));
+      co_await _putMap(generalSettingsWrites(values), state.bilingual(SettingsGeneralText::saved));
   // The sidebar and the report headers show the saved name at once.
   if (saved) state.showRestaurantName(values.value(QStringLiteral("website_name")).trimmed());
-  if (!self) co_return;
-  _status.saving = false;
-  _update();
 }
 
 void GeneralSettingsScreen::_update() {
-  const std::optional<QString> lock = generalWriteBlock(_state);
-  _status.showOn(*_frame, lock);
-  _skeleton->setVisible(_status.loading);
-  _body->setVisible(!_status.loading);
+  const std::optional<QString> lock = settingsEditBlock(_state);
+  _showStatus(lock);
   for (QWidget *input : std::as_const(_inputs)) input->setEnabled(!lock);
   _currencySelect->setValue(_currency);
   _languageSelect->setValue(_language);
   _currencySelect->control()->setEnabled(!lock);
   _languageSelect->control()->setEnabled(!lock);
-  // Locked: drawn at 55 % and inert.
-  _logoField->setEnabled(!lock);
-  if (lock && !_logoField->graphicsEffect()) {
-    auto *dim = new QGraphicsOpacityEffect(_logoField);
-    dim->setOpacity(0.55);
-    _logoField->setGraphicsEffect(dim);
-  } else if (!lock && _logoField->graphicsEffect()) {
-    _logoField->setGraphicsEffect(nullptr);
-  }
+  dimSettingsField(_logoField, !lock);
 }
 
 } // namespace kordal

@@ -15,36 +15,26 @@
 namespace kordal {
 
 class MenuImageField;
-class SettingsScaffold;
 class FormSelect;
 
-class GeneralSettingsScreen : public QWidget {
+class GeneralSettingsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit GeneralSettingsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
-  QCoro::Task<> save();
-
-  bool loading() const { return _status.loading; }
-  bool saving() const { return _status.saving; }
-  SettingsScaffold *frame() const { return _frame; }
+  QCoro::Task<> save() override;
   MenuImageField *logoField() const { return _logoField; }
   const QString &logo() const { return _logo; }
 
 private:
   QWidget *_textField(const QString &key);
-  QString _text(const QString &key) const;
   // What Save would send now (the logo as last set).
   SettingsMap _values() const;
-  void _setText(const QString &key, const QString &text);
-  void _update();
+  void _apply(const SettingsMap &map) override;
+  void _update() override;
+  bool _hasChanges() const override { return _loadedValues != _values(); }
 
-  AppState &_state;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   QMap<QString, QWidget *> _inputs; // QLineEdit or QPlainTextEdit by key
   MenuImageField *_logoField = nullptr;
   FormSelect *_currencySelect = nullptr;
@@ -52,7 +42,6 @@ private:
   QString _logo;
   QString _currency;
   QString _language;
-  SettingsPageStatus _status;
   SettingsMap _loadedValues;
 };
 

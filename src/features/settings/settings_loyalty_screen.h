@@ -8,37 +8,25 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <optional>
-
 namespace kordal {
 
-class SettingsScaffold;
 class SettingsField;
 class SettingsNumberField;
 class SwitchRow;
-class SettingsCard;
 
-class LoyaltySettingsScreen : public QWidget {
+class LoyaltySettingsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit LoyaltySettingsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
-
-  QCoro::Task<> load();
-  QCoro::Task<> save();
-
-  bool loading() const { return _status.loading; }
-  bool saving() const { return _status.saving; }
-  SettingsScaffold *frame() const { return _frame; }
+  QCoro::Task<> save() override;
 
 private:
-  void _update();
+  void _apply(const SettingsMap &map) override;
+  void _update() override;
   void _updateHelp();
+  bool _hasChanges() const override;
 
-  AppState &_state;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  SettingsCard *_card = nullptr;
   SwitchRow *_switch = nullptr;
   SettingsField *_earnField = nullptr;
   SettingsField *_redeemField = nullptr;
@@ -47,7 +35,6 @@ private:
   SettingsNumberField *_redeem = nullptr;
   SettingsNumberField *_max = nullptr;
   bool _enabled = false;
-  SettingsPageStatus _status;
   QString _loadedValues;
   // What Save would send now, as one text.
   QString _values() const;

@@ -6,7 +6,6 @@
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_kitchens_texts.h"
 #include "ui/ui_clear_layout.h"
-#include "ui/ui_error_text.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
@@ -45,15 +44,6 @@ KitLabel *outletsName(const QString &text, bool active) {
   return label;
 }
 
-QWidget *outletsStack(const QList<QWidget *> &children, int spacing = Spacing::md) {
-  auto *box = new QWidget;
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  for (QWidget *child : children) column->addWidget(child);
-  return box;
-}
-
 // An outlined box around one outlet's or station's row.
 class OutletsBox : public QWidget {
 public:
@@ -76,24 +66,14 @@ QString outletOwnerText(const std::optional<qint64> &owner) {
 
 } // namespace
 
-OutletsScreen::OutletsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+OutletsScreen::OutletsScreen(AppState &state, QWidget *parent)
+    : SettingsPage(state, QStringLiteral("settings-outlets"), parent) {
   using namespace OutletsText;
-  setObjectName(QStringLiteral("settings-outlets"));
-  QPointer<OutletsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::storefront;
-  fields.title = state.bilingual(outlets);
-  fields.subtitle = state.bilingual(subtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Outlets load"));
-  };
-  fields.onSave = [self] {
-    if (self) fireAndForget(self->_save(), QStringLiteral("Outlets save"));
-  };
-  fields.hasChanges = [self] { return self && self->_hasChanges(); };
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(3);
+  _buildFrame({.icon = KitIcon::storefront,
+               .title = state.bilingual(outlets),
+               .subtitle = state.bilingual(subtitle),
+               .logName = QStringLiteral("Outlets"),
+               .skeletonCards = 3});
 
   _enabled = new SwitchRow(
       state.bilingual(multiOutlet), state.bilingual(multiOutletLine), false,
@@ -138,27 +118,19 @@ OutletsScreen::OutletsScreen(AppState &state, QWidget *parent) : QWidget(parent)
       new SettingsCard(state.bilingual(stockCard), state.bilingual(stockCardLine),
                        KitIcon::inventory, {_perOutletStock, _autoTableStatus});
 
-  _outletRows = outletsStack({});
+  _outletRows = settingsStack({});
   auto *outletCard = new SettingsCard(state.bilingual(eachOutlet), state.bilingual(eachOutletLine),
                                       KitIcon::storefront, {_outletRows});
-  _kitchenRows = outletsStack({});
+  _kitchenRows = settingsStack({});
   auto *kitchenCard = new SettingsCard(state.bilingual(kitchensCard),
                                        state.bilingual(kitchensCardLine), KitIcon::kitchen,
                                        {_kitchenRows, outletsCaption(state.bilingual(ownerNote))});
   _onlyWhileEnabled = {splitCardWidget, stockCardWidget, outletCard, kitchenCard};
 
-  _body = outletsStack({foodCourtCard, splitCardWidget, stockCardWidget, outletCard, kitchenCard},
-                       Spacing::lg);
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
   new SizeClassWatch(this, [this](WindowSize) { _arrangeOwners(); });
   _buildRows();
-  _update();
-  fireAndForget(_load(), QStringLiteral("Outlets load"));
+  _start(settingsStack({foodCourtCard, splitCardWidget, stockCardWidget, outletCard, kitchenCard},
+                       Spacing::lg));
 }
 
 QWidget *OutletsScreen::route(AppState &state) { return new OutletsScreen(state); }
@@ -235,7 +207,7 @@ void OutletsScreen::_buildRows() {
     title->setTextFormat(Qt::PlainText);
     setTextRole(title, TextRole::section);
     line->addWidget(
-        outletsStack({title, outletsCaption(state.bilingual(noKitchensLine))}, Spacing::xxs), 1);
+        settingsStack({title, outletsCaption(state.bilingual(noKitchensLine))}, Spacing::xxs), 1);
     _kitchenRows->layout()->addWidget(empty);
   }
   QList<FormSelectOption> owners{{state.bilingual(notSet), QString()}};
@@ -307,91 +279,51 @@ void OutletsScreen::_setOutletConfig(qint64 outletId, std::optional<QString> mod
 QCoro::Task<> OutletsScreen::_load(bool quiet) {
   QPointer<OutletsScreen> self(this);
   AppState &state = _state;
-  const int generation = ++_loadGeneration;
+  const int generation = ++_status.loadGeneration;
   if (!quiet) {
-    _loading = true;
+    _status.loading = true;
     _update();
   }
-  std::optional<QString> failure;
-  Json answer;
-  bool fresh = false;
-  try {
-    AppState::SourcedRead read = co_await state.sourcedRead(kOutletsCacheKey, kOutletsPath);
-    answer = std::move(read.body);
-    fresh = read.fresh;
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!self || generation != _loadGeneration) co_return;
-  if (failure) {
-    _error = failure;
-  } else {
-    _settings = OutletsSettings::fromJson(answer);
+  const SettingsSourcedRead read =
+      co_await readSourcedForPage(state, kOutletsCacheKey, kOutletsPath);
+  if (!self || generation != _status.loadGeneration) co_return;
+  if (!read.failure) {
+    _settings = OutletsSettings::fromJson(read.body);
     _ownersAtLoad = kitchenOwnersOf(_settings.kitchens);
-    _error.reset();
-    // Offline without a stored copy shows the defaults but does not let them be saved.
-    if (!answer.is_null()) {
-      _loaded = true;
-      _fromServer = fresh;
-    }
     _loadedBody = outletsPayload(_settings);
     _buildRows();
   }
-  _loading = false;
+  // Offline without a stored copy shows the defaults but does not let them be saved.
+  _status.endLoad(read.failure, !read.body.is_null(), read.fresh);
   _update();
 }
 
 bool OutletsScreen::_hasChanges() const {
-  return _loaded && (outletsPayload(_settings) != _loadedBody ||
-                     !changedKitchenOwners(_settings.kitchens, _ownersAtLoad).isEmpty());
+  return _status.loaded && (outletsPayload(_settings) != _loadedBody ||
+                            !changedKitchenOwners(_settings.kitchens, _ownersAtLoad).isEmpty());
 }
 
 QCoro::Task<> OutletsScreen::_save() {
+  if (!_status.maySave(_lockReason())) co_return;
+  co_await _saveInSteps(_state.bilingual(OutletsText::saved));
+}
+
+QCoro::Task<> OutletsScreen::_sendSave(OperationKey key) {
   AppState &state = _state;
-  if (_lockReason() || !_loaded || !_fromServer || _saving) co_return;
-  QPointer<OutletsScreen> self(this);
-  const Messenger host = messengerOf(this);
   const Json body = outletsPayload(_settings);
   const QList<OutletKitchen> changed = changedKitchenOwners(_settings.kitchens, _ownersAtLoad);
-  _saving = true;
-  _update();
-  std::optional<QString> failure;
-  OperationKey key = _saveKey;
-  try {
-    co_await state.sendMutation(kOutletsPath, body, QStringLiteral("PUT"), key);
-    for (const OutletKitchen &kitchen : changed) {
-      Json change = Json::object();
-      change["branchId"] = kitchen.branchId ? Json(*kitchen.branchId) : Json();
-      const QString path = kitchenPath(kitchen.id);
-      co_await state.sendMutation(
-          path, change, QStringLiteral("PUT"),
-          key.step(QStringLiteral("kitchen-") + QString::number(kitchen.id)));
-    }
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
+  co_await state.sendMutation(kOutletsPath, body, QStringLiteral("PUT"), key);
+  for (const OutletKitchen &kitchen : changed) {
+    Json change = Json::object();
+    change["branchId"] = kitchen.branchId ? Json(*kitchen.branchId) : Json();
+    co_await state.sendMutation(kitchenPath(kitchen.id), change, QStringLiteral("PUT"),
+                                key.step(QStringLiteral("kitchen-") + QString::number(kitchen.id)));
   }
-  if (failure) {
-    showSettingsError(host, state, *failure);
-  } else {
-    showSnackOn(host, state.bilingual(OutletsText::saved));
-    if (self) co_await _load(true);
-  }
-  if (!self) co_return;
-  _saving = false;
-  _update();
 }
 
 void OutletsScreen::_update() {
   const std::optional<QString> lock = _lockReason();
-  _frame->setLockReason(lock);
-  _frame->setLoading(_loading);
-  _frame->setSaving(_saving);
-  _frame->setLoaded(_loaded);
-  _frame->setFromServer(_fromServer);
-  _frame->setError(_error);
-  _skeleton->setVisible(_loading);
-  _body->setVisible(!_loading);
+  _showStatus(lock);
   _enabled->setValue(_settings.enabled);
   _offHint->setVisible(!_settings.enabled);
   for (QWidget *card : std::as_const(_onlyWhileEnabled)) card->setVisible(_settings.enabled);

@@ -5,6 +5,7 @@
 
 #include "app_state/app_state.h"
 #include "features/settings/model/settings_outlets_model.h"
+#include "features/settings/settings_page_status.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,14 +17,16 @@
 namespace kordal {
 
 class FormSelect;
-class SettingsScaffold;
 class SwitchRow;
 
-class OutletsScreen : public QWidget {
+class OutletsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit OutletsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
+
+  QCoro::Task<> load() override { return _load(); }
+  QCoro::Task<> save() override { return _save(); }
 
   // A quiet load keeps the form on screen.
   QCoro::Task<> _load(bool quiet = false);
@@ -35,36 +38,23 @@ public:
 
   const OutletsSettings &settings() const { return _settings; }
   const KitchenOwners &ownersAtLoad() const { return _ownersAtLoad; }
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
   // A load has read an answer; Save waits for one.
-  bool loaded() const { return _loaded; }
+  bool loaded() const { return _status.loaded; }
   // The settings shown were read from the server, not the stored copy; Save waits for that.
-  bool fromServer() const { return _fromServer; }
-  SettingsScaffold *frame() const { return _frame; }
+  bool fromServer() const { return _status.fromServer; }
 
 private:
   std::optional<QString> _lockReason() const;
   void _buildRows();
   void _arrangeOwners();
-  void _update();
-  // Edits not saved yet: a returning connection does not reload over them.
-  bool _hasChanges() const;
+  QCoro::Task<> _sendSave(OperationKey key) override;
+  QCoro::Task<> _reloadAfterSave() override { return _load(true); }
+  void _update() override;
+  bool _hasChanges() const override;
 
-  AppState &_state;
   OutletsSettings _settings;
   KitchenOwners _ownersAtLoad;
-  bool _loading = true;
-  bool _saving = false;
-  OperationKey _saveKey; // every press of Save until one succeeds
-  bool _loaded = false;
-  bool _fromServer = true;
   Json _loadedBody; // what Save would have sent right after the load
-  std::optional<QString> _error;
-  int _loadGeneration = 0;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   SwitchRow *_enabled = nullptr;
   QWidget *_offHint = nullptr;
   QList<QWidget *> _onlyWhileEnabled;

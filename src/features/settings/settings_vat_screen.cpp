@@ -2,7 +2,6 @@
 
 #include "core/async.h"
 #include "core/number_format.h"
-#include "data/error_text.h"
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_guard.h"
@@ -23,62 +22,27 @@ namespace kordal {
 
 namespace {
 
-struct VatRowRead {
-  Json answer;
-  bool fresh = false;
-  std::optional<QString> error;
-};
-
-QCoro::Task<VatRowRead> vatRowRead(AppState *state) {
-  VatRowRead read;
-  try {
-    AppState::SourcedRead answer =
-        co_await state->sourcedRead(kVatSettingsCacheKey, kVatSettingsPath);
-    read.answer = std::move(answer.body);
-    read.fresh = answer.fresh;
-  } catch (...) {
-    read.error = errorText(std::current_exception());
-  }
-  co_return read;
+QCoro::Task<SettingsSourcedRead> vatRowRead(AppState *state) {
+  return readSourcedForPage(*state, kVatSettingsCacheKey, kVatSettingsPath);
 }
 
 // The id a create answered with, else the first row's id of a fresh read.
 QCoro::Task<std::optional<qint64>> vatCreatedId(AppState *state, Json answer) {
   if (const std::optional<Json> created = createdRecord(answer)) co_return vatRowId(*created);
-  const VatRowRead again = co_await vatRowRead(state);
-  co_return vatRowId(firstVatRow(again.answer));
-}
-
-QWidget *vatStack(const QList<QWidget *> &children) {
-  auto *box = new QWidget;
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(14);
-  for (QWidget *child : children) column->addWidget(child);
-  return box;
+  const SettingsSourcedRead again = co_await vatRowRead(state);
+  co_return vatRowId(firstVatRow(again.body));
 }
 
 } // namespace
 
 VatSettingsScreen::VatSettingsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : SettingsPage(state, QStringLiteral("settings-vat"), parent) {
   using namespace SettingsGeneralText;
-  setObjectName(QStringLiteral("settings-vat"));
-  QPointer<VatSettingsScreen> self(this);
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::receiptLong;
-  fields.title = state.bilingual(vatTitle);
-  fields.subtitle = state.bilingual(vatSubtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->load(), QStringLiteral("VAT settings load"));
-  };
-  fields.onSave = [self] {
-    if (self) fireAndForget(self->save(), QStringLiteral("VAT settings save"));
-  };
-  fields.hasChanges = [self] { return self && self->_loadedValues != self->_values(); };
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(2);
+  _buildFrame({.icon = KitIcon::receiptLong,
+               .title = state.bilingual(vatTitle),
+               .subtitle = state.bilingual(vatSubtitle),
+               .logName = QStringLiteral("VAT settings"),
+               .skeletonCards = 2});
   const QString zero = QStringLiteral("0");
 
   _vatSwitch = new SwitchRow(
@@ -157,24 +121,17 @@ VatSettingsScreen::VatSettingsScreen(AppState &state, QWidget *parent)
   _bin->setPlaceholderText(QStringLiteral("0000XXXXXXXXX"));
   _regName = line("vat-reg-name");
   _regAddress = line("vat-reg-address");
-  _mushakFields = vatStack({new SettingsField(state.bilingual(bin), _bin, true),
-                            new SettingsField(state.bilingual(regName), _regName),
-                            new SettingsField(state.bilingual(regAddress), _regAddress)});
+  _mushakFields = settingsStack({new SettingsField(state.bilingual(bin), _bin, true),
+                                 new SettingsField(state.bilingual(regName), _regName),
+                                 new SettingsField(state.bilingual(regAddress), _regAddress)},
+                                14);
   auto *mushakCardWidget =
       new SettingsCard(state.bilingual(mushakCard), state.bilingual(mushakCardLine),
                        KitIcon::verifiedUser, {_mushakSwitch, _mushakFields});
 
-  _body = vatStack({twoColumnCards(this, {vatCardWidget, serviceCardWidget}), exampleCardWidget,
-                    mushakCardWidget});
-  if (auto *column = qobject_cast<QVBoxLayout *>(_body->layout())) column->setSpacing(Spacing::lg);
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(load(), QStringLiteral("VAT settings load"));
+  _start(settingsStack({twoColumnCards(this, {vatCardWidget, serviceCardWidget}), exampleCardWidget,
+                        mushakCardWidget},
+                       Spacing::lg));
 }
 
 QWidget *VatSettingsScreen::route(AppState &state) { return new VatSettingsScreen(state); }
@@ -215,14 +172,15 @@ QCoro::Task<> VatSettingsScreen::load() {
   const int generation = _status.beginLoad();
   _update();
   // Both reads start together; each catches its own failure.
-  QCoro::Task<VatRowRead> rowTask = vatRowRead(state);
+  QCoro::Task<SettingsSourcedRead> rowTask = vatRowRead(state);
   QCoro::Task<SettingsPageRead> mushakTask = readSettingsForPage(*state);
-  VatRowRead row = co_await std::move(rowTask);
+  const SettingsSourcedRead row = co_await std::move(rowTask);
   const SettingsPageRead mushak = co_await std::move(mushakTask);
   if (!self || generation != _status.loadGeneration) co_return;
-  const std::optional<QString> failure = row.error ? row.error : mushak.failure;
-  if (!failure && !row.answer.is_null() && mushak.map) {
-    const Json first = firstVatRow(row.answer);
+  const std::optional<QString> failure = row.failure ? row.failure : mushak.failure;
+  const bool answered = !row.body.is_null() && mushak.map;
+  if (!failure && answered) {
+    const Json first = firstVatRow(row.body);
     _rowId = vatRowId(first);
     _vatOn = sharedFlag(jsonAt(first, "isVatEnabled"));
     _vatPercent->setTextInPlace(vatPercentText(jsonAt(first, "vatPercentage")));
@@ -233,62 +191,42 @@ QCoro::Task<> VatSettingsScreen::load() {
     _bin->setText(map.value(kVatBinKey));
     _regName->setText(map.value(kVatRegNameKey));
     _regAddress->setText(map.value(kVatRegAddressKey));
-    _status.loaded = true;
-    _status.fromServer = row.fresh && mushak.fresh;
     _loadedValues = _values();
   }
-  _status.error = failure;
-  _status.loading = false;
+  _status.endLoad(failure, answered, row.fresh && mushak.fresh);
   _update();
 }
 
 QCoro::Task<> VatSettingsScreen::save() {
-  AppState &state = _state;
   if (!_status.maySave(_lockReason())) co_return;
-  QPointer<VatSettingsScreen> self(this);
-  const Messenger host = messengerOf(this);
-  const std::optional<qint64> id = _rowId;
   if (!settingsNumberReadable(_vatPercent->text(), true) ||
       !settingsNumberReadable(_servicePercent->text(), true)) {
-    showSnackOn(host, state.bilingual(SettingsGeneralText::percentInvalid));
+    showSnackOn(messengerOf(this), _state.bilingual(SettingsGeneralText::percentInvalid));
     co_return;
   }
+  co_await _saveInSteps(_state.bilingual(SettingsGeneralText::vatSaved));
+}
+
+QCoro::Task<> VatSettingsScreen::_sendSave(OperationKey key) {
+  QPointer<VatSettingsScreen> self(this);
+  AppState &state = _state;
+  const std::optional<qint64> id = _rowId;
   const Json body = vatRowBody(_vatOn, _vatPercent->text(), _serviceOn, _servicePercent->text());
   SettingsWrites mushak =
       mushakWrites(_mushakOn, _bin->text(), _regName->text(), _regAddress->text());
-  _status.saving = true;
-  _update();
-  std::optional<QString> failure;
-  OperationKey key = _status.saveKey;
-  try {
-    const Json answer = co_await state.sendMutation(
-        vatRowPath(id), body, id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-    if (!id) {
-      // The created row keeps its id even when the Mushak write fails: a retry updates it.
-      const std::optional<qint64> created = co_await vatCreatedId(&state, answer);
-      if (self && created) _rowId = created;
-    }
-    co_await putSettings(state, std::move(mushak), key.step(QStringLiteral("mushak")));
-    key.settle();
-  } catch (...) {
-    failure = errorText(std::current_exception());
+  const Json answer = co_await state.sendMutation(
+      vatRowPath(id), body, id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
+  if (!id) {
+    // The created row keeps its id even when the Mushak write fails: a retry updates it.
+    const std::optional<qint64> created = co_await vatCreatedId(&state, answer);
+    if (self && created) _rowId = created;
   }
-  if (failure) {
-    showSettingsError(host, state, *failure);
-  } else {
-    showSnackOn(host, state.bilingual(SettingsGeneralText::vatSaved));
-    if (self) co_await load();
-  }
-  if (!self) co_return;
-  _status.saving = false;
-  _update();
+  co_await putSettings(state, std::move(mushak), key.step(QStringLiteral("mushak")));
 }
 
 void VatSettingsScreen::_update() {
   const std::optional<QString> lock = _lockReason();
-  _status.showOn(*_frame, lock);
-  _skeleton->setVisible(_status.loading);
-  _body->setVisible(!_status.loading);
+  _showStatus(lock);
   _vatSwitch->setValue(_vatOn);
   _serviceSwitch->setValue(_serviceOn);
   _mushakSwitch->setValue(_mushakOn);

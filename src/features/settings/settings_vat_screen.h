@@ -17,24 +17,20 @@ class QPushButton;
 
 namespace kordal {
 
-class SettingsScaffold;
 class SettingsField;
 class SettingsNumberField;
 class SwitchRow;
 
-class VatSettingsScreen : public QWidget {
+class VatSettingsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit VatSettingsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
-  QCoro::Task<> save();
-
-  bool loading() const { return _status.loading; }
-  bool saving() const { return _status.saving; }
+  // The VAT row and the settings map, read together.
+  QCoro::Task<> load() override;
+  QCoro::Task<> save() override;
   std::optional<qint64> rowId() const { return _rowId; }
-  SettingsScaffold *frame() const { return _frame; }
 
 private:
   struct Preset {
@@ -46,15 +42,12 @@ private:
   std::optional<QString> _lockReason() const;
   // What Save would send now.
   Json _values() const;
-  void _update();
+  QCoro::Task<> _sendSave(OperationKey key) override;
+  void _update() override;
   void _updateFigures();
+  bool _hasChanges() const override { return _loadedValues != _values(); }
 
-  AppState &_state;
-  SettingsPageStatus _status;
   Json _loadedValues;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   SwitchRow *_vatSwitch = nullptr;
   SwitchRow *_serviceSwitch = nullptr;
   SwitchRow *_mushakSwitch = nullptr;

@@ -57,27 +57,10 @@ WebsiteFieldInfo websiteFieldInfo(const QString &key) {
   return fields.value(key, WebsiteFieldInfo{headline, headlineHint});
 }
 
-std::optional<QString> websiteWriteBlock(const AppState &state) {
-  return settingsWriteBlock(state, QStringLiteral("PUT"), kSettingsWritePath,
-                            QStringLiteral("settings.edit"));
-}
-
 MenuImageValue websiteImageValue(const QString &url) {
   MenuImageValue value;
   if (!url.isEmpty()) value.url = url;
   return value;
-}
-
-// Dimmed to 55 % and inert while the page is locked.
-void websiteDimImage(MenuImageField *field, bool editable) {
-  field->setEnabled(editable);
-  if (!editable && !field->graphicsEffect()) {
-    auto *dim = new QGraphicsOpacityEffect(field);
-    dim->setOpacity(0.55);
-    field->setGraphicsEffect(dim);
-  } else if (editable && field->graphicsEffect()) {
-    field->setGraphicsEffect(nullptr);
-  }
 }
 
 QPushButton *websiteAddButton(AppState &state, const BilingualText &label, const char *key) {
@@ -88,13 +71,15 @@ QPushButton *websiteAddButton(AppState &state, const BilingualText &label, const
   return button;
 }
 
-QWidget *websiteColumn(const QList<QWidget *> &children, int spacing = Spacing::md) {
-  auto *host = new QWidget;
-  auto *column = new QVBoxLayout(host);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  for (QWidget *child : children) column->addWidget(child);
-  return host;
+// A row's fields side by side, its remove button at their foot.
+QWidget *websiteRowHead(const QList<QWidget *> &fields, QWidget *remove) {
+  auto *head = new QWidget;
+  auto *layout = new QHBoxLayout(head);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(Spacing::md);
+  for (QWidget *field : fields) layout->addWidget(field, 1);
+  layout->addWidget(remove, 0, Qt::AlignBottom);
+  return head;
 }
 
 // One gallery photo: the picture (a placeholder while there is none, a broken image when it
@@ -158,10 +143,8 @@ private:
 } // namespace
 
 WebsiteSettingsScreen::WebsiteSettingsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : SettingsPage(state, QStringLiteral("settings-website"), parent) {
   using namespace SettingsWebsiteText;
-  setObjectName(QStringLiteral("settings-website"));
-  QPointer<WebsiteSettingsScreen> self(this);
 
   _viewStorefront = new QPushButton(kitIcon(KitIcon::web, ColorRole::primary),
                                     buttonText(state.bilingual(viewStorefront)));
@@ -169,23 +152,12 @@ WebsiteSettingsScreen::WebsiteSettingsScreen(AppState &state, QWidget *parent)
   _viewStorefront->setVisible(false);
   connect(_viewStorefront, &QPushButton::clicked, this, [this] { openWebAddress(_address); });
 
-  SettingsScaffold::Fields fields;
-  fields.appState = &state;
-  fields.icon = KitIcon::web;
-  fields.title = state.bilingual(title);
-  fields.subtitle = state.bilingual(subtitle);
-  fields.onRetry = [self] {
-    if (self) fireAndForget(self->load(), QStringLiteral("Website settings load"));
-  };
-  fields.onSave = [self] {
-    if (self) fireAndForget(self->save(), QStringLiteral("Website settings save"));
-  };
-  fields.hasChanges = [self] {
-    return self && self->_status.loaded && self->_loadedWrites != self->_writes();
-  };
-  fields.headerActions = {_viewStorefront};
-  _frame = new SettingsScaffold(std::move(fields));
-  _skeleton = settingsFormSkeleton(3);
+  _buildFrame({.icon = KitIcon::web,
+               .title = state.bilingual(title),
+               .subtitle = state.bilingual(subtitle),
+               .logName = QStringLiteral("Website settings"),
+               .skeletonCards = 3,
+               .headerActions = {_viewStorefront}});
 
   // 1. Templates.
   _templateGrid = new WebsiteTileGrid(280, 1, 3, 210);
@@ -330,89 +302,59 @@ WebsiteSettingsScreen::WebsiteSettingsScreen(AppState &state, QWidget *parent)
       new SettingsCard(state.bilingual(testimonialsCard), state.bilingual(testimonialsCardLine),
                        KitIcon::forum, {testimonialsHost, _addTestimonial});
 
-  _body = new QWidget;
-  auto *bodyLayout = new QVBoxLayout(_body);
-  bodyLayout->setContentsMargins(0, 0, 0, 0);
-  bodyLayout->setSpacing(Spacing::lg);
-  bodyLayout->addWidget(templates);
-  bodyLayout->addWidget(theme);
-  bodyLayout->addWidget(twoColumnCards(this, {hero, about}));
-  for (QWidget *card : {announcement, hours, gallery, features, testimonials})
-    bodyLayout->addWidget(card);
-  _frame->addBody(_skeleton);
-  _frame->addBody(_body);
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
   _buildGallery();
-  _update();
-  fireAndForget(load(), QStringLiteral("Website settings load"));
+  _start(settingsStack({templates, theme, twoColumnCards(this, {hero, about}), announcement, hours,
+                        gallery, features, testimonials},
+                       Spacing::lg));
   fireAndForget(_loadAddress(), QStringLiteral("Website storefront address"));
 }
 
 QWidget *WebsiteSettingsScreen::route(AppState &state) { return new WebsiteSettingsScreen(state); }
 
-bool WebsiteSettingsScreen::editable() const { return !websiteWriteBlock(_state); }
+bool WebsiteSettingsScreen::editable() const { return !settingsEditBlock(_state); }
+
+bool WebsiteSettingsScreen::_hasChanges() const {
+  return _status.loaded && _loadedWrites != _writes();
+}
 
 QWidget *WebsiteSettingsScreen::_textField(const QString &key) {
   const WebsiteFieldInfo info = websiteFieldInfo(key);
-  QWidget *input = nullptr;
-  if (info.lines > 1) {
-    auto *area = new QPlainTextEdit;
-    area->setTabChangesFocus(true);
-    area->setPlaceholderText(_state.bilingual(info.hint));
-    area->setFixedHeight(area->fontMetrics().lineSpacing() * info.lines + 16);
-    area->setInputMethodHints(Qt::ImhMultiLine);
-    input = area;
-  } else {
-    auto *line = new QLineEdit;
-    line->setPlaceholderText(_state.bilingual(info.hint));
-    input = line;
-  }
+  QWidget *input = settingsTextInput(info.lines, QString(), _state.bilingual(info.hint));
+  if (info.lines > 1) input->setInputMethodHints(Qt::ImhMultiLine);
   input->setObjectName(QStringLiteral("website-") + key);
   _inputs.insert(key, input);
   return new SettingsField(_state.bilingual(info.label), input);
 }
 
 QString WebsiteSettingsScreen::_text(const QString &key) const {
-  QWidget *input = _inputs.value(key);
-  if (auto *line = qobject_cast<QLineEdit *>(input)) return line->text();
-  if (auto *area = qobject_cast<QPlainTextEdit *>(input)) return area->toPlainText();
-  return QString();
+  return settingsInputText(_inputs.value(key));
 }
 
 void WebsiteSettingsScreen::_setText(const QString &key, const QString &text) {
-  QWidget *input = _inputs.value(key);
-  if (auto *line = qobject_cast<QLineEdit *>(input)) {
-    if (line->text() != text) line->setText(text);
-  } else if (auto *area = qobject_cast<QPlainTextEdit *>(input)) {
-    if (area->toPlainText() != text) area->setPlainText(text);
-  }
+  setSettingsInputText(_inputs.value(key), text);
 }
 
 QWidget *WebsiteSettingsScreen::_rowLine(const QString &key, const QString &text,
                                          const BilingualText &hint,
                                          std::function<void(const QString &)> onEdit, int lines) {
-  QWidget *input = nullptr;
-  if (lines > 1) {
-    auto *area = new QPlainTextEdit(text);
-    area->setTabChangesFocus(true);
-    area->setPlaceholderText(_state.bilingual(hint));
-    area->setFixedHeight(area->fontMetrics().lineSpacing() * lines + 16);
-    connect(area, &QPlainTextEdit::textChanged, this,
-            [area, onEdit] { onEdit(area->toPlainText()); });
-    input = area;
-  } else {
-    auto *line = new QLineEdit(text);
-    line->setPlaceholderText(_state.bilingual(hint));
-    connect(line, &QLineEdit::textChanged, this, [onEdit](const QString &t) { onEdit(t); });
-    input = line;
-  }
+  QWidget *input = settingsTextInput(lines, text, _state.bilingual(hint));
+  onSettingsInputEdited(input, this, std::move(onEdit));
   input->setObjectName(key);
   input->setEnabled(editable());
   _rowInputs << input;
   return input;
+}
+
+QWidget *WebsiteSettingsScreen::_rowRemove(const QString &key, std::function<void()> drop) {
+  auto *remove = rowActionButton(kitIcon(KitIcon::bin, ColorRole::error), key,
+                                 _state.bilingual(SettingsWebsiteText::remove), [this, drop] {
+                                   if (!editable()) return;
+                                   drop();
+                                   _update();
+                                 });
+  remove->setEnabled(editable());
+  _rowInputs << remove;
+  return remove;
 }
 
 void WebsiteSettingsScreen::_buildTemplates() {
@@ -436,35 +378,17 @@ void WebsiteSettingsScreen::_buildHours() {
   for (const Row<WebsiteHour> &row : std::as_const(_hours)) {
     const int id = row.identity;
     const QString n = QString::number(id);
-    auto *dayInput =
-        _rowLine(QStringLiteral("day-") + n, row.value.day, dayHint, [this, id](const QString &t) {
-          for (Row<WebsiteHour> &r : _hours)
-            if (r.identity == id) r.value.day = t;
-        });
+    auto *dayInput = _rowLine(QStringLiteral("day-") + n, row.value.day, dayHint,
+                              _rowEdit(_hours, id, &WebsiteHour::day));
     auto *timeInput = _rowLine(QStringLiteral("time-") + n, row.value.time, timeHint,
-                               [this, id](const QString &t) {
-                                 for (Row<WebsiteHour> &r : _hours)
-                                   if (r.identity == id) r.value.time = t;
-                               });
-    auto *remove = rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                   QStringLiteral("website-remove-hour-") + n,
-                                   _state.bilingual(SettingsWebsiteText::remove), [this, id] {
-                                     if (!editable()) return;
-                                     for (int i = 0; i < _hours.size(); ++i)
-                                       if (_hours[i].identity == id) _hours.removeAt(i--);
-                                     _buildHours();
-                                     _update();
-                                   });
-    remove->setEnabled(editable());
-    _rowInputs << remove;
-    auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Spacing::md);
-    layout->addWidget(new SettingsField(_state.bilingual(day), dayInput), 1);
-    layout->addWidget(new SettingsField(_state.bilingual(time), timeInput), 1);
-    layout->addWidget(remove, 0, Qt::AlignBottom);
-    _hoursList->addWidget(line);
+                               _rowEdit(_hours, id, &WebsiteHour::time));
+    QWidget *remove = _rowRemove(QStringLiteral("website-remove-hour-") + n, [this, id] {
+      _dropRow(_hours, id);
+      _buildHours();
+    });
+    _hoursList->addWidget(websiteRowHead({new SettingsField(_state.bilingual(day), dayInput),
+                                          new SettingsField(_state.bilingual(time), timeInput)},
+                                         remove));
   }
 }
 
@@ -475,36 +399,17 @@ void WebsiteSettingsScreen::_buildFeatures() {
     const int id = row.identity;
     const QString n = QString::number(id);
     auto *titleInput = _rowLine(QStringLiteral("featureTitle-") + n, row.value.title,
-                                featureTitleHint, [this, id](const QString &t) {
-                                  for (Row<WebsiteFeature> &r : _features)
-                                    if (r.identity == id) r.value.title = t;
-                                });
-    auto *descInput = _rowLine(
-        QStringLiteral("featureDesc-") + n, row.value.description, featureDescriptionHint,
-        [this, id](const QString &t) {
-          for (Row<WebsiteFeature> &r : _features)
-            if (r.identity == id) r.value.description = t;
-        },
-        2);
-    auto *remove = rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                   QStringLiteral("website-remove-feature-") + n,
-                                   _state.bilingual(SettingsWebsiteText::remove), [this, id] {
-                                     if (!editable()) return;
-                                     for (int i = 0; i < _features.size(); ++i)
-                                       if (_features[i].identity == id) _features.removeAt(i--);
-                                     _buildFeatures();
-                                     _update();
-                                   });
-    remove->setEnabled(editable());
-    _rowInputs << remove;
-    auto *head = new QWidget;
-    auto *headLayout = new QHBoxLayout(head);
-    headLayout->setContentsMargins(0, 0, 0, 0);
-    headLayout->setSpacing(Spacing::md);
-    headLayout->addWidget(new SettingsField(_state.bilingual(featureTitle), titleInput), 1);
-    headLayout->addWidget(remove, 0, Qt::AlignBottom);
-    _featuresList->addWidget(
-        websiteColumn({head, new SettingsField(_state.bilingual(featureDescription), descInput)}));
+                                featureTitleHint, _rowEdit(_features, id, &WebsiteFeature::title));
+    auto *descInput =
+        _rowLine(QStringLiteral("featureDesc-") + n, row.value.description, featureDescriptionHint,
+                 _rowEdit(_features, id, &WebsiteFeature::description), 2);
+    QWidget *remove = _rowRemove(QStringLiteral("website-remove-feature-") + n, [this, id] {
+      _dropRow(_features, id);
+      _buildFeatures();
+    });
+    _featuresList->addWidget(settingsStack(
+        {websiteRowHead({new SettingsField(_state.bilingual(featureTitle), titleInput)}, remove),
+         new SettingsField(_state.bilingual(featureDescription), descInput)}));
   }
 }
 
@@ -515,10 +420,7 @@ void WebsiteSettingsScreen::_buildTestimonials() {
     const int id = row.identity;
     const QString n = QString::number(id);
     const auto edit = [this, id](QString WebsiteTestimonial::*member) {
-      return [this, id, member](const QString &t) {
-        for (Row<WebsiteTestimonial> &r : _testimonials)
-          if (r.identity == id) r.value.*member = t;
-      };
+      return _rowEdit(_testimonials, id, member);
     };
     auto *nameInput = _rowLine(QStringLiteral("testimonialName-") + n, row.value.name,
                                testimonialNameHint, edit(&WebsiteTestimonial::name));
@@ -526,27 +428,15 @@ void WebsiteSettingsScreen::_buildTestimonials() {
                                testimonialRoleHint, edit(&WebsiteTestimonial::role));
     auto *quoteInput = _rowLine(QStringLiteral("testimonialQuote-") + n, row.value.quote, quoteHint,
                                 edit(&WebsiteTestimonial::quote), 2);
-    auto *remove = rowActionButton(kitIcon(KitIcon::bin, ColorRole::error),
-                                   QStringLiteral("website-remove-testimonial-") + n,
-                                   _state.bilingual(SettingsWebsiteText::remove), [this, id] {
-                                     if (!editable()) return;
-                                     for (int i = 0; i < _testimonials.size(); ++i)
-                                       if (_testimonials[i].identity == id)
-                                         _testimonials.removeAt(i--);
-                                     _buildTestimonials();
-                                     _update();
-                                   });
-    remove->setEnabled(editable());
-    _rowInputs << remove;
-    auto *head = new QWidget;
-    auto *headLayout = new QHBoxLayout(head);
-    headLayout->setContentsMargins(0, 0, 0, 0);
-    headLayout->setSpacing(Spacing::md);
-    headLayout->addWidget(new SettingsField(_state.bilingual(testimonialName), nameInput), 1);
-    headLayout->addWidget(new SettingsField(_state.bilingual(testimonialRole), roleInput), 1);
-    headLayout->addWidget(remove, 0, Qt::AlignBottom);
-    _testimonialsList->addWidget(
-        websiteColumn({head, new SettingsField(_state.bilingual(quote), quoteInput)}));
+    QWidget *remove = _rowRemove(QStringLiteral("website-remove-testimonial-") + n, [this, id] {
+      _dropRow(_testimonials, id);
+      _buildTestimonials();
+    });
+    _testimonialsList->addWidget(settingsStack(
+        {websiteRowHead({new SettingsField(_state.bilingual(testimonialName), nameInput),
+                         new SettingsField(_state.bilingual(testimonialRole), roleInput)},
+                        remove),
+         new SettingsField(_state.bilingual(quote), quoteInput)}));
   }
 }
 
@@ -605,40 +495,29 @@ WebsiteContent WebsiteSettingsScreen::content() const {
   return content;
 }
 
-QCoro::Task<> WebsiteSettingsScreen::load() {
-  QPointer<WebsiteSettingsScreen> self(this);
-  AppState &state = _state;
-  const int generation = _status.beginLoad();
-  _update();
-  const SettingsPageRead read = co_await readSettingsForPage(state);
-  if (!self || generation != _status.loadGeneration) co_return;
-  if (read.map && !read.failure) {
-    const SettingsMap *map = &*read.map;
-    const WebsiteContent document = readWebsiteContent(map->value(kStorefrontContentKey));
-    _themeId = themeMetaFor(map->value(kStorefrontThemeKey, kDefaultStorefrontTheme)).idText();
-    _accent->setText(map->value(kStorefrontPrimaryKey));
-    _setText(QStringLiteral("heroTitle"), document.heroTitle);
-    _setText(QStringLiteral("heroSubtitle"), document.heroSubtitle);
-    _setText(QStringLiteral("heroCtaText"), document.heroCtaText);
-    _setText(QStringLiteral("aboutTitle"), document.aboutTitle);
-    _setText(QStringLiteral("aboutBody"), document.aboutBody);
-    _setText(QStringLiteral("announcement"), document.announcement);
-    _heroImage = document.heroImage;
-    _aboutImage = document.aboutImage;
-    _heroField->setValue(websiteImageValue(_heroImage));
-    _aboutField->setValue(websiteImageValue(_aboutImage));
-    _gallery = document.gallery;
-    _setRows(document);
-    _buildGallery();
-    _loadedWrites = _writes();
-  }
-  _status.endLoad(read);
-  _update();
+void WebsiteSettingsScreen::_apply(const SettingsMap &map) {
+  const WebsiteContent document = readWebsiteContent(map.value(kStorefrontContentKey));
+  _themeId = themeMetaFor(map.value(kStorefrontThemeKey, kDefaultStorefrontTheme)).idText();
+  _accent->setText(map.value(kStorefrontPrimaryKey));
+  _setText(QStringLiteral("heroTitle"), document.heroTitle);
+  _setText(QStringLiteral("heroSubtitle"), document.heroSubtitle);
+  _setText(QStringLiteral("heroCtaText"), document.heroCtaText);
+  _setText(QStringLiteral("aboutTitle"), document.aboutTitle);
+  _setText(QStringLiteral("aboutBody"), document.aboutBody);
+  _setText(QStringLiteral("announcement"), document.announcement);
+  _heroImage = document.heroImage;
+  _aboutImage = document.aboutImage;
+  _heroField->setValue(websiteImageValue(_heroImage));
+  _aboutField->setValue(websiteImageValue(_aboutImage));
+  _gallery = document.gallery;
+  _setRows(document);
+  _buildGallery();
+  _loadedWrites = _writes();
 }
 
 QCoro::Task<> WebsiteSettingsScreen::save() {
   AppState &state = _state;
-  if (!_status.maySave(websiteWriteBlock(state))) co_return;
+  if (!_status.maySave(settingsEditBlock(state))) co_return;
   const QString accent = _accent->text().trimmed();
   if (!accent.isEmpty() && !parseHexColor(accent)) {
     _accentError = state.bilingual(SettingsWebsiteText::accentError);
@@ -646,7 +525,6 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
     co_return;
   }
   QPointer<WebsiteSettingsScreen> self(this);
-  const Messenger host = messengerOf(this);
   _accentError.reset();
   _status.saving = true;
   _update();
@@ -662,15 +540,13 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
   const MenuImageValue heroValue = co_await std::move(heroSettled);
   const MenuImageValue aboutValue = co_await std::move(aboutSettled);
   const MenuImageValue galleryValue = co_await std::move(gallerySettled);
+  if (!self) co_return;
   if (heroBusy) document.heroImage = heroValue.url.value_or(QString());
   if (aboutBusy) document.aboutImage = aboutValue.url.value_or(QString());
   if (galleryBusy && galleryValue.url && !galleryValue.url->isEmpty())
     document.gallery.append(*galleryValue.url);
-  co_await putSettingsForPage(state, host, websiteSettingsWrites(themeId, accent, document),
-                              _status.saveKey, state.bilingual(SettingsWebsiteText::saved));
-  if (!self) co_return;
-  _status.saving = false;
-  _update();
+  co_await _putMap(websiteSettingsWrites(themeId, accent, document),
+                   state.bilingual(SettingsWebsiteText::saved));
 }
 
 void WebsiteSettingsScreen::applyTemplate(const QString &templateId) {
@@ -714,11 +590,9 @@ QCoro::Task<> WebsiteSettingsScreen::_loadAddress() {
 }
 
 void WebsiteSettingsScreen::_update() {
-  const std::optional<QString> lock = websiteWriteBlock(_state);
+  const std::optional<QString> lock = settingsEditBlock(_state);
   const bool canEdit = !lock;
-  _status.showOn(*_frame, lock);
-  _skeleton->setVisible(_status.loading);
-  _body->setVisible(!_status.loading);
+  _showStatus(lock);
   _viewStorefront->setVisible(!_address.isEmpty());
   if (_builtEditable != canEdit) {
     _builtEditable = canEdit;
@@ -740,8 +614,8 @@ void WebsiteSettingsScreen::_update() {
   _rowInputs.removeAll(QPointer<QWidget>());
   for (const QPointer<QWidget> &input : std::as_const(_rowInputs))
     if (input) input->setEnabled(canEdit);
-  websiteDimImage(_heroField, canEdit);
-  websiteDimImage(_aboutField, canEdit);
+  dimSettingsField(_heroField, canEdit);
+  dimSettingsField(_aboutField, canEdit);
   _addHours->setEnabled(canEdit);
   _addFeature->setEnabled(canEdit);
   _addTestimonial->setEnabled(canEdit);

@@ -24,29 +24,24 @@ namespace kordal {
 
 class MenuImageField;
 class SettingsField;
-class SettingsScaffold;
 class WebsiteGradientBox;
 class WebsiteThemeTile;
 class WebsiteTileGrid;
 
-class WebsiteSettingsScreen : public QWidget {
+class WebsiteSettingsScreen : public SettingsPage {
   Q_OBJECT
 public:
   explicit WebsiteSettingsScreen(AppState &state, QWidget *parent = nullptr);
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
-  QCoro::Task<> save();
+  QCoro::Task<> save() override;
   // Theme, accent, texts and rows of the template; the images stay. Nothing while locked.
   void applyTemplate(const QString &templateId);
   // The preview dialog, with "Apply this template" only while editable.
   QCoro::Task<> previewTemplate(QString templateId);
 
-  bool loading() const { return _status.loading; }
-  bool saving() const { return _status.saving; }
   bool fromServer() const { return _status.fromServer; }
   bool editable() const;
-  SettingsScaffold *frame() const { return _frame; }
   const QString &themeId() const { return _themeId; }
   const std::optional<QString> &accentError() const { return _accentError; }
   const QString &storefrontAddress() const { return _address; }
@@ -67,21 +62,33 @@ private:
   void _setText(const QString &key, const QString &text);
   QWidget *_rowLine(const QString &key, const QString &text, const BilingualText &hint,
                     std::function<void(const QString &)> onEdit, int lines = 1);
+  // A row's remove button: drop takes the row away and redraws its list.
+  QWidget *_rowRemove(const QString &key, std::function<void()> drop);
+  // An edit of one text of the row with identity id.
+  template <typename T>
+  std::function<void(const QString &)> _rowEdit(QList<Row<T>> &rows, int id, QString T::*member) {
+    return [&rows, id, member](const QString &text) {
+      for (Row<T> &row : rows)
+        if (row.identity == id) row.value.*member = text;
+    };
+  }
+  template <typename T> static void _dropRow(QList<Row<T>> &rows, int id) {
+    for (int i = 0; i < rows.size(); ++i)
+      if (rows[i].identity == id) rows.removeAt(i--);
+  }
   void _buildTemplates();
   void _buildHours();
   void _buildGallery();
   void _buildFeatures();
   void _buildTestimonials();
   void _setRows(const WebsiteContent &content);
-  void _update();
+  void _apply(const SettingsMap &map) override;
+  void _update() override;
+  bool _hasChanges() const override;
   QCoro::Task<> _loadAddress();
   // What Save would send now.
   SettingsWrites _writes() const;
 
-  AppState &_state;
-  SettingsScaffold *_frame = nullptr;
-  QWidget *_skeleton = nullptr;
-  QWidget *_body = nullptr;
   QPushButton *_viewStorefront = nullptr;
   WebsiteTileGrid *_templateGrid = nullptr;
   WebsiteTileGrid *_themeGrid = nullptr;
@@ -113,7 +120,6 @@ private:
   QList<Row<WebsiteTestimonial>> _testimonials;
   int _nextIdentity = 1;
   QString _address;
-  SettingsPageStatus _status;
   SettingsWrites _loadedWrites;
   std::optional<QString> _accentError;
   std::optional<bool> _builtEditable;
