@@ -23,11 +23,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,10 +53,12 @@ double rssMb() {
 
 double heapMb() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
+// Runs the event loop as the app's exec() does: only a running loop deletes what was handed
+// to deleteLater() (a popped page), which processEvents() from main() never does.
 void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 QCoro::Task<> pushAndNote(Navigator *navigator, QWidget *page, bool *closed) {
@@ -149,6 +153,7 @@ int main(int argc, char **argv) {
       for (const KordalModule &module : visibleModules(state)) {
         QWidget *page = moduleRoute(state, module);
         if (!page) continue;
+        const QPointer<QWidget> watched(page);
         bool closed = false;
         QCoro::Task<> pushed = pushAndNote(&navigator, page, &closed);
         settle(settleMs);
@@ -168,8 +173,10 @@ int main(int argc, char **argv) {
         if (walk == 1) ++opened;
         if (verbose)
           std::printf("  walk %d %-24s open %.1f MB, closed %.1f MB, later %.1f MB (heap "
-                      "%.1f MB)\n",
-                      walk, qPrintable(module.id), open, untrimmed, after, heapMb());
+                      "%.1f MB, %lld widgets%s)\n",
+                      walk, qPrintable(module.id), open, untrimmed, after, heapMb(),
+                      static_cast<long long>(QApplication::allWidgets().size()),
+                      watched ? ", the page is still alive" : "");
       }
       std::printf("after walk %d (%d modules): RSS %.1f MB, heap in use %.1f MB\n", walk, opened,
                   rssMb(), heapMb());
