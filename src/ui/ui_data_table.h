@@ -12,7 +12,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -157,6 +161,8 @@ public:
   bool tableLayout() const { return _wide; }
   // True while a typed search waits for a long list's search texts (placeholders show).
   bool searchWaiting() const { return _searchWaiting; }
+  // True while a long list's shared rows get their search texts on worker threads.
+  bool searchTextsBuilding() const { return _searchAhead; }
 
   // Parts, for tests and screens; null when not shown.
   QLineEdit *searchField() const { return _search; }
@@ -202,12 +208,22 @@ private:
   void changeSelection(const QSet<RowId> &next);
   QList<RowId> pageIds() const;
   QString tr2(const char *en, const QString &bn) const;
+  void startSearchAhead();
+  void stopSearchAhead();
+  // The search texts of the rows' columns, one worker task a column, handed to the logic of
+  // that generation as each one ends.
+  QCoro::Task<> buildSearchAhead(quint64 generation, std::shared_ptr<const Json> rows,
+                                 QList<AdminColumn> columns,
+                                 std::shared_ptr<std::atomic_bool> stop);
 
   AppState &_appState;
   AdminDataTableFields _fields;
   DataTableLogic _logic;
   DataTableModel *_model;
   QTimer *_searchWarm = nullptr; // builds the search's texts of a long list in idle turns
+  // Shared rows of a long list get their search texts on workers instead; set to stop them.
+  std::shared_ptr<std::atomic_bool> _searchAheadStop;
+  bool _searchAhead = false;
   // A typed search waits for _searchWarm; placeholders show instead of records.
   bool _searchWaiting = false;
   bool _placeholdersShown = false;
