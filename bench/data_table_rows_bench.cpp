@@ -112,6 +112,7 @@ int main(int argc, char **argv) {
   kordal::AdminDataTableFields fields;
   fields.columns = columns();
   fields.sharedRows = rows;
+  fields.valuesOffGuiThread = true;
   fields.rowId = [](const Json &r) { return kordal::jsonText(kordal::jsonAt(r, "id")); };
   auto *table = new kordal::AdminDataTable(gallery.state(), fields);
   layout->addWidget(table);

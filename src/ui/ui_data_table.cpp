@@ -146,7 +146,7 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
   stopSearchAhead();
   _searchWarm->stop();
   if (_fields.searchable && int(_logic.rows().size()) >= kSearchWarmRows) {
-    if (_fields.sharedRows)
+    if (_fields.sharedRows && _fields.valuesOffGuiThread)
       startSearchAhead();
     else
       _searchWarm->start();

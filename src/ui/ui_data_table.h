@@ -122,6 +122,9 @@ struct AdminDataTableFields {
   Json rows = Json::array();
   // The screen's rows shared with the table instead of rows (not copied).
   std::shared_ptr<const Json> sharedRows = {};
+  // The columns' value functions read only their row and what they hold by value (no screen,
+  // no state), so a long list of shared rows may get its search texts on worker threads.
+  bool valuesOffGuiThread = false;
   bool loading = false;
   std::function<RowId(const Json &)> rowId = {};
   std::function<QList<QWidget *>(const Json &)> rowActions = {};

@@ -31,9 +31,8 @@ struct AdminColumn {
   QString label = {};
   // What the cell shows; when absent the value's text.
   std::function<QWidget *(const Json &record)> cell = {};
-  // The value for search, sort, the default cell text and export; null means nothing. For a
-  // long list's shared rows it is also called on worker threads, so it reads only its record
-  // and what does not change while the table shows those rows.
+  // The value for search, sort, the default cell text and export; null means nothing. Where
+  // the table's fields say valuesOffGuiThread, it is also called on worker threads.
   std::function<Json(const Json &record)> value = {};
   // What the column sorts by when it is not the value (a date shown as text sorts by its
   // time: isoSortValue); absent: the value.

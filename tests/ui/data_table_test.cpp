@@ -498,6 +498,10 @@ TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsText
   fields.columns = {valueColumn("id"), name};
   fields.sharedRows = std::make_shared<const Json>(numbered(2500));
   table->setFields(fields);
+  // Only columns said to be safe off the GUI thread are read there.
+  EXPECT_FALSE(table->searchTextsBuilding());
+  fields.valuesOffGuiThread = true;
+  table->setFields(fields);
   EXPECT_TRUE(table->searchTextsBuilding());
   table->searchField()->setText(QStringLiteral("seat 25"));
   EXPECT_TRUE(table->searchWaiting());
