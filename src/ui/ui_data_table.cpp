@@ -1,6 +1,7 @@
 #include "ui/ui_data_table.h"
 
 #include "app_state/app_state.h"
+#include "core/async.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
@@ -35,7 +36,19 @@
 #include <QTransform>
 #include <QVBoxLayout>
 
+#include <QCoroFuture>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
 #include <algorithm>
+#include <cerrno>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace kordal {
 
@@ -113,7 +126,7 @@ AdminDataTable::AdminDataTable(AppState &appState, AdminDataTableFields fields, 
   setFields(std::move(fields));
 }
 
-AdminDataTable::~AdminDataTable() = default;
+AdminDataTable::~AdminDataTable() { stopSearchAhead(); }
 
 QString AdminDataTable::tr2(const char *en, const QString &bn) const {
   return _appState.bilingual(QString::fromUtf8(en), bn);
@@ -127,13 +140,93 @@ void AdminDataTable::setFields(AdminDataTableFields fields) {
                      ? _fields.sharedRows
                      : std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &_fields.rows));
   _logic.setPageSize(_fields.pageSize);
-  // A long list gets its search texts ready between events from now on, so the first keystroke
-  // finds them built; one typed sooner waits for them (see rebuild).
-  if (_fields.searchable && int(_logic.rows().size()) >= kSearchWarmRows)
-    _searchWarm->start();
-  else
-    _searchWarm->stop();
+  // A long list gets its search texts ready from now on, so the first keystroke finds them
+  // built; one typed sooner waits for them (see rebuild). Shared rows outlive this call, so
+  // workers read them; rows held here are done between events.
+  stopSearchAhead();
+  _searchWarm->stop();
+  if (_fields.searchable && int(_logic.rows().size()) >= kSearchWarmRows) {
+    if (_fields.sharedRows && _fields.valuesOffGuiThread)
+      startSearchAhead();
+    else
+      _searchWarm->start();
+  }
   rebuild();
+}
+
+void AdminDataTable::startSearchAhead() {
+  _searchAheadStop = std::make_shared<std::atomic_bool>(false);
+  _searchAhead = true;
+  fireAndForget(
+      buildSearchAhead(_logic.generation(), _fields.sharedRows, _logic.columns(), _searchAheadStop),
+      QStringLiteral("Data table search"));
+}
+
+void AdminDataTable::stopSearchAhead() {
+  if (_searchAheadStop) _searchAheadStop->store(true);
+  _searchAheadStop.reset();
+  _searchAhead = false;
+}
+
+namespace {
+
+using DataTableTexts = std::optional<DataTableLogic::SearchTexts>;
+
+// The threads that build search texts run below the GUI thread's priority, so a busy machine
+// takes its time from them first; once per thread (it cannot be undone), in a pool of their own.
+void dataTableLowerPriority() {
+  thread_local bool lowered = false;
+  if (lowered) return;
+  lowered = true;
+  QThread::currentThread()->setPriority(QThread::LowPriority);
+#ifdef __linux__
+  const auto self = id_t(syscall(SYS_gettid));
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
+#endif
+}
+
+QThreadPool &dataTableSearchPool() {
+  static QThreadPool pool;
+  static const bool sized = [] {
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    return true;
+  }();
+  (void)sized;
+  return pool;
+}
+
+DataTableTexts dataTableTextsOnWorker(AdminColumn column, std::shared_ptr<const Json> rows,
+                                      std::shared_ptr<std::atomic_bool> stop) {
+  dataTableLowerPriority();
+  try {
+    return DataTableLogic::searchTextsOf(column, *rows, stop.get());
+  } catch (...) {
+    return std::nullopt; // the search then builds the column itself
+  }
+}
+
+} // namespace
+
+QCoro::Task<> AdminDataTable::buildSearchAhead(quint64 generation, std::shared_ptr<const Json> rows,
+                                               QList<AdminColumn> columns,
+                                               std::shared_ptr<std::atomic_bool> stop) {
+  QPointer<AdminDataTable> self(this);
+  std::vector<std::pair<int, QFuture<DataTableTexts>>> parts;
+  for (int c = 0; c < columns.size(); ++c)
+    if (columns[c].value)
+      parts.emplace_back(c, QtConcurrent::run(&dataTableSearchPool(), dataTableTextsOnWorker,
+                                              columns[c], rows, stop));
+  for (auto &[column, future] : parts) {
+    DataTableTexts texts = co_await future;
+    if (!self || stop->load()) co_return;
+    if (texts) self->_logic.adoptSearchTexts(generation, column, std::move(*texts));
+  }
+  if (!self || stop->load()) co_return;
+  self->_searchAhead = false;
+  self->_searchAheadStop.reset();
+  if (self->_searchWaiting) self->rebuild();
 }
 
 QComboBox *AdminDataTable::filterBox(const QString &key) const {
@@ -208,7 +301,7 @@ void AdminDataTable::rebuild() {
 
   // A search typed while a long list's texts are still being built shows the placeholders until
   // they are ready, instead of building them all at once on the keystroke.
-  _searchWaiting = _searchWarm->isActive() && !_logic.searchReady();
+  _searchWaiting = (_searchWarm->isActive() || _searchAhead) && !_logic.searchReady();
   _placeholdersShown = _fields.loading || _searchWaiting;
   const DataTablePage page = _searchWaiting ? DataTablePage{} : _logic.currentPage();
   const bool withSelect = _fields.selection.has_value();

@@ -12,7 +12,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -118,6 +122,9 @@ struct AdminDataTableFields {
   Json rows = Json::array();
   // The screen's rows shared with the table instead of rows (not copied).
   std::shared_ptr<const Json> sharedRows = {};
+  // The columns' value functions read only their row and what they hold by value (no screen,
+  // no state), so a long list of shared rows may get its search texts on worker threads.
+  bool valuesOffGuiThread = false;
   bool loading = false;
   std::function<RowId(const Json &)> rowId = {};
   std::function<QList<QWidget *>(const Json &)> rowActions = {};
@@ -157,6 +164,8 @@ public:
   bool tableLayout() const { return _wide; }
   // True while a typed search waits for a long list's search texts (placeholders show).
   bool searchWaiting() const { return _searchWaiting; }
+  // True while a long list's shared rows get their search texts on worker threads.
+  bool searchTextsBuilding() const { return _searchAhead; }
 
   // Parts, for tests and screens; null when not shown.
   QLineEdit *searchField() const { return _search; }
@@ -202,12 +211,22 @@ private:
   void changeSelection(const QSet<RowId> &next);
   QList<RowId> pageIds() const;
   QString tr2(const char *en, const QString &bn) const;
+  void startSearchAhead();
+  void stopSearchAhead();
+  // The search texts of the rows' columns, one worker task a column, handed to the logic of
+  // that generation as each one ends.
+  QCoro::Task<> buildSearchAhead(quint64 generation, std::shared_ptr<const Json> rows,
+                                 QList<AdminColumn> columns,
+                                 std::shared_ptr<std::atomic_bool> stop);
 
   AppState &_appState;
   AdminDataTableFields _fields;
   DataTableLogic _logic;
   DataTableModel *_model;
   QTimer *_searchWarm = nullptr; // builds the search's texts of a long list in idle turns
+  // Shared rows of a long list get their search texts on workers instead; set to stop them.
+  std::shared_ptr<std::atomic_bool> _searchAheadStop;
+  bool _searchAhead = false;
   // A typed search waits for _searchWarm; placeholders show instead of records.
   bool _searchWaiting = false;
   bool _placeholdersShown = false;

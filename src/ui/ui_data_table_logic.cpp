@@ -18,6 +18,17 @@ constexpr std::size_t kSearchSample = 256;
 // The value's string form; values that are nothing never get here.
 QString valueString(const Json &value) { return jsonText(value); }
 
+// Appends the record's lowered cell to texts, which will hold `rows` records.
+void dataTableLowerCell(DataTableLogic::SearchTexts &texts, const AdminColumn &column,
+                        const Json &record, std::size_t rows) {
+  const Json v = column.value(record);
+  if (!v.is_null()) texts.chars.append(valueString(v).toLower());
+  texts.ends.push_back(static_cast<quint32>(texts.chars.size()));
+  // Room for the whole column by its first cells, so the texts are not moved as they grow.
+  if (texts.ends.size() == kSearchSample && rows > kSearchSample)
+    texts.chars.reserve(qsizetype(texts.chars.size() * (rows / kSearchSample + 1) * 5 / 4));
+}
+
 } // namespace
 
 QString AdminColumn::text(const Json &record) const {
@@ -30,6 +41,7 @@ QString AdminColumn::text(const Json &record) const {
 bool DataTableFilter::active() const { return !value.isEmpty() && value != u"all"; }
 
 void DataTableLogic::invalidate() {
+  ++_generation;
   _lower.assign(static_cast<size_t>(_columns.size()), std::nullopt);
   _lowering = -1;
   _lowered = {};
@@ -98,21 +110,43 @@ std::size_t DataTableLogic::lowerSome(int column, std::size_t budget) const {
   }
   const AdminColumn &c = _columns[column];
   std::size_t done = 0;
-  for (; done < budget && _lowered.ends.size() < _rows->size(); ++done) {
-    const Json v = c.value((*_rows)[_lowered.ends.size()]);
-    if (!v.is_null()) _lowered.chars.append(valueString(v).toLower());
-    _lowered.ends.push_back(static_cast<quint32>(_lowered.chars.size()));
-    // Room for the whole column by its first cells, so the texts are not moved as they grow.
-    if (_lowered.ends.size() == kSearchSample && _rows->size() > kSearchSample)
-      _lowered.chars.reserve(
-          qsizetype(_lowered.chars.size() * (_rows->size() / kSearchSample + 1) * 5 / 4));
-  }
+  for (; done < budget && _lowered.ends.size() < _rows->size(); ++done)
+    dataTableLowerCell(_lowered, c, (*_rows)[_lowered.ends.size()], _rows->size());
   if (_lowered.ends.size() == _rows->size()) {
     _lower[static_cast<size_t>(column)] = std::move(_lowered);
     _lowered = {};
     _lowering = -1;
   }
   return done;
+}
+
+std::optional<DataTableLogic::SearchTexts>
+DataTableLogic::searchTextsOf(const AdminColumn &column, const Json &rows,
+                              const std::atomic_bool *stop) {
+  SearchTexts texts;
+  if (!column.value || !rows.is_array()) return std::nullopt;
+  texts.ends.reserve(rows.size());
+  for (const Json &record : rows) {
+    if (stop && texts.ends.size() % 256 == 0 && stop->load(std::memory_order_relaxed))
+      return std::nullopt;
+    dataTableLowerCell(texts, column, record, rows.size());
+  }
+  return texts;
+}
+
+bool DataTableLogic::needsSearchTexts(int column) const {
+  return column >= 0 && column < _columns.size() && _columns[column].value &&
+         !_lower[static_cast<size_t>(column)];
+}
+
+void DataTableLogic::adoptSearchTexts(quint64 generation, int column, SearchTexts texts) {
+  if (generation != _generation || !needsSearchTexts(column) || texts.ends.size() != _rows->size())
+    return;
+  if (_lowering == column) {
+    _lowering = -1;
+    _lowered = {};
+  }
+  _lower[static_cast<size_t>(column)] = std::move(texts);
 }
 
 bool DataTableLogic::prepareSearch(int cells) {

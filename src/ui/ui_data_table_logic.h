@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,7 +31,8 @@ struct AdminColumn {
   QString label = {};
   // What the cell shows; when absent the value's text.
   std::function<QWidget *(const Json &record)> cell = {};
-  // The value for search, sort, the default cell text and export; null means nothing.
+  // The value for search, sort, the default cell text and export; null means nothing. Where
+  // the table's fields say valuesOffGuiThread, it is also called on worker threads.
   std::function<Json(const Json &record)> value = {};
   // What the column sorts by when it is not the value (a date shown as text sorts by its
   // time: isoSortValue); absent: the value.
@@ -130,6 +132,25 @@ public:
   // query, texts built, or a number query some match column accepts).
   bool searchReady() const;
 
+  // ---- search texts built elsewhere (a worker thread)
+  // A column's lowered cell texts end to end, and where each record's text ends (a cell
+  // without a value is empty): one buffer instead of a string per cell.
+  struct SearchTexts {
+    QString chars;
+    std::vector<quint32> ends;
+  };
+  // The search texts of the column over rows (an array), as a search builds them; safe on any
+  // thread when the column's value is. Nothing once stop is set (checked every few cells).
+  static std::optional<SearchTexts> searchTextsOf(const AdminColumn &column, const Json &rows,
+                                                  const std::atomic_bool *stop = nullptr);
+  // Counts every setColumns and setRows: texts built for one generation fit only it.
+  quint64 generation() const { return _generation; }
+  // Whether the column's search texts are still to be built.
+  bool needsSearchTexts(int column) const;
+  // Takes the column's texts built by searchTextsOf for this generation's columns and rows;
+  // ignored for another generation, a column that has its texts, or texts of another length.
+  void adoptSearchTexts(quint64 generation, int column, SearchTexts texts);
+
   // ---- rules
   // "^#?\d+$" with ASCII digits.
   static bool isNumberQuery(const QString &q);
@@ -167,12 +188,6 @@ private:
     double number = 0;
     QString text;
   };
-  // A column's lowered cell texts end to end, and where each record's text ends (a cell
-  // without a value is empty): one buffer instead of a string per cell.
-  struct SearchTexts {
-    QString chars;
-    std::vector<quint32> ends;
-  };
   void invalidate();
   const SearchTexts &lowerTexts(int column) const;
   // Lowers at most `budget` more cells of the column; the count lowered.
@@ -187,6 +202,7 @@ private:
   QString _query;
   int _page = 1;
   std::optional<DataTableSort> _sort;
+  quint64 _generation = 0;
 
   // Per column, built on first use for the records handed in.
   mutable std::vector<std::optional<SearchTexts>> _lower;

@@ -297,6 +297,49 @@ TEST_F(ReportScreenTest, TheFilteredTableShowsItsFirstRowsAndCountsThemAll) {
   }
 }
 
+// Typing in the filter changes the rows of the tables already shown instead of building the
+// page again; each shown row has its own cells, and clearing the filter brings the first rows
+// back.
+TEST_F(ReportScreenTest, FilterKeystrokesChangeTheShownRowsInPlace) {
+  open("sales");
+  Json items = Json::array();
+  for (int i = 0; i < 420; ++i)
+    items.push_back(
+        Json{{"name", "Dish " + std::to_string(i)}, {"quantity", 1 + i % 3}, {"revenue", 100}});
+  items.push_back(Json{{"name", "Kacchi"}, {"quantity", 7}, {"revenue", 900}});
+  screen->showReportData(Json{{"topItems", items}});
+  QLineEdit *filter = find<QLineEdit>("report-filter");
+  const auto firstNames = [this](int count) {
+    QStringList names;
+    auto *table = find<QTableWidget>("report-table-3");
+    for (int r = 0; table && r < std::min(count, table->rowCount()); ++r)
+      names << table->item(r, 0)->text();
+    return names;
+  };
+  const int builds = screen->bodyBuilds();
+  const struct {
+    const char *typed;
+    QStringList names;
+  } steps[] = {
+      {"dish 1", {"Dish 1", "Dish 10", "Dish 11"}},
+      {"dish 10", {"Dish 10", "Dish 100", "Dish 101"}},
+      {"kacchi", {"Kacchi"}},
+      {"dish 41", {"Dish 41", "Dish 410", "Dish 411"}},
+      {"", {"Dish 0", "Dish 1", "Dish 2"}},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.typed);
+    filter->setText(QString::fromLatin1(step.typed));
+    ASSERT_TRUE(waitForEqual([&] { return firstNames(3); }, step.names));
+  }
+  EXPECT_EQ(screen->bodyBuilds(), builds);
+  // No row left: the page says so, then the rows come back.
+  filter->setText(QStringLiteral("zzz"));
+  ASSERT_TRUE(waitFor("no rows", [&] { return firstNames(1).isEmpty(); }));
+  filter->setText(QStringLiteral("kacchi"));
+  ASSERT_TRUE(waitForEqual([&] { return firstNames(3); }, QStringList{"Kacchi"}));
+}
+
 TEST_F(ReportScreenTest, NewDataReplacesTheFilteredRows) {
   open("sales");
   QTest::keyClicks(find<QLineEdit>("report-filter"), "Dine");

@@ -78,6 +78,59 @@ TEST_F(ReportTableTest, ShowsAtMostThreeHundredRowsAtFullHeight) {
   }
 }
 
+// The page's filter hands a built table the rows to show in place of its own: each place shows
+// its row's cells, cut to 300 with the count of the rows kept; a table without rows to show is
+// built again.
+TEST_F(ReportTableTest, ShownRowsReplaceTheCellsInPlaceCutAndCounted) {
+  const ReportSheet sheet = sheetOf(420);
+  ReportTable table(*state, sheet, {}, &wide);
+  QTableWidget *view = table.table();
+  ASSERT_TRUE(view);
+  const auto column = [&](int c, int count) {
+    QStringList texts;
+    for (int r = 0; r < std::min(count, view->rowCount()); ++r)
+      texts << (view->item(r, c) ? view->item(r, c)->text() : QStringLiteral("<none>"));
+    return texts;
+  };
+  const auto range = [](int from, int to) {
+    std::vector<int> out;
+    for (int i = from; i < to; ++i) out.push_back(i);
+    return out;
+  };
+  const struct {
+    std::vector<int> rows;
+    int shown;
+    QStringList names;    // the first names shown
+    QStringList revenues; // the first revenues shown
+    const char *footer;
+  } steps[] = {
+      {{5, 7, 9}, 3, {"Dish 5", "Dish 7", "Dish 9"}, {"5", "7", "9"}, ""},
+      {{7, 5, 9, 11}, 4, {"Dish 7", "Dish 5", "Dish 9", "Dish 11"}, {"7", "5", "9", "11"}, ""},
+      {range(100, 420),
+       300,
+       {"Dish 100", "Dish 101"},
+       {"100", "101"},
+       "Showing the first 300 of 320 rows."},
+      {{419}, 1, {"Dish 419"}, {"419"}, ""},
+      {range(0, 300), 300, {"Dish 0", "Dish 1"}, {"0", "1"}, ""},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.shown);
+    ASSERT_TRUE(table.showRows(sheet, step.rows, int(step.rows.size())));
+    EXPECT_EQ(table.table(), view);
+    ASSERT_EQ(view->rowCount(), step.shown);
+    EXPECT_EQ(column(0, int(step.names.size())), step.names);
+    EXPECT_EQ(column(1, int(step.revenues.size())), step.revenues);
+    EXPECT_EQ(column(0, step.shown).last(),
+              QStringLiteral("Dish %1").arg(step.rows[std::size_t(step.shown - 1)]));
+    EXPECT_TRUE(view->item(step.shown - 1, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_EQ(footerOf(table), QString::fromUtf8(step.footer));
+    EXPECT_GE(view->height(), view->rowHeight(0) * step.shown);
+  }
+  EXPECT_FALSE(table.showRows(sheet, {}, 0));
+  EXPECT_EQ(view->rowCount(), 300);
+}
+
 // Thirteen columns do not fit a wide window at their headers' width: each keeps its header
 // whole and the table scrolls sideways.
 TEST_F(ReportTableTest, ManyColumnsKeepTheirHeadersWholeAndScrollSideways) {

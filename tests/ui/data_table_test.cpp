@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -20,6 +21,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <QThread>
+
+#include <atomic>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -455,6 +459,84 @@ TEST_F(DataTableView, ASearchTypedBeforeTheTextsAreReadyWaitsAndFindsEveryMatch)
   // Once built, a keystroke shows its matches at once.
   table->searchField()->setText(QStringLiteral("row 2499"));
   EXPECT_EQ(table->model()->rowCount(), 1);
+}
+
+// A long list's shared rows get their search texts on worker threads as soon as they arrive; a
+// search typed before that waits and finds what a search built on the keystroke finds. Rows
+// replaced meanwhile drop the texts still being built for the old ones.
+TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsTextsAreDropped) {
+  make(0);
+  struct Reads {
+    std::atomic_int gui{0};
+    std::atomic_int workers{0};
+    std::atomic_bool release{false};
+  };
+  auto reads = std::make_shared<Reads>();
+  const std::unique_ptr<Reads, void (*)(Reads *)> releaseAtEnd(reads.get(),
+                                                               [](Reads *r) { r->release = true; });
+  QThread *gui = QThread::currentThread();
+  AdminColumn name = valueColumn("name");
+  name.value = [reads, gui](const Json &r) {
+    const bool onGui = QThread::currentThread() == gui;
+    (onGui ? reads->gui : reads->workers)++;
+    const Json &value = jsonAt(r, "name");
+    // The old rows' texts stay unfinished until released.
+    if (!onGui && jsonText(value).startsWith(u"Row")) {
+      QElapsedTimer limit;
+      limit.start();
+      while (!reads->release && limit.elapsed() < 10000) QThread::yieldCurrentThread();
+    }
+    return value;
+  };
+  const auto seats = [](int count) {
+    Json rows = Json::array();
+    for (int i = 1; i <= count; ++i)
+      rows.push_back({{"id", i}, {"name", "Seat " + std::to_string(i)}});
+    return rows;
+  };
+  AdminDataTableFields fields = table->fields();
+  fields.columns = {valueColumn("id"), name};
+  fields.sharedRows = std::make_shared<const Json>(numbered(2500));
+  table->setFields(fields);
+  // Only columns said to be safe off the GUI thread are read there.
+  EXPECT_FALSE(table->searchTextsBuilding());
+  fields.valuesOffGuiThread = true;
+  table->setFields(fields);
+  EXPECT_TRUE(table->searchTextsBuilding());
+  table->searchField()->setText(QStringLiteral("seat 25"));
+  EXPECT_TRUE(table->searchWaiting());
+  EXPECT_NE(table->placeholders(), nullptr);
+
+  fields.sharedRows = std::make_shared<const Json>(seats(2500));
+  reads->gui = 0;
+  table->setFields(fields);
+  ASSERT_TRUE(waitFor("the matches show", [&] { return table->model()->rowCount() > 0; }));
+  const auto keys = [&] {
+    QStringList out;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+      out.append(table->model()->index(r, 0).data(DataTableModel::ElementKeyRole).toString());
+    return out;
+  };
+  QStringList expected{QStringLiteral("row-25")};
+  for (int i = 250; i <= 259; ++i) expected.append(QStringLiteral("row-%1").arg(i));
+  expected.append(QStringLiteral("row-2500"));
+  EXPECT_EQ(keys(), expected);
+  EXPECT_FALSE(table->searchWaiting());
+  EXPECT_FALSE(table->searchTextsBuilding());
+  EXPECT_EQ(table->placeholders(), nullptr);
+  // Only the shown page's cells were read on the GUI thread.
+  EXPECT_LT(reads->gui, 100);
+  EXPECT_GE(reads->workers, 2500);
+
+  // The old rows' texts end now and change nothing.
+  reads->release = true;
+  table->searchField()->setText(QStringLiteral("seat 2499"));
+  EXPECT_EQ(keys(), QStringList{QStringLiteral("row-2499")});
+  settleEvents(20);
+  table->searchField()->setText(QStringLiteral("row 7"));
+  EXPECT_EQ(table->model()->rowCount(), 0);
+  table->searchField()->setText(QStringLiteral("seat 1777"));
+  EXPECT_EQ(keys(), QStringList{QStringLiteral("row-1777")});
 }
 
 TEST_F(DataTableView, BodyIsLimitedToTheMaximumHeightAndHeadersSort) {

@@ -286,6 +286,7 @@ const ReportContent &ReportScreen::_builtContent() const {
     _searchIndex.reset();
     _searchIndexWhole = false;
     _built = buildReportContent(_state, _report.id, _data ? *_data : empty);
+    ++_builtCount;
     _builtLocale = _state.locale();
   }
   return *_built;
@@ -545,9 +546,22 @@ void ReportScreen::_update() {
     const ReportContent &shown = _shownContent();
     _shownEmpty = reportContentIsEmpty(shown);
     _updateControls();
-    _buildBody(shown);
+    // The rows a table shows at most, of every sheet, when a filter is cleared.
+    ReportRowMatches first(shown.sheets.size());
+    for (std::size_t s = 0; s < shown.sheets.size(); ++s) {
+      first[s].resize(std::min<std::size_t>(shown.sheets[s].rows.size(), ReportTable::maxRows));
+      for (std::size_t r = 0; r < first[s].size(); ++r) first[s][r] = int(r);
+    }
+    if (!_showRowsInPlace(first)) _buildBody(shown);
   } else {
     const ReportRowMatches &matches = _matchesOf(filter);
+    if (_showRowsInPlace(matches)) {
+      _shownEmpty = std::all_of(matches.begin(), matches.end(),
+                                [](const std::vector<int> &rows) { return rows.empty(); });
+      _updateControls();
+      if (_filter && _built && !_searchIndexWhole && !_indexWarm->isActive()) _indexWarm->start();
+      return;
+    }
     const ReportContent shown =
         reportContentOfMatches(_builtContent(), matches, std::size_t(ReportTable::maxRows));
     std::vector<int> counts;
@@ -570,20 +584,72 @@ void ReportScreen::_warmIndex() {
   if (_searchIndexWhole) _indexWarm->stop();
 }
 
+ReportScreen::BodyKey ReportScreen::_bodyKey() const {
+  return BodyKey{_built ? _builtCount : 0, _loading, _data.has_value(), _unknownPeriod,
+                 isAtLeast(_body, WindowSize::expanded)};
+}
+
+QString ReportScreen::_ageText() const {
+  return _state.bilingual(T::savedSnapshot)
+      .replace(QStringLiteral("%1"),
+               reportAgeText([this](const BilingualText &text) { return _state.bilingual(text); },
+                             *_savedAt, Clock::now()));
+}
+
+bool ReportScreen::_showRowsInPlace(const ReportRowMatches &rows) {
+  if (!_built || !_bodyBuiltFor || !(*_bodyBuiltFor == _bodyKey())) return false;
+  if (bool(_ageLine) != (!_loading && _savedAt.has_value())) return false;
+  const ReportContent &built = *_built;
+  if (built.notice || _sheetTables.size() != built.sheets.size() ||
+      rows.size() != built.sheets.size())
+    return false;
+  for (std::size_t s = 0; s < built.sheets.size(); ++s)
+    if (built.sheets[s].onScreen && !_sheetTables[s]) return false;
+  for (std::size_t s = 0; s < built.sheets.size(); ++s) {
+    const ReportSheet &sheet = built.sheets[s];
+    if (!sheet.onScreen) continue;
+    ReportTable *old = _sheetTables[s];
+    if (old->showRows(sheet, rows[s], int(rows[s].size()))) continue;
+    // This sheet alone gets a new table, of its first rows.
+    ReportSheet cut{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
+    const std::size_t count = std::min<std::size_t>(rows[s].size(), ReportTable::maxRows);
+    cut.rows.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) cut.rows.push_back(sheet.rows[std::size_t(rows[s][r])]);
+    ReportTable *table = _sheetTable(cut, int(s), int(rows[s].size()));
+    delete _bodyLayout->replaceWidget(old, table);
+    old->hide();
+    old->deleteLater();
+    _sheetTables[s] = table;
+  }
+  if (auto *age = static_cast<KitLabel *>(_ageLine.data())) age->setText(_ageText());
+  return true;
+}
+
+ReportTable *ReportScreen::_sheetTable(const ReportSheet &sheet, int index, int rowCount) {
+  QPointer<ReportScreen> self(this);
+  auto *table = new ReportTable(
+      _state, sheet,
+      [self] {
+        if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
+      },
+      _body, rowCount);
+  table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
+  if (table->table()) table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
+  return table;
+}
+
 void ReportScreen::_buildBody(const ReportContent &shown, const std::vector<int> &rowCounts) {
   ++_bodyBuilds;
   clearLayout(_bodyLayout);
+  _bodyBuiltFor.reset();
+  _ageLine = nullptr;
+  _sheetTables.assign(shown.sheets.size(), nullptr);
   if (!_loading && _savedAt) {
-    auto *age = new KitLabel(
-        _state.bilingual(T::savedSnapshot)
-            .replace(
-                QStringLiteral("%1"),
-                reportAgeText([this](const BilingualText &text) { return _state.bilingual(text); },
-                              *_savedAt, Clock::now())),
-        TextRole::caption);
+    auto *age = new KitLabel(_ageText(), TextRole::caption);
     age->setObjectName(QStringLiteral("report-age"));
     setInk(age, ColorRole::secondaryText);
     _bodyLayout->addWidget(age);
+    _ageLine = age;
   }
   const int width = std::max(420, _body->width());
   if (_loading) {
@@ -622,20 +688,14 @@ void ReportScreen::_buildBody(const ReportContent &shown, const std::vector<int>
   int index = 0;
   for (const ReportSheet &sheet : shown.sheets) {
     if (sheet.onScreen) {
-      QPointer<ReportScreen> self(this);
-      auto *table = new ReportTable(
-          _state, sheet,
-          [self] {
-            if (self) fireAndForget(self->_load(), QStringLiteral("Report load"));
-          },
-          _body, std::size_t(index) < rowCounts.size() ? rowCounts[std::size_t(index)] : -1);
-      table->setObjectName(QStringLiteral("report-sheet-%1").arg(index));
-      if (table->table())
-        table->table()->setObjectName(QStringLiteral("report-table-%1").arg(index));
+      ReportTable *table = _sheetTable(
+          sheet, index, std::size_t(index) < rowCounts.size() ? rowCounts[std::size_t(index)] : -1);
       _bodyLayout->addWidget(table);
+      _sheetTables[std::size_t(index)] = table;
     }
     ++index;
   }
+  _bodyBuiltFor = _bodyKey();
   if (!shown.notice && shown.stats.empty() && shown.sheets.empty()) {
     auto *none = new KitLabel(_state.bilingual(T::noDataAvailable));
     none->setObjectName(QStringLiteral("report-no-data"));

@@ -26,6 +26,7 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
+class ReportTable;
 
 class ReportScreen : public QWidget {
   Q_OBJECT
@@ -80,6 +81,23 @@ private:
   void _updateControls();
   // rowCounts: each sheet's rows before shown was cut to what its table shows (none: uncut).
   void _buildBody(const ReportContent &shown, const std::vector<int> &rowCounts = {});
+  // What the body shows besides the tables' rows; a body built for the same key only needs
+  // its rows changed.
+  struct BodyKey {
+    quint64 content = 0;
+    bool loading = false;
+    bool data = false;
+    bool unknownPeriod = false;
+    bool wide = false;
+    bool operator==(const BodyKey &) const = default;
+  };
+  BodyKey _bodyKey() const;
+  // Shows each sheet's rows at the given indices (of the built content) in the built tables;
+  // false when the body has to be built again.
+  bool _showRowsInPlace(const ReportRowMatches &rows);
+  QString _ageText() const;
+  // The table of the sheet (index in the content), with its keys and the reload of its actions.
+  ReportTable *_sheetTable(const ReportSheet &sheet, int index, int rowCount);
   QWidget *_buildFilterCard();
   QCoro::Task<> _pickDate(int which);
 
@@ -99,6 +117,7 @@ private:
   quint64 _loadGeneration = 0;
   int _bodyBuilds = 0;
   mutable std::optional<ReportContent> _built;
+  mutable quint64 _builtCount = 0; // counts the builds of _built
   mutable QString _builtLocale;
   mutable std::optional<ReportSearchIndex> _searchIndex; // whole once _searchIndexWhole
   mutable bool _searchIndexWhole = false;
@@ -121,6 +140,10 @@ private:
   QWidget *_filterNote = nullptr;
   QWidget *_body = nullptr;
   QVBoxLayout *_bodyLayout = nullptr;
+  // What the body was built for, its age line and each sheet's table (null off screen).
+  std::optional<BodyKey> _bodyBuiltFor;
+  QPointer<QWidget> _ageLine;
+  std::vector<QPointer<ReportTable>> _sheetTables;
 };
 
 } // namespace kordal

@@ -35,7 +35,7 @@ QCoro::Task<> reportTableRunAction(QPointer<ReportTable> table, ReportRowAction 
 
 ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::function<void()> reload,
                          QWidget *parent, int rowCount)
-    : QWidget(parent) {
+    : QWidget(parent), _state(state) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::xs);
@@ -153,20 +153,72 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
       widest = std::max(widest, headers->sectionSizeHint(c));
     headers->setMinimumSectionSize(widest);
     headers->setSectionResizeMode(QHeaderView::Stretch);
-    int height = _table->horizontalHeader()->sizeHint().height() + 2 * _table->frameWidth();
-    for (int r = 0; r < shown; ++r) height += _table->rowHeight(r);
-    height += _table->horizontalScrollBar()->sizeHint().height();
-    _table->setFixedHeight(height);
+    _fitHeight();
     column->addWidget(_table);
+    _rowsShown.assign(std::size_t(shown), -1);
   }
-  if (total > shown) {
-    auto *footer = new KitLabel(state.bilingual(ReportsText::firstRowsShown)
-                                    .replace(QStringLiteral("%1"), QString::number(total)),
-                                TextRole::caption);
-    footer->setObjectName(QStringLiteral("report-table-footer"));
-    setInk(footer, ColorRole::secondaryText);
-    column->addWidget(footer);
+  _showFooter(state, total, shown);
+}
+
+void ReportTable::_fitHeight() {
+  int height = _table->horizontalHeader()->sizeHint().height() + 2 * _table->frameWidth();
+  for (int r = 0; r < _table->rowCount(); ++r) height += _table->rowHeight(r);
+  height += _table->horizontalScrollBar()->sizeHint().height();
+  _table->setFixedHeight(height);
+}
+
+void ReportTable::_showFooter(AppState &state, int total, int shown) {
+  if (total <= shown) {
+    delete _footer;
+    _footer = nullptr;
+    return;
   }
+  const QString text = state.bilingual(ReportsText::firstRowsShown)
+                           .replace(QStringLiteral("%1"), QString::number(total));
+  if (auto *footer = static_cast<KitLabel *>(_footer)) {
+    footer->setText(text);
+    return;
+  }
+  auto *footer = new KitLabel(text, TextRole::caption);
+  footer->setObjectName(QStringLiteral("report-table-footer"));
+  setInk(footer, ColorRole::secondaryText);
+  layout()->addWidget(footer);
+  _footer = footer;
+}
+
+bool ReportTable::showRows(const ReportSheet &sheet, const std::vector<int> &rows, int total) {
+  const int columns = int(sheet.columns.size());
+  // A sheet shown without rows stays so.
+  if (!_table && _blocks.isEmpty() && rows.empty()) return true;
+  if (!_table || !sheet.actions.empty() || rows.empty() || _table->columnCount() != columns)
+    return false;
+  const int shown = std::min<int>(int(rows.size()), std::min(total, maxRows));
+  if (shown == 0) return false;
+  const int before = _table->rowCount();
+  _table->setUpdatesEnabled(false);
+  _table->setRowCount(shown);
+  _rowsShown.resize(std::size_t(shown), -1);
+  for (int r = 0; r < shown; ++r) {
+    const int index = rows[std::size_t(r)];
+    if (r < before && _rowsShown[std::size_t(r)] == index) continue;
+    const Json &row = sheet.rows[std::size_t(index)];
+    for (int c = 0; c < columns; ++c) {
+      const ReportColumn &col = sheet.columns[std::size_t(c)];
+      const QString text = col.value(row);
+      if (QTableWidgetItem *item = _table->item(r, c)) {
+        if (item->text() != text) item->setText(text);
+        continue;
+      }
+      auto *item = new QTableWidgetItem(text);
+      if (col.numeric) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      _table->setItem(r, c, item);
+    }
+    _rowsShown[std::size_t(r)] = index;
+  }
+  _table->setUpdatesEnabled(true);
+  if (shown != before) _fitHeight();
+  _showFooter(_state, total, shown);
+  return true;
 }
 
 } // namespace kordal

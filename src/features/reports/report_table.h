@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QTableWidget;
 
@@ -33,9 +34,23 @@ public:
   // The narrow layout's row blocks.
   const QList<QWidget *> &blocks() const { return _blocks; }
 
+  // Shows the rows of sheet (the sheet this table was made for, uncut) at the given indices in
+  // place, cut as the constructor cuts them; total counts the rows before that cut. Cells of a
+  // row shown at the same place before are kept; a sheet shown without rows takes none. False,
+  // changing nothing, when the table cannot (no wide table, row actions, rows to or from none):
+  // build a new one then.
+  bool showRows(const ReportSheet &sheet, const std::vector<int> &rows, int total);
+
 private:
+  void _fitHeight();
+  void _showFooter(AppState &state, int total, int shown);
+
+  AppState &_state;
   QTableWidget *_table = nullptr;
+  QWidget *_footer = nullptr;
   QList<QWidget *> _blocks;
+  // The sheet's row at each place of the table; -1 where the rows came cut.
+  std::vector<int> _rowsShown;
 };
 
 } // namespace kordal

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "core/async.h"
 #include "data/export_files.h"
+#include "features/printing/printing_system_printers.h"
 #include "features/printing_ui/print_dialog.h"
 #include "features/tables/model/tables_model.h"
 #include "features/tables/table_qr.h"
@@ -22,10 +23,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,11 +38,18 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace kordal {
 
@@ -225,8 +235,23 @@ struct QrCardResult {
   std::exception_ptr error;
 };
 
+// Threads of the two pools below run at a lower priority than the GUI thread, so a busy
+// machine takes its time from them first; done once per thread (it cannot be undone).
+void lowerQrWorkerPriority() {
+  thread_local bool lowered = false;
+  if (lowered) return;
+  lowered = true;
+  QThread::currentThread()->setPriority(QThread::LowPriority);
+#ifdef __linux__
+  const auto self = id_t(syscall(SYS_gettid));
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
+#endif
+}
+
 // The workers that make the cards' codes leave a core to the GUI thread; the sheet itself is
-// laid out on the global pool (never in this one, which may have a single thread).
+// laid out in a pool of its own (never in this one, which may have a single thread).
 QThreadPool &qrCardPool() {
   static QThreadPool pool;
   static const bool sized = [] {
@@ -237,7 +262,34 @@ QThreadPool &qrCardPool() {
   return pool;
 }
 
+QThreadPool &qrSheetPool() {
+  static QThreadPool pool;
+  static const bool sized = [] {
+    pool.setMaxThreadCount(1);
+    return true;
+  }();
+  (void)sized;
+  return pool;
+}
+
+// Loads what the print dialog loads on its first opening (the image readers of its icons, the
+// print system's plugin), so that opening it costs the GUI thread less.
+bool warmQrPrintDialog() {
+  (void)QImageReader::supportedImageFormats();
+  (void)QPrinterInfo::defaultPrinterName();
+  return true;
+}
+
+// Drops the bytes on a worker: the last free of a large buffer made on a worker gives its
+// pages back to the system, which would stall the GUI thread.
+void releaseQrBytes(QByteArray bytes) {
+  if (bytes.isDetached() && bytes.size() > (1 << 20))
+    (void)QtConcurrent::run(&qrSheetPool(),
+                            [bytes = std::move(bytes)]() mutable { bytes = QByteArray(); });
+}
+
 QrCardResult qrCardResult(const QrCardText &text) {
+  lowerQrWorkerPriority();
   try {
     return {makeQrCardCode(text), nullptr};
   } catch (...) {
@@ -305,8 +357,9 @@ QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documen
     QByteArray pdf;
     std::exception_ptr error;
   };
-  QFuture<Built> future =
-      QtConcurrent::run([cards = std::move(cards), documentName = std::move(documentName)] {
+  QFuture<Built> future = QtConcurrent::run(
+      &qrSheetPool(), [cards = std::move(cards), documentName = std::move(documentName)] {
+        lowerQrWorkerPriority();
         try {
           return Built{qrCardsPdf(cards, documentName), nullptr};
         } catch (...) {
@@ -321,9 +374,21 @@ QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documen
 QCoro::Task<> printQrCards(QWidget *context, QList<QrCardText> cards, QString documentName) {
   QPointer<QWidget> owner(context);
   const bool owned = context != nullptr;
-  const QByteArray pdf = co_await buildQrCardsPdf(std::move(cards), documentName);
-  if (owned && !owner) co_return; // its page closed: nothing is printed
-  co_await printPdfDocument(owner.data(), pdf, documentName);
+  QFuture<bool> warm = runPrintCall<bool>(&warmQrPrintDialog);
+  QByteArray pdf = co_await buildQrCardsPdf(std::move(cards), documentName);
+  // The dialog loads the same parts: it waits for them (a hung print system only delays it).
+  (void)co_await awaitPrintCall(warm, printCallLimits().listing);
+  if (owned && !owner) { // its page closed: nothing is printed
+    releaseQrBytes(std::move(pdf));
+    co_return;
+  }
+  try {
+    co_await printPdfDocument(owner.data(), pdf, documentName);
+  } catch (...) {
+    releaseQrBytes(std::move(pdf));
+    throw;
+  }
+  releaseQrBytes(std::move(pdf));
 }
 
 } // namespace kordal
