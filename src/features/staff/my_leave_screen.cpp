@@ -64,13 +64,12 @@ QCoro::Task<> cancelMyLeaveNow(AppState &state, QPointer<MyLeaveScreen> screen, 
 
 } // namespace
 
-QList<AdminColumn> myLeaveColumns(AppState &state, const QMap<qint64, QString> &types) {
-  AppState *s = &state;
+QList<AdminColumn> myLeaveColumns(const staff::StaffWords &w, const QMap<qint64, QString> &types) {
   QList<AdminColumn> columns;
 
   AdminColumn type;
   type.key = QStringLiteral("type");
-  type.label = state.bilingual(LeaveText::leaveType);
+  type.label = w(LeaveText::leaveType);
   type.cell = [types](const Json &row) -> QWidget * {
     return staff::textLine(staff::myLeaveTypeName(row, types), TextSize::bodyMedium, 600,
                            ColorRole::onSurface);
@@ -81,24 +80,14 @@ QList<AdminColumn> myLeaveColumns(AppState &state, const QMap<qint64, QString> &
   type.flex = 2;
   columns << type;
 
-  columns << staff::leaveDatesColumn(state);
-  columns << staff::leaveDaysColumn(state);
+  columns << staff::leaveDatesColumn(w);
+  columns << staff::leaveDaysColumn(w);
 
-  AdminColumn status;
-  status.key = QStringLiteral("status");
-  status.label = state.bilingual(StaffText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return staff::toneBadge(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)),
-                            myLeaveTone(row));
-  };
-  status.value = [s](const Json &row) {
-    return Json(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)).toStdString());
-  };
-  columns << status;
+  columns << staff::leaveStatusColumn(w);
 
   AdminColumn note;
   note.key = QStringLiteral("note");
-  note.label = state.bilingual(LeaveText::note);
+  note.label = w(LeaveText::note);
   note.cell = [](const Json &row) -> QWidget * {
     return staff::mutedCellText(myLeaveNoteText(row));
   };
@@ -127,7 +116,7 @@ ListScreen::Fields myLeaveListFields() {
 } // namespace
 
 MyLeaveScreen::MyLeaveScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, myLeaveListFields(), QString(), parent) {
+    : StaffListScreen(state, myLeaveListFields(), QString(), kMyLeaveApplyPath, parent) {
   setObjectName(QStringLiteral("my-leave-screen"));
   // The notice of no leave types stands above the balances.
   QWidget *body = _staffBody(_makeTable());
@@ -223,7 +212,7 @@ void MyLeaveScreen::_updateParts() {
 void MyLeaveScreen::_setTableFields() {
   QPointer<MyLeaveScreen> self(this);
   AdminDataTableFields fields = _tableBasics();
-  fields.columns = myLeaveColumns(_state, staff::idNameMap(_types));
+  fields.columns = myLeaveColumns(staff::StaffWords::of(_state), staff::idNameMap(_types));
   fields.rowActions = [self](const Json &row) {
     return self ? self->_rowActions(row) : QList<QWidget *>{};
   };
@@ -297,15 +286,19 @@ void MyLeaveScreen::_take(Json reply) {
   _setRows(staff::mapsAt(answer, "applications"));
 }
 
-QString MyLeaveScreen::exportText() {
-  return staff::staffCsv(_state, myLeaveColumns(_state, staff::idNameMap(_types)), rows(),
-                         _state.bilingual(LeaveText::myLeave));
+std::function<QString()> MyLeaveScreen::_exportJob() const {
+  return [w = staff::StaffWords::of(_state), types = _types, rows = sharedRows()] {
+    return staff::staffCsv(w, myLeaveColumns(w, staff::idNameMap(types)), *rows,
+                           w(LeaveText::myLeave));
+  };
 }
 
+QString MyLeaveScreen::exportText() { return _exportJob()(); }
+
 QCoro::Task<> MyLeaveScreen::_export() {
-  const QString made = exportText();
-  std::function<QString()> text = [made] { return made; };
-  co_await _exportCsv(QStringLiteral("my_leave"), std::move(text));
+  // Made on a worker from the words and the rows taken now.
+  std::function<QString()> text = _exportJob();
+  co_await _exportCsv(QStringLiteral("my_leave"), std::move(text), ExportTextOn::worker);
 }
 
 QCoro::Task<> MyLeaveScreen::_openForm(std::optional<Json> editing) {
@@ -319,9 +312,7 @@ QCoro::Task<bool> MyLeaveScreen::_openApply() {
   AppState &state = _state;
   const std::optional<QString> locked =
       staff::staffWriteBlock(state, QStringLiteral("POST"), kMyLeaveApplyPath);
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("My leave load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool sent = co_await LeaveApplySheet::open(this, _balances, locked, state, _types,
                                                    std::move(onLateSuccess));
   if (sent && self) co_await self->_load();

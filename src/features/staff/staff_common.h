@@ -46,6 +46,14 @@ std::optional<QString> staffWriteBlock(const AppState &state, const QString &met
                                        const QString &path,
                                        const std::optional<QString> &permission = std::nullopt);
 
+// The state's language, taken for texts made off the GUI thread (an export's CSV).
+struct StaffWords {
+  bool bengali = false;
+  static StaffWords of(const AppState &state);
+  QString operator()(const BilingualText &text) const;
+  QString operator()(const OrderLabel &label) const;
+};
+
 // The labels in the state's language.
 QString attendanceStatusLabel(const AppState &state, const QString &status);
 QString userTypeLabel(const AppState &state, const std::optional<QString> &type);
@@ -67,8 +75,10 @@ KitLabel *textLine(const QString &text, double pixels, int weight, ColorRole ink
 // "<start> → <end>" of a leave application.
 QString leaveDatesText(const Json &row);
 // The leave applications' "Dates" (the dates on one line) and "Days" (right-aligned) columns.
-AdminColumn leaveDatesColumn(const AppState &state);
-AdminColumn leaveDaysColumn(const AppState &state);
+AdminColumn leaveDatesColumn(const StaffWords &words);
+AdminColumn leaveDaysColumn(const StaffWords &words);
+// The applications' "Status" column: the status's badge in its tone.
+AdminColumn leaveStatusColumn(const StaffWords &words);
 
 // A figure card keyed key: the label, the value ("—" while waiting), the icon and the tone.
 StatCard *figureCard(const AppState &state, const BilingualText &label, const QString &value,
@@ -95,6 +105,8 @@ QCoro::Task<bool> saveStaffSheet(QWidget *context, FormSheet::Params params, con
 
 // The CSV of the rows under the columns: title, the period as subtitle, the filter line.
 QString staffCsv(const AppState &state, const QList<AdminColumn> &columns, const Json &rows,
+                 const QString &title, const QString &filter = {}, const QString &period = {});
+QString staffCsv(const StaffWords &words, const QList<AdminColumn> &columns, const Json &rows,
                  const QString &title, const QString &filter = {}, const QString &period = {});
 
 } // namespace staff

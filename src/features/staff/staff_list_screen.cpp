@@ -31,9 +31,10 @@ QCoro::Task<ListRead> staffReadAll(AppState &state, QList<StaffRead> reads, bool
 }
 
 StaffListScreen::StaffListScreen(AppState &state, Fields fields, QString permissions,
-                                 QWidget *parent)
+                                 QString writePath, QWidget *parent)
     : ListScreen(state, fields, parent), _formName(fields.itemName + QStringLiteral(" form")),
-      _permissions(std::move(permissions)) {}
+      _loadName(fields.listName + QStringLiteral(" load")), _permissions(std::move(permissions)),
+      _writePath(std::move(writePath)) {}
 
 StaffListScreen::~StaffListScreen() = default;
 
@@ -45,6 +46,10 @@ bool StaffListScreen::_mayEdit() const {
 }
 bool StaffListScreen::_mayDelete() const {
   return !_permissions.isEmpty() && _may(_permissions + QStringLiteral(".delete"));
+}
+
+std::optional<QString> StaffListScreen::writeBlock(const QString &method) const {
+  return _writeBlockAt(method, _writePath);
 }
 
 std::optional<QString> StaffListScreen::_writeBlockAt(const QString &method,
@@ -66,6 +71,13 @@ StaffListScreen::RecordForm StaffListScreen::_recordForm(const std::optional<Jso
     form.deleteBlock = _writeBlockAt(QStringLiteral("DELETE"), path);
   }
   return form;
+}
+
+std::function<void()> StaffListScreen::_reloadLater() {
+  QPointer<StaffListScreen> self(this);
+  return [self, name = _loadName] {
+    if (self) fireAndForget(self->_load(), name);
+  };
 }
 
 QWidget *StaffListScreen::_staffBody(QWidget *table) {
