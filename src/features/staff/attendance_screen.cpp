@@ -443,10 +443,7 @@ void AttendanceScreen::_setTableFields() {
     };
   }
   fields.searchHint = _state.bilingual(AttendanceText::search);
-  fields.emptyTitle = _state.bilingual(AttendanceText::noPeriod);
-  fields.emptyMessage = _state.bilingual(AttendanceText::pickOther);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), AttendanceText::noPeriod, AttendanceText::pickOther);
 }
 
 QWidget *AttendanceScreen::_errorPanel(const std::optional<QString> &error,

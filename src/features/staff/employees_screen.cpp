@@ -232,10 +232,7 @@ void StaffScreen::_setTableFields() {
       fireAndForget(self->_openForm(row), QStringLiteral("Staff form"));
     };
   fields.searchHint = _state.bilingual(StaffText::searchStaff);
-  fields.emptyTitle = _state.bilingual(StaffText::noStaffYet);
-  fields.emptyMessage = _state.bilingual(StaffText::addFirstMember);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), StaffText::noStaffYet, StaffText::addFirstMember);
 }
 
 QList<QWidget *> StaffScreen::_rowActions(const Json &row) {
@@ -327,11 +324,7 @@ QCoro::Task<> StaffScreen::_export() {
   co_await _exportCsv(QStringLiteral("staff"), std::move(text), ExportTextOn::worker);
 }
 
-QCoro::Task<> StaffScreen::_openForm(std::optional<Json> editing) {
-  co_await _openStaffForm(std::move(editing));
-}
-
-QCoro::Task<bool> StaffScreen::_openStaffForm(std::optional<Json> editing) {
+QCoro::Task<bool> StaffScreen::_openRecordForm(std::optional<Json> editing) {
   QPointer<StaffScreen> self(this);
   RecordForm form = _recordForm(editing, editing ? staffRowPath(*editing) : kUsersPath,
                                 editing && staff::staffRowRules(viewer(), *editing).remove);

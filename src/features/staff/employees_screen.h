@@ -45,9 +45,11 @@ public:
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
   // The form for a new member (none) or the row; true when it saved.
-  QCoro::Task<bool> _openStaffForm(std::optional<Json> editing);
+  QCoro::Task<bool> _openRecordForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _openStaffForm(std::optional<Json> editing) {
+    return _openRecordForm(std::move(editing));
+  }
   // The password reset sheet of the row; true when the password was changed.
   QCoro::Task<bool> _openReset(Json row);
 

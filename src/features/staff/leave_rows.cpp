@@ -46,10 +46,6 @@ KitLabel *leaveFigureCell(const QString &text, int weight = 400) {
   return label;
 }
 
-StatusTone leaveStatusTone(const Json &row) {
-  return staff::staffTone(staff::toneOf(staff::leaveStatusTones(), staff::leaveStatusOf(row)));
-}
-
 QString leaveAllowedText(const staff::StaffWords &w, const Json &row) {
   const auto allowed = staff::leaveBalanceAllowed(row);
   return allowed ? numberText(*allowed) : w(LeaveText::noYearlyLimit);
@@ -90,28 +86,6 @@ protected:
     painter.fillPath(path, fill);
   }
 };
-
-// A leave card: its column, its top line and the texts at the top line's start, the title first
-// in bold; the caller fills the rest and adds the top line to the column.
-struct LeaveCardParts {
-  StaffRowCard *card;
-  QVBoxLayout *column;
-  QHBoxLayout *top;
-  QVBoxLayout *texts;
-};
-
-LeaveCardParts leaveCardParts(const QString &title) {
-  auto *card = new StaffRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
-  column->setSpacing(6);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(title, TextSize::bodyLarge, 700, ColorRole::onSurface, card));
-  return {card, column, top, texts};
-}
 
 // A column of one line of text at the weight.
 AdminColumn leaveTextColumn(const QString &key, const QString &label,
@@ -269,7 +243,7 @@ QList<AdminColumn> leaveTypeColumns(const staff::StaffWords &w) {
 
 QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &actions) {
   const auto [card, column, top, texts] =
-      leaveCardParts(staff::who(row, staff::idNameMap(_employees)));
+      staff::leaveCardParts(staff::who(row, staff::idNameMap(_employees)));
   texts->addWidget(
       staff::textLine(staff::typeOf(row, staff::idNameMap(rows())) + QStringLiteral(" · ") +
                           numberText(staff::leaveDays(row)) + u' ' +
@@ -279,9 +253,7 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
   texts->addWidget(staff::textLine(staff::leaveDatesText(row), TextSize::bodySmall, 400,
                                    ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
-                                 leaveStatusTone(row), BadgeSize::sm, true, card),
-                 0, Qt::AlignTop);
+  top->addWidget(staff::leaveStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto reason = staff::leaveReason(row))
     column->addWidget(
@@ -291,7 +263,7 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
 }
 
 QWidget *LeaveScreen::_balanceCard(const Json &row) {
-  const auto [card, column, top, texts] = leaveCardParts(staff::leaveBalanceUserName(row));
+  const auto [card, column, top, texts] = staff::leaveCardParts(staff::leaveBalanceUserName(row));
   texts->addWidget(staff::textLine(staff::leaveBalanceTypeName(row) + QStringLiteral(" · ") + _year,
                                    TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
@@ -319,7 +291,7 @@ QWidget *LeaveScreen::_balanceCard(const Json &row) {
 }
 
 QWidget *LeaveScreen::_typeCard(const Json &row, const QList<QWidget *> &actions) {
-  const auto [card, column, top, texts] = leaveCardParts(staff::leaveTypeName(row));
+  const auto [card, column, top, texts] = staff::leaveCardParts(staff::leaveTypeName(row));
   const qint64 days = staff::leaveTypeDays(row);
   const QString allowance =
       days > 0 ? QString::number(days) + u' ' + _state.bilingual(LeaveText::daysPerYearUnit)

@@ -325,10 +325,7 @@ void LeaveScreen::_setTypeFields() {
   fields.columns = leaveTypeColumns(staff::StaffWords::of(_state));
   fields.loading = _firstLoad();
   fields.searchable = false;
-  fields.emptyTitle = _state.bilingual(LeaveText::noTypesYet);
-  fields.emptyMessage = _state.bilingual(LeaveText::noTypesMessage);
-  fields.maxTableHeight = 560;
-  ListScreen::table()->setFields(std::move(fields));
+  _showTable(std::move(fields), LeaveText::noTypesYet, LeaveText::noTypesMessage);
 }
 
 QList<QWidget *> LeaveScreen::_rowActions(const Json &row) { return _typeActions(row); }

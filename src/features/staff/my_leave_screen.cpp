@@ -39,10 +39,6 @@ QString myLeaveNoteText(const Json &row) {
   return staff::myLeaveNote(row).value_or(QStringLiteral("-"));
 }
 
-StatusTone myLeaveTone(const Json &row) {
-  return staff::staffTone(staff::toneOf(staff::leaveStatusTones(), staff::leaveStatusOf(row)));
-}
-
 // The cancel the confirmation runs: the request, the reload, then the message.
 QCoro::Task<> cancelMyLeaveNow(AppState &state, QPointer<MyLeaveScreen> screen, Json row,
                                Messenger messenger, std::shared_ptr<bool> cancelled) {
@@ -217,10 +213,7 @@ void MyLeaveScreen::_setTableFields() {
     return self ? self->_rowActions(row) : QList<QWidget *>{};
   };
   fields.searchable = false;
-  fields.emptyTitle = _state.bilingual(LeaveText::noApplicationsYet);
-  fields.emptyMessage = _state.bilingual(LeaveText::noApplicationsYetMessage);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), LeaveText::noApplicationsYet, LeaveText::noApplicationsYetMessage);
 }
 
 QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
@@ -241,16 +234,8 @@ QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
 }
 
 QWidget *MyLeaveScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new StaffRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
-  column->setSpacing(6);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(staff::myLeaveTypeName(row, staff::idNameMap(_types)),
-                                   TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  const auto [card, column, top, texts] =
+      staff::leaveCardParts(staff::myLeaveTypeName(row, staff::idNameMap(_types)));
   texts->addWidget(
       staff::textLine(staff::leaveDatesText(row) + QStringLiteral(" · ") +
                           numberText(staff::leaveDays(row)) + u' ' +
@@ -258,9 +243,7 @@ QWidget *MyLeaveScreen::_card(const Json &row, const QList<QWidget *> &actions) 
                                                     LeaveText::daysUnit)),
                       TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
-                                 myLeaveTone(row), BadgeSize::sm, true, card),
-                 0, Qt::AlignTop);
+  top->addWidget(staff::leaveStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto note = staff::myLeaveNote(row))
     column->addWidget(

@@ -180,6 +180,15 @@ bool SalariesScreen::_deletable(const Json &row) const {
 
 bool SalariesScreen::_mayExport() const { return !filtered().empty(); }
 
+QCoro::Task<> SalariesScreen::_export() {
+  // Made on a worker from the words, the filtered rows and the employees taken now.
+  std::function<QString()> text = [words = staff::StaffWords::of(_state), rows = filtered(),
+                                   employees = _employees, month = _month, status = _status] {
+    return salariesCsv(words, rows, employees, month, status);
+  };
+  co_await _exportCsv(QStringLiteral("payroll"), std::move(text), ExportTextOn::worker);
+}
+
 Json SalariesScreen::filtered() const { return staff::filterSalaries(rows(), _month, _status); }
 
 void SalariesScreen::setMonthFilter(const QString &month) {
@@ -254,10 +263,7 @@ void SalariesScreen::_setTableFields() {
     if (self) self->setStatusFilter(value);
   };
   fields.filters = {month, status};
-  fields.emptyTitle = _state.bilingual(SalaryText::noRecords);
-  fields.emptyMessage = _state.bilingual(SalaryText::noRecordsMessage);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), SalaryText::noRecords, SalaryText::noRecordsMessage);
 }
 
 QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
@@ -337,20 +343,7 @@ QCoro::Task<ListRead> SalariesScreen::_read() {
                       true);
 }
 
-QCoro::Task<> SalariesScreen::_export() {
-  // Made on a worker from the words, the filtered rows and the employees taken now.
-  std::function<QString()> text = [words = staff::StaffWords::of(_state), rows = filtered(),
-                                   employees = _employees, month = _month, status = _status] {
-    return salariesCsv(words, rows, employees, month, status);
-  };
-  co_await _exportCsv(QStringLiteral("payroll"), std::move(text), ExportTextOn::worker);
-}
-
-QCoro::Task<> SalariesScreen::_openForm(std::optional<Json> editing) {
-  co_await _openSalaryForm(std::move(editing));
-}
-
-QCoro::Task<bool> SalariesScreen::_openSalaryForm(std::optional<Json> editing) {
+QCoro::Task<bool> SalariesScreen::_openRecordForm(std::optional<Json> editing) {
   QPointer<SalariesScreen> self(this);
   RecordForm form = _recordForm(editing, editing ? salaryRowPath(*editing) : kPayrollPath,
                                 editing && _deletable(*editing));

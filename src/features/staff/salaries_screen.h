@@ -48,8 +48,10 @@ public:
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
-  QCoro::Task<bool> _openSalaryForm(std::optional<Json> editing);
+  QCoro::Task<bool> _openRecordForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _openSalaryForm(std::optional<Json> editing) {
+    return _openRecordForm(std::move(editing));
+  }
   // Deletes the record and names it "<employee> · <month>".
   QCoro::Task<bool> _delete(Json row) override;
 

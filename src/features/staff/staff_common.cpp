@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace kordal {
 
@@ -168,6 +169,25 @@ AdminColumn leaveDaysColumn(const StaffWords &words) {
   days.value = [](const Json &row) { return Json(leaveDays(row)); };
   days.numeric = true;
   return days;
+}
+
+LeaveCardParts leaveCardParts(const QString &title) {
+  auto *card = new StaffRowCard;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
+  column->setSpacing(6);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(Spacing::xxs);
+  texts->addWidget(textLine(title, TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  return {card, column, top, texts};
+}
+
+QWidget *leaveStatusBadge(const AppState &state, const Json &row, QWidget *parent) {
+  const QString code = leaveStatusOf(row);
+  return new StatusBadge(leaveStatusLabel(state, code), staffTone(toneOf(leaveStatusTones(), code)),
+                         BadgeSize::sm, true, parent);
 }
 
 AdminColumn leaveStatusColumn(const StaffWords &words) {

@@ -18,6 +18,9 @@
 #include <QWidget>
 
 #include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
 #include <optional>
 
 namespace kordal {
@@ -77,6 +80,17 @@ QString leaveDatesText(const Json &row);
 // The leave applications' "Dates" (the dates on one line) and "Days" (right-aligned) columns.
 AdminColumn leaveDatesColumn(const StaffWords &words);
 AdminColumn leaveDaysColumn(const StaffWords &words);
+// A leave card: its column, its top line and the texts at the top line's start, the title first
+// in bold; the caller fills the rest and adds the top line to the column.
+struct LeaveCardParts {
+  StaffRowCard *card;
+  QVBoxLayout *column;
+  QHBoxLayout *top;
+  QVBoxLayout *texts;
+};
+LeaveCardParts leaveCardParts(const QString &title);
+// A leave application's status as a small badge in its tone, for the row cards.
+QWidget *leaveStatusBadge(const AppState &state, const Json &row, QWidget *parent = nullptr);
 // The applications' "Status" column: the status's badge in its tone.
 AdminColumn leaveStatusColumn(const StaffWords &words);
 

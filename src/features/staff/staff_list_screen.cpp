@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
@@ -52,6 +53,16 @@ std::optional<QString> StaffListScreen::writeBlock(const QString &method) const 
   return _writeBlockAt(method, _writePath);
 }
 
+QCoro::Task<> StaffListScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await _openRecordForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+QCoro::Task<bool> StaffListScreen::_openRecordForm(std::optional<Json> editing) {
+  Q_UNUSED(editing);
+  co_return false;
+}
+
 std::optional<QString> StaffListScreen::_writeBlockAt(const QString &method,
                                                       const QString &path) const {
   const QString action = method == u"POST"  ? QStringLiteral(".create")
@@ -78,6 +89,14 @@ std::function<void()> StaffListScreen::_reloadLater() {
   return [self, name = _loadName] {
     if (self) fireAndForget(self->_load(), name);
   };
+}
+
+void StaffListScreen::_showTable(AdminDataTableFields fields, const BilingualText &emptyTitle,
+                                 const BilingualText &emptyMessage) {
+  fields.emptyTitle = _state.bilingual(emptyTitle);
+  fields.emptyMessage = _state.bilingual(emptyMessage);
+  fields.maxTableHeight = 560;
+  table()->setFields(std::move(fields));
 }
 
 QWidget *StaffListScreen::_staffBody(QWidget *table) {

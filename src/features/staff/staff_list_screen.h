@@ -36,6 +36,10 @@ public:
 
   // _writeBlockAt the write path.
   std::optional<QString> writeBlock(const QString &method) const override;
+  // The record's form sheet (_openRecordForm).
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // The form of a new record (none) or the row; true when it saved. The default opens none.
+  virtual QCoro::Task<bool> _openRecordForm(std::optional<Json> editing);
 
 protected:
   // permissions: the stem of "<stem>.create", "<stem>.edit" and "<stem>.delete"; none: no
@@ -58,6 +62,10 @@ protected:
 
   // What reads the list again while the page lives (a save ending after its sheet went).
   std::function<void()> _reloadLater();
+
+  // Fills the list's table: the empty table's title and message, at most 560 high.
+  void _showTable(AdminDataTableFields fields, const BilingualText &emptyTitle,
+                  const BilingualText &emptyMessage);
 
   // The body: the figure slot, then the table (or the given widget under it).
   QWidget *_staffBody(QWidget *table);
