@@ -10,6 +10,7 @@
 #include "ui/ui_elided_label.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_list_page.h"
+#include "ui/ui_page_blocks.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -287,6 +288,40 @@ TEST_F(AttendanceScreenTest, RangeAndEmployeeShapeTheReportRead) {
   waitIdle();
   EXPECT_EQ(queries("/api/tenant/attendance/summary"),
             std::vector<std::string>({"date=2025-03-01", "date=2025-03-14"}));
+}
+
+// F5 reads the roster's day and the range again. A failed range read keeps the records shown and
+// says why in the range's section, not in the page's panel; its retry reads the range alone.
+TEST_F(AttendanceScreenTest, ReloadAndAFailedRangeRead) {
+  using Queries = std::vector<std::string>;
+  openAttendance();
+  server.clearRequests();
+  page->frame()->runLoad();
+  waitIdle();
+  EXPECT_EQ(queries("/api/tenant/attendance/summary"), Queries({"date=2025-03-14"}));
+  EXPECT_EQ(queries("/api/tenant/attendance"), Queries({"from=2025-03-01&to=2025-03-14"}));
+
+  const QStringList march = ids(page->recordsTable());
+  server.addFault("GET", "/api/tenant/attendance",
+                  fake::Fault::answer(500, R"({"message":"Server Error"})", 1));
+  server.clearRequests();
+  page->choosePreset(AttendanceScreen::RangePreset::lastMonth);
+  waitIdle();
+  auto *panel = find<DataError>("attendance-report-error");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(page->frame()->errorPanel(), nullptr);
+  EXPECT_TRUE(page->reportError().has_value());
+  EXPECT_EQ(ids(page->recordsTable()), march);
+
+  panel->retryButton()->click();
+  ASSERT_TRUE(waitFor("the range's error panel to go",
+                      [&] { return find<DataError>("attendance-report-error") == nullptr; }));
+  waitIdle();
+  const std::string february = "from=2025-02-01&to=2025-02-28";
+  EXPECT_EQ(queries("/api/tenant/attendance"), Queries({february, february}));
+  EXPECT_TRUE(queries("/api/tenant/attendance/summary").empty());
+  EXPECT_FALSE(page->reportError().has_value());
+  EXPECT_NE(ids(page->recordsTable()), march);
 }
 
 TEST_F(AttendanceScreenTest, WithoutTheViewPermissionNothingIsRead) {

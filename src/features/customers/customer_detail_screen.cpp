@@ -128,34 +128,14 @@ QCoro::Task<> settleCustomerNow(AppState &state, QPointer<CustomerDetailScreen> 
 } // namespace
 
 CustomerDetailScreen::CustomerDetailScreen(AppState &state, qint64 customerId, QWidget *parent)
-    : QWidget(parent), _state(state), _customerId(customerId) {
+    : DetailPage(state, QStringLiteral("Customer load"), FirstLoad::onShow, parent),
+      _customerId(customerId) {
   setObjectName(QStringLiteral("customer-detail-screen"));
-  QPointer<CustomerDetailScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Customer load"));
-      },
-      this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _watch({}, [this] { _update(); });
   _update();
 }
 
 CustomerDetailScreen::~CustomerDetailScreen() = default;
-
-bool CustomerDetailScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
 
 std::optional<QString>
 CustomerDetailScreen::customerDetailWriteBlock(const QString &method, const QString &path,
@@ -164,11 +144,8 @@ CustomerDetailScreen::customerDetailWriteBlock(const QString &method, const QStr
 }
 
 void CustomerDetailScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  if (!_started) {
-    _started = true;
-    fireAndForget(_load(), QStringLiteral("Customer load"));
-  }
+  DetailPage::showEvent(event);
+  // The back action depends on whether the page was opened over another one.
   _update();
 }
 
@@ -178,17 +155,11 @@ QCoro::Task<> CustomerDetailScreen::_load() {
   const quint64 generation = ++_loadGeneration;
   _loading = true;
   _update();
-  QString failure;
-  Json reply;
-  try {
-    reply = co_await state.cachedRead(QStringLiteral("customers"), kCustomersPath);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
+  const PageRead read = co_await readForPage(state, QStringLiteral("customers"), kCustomersPath);
   if (!self || generation != _loadGeneration) co_return;
-  if (failure.isNull()) {
+  if (!read.failure) {
     _customer.reset();
-    for (const Json &row : customerRows(reply)) {
+    for (const Json &row : customerRows(read.reply)) {
       if (customerId(row) == _customerId) {
         _customer = row;
         break;
@@ -200,7 +171,7 @@ QCoro::Task<> CustomerDetailScreen::_load() {
       _error = state.bilingual(CustomersText::customerNotFound);
     }
   } else {
-    _error = failure;
+    _error = read.failure;
   }
   _loading = false;
   if (!_customer) _ordersLoading = false;
@@ -327,26 +298,16 @@ QWidget *CustomerDetailScreen::_buildHeader() {
   PageHeader::Fields fields;
   fields.title = _customer ? customerLabel(*_customer) : _state.bilingual(CustomersText::customers);
   if (_customer) fields.subtitle = _state.bilingual(CustomersText::customerProfile);
-  QPointer<CustomerDetailScreen> self(this);
-  auto back = [self] {
-    if (!self) return;
-    if (Navigator *n = Navigator::of(self)) n->popPage(self);
-  };
+  std::function<void()> back = _popAction();
   fields.crumbs << Crumb{_state.bilingual(CustomersText::customers), back};
   if (_customer) fields.crumbs << Crumb{customerLabel(*_customer), {}};
   fields.icon = KitIcon::people;
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) fields.onBack = back;
-  if (_customer && _can("customers.edit")) {
-    auto *edit = new QPushButton(kitIcon(KitIcon::pencil, ColorRole::onSurface),
-                                 _state.bilingual(UiText::edit));
-    edit->setObjectName(QStringLiteral("customer-detail-edit"));
-    setButtonKind(edit, ButtonKind::outlined);
-    connect(edit, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_edit(), QStringLiteral("Customer edit"));
-    });
-    fields.actions << edit;
-  }
+  if (_onNavigator()) fields.onBack = back;
+  if (_customer && _can("customers.edit"))
+    fields.actions << headerButton(
+        KitIcon::pencil, ColorRole::onSurface, _state.bilingual(UiText::edit),
+        QStringLiteral("customer-detail-edit"), ButtonKind::outlined,
+        pageTask(this, &CustomerDetailScreen::_edit, QStringLiteral("Customer edit")));
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(QStringLiteral("customer-detail-header"));
   return header;
@@ -588,7 +549,6 @@ QWidget *CustomerDetailScreen::_buildBody() {
 
 void CustomerDetailScreen::_update() {
   const auto &session = _state.sessionHandle();
-  Navigator *navigator = Navigator::of(this);
   const Json shown{{"locale", _state.locale().toStdString()},
                    {"session", reinterpret_cast<std::uintptr_t>(session.get())},
                    {"customer", _customer ? *_customer : Json()},
@@ -602,7 +562,7 @@ void CustomerDetailScreen::_update() {
                    {"settling", _settling},
                    {"error", _error ? Json(_error->toStdString()) : Json()},
                    {"expanded", isAtLeast(this, WindowSize::expanded)},
-                   {"back", navigator && navigator->pages().contains(this)}};
+                   {"back", _onNavigator()}};
   if (shown == _shown) return;
   _shown = shown;
   _frame->setHeader(_buildHeader());

@@ -3,28 +3,22 @@
 // outstanding dues with a Settle action, and the order history (each order opens its detail
 // page). The customer can be edited from here.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "features/customers/model/customers_model.h"
+#include "ui/ui_detail_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
-
-class QVBoxLayout;
 
 namespace kordal {
 
 class AppState;
-struct AuthSession;
 class CustomerFigureGrid;
-class ListPage;
 
-class CustomerDetailScreen : public QWidget {
+class CustomerDetailScreen : public DetailPage {
   Q_OBJECT
 public:
   CustomerDetailScreen(AppState &state, qint64 customerId, QWidget *parent = nullptr);
@@ -38,14 +32,13 @@ public:
   bool ordersLoading() const { return _ordersLoading; }
   bool settling() const { return _settling; }
   const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
   CustomerFigureGrid *figures() const { return _figures; }
 
   // The demo's refusal of the write, else the refusal of a missing permission, else none.
   std::optional<QString> customerDetailWriteBlock(const QString &method, const QString &path,
                                                   const QString &permission) const;
 
-  QCoro::Task<> _load();
+  QCoro::Task<> _load() override;
   QCoro::Task<> _loadOrders();
   QCoro::Task<> _loadDues();
   QCoro::Task<> _settle();
@@ -57,8 +50,6 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
   void _update();
   QWidget *_buildHeader();
   QWidget *_buildBody();
@@ -66,9 +57,7 @@ private:
   QWidget *_duesPanel();
   QWidget *_historyPanel();
   QWidget *_orderRow(const Json &order);
-  bool _can(const char *permission) const;
 
-  AppState &_state;
   qint64 _customerId;
   std::optional<Json> _customer;
   Json _orders = Json::array();
@@ -76,13 +65,10 @@ private:
   bool _loading = true;
   bool _ordersLoading = true;
   bool _settling = false;
-  bool _started = false;
   std::optional<QString> _error;
   quint64 _loadGeneration = 0;
-  ListPage *_frame = nullptr;
   CustomerFigureGrid *_figures = nullptr;
   Json _shown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

@@ -356,42 +356,14 @@ QCoro::Task<bool> RecordPaymentSheet::open(QWidget *context, PurchaseOrder order
 
 PurchaseOrderDetailScreen::PurchaseOrderDetailScreen(AppState &state, qint64 orderId,
                                                      QWidget *parent)
-    : QWidget(parent), _state(state), _orderId(orderId) {
+    : DetailPage(state, QStringLiteral("Purchase order page load"), FirstLoad::onShow, parent),
+      _orderId(orderId) {
   setObjectName(QStringLiteral("po-detail-screen"));
-  QPointer<PurchaseOrderDetailScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Purchase order page load"));
-      },
-      this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
+  _watch({.online = false, .session = true}, [this] { _update(); });
   _update();
 }
 
 PurchaseOrderDetailScreen::~PurchaseOrderDetailScreen() = default;
-
-void PurchaseOrderDetailScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  if (!_started) {
-    _started = true;
-    fireAndForget(_load(), QStringLiteral("Purchase order page load"));
-  }
-}
-
-bool PurchaseOrderDetailScreen::_may(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
 
 QCoro::Task<> PurchaseOrderDetailScreen::_load() {
   QPointer<PurchaseOrderDetailScreen> self(this);
@@ -468,9 +440,8 @@ QCoro::Task<> PurchaseOrderDetailScreen::_edit() {
 QCoro::Task<> PurchaseOrderDetailScreen::_pay() {
   if (!_order) co_return;
   QPointer<PurchaseOrderDetailScreen> self(this);
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Purchase order page load"));
-  };
+  std::function<void()> onLateSuccess =
+      pageTask(this, &PurchaseOrderDetailScreen::_load, QStringLiteral("Purchase order page load"));
   const bool paid =
       co_await RecordPaymentSheet::open(this, *_order, _state, std::move(onLateSuccess));
   if (paid && self) co_await self->_load();
@@ -501,40 +472,28 @@ QWidget *PurchaseOrderDetailScreen::_buildHeader() {
   const bool numbered = _order && !_order->orderNumber.isEmpty();
   fields.title = numbered ? _order->orderNumber : _state.bilingual(PurchaseOrderText::orders);
   if (_order) fields.subtitle = formatDocumentDate(_order->orderDate);
-  QPointer<PurchaseOrderDetailScreen> self(this);
-  auto back = [self] {
-    if (!self) return;
-    if (Navigator *n = Navigator::of(self)) n->popPage(self);
-  };
-  Navigator *navigator = Navigator::of(this);
-  const bool canPop = navigator && navigator->pages().contains(this);
-  fields.crumbs << Crumb{_state.bilingual(PurchaseOrderText::orders),
-                         canPop ? std::function<void()>(back) : std::function<void()>{}};
+  const bool canPop = _onNavigator();
+  std::function<void()> back = canPop ? _popAction() : std::function<void()>{};
+  fields.crumbs << Crumb{_state.bilingual(PurchaseOrderText::orders), back};
   fields.crumbs << Crumb{fields.title, {}};
   fields.icon = KitIcon::inventory;
   if (canPop) fields.onBack = back;
-  if (_order && _may("purchase-orders.edit")) {
+  if (_order && _can("purchase-orders.edit")) {
     if (purchaseOrderDue(*_order) > 0) {
       const auto refusal = purchasingWriteBlock(_state, QStringLiteral("POST"), payPath(_orderId));
-      auto *pay =
-          new QPushButton(kitIcon(KitIcon::wallet, ColorRole::primary),
-                          refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)));
-      pay->setObjectName(QStringLiteral("po-detail-pay"));
-      setButtonKind(pay, ButtonKind::outlined);
+      QPushButton *pay =
+          headerButton(KitIcon::wallet, ColorRole::primary,
+                       refusal.value_or(_state.bilingual(PurchaseOrderText::recordPayment)),
+                       QStringLiteral("po-detail-pay"), ButtonKind::outlined,
+                       pageTask(this, &PurchaseOrderDetailScreen::_pay,
+                                QStringLiteral("Purchase order payment")));
       pay->setEnabled(!refusal);
-      connect(pay, &QPushButton::clicked, this, [self] {
-        if (self) fireAndForget(self->_pay(), QStringLiteral("Purchase order payment"));
-      });
       fields.actions << pay;
     }
-    auto *edit = new QPushButton(kitIcon(KitIcon::pencil, ColorRole::onPrimary),
-                                 _state.bilingual(PurchaseOrderText::edit));
-    edit->setObjectName(QStringLiteral("po-detail-edit"));
-    setButtonKind(edit, ButtonKind::primary);
-    connect(edit, &QPushButton::clicked, this, [self] {
-      if (self) fireAndForget(self->_edit(), QStringLiteral("Purchase order edit"));
-    });
-    fields.actions << edit;
+    fields.actions << headerButton(
+        KitIcon::pencil, ColorRole::onPrimary, _state.bilingual(PurchaseOrderText::edit),
+        QStringLiteral("po-detail-edit"), ButtonKind::primary,
+        pageTask(this, &PurchaseOrderDetailScreen::_edit, QStringLiteral("Purchase order edit")));
   }
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(QStringLiteral("po-detail-header"));

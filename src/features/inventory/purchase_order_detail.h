@@ -2,9 +2,9 @@
 // The page of one purchase order (statuses, supplier, payment summary and due, payments, lines)
 // and the sheet that records a payment against an order.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "features/purchasing/model/purchasing_model.h"
+#include "ui/ui_detail_page.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -12,16 +12,12 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace kordal {
 
 class AppState;
-struct AuthSession;
-class ListPage;
 
 // The total less the paid amount in whole paisa; never below 0.
 double purchaseOrderDue(const PurchaseOrder &order);
@@ -42,7 +38,7 @@ QCoro::Task<bool> open(QWidget *context, PurchaseOrder order, AppState &state,
                        std::function<void()> onLateSuccess = {});
 } // namespace RecordPaymentSheet
 
-class PurchaseOrderDetailScreen : public QWidget {
+class PurchaseOrderDetailScreen : public DetailPage {
   Q_OBJECT
 public:
   PurchaseOrderDetailScreen(AppState &state, qint64 orderId, QWidget *parent = nullptr);
@@ -54,18 +50,12 @@ public:
   const std::vector<PurchaseOrderPayment> &payments() const { return _payments; }
   bool loading() const { return _loading; }
   const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
 
-  QCoro::Task<> _load();
+  QCoro::Task<> _load() override;
   QCoro::Task<> _edit();
   QCoro::Task<> _pay();
 
-protected:
-  void showEvent(QShowEvent *event) override;
-
 private:
-  using Watched = std::tuple<QString, std::shared_ptr<const AuthSession>>;
-
   void _update();
   QWidget *_buildHeader();
   QWidget *_buildBody();
@@ -73,9 +63,7 @@ private:
   QWidget *_summaryPanel();
   QWidget *_historyPanel();
   QWidget *_linesPanel();
-  bool _may(const char *permission) const;
 
-  AppState &_state;
   qint64 _orderId;
   std::optional<PurchaseOrder> _order;
   std::vector<PurchaseOrderItem> _items;
@@ -84,11 +72,8 @@ private:
   QHash<qint64, Lookup> _suppliers;
   QHash<qint64, Lookup> _methods;
   bool _loading = true;
-  bool _started = false;
   quint64 _loadGeneration = 0;
   std::optional<QString> _error;
-  ListPage *_frame = nullptr;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

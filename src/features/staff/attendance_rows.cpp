@@ -69,16 +69,16 @@ QWidget *employeeCell(const AppState &state, const Json &row) {
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::xxs);
-  column->addWidget(attendanceLine(attendancePersonName(state, row), TextSize::bodyMedium, 600,
-                                   ColorRole::onSurface, box));
+  column->addWidget(staff::textLine(attendancePersonName(state, row), TextSize::bodyMedium, 600,
+                                    ColorRole::onSurface, box));
   if (const auto type = staff::attendanceUserType(row))
-    column->addWidget(attendanceLine(staff::userTypeLabel(state, type), TextSize::labelSmall, 400,
-                                     ColorRole::secondaryText, box));
+    column->addWidget(staff::textLine(staff::userTypeLabel(state, type), TextSize::labelSmall, 400,
+                                      ColorRole::secondaryText, box));
   return box;
 }
 
 QWidget *numericCell(const QString &text) {
-  KitLabel *label = attendanceLine(text, TextSize::bodyMedium, 400, ColorRole::onSurface);
+  KitLabel *label = staff::textLine(text, TextSize::bodyMedium, 400, ColorRole::onSurface);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
@@ -131,7 +131,7 @@ QList<AdminColumn> rosterColumns(AppState &state) {
   out.cell = [s, outText](const Json &row) -> QWidget * {
     if (!staff::attendanceCheckOut(row) && hasCheckIn(row))
       return staff::toneBadge(s->bilingual(AttendanceText::working), StatusTone::info, true);
-    return attendanceLine(outText(row), TextSize::bodyMedium, 400, ColorRole::onSurface);
+    return staff::textLine(outText(row), TextSize::bodyMedium, 400, ColorRole::onSurface);
   };
   columns << out;
   AdminColumn worked =
@@ -158,7 +158,7 @@ QList<AdminColumn> employeeColumns(AppState &state) {
   AdminColumn name = textColumn(QStringLiteral("name"), state.bilingual(AttendanceText::name),
                                 [s](const Json &row) { return personName(*s, row); });
   name.cell = [s](const Json &row) -> QWidget * {
-    return attendanceLine(personName(*s, row), TextSize::bodyMedium, 600, ColorRole::onSurface);
+    return staff::textLine(personName(*s, row), TextSize::bodyMedium, 600, ColorRole::onSurface);
   };
   name.flex = 2;
   columns << name;
@@ -212,8 +212,8 @@ QList<AdminColumn> recordColumns(AppState &state) {
   AdminColumn date = textColumn(QStringLiteral("date"), state.bilingual(AttendanceText::date),
                                 [](const Json &row) { return staff::attendanceDate(row); });
   date.cell = [](const Json &row) -> QWidget * {
-    return attendanceLine(staff::dayText(staff::attendanceDate(row)), TextSize::bodyMedium, 400,
-                          ColorRole::onSurface);
+    return staff::textLine(staff::dayText(staff::attendanceDate(row)), TextSize::bodyMedium, 400,
+                           ColorRole::onSurface);
   };
   date.sortable = true;
   columns << date;
@@ -253,15 +253,18 @@ QList<AdminColumn> recordColumns(AppState &state) {
 }
 
 QList<AdminColumn> attendanceExportColumns(AppState &state) {
-  AppState *s = &state;
+  return attendanceExportColumns(staff::StaffWords::of(state));
+}
+
+QList<AdminColumn> attendanceExportColumns(const staff::StaffWords &words) {
   QList<AdminColumn> columns;
   columns << textColumn(QStringLiteral("date"), QStringLiteral("Date"),
                         [](const Json &row) { return staff::attendanceDate(row).trimmed(); });
   columns << textColumn(QStringLiteral("employee"), QStringLiteral("Employee"),
                         [](const Json &row) { return staff::attendanceDisplayName(row); });
-  columns << textColumn(QStringLiteral("type"), QStringLiteral("Type"), [s](const Json &row) {
+  columns << textColumn(QStringLiteral("type"), QStringLiteral("Type"), [words](const Json &row) {
     const auto type = staff::attendanceUserType(row);
-    return type ? staff::userTypeLabel(*s, type) : QString();
+    return type ? words(staff::userTypeLabel(type)) : QString();
   });
   columns << textColumn(QStringLiteral("branch"), QStringLiteral("Branch"), [](const Json &row) {
     return staff::attendanceBranch(row).value_or(QString());
@@ -279,15 +282,16 @@ QList<AdminColumn> attendanceExportColumns(AppState &state) {
     const auto minutes = workedMinutes(row);
     return minutes ? staff::workedText(*minutes) : QString();
   });
-  columns << textColumn(QStringLiteral("status"), QStringLiteral("Status"), [s](const Json &row) {
-    return staff::attendanceStatusLabel(*s, staff::attendanceStatusOf(row));
-  });
+  columns << textColumn(
+      QStringLiteral("status"), QStringLiteral("Status"), [words](const Json &row) {
+        return words(staff::attendanceStatusLabel(staff::attendanceStatusOf(row)));
+      });
   return columns;
 }
 
 QWidget *AttendanceScreen::_recordCard(const Json &row, const QList<QWidget *> &actions,
                                        bool roster) {
-  auto *card = new AttendanceCard;
+  auto *card = new ListRowCard;
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
   column->setSpacing(10);
@@ -295,12 +299,12 @@ QWidget *AttendanceScreen::_recordCard(const Json &row, const QList<QWidget *> &
   top->setSpacing(Spacing::md);
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
-  names->addWidget(attendanceLine(attendancePersonName(_state, row), TextSize::bodyLarge, 700,
-                                  ColorRole::onSurface, card));
+  names->addWidget(staff::textLine(attendancePersonName(_state, row), TextSize::bodyLarge, 700,
+                                   ColorRole::onSurface, card));
   const QString subtitle = roster ? staff::userTypeLabel(_state, staff::attendanceUserType(row))
                                   : staff::dayText(staff::attendanceDate(row));
   names->addWidget(
-      attendanceLine(subtitle, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
+      staff::textLine(subtitle, TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(names, 1);
   top->addWidget(statusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
@@ -320,13 +324,7 @@ QWidget *AttendanceScreen::_recordCard(const Json &row, const QList<QWidget *> &
       metaLine(kitIcon(KitIcon::clock, ColorRole::secondaryText), workedOrDash(row), metaBox));
   column->addWidget(metaBox);
 
-  if (!actions.isEmpty()) {
-    column->addWidget(new Divider(Qt::Horizontal, card));
-    auto *line = new QHBoxLayout;
-    line->addStretch(1);
-    for (QWidget *action : actions) line->addWidget(action);
-    column->addLayout(line);
-  }
+  addCardActions(column, card, actions);
   return card;
 }
 

@@ -27,13 +27,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <utility>
 
 namespace kordal {
 
@@ -65,10 +64,10 @@ QWidget *sectionTitle(KitIcon icon, const QString &title, const std::optional<QS
   auto *mark = new QLabel(box);
   mark->setPixmap(kitIcon(icon, themeColor(ColorRole::primary)).pixmap(20, 20));
   line->addWidget(mark);
-  line->addWidget(attendanceLine(title, TextSize::titleMedium, 700, ColorRole::onSurface, box));
+  line->addWidget(staff::textLine(title, TextSize::titleMedium, 700, ColorRole::onSurface, box));
   if (subtitle) {
     KitLabel *sub =
-        attendanceLine(*subtitle, TextSize::bodySmall, 400, ColorRole::secondaryText, box);
+        staff::textLine(*subtitle, TextSize::bodySmall, 400, ColorRole::secondaryText, box);
     sub->setObjectName(QString::fromLatin1(key) + QStringLiteral("-subtitle"));
     line->addWidget(sub);
   }
@@ -92,66 +91,51 @@ QVBoxLayout *addSlot(QVBoxLayout *column) {
   return slot;
 }
 
+ListScreen::Fields attendanceListFields(const AppState &state) {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("attendance");
+  f.listKey = QStringLiteral("attendance");
+  f.listName = QStringLiteral("Attendance");
+  f.itemName = QStringLiteral("Attendance");
+  f.exportText = AttendanceText::exportCsv;
+  f.exportNeedsRows = true;
+  f.editText = AttendanceText::edit;
+  f.rowId = [](const Json &row) { return staff::attendanceRecordRowId(row); };
+  // Only a viewer sees the Export button.
+  const auto &session = state.sessionHandle();
+  f.exports = session && session->can(QStringLiteral("attendance.view"));
+  return f;
+}
+
+const QString kAttendanceRecordsPath = QStringLiteral("/api/tenant/attendance");
+
 } // namespace
 
-void AttendanceCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
-
-KitLabel *attendanceLine(const QString &text, double pixels, int weight, ColorRole ink,
-                         QWidget *parent) {
-  auto *label = new KitLabel(text, TextRole::body, parent);
-  setKitFont(label, pixels, weight);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 AttendanceScreen::AttendanceScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _rosterDay(staff::isoDayOf(Clock::now())),
-      _range(presetDays(Preset::thisMonth)) {
+    : StaffListScreen(state, attendanceListFields(state), QString(), kAttendanceRecordsPath,
+                      parent),
+      _rosterDay(staff::isoDayOf(Clock::now())), _range(presetDays(Preset::thisMonth)) {
   setObjectName(QStringLiteral("attendance-screen"));
-  QPointer<AttendanceScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_reloadAll(), QStringLiteral("Attendance reload"));
-      },
-      this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline(), s.sessionHandle()};
-      },
-      [this](const Watched &) { _update(); });
-  new SizeClassWatch(this, [this](WindowSize) { _update(); });
-  _update();
-  fireAndForget(_loadSummary(), QStringLiteral("Attendance summary"));
-  fireAndForget(_loadReport(), QStringLiteral("Attendance report"));
+  _start(_buildBody());
   fireAndForget(_loadEmployees(), QStringLiteral("Attendance employees"));
 }
 
 AttendanceScreen::~AttendanceScreen() = default;
 
-bool AttendanceScreen::_can(const char *permission) const {
-  const auto &session = _state.sessionHandle();
-  return session && session->can(QString::fromLatin1(permission));
-}
+bool AttendanceScreen::_canView() const { return _may(QStringLiteral("attendance.view")); }
+bool AttendanceScreen::_canManage() const { return _may(QStringLiteral("attendance.manage")); }
 
-void AttendanceScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  // The back action depends on whether the page was opened over another one.
-  _update();
+AdminDataTable *AttendanceScreen::rosterTable() const {
+  return _canView() ? _rosterTable : nullptr;
+}
+AdminDataTable *AttendanceScreen::employeeTable() const {
+  return _canView() ? _employeeTable : nullptr;
+}
+AdminDataTable *AttendanceScreen::recordsTable() const { return _canView() ? table() : nullptr; }
+
+std::optional<QString> AttendanceScreen::writeBlock(const QString &method) const {
+  return staff::staffWriteBlock(_state, method, kAttendanceRecordsPath,
+                                QStringLiteral("attendance.manage"));
 }
 
 void AttendanceScreen::setRosterDay(const QString &day) {
@@ -184,99 +168,82 @@ void AttendanceScreen::chooseEmployee(const QString &filter) {
   fireAndForget(_loadReport(), QStringLiteral("Attendance report"));
 }
 
-QWidget *AttendanceScreen::_buildHeader() {
+PageHeader::Fields AttendanceScreen::_headerTexts() {
   PageHeader::Fields fields;
   fields.title = _state.bilingual(AttendanceText::title);
   fields.subtitle = _state.bilingual(AttendanceText::subtitle);
   fields.icon = KitIcon::clock;
-  QPointer<AttendanceScreen> self(this);
-  if (_can("attendance.view")) {
-    auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
-                                         _state.bilingual(AttendanceText::exportCsv));
-    exportButton->setObjectName(QStringLiteral("attendance-export"));
-    setButtonKind(exportButton, ButtonKind::outlined);
-    const bool hasRows = !staff::mapsAt(_report, "rows").empty();
-    exportButton->setEnabled(!exporting() && hasRows);
-    connect(exportButton, &QPushButton::clicked, this, [self] {
-      if (self && !self->exporting())
-        fireAndForget(self->_export(), QStringLiteral("Attendance export"));
-    });
-    fields.actions << exportButton;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  auto *header = new PageHeader(std::move(fields));
-  header->setObjectName(QStringLiteral("attendance-header"));
-  return header;
+  return fields;
 }
 
-void AttendanceScreen::_buildBody() {
-  _rosterTable = _employeeTable = _recordsTable = nullptr;
+Json AttendanceScreen::_stripInputs() const {
+  return Json{{"online", _state.isOnline()}, {"view", _canView()}};
+}
+
+QList<QWidget *> AttendanceScreen::_strips(ListPage::StripPlace place) {
+  if (place != ListPage::StripPlace::afterError || !_canView() || _state.isOnline()) return {};
+  return {new StaffOfflineNotice(_state, _state.bilingual(AttendanceText::offline))};
+}
+
+QWidget *AttendanceScreen::_buildNoAccess() {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto *card = new ListRowCard(box);
+  card->setObjectName(QStringLiteral("attendance-no-access"));
+  auto *inner = new QVBoxLayout(card);
+  inner->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
+  inner->setSpacing(Spacing::sm);
+  auto *mark = new QLabel(card);
+  mark->setPixmap(kitIcon(KitIcon::clock, themeColor(ColorRole::secondaryText)).pixmap(40, 40));
+  inner->addWidget(mark, 0, Qt::AlignHCenter);
+  KitLabel *head = staff::textLine(_state.bilingual(AttendanceText::noAccess),
+                                   TextSize::titleMedium, 700, ColorRole::onSurface, card);
+  head->setAlignment(Qt::AlignHCenter);
+  inner->addWidget(head);
+  auto *hint = new QLabel(_state.bilingual(AttendanceText::askAdmin), card);
+  setKitFont(hint, TextSize::bodyMedium);
+  setInk(hint, ColorRole::secondaryText);
+  hint->setAlignment(Qt::AlignHCenter);
+  hint->setWordWrap(true);
+  inner->addWidget(hint);
+  column->addWidget(card);
+  column->addStretch(1);
+  return box;
+}
+
+QWidget *AttendanceScreen::_buildBody() {
   auto *body = new QWidget;
-  auto *column = new QVBoxLayout(body);
+  auto *outer = new QVBoxLayout(body);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  _noAccessSlot = addSlot(outer);
+  _sections = new QWidget(body);
+  outer->addWidget(_sections);
+  auto *column = new QVBoxLayout(_sections);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::lg);
-  if (!_can("attendance.view")) {
-    auto *card = new AttendanceCard(body);
-    card->setObjectName(QStringLiteral("attendance-no-access"));
-    auto *inner = new QVBoxLayout(card);
-    inner->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
-    inner->setSpacing(Spacing::sm);
-    auto *mark = new QLabel(card);
-    mark->setPixmap(kitIcon(KitIcon::clock, themeColor(ColorRole::secondaryText)).pixmap(40, 40));
-    inner->addWidget(mark, 0, Qt::AlignHCenter);
-    KitLabel *head = attendanceLine(_state.bilingual(AttendanceText::noAccess),
-                                    TextSize::titleMedium, 700, ColorRole::onSurface, card);
-    head->setAlignment(Qt::AlignHCenter);
-    inner->addWidget(head);
-    auto *hint = new QLabel(_state.bilingual(AttendanceText::askAdmin), card);
-    setKitFont(hint, TextSize::bodyMedium);
-    setInk(hint, ColorRole::secondaryText);
-    hint->setAlignment(Qt::AlignHCenter);
-    hint->setWordWrap(true);
-    inner->addWidget(hint);
-    column->addWidget(card);
-    column->addStretch(1);
-  } else {
-    column->addWidget(sectionTitle(KitIcon::people, _state.bilingual(AttendanceText::roster),
-                                   std::nullopt, "attendance-roster-title"));
-    _rosterControlsSlot = addSlot(column);
-    _summaryErrorSlot = addSlot(column);
-    _rosterStatsSlot = addSlot(column);
-    _checkInsTitleSlot = addSlot(column);
-    _rosterTable = new AdminDataTable(_state, AdminDataTableFields{}, body);
-    _rosterTable->setObjectName(QStringLiteral("attendance-roster-table"));
-    column->addWidget(_rosterTable);
-    column->addWidget(sectionTitle(KitIcon::dateRange,
-                                   _state.bilingual(AttendanceText::rangeReport), std::nullopt,
-                                   "attendance-range-title"));
-    _rangeFiltersSlot = addSlot(column);
-    _reportErrorSlot = addSlot(column);
-    _rangeStatsSlot = addSlot(column);
-    column->addWidget(sectionTitle(KitIcon::people, _state.bilingual(AttendanceText::byEmployee),
-                                   _state.bilingual(AttendanceText::byEmployeeHint),
-                                   "attendance-by-employee-title"));
-    _employeeTable = new AdminDataTable(_state, AdminDataTableFields{}, body);
-    _employeeTable->setObjectName(QStringLiteral("attendance-employee-table"));
-    column->addWidget(_employeeTable);
-    _recordsTitleSlot = addSlot(column);
-    _recordsTable = new AdminDataTable(_state, AdminDataTableFields{}, body);
-    _recordsTable->setObjectName(QStringLiteral("attendance-records-table"));
-    column->addWidget(_recordsTable);
-  }
-  _frame->setBody(body);
-  _body = body;
-  // Every part of the new body is built afresh.
-  for (Json *shown :
-       {&_rosterControlsShown, &_summaryErrorShown, &_rosterStatsShown, &_checkInsTitleShown,
-        &_rosterTableShown, &_rangeFiltersShown, &_reportErrorShown, &_rangeStatsShown,
-        &_employeeTableShown, &_recordsTitleShown, &_recordsTableShown})
-    *shown = Json();
+  _rosterTitleSlot = addSlot(column);
+  _rosterControlsSlot = addSlot(column);
+  _summaryErrorSlot = addSlot(column);
+  _rosterStatsSlot = addSlot(column);
+  _checkInsTitleSlot = addSlot(column);
+  _rosterTable = new AdminDataTable(_state, AdminDataTableFields{}, _sections);
+  _rosterTable->setObjectName(QStringLiteral("attendance-roster-table"));
+  column->addWidget(_rosterTable);
+  _rangeTitleSlot = addSlot(column);
+  _rangeFiltersSlot = addSlot(column);
+  _reportErrorSlot = addSlot(column);
+  _rangeStatsSlot = addSlot(column);
+  _byEmployeeTitleSlot = addSlot(column);
+  _employeeTable = new AdminDataTable(_state, AdminDataTableFields{}, _sections);
+  _employeeTable->setObjectName(QStringLiteral("attendance-employee-table"));
+  column->addWidget(_employeeTable);
+  _recordsTitleSlot = addSlot(column);
+  AdminDataTable *records = _makeTable(_sections);
+  records->setObjectName(QStringLiteral("attendance-records-table"));
+  column->addWidget(records);
+  return body;
 }
 
 QWidget *AttendanceScreen::_buildRosterControls() {
@@ -396,7 +363,7 @@ QWidget *AttendanceScreen::_buildRangeStats() {
     fields.value = value;
     fields.icon = icon;
     fields.tone = tone;
-    fields.loading = _reportLoading;
+    fields.loading = loading();
     auto *stat = new StatCard(std::move(fields));
     stat->setObjectName(QStringLiteral("attendance-range-") + QString::fromLatin1(key));
     return stat;
@@ -427,7 +394,7 @@ void AttendanceScreen::_setRosterTable() {
   fields.rows = staff::mapsAt(_summary, "records");
   fields.loading = _summaryLoading && fields.rows.empty();
   fields.rowId = [](const Json &row) { return staff::attendanceRosterRowId(row); };
-  if (_can("attendance.manage"))
+  if (_canManage())
     fields.rowActions = [self](const Json &row) {
       return self ? self->_rowActions(row) : QList<QWidget *>{};
     };
@@ -446,7 +413,7 @@ void AttendanceScreen::_setEmployeeTable() {
   AdminDataTableFields fields;
   fields.columns = employeeColumns(_state);
   fields.rows = staff::mapsAt(_report, "byEmployee");
-  fields.loading = _reportLoading && fields.rows.empty();
+  fields.loading = loading() && fields.rows.empty();
   fields.rowId = [](const Json &row) { return staff::attendanceEmployeeRowId(row); };
   fields.searchable = false;
   fields.pageSize = 15;
@@ -456,14 +423,17 @@ void AttendanceScreen::_setEmployeeTable() {
   _employeeTable->setFields(std::move(fields));
 }
 
-void AttendanceScreen::_setRecordsTable() {
+Json AttendanceScreen::_tableInputs() const {
+  return Json{{"view", _canView()}, {"manage", _canManage()}};
+}
+
+void AttendanceScreen::_setTableFields() {
+  if (!_canView()) return;
   QPointer<AttendanceScreen> self(this);
-  AdminDataTableFields fields;
+  // The rows as the table's own copy, as the page's other tables keep theirs.
+  AdminDataTableFields fields = _tableBasics(rows());
   fields.columns = recordColumns(_state);
-  fields.rows = staff::mapsAt(_report, "rows");
-  fields.loading = _reportLoading && fields.rows.empty();
-  fields.rowId = [](const Json &row) { return staff::attendanceRecordRowId(row); };
-  if (_can("attendance.manage")) {
+  if (_canManage()) {
     fields.rowActions = [self](const Json &row) {
       return self ? self->_rowActions(row) : QList<QWidget *>{};
     };
@@ -472,46 +442,48 @@ void AttendanceScreen::_setRecordsTable() {
       fireAndForget(self->_openEdit(row), QStringLiteral("Attendance edit"));
     };
   }
-  fields.searchable = true;
   fields.searchHint = _state.bilingual(AttendanceText::search);
-  fields.pageSize = 15;
-  fields.cardBuilder = [self](const Json &row, const QList<QWidget *> &actions) -> QWidget * {
-    return self ? self->_recordCard(row, actions, false) : nullptr;
-  };
-  fields.emptyTitle = _state.bilingual(AttendanceText::noPeriod);
-  fields.emptyMessage = _state.bilingual(AttendanceText::pickOther);
-  fields.maxTableHeight = 560;
-  _recordsTable->setFields(std::move(fields));
+  _showTable(std::move(fields), AttendanceText::noPeriod, AttendanceText::pickOther);
 }
 
-void AttendanceScreen::_update() {
+QWidget *AttendanceScreen::_errorPanel(const std::optional<QString> &error,
+                                       QCoro::Task<> (AttendanceScreen::*retry)(), const char *key,
+                                       const char *logName) {
+  if (!error) return nullptr;
+  QPointer<AttendanceScreen> self(this);
+  const QString name = QString::fromLatin1(logName);
+  auto *panel = new DataError(_state, error, [self, retry, name] {
+    if (self) fireAndForget((self.data()->*retry)(), name);
+  });
+  panel->setObjectName(QString::fromLatin1(key));
+  return panel;
+}
+
+void AttendanceScreen::_updateParts() {
   const std::string locale = _state.locale().toStdString();
   const auto sessionId = reinterpret_cast<std::uintptr_t>(_state.sessionHandle().get());
-  const bool canView = _can("attendance.view");
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"view", canView},
-                    {"rows", !staff::mapsAt(_report, "rows").empty()},
-                    {"exporting", exporting()},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-
-  const Json strip{{"locale", locale}, {"online", _state.isOnline()}, {"view", canView}};
-  if (strip != _stripShown) {
-    _stripShown = strip;
-    QList<QWidget *> strips;
-    if (canView && !_state.isOnline())
-      strips << new StaffOfflineNotice(_state, _state.bilingual(AttendanceText::offline));
-    _frame->setStrips(strips);
-  }
-
-  const Json body{{"locale", locale}, {"view", canView}};
-  if (body != _bodyShown || !_body) {
-    _bodyShown = body;
-    _buildBody();
+  const bool canView = _canView();
+  const Json access{{"locale", locale}, {"view", canView}};
+  if (access != _accessShown) {
+    _accessShown = access;
+    fillSlot(_noAccessSlot, canView ? nullptr : _buildNoAccess());
+    _sections->setVisible(canView);
+    fillSlot(_rosterTitleSlot,
+             sectionTitle(KitIcon::people, _state.bilingual(AttendanceText::roster), std::nullopt,
+                          "attendance-roster-title"));
+    fillSlot(_rangeTitleSlot,
+             sectionTitle(KitIcon::dateRange, _state.bilingual(AttendanceText::rangeReport),
+                          std::nullopt, "attendance-range-title"));
+    fillSlot(_byEmployeeTitleSlot,
+             sectionTitle(KitIcon::people, _state.bilingual(AttendanceText::byEmployee),
+                          _state.bilingual(AttendanceText::byEmployeeHint),
+                          "attendance-by-employee-title"));
+    // Every part of the sections is built afresh.
+    for (Json *shown :
+         {&_rosterControlsShown, &_summaryErrorShown, &_rosterStatsShown, &_checkInsTitleShown,
+          &_rosterTableShown, &_rangeFiltersShown, &_reportErrorShown, &_rangeStatsShown,
+          &_employeeTableShown, &_recordsTitleShown})
+      *shown = Json();
   }
   if (!canView) return;
 
@@ -522,19 +494,12 @@ void AttendanceScreen::_update() {
     fillSlot(_rosterControlsSlot, _buildRosterControls());
   }
 
-  QPointer<AttendanceScreen> self(this);
   const Json summaryError{{"locale", locale},
                           {"error", _summaryError ? Json(_summaryError->toStdString()) : Json()}};
   if (summaryError != _summaryErrorShown) {
     _summaryErrorShown = summaryError;
-    QWidget *panel = nullptr;
-    if (_summaryError) {
-      panel = new DataError(_state, _summaryError, [self] {
-        if (self) fireAndForget(self->_loadSummary(), QStringLiteral("Attendance summary"));
-      });
-      panel->setObjectName(QStringLiteral("attendance-summary-error"));
-    }
-    fillSlot(_summaryErrorSlot, panel);
+    fillSlot(_summaryErrorSlot, _errorPanel(_summaryError, &AttendanceScreen::_loadSummary,
+                                            "attendance-summary-error", "Attendance summary"));
   }
 
   const Json stats{{"locale", locale},
@@ -580,45 +545,30 @@ void AttendanceScreen::_update() {
                          {"error", _reportError ? Json(_reportError->toStdString()) : Json()}};
   if (reportError != _reportErrorShown) {
     _reportErrorShown = reportError;
-    QWidget *panel = nullptr;
-    if (_reportError) {
-      panel = new DataError(_state, _reportError, [self] {
-        if (self) fireAndForget(self->_loadReport(), QStringLiteral("Attendance report"));
-      });
-      panel->setObjectName(QStringLiteral("attendance-report-error"));
-    }
-    fillSlot(_reportErrorSlot, panel);
+    fillSlot(_reportErrorSlot, _errorPanel(_reportError, &AttendanceScreen::_loadReport,
+                                           "attendance-report-error", "Attendance report"));
   }
 
   const Json rangeStats{
-      {"locale", locale}, {"totals", _report.value("totals", Json())}, {"loading", _reportLoading}};
+      {"locale", locale}, {"totals", _report.value("totals", Json())}, {"loading", loading()}};
   if (rangeStats != _rangeStatsShown) {
     _rangeStatsShown = rangeStats;
     fillSlot(_rangeStatsSlot, _buildRangeStats());
   }
 
-  const Json byEmployee{{"locale", locale},
-                        {"rows", staff::mapsAt(_report, "byEmployee")},
-                        {"loading", _reportLoading}};
+  const Json byEmployee{
+      {"locale", locale}, {"rows", staff::mapsAt(_report, "byEmployee")}, {"loading", loading()}};
   if (byEmployee != _employeeTableShown) {
     _employeeTableShown = byEmployee;
     _setEmployeeTable();
   }
 
-  const Json rows = staff::mapsAt(_report, "rows");
-  const Json recordsTitle{{"locale", locale}, {"count", rows.size()}};
+  const Json recordsTitle{{"locale", locale}, {"count", rows().size()}};
   if (recordsTitle != _recordsTitleShown) {
     _recordsTitleShown = recordsTitle;
     fillSlot(_recordsTitleSlot,
              sectionTitle(KitIcon::checkCircle, _state.bilingual(AttendanceText::records),
-                          staff::countText(Json(rows.size())), "attendance-records-title"));
-  }
-
-  const Json records{
-      {"locale", locale}, {"rows", rows}, {"loading", _reportLoading}, {"session", sessionId}};
-  if (records != _recordsTableShown) {
-    _recordsTableShown = records;
-    _setRecordsTable();
+                          staff::countText(Json(rows().size())), "attendance-records-title"));
   }
 }
 
@@ -648,7 +598,7 @@ QList<QWidget *> AttendanceScreen::_rowActions(const Json &row) {
 
 QCoro::Task<> AttendanceScreen::_loadSummary() {
   QPointer<AttendanceScreen> self(this);
-  if (!_can("attendance.view")) {
+  if (!_canView()) {
     _summaryLoading = false;
     _update();
     co_return;
@@ -671,34 +621,40 @@ QCoro::Task<> AttendanceScreen::_loadSummary() {
 }
 
 QCoro::Task<> AttendanceScreen::_loadReport() {
-  QPointer<AttendanceScreen> self(this);
-  if (!_can("attendance.view")) {
-    _reportLoading = false;
-    _update();
-    co_return;
-  }
-  const quint64 generation = ++_reportGeneration;
-  _reportLoading = true;
-  _update();
+  _withSummary = false;
+  return _load();
+}
+
+QCoro::Task<ListRead> AttendanceScreen::_read() {
+  if (std::exchange(_withSummary, true))
+    fireAndForget(_loadSummary(), QStringLiteral("Attendance summary"));
+  ListRead read;
+  if (!_canView()) co_return read;
   const staff::AttendanceRange range = _range;
   const QString filter = _filter;
-  const PageRead read =
+  const PageRead page =
       co_await readForPage(_state, staff::attendanceReportKey(range.from, range.to, filter),
                            staff::attendanceReportPath(range.from, range.to, filter));
-  if (!self || generation != _reportGeneration) co_return;
-  if (read.failure) {
-    _reportError = read.failure;
-  } else {
-    _report = jsonMap(read.reply);
-    _reportError.reset();
+  // A failed report keeps the one shown; its panel stands in the range's section.
+  read.reply = page.failure ? Json{{"failure", page.failure->toStdString()}}
+                            : Json{{"report", jsonMap(page.reply)}};
+  co_return read;
+}
+
+void AttendanceScreen::_take(Json reply) {
+  if (!reply.is_object()) return;
+  if (const auto failure = reply.find("failure"); failure != reply.end()) {
+    _reportError = jsonText(*failure);
+    return;
   }
-  _reportLoading = false;
-  _update();
+  _report = jsonMap(reply.value("report", Json()));
+  _reportError.reset();
+  _setRows(staff::mapsAt(_report, "rows"));
 }
 
 QCoro::Task<> AttendanceScreen::_loadEmployees() {
   QPointer<AttendanceScreen> self(this);
-  if (!_can("attendance.view")) co_return;
+  if (!_canView()) co_return;
   const PageRead read = co_await readForPage(_state, QStringLiteral("employees"),
                                              QStringLiteral("/api/tenant/employees"));
   if (!self) co_return;
@@ -726,26 +682,30 @@ QCoro::Task<bool> AttendanceScreen::_openEdit(Json record) {
   co_return saved;
 }
 
+QCoro::Task<> AttendanceScreen::_openForm(std::optional<Json> editing) {
+  if (!editing || staff::attendanceId(*editing) == 0) co_return;
+  const bool saved = co_await _openEdit(std::move(*editing));
+  Q_UNUSED(saved);
+}
+
+QWidget *AttendanceScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  return _recordCard(row, actions, false);
+}
+
 QCoro::Task<> AttendanceScreen::_export() {
-  QPointer<AttendanceScreen> self(this);
-  AppState &state = _state;
-  const Json rows = staff::mapsAt(_report, "rows");
   const staff::AttendanceRange range = _range;
-  const QString filter = _filter == u"all" ? state.bilingual(AttendanceText::allEmployees)
+  const staff::StaffWords words = staff::StaffWords::of(_state);
+  const QString title = _state.bilingual(AttendanceText::title);
+  const QString filter = _filter == u"all" ? _state.bilingual(AttendanceText::allEmployees)
                                            : staff::nameForId(staff::idNameMap(_employees),
                                                               staff::attendanceFilterId(_filter));
-  std::function<QString()> text = [&state, rows, range, filter] {
-    return staff::staffCsv(state, attendanceExportColumns(state), rows,
-                           state.bilingual(AttendanceText::title), filter,
-                           staff::attendancePeriodText(range.from, range.to));
+  const QString period = staff::attendancePeriodText(range.from, range.to);
+  // Made on a worker from the words and the shared rows.
+  std::function<QString()> text = [words, rows = sharedRows(), title, filter, period] {
+    return staff::staffCsv(words, attendanceExportColumns(words), *rows, title, filter, period);
   };
-  std::function<void(bool)> busyChanged = [self](bool) {
-    if (self) self->_update();
-  };
-  const ScreenActionOutcome outcome = co_await runListExport(
-      _exportAction, this, state, staff::attendanceExportFileName(range.from, range.to),
-      std::move(text), std::move(busyChanged));
-  Q_UNUSED(outcome);
+  co_await _exportCsvAs(staff::attendanceExportFileName(range.from, range.to), std::move(text),
+                        ExportTextOn::worker);
 }
 
 } // namespace kordal

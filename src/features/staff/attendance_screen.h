@@ -4,20 +4,21 @@
 // employee and every record with search), the CSV export of the range's records, and the
 // correction sheet of a record. Bound to "attendance.view" (see, load, export) and
 // "attendance.manage" (correct).
+//
+// The list of the page is the range's records: its read is the report, and F5 reads the
+// roster's day again too.
 
-#include "app_state/state_slice.h"
 #include "core/json.h"
 #include "features/staff/model/attendance_model.h"
+#include "features/staff/staff_common.h"
+#include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_screen_action.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
-#include <tuple>
 
 class QVBoxLayout;
 
@@ -25,13 +26,12 @@ namespace kordal {
 
 class AdminDataTable;
 class AppState;
-struct AuthSession;
-class ListPage;
 
-// The eight export columns: English headings, values in the state's language.
+// The eight export columns: English headings, values in the language given.
+QList<AdminColumn> attendanceExportColumns(const staff::StaffWords &words);
 QList<AdminColumn> attendanceExportColumns(AppState &state);
 
-class AttendanceScreen : public QWidget {
+class AttendanceScreen : public StaffListScreen {
   Q_OBJECT
 public:
   // The range shortcuts in chip order; positions as presetRange takes them.
@@ -47,15 +47,14 @@ public:
   const staff::AttendanceRange &range() const { return _range; }
   const QString &employeeFilter() const { return _filter; }
   const Json &report() const { return _report; }
-  bool reportLoading() const { return _reportLoading; }
+  bool reportLoading() const { return loading(); }
   const std::optional<QString> &reportError() const { return _reportError; }
   const Json &employees() const { return _employees; }
-  bool exporting() const { return _exportAction.busy(); }
 
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *rosterTable() const { return _rosterTable; }
-  AdminDataTable *employeeTable() const { return _employeeTable; }
-  AdminDataTable *recordsTable() const { return _recordsTable; }
+  // The page's tables; none without the view permission.
+  AdminDataTable *rosterTable() const;
+  AdminDataTable *employeeTable() const;
+  AdminDataTable *recordsTable() const;
 
   // The controls' steps: each stores the new value and starts the load it changes.
   void setRosterDay(const QString &day);
@@ -64,37 +63,47 @@ public:
   void pickTo(const QString &day);
   void chooseEmployee(const QString &filter);
 
+  std::optional<QString> writeBlock(const QString &method) const override;
   // The edit button of a saved record; none for a record whose id is 0.
-  QList<QWidget *> _rowActions(const Json &row);
+  QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_recordCard(const Json &row, const QList<QWidget *> &actions, bool roster);
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
   QCoro::Task<> _loadSummary();
+  // The report alone, as the range controls and its error panel read it.
   QCoro::Task<> _loadReport();
   QCoro::Task<> _loadEmployees();
   QCoro::Task<> _reloadAll();
   // The correction sheet of the record; true when it saved.
   QCoro::Task<bool> _openEdit(Json record);
-  QCoro::Task<> _export();
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  QCoro::Task<ListRead> _read() override;
+  void _take(Json reply) override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  Json _tableInputs() const override;
+  Json _stripInputs() const override;
+  QList<QWidget *> _strips(ListPage::StripPlace place) override;
+  void _updateParts() override;
 
 private:
-  using Watched = std::tuple<QString, bool, std::shared_ptr<const AuthSession>>;
-
-  bool _can(const char *permission) const;
-  void _update();
-  void _buildBody();
-  QWidget *_buildHeader();
+  bool _canView() const;
+  bool _canManage() const;
+  QWidget *_buildBody();
+  QWidget *_buildNoAccess();
   QWidget *_buildRosterControls();
   QWidget *_buildRosterStats();
   QWidget *_buildRangeFilters();
   QWidget *_buildRangeStats();
   void _setRosterTable();
   void _setEmployeeTable();
-  void _setRecordsTable();
+  QWidget *_errorPanel(const std::optional<QString> &error,
+                       QCoro::Task<> (AttendanceScreen::*retry)(), const char *key,
+                       const char *logName);
 
-  AppState &_state;
   QString _rosterDay;
   Json _summary = Json::object();
   bool _summaryLoading = true;
@@ -102,31 +111,30 @@ private:
   staff::AttendanceRange _range;
   QString _filter = QStringLiteral("all");
   Json _report = Json::object();
-  bool _reportLoading = true;
   std::optional<QString> _reportError;
   Json _employees = Json::array();
-  // Only the newest load of each kind applies its answer.
+  // Only the newest roster load applies its answer.
   quint64 _summaryGeneration = 0;
-  quint64 _reportGeneration = 0;
-  ScreenAction _exportAction;
+  // Whether the next list load reads the roster's day too (F5 and the first load do).
+  bool _withSummary = true;
 
-  ListPage *_frame = nullptr;
-  QPointer<QWidget> _body;
+  QWidget *_sections = nullptr;
+  QVBoxLayout *_noAccessSlot = nullptr;
+  QVBoxLayout *_rosterTitleSlot = nullptr;
   QVBoxLayout *_rosterControlsSlot = nullptr;
   QVBoxLayout *_summaryErrorSlot = nullptr;
   QVBoxLayout *_rosterStatsSlot = nullptr;
   QVBoxLayout *_checkInsTitleSlot = nullptr;
+  QVBoxLayout *_rangeTitleSlot = nullptr;
   QVBoxLayout *_rangeFiltersSlot = nullptr;
   QVBoxLayout *_reportErrorSlot = nullptr;
   QVBoxLayout *_rangeStatsSlot = nullptr;
+  QVBoxLayout *_byEmployeeTitleSlot = nullptr;
   QVBoxLayout *_recordsTitleSlot = nullptr;
   AdminDataTable *_rosterTable = nullptr;
   AdminDataTable *_employeeTable = nullptr;
-  AdminDataTable *_recordsTable = nullptr;
   // What each part was last built from.
-  Json _headerShown;
-  Json _stripShown;
-  Json _bodyShown;
+  Json _accessShown;
   Json _rosterControlsShown;
   Json _summaryErrorShown;
   Json _rosterStatsShown;
@@ -137,8 +145,6 @@ private:
   Json _rangeStatsShown;
   Json _employeeTableShown;
   Json _recordsTitleShown;
-  Json _recordsTableShown;
-  std::unique_ptr<StateSlice<Watched>> _slice;
 };
 
 } // namespace kordal

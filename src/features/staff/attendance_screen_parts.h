@@ -11,18 +11,6 @@ namespace kordal {
 class AppState;
 class KitLabel;
 
-// The bordered, rounded card on the surface colour.
-class AttendanceCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override;
-};
-
-KitLabel *attendanceLine(const QString &text, double pixels, int weight, ColorRole ink,
-                         QWidget *parent = nullptr);
-
 // The person's name, or "Unknown employee" when the record has none.
 QString attendancePersonName(const AppState &state, const Json &row);
 

@@ -7,6 +7,7 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_text_label.h"
@@ -87,17 +88,9 @@ QCoro::Task<bool> submitStaffReset(AppState &state, QPointer<detail::StaffResetB
   }
   Json payload = Json::object();
   payload["newPassword"] = password.toStdString();
-  QString failure;
-  try {
-    co_await state.sendMutation(staffUserPath(id) + QStringLiteral("/reset-password"), payload,
-                                QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordWrite(state, staffUserPath(id) + QStringLiteral("/reset-password"),
+                                payload, QStringLiteral("POST"), key, messenger))
     co_return false;
-  }
   showSnackOn(messenger,
               state.bilingual(StaffText::passwordUpdated) + QStringLiteral(" · ") + name);
   co_return true;

@@ -30,9 +30,10 @@ QString staffRowPath(const Json &row) {
 }
 
 // The row's role label: the role's name when the roles know its id, else the type's label.
-QString staffRoleLabel(const AppState &state, const Json &row, const QMap<qint64, QString> &roles) {
+QString staffRoleLabel(const staff::StaffWords &w, const Json &row,
+                       const QMap<qint64, QString> &roles) {
   if (const auto name = staff::roleNameOf(row, roles)) return *name;
-  return staff::userTypeLabel(state, staff::employeeType(row));
+  return w(staff::userTypeLabel(staff::employeeType(row)));
 }
 
 StatusTone staffTypeTone(const Json &row) {
@@ -76,13 +77,12 @@ QWidget *staffNameBlock(const Json &row, int avatar, std::optional<int> avatarTe
 
 } // namespace
 
-QList<AdminColumn> staffColumns(AppState &state, const QMap<qint64, QString> &roles) {
-  AppState *s = &state;
+QList<AdminColumn> staffColumns(const staff::StaffWords &w, const QMap<qint64, QString> &roles) {
   QList<AdminColumn> columns;
 
   AdminColumn name;
   name.key = QStringLiteral("name");
-  name.label = state.bilingual(StaffText::name);
+  name.label = w(StaffText::name);
   name.cell = [](const Json &row) -> QWidget * {
     return staffNameBlock(row, 34, std::nullopt, TextSize::bodyMedium, 600, TextSize::labelSmall);
   };
@@ -93,20 +93,20 @@ QList<AdminColumn> staffColumns(AppState &state, const QMap<qint64, QString> &ro
 
   AdminColumn role;
   role.key = QStringLiteral("role");
-  role.label = state.bilingual(StaffText::role);
-  role.cell = [s, roles](const Json &row) -> QWidget * {
-    return staff::toneBadge(staffRoleLabel(*s, row, roles), staffTypeTone(row), false);
+  role.label = w(StaffText::role);
+  role.cell = [w, roles](const Json &row) -> QWidget * {
+    return staff::toneBadge(staffRoleLabel(w, row, roles), staffTypeTone(row), false);
   };
-  role.value = [s, roles](const Json &row) {
-    return Json(staffRoleLabel(*s, row, roles).toStdString());
+  role.value = [w, roles](const Json &row) {
+    return Json(staffRoleLabel(w, row, roles).toStdString());
   };
   columns << role;
 
   AdminColumn phone;
   phone.key = QStringLiteral("phone");
-  phone.label = state.bilingual(StaffText::phone);
-  auto phoneText = [s](const Json &row) {
-    return staff::employeePhone(row).value_or(s->bilingual(UiText::notAvailable));
+  phone.label = w(StaffText::phone);
+  auto phoneText = [w](const Json &row) {
+    return staff::employeePhone(row).value_or(w(UiText::notAvailable));
   };
   phone.cell = [phoneText](const Json &row) -> QWidget * {
     return staff::mutedCellText(phoneText(row));
@@ -116,10 +116,10 @@ QList<AdminColumn> staffColumns(AppState &state, const QMap<qint64, QString> &ro
 
   AdminColumn salary;
   salary.key = QStringLiteral("salary");
-  salary.label = state.bilingual(StaffText::salary);
-  salary.cell = [s](const Json &row) -> QWidget * {
+  salary.label = w(StaffText::salary);
+  salary.cell = [w](const Json &row) -> QWidget * {
     const QString text = staffHasSalary(row) ? staff::moneyText(staff::employeeSalary(row))
-                                             : s->bilingual(UiText::notAvailable);
+                                             : w(UiText::notAvailable);
     KitLabel *label = staff::textLine(text, TextSize::bodyMedium, 600, ColorRole::onSurface);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -133,23 +133,26 @@ QList<AdminColumn> staffColumns(AppState &state, const QMap<qint64, QString> &ro
 
   AdminColumn status;
   status.key = QStringLiteral("isActive");
-  status.label = state.bilingual(StaffText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
+  status.label = w(StaffText::status);
+  status.cell = [w](const Json &row) -> QWidget * {
     const bool active = staff::employeeActive(row);
-    return staff::toneBadge(s->bilingual(active ? StaffText::active : StaffText::inactive),
+    return staff::toneBadge(w(active ? StaffText::active : StaffText::inactive),
                             active ? StatusTone::success : StatusTone::muted, true);
   };
-  status.value = [s](const Json &row) {
-    return Json(s->bilingual(staff::employeeActive(row) ? StaffText::active : StaffText::inactive)
-                    .toStdString());
+  status.value = [w](const Json &row) {
+    return Json(
+        w(staff::employeeActive(row) ? StaffText::active : StaffText::inactive).toStdString());
   };
   columns << status;
   return columns;
 }
 
 QString staffAccountsCsv(AppState &state, const Json &rows, const Json &roles) {
-  return staff::staffCsv(state, staffColumns(state, staff::roleNames(roles)), rows,
-                         state.bilingual(StaffText::staff));
+  return staffAccountsCsv(staff::StaffWords::of(state), rows, roles);
+}
+
+QString staffAccountsCsv(const staff::StaffWords &w, const Json &rows, const Json &roles) {
+  return staff::staffCsv(w, staffColumns(w, staff::roleNames(roles)), rows, w(StaffText::staff));
 }
 
 namespace {
@@ -175,16 +178,12 @@ ListScreen::Fields staffListFields() {
 } // namespace
 
 StaffScreen::StaffScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, staffListFields(), QStringLiteral("employees"), parent) {
+    : StaffListScreen(state, staffListFields(), QStringLiteral("employees"), kUsersPath, parent) {
   setObjectName(QStringLiteral("staff-screen"));
   _start(_staffBody(_makeTable()));
 }
 
 StaffScreen::~StaffScreen() = default;
-
-std::optional<QString> StaffScreen::writeBlock(const QString &method) const {
-  return _writeBlockAt(method, kUsersPath);
-}
 
 bool StaffScreen::isAdminUser() const {
   const auto &session = _state.sessionHandle();
@@ -226,17 +225,14 @@ void StaffScreen::_setTableFields() {
   _setFigures(_buildFigures());
   QPointer<StaffScreen> self(this);
   AdminDataTableFields fields = _tableBasics();
-  fields.columns = staffColumns(_state, staff::roleNames(_roles));
+  fields.columns = staffColumns(staff::StaffWords::of(_state), staff::roleNames(_roles));
   if (fields.onRowTap)
     fields.onRowTap = [self](const Json &row) {
       if (!self || !staff::staffRowRules(self->viewer(), row).edit) return;
       fireAndForget(self->_openForm(row), QStringLiteral("Staff form"));
     };
   fields.searchHint = _state.bilingual(StaffText::searchStaff);
-  fields.emptyTitle = _state.bilingual(StaffText::noStaffYet);
-  fields.emptyMessage = _state.bilingual(StaffText::addFirstMember);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), StaffText::noStaffYet, StaffText::addFirstMember);
 }
 
 QList<QWidget *> StaffScreen::_rowActions(const Json &row) {
@@ -288,8 +284,9 @@ QWidget *StaffScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   auto *wrapBox = new QWidget(card);
   auto *wrap = new FlowLayout(wrapBox, Spacing::sm, 6);
   wrap->setContentsMargins(0, 0, 0, 0);
-  wrap->addWidget(new StatusBadge(staffRoleLabel(_state, row, staff::roleNames(_roles)),
-                                  staffTypeTone(row), BadgeSize::sm, false, wrapBox));
+  wrap->addWidget(
+      new StatusBadge(staffRoleLabel(staff::StaffWords::of(_state), row, staff::roleNames(_roles)),
+                      staffTypeTone(row), BadgeSize::sm, false, wrapBox));
   if (staffHasSalary(row)) {
     KitLabel *salary = staff::textLine(staff::moneyText(staff::employeeSalary(row)),
                                        TextSize::bodySmall, 700, ColorRole::onSurface, wrapBox);
@@ -319,26 +316,19 @@ void StaffScreen::_take(Json reply) {
 }
 
 QCoro::Task<> StaffScreen::_export() {
-  AppState &state = _state;
-  const Json roles = _roles;
-  std::function<QString()> text = [&state, rows = sharedRows(), roles] {
-    return staffAccountsCsv(state, *rows, roles);
+  // Made on a worker from the words and the shared rows.
+  std::function<QString()> text = [words = staff::StaffWords::of(_state), rows = sharedRows(),
+                                   roles = _roles] {
+    return staffAccountsCsv(words, *rows, roles);
   };
-  co_await _exportCsv(QStringLiteral("staff"), std::move(text));
+  co_await _exportCsv(QStringLiteral("staff"), std::move(text), ExportTextOn::worker);
 }
 
-QCoro::Task<> StaffScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await _openStaffForm(std::move(editing));
-  Q_UNUSED(saved);
-}
-
-QCoro::Task<bool> StaffScreen::_openStaffForm(std::optional<Json> editing) {
+QCoro::Task<bool> StaffScreen::_openRecordForm(std::optional<Json> editing) {
   QPointer<StaffScreen> self(this);
   RecordForm form = _recordForm(editing, editing ? staffRowPath(*editing) : kUsersPath,
                                 editing && staff::staffRowRules(viewer(), *editing).remove);
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Staff load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool saved = co_await StaffFormSheet::open(
       this, std::move(editing), isAdminUser(), _kitchens, form.locked, std::move(form.onDelete),
       form.deleteBlock, _roles, _state, std::move(onLateSuccess));

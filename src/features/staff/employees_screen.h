@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "features/staff/model/staff_model.h"
+#include "features/staff/staff_common.h"
 #include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -19,9 +20,10 @@ namespace kordal {
 class AppState;
 
 // The five columns of the table, also those of the export; roles: roleNames of the roles.
-QList<AdminColumn> staffColumns(AppState &state, const QMap<qint64, QString> &roles);
+QList<AdminColumn> staffColumns(const staff::StaffWords &words, const QMap<qint64, QString> &roles);
 // The export: title "Staff", the five columns over every row.
 QString staffAccountsCsv(AppState &state, const Json &rows, const Json &roles);
+QString staffAccountsCsv(const staff::StaffWords &words, const Json &rows, const Json &roles);
 
 class StaffScreen : public StaffListScreen {
   Q_OBJECT
@@ -34,8 +36,6 @@ public:
   const Json &kitchens() const { return _kitchens; }
   QWidget *figures() const { return _figures(); }
 
-  std::optional<QString> writeBlock(const QString &method) const override;
-
   // Who looks at the page: permissions, admin or not, own user id.
   staff::StaffViewer viewer() const;
   bool isAdminUser() const;
@@ -45,9 +45,11 @@ public:
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
   // The form for a new member (none) or the row; true when it saved.
-  QCoro::Task<bool> _openStaffForm(std::optional<Json> editing);
+  QCoro::Task<bool> _openRecordForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _openStaffForm(std::optional<Json> editing) {
+    return _openRecordForm(std::move(editing));
+  }
   // The password reset sheet of the row; true when the password was changed.
   QCoro::Task<bool> _openReset(Json row);
 

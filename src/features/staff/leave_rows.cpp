@@ -46,13 +46,9 @@ KitLabel *leaveFigureCell(const QString &text, int weight = 400) {
   return label;
 }
 
-StatusTone leaveStatusTone(const Json &row) {
-  return staff::staffTone(staff::toneOf(staff::leaveStatusTones(), staff::leaveStatusOf(row)));
-}
-
-QString leaveAllowedText(const AppState &state, const Json &row) {
+QString leaveAllowedText(const staff::StaffWords &w, const Json &row) {
   const auto allowed = staff::leaveBalanceAllowed(row);
-  return allowed ? numberText(*allowed) : state.bilingual(LeaveText::noYearlyLimit);
+  return allowed ? numberText(*allowed) : w(LeaveText::noYearlyLimit);
 }
 
 QString leaveRemainingText(const Json &row) {
@@ -60,9 +56,9 @@ QString leaveRemainingText(const Json &row) {
   return remaining ? numberText(*remaining) : QStringLiteral("∞");
 }
 
-QString leaveTypeDaysText(const AppState &state, const Json &row) {
+QString leaveTypeDaysText(const staff::StaffWords &w, const Json &row) {
   const qint64 days = staff::leaveTypeDays(row);
-  return days > 0 ? QString::number(days) : state.bilingual(LeaveText::noYearlyLimit);
+  return days > 0 ? QString::number(days) : w(LeaveText::noYearlyLimit);
 }
 
 // A small label over a bold value on a lightly tinted ground.
@@ -90,13 +86,6 @@ protected:
     painter.fillPath(path, fill);
   }
 };
-
-QVBoxLayout *leaveCardColumn(QWidget *card) {
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
-  column->setSpacing(6);
-  return column;
-}
 
 // A column of one line of text at the weight.
 AdminColumn leaveTextColumn(const QString &key, const QString &label,
@@ -127,14 +116,14 @@ AdminColumn leaveBadgeColumn(const QString &key, const QString &label,
 
 } // namespace
 
-QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, QString> &employees,
+QList<AdminColumn> leaveApplicationColumns(const staff::StaffWords &w,
+                                           const QMap<qint64, QString> &employees,
                                            const QMap<qint64, QString> &types) {
-  AppState *s = &state;
   QList<AdminColumn> columns;
 
   AdminColumn employee;
   employee.key = QStringLiteral("employee");
-  employee.label = state.bilingual(LeaveText::employee);
+  employee.label = w(LeaveText::employee);
   employee.cell = [employees](const Json &row) -> QWidget * {
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
@@ -154,7 +143,7 @@ QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, Q
 
   AdminColumn type;
   type.key = QStringLiteral("type");
-  type.label = state.bilingual(LeaveText::leaveType);
+  type.label = w(LeaveText::leaveType);
   type.cell = [types](const Json &row) -> QWidget * {
     return staff::textLine(staff::typeOf(row, types), TextSize::bodyMedium, 400,
                            ColorRole::onSurface);
@@ -162,14 +151,14 @@ QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, Q
   type.value = [types](const Json &row) { return Json(staff::typeOf(row, types).toStdString()); };
   columns << type;
 
-  columns << staff::leaveDatesColumn(state);
-  AdminColumn days = staff::leaveDaysColumn(state);
+  columns << staff::leaveDatesColumn(w);
+  AdminColumn days = staff::leaveDaysColumn(w);
   days.sortable = true;
   columns << days;
 
   AdminColumn reason;
   reason.key = QStringLiteral("reason");
-  reason.label = state.bilingual(LeaveText::reason);
+  reason.label = w(LeaveText::reason);
   reason.cell = [](const Json &row) -> QWidget * {
     return staff::mutedCellText(staff::leaveReason(row).value_or(QStringLiteral("-")));
   };
@@ -179,31 +168,19 @@ QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, Q
   reason.flex = 2;
   columns << reason;
 
-  AdminColumn status;
-  status.key = QStringLiteral("status");
-  status.label = state.bilingual(StaffText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return staff::toneBadge(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)),
-                            leaveStatusTone(row));
-  };
-  status.value = [s](const Json &row) {
-    return Json(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)).toStdString());
-  };
-  columns << status;
+  columns << staff::leaveStatusColumn(w);
   return columns;
 }
 
-QList<AdminColumn> leaveBalanceColumns(AppState &state) {
-  AppState *s = &state;
+QList<AdminColumn> leaveBalanceColumns(const staff::StaffWords &w) {
   QList<AdminColumn> columns;
 
-  AdminColumn employee =
-      leaveTextColumn(QStringLiteral("employee"), state.bilingual(LeaveText::employee),
-                      &staff::leaveBalanceUserName, 600);
+  AdminColumn employee = leaveTextColumn(QStringLiteral("employee"), w(LeaveText::employee),
+                                         &staff::leaveBalanceUserName, 600);
   employee.sortable = true;
   employee.flex = 2;
   columns << employee;
-  columns << leaveTextColumn(QStringLiteral("type"), state.bilingual(LeaveText::leaveType),
+  columns << leaveTextColumn(QStringLiteral("type"), w(LeaveText::leaveType),
                              &staff::leaveBalanceTypeName, 400);
 
   auto figure = [&columns](const QString &key, const QString &label,
@@ -219,45 +196,43 @@ QList<AdminColumn> leaveBalanceColumns(AppState &state) {
     columns << column;
   };
   figure(
-      QStringLiteral("allowed"), state.bilingual(LeaveText::allowance),
-      [s](const Json &row) { return leaveAllowedText(*s, row); }, 400);
+      QStringLiteral("allowed"), w(LeaveText::allowance),
+      [w](const Json &row) { return leaveAllowedText(w, row); }, 400);
   figure(
-      QStringLiteral("approved"), state.bilingual(StaffText::approved),
+      QStringLiteral("approved"), w(StaffText::approved),
       [](const Json &row) { return staff::leaveBalanceFigure(row, "approved"); }, 400);
   figure(
-      QStringLiteral("pending"), state.bilingual(StaffText::pending),
+      QStringLiteral("pending"), w(StaffText::pending),
       [](const Json &row) { return staff::leaveBalanceFigure(row, "pending"); }, 400);
-  figure(QStringLiteral("remaining"), state.bilingual(LeaveText::remaining), leaveRemainingText,
-         700);
+  figure(QStringLiteral("remaining"), w(LeaveText::remaining), leaveRemainingText, 700);
   return columns;
 }
 
-QList<AdminColumn> leaveTypeColumns(AppState &state) {
-  AppState *s = &state;
+QList<AdminColumn> leaveTypeColumns(const staff::StaffWords &w) {
   QList<AdminColumn> columns;
 
-  AdminColumn name = leaveTextColumn(QStringLiteral("name"), state.bilingual(StaffText::name),
-                                     &staff::leaveTypeName, 600);
+  AdminColumn name =
+      leaveTextColumn(QStringLiteral("name"), w(StaffText::name), &staff::leaveTypeName, 600);
   name.sortable = true;
   name.flex = 2;
   columns << name;
   columns << leaveTextColumn(
-      QStringLiteral("days"), state.bilingual(LeaveText::daysPerYear),
-      [s](const Json &row) { return leaveTypeDaysText(*s, row); }, 400);
+      QStringLiteral("days"), w(LeaveText::daysPerYear),
+      [w](const Json &row) { return leaveTypeDaysText(w, row); }, 400);
 
   columns << leaveBadgeColumn(
-      QStringLiteral("paid"), state.bilingual(LeaveText::paid),
-      [s](const Json &row) {
-        return s->bilingual(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid);
+      QStringLiteral("paid"), w(LeaveText::paid),
+      [w](const Json &row) {
+        return w(staff::leaveTypePaid(row) ? LeaveText::paid : LeaveText::unpaid);
       },
       [](const Json &row) {
         return staff::leaveTypePaid(row) ? StatusTone::success : StatusTone::neutral;
       },
       false);
   columns << leaveBadgeColumn(
-      QStringLiteral("active"), state.bilingual(StaffText::status),
-      [s](const Json &row) {
-        return s->bilingual(staff::leaveTypeActive(row) ? StaffText::active : StaffText::inactive);
+      QStringLiteral("active"), w(StaffText::status),
+      [w](const Json &row) {
+        return w(staff::leaveTypeActive(row) ? StaffText::active : StaffText::inactive);
       },
       [](const Json &row) {
         return staff::leaveTypeActive(row) ? StatusTone::success : StatusTone::muted;
@@ -267,14 +242,8 @@ QList<AdminColumn> leaveTypeColumns(AppState &state) {
 }
 
 QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new StaffRowCard;
-  QVBoxLayout *column = leaveCardColumn(card);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(staff::who(row, staff::idNameMap(_employees)),
-                                   TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  const auto [card, column, top, texts] =
+      staff::leaveCardParts(staff::who(row, staff::idNameMap(_employees)));
   texts->addWidget(
       staff::textLine(staff::typeOf(row, staff::idNameMap(rows())) + QStringLiteral(" · ") +
                           numberText(staff::leaveDays(row)) + u' ' +
@@ -284,9 +253,7 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
   texts->addWidget(staff::textLine(staff::leaveDatesText(row), TextSize::bodySmall, 400,
                                    ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
-                                 leaveStatusTone(row), BadgeSize::sm, true, card),
-                 0, Qt::AlignTop);
+  top->addWidget(staff::leaveStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto reason = staff::leaveReason(row))
     column->addWidget(
@@ -296,14 +263,7 @@ QWidget *LeaveScreen::_applicationCard(const Json &row, const QList<QWidget *> &
 }
 
 QWidget *LeaveScreen::_balanceCard(const Json &row) {
-  auto *card = new StaffRowCard;
-  QVBoxLayout *column = leaveCardColumn(card);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(staff::leaveBalanceUserName(row), TextSize::bodyLarge, 700,
-                                   ColorRole::onSurface, card));
+  const auto [card, column, top, texts] = staff::leaveCardParts(staff::leaveBalanceUserName(row));
   texts->addWidget(staff::textLine(staff::leaveBalanceTypeName(row) + QStringLiteral(" · ") + _year,
                                    TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
@@ -331,14 +291,7 @@ QWidget *LeaveScreen::_balanceCard(const Json &row) {
 }
 
 QWidget *LeaveScreen::_typeCard(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new StaffRowCard;
-  QVBoxLayout *column = leaveCardColumn(card);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(staff::leaveTypeName(row), TextSize::bodyLarge, 700,
-                                   ColorRole::onSurface, card));
+  const auto [card, column, top, texts] = staff::leaveCardParts(staff::leaveTypeName(row));
   const qint64 days = staff::leaveTypeDays(row);
   const QString allowance =
       days > 0 ? QString::number(days) + u' ' + _state.bilingual(LeaveText::daysPerYearUnit)

@@ -96,7 +96,8 @@ ListScreen::Fields leaveListFields() {
 } // namespace
 
 LeaveScreen::LeaveScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, leaveListFields(), QString::fromLatin1(kLeaveManage), parent),
+    : StaffListScreen(state, leaveListFields(), QString::fromLatin1(kLeaveManage), kLeaveTypesRoot,
+                      parent),
       _year(QString::number(Clock::now().date().year())) {
   setObjectName(QStringLiteral("leave-screen"));
   // Under the figures: the tabs, then the tab's table.
@@ -267,8 +268,8 @@ void LeaveScreen::_setTableFields() { _setTypeFields(); }
 void LeaveScreen::_setApplicationFields() {
   QPointer<LeaveScreen> self(this);
   AdminDataTableFields fields;
-  fields.columns =
-      leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(rows()));
+  fields.columns = leaveApplicationColumns(staff::StaffWords::of(_state),
+                                           staff::idNameMap(_employees), staff::idNameMap(rows()));
   fields.rows = staff::filterLeaveApplications(_applications, _statusFilter);
   fields.loading = _firstLoad();
   fields.rowId = [](const Json &row) { return QString::number(staff::leaveId(row)); };
@@ -303,7 +304,7 @@ void LeaveScreen::_setApplicationFields() {
 void LeaveScreen::_setBalanceFields() {
   QPointer<LeaveScreen> self(this);
   AdminDataTableFields fields;
-  fields.columns = leaveBalanceColumns(_state);
+  fields.columns = leaveBalanceColumns(staff::StaffWords::of(_state));
   fields.rows = _balances;
   fields.loading = _firstLoad();
   fields.rowId = [](const Json &row) { return staff::leaveBalanceRowId(row); };
@@ -321,13 +322,10 @@ void LeaveScreen::_setBalanceFields() {
 
 void LeaveScreen::_setTypeFields() {
   AdminDataTableFields fields = _tableBasics();
-  fields.columns = leaveTypeColumns(_state);
+  fields.columns = leaveTypeColumns(staff::StaffWords::of(_state));
   fields.loading = _firstLoad();
   fields.searchable = false;
-  fields.emptyTitle = _state.bilingual(LeaveText::noTypesYet);
-  fields.emptyMessage = _state.bilingual(LeaveText::noTypesMessage);
-  fields.maxTableHeight = 560;
-  ListScreen::table()->setFields(std::move(fields));
+  _showTable(std::move(fields), LeaveText::noTypesYet, LeaveText::noTypesMessage);
 }
 
 QList<QWidget *> LeaveScreen::_rowActions(const Json &row) { return _typeActions(row); }
@@ -398,34 +396,44 @@ void LeaveScreen::_take(Json reply) {
   _setRows(std::move(reply["types"]));
 }
 
-QString LeaveScreen::exportText() {
+std::function<QString()> LeaveScreen::_exportJob() const {
+  const staff::StaffWords w = staff::StaffWords::of(_state);
   switch (_tab) {
-  case LeaveTab::applications:
-    return staff::staffCsv(
-        _state,
-        leaveApplicationColumns(_state, staff::idNameMap(_employees), staff::idNameMap(rows())),
-        staff::filterLeaveApplications(_applications, _statusFilter),
-        _state.bilingual(LeaveText::leaveApplications),
-        _statusFilter == u"all" ? QString() : staff::leaveStatusLabel(_state, _statusFilter));
-  case LeaveTab::balances:
-    return staff::staffCsv(_state, leaveBalanceColumns(_state), _balances,
-                           _state.bilingual(LeaveText::leaveBalances), QString(), _year);
-  case LeaveTab::types:
-    return staff::staffCsv(_state, leaveTypeColumns(_state), rows(),
-                           _state.bilingual(LeaveText::leaveTypes));
+  case LeaveTab::applications: {
+    const QString filter =
+        _statusFilter == u"all" ? QString() : w(staff::leaveStatusLabel(_statusFilter));
+    return [w, applications = _applications, status = _statusFilter, employees = _employees,
+            types = sharedRows(), filter] {
+      return staff::staffCsv(
+          w, leaveApplicationColumns(w, staff::idNameMap(employees), staff::idNameMap(*types)),
+          staff::filterLeaveApplications(applications, status), w(LeaveText::leaveApplications),
+          filter);
+    };
   }
-  return QString();
+  case LeaveTab::balances:
+    return [w, balances = _balances, year = _year] {
+      return staff::staffCsv(w, leaveBalanceColumns(w), balances, w(LeaveText::leaveBalances),
+                             QString(), year);
+    };
+  case LeaveTab::types:
+    return [w, types = sharedRows()] {
+      return staff::staffCsv(w, leaveTypeColumns(w), *types, w(LeaveText::leaveTypes));
+    };
+  }
+  return [] { return QString(); };
 }
 
+QString LeaveScreen::exportText() { return _exportJob()(); }
+
 QCoro::Task<> LeaveScreen::_export() {
-  const QString made = exportText();
-  std::function<QString()> text = [made] { return made; };
-  co_await _exportCsv(QStringLiteral("leave_") + leaveTabName(_tab), std::move(text));
+  // Made on a worker from the words and the rows taken now.
+  std::function<QString()> text = _exportJob();
+  co_await _exportCsv(QStringLiteral("leave_") + leaveTabName(_tab), std::move(text),
+                      ExportTextOn::worker);
 }
 
 QCoro::Task<> LeaveScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await _openTypeForm(std::move(editing));
-  Q_UNUSED(saved);
+  co_await _openTypeForm(std::move(editing));
 }
 
 QCoro::Task<bool> LeaveScreen::_openTypeForm(std::optional<Json> editing) {
@@ -441,9 +449,7 @@ QCoro::Task<bool> LeaveScreen::_openTypeForm(std::optional<Json> editing) {
     onDelete = [self, row] { return self ? self->_deleteType(row) : nothingDone(); };
     deleteBlock = leaveWriteBlock(state, QStringLiteral("DELETE"), path);
   }
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Leave load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool saved =
       co_await LeaveTypeFormSheet::open(this, std::move(editing), locked, std::move(onDelete),
                                         deleteBlock, state, std::move(onLateSuccess));
@@ -456,9 +462,7 @@ QCoro::Task<bool> LeaveScreen::_openReview(Json row, QString action) {
   AppState &state = _state;
   const std::optional<QString> locked =
       leaveWriteBlock(state, QStringLiteral("POST"), leaveReviewRowPath(row));
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Leave load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool saved = co_await LeaveReviewSheet::open(this, std::move(action), std::move(row),
                                                      staff::idNameMap(_employees), locked, state,
                                                      std::move(onLateSuccess));

@@ -5,6 +5,7 @@
 // (added, edited and deleted through the type sheet). Every change needs "leaves.manage".
 
 #include "core/json.h"
+#include "features/staff/staff_common.h"
 #include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -27,10 +28,11 @@ enum class LeaveTab { applications, balances, types };
 QString leaveTabName(LeaveTab tab);
 
 // The columns of each tab, also those of its export.
-QList<AdminColumn> leaveApplicationColumns(AppState &state, const QMap<qint64, QString> &employees,
+QList<AdminColumn> leaveApplicationColumns(const staff::StaffWords &words,
+                                           const QMap<qint64, QString> &employees,
                                            const QMap<qint64, QString> &types);
-QList<AdminColumn> leaveBalanceColumns(AppState &state);
-QList<AdminColumn> leaveTypeColumns(AppState &state);
+QList<AdminColumn> leaveBalanceColumns(const staff::StaffWords &words);
+QList<AdminColumn> leaveTypeColumns(const staff::StaffWords &words);
 
 // staffWriteBlock of the write with the permission "leaves.manage".
 std::optional<QString> leaveWriteBlock(const AppState &state, const QString &method,
@@ -78,6 +80,8 @@ public:
   QCoro::Task<bool> _deleteType(Json row);
 
 private:
+  // What makes the current tab's CSV from the words and rows taken now, off the GUI thread.
+  std::function<QString()> _exportJob() const;
   QCoro::Task<ListRead> _read() override;
   void _take(Json reply) override;
   bool _mayCreate() const override;

@@ -39,10 +39,6 @@ QString myLeaveNoteText(const Json &row) {
   return staff::myLeaveNote(row).value_or(QStringLiteral("-"));
 }
 
-StatusTone myLeaveTone(const Json &row) {
-  return staff::staffTone(staff::toneOf(staff::leaveStatusTones(), staff::leaveStatusOf(row)));
-}
-
 // The cancel the confirmation runs: the request, the reload, then the message.
 QCoro::Task<> cancelMyLeaveNow(AppState &state, QPointer<MyLeaveScreen> screen, Json row,
                                Messenger messenger, std::shared_ptr<bool> cancelled) {
@@ -64,13 +60,12 @@ QCoro::Task<> cancelMyLeaveNow(AppState &state, QPointer<MyLeaveScreen> screen, 
 
 } // namespace
 
-QList<AdminColumn> myLeaveColumns(AppState &state, const QMap<qint64, QString> &types) {
-  AppState *s = &state;
+QList<AdminColumn> myLeaveColumns(const staff::StaffWords &w, const QMap<qint64, QString> &types) {
   QList<AdminColumn> columns;
 
   AdminColumn type;
   type.key = QStringLiteral("type");
-  type.label = state.bilingual(LeaveText::leaveType);
+  type.label = w(LeaveText::leaveType);
   type.cell = [types](const Json &row) -> QWidget * {
     return staff::textLine(staff::myLeaveTypeName(row, types), TextSize::bodyMedium, 600,
                            ColorRole::onSurface);
@@ -81,24 +76,14 @@ QList<AdminColumn> myLeaveColumns(AppState &state, const QMap<qint64, QString> &
   type.flex = 2;
   columns << type;
 
-  columns << staff::leaveDatesColumn(state);
-  columns << staff::leaveDaysColumn(state);
+  columns << staff::leaveDatesColumn(w);
+  columns << staff::leaveDaysColumn(w);
 
-  AdminColumn status;
-  status.key = QStringLiteral("status");
-  status.label = state.bilingual(StaffText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return staff::toneBadge(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)),
-                            myLeaveTone(row));
-  };
-  status.value = [s](const Json &row) {
-    return Json(staff::leaveStatusLabel(*s, staff::leaveStatusOf(row)).toStdString());
-  };
-  columns << status;
+  columns << staff::leaveStatusColumn(w);
 
   AdminColumn note;
   note.key = QStringLiteral("note");
-  note.label = state.bilingual(LeaveText::note);
+  note.label = w(LeaveText::note);
   note.cell = [](const Json &row) -> QWidget * {
     return staff::mutedCellText(myLeaveNoteText(row));
   };
@@ -127,7 +112,7 @@ ListScreen::Fields myLeaveListFields() {
 } // namespace
 
 MyLeaveScreen::MyLeaveScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, myLeaveListFields(), QString(), parent) {
+    : StaffListScreen(state, myLeaveListFields(), QString(), kMyLeaveApplyPath, parent) {
   setObjectName(QStringLiteral("my-leave-screen"));
   // The notice of no leave types stands above the balances.
   QWidget *body = _staffBody(_makeTable());
@@ -223,15 +208,12 @@ void MyLeaveScreen::_updateParts() {
 void MyLeaveScreen::_setTableFields() {
   QPointer<MyLeaveScreen> self(this);
   AdminDataTableFields fields = _tableBasics();
-  fields.columns = myLeaveColumns(_state, staff::idNameMap(_types));
+  fields.columns = myLeaveColumns(staff::StaffWords::of(_state), staff::idNameMap(_types));
   fields.rowActions = [self](const Json &row) {
     return self ? self->_rowActions(row) : QList<QWidget *>{};
   };
   fields.searchable = false;
-  fields.emptyTitle = _state.bilingual(LeaveText::noApplicationsYet);
-  fields.emptyMessage = _state.bilingual(LeaveText::noApplicationsYetMessage);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), LeaveText::noApplicationsYet, LeaveText::noApplicationsYetMessage);
 }
 
 QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
@@ -252,16 +234,8 @@ QList<QWidget *> MyLeaveScreen::_rowActions(const Json &row) {
 }
 
 QWidget *MyLeaveScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new StaffRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
-  column->setSpacing(6);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  auto *texts = new QVBoxLayout;
-  texts->setSpacing(Spacing::xxs);
-  texts->addWidget(staff::textLine(staff::myLeaveTypeName(row, staff::idNameMap(_types)),
-                                   TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  const auto [card, column, top, texts] =
+      staff::leaveCardParts(staff::myLeaveTypeName(row, staff::idNameMap(_types)));
   texts->addWidget(
       staff::textLine(staff::leaveDatesText(row) + QStringLiteral(" · ") +
                           numberText(staff::leaveDays(row)) + u' ' +
@@ -269,9 +243,7 @@ QWidget *MyLeaveScreen::_card(const Json &row, const QList<QWidget *> &actions) 
                                                     LeaveText::daysUnit)),
                       TextSize::bodySmall, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  top->addWidget(new StatusBadge(staff::leaveStatusLabel(_state, staff::leaveStatusOf(row)),
-                                 myLeaveTone(row), BadgeSize::sm, true, card),
-                 0, Qt::AlignTop);
+  top->addWidget(staff::leaveStatusBadge(_state, row, card), 0, Qt::AlignTop);
   column->addLayout(top);
   if (const auto note = staff::myLeaveNote(row))
     column->addWidget(
@@ -297,15 +269,19 @@ void MyLeaveScreen::_take(Json reply) {
   _setRows(staff::mapsAt(answer, "applications"));
 }
 
-QString MyLeaveScreen::exportText() {
-  return staff::staffCsv(_state, myLeaveColumns(_state, staff::idNameMap(_types)), rows(),
-                         _state.bilingual(LeaveText::myLeave));
+std::function<QString()> MyLeaveScreen::_exportJob() const {
+  return [w = staff::StaffWords::of(_state), types = _types, rows = sharedRows()] {
+    return staff::staffCsv(w, myLeaveColumns(w, staff::idNameMap(types)), *rows,
+                           w(LeaveText::myLeave));
+  };
 }
 
+QString MyLeaveScreen::exportText() { return _exportJob()(); }
+
 QCoro::Task<> MyLeaveScreen::_export() {
-  const QString made = exportText();
-  std::function<QString()> text = [made] { return made; };
-  co_await _exportCsv(QStringLiteral("my_leave"), std::move(text));
+  // Made on a worker from the words and the rows taken now.
+  std::function<QString()> text = _exportJob();
+  co_await _exportCsv(QStringLiteral("my_leave"), std::move(text), ExportTextOn::worker);
 }
 
 QCoro::Task<> MyLeaveScreen::_openForm(std::optional<Json> editing) {
@@ -319,9 +295,7 @@ QCoro::Task<bool> MyLeaveScreen::_openApply() {
   AppState &state = _state;
   const std::optional<QString> locked =
       staff::staffWriteBlock(state, QStringLiteral("POST"), kMyLeaveApplyPath);
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("My leave load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool sent = co_await LeaveApplySheet::open(this, _balances, locked, state, _types,
                                                    std::move(onLateSuccess));
   if (sent && self) co_await self->_load();

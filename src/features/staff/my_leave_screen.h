@@ -4,6 +4,7 @@
 // of a pending application and the CSV export. Only the public demo is refused changes.
 
 #include "core/json.h"
+#include "features/staff/staff_common.h"
 #include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -21,7 +22,8 @@ namespace kordal {
 class AppState;
 
 // The table's columns, also those of the export; types: idNameMap of the leave types.
-QList<AdminColumn> myLeaveColumns(AppState &state, const QMap<qint64, QString> &types);
+QList<AdminColumn> myLeaveColumns(const staff::StaffWords &words,
+                                  const QMap<qint64, QString> &types);
 
 class MyLeaveScreen : public StaffListScreen {
   Q_OBJECT
@@ -49,6 +51,8 @@ public:
   QCoro::Task<bool> _cancel(Json row);
 
 private:
+  // What makes the CSV from the words and rows taken now, off the GUI thread.
+  std::function<QString()> _exportJob() const;
   QCoro::Task<ListRead> _read() override;
   void _take(Json reply) override;
   AddPlaces _addPlaces() const override;

@@ -30,14 +30,13 @@ QString salaryRowPath(const Json &row) {
   return kPayrollPath + u'/' + QString::number(staff::salaryId(row));
 }
 
-QString statusText(const AppState &state, const QString &status) {
-  const OrderLabel label = staff::salaryStatusLabel(status);
-  return state.bilingual(label.en, label.bn);
+QString statusText(const staff::StaffWords &w, const QString &status) {
+  return w(staff::salaryStatusLabel(status));
 }
 
-QWidget *statusBadgeOf(const AppState &state, const Json &row) {
+QWidget *statusBadgeOf(const staff::StaffWords &w, const Json &row) {
   const OrderLabel label = staff::salaryStatusLabel(staff::salaryStatusOf(row));
-  return staff::toneBadge(state.bilingual(label.en, label.bn), staff::staffTone(label.tone), true);
+  return staff::toneBadge(w(label), staff::staffTone(label.tone), true);
 }
 
 QWidget *moneyCell(const Json &amount, int weight, ColorRole ink) {
@@ -64,8 +63,7 @@ ListScreen::Fields salaryListFields() {
 
 } // namespace
 
-QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &names) {
-  AppState *s = &state;
+QList<AdminColumn> salaryColumns(const staff::StaffWords &w, const QMap<qint64, QString> &names) {
   QList<AdminColumn> columns;
   auto who = [names](const Json &row) {
     return staff::nameForId(names, staff::salaryEmployeeId(row));
@@ -73,7 +71,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn employee;
   employee.key = QStringLiteral("employee");
-  employee.label = state.bilingual(SalaryText::employee);
+  employee.label = w(SalaryText::employee);
   employee.cell = [who](const Json &row) -> QWidget * {
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
@@ -91,7 +89,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn month;
   month.key = QStringLiteral("month");
-  month.label = state.bilingual(SalaryText::month);
+  month.label = w(SalaryText::month);
   month.cell = [](const Json &row) -> QWidget * {
     return staff::textLine(staff::monthText(staff::salaryMonth(row)), TextSize::bodyMedium, 400,
                            ColorRole::onSurface);
@@ -102,7 +100,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn overtime;
   overtime.key = QStringLiteral("overtime");
-  overtime.label = state.bilingual(SalaryText::overtime);
+  overtime.label = w(SalaryText::overtime);
   overtime.cell = [](const Json &row) -> QWidget * {
     return staff::mutedCellText(staff::salaryOvertimeText(row));
   };
@@ -113,7 +111,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn total;
   total.key = QStringLiteral("totalAmount");
-  total.label = state.bilingual(SalaryText::total);
+  total.label = w(SalaryText::total);
   total.cell = [](const Json &row) -> QWidget * {
     return moneyCell(staff::salaryTotal(row), 600, ColorRole::onSurface);
   };
@@ -124,7 +122,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn paid;
   paid.key = QStringLiteral("paidAmount");
-  paid.label = state.bilingual(SalaryText::paid);
+  paid.label = w(SalaryText::paid);
   paid.cell = [](const Json &row) -> QWidget * {
     return moneyCell(staff::salaryPaid(row), 400, ColorRole::primary);
   };
@@ -134,7 +132,7 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn remaining;
   remaining.key = QStringLiteral("remainingAmount");
-  remaining.label = state.bilingual(SalaryText::remaining);
+  remaining.label = w(SalaryText::remaining);
   remaining.cell = [](const Json &row) -> QWidget * {
     const Json amount = staff::salaryRemaining(row);
     return moneyCell(amount, 400,
@@ -146,10 +144,10 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
   AdminColumn status;
   status.key = QStringLiteral("status");
-  status.label = state.bilingual(SalaryText::status);
-  status.cell = [s](const Json &row) -> QWidget * { return statusBadgeOf(*s, row); };
-  status.value = [s](const Json &row) {
-    return Json(statusText(*s, staff::salaryStatusOf(row)).toStdString());
+  status.label = w(SalaryText::status);
+  status.cell = [w](const Json &row) -> QWidget * { return statusBadgeOf(w, row); };
+  status.value = [w](const Json &row) {
+    return Json(statusText(w, staff::salaryStatusOf(row)).toStdString());
   };
   columns << status;
   return columns;
@@ -157,29 +155,39 @@ QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &n
 
 QString salariesCsv(AppState &state, const Json &rows, const Json &employees, const QString &month,
                     const QString &status) {
-  return staff::staffCsv(state, salaryColumns(state, staff::idNameMap(employees)), rows,
-                         state.bilingual(SalaryText::payroll),
-                         status == u"all" ? QString() : statusText(state, status),
+  return salariesCsv(staff::StaffWords::of(state), rows, employees, month, status);
+}
+
+QString salariesCsv(const staff::StaffWords &w, const Json &rows, const Json &employees,
+                    const QString &month, const QString &status) {
+  return staff::staffCsv(w, salaryColumns(w, staff::idNameMap(employees)), rows,
+                         w(SalaryText::payroll),
+                         status == u"all" ? QString() : statusText(w, status),
                          month == u"all" ? QString() : staff::monthText(month));
 }
 
 SalariesScreen::SalariesScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, salaryListFields(), QStringLiteral("salaries"), parent) {
+    : StaffListScreen(state, salaryListFields(), QStringLiteral("salaries"), kPayrollPath, parent) {
   setObjectName(QStringLiteral("salaries-screen"));
   _start(_staffBody(_makeTable()));
 }
 
 SalariesScreen::~SalariesScreen() = default;
 
-std::optional<QString> SalariesScreen::writeBlock(const QString &method) const {
-  return _writeBlockAt(method, kPayrollPath);
-}
-
 bool SalariesScreen::_deletable(const Json &row) const {
   return _mayDelete() && staff::salaryNothingPaid(row);
 }
 
 bool SalariesScreen::_mayExport() const { return !filtered().empty(); }
+
+QCoro::Task<> SalariesScreen::_export() {
+  // Made on a worker from the words, the filtered rows and the employees taken now.
+  std::function<QString()> text = [words = staff::StaffWords::of(_state), rows = filtered(),
+                                   employees = _employees, month = _month, status = _status] {
+    return salariesCsv(words, rows, employees, month, status);
+  };
+  co_await _exportCsv(QStringLiteral("payroll"), std::move(text), ExportTextOn::worker);
+}
 
 Json SalariesScreen::filtered() const { return staff::filterSalaries(rows(), _month, _status); }
 
@@ -227,7 +235,7 @@ void SalariesScreen::_setTableFields() {
   _setFigures(_buildFigures(shown));
   QPointer<SalariesScreen> self(this);
   AdminDataTableFields fields = _tableBasics(shown);
-  fields.columns = salaryColumns(_state, staff::idNameMap(_employees));
+  fields.columns = salaryColumns(staff::StaffWords::of(_state), staff::idNameMap(_employees));
   fields.searchable = false;
 
   DataTableFilter month;
@@ -248,16 +256,14 @@ void SalariesScreen::_setTableFields() {
   status.options << DataTableFilterOption{_state.bilingual(SalaryText::allStatuses),
                                           QStringLiteral("all")};
   for (const char *code : {"pending", "partial", "paid"})
-    status.options << DataTableFilterOption{statusText(_state, QString::fromLatin1(code)),
-                                            QString::fromLatin1(code)};
+    status.options << DataTableFilterOption{
+        statusText(staff::StaffWords::of(_state), QString::fromLatin1(code)),
+        QString::fromLatin1(code)};
   status.onChanged = [self](const QString &value) {
     if (self) self->setStatusFilter(value);
   };
   fields.filters = {month, status};
-  fields.emptyTitle = _state.bilingual(SalaryText::noRecords);
-  fields.emptyMessage = _state.bilingual(SalaryText::noRecordsMessage);
-  fields.maxTableHeight = 560;
-  table()->setFields(std::move(fields));
+  _showTable(std::move(fields), SalaryText::noRecords, SalaryText::noRecordsMessage);
 }
 
 QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
@@ -298,7 +304,7 @@ QWidget *SalariesScreen::_card(const Json &row, const QList<QWidget *> &actions)
                                        staff::salaryOvertimeText(row),
                                    12, 400, ColorRole::secondaryText, card));
   top->addLayout(texts, 1);
-  top->addWidget(statusBadgeOf(_state, row), 0, Qt::AlignTop);
+  top->addWidget(statusBadgeOf(staff::StaffWords::of(_state), row), 0, Qt::AlignTop);
   column->addLayout(top);
 
   auto *tiles = new QHBoxLayout;
@@ -337,30 +343,11 @@ QCoro::Task<ListRead> SalariesScreen::_read() {
                       true);
 }
 
-QCoro::Task<> SalariesScreen::_export() {
-  AppState &state = _state;
-  const Json rows = filtered();
-  const Json employees = _employees;
-  const QString month = _month;
-  const QString status = _status;
-  std::function<QString()> text = [&state, rows, employees, month, status] {
-    return salariesCsv(state, rows, employees, month, status);
-  };
-  co_await _exportCsv(QStringLiteral("payroll"), std::move(text));
-}
-
-QCoro::Task<> SalariesScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await _openSalaryForm(std::move(editing));
-  Q_UNUSED(saved);
-}
-
-QCoro::Task<bool> SalariesScreen::_openSalaryForm(std::optional<Json> editing) {
+QCoro::Task<bool> SalariesScreen::_openRecordForm(std::optional<Json> editing) {
   QPointer<SalariesScreen> self(this);
   RecordForm form = _recordForm(editing, editing ? salaryRowPath(*editing) : kPayrollPath,
                                 editing && _deletable(*editing));
-  std::function<void()> onLateSuccess = [self] {
-    if (self) fireAndForget(self->_load(), QStringLiteral("Salaries load"));
-  };
+  std::function<void()> onLateSuccess = _reloadLater();
   const bool saved = co_await SalaryFormSheet::open(
       this, std::move(editing), _employees, form.locked, std::move(form.onDelete), form.deleteBlock,
       _methods, _state, std::move(onLateSuccess));

@@ -4,6 +4,7 @@
 // salary; a record may be deleted while nothing of it is paid.
 
 #include "core/json.h"
+#include "features/staff/staff_common.h"
 #include "features/staff/staff_list_screen.h"
 #include "ui/ui_data_table_logic.h"
 
@@ -18,10 +19,13 @@ namespace kordal {
 class AppState;
 
 // The seven columns of the table, also those of the export.
-QList<AdminColumn> salaryColumns(AppState &state, const QMap<qint64, QString> &names);
+QList<AdminColumn> salaryColumns(const staff::StaffWords &words,
+                                 const QMap<qint64, QString> &names);
 // The export of the rows with the month and status filters ("all" for none).
 QString salariesCsv(AppState &state, const Json &rows, const Json &employees, const QString &month,
                     const QString &status);
+QString salariesCsv(const staff::StaffWords &words, const Json &rows, const Json &employees,
+                    const QString &month, const QString &status);
 
 class SalariesScreen : public StaffListScreen {
   Q_OBJECT
@@ -41,13 +45,13 @@ public:
   void setMonthFilter(const QString &month);
   void setStatusFilter(const QString &status);
 
-  std::optional<QString> writeBlock(const QString &method) const override;
-
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
-  QCoro::Task<bool> _openSalaryForm(std::optional<Json> editing);
+  QCoro::Task<bool> _openRecordForm(std::optional<Json> editing) override;
+  QCoro::Task<bool> _openSalaryForm(std::optional<Json> editing) {
+    return _openRecordForm(std::move(editing));
+  }
   // Deletes the record and names it "<employee> · <month>".
   QCoro::Task<bool> _delete(Json row) override;
 

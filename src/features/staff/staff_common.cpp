@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace kordal {
 
@@ -84,6 +85,18 @@ std::optional<QString> staffWriteBlock(const AppState &state, const QString &met
   return std::nullopt;
 }
 
+StaffWords StaffWords::of(const AppState &state) {
+  return StaffWords{state.locale() == QLatin1String("bn")};
+}
+
+QString StaffWords::operator()(const BilingualText &text) const {
+  return bengali ? text.bengali() : text.english();
+}
+
+QString StaffWords::operator()(const OrderLabel &label) const {
+  return bengali ? label.bn : label.en;
+}
+
 QString attendanceStatusLabel(const AppState &state, const QString &status) {
   return staffLabelText(state, staff::attendanceStatusLabel(status));
 }
@@ -131,10 +144,10 @@ QString leaveDatesText(const Json &row) {
   return dayText(leaveStartDate(row)) + QStringLiteral(" → ") + dayText(leaveEndDate(row));
 }
 
-AdminColumn leaveDatesColumn(const AppState &state) {
+AdminColumn leaveDatesColumn(const StaffWords &words) {
   AdminColumn dates;
   dates.key = QStringLiteral("dates");
-  dates.label = state.bilingual(LeaveText::dates);
+  dates.label = words(LeaveText::dates);
   dates.cell = [](const Json &row) -> QWidget * {
     return textLine(leaveDatesText(row), TextSize::bodyMedium, 400, ColorRole::onSurface);
   };
@@ -143,10 +156,10 @@ AdminColumn leaveDatesColumn(const AppState &state) {
   return dates;
 }
 
-AdminColumn leaveDaysColumn(const AppState &state) {
+AdminColumn leaveDaysColumn(const StaffWords &words) {
   AdminColumn days;
   days.key = QStringLiteral("days");
-  days.label = state.bilingual(LeaveText::days);
+  days.label = words(LeaveText::days);
   days.cell = [](const Json &row) -> QWidget * {
     KitLabel *label =
         textLine(numberText(leaveDays(row)), TextSize::bodyMedium, 600, ColorRole::onSurface);
@@ -156,6 +169,39 @@ AdminColumn leaveDaysColumn(const AppState &state) {
   days.value = [](const Json &row) { return Json(leaveDays(row)); };
   days.numeric = true;
   return days;
+}
+
+LeaveCardParts leaveCardParts(const QString &title) {
+  auto *card = new StaffRowCard;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
+  column->setSpacing(6);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  auto *texts = new QVBoxLayout;
+  texts->setSpacing(Spacing::xxs);
+  texts->addWidget(textLine(title, TextSize::bodyLarge, 700, ColorRole::onSurface, card));
+  return {card, column, top, texts};
+}
+
+QWidget *leaveStatusBadge(const AppState &state, const Json &row, QWidget *parent) {
+  const QString code = leaveStatusOf(row);
+  return new StatusBadge(leaveStatusLabel(state, code), staffTone(toneOf(leaveStatusTones(), code)),
+                         BadgeSize::sm, true, parent);
+}
+
+AdminColumn leaveStatusColumn(const StaffWords &words) {
+  AdminColumn status;
+  status.key = QStringLiteral("status");
+  status.label = words(StaffText::status);
+  status.cell = [words](const Json &row) -> QWidget * {
+    const QString code = leaveStatusOf(row);
+    return toneBadge(words(leaveStatusLabel(code)), staffTone(toneOf(leaveStatusTones(), code)));
+  };
+  status.value = [words](const Json &row) {
+    return Json(words(leaveStatusLabel(leaveStatusOf(row))).toStdString());
+  };
+  return status;
 }
 
 StatCard *figureCard(const AppState &state, const BilingualText &label, const QString &value,
@@ -215,11 +261,16 @@ QCoro::Task<bool> saveStaffSheet(QWidget *context, FormSheet::Params params, con
 
 QString staffCsv(const AppState &state, const QList<AdminColumn> &columns, const Json &rows,
                  const QString &title, const QString &filter, const QString &period) {
+  return staffCsv(StaffWords::of(state), columns, rows, title, filter, period);
+}
+
+QString staffCsv(const StaffWords &words, const QList<AdminColumn> &columns, const Json &rows,
+                 const QString &title, const QString &filter, const QString &period) {
   ReportContent content;
   content.sheets.push_back(columnsSheet(title, columns, rows));
   ReportCsvOptions options;
   options.filter = filter;
-  return reportCsv(content, period, state.bilingual(StaffText::summary), title, options);
+  return reportCsv(content, period, words(StaffText::summary), title, options);
 }
 
 } // namespace kordal::staff

@@ -18,6 +18,9 @@
 #include <QWidget>
 
 #include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
 #include <optional>
 
 namespace kordal {
@@ -46,6 +49,14 @@ std::optional<QString> staffWriteBlock(const AppState &state, const QString &met
                                        const QString &path,
                                        const std::optional<QString> &permission = std::nullopt);
 
+// The state's language, taken for texts made off the GUI thread (an export's CSV).
+struct StaffWords {
+  bool bengali = false;
+  static StaffWords of(const AppState &state);
+  QString operator()(const BilingualText &text) const;
+  QString operator()(const OrderLabel &label) const;
+};
+
 // The labels in the state's language.
 QString attendanceStatusLabel(const AppState &state, const QString &status);
 QString userTypeLabel(const AppState &state, const std::optional<QString> &type);
@@ -67,8 +78,21 @@ KitLabel *textLine(const QString &text, double pixels, int weight, ColorRole ink
 // "<start> → <end>" of a leave application.
 QString leaveDatesText(const Json &row);
 // The leave applications' "Dates" (the dates on one line) and "Days" (right-aligned) columns.
-AdminColumn leaveDatesColumn(const AppState &state);
-AdminColumn leaveDaysColumn(const AppState &state);
+AdminColumn leaveDatesColumn(const StaffWords &words);
+AdminColumn leaveDaysColumn(const StaffWords &words);
+// A leave card: its column, its top line and the texts at the top line's start, the title first
+// in bold; the caller fills the rest and adds the top line to the column.
+struct LeaveCardParts {
+  StaffRowCard *card;
+  QVBoxLayout *column;
+  QHBoxLayout *top;
+  QVBoxLayout *texts;
+};
+LeaveCardParts leaveCardParts(const QString &title);
+// A leave application's status as a small badge in its tone, for the row cards.
+QWidget *leaveStatusBadge(const AppState &state, const Json &row, QWidget *parent = nullptr);
+// The applications' "Status" column: the status's badge in its tone.
+AdminColumn leaveStatusColumn(const StaffWords &words);
 
 // A figure card keyed key: the label, the value ("—" while waiting), the icon and the tone.
 StatCard *figureCard(const AppState &state, const BilingualText &label, const QString &value,
@@ -95,6 +119,8 @@ QCoro::Task<bool> saveStaffSheet(QWidget *context, FormSheet::Params params, con
 
 // The CSV of the rows under the columns: title, the period as subtitle, the filter line.
 QString staffCsv(const AppState &state, const QList<AdminColumn> &columns, const Json &rows,
+                 const QString &title, const QString &filter = {}, const QString &period = {});
+QString staffCsv(const StaffWords &words, const QList<AdminColumn> &columns, const Json &rows,
                  const QString &title, const QString &filter = {}, const QString &period = {});
 
 } // namespace staff

@@ -177,9 +177,27 @@ StaffSwitchRow::StaffSwitchRow(const QString &key, const QString &title,
 
 // --- StaffSummaryRow -----------------------------------------------------
 
+// --- StaffBox ------------------------------------------------------------
+
+StaffBox::StaffBox(int radius, std::function<Colors()> colors, QWidget *parent)
+    : QWidget(parent), _radius(radius), _colors(std::move(colors)) {}
+
+void StaffBox::paintEvent(QPaintEvent *) {
+  const Colors colors = _colors();
+  paintStaffBox(this, _radius, colors.fill, colors.border);
+}
+
 StaffSummaryRow::StaffSummaryRow(const QString &label, const QString &value,
                                  std::optional<KitIcon> icon, bool highlighted, QWidget *parent)
-    : QWidget(parent), _highlighted(highlighted) {
+    : StaffBox(
+          Radius::md,
+          [highlighted]() -> Colors {
+            const QColor primary = themeColor(ColorRole::primary);
+            if (highlighted) return {staffTint(primary, 0.05), staffTint(primary, 0.20)};
+            return {staffTint(themeColor(ColorRole::surface), 0.40),
+                    themeColor(ColorRole::divider)};
+          },
+          parent) {
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(14, Spacing::md, 14, Spacing::md);
   row->setSpacing(Spacing::sm);
@@ -198,18 +216,16 @@ StaffSummaryRow::StaffSummaryRow(const QString &label, const QString &value,
   row->addWidget(figure);
 }
 
-void StaffSummaryRow::paintEvent(QPaintEvent *) {
-  const QColor primary = themeColor(ColorRole::primary);
-  if (_highlighted)
-    paintStaffBox(this, Radius::md, staffTint(primary, 0.05), staffTint(primary, 0.20));
-  else
-    paintStaffBox(this, Radius::md, staffTint(themeColor(ColorRole::surface), 0.40),
-                  themeColor(ColorRole::divider));
-}
-
 // --- StaffFormError ------------------------------------------------------
 
-StaffFormError::StaffFormError(const QString &message, QWidget *parent) : QWidget(parent) {
+StaffFormError::StaffFormError(const QString &message, QWidget *parent)
+    : StaffBox(
+          10,
+          []() -> Colors {
+            const QColor error = themeColor(ColorRole::error);
+            return {staffTint(error, 0.05), staffTint(error, 0.30)};
+          },
+          parent) {
   setObjectName(QStringLiteral("staff-form-error"));
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(Spacing::md, 10, Spacing::md, 10);
@@ -223,11 +239,6 @@ StaffFormError::StaffFormError(const QString &message, QWidget *parent) : QWidge
   setKitFont(text, 13);
   setInk(text, ColorRole::error);
   row->addWidget(text, 1);
-}
-
-void StaffFormError::paintEvent(QPaintEvent *) {
-  const QColor error = themeColor(ColorRole::error);
-  paintStaffBox(this, 10, staffTint(error, 0.05), staffTint(error, 0.30));
 }
 
 // --- StaffOfflineNotice --------------------------------------------------

@@ -118,30 +118,39 @@ public:
                  bool value, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
 };
 
-// A rounded box with the label and the value at its end; a highlighted one is tinted with the
-// primary colour.
-class StaffSummaryRow : public QWidget {
-  Q_OBJECT
+// A rounded box in the fill and border its colours give, read when painting (they follow the
+// theme).
+class StaffBox : public QWidget {
 public:
-  StaffSummaryRow(const QString &label, const QString &value,
-                  std::optional<KitIcon> icon = std::nullopt, bool highlighted = false,
-                  QWidget *parent = nullptr);
+  struct Colors {
+    QColor fill;
+    QColor border;
+  };
+  StaffBox(int radius, std::function<Colors()> colors, QWidget *parent = nullptr);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  bool _highlighted;
+  int _radius;
+  std::function<Colors()> _colors;
+};
+
+// A rounded box with the label and the value at its end; a highlighted one is tinted with the
+// primary colour.
+class StaffSummaryRow : public StaffBox {
+  Q_OBJECT
+public:
+  StaffSummaryRow(const QString &label, const QString &value,
+                  std::optional<KitIcon> icon = std::nullopt, bool highlighted = false,
+                  QWidget *parent = nullptr);
 };
 
 // The error box at the top of a staff form: an error icon and the message in the error colour.
-class StaffFormError : public QWidget {
+class StaffFormError : public StaffBox {
   Q_OBJECT
 public:
   explicit StaffFormError(const QString &message, QWidget *parent = nullptr);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
 };
 
 // The amber notice shown while the PC is offline; the message or, by default, "Offline —

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "features/staff/staff_common.h"
 #include "features/staff/staff_fields.h"
+#include "ui/ui_data_table.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
@@ -31,9 +32,10 @@ QCoro::Task<ListRead> staffReadAll(AppState &state, QList<StaffRead> reads, bool
 }
 
 StaffListScreen::StaffListScreen(AppState &state, Fields fields, QString permissions,
-                                 QWidget *parent)
+                                 QString writePath, QWidget *parent)
     : ListScreen(state, fields, parent), _formName(fields.itemName + QStringLiteral(" form")),
-      _permissions(std::move(permissions)) {}
+      _loadName(fields.listName + QStringLiteral(" load")), _permissions(std::move(permissions)),
+      _writePath(std::move(writePath)) {}
 
 StaffListScreen::~StaffListScreen() = default;
 
@@ -45,6 +47,20 @@ bool StaffListScreen::_mayEdit() const {
 }
 bool StaffListScreen::_mayDelete() const {
   return !_permissions.isEmpty() && _may(_permissions + QStringLiteral(".delete"));
+}
+
+std::optional<QString> StaffListScreen::writeBlock(const QString &method) const {
+  return _writeBlockAt(method, _writePath);
+}
+
+QCoro::Task<> StaffListScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await _openRecordForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+QCoro::Task<bool> StaffListScreen::_openRecordForm(std::optional<Json> editing) {
+  Q_UNUSED(editing);
+  co_return false;
 }
 
 std::optional<QString> StaffListScreen::_writeBlockAt(const QString &method,
@@ -66,6 +82,21 @@ StaffListScreen::RecordForm StaffListScreen::_recordForm(const std::optional<Jso
     form.deleteBlock = _writeBlockAt(QStringLiteral("DELETE"), path);
   }
   return form;
+}
+
+std::function<void()> StaffListScreen::_reloadLater() {
+  QPointer<StaffListScreen> self(this);
+  return [self, name = _loadName] {
+    if (self) fireAndForget(self->_load(), name);
+  };
+}
+
+void StaffListScreen::_showTable(AdminDataTableFields fields, const BilingualText &emptyTitle,
+                                 const BilingualText &emptyMessage) {
+  fields.emptyTitle = _state.bilingual(emptyTitle);
+  fields.emptyMessage = _state.bilingual(emptyMessage);
+  fields.maxTableHeight = 560;
+  table()->setFields(std::move(fields));
 }
 
 QWidget *StaffListScreen::_staffBody(QWidget *table) {

@@ -34,10 +34,18 @@ class StaffListScreen : public ListScreen {
 public:
   ~StaffListScreen() override;
 
+  // _writeBlockAt the write path.
+  std::optional<QString> writeBlock(const QString &method) const override;
+  // The record's form sheet (_openRecordForm).
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // The form of a new record (none) or the row; true when it saved. The default opens none.
+  virtual QCoro::Task<bool> _openRecordForm(std::optional<Json> editing);
+
 protected:
   // permissions: the stem of "<stem>.create", "<stem>.edit" and "<stem>.delete"; none: no
-  // create, edit or delete.
-  StaffListScreen(AppState &state, Fields fields, QString permissions, QWidget *parent = nullptr);
+  // create, edit or delete. writePath: where the list's records are written (writeBlock).
+  StaffListScreen(AppState &state, Fields fields, QString permissions, QString writePath,
+                  QWidget *parent = nullptr);
 
   // staffWriteBlock of the write to path with "<stem>.create" (POST), ".edit" (PUT) or
   // ".delete" as its permission.
@@ -51,6 +59,13 @@ protected:
     std::optional<QString> deleteBlock;
   };
   RecordForm _recordForm(const std::optional<Json> &editing, const QString &path, bool deletable);
+
+  // What reads the list again while the page lives (a save ending after its sheet went).
+  std::function<void()> _reloadLater();
+
+  // Fills the list's table: the empty table's title and message, at most 560 high.
+  void _showTable(AdminDataTableFields fields, const BilingualText &emptyTitle,
+                  const BilingualText &emptyMessage);
 
   // The body: the figure slot, then the table (or the given widget under it).
   QWidget *_staffBody(QWidget *table);
@@ -70,7 +85,9 @@ protected:
 
 private:
   QString _formName;
+  QString _loadName;
   QString _permissions;
+  QString _writePath;
   QVBoxLayout *_figureSlot = nullptr;
   QWidget *_figureWidget = nullptr;
 };

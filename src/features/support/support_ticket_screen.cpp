@@ -43,32 +43,20 @@ Json supportTicketSignature(const SupportTicket &t) {
 } // namespace
 
 SupportTicketScreen::SupportTicketScreen(AppState &state, qint64 ticketId, QWidget *parent)
-    : QWidget(parent), _state(state), _id(ticketId) {
+    : DetailPage(state, QStringLiteral("Support ticket load"), FirstLoad::byPage, parent),
+      _id(ticketId) {
   setObjectName(QStringLiteral("support-ticket-screen"));
-  QPointer<SupportTicketScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->_load(), QStringLiteral("Support ticket load"));
-      },
-      this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  _slice = std::make_unique<StateSlice<Watched>>(
-      this, state,
-      [](const AppState &s) {
-        return Watched{s.locale(), s.isOnline()};
-      },
-      [this](const Watched &) {
+  _watch(
+      {.online = true, .session = false},
+      [this] {
         _headerShown = Json();
         _bodyShown = Json();
         _update();
+      },
+      [this] {
+        _bodyShown = Json();
+        _update();
       });
-  new SizeClassWatch(this, [this](WindowSize) {
-    _bodyShown = Json();
-    _update();
-  });
   _update();
   fireAndForget(_load(), QStringLiteral("Support ticket load"));
 }
@@ -80,24 +68,15 @@ QString SupportTicketScreen::messagesPath() const {
          QStringLiteral("/messages");
 }
 
-void SupportTicketScreen::_close() {
-  if (Navigator *n = Navigator::of(this)) n->popPage(this);
-}
-
 QWidget *SupportTicketScreen::_buildHeader() {
-  QPointer<SupportTicketScreen> self(this);
-  Navigator *navigator = Navigator::of(this);
-  const bool closable = navigator && navigator->pages().contains(this);
+  const bool closable = _onNavigator();
   if (!_ticket) {
     if (_loading) return nullptr;
-    auto *back = new QPushButton(kitIcon(KitIcon::arrowBack, ColorRole::onSurface),
-                                 buttonText(_state.bilingual(SupportText::supportTickets)));
-    back->setObjectName(QStringLiteral("support-ticket-back"));
-    setButtonKind(back, ButtonKind::text);
+    QPushButton *back =
+        headerButton(KitIcon::arrowBack, ColorRole::onSurface,
+                     buttonText(_state.bilingual(SupportText::supportTickets)),
+                     QStringLiteral("support-ticket-back"), ButtonKind::text, _popAction());
     back->setEnabled(closable);
-    connect(back, &QPushButton::clicked, this, [self] {
-      if (self) self->_close();
-    });
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -112,10 +91,7 @@ QWidget *SupportTicketScreen::_buildHeader() {
   fields.subtitle =
       u'#' + QString::number(t.id) + QStringLiteral(" · ") + relativeTime(t.createdAt, locale);
   Crumb list{_state.bilingual(SupportText::supportTickets), {}};
-  if (closable)
-    list.onTap = [self] {
-      if (self) self->_close();
-    };
+  if (closable) list.onTap = _popAction();
   fields.crumbs = {list, Crumb{t.subject, {}}};
   auto *status = new StatusBadge(supportVocabLabel(supportStatuses(), t.status, locale),
                                  supportTone(supportStatusTone(t.status)), BadgeSize::md, true);
@@ -131,10 +107,7 @@ QWidget *SupportTicketScreen::_buildHeader() {
   department->setObjectName(QStringLiteral("support-ticket-department"));
   fields.actions = {status, priority, department};
   fields.icon = KitIcon::supportAgent;
-  if (closable)
-    fields.onBack = [self] {
-      if (self) self->_close();
-    };
+  if (closable) fields.onBack = _popAction();
   auto *header = new PageHeader(std::move(fields));
   header->setObjectName(QStringLiteral("support-ticket-header"));
   return header;
@@ -174,11 +147,8 @@ QWidget *SupportTicketScreen::_buildBody() {
 void SupportTicketScreen::_update() {
   const std::string locale = _state.locale().toStdString();
   const Json ticket = _ticket ? supportTicketSignature(*_ticket) : Json();
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"ticket", ticket},
-                    {"loading", _loading},
-                    {"back", navigator && navigator->pages().contains(this)}};
+  const Json header{
+      {"locale", locale}, {"ticket", ticket}, {"loading", _loading}, {"back", _onNavigator()}};
   if (header != _headerShown) {
     _headerShown = header;
     _frame->setHeader(_buildHeader());
@@ -220,6 +190,8 @@ void SupportTicketScreen::_update() {
     _thread->setFields(std::move(fields));
   }
 }
+
+QCoro::Task<> SupportTicketScreen::_load() { return _load(true); }
 
 QCoro::Task<> SupportTicketScreen::_load(bool showSpinner) {
   QPointer<SupportTicketScreen> self(this);
