@@ -111,6 +111,17 @@ void BoardScreen::_showFullscreen(QColor ink, bool marked) {
       _appState.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen), marked && full);
 }
 
+void BoardScreen::_showEmpty(QWidget *icon, QWidget *title, QWidget *hint) {
+  auto *empty = new QWidget;
+  auto *column = new QVBoxLayout(empty);
+  column->addStretch(1);
+  column->addWidget(icon);
+  column->addWidget(title);
+  column->addWidget(hint);
+  column->addStretch(1);
+  _body->addWidget(empty, 1);
+}
+
 void BoardScreen::_toggleSound() {
   _soundOn = !_soundOn;
   _updateHeader();

@@ -50,6 +50,8 @@ protected:
   void _updateBack();
   void _showInterval(int intervalMs);
   void _showFullscreen(QColor ink, bool marked);
+  // The body's "no orders" block: the icon, the title and the hint in the middle.
+  void _showEmpty(QWidget *icon, QWidget *title, QWidget *hint);
   QString _optionKey(const char *option) const;
 
   virtual void _updateHeader() = 0;

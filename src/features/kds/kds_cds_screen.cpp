@@ -342,8 +342,6 @@ void CdsScreen::_rebuild() {
   const Json ready = readyOrders();
   const Json preparing = preparingOrders();
   if (ready.empty() && preparing.empty()) {
-    auto *empty = new QWidget;
-    auto *column = new QVBoxLayout(empty);
     auto *icon = new QLabel;
     const int side = int(56 * _scale);
     icon->setPixmap(boardIcon(BoardIcon::roomService, QColor(BoardColor::dim)).pixmap(side, side));
@@ -353,12 +351,7 @@ void CdsScreen::_rebuild() {
     title->setAlignment(Qt::AlignCenter);
     auto *hint = cdsLabel(s.bilingual(KdsText::numberWillAppear), 18, 400, QColor(BoardColor::dim));
     hint->setAlignment(Qt::AlignCenter);
-    column->addStretch(1);
-    column->addWidget(icon);
-    column->addWidget(title);
-    column->addWidget(hint);
-    column->addStretch(1);
-    _body->addWidget(empty, 1);
+    _showEmpty(icon, title, hint);
     return;
   }
   auto *scroll = new QScrollArea;

@@ -350,8 +350,6 @@ void KdsScreen::_rebuildTickets() {
     return;
   }
   if (orders.empty()) {
-    auto *empty = new QWidget;
-    auto *column = new QVBoxLayout(empty);
     auto *icon = new QLabel;
     icon->setPixmap(kitIcon(KitIcon::kitchen, ColorRole::secondaryText)
                         .pixmap(int(48 * _scale), int(48 * _scale)));
@@ -366,12 +364,7 @@ void KdsScreen::_rebuildTickets() {
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     setInk(hint, ColorRole::secondaryText);
-    column->addStretch(1);
-    column->addWidget(icon);
-    column->addWidget(title);
-    column->addWidget(hint);
-    column->addStretch(1);
-    _body->addWidget(empty, 1);
+    _showEmpty(icon, title, hint);
     return;
   }
   const bool built = _columns != nullptr;

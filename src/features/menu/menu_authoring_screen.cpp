@@ -486,6 +486,10 @@ void MenuAuthoringScreen::_build() {
     _bodies->addWidget(parts.states);
   }
   _bodies->setCurrentIndex(_tabs->currentIndex());
+  _showNames();
+}
+
+void MenuAuthoringScreen::_showNames() {
   _categorySummary->setNames(rowNames(_categories));
   _itemSummary->setNames(rowNames(_items));
   QStringList categoryNames;
@@ -571,12 +575,7 @@ QCoro::Task<> MenuAuthoringScreen::load() {
   if (!self) co_return;
   _loading = false;
   ++_loads;
-  _categorySummary->setNames(rowNames(_categories));
-  _itemSummary->setNames(rowNames(_items));
-  QStringList categoryNames;
-  for (const QString &name : rowNames(_categories))
-    if (!name.isEmpty()) categoryNames << name;
-  _quickItem->setCategoryNames(categoryNames);
+  _showNames();
   _refresh();
 }
 

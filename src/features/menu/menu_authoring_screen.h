@@ -143,6 +143,8 @@ private:
   void _build();
   void _buildHeader();
   void _refresh();
+  // The names that exist, in the summaries and the quick item's category chips.
+  void _showNames();
   CreateDrafts _creator(bool items);
   AfterWrite _afterWriter();
 
