@@ -1,8 +1,13 @@
 #pragma once
-// Runs a task to its end on the GUI thread's event loop; a failure gives the fallback.
+// Runs a task to its end on the GUI thread's event loop; a failure gives the fallback. Starts
+// the fake tenant API as a program of its own.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
 
 #include <QCoroTask>
 
@@ -22,4 +27,22 @@ template <typename T> T benchRun(QCoro::Task<T> task, T fallback) {
   QCoro::Task<> runner = benchStore<T>(std::move(task), &value, &done);
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return value;
+}
+
+// Starts the fake API program on a free port in fake and gives the origin it prints
+// ("http://127.0.0.1:<port>"); empty when it did not start or print one within 10 s.
+inline QString startFakeApi(QProcess &fake, const QString &program) {
+  fake.setProgram(program);
+  fake.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+  fake.start();
+  if (!fake.waitForStarted(10000)) return {};
+  QElapsedTimer limit;
+  limit.start();
+  while (limit.elapsed() < 10000 && fake.waitForReadyRead(1000)) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)"))
+            .match(QString::fromUtf8(fake.readAll()));
+    if (m.hasMatch()) return m.captured(1);
+  }
+  return {};
 }

@@ -85,20 +85,7 @@ int main(int argc, char **argv) {
   }
 
   QProcess fake;
-  fake.setProgram(fakeApiPath);
-  fake.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-  fake.start();
-  QString origin;
-  if (fake.waitForStarted(10000)) {
-    QElapsedTimer limit;
-    limit.start();
-    while (origin.isEmpty() && limit.elapsed() < 10000 && fake.waitForReadyRead(1000)) {
-      const QRegularExpressionMatch m =
-          QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)"))
-              .match(QString::fromUtf8(fake.readAll()));
-      if (m.hasMatch()) origin = m.captured(1);
-    }
-  }
+  const QString origin = startFakeApi(fake, fakeApiPath);
   if (origin.isEmpty()) {
     std::fprintf(stderr, "the fake API did not start\n");
     return 1;

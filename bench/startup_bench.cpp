@@ -11,6 +11,8 @@
 #include "data/session_store.h"
 #include "platform/secure_store.h"
 
+#include "bench_run.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -202,20 +204,7 @@ int main(int argc, char **argv) {
 
   // 2. Signed in to the demo restaurant, idle.
   QProcess fake;
-  fake.setProgram(fakeApiPath);
-  fake.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-  fake.start();
-  QString origin;
-  if (fake.waitForStarted(10000)) {
-    QElapsedTimer limit;
-    limit.start();
-    while (origin.isEmpty() && limit.elapsed() < 10000 && fake.waitForReadyRead(1000)) {
-      const QRegularExpressionMatch m =
-          QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)"))
-              .match(QString::fromUtf8(fake.readAll()));
-      if (m.hasMatch()) origin = m.captured(1);
-    }
-  }
+  const QString origin = startFakeApi(fake, fakeApiPath);
   if (origin.isEmpty() || !storeDemoSession(origin)) {
     std::fprintf(stderr, "could not sign in to the fake API\n");
     stop(fake);

@@ -28,6 +28,16 @@ struct OrderDetailsLoad {
 
 namespace {
 
+// The refused row is gone: a reload that read the outbox while it stood must not leave it listed
+// as queued.
+QCoro::Task<> reloadAfterRefusedRow(AppState &state) {
+  try {
+    co_await state.reloadOutboxState();
+  } catch (...) {
+  }
+  state.notifyChanged();
+}
+
 const QString kOrdersPath = QStringLiteral("/api/tenant/orders");
 const QString kOrdersListPath = QStringLiteral("/api/tenant/orders?perPage=100");
 const QString kDashboardPath = QStringLiteral("/api/tenant/dashboard");
@@ -231,13 +241,7 @@ QCoro::Task<bool> AppState::createOrder(Json payload) {
     const RowSend sent = co_await _sync->sendNow(tenant, row);
     if (sent.outcome == RowSend::Outcome::refused) {
       _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
-      // The refused row is gone: a reload that read the outbox while it stood must not leave
-      // it listed as queued.
-      try {
-        co_await reloadOutboxState();
-      } catch (...) {
-      }
-      notifyChanged();
+      co_await reloadAfterRefusedRow(*this);
       co_return false;
     }
     if (sent.outcome == RowSend::Outcome::sent && sent.record) {
@@ -302,13 +306,7 @@ QCoro::Task<bool> AppState::recordOrderPayment(std::optional<qint64> orderId,
     }
     if (sent.outcome == RowSend::Outcome::refused) {
       _lastError = sent.failure ? failureShown(*sent.failure).message() : QString();
-      // The refused row is gone: a reload that read the outbox while it stood must not leave
-      // it listed as queued.
-      try {
-        co_await reloadOutboxState();
-      } catch (...) {
-      }
-      notifyChanged();
+      co_await reloadAfterRefusedRow(*this);
       co_return false;
     }
   }

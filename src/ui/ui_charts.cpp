@@ -65,6 +65,29 @@ QVariantAnimation *startEntrance(QWidget *owner, int ms, double &progress) {
 
 int ceilPx(double value) { return static_cast<int>(std::ceil(value - 1e-9)); }
 
+void easeValue(QWidget *owner, QVariantAnimation *&animation, double &value, double target,
+               int duration) {
+  if (animation) animation->stop();
+  if (duration <= 0) {
+    value = target;
+    owner->update();
+    return;
+  }
+  if (!animation) {
+    animation = new QVariantAnimation(owner);
+    animation->setEasingCurve(kitEaseOut());
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [owner, &value](const QVariant &step) {
+                       value = step.toDouble();
+                       owner->update();
+                     });
+  }
+  animation->setDuration(duration);
+  animation->setStartValue(value);
+  animation->setEndValue(target);
+  animation->start();
+}
+
 } // namespace chartparts
 
 namespace {
@@ -297,26 +320,8 @@ private:
   void setDimmed(bool dimmed) {
     if (dimmed == _dimmed) return;
     _dimmed = dimmed;
-    const double target = dimmed ? 0.45 : 1.0;
     const int duration = isVisible() ? motionDuration(kLegendDimMs) : 0;
-    if (_fade) _fade->stop();
-    if (duration <= 0) {
-      _opacity = target;
-      update();
-      return;
-    }
-    if (!_fade) {
-      _fade = new QVariantAnimation(this);
-      _fade->setEasingCurve(kitEaseOut());
-      connect(_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        _opacity = value.toDouble();
-        update();
-      });
-    }
-    _fade->setDuration(duration);
-    _fade->setStartValue(_opacity);
-    _fade->setEndValue(target);
-    _fade->start();
+    chartparts::easeValue(this, _fade, _opacity, dimmed ? 0.45 : 1.0, duration);
   }
 
   DonutChart *_chart;
@@ -330,15 +335,24 @@ private:
   QVariantAnimation *_fade = nullptr;
 };
 
+EnteringChart::EnteringChart(int entranceMs, QWidget *parent)
+    : QWidget(parent), _entranceMs(entranceMs) {}
+
+void EnteringChart::enterOnce(QWidget *target) {
+  if (_entered) return;
+  _entered = true;
+  _entrance = startEntrance(target, _entranceMs, _progress);
+}
+
 } // namespace detail
 
 // ---- DonutChart
 
 DonutChart::DonutChart(std::vector<DonutSegment> segments, QString centerValue,
                        QString centerCaption, ValueText valueText, QWidget *parent)
-    : QWidget(parent), _segments(std::move(segments)), _centerValue(std::move(centerValue)),
-      _centerCaption(std::move(centerCaption)), _valueText(std::move(valueText)),
-      _ring(new detail::DonutRing(this)) {
+    : HighlightChart(kDonutEntranceMs, parent), _segments(std::move(segments)),
+      _centerValue(std::move(centerValue)), _centerCaption(std::move(centerCaption)),
+      _valueText(std::move(valueText)), _ring(new detail::DonutRing(this)) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -466,9 +480,7 @@ void DonutChart::relayout() {
 void DonutChart::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   relayout();
-  if (_entered) return;
-  _entered = true;
-  _entrance = startEntrance(_ring, kDonutEntranceMs, _progress);
+  enterOnce(_ring);
 }
 
 void DonutChart::resizeEvent(QResizeEvent *event) {

@@ -57,9 +57,44 @@ struct DonutSegment {
 namespace detail {
 class DonutRing;
 class LegendRow;
+
+// A chart that grows in once, the first time it is shown.
+class EnteringChart : public QWidget {
+  Q_OBJECT
+public:
+  // Entrance progress, 0 … 1.
+  double progress() const { return _progress; }
+
+protected:
+  EnteringChart(int entranceMs, QWidget *parent);
+  // Starts the entrance at the first call; target is repainted at each step.
+  void enterOnce(QWidget *target);
+
+private:
+  int _entranceMs;
+  double _progress = 0;
+  bool _entered = false;
+  QVariantAnimation *_entrance = nullptr;
+};
+
+// A chart with one entry (a segment, a point) highlighted, or none.
+class HighlightChart : public EnteringChart {
+  Q_OBJECT
+public:
+  std::optional<int> highlighted() const { return _highlighted; }
+
+Q_SIGNALS:
+  void highlightChanged();
+
+protected:
+  using EnteringChart::EnteringChart;
+
+  std::optional<int> _highlighted;
+};
+
 } // namespace detail
 
-class DonutChart : public QWidget {
+class DonutChart : public detail::HighlightChart {
   Q_OBJECT
 public:
   using ValueText = std::function<QString(const DonutSegment &)>;
@@ -73,11 +108,8 @@ public:
   void setSegments(std::vector<DonutSegment> segments);
   void setCenter(QString centerValue, QString centerCaption);
 
-  std::optional<int> highlighted() const { return _highlighted; }
   // Setting the same index again changes nothing.
   void setHighlighted(std::optional<int> index);
-  // Entrance progress, 0 … 1.
-  double progress() const { return _progress; }
   // The chart's side: scaledSize of 148.
   double chartSide() const;
   bool sideBySide() const;
@@ -91,9 +123,6 @@ public:
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-
-Q_SIGNALS:
-  void highlightChanged();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -109,12 +138,8 @@ private:
   QString _centerValue;
   QString _centerCaption;
   ValueText _valueText;
-  std::optional<int> _highlighted;
-  double _progress = 0;
-  bool _entered = false;
   detail::DonutRing *_ring;
   std::vector<detail::LegendRow *> _rows;
-  QVariantAnimation *_entrance = nullptr;
 };
 
 // ---- trend
@@ -125,7 +150,7 @@ struct TrendPoint {
   QString detail; // after the label in the tooltip
 };
 
-class TrendChart : public QWidget {
+class TrendChart : public detail::HighlightChart {
   Q_OBJECT
 public:
   using NumberText = std::function<QString(double)>;
@@ -136,9 +161,7 @@ public:
   const std::vector<TrendPoint> &points() const { return _points; }
   // A new list redraws at once; the highlight is kept (an index beyond the end draws nothing).
   void setPoints(std::vector<TrendPoint> points);
-  std::optional<int> highlighted() const { return _highlighted; }
   void setHighlighted(std::optional<int> index);
-  double progress() const { return _progress; }
   // 46 × max(text scale, 1).
   double gutter() const;
   // scaledSize of the height.
@@ -146,9 +169,6 @@ public:
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-
-Q_SIGNALS:
-  void highlightChanged();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -166,22 +186,17 @@ private:
   NumberText _valueText;
   NumberText _axisText;
   double _height;
-  std::optional<int> _highlighted;
-  double _progress = 0;
-  bool _entered = false;
-  QVariantAnimation *_entrance = nullptr;
 };
 
 // ---- sparkline
 
-class Sparkline : public QWidget {
+class Sparkline : public detail::EnteringChart {
   Q_OBJECT
 public:
   explicit Sparkline(std::vector<double> values, double height = 26, QWidget *parent = nullptr);
 
   const std::vector<double> &values() const { return _values; }
   void setValues(std::vector<double> values);
-  double progress() const { return _progress; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -193,9 +208,6 @@ protected:
 private:
   std::vector<double> _values;
   double _height;
-  double _progress = 0;
-  bool _entered = false;
-  QVariantAnimation *_entrance = nullptr;
 };
 
 // ---- bars

@@ -27,7 +27,6 @@ using chartparts::ceilPx;
 using chartparts::grey;
 using chartparts::joined;
 using chartparts::plainToolTip;
-using chartparts::startEntrance;
 
 QPainterPath rightRoundedRect(const QRectF &rect, double radius) {
   QPainterPath path;
@@ -52,8 +51,8 @@ QPainterPath rightRoundedRect(const QRectF &rect, double radius) {
 
 TrendChart::TrendChart(std::vector<TrendPoint> points, NumberText valueText, NumberText axisText,
                        double height, QWidget *parent)
-    : QWidget(parent), _points(std::move(points)), _valueText(std::move(valueText)),
-      _axisText(std::move(axisText)), _height(height) {
+    : HighlightChart(kTrendEntranceMs, parent), _points(std::move(points)),
+      _valueText(std::move(valueText)), _axisText(std::move(axisText)), _height(height) {
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -97,9 +96,7 @@ void TrendChart::leaveEvent(QEvent *) { setHighlighted(std::nullopt); }
 void TrendChart::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   updateGeometry();
-  if (_entered) return;
-  _entered = true;
-  _entrance = startEntrance(this, kTrendEntranceMs, _progress);
+  enterOnce(this);
 }
 
 void TrendChart::changeEvent(QEvent *event) {
@@ -113,7 +110,7 @@ void TrendChart::paintEvent(QPaintEvent *) {
   const double W = width();
   const double H = height();
   const double g = gutter();
-  const TrendGeometry geo = trendGeometry(values(), W, H, g, _progress);
+  const TrendGeometry geo = trendGeometry(values(), W, H, g, progress());
   if (!geo.valid) return;
 
   QPainter painter(this);
@@ -234,7 +231,7 @@ void TrendChart::paintEvent(QPaintEvent *) {
 // ---- Sparkline
 
 Sparkline::Sparkline(std::vector<double> values, double height, QWidget *parent)
-    : QWidget(parent), _values(std::move(values)), _height(height) {
+    : EnteringChart(kSparklineEntranceMs, parent), _values(std::move(values)), _height(height) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
@@ -249,13 +246,11 @@ void Sparkline::setValues(std::vector<double> values) {
 
 void Sparkline::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  if (_entered) return;
-  _entered = true;
-  _entrance = startEntrance(this, kSparklineEntranceMs, _progress);
+  enterOnce(this);
 }
 
 void Sparkline::paintEvent(QPaintEvent *) {
-  const std::vector<QPointF> points = sparklinePoints(_values, width(), height(), _progress);
+  const std::vector<QPointF> points = sparklinePoints(_values, width(), height(), progress());
   if (points.size() < 2) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -342,23 +337,7 @@ private:
     if (fraction == _target && !first) return;
     _target = fraction;
     const int duration = (!first && isVisible()) ? motionDuration(kBarMoveMs) : 0;
-    if (_move) _move->stop();
-    if (duration <= 0) {
-      _shown = fraction;
-      return;
-    }
-    if (!_move) {
-      _move = new QVariantAnimation(this);
-      _move->setEasingCurve(kitEaseOut());
-      connect(_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        _shown = value.toDouble();
-        update();
-      });
-    }
-    _move->setDuration(duration);
-    _move->setStartValue(_shown);
-    _move->setEndValue(fraction);
-    _move->start();
+    chartparts::easeValue(this, _move, _shown, fraction, duration);
   }
 
   BarItem _item;

@@ -19,5 +19,9 @@ QString joined(std::initializer_list<QString> parts);
 // Runs progress 0 → 1 once over motionDuration(ms), ease-out cubic; at once when that is 0.
 QVariantAnimation *startEntrance(QWidget *owner, int ms, double &progress);
 int ceilPx(double value);
+// Eases value to target over duration ms with the kit's curve, repainting owner at each step; at
+// once (and repainted) when duration is 0. The animation is made on first use and kept.
+void easeValue(QWidget *owner, QVariantAnimation *&animation, double &value, double target,
+               int duration);
 
 } // namespace kordal::chartparts

@@ -11,6 +11,7 @@
 #include "platform/alert_sound.h"
 #include "platform/window_control.h"
 #include "state/state_test_fixture.h"
+#include "support/cashier_session.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "ui/ui_messages.h"
 
@@ -44,12 +45,7 @@ protected:
     StateTest::TearDown();
   }
   void asUser(QStringList permissions, bool demo = false) {
-    AuthSession session = admin;
-    session.userType = QStringLiteral("cashier");
-    session.user.type = QStringLiteral("cashier");
-    session.permissions = std::move(permissions);
-    session.demo = demo;
-    AppStateProbe(*state).setSession(session);
+    AppStateProbe(*state).setSession(cashierSession(admin, std::move(permissions), demo));
   }
   KdsScreen *openKds() {
     kds = new KdsScreen(*state, &window);

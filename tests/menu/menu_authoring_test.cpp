@@ -6,6 +6,7 @@
 #include "features/menu/menu_shared.h"
 #include "menu_authoring_fixture.h"
 #include "support/wait_assert.h"
+#include "support/widget_rest.h"
 #include "ui/ui_contrast.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_theme.h"
@@ -17,8 +18,6 @@
 #include <QRect>
 #include <QTabBar>
 #include <QTest>
-
-#include <chrono>
 
 namespace kordal {
 namespace {
@@ -141,30 +140,6 @@ TEST_F(MenuAuthoringTest, ItemInANewCategoryPostsBothClearsTheFieldsAndReloads) 
   EXPECT_EQ(page->loads(), loads + 1);
   EXPECT_TRUE(page->itemSummary()->chipTexts().contains(authoringText("Plain Rice")));
   EXPECT_TRUE(page->categorySummary()->chipTexts().contains(authoringText("Rice")));
-}
-
-// The position of a widget in the window, for "did it move" checks.
-QRect placeInWindow(const QWidget *w) {
-  return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
-
-// The place once the page has come to rest: the same for 300 ms and ten looks in a row.
-QRect restingPlace(QWidget *w) {
-  QRect last = placeInWindow(w);
-  int looks = 0;
-  auto since = std::chrono::steady_clock::now();
-  waitUntil([&] {
-    const QRect now = placeInWindow(w);
-    if (now != last) {
-      last = now;
-      looks = 0;
-      since = std::chrono::steady_clock::now();
-      return false;
-    }
-    return ++looks >= 10 &&
-           std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
-  });
-  return last;
 }
 
 // Chips that come with typing, and the category chips that come with the reload after the

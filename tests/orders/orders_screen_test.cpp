@@ -12,6 +12,7 @@
 #include "features/printing_ui/printing_preview_dialog.h"
 #include "printing/printing_fake_queue.h"
 #include "state/state_test_fixture.h"
+#include "support/cashier_session.h"
 #include "support/fake_api/fake_api_internal.h"
 #include "support/wait_assert.h"
 #include "ui/ui_data_table.h"
@@ -56,17 +57,19 @@ protected:
     StateTest::TearDown();
   }
   void asUser(QStringList permissions, bool demo = false) {
-    AuthSession session = admin;
-    session.userType = QStringLiteral("cashier");
-    session.user.type = QStringLiteral("cashier");
-    session.permissions = std::move(permissions);
-    session.demo = demo;
-    AppStateProbe(*state).setSession(session);
+    AppStateProbe(*state).setSession(cashierSession(admin, std::move(permissions), demo));
   }
   void asDemoAdmin() {
     AuthSession session = admin;
     session.demo = true;
     AppStateProbe(*state).setSession(session);
+  }
+  // The screen in the smallest window the app allows, beside the collapsed sidebar.
+  void openAtTheMinimumWindow(double textScale) {
+    applyTheme(*qApp, ThemeMode::Light, textScale);
+    window.resize(960, 680);
+    open();
+    screen->resize(700, 640);
   }
   OrdersScreen *open() {
     screen = new OrdersScreen(*state, &window);
@@ -342,10 +345,7 @@ TEST_F(OrdersScreenTest, NumbersShowWholeAndLongNamesEndInAnEllipsisAtTheMinimum
   await(state->refreshOrders());
   for (const double scale : {1.0, 1.15}) {
     SCOPED_TRACE(scale);
-    applyTheme(*qApp, ThemeMode::Light, scale);
-    window.resize(960, 680);
-    open();
-    screen->resize(700, 640); // the page beside the collapsed sidebar
+    openAtTheMinimumWindow(scale);
     ASSERT_TRUE(waitUntil([&] {
       return !screen->findChildren<ElidedLabel *>(QStringLiteral("order-number")).isEmpty();
     }));
@@ -390,10 +390,7 @@ TEST_F(OrdersScreenTest, AtTheMinimumWindowBadgesShowWholeAndEveryActionCanBeRea
   await(state->refreshOrders());
   for (const double scale : {1.0, 1.15}) {
     SCOPED_TRACE(scale);
-    applyTheme(*qApp, ThemeMode::Light, scale);
-    window.resize(960, 680);
-    open();
-    screen->resize(700, 640); // the page beside the collapsed sidebar
+    openAtTheMinimumWindow(scale);
     QTableView *view = nullptr;
     ASSERT_TRUE(waitFor("the table with its delete buttons", [&] {
       view = screen->findChild<QTableView *>(QStringLiteral("data-table-view"));

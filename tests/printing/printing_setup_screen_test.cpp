@@ -12,6 +12,7 @@
 #include "state/state_test_fixture.h"
 #include "support/event_wait.h"
 #include "support/widget_reach.h"
+#include "support/widget_rest.h"
 #include "ui/ui_messages.h"
 
 #include <QCheckBox>
@@ -404,30 +405,6 @@ TEST_F(PrinterSetupScreenTest, DriverWordingNamesThisSystemsDriver) {
     delete screen.data();
   }
 #endif
-}
-
-// The position of a widget in the window, for "did it move" checks.
-QRect placeInWindow(const QWidget *w) {
-  return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
-
-// The place once the sheet has come to rest: the same for 300 ms and ten looks in a row.
-QRect restingPlace(QWidget *w) {
-  QRect last = placeInWindow(w);
-  int looks = 0;
-  auto since = std::chrono::steady_clock::now();
-  waitUntil([&] {
-    const QRect now = placeInWindow(w);
-    if (now != last) {
-      last = now;
-      looks = 0;
-      since = std::chrono::steady_clock::now();
-      return false;
-    }
-    return ++looks >= 10 &&
-           std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
-  });
-  return last;
 }
 
 // Picking a kitchen (or "My kitchens") adds its note below "How it is connected", never above.

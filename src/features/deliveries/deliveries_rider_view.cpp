@@ -132,12 +132,11 @@ QWidget *DeliveriesScreen::_riderCard(const Json &order) {
   column->setSpacing(Spacing::xs);
 
   auto *top = new QHBoxLayout;
-  top->addWidget(
-      deliveriesColumnBox({plainText(QStringLiteral("#") + orderNumberText(order), card,
-                                     TextSize::titleMedium, 800),
-                           plainText(formatStamp(orderCreatedAt(order)), card, TextSize::bodySmall,
-                                     400, ColorRole::secondaryText)}),
-      1);
+  top->addWidget(stackedCell({plainText(QStringLiteral("#") + orderNumberText(order), card,
+                                        TextSize::titleMedium, 800),
+                              plainText(formatStamp(orderCreatedAt(order)), card,
+                                        TextSize::bodySmall, 400, ColorRole::secondaryText)}),
+                 1);
   auto *badges = new QWidget(card);
   auto *flow = new FlowLayout(badges, 6, 4);
   flow->setContentsMargins(0, 0, 0, 0);

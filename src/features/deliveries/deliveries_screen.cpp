@@ -99,16 +99,6 @@ static int cellRoom(const Json &rows, const std::function<QWidget *(const Json &
   return widest;
 }
 
-QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts) {
-  auto *box = new QWidget;
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  for (QWidget *part : parts)
-    if (part) column->addWidget(part, 0, Qt::AlignLeft);
-  return box;
-}
-
 QLabel *collectLine(const AppState &state, const Json &order, QWidget *parent) {
   const double due = orderDue(order);
   if (!(due > 0)) return nullptr;
@@ -493,7 +483,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
   delivery.cell = [s](const Json &row) -> QWidget * {
     StatusBadge *badge = orderBadge(*s, deliveryBadgeLabel(row), true);
     badge->setObjectName(QStringLiteral("delivery-badge"));
-    return deliveriesColumnBox({badge});
+    return stackedCell({badge});
   };
   delivery.minWidth = deliveryBadgeRoom(*s, rows);
   delivery.value = [s](const Json &row) {
@@ -505,7 +495,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
   status.key = QStringLiteral("status");
   status.label = s->bilingual(DeliveriesText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return deliveriesColumnBox({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
+    return stackedCell({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
   };
   status.value = [s](const Json &row) {
     return Json(orderText(*s, orderStatusLabel(orderStatus(row))).toStdString());
@@ -531,7 +521,7 @@ QList<AdminColumn> DeliveriesScreen::_columns(const Json &rows) {
   placed.label = s->bilingual(DeliveriesText::placed);
   placed.cell = [](const Json &row) -> QWidget * {
     const auto at = orderCreatedAt(row);
-    return deliveriesColumnBox(
+    return stackedCell(
         {plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400),
          plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
   };

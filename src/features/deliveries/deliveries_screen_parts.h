@@ -4,8 +4,6 @@
 #include "core/json.h"
 #include "features/orders/model/orders_model.h"
 
-#include <initializer_list>
-
 class QLabel;
 class QWidget;
 
@@ -20,7 +18,6 @@ inline constexpr const char *kDeliveryStateNames[] = {"assigned", "picked_up", "
 // state in Bengali.
 OrderLabel deliveryStateLabel(const QString &state);
 
-QWidget *deliveriesColumnBox(std::initializer_list<QWidget *> parts);
 // "Collect: ৳…" in the error tone; null when nothing is due.
 QLabel *collectLine(const AppState &state, const Json &order, QWidget *parent);
 

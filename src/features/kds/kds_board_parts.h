@@ -4,6 +4,7 @@
 // number, the boards' icon buttons, their fixed colours and their text scale.
 
 #include "features/kds/kds_icons.h"
+#include "ui/ui_tile_grid.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -132,31 +133,10 @@ private:
 
 // Tiles in rows: columns from the width, every tile (width − (n − 1) × gap) / n wide, rows
 // as tall as their tallest tile, gap between tiles and rows.
-class BoardTileLayout : public QLayout {
+class BoardTileLayout : public TileGridLayout {
 public:
-  BoardTileLayout(std::function<int(int width)> columnsFor, int gap, QWidget *parent = nullptr);
-  ~BoardTileLayout() override;
-  int columns() const { return _columns; }
-
-  void addItem(QLayoutItem *item) override;
-  int count() const override { return int(_items.size()); }
-  QLayoutItem *itemAt(int index) const override;
-  QLayoutItem *takeAt(int index) override;
-  QSize sizeHint() const override;
-  QSize minimumSize() const override;
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-  void setGeometry(const QRect &rect) override;
-  void invalidate() override;
-
-private:
-  int _arrange(const QRect &rect, bool apply) const;
-  mutable int _hfwWidth = -1;
-  mutable int _hfwHeight = 0;
-  std::function<int(int)> _columnsFor;
-  int _gap;
-  QList<QLayoutItem *> _items;
-  mutable int _columns = 1;
+  BoardTileLayout(std::function<int(int width)> columnsFor, int gap, QWidget *parent = nullptr)
+      : TileGridLayout(std::move(columnsFor), gap, 200, parent) {}
 };
 
 // The board's text factor: the app's factor × 1.3 on extra-large windows × extra. Set on the

@@ -91,31 +91,14 @@ QWidget *cdsLegendEntry(const QString &text, QColor dot) {
 } // namespace
 
 CdsScreen::CdsScreen(AppState &appState, QWidget *parent, int intervalMs)
-    : QWidget(parent), _appState(appState), _fullscreen(this) {
-  setObjectName(QStringLiteral("cds-screen"));
-  _now = wallClockAsUtc();
-  _locked = !canViewBoard(appState);
+    : BoardScreen(appState, QStringLiteral("cds"), parent) {
   _ready = new DisplayBoard(appState, QStringLiteral("cds"),
                             QStringLiteral("/api/tenant/cds/orders"), intervalMs, this);
   _preparing = new DisplayBoard(appState, QStringLiteral("kds"),
                                 QStringLiteral("/api/tenant/kds/orders"), intervalMs, this);
-  _clock = new QTimer(this);
-  _clock->setInterval(1000);
-  auto *page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  if (_locked) {
-    page->addWidget(new BoardLocked(appState.bilingual(KdsText::orderStatus),
-                                    appState.bilingual(KdsText::noOrdersView), this));
-    return;
-  }
+  QVBoxLayout *column = _buildPage(KdsText::orderStatus);
+  if (!column) return;
   setAutoFillBackground(false);
-  _content = new QWidget;
-  _content->setObjectName(QStringLiteral("cds-board"));
-  auto *column = new QVBoxLayout(_content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  page->addWidget(_content);
   _buildHeader(column);
   _offline = new BoardOfflineStrip(appState, std::nullopt, true, 1.0, _content);
   column->addWidget(_offline);
@@ -173,27 +156,12 @@ Json CdsScreen::preparingOrders() const {
 void CdsScreen::_buildHeader(QVBoxLayout *page) {
   AppState &s = _appState;
   auto *bar = new QWidget;
-  bar->setObjectName(QStringLiteral("cds-header"));
-  auto *flow = new FlowLayout(bar, Spacing::lg, Spacing::sm);
-  flow->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  FlowLayout *flow = _headerFlow(bar);
   const QColor light(0xFFD6DDD8);
 
-  auto *left = new QWidget;
-  auto *leftRow = new QHBoxLayout(left);
-  leftRow->setContentsMargins(0, 0, 0, 0);
-  leftRow->setSpacing(Spacing::md);
-  auto *back = new BoardButton(QStringLiteral("cds-back"));
-  back->setLook(kitIcon(KitIcon::arrowBack, light), s.bilingual(KdsText::back), false);
-  back->setVisible(false);
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator *n = Navigator::of(this)) n->popPage(this);
-  });
-  leftRow->addWidget(back);
-  auto *icon = new QLabel;
-  icon->setPixmap(boardIcon(BoardIcon::roomService, QColor(BoardColor::green)).pixmap(30, 30));
-  leftRow->addWidget(icon);
-  auto *titles = new QVBoxLayout;
-  titles->setSpacing(0);
+  QVBoxLayout *titles =
+      _headerTitles(flow, kitIcon(KitIcon::arrowBack, light),
+                    boardIcon(BoardIcon::roomService, QColor(BoardColor::green)).pixmap(30, 30));
   auto *title = cdsLabel(s.bilingual(KdsText::orderStatus), 22, 800, Qt::white);
   title->setWordWrap(false);
   titles->addWidget(title);
@@ -201,8 +169,6 @@ void CdsScreen::_buildHeader(QVBoxLayout *page) {
   _live->setObjectName(QStringLiteral("cds-live"));
   _live->setWordWrap(false);
   titles->addWidget(_live);
-  leftRow->addLayout(titles);
-  flow->addWidget(left);
 
   auto *right = new QWidget;
   auto *row = new QHBoxLayout(right);
@@ -212,20 +178,9 @@ void CdsScreen::_buildHeader(QVBoxLayout *page) {
   _clockLabel->setObjectName(QStringLiteral("cds-clock"));
   _clockLabel->setWordWrap(false);
   row->addWidget(_clockLabel);
-  _interval = new QComboBox;
-  _interval->setObjectName(QStringLiteral("cds-interval"));
-  for (int ms : kBoardIntervals) _interval->addItem(boardIntervalLabel(ms), ms);
-  connect(_interval, &QComboBox::activated, this,
-          [this](int index) { setInterval(_interval->itemData(index).toInt()); });
+  _buildControls();
   row->addWidget(_interval);
-  _sound = new BoardButton(QStringLiteral("cds-sound"));
-  connect(_sound, &QToolButton::clicked, this, &CdsScreen::_toggleSound);
   row->addWidget(_sound);
-  _fullscreenButton = new BoardButton(QStringLiteral("cds-fullscreen"));
-  connect(_fullscreenButton, &QToolButton::clicked, this, [this] {
-    _fullscreen.toggleFullscreen();
-    _updateHeader();
-  });
   row->addWidget(_fullscreenButton);
   flow->addWidget(right);
   page->addWidget(bar);
@@ -235,23 +190,17 @@ void CdsScreen::_buildHeader(QVBoxLayout *page) {
 void CdsScreen::_updateHeader() {
   if (_locked) return;
   AppState &s = _appState;
-  if (QWidget *back = findChild<QWidget *>(QStringLiteral("cds-back"))) {
-    Navigator *navigator = Navigator::of(this);
-    back->setVisible(navigator && navigator->pages().contains(this));
-  }
+  _updateBack();
   const bool online = s.isOnline();
   _live->setText(s.bilingual(online ? KdsText::updatingLive : KdsText::notUpdating));
   cdsInk(_live, online ? QColor(BoardColor::green) : QColor(0xFFD6DDD8));
   _clockLabel->setText(boardClockText(_now));
   _interval->setVisible(isAtLeast(this, WindowSize::medium));
-  _interval->setCurrentIndex(_interval->findData(boardIntervalShown(_ready->intervalMs())));
+  _showInterval(_ready->intervalMs());
   _sound->setLook(_soundOn ? boardIcon(BoardIcon::bellRing, QColor(BoardColor::green))
                            : boardIcon(BoardIcon::bellOff, QColor(BoardColor::grey)),
                   s.bilingual(_soundOn ? KdsText::soundOn : KdsText::soundOff), false);
-  const bool full = _fullscreen.isFullscreen();
-  _fullscreenButton->setLook(
-      kitIcon(full ? KitIcon::fullscreenExit : KitIcon::fullscreen, QColor(0xFFD6DDD8)),
-      s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen), false);
+  _showFullscreen(QColor(0xFFD6DDD8), false);
   _offline->setVisible(!online);
   _offline->setSavedAt(_ready->savedAt());
 }
@@ -266,9 +215,8 @@ void CdsScreen::_tick() {
 
 void CdsScreen::_loadOptions() {
   Preferences &preferences = _appState.preferences();
-  const int interval =
-      readBoardInterval(preferences, QStringLiteral("cds-interval"), _ready->intervalMs());
-  _soundOn = readBoardFlag(preferences, QStringLiteral("cds-sound"), true);
+  const int interval = readBoardInterval(preferences, _optionKey("interval"), _ready->intervalMs());
+  _soundOn = readBoardFlag(preferences, _optionKey("sound"), true);
   _updateHeader();
   setInterval(interval, false);
 }
@@ -276,15 +224,8 @@ void CdsScreen::_loadOptions() {
 void CdsScreen::setInterval(int ms, bool save) {
   _ready->setInterval(ms);
   _preparing->setInterval(ms);
-  if (save) saveBoardOption(_appState.preferences(), QStringLiteral("cds-interval"), qint64(ms));
+  if (save) saveBoardOption(_appState.preferences(), _optionKey("interval"), qint64(ms));
   if (!_locked) _updateHeader();
-}
-
-void CdsScreen::_toggleSound() {
-  _soundOn = !_soundOn;
-  _updateHeader();
-  saveBoardOption(_appState.preferences(), QStringLiteral("cds-sound"), _soundOn);
-  if (_soundOn) playAlertSound();
 }
 
 // ---------------------------------------------------------------------------- boards
@@ -401,8 +342,6 @@ void CdsScreen::_rebuild() {
   const Json ready = readyOrders();
   const Json preparing = preparingOrders();
   if (ready.empty() && preparing.empty()) {
-    auto *empty = new QWidget;
-    auto *column = new QVBoxLayout(empty);
     auto *icon = new QLabel;
     const int side = int(56 * _scale);
     icon->setPixmap(boardIcon(BoardIcon::roomService, QColor(BoardColor::dim)).pixmap(side, side));
@@ -412,12 +351,7 @@ void CdsScreen::_rebuild() {
     title->setAlignment(Qt::AlignCenter);
     auto *hint = cdsLabel(s.bilingual(KdsText::numberWillAppear), 18, 400, QColor(BoardColor::dim));
     hint->setAlignment(Qt::AlignCenter);
-    column->addStretch(1);
-    column->addWidget(icon);
-    column->addWidget(title);
-    column->addWidget(hint);
-    column->addStretch(1);
-    _body->addWidget(empty, 1);
+    _showEmpty(icon, title, hint);
     return;
   }
   auto *scroll = new QScrollArea;
@@ -451,16 +385,6 @@ void CdsScreen::_applyScale() {
   const double previous = _scale;
   _scale = applyBoardTextScale(_content, _appState, 1.0, &_appliedFactor);
   if (previous != _scale) _rebuild();
-}
-
-void CdsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  if (!_shownOnce) {
-    _shownOnce = true;
-    _fullscreen.initFullscreen();
-  }
-  _applyScale();
-  if (!_locked) _updateHeader();
 }
 
 void CdsScreen::resizeEvent(QResizeEvent *event) {

@@ -4,24 +4,17 @@
 // Two boards: the customer list ("ready") and the kitchen list ("preparing"), one interval.
 
 #include "core/json.h"
-#include "features/kds/kds_board_parts.h"
-#include "features/kds/model/kds_model.h"
-
-#include <QDateTime>
-#include <QWidget>
+#include "features/kds/kds_board_screen.h"
 
 class QBoxLayout;
-class QComboBox;
 class QLabel;
-class QTimer;
-class QVBoxLayout;
 
 namespace kordal {
 
 class AppState;
 class DisplayBoard;
 
-class CdsScreen : public QWidget {
+class CdsScreen : public BoardScreen {
   Q_OBJECT
 public:
   // intervalMs: both boards' starting interval (5 000 in the app).
@@ -30,10 +23,6 @@ public:
 
   DisplayBoard *readyBoard() const { return _ready; }
   DisplayBoard *preparingBoard() const { return _preparing; }
-  BoardFullscreen &fullscreen() { return _fullscreen; }
-  const QDateTime &now() const { return _now; }
-  bool soundOn() const { return _soundOn; }
-  int builds() const { return _builds; }
 
   Json readyOrders() const;
   Json preparingOrders() const;
@@ -42,44 +31,25 @@ public:
   void _tick();
 
 protected:
-  void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
+  void _updateHeader() override;
+  void _applyScale() override;
+  void _chooseInterval(int ms) override { setInterval(ms); }
 
 private:
   void _buildHeader(QVBoxLayout *page);
   void _onReady();
   void _onAny();
   void _rebuild();
-  void _updateHeader();
   void _arrange();
-  void _applyScale();
   void _loadOptions();
-  void _toggleSound();
   QWidget *_panel(bool ready, const Json &orders);
 
-  AppState &_appState;
-  BoardFullscreen _fullscreen;
   DisplayBoard *_ready = nullptr;
   DisplayBoard *_preparing = nullptr;
-  NewOrderWatch _watch;
-  QTimer *_clock = nullptr;
-  QDateTime _now;
-  bool _soundOn = true;
-  bool _locked = false;
-  bool _shownOnce = false;
-  int _builds = 0;
-  double _scale = 1.0;
-  double _appliedFactor = 0;
-
-  QWidget *_content = nullptr;
   QLabel *_live = nullptr;
   QLabel *_clockLabel = nullptr;
-  QComboBox *_interval = nullptr;
-  BoardButton *_sound = nullptr;
-  BoardButton *_fullscreenButton = nullptr;
-  BoardOfflineStrip *_offline = nullptr;
-  QVBoxLayout *_body = nullptr;
   QBoxLayout *_panels = nullptr;
 };
 

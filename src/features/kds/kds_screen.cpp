@@ -60,28 +60,11 @@ protected:
 } // namespace
 
 KdsScreen::KdsScreen(AppState &appState, QWidget *parent, int intervalMs)
-    : QWidget(parent), _appState(appState), _fullscreen(this) {
-  setObjectName(QStringLiteral("kds-screen"));
-  _now = wallClockAsUtc();
-  _locked = !canViewBoard(appState);
+    : BoardScreen(appState, QStringLiteral("kds"), parent) {
   _board = new DisplayBoard(appState, QStringLiteral("kds"),
                             QStringLiteral("/api/tenant/kds/orders"), intervalMs, this);
-  auto *page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  _clock = new QTimer(this);
-  _clock->setInterval(1000);
-  if (_locked) {
-    page->addWidget(new BoardLocked(appState.bilingual(KdsText::kitchenDisplay),
-                                    appState.bilingual(KdsText::noOrdersView), this));
-    return;
-  }
-  _content = new QWidget;
-  _content->setObjectName(QStringLiteral("kds-board"));
-  auto *column = new QVBoxLayout(_content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  page->addWidget(_content);
+  QVBoxLayout *column = _buildPage(KdsText::kitchenDisplay);
+  if (!column) return;
   _buildHeader(column);
   _offline = new BoardOfflineStrip(appState, std::nullopt, false, 1.0, _content);
   column->addWidget(_offline);
@@ -122,27 +105,10 @@ KdsScreen::~KdsScreen() {
 void KdsScreen::_buildHeader(QVBoxLayout *page) {
   AppState &s = _appState;
   auto *bar = new KdsHeaderBar;
-  bar->setObjectName(QStringLiteral("kds-header"));
-  auto *flow = new FlowLayout(bar, Spacing::lg, Spacing::sm);
-  flow->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
+  FlowLayout *flow = _headerFlow(bar);
 
-  auto *left = new QWidget;
-  auto *leftRow = new QHBoxLayout(left);
-  leftRow->setContentsMargins(0, 0, 0, 0);
-  leftRow->setSpacing(Spacing::md);
-  auto *back = new BoardButton(QStringLiteral("kds-back"));
-  back->setLook(kitIcon(KitIcon::arrowBack, ColorRole::onSurface), s.bilingual(KdsText::back),
-                false);
-  back->setVisible(false);
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator *n = Navigator::of(this)) n->popPage(this);
-  });
-  leftRow->addWidget(back);
-  auto *icon = new QLabel;
-  icon->setPixmap(kitIcon(KitIcon::kitchen, ColorRole::primary).pixmap(28, 28));
-  leftRow->addWidget(icon);
-  auto *titles = new QVBoxLayout;
-  titles->setSpacing(0);
+  QVBoxLayout *titles = _headerTitles(flow, kitIcon(KitIcon::arrowBack, ColorRole::onSurface),
+                                      kitIcon(KitIcon::kitchen, ColorRole::primary).pixmap(28, 28));
   auto *title = new QLabel(s.bilingual(KdsText::kitchenDisplay));
   title->setTextFormat(Qt::PlainText);
   setKitFont(title, 20, 800);
@@ -155,8 +121,6 @@ void KdsScreen::_buildHeader(QVBoxLayout *page) {
   setTextRole(_statusLine, TextRole::caption);
   setInk(_statusLine, ColorRole::secondaryText);
   titles->addWidget(_statusLine);
-  leftRow->addLayout(titles);
-  flow->addWidget(left);
 
   auto *controls = new QWidget;
   auto *row = new QHBoxLayout(controls);
@@ -170,33 +134,19 @@ void KdsScreen::_buildHeader(QVBoxLayout *page) {
     setStation(value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt);
   });
   row->addWidget(_station);
-  _interval = new QComboBox;
-  _interval->setObjectName(QStringLiteral("kds-interval"));
-  for (int ms : kBoardIntervals) _interval->addItem(boardIntervalLabel(ms), ms);
-  connect(_interval, &QComboBox::activated, this, [this](int index) {
-    const int ms = _interval->itemData(index).toInt();
-    _board->setInterval(ms);
-    saveBoardOption(_appState.preferences(), QStringLiteral("kds-interval"), qint64(ms));
-  });
+  _buildControls();
   row->addWidget(_interval);
   _pause = new BoardButton(QStringLiteral("kds-pause"));
   connect(_pause, &QToolButton::clicked, this, [this] { _board->setPaused(!_board->paused()); });
   _refresh = new BoardButton(QStringLiteral("kds-refresh"));
   connect(_refresh, &QToolButton::clicked, this,
           [this] { fireAndForget(_board->refresh(true), QStringLiteral("KDS refresh")); });
-  _sound = new BoardButton(QStringLiteral("kds-sound"));
-  connect(_sound, &QToolButton::clicked, this, &KdsScreen::_toggleSound);
   _large = new BoardButton(QStringLiteral("kds-large-font"));
   connect(_large, &QToolButton::clicked, this, &KdsScreen::_toggleLargeText);
   _printers = new BoardButton(QStringLiteral("kds-printers"));
   _printers->setLook(kitIcon(KitIcon::printer, ColorRole::onSurface),
                      s.bilingual(KdsText::kitchenPrinters), false);
   connect(_printers, &QToolButton::clicked, this, &KdsScreen::_openPrinters);
-  _fullscreenButton = new BoardButton(QStringLiteral("kds-fullscreen"));
-  connect(_fullscreenButton, &QToolButton::clicked, this, [this] {
-    _fullscreen.toggleFullscreen();
-    _updateHeader();
-  });
   for (QWidget *w : {static_cast<QWidget *>(_pause), static_cast<QWidget *>(_refresh),
                      static_cast<QWidget *>(_sound), static_cast<QWidget *>(_large),
                      static_cast<QWidget *>(_printers), static_cast<QWidget *>(_fullscreenButton)})
@@ -208,10 +158,7 @@ void KdsScreen::_buildHeader(QVBoxLayout *page) {
 void KdsScreen::_updateHeader() {
   if (_locked) return;
   AppState &s = _appState;
-  if (QWidget *back = findChild<QWidget *>(QStringLiteral("kds-back"))) {
-    Navigator *navigator = Navigator::of(this);
-    back->setVisible(navigator && navigator->pages().contains(this));
-  }
+  _updateBack();
   QString state;
   if (_board->paused())
     state = s.bilingual(KdsText::paused);
@@ -222,7 +169,7 @@ void KdsScreen::_updateHeader() {
   const QString line = QString::number(stationOrders().size()) + u' ' +
                        s.bilingual(KdsText::activeOrders) + QStringLiteral(" · ") + state;
   if (_statusLine->text() != line) _statusLine->setText(line);
-  _interval->setCurrentIndex(_interval->findData(boardIntervalShown(_board->intervalMs())));
+  _showInterval(_board->intervalMs());
   const QColor ink = themeColor(ColorRole::onSurface);
   _pause->setLook(
       boardIcon(_board->paused() ? BoardIcon::play : BoardIcon::pause, ink),
@@ -233,10 +180,7 @@ void KdsScreen::_updateHeader() {
   _sound->setLook(boardIcon(_soundOn ? BoardIcon::bellRing : BoardIcon::bellOff, ink),
                   s.bilingual(_soundOn ? KdsText::soundOn : KdsText::soundOff), _soundOn);
   _large->setLook(kitIcon(KitIcon::textSize, ink), s.bilingual(KdsText::largeText), _largeText);
-  const bool full = _fullscreen.isFullscreen();
-  _fullscreenButton->setLook(kitIcon(full ? KitIcon::fullscreenExit : KitIcon::fullscreen, ink),
-                             s.bilingual(full ? KdsText::exitFullscreen : KdsText::fullscreen),
-                             full);
+  _showFullscreen(ink, true);
 }
 
 void KdsScreen::_updateOffline() {
@@ -264,9 +208,8 @@ void KdsScreen::_openPrinters() {
 
 void KdsScreen::_loadOptions() {
   Preferences &preferences = _appState.preferences();
-  const int interval =
-      readBoardInterval(preferences, QStringLiteral("kds-interval"), _board->intervalMs());
-  _soundOn = readBoardFlag(preferences, QStringLiteral("kds-sound"), true);
+  const int interval = readBoardInterval(preferences, _optionKey("interval"), _board->intervalMs());
+  _soundOn = readBoardFlag(preferences, _optionKey("sound"), true);
   _largeText = readBoardFlag(preferences, QStringLiteral("kds-large-font"), false);
   _applyScale();
   _updateHeader();
@@ -298,11 +241,9 @@ QCoro::Task<> KdsScreen::_loadKitchens() {
   _station->setCurrentIndex(std::max(0, index));
 }
 
-void KdsScreen::_toggleSound() {
-  _soundOn = !_soundOn;
-  _updateHeader();
-  saveBoardOption(_appState.preferences(), QStringLiteral("kds-sound"), _soundOn);
-  if (_soundOn) playAlertSound();
+void KdsScreen::_chooseInterval(int ms) {
+  _board->setInterval(ms);
+  saveBoardOption(_appState.preferences(), _optionKey("interval"), qint64(ms));
 }
 
 void KdsScreen::_toggleLargeText() {
@@ -409,8 +350,6 @@ void KdsScreen::_rebuildTickets() {
     return;
   }
   if (orders.empty()) {
-    auto *empty = new QWidget;
-    auto *column = new QVBoxLayout(empty);
     auto *icon = new QLabel;
     icon->setPixmap(kitIcon(KitIcon::kitchen, ColorRole::secondaryText)
                         .pixmap(int(48 * _scale), int(48 * _scale)));
@@ -425,12 +364,7 @@ void KdsScreen::_rebuildTickets() {
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     setInk(hint, ColorRole::secondaryText);
-    column->addStretch(1);
-    column->addWidget(icon);
-    column->addWidget(title);
-    column->addWidget(hint);
-    column->addStretch(1);
-    _body->addWidget(empty, 1);
+    _showEmpty(icon, title, hint);
     return;
   }
   const bool built = _columns != nullptr;
@@ -562,16 +496,6 @@ void KdsScreen::_applyScale() {
   const double previousFactor = _appliedFactor;
   _scale = applyBoardTextScale(_content, _appState, _largeText ? 1.18 : 1.0, &_appliedFactor);
   if (previous != _scale || previousFactor != _appliedFactor) _rebuildTickets();
-}
-
-void KdsScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  if (!_shownOnce) {
-    _shownOnce = true;
-    _fullscreen.initFullscreen();
-  }
-  _applyScale();
-  _updateHeader();
 }
 
 void KdsScreen::resizeEvent(QResizeEvent *event) {

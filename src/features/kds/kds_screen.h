@@ -5,24 +5,18 @@
 // built again only when the board reports or the station changes.
 
 #include "core/json.h"
-#include "features/kds/kds_board_parts.h"
-#include "features/kds/model/kds_model.h"
+#include "features/kds/kds_board_screen.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QWidget>
 
 #include <optional>
 
 class QBoxLayout;
-class QHBoxLayout;
 class QComboBox;
 class QLabel;
-class QTimer;
-class QVBoxLayout;
 
 namespace kordal {
 
@@ -30,7 +24,7 @@ class AppState;
 class DisplayBoard;
 class KdsTicket;
 
-class KdsScreen : public QWidget {
+class KdsScreen : public BoardScreen {
   Q_OBJECT
 public:
   // intervalMs: the board's starting interval (10 000 in the app).
@@ -38,17 +32,11 @@ public:
   ~KdsScreen() override;
 
   DisplayBoard *board() const { return _board; }
-  BoardFullscreen &fullscreen() { return _fullscreen; }
-  QTimer *clock() const { return _clock; }
-  const QDateTime &now() const { return _now; }
-  bool soundOn() const { return _soundOn; }
   bool largeText() const { return _largeText; }
   const std::optional<qint64> &stationId() const { return _stationId; }
   const Json &kitchens() const { return _kitchens; }
   const std::optional<qint64> &advancingId() const { return _advancingId; }
   const QSet<qint64> &highlighted() const { return _highlighted; }
-  // How often the tickets were built.
-  int builds() const { return _builds; }
   // The tickets shown, in column order.
   QList<KdsTicket *> tickets() const { return _tickets; }
 
@@ -63,8 +51,10 @@ public:
   void _tick();
 
 protected:
-  void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void _updateHeader() override;
+  void _applyScale() override;
+  void _chooseInterval(int ms) override;
 
 private:
   void _buildHeader(QVBoxLayout *page);
@@ -72,49 +62,29 @@ private:
   void _rebuildTickets();
   void _clearBody();
   void _buildColumns();
-  void _updateHeader();
   void _updateOffline();
   void _updatePrinters();
-  void _applyScale();
   void _arrangeColumns();
   void _setHighlight(const QList<qint64> &ids, bool on);
-  void _toggleSound();
   void _toggleLargeText();
   void _openPrinters();
   void _loadOptions();
   QCoro::Task<> _loadKitchens();
 
-  AppState &_appState;
-  BoardFullscreen _fullscreen;
   DisplayBoard *_board = nullptr;
-  NewOrderWatch _watch;
-  QTimer *_clock = nullptr;
-  QDateTime _now;
-  bool _soundOn = true;
   bool _largeText = false;
   std::optional<qint64> _stationId;
   Json _kitchens = Json::array();
   std::optional<qint64> _advancingId;
   QSet<qint64> _highlighted;
-  bool _locked = false;
-  bool _shownOnce = false;
-  int _builds = 0;
   int _boardGeneration = -1;
-  double _scale = 1.0;
-  double _appliedFactor = 0;
 
-  QWidget *_content = nullptr;
   QLabel *_statusLine = nullptr;
   QComboBox *_station = nullptr;
-  QComboBox *_interval = nullptr;
   BoardButton *_pause = nullptr;
   BoardButton *_refresh = nullptr;
-  BoardButton *_sound = nullptr;
   BoardButton *_large = nullptr;
   BoardButton *_printers = nullptr;
-  BoardButton *_fullscreenButton = nullptr;
-  BoardOfflineStrip *_offline = nullptr;
-  QVBoxLayout *_body = nullptr;
   QWidget *_bodyContent = nullptr;
   // The two columns, kept while tickets are shown at one scale; tickets are kept by order.
   QBoxLayout *_columns = nullptr;

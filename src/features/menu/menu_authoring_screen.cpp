@@ -78,6 +78,15 @@ void reserveChipRoom(PresetChips *chips) {
   chips->setMinimumHeight(margins.top() + probe.sizeHint().height() + margins.bottom());
 }
 
+// The chips' labels of the presets, in the page's language.
+template <typename Preset>
+QStringList presetChipLabels(const AppState &state, QList<Preset> presets) {
+  QStringList labels;
+  for (const Preset &preset : presets)
+    labels << (inBengali(state) ? preset.bengali : preset.english);
+  return labels;
+}
+
 QCoro::Task<BulkResult> noBulkResult() { co_return BulkResult{}; }
 QCoro::Task<> noAfterWrite() { co_return; }
 
@@ -110,6 +119,27 @@ QWidget *QuickCreateCard::buttonRow(const QString &label, const QString &key) {
   return row;
 }
 
+QVBoxLayout *QuickCreateCard::formColumn() {
+  _form = new QWidget(this);
+  auto *column = new QVBoxLayout(_form);
+  column->setContentsMargins(0, Spacing::xs, 0, 0);
+  column->setSpacing(Spacing::sm);
+  return column;
+}
+
+void QuickCreateCard::setFields(QList<QLineEdit *> fields, QList<QLineEdit *> cleared) {
+  _fields = std::move(fields);
+  _cleared = std::move(cleared);
+}
+
+void QuickCreateCard::finishCard(KitIcon icon, const QString &title, const QString &text) {
+  auto *card = new AuthoringToolCard(icon, title, text, {}, _form, this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card);
+  refresh();
+}
+
 void QuickCreateCard::setAllowed(bool allowed) {
   if (allowed == _allowed) return;
   _allowed = allowed;
@@ -117,7 +147,7 @@ void QuickCreateCard::setAllowed(bool allowed) {
 }
 
 void QuickCreateCard::refresh() {
-  for (QWidget *field : fields()) field->setEnabled(_allowed && !_busy);
+  for (QLineEdit *field : _fields) field->setEnabled(_allowed && !_busy);
   if (_submit) _submit->setEnabled(_allowed && !_busy && draft().has_value());
   if (_spinner) _spinner->setVisible(_busy);
 }
@@ -148,7 +178,8 @@ QCoro::Task<> QuickCreateCard::submit() {
   }
   if (self) {
     _busy = false;
-    if (result.created > 0) clearAfterCreate();
+    if (result.created > 0)
+      for (QLineEdit *field : _cleared) field->clear();
     refresh();
   }
   if (afterWrite) co_await afterWrite(result);
@@ -158,10 +189,8 @@ QuickCreateCategory::QuickCreateCategory(AppState &state, CreateDrafts onCreate,
                                          AfterWrite afterWrite, QWidget *parent)
     : QuickCreateCard(state, std::move(onCreate), std::move(afterWrite), parent) {
   setObjectName(QStringLiteral("quick-category"));
-  auto *form = new QWidget(this);
-  auto *column = new QVBoxLayout(form);
-  column->setContentsMargins(0, Spacing::xs, 0, 0);
-  column->setSpacing(Spacing::sm);
+  QVBoxLayout *column = formColumn();
+  QWidget *form = _form;
   _name = authoringField(state.bilingual(MenuText::categoryName),
                          QStringLiteral("quick-category-name"), form);
   _description = authoringField(state.bilingual(MenuText::descriptionOptional),
@@ -178,18 +207,12 @@ QuickCreateCategory::QuickCreateCategory(AppState &state, CreateDrafts onCreate,
   connect(_description, &QLineEdit::returnPressed, this,
           [this] { fireAndForget(submit(), QStringLiteral("Menu quick create")); });
   connect(_name, &QLineEdit::textChanged, this, [this](const QString &text) {
-    QStringList labels;
-    for (const CategoryPreset &preset : categoryPresetMatches(text))
-      labels << (inBengali(_state) ? preset.bengali : preset.english);
-    _chips->setLabels(labels);
+    _chips->setLabels(presetChipLabels(_state, categoryPresetMatches(text)));
     refresh();
   });
-  auto *card = new AuthoringToolCard(KitIcon::add, state.bilingual(MenuText::quickCategory),
-                                     state.bilingual(MenuText::quickCategoryText), {}, form, this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
-  refresh();
+  setFields({_name, _description}, {_name, _description});
+  finishCard(KitIcon::add, state.bilingual(MenuText::quickCategory),
+             state.bilingual(MenuText::quickCategoryText));
 }
 
 std::optional<MenuDraft> QuickCreateCategory::draft() const {
@@ -201,21 +224,12 @@ std::optional<MenuDraft> QuickCreateCategory::draft() const {
   return d;
 }
 
-QList<QWidget *> QuickCreateCategory::fields() const { return {_name, _description}; }
-
-void QuickCreateCategory::clearAfterCreate() {
-  _name->clear();
-  _description->clear();
-}
-
 QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWrite afterWrite,
                                  QWidget *parent)
     : QuickCreateCard(state, std::move(onCreate), std::move(afterWrite), parent) {
   setObjectName(QStringLiteral("quick-item"));
-  auto *form = new QWidget(this);
-  auto *column = new QVBoxLayout(form);
-  column->setContentsMargins(0, Spacing::xs, 0, 0);
-  column->setSpacing(Spacing::sm);
+  QVBoxLayout *column = formColumn();
+  QWidget *form = _form;
   _name =
       authoringField(state.bilingual(MenuText::itemName), QStringLiteral("quick-item-name"), form);
   _chips = new PresetChips(
@@ -258,20 +272,14 @@ QuickCreateItem::QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWr
   column->addWidget(
       buttonRow(state.bilingual(MenuText::addItem), QStringLiteral("quick-item-add")));
   connect(_name, &QLineEdit::textChanged, this, [this](const QString &text) {
-    QStringList labels;
-    for (const MenuItemPreset &preset : itemPresetMatches(text))
-      labels << (inBengali(_state) ? preset.bengali : preset.english);
-    _chips->setLabels(labels);
+    _chips->setLabels(presetChipLabels(_state, itemPresetMatches(text)));
     refresh();
   });
   connect(_category, &QLineEdit::textChanged, this, [this] { refresh(); });
   connect(_price, &QLineEdit::textChanged, this, [this] { refresh(); });
-  auto *card = new AuthoringToolCard(KitIcon::storefront, state.bilingual(MenuText::quickItem),
-                                     state.bilingual(MenuText::quickItemText), {}, form, this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(card);
-  refresh();
+  setFields({_name, _price, _category, _code}, {_name, _price, _code});
+  finishCard(KitIcon::storefront, state.bilingual(MenuText::quickItem),
+             state.bilingual(MenuText::quickItemText));
 }
 
 void QuickCreateItem::setCategoryNames(const QStringList &names) {
@@ -300,14 +308,6 @@ std::optional<MenuDraft> QuickCreateItem::draft() const {
   d.category = category;
   d.code = _code->text().trimmed();
   return d;
-}
-
-QList<QWidget *> QuickCreateItem::fields() const { return {_name, _price, _category, _code}; }
-
-void QuickCreateItem::clearAfterCreate() {
-  _name->clear();
-  _price->clear();
-  _code->clear();
 }
 
 MenuAuthoringScreen::MenuAuthoringScreen(AppState &state, QWidget *parent)
@@ -486,6 +486,10 @@ void MenuAuthoringScreen::_build() {
     _bodies->addWidget(parts.states);
   }
   _bodies->setCurrentIndex(_tabs->currentIndex());
+  _showNames();
+}
+
+void MenuAuthoringScreen::_showNames() {
   _categorySummary->setNames(rowNames(_categories));
   _itemSummary->setNames(rowNames(_items));
   QStringList categoryNames;
@@ -571,12 +575,7 @@ QCoro::Task<> MenuAuthoringScreen::load() {
   if (!self) co_return;
   _loading = false;
   ++_loads;
-  _categorySummary->setNames(rowNames(_categories));
-  _itemSummary->setNames(rowNames(_items));
-  QStringList categoryNames;
-  for (const QString &name : rowNames(_categories))
-    if (!name.isEmpty()) categoryNames << name;
-  _quickItem->setCategoryNames(categoryNames);
+  _showNames();
   _refresh();
 }
 

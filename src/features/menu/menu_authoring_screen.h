@@ -18,8 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QPushButton;
-class QVBoxLayout;
 class QVBoxLayout;
 
 namespace kordal {
@@ -31,7 +29,8 @@ class GeneratorSheet;
 class PresetChips;
 class Spinner;
 
-// A one-draft create card; both kinds share the busy and submit frame.
+// A one-draft create card; both kinds share the busy and submit frame, the name field with its
+// preset chips and the card around the form.
 class QuickCreateCard : public QWidget {
   Q_OBJECT
 public:
@@ -42,22 +41,32 @@ public:
   bool busy() const { return _busy; }
   QCoro::Task<> submit();
   QPushButton *submitButton() const { return _submit; }
+  QLineEdit *nameField() const { return _name; }
+  PresetChips *chips() const { return _chips; }
 
 protected:
   // The draft of the fields; none when a required field is empty.
   virtual std::optional<MenuDraft> draft() const = 0;
-  virtual void clearAfterCreate() = 0;
-  virtual QList<QWidget *> fields() const = 0;
   void refresh();
+  // The form's column, inside the card that finishCard puts around it.
+  QVBoxLayout *formColumn();
   QWidget *buttonRow(const QString &label, const QString &key);
+  // fields: off while refused or busy; cleared: emptied after a create that made a row.
+  void setFields(QList<QLineEdit *> fields, QList<QLineEdit *> cleared);
+  void finishCard(KitIcon icon, const QString &title, const QString &text);
 
   AppState &_state;
+  QWidget *_form = nullptr;
+  QLineEdit *_name = nullptr;
+  PresetChips *_chips = nullptr;
 
 private:
   CreateDrafts _onCreate;
   AfterWrite _afterWrite;
   bool _allowed = true;
   bool _busy = false;
+  QList<QLineEdit *> _fields;
+  QList<QLineEdit *> _cleared;
   QPushButton *_submit = nullptr;
   Spinner *_spinner = nullptr;
 };
@@ -67,19 +76,13 @@ class QuickCreateCategory : public QuickCreateCard {
 public:
   QuickCreateCategory(AppState &state, CreateDrafts onCreate, AfterWrite afterWrite,
                       QWidget *parent = nullptr);
-  QLineEdit *nameField() const { return _name; }
   QLineEdit *descriptionField() const { return _description; }
-  PresetChips *chips() const { return _chips; }
 
 protected:
   std::optional<MenuDraft> draft() const override;
-  void clearAfterCreate() override;
-  QList<QWidget *> fields() const override;
 
 private:
-  QLineEdit *_name = nullptr;
   QLineEdit *_description = nullptr;
-  PresetChips *_chips = nullptr;
 };
 
 class QuickCreateItem : public QuickCreateCard {
@@ -88,25 +91,19 @@ public:
   QuickCreateItem(AppState &state, CreateDrafts onCreate, AfterWrite afterWrite,
                   QWidget *parent = nullptr);
   void setCategoryNames(const QStringList &names);
-  QLineEdit *nameField() const { return _name; }
   QLineEdit *priceField() const { return _price; }
   QLineEdit *categoryField() const { return _category; }
   QLineEdit *codeField() const { return _code; }
-  PresetChips *chips() const { return _chips; }
   // Fills name, price and category from a preset dish's chip.
   void usePreset(const QString &label);
 
 protected:
   std::optional<MenuDraft> draft() const override;
-  void clearAfterCreate() override;
-  QList<QWidget *> fields() const override;
 
 private:
-  QLineEdit *_name = nullptr;
   QLineEdit *_price = nullptr;
   QLineEdit *_category = nullptr;
   QLineEdit *_code = nullptr;
-  PresetChips *_chips = nullptr;
   PresetChips *_categoryChips = nullptr;
 };
 
@@ -146,6 +143,8 @@ private:
   void _build();
   void _buildHeader();
   void _refresh();
+  // The names that exist, in the summaries and the quick item's category chips.
+  void _showNames();
   CreateDrafts _creator(bool items);
   AfterWrite _afterWriter();
 

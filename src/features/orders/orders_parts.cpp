@@ -18,6 +18,16 @@ StatusTone statusToneOf(OrderTone tone) {
   return static_cast<StatusTone>(static_cast<int>(tone));
 }
 
+QWidget *stackedCell(std::initializer_list<QWidget *> parts) {
+  auto *box = new QWidget;
+  auto *column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  for (QWidget *part : parts)
+    if (part) column->addWidget(part, 0, Qt::AlignLeft);
+  return box;
+}
+
 QLabel *plainText(const QString &text, QWidget *parent, double size, int weight) {
   auto *label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);

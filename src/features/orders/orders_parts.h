@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <exception>
+#include <initializer_list>
 #include <optional>
 
 namespace kordal {
@@ -30,10 +31,14 @@ QLabel *plainText(const QString &text, QWidget *parent, double size, int weight,
 StatusBadge *orderBadge(const AppState &state, const OrderLabel &label, bool dot,
                         QWidget *parent = nullptr);
 
+// A table cell of lines one under the other, at the left; null parts are left out.
+QWidget *stackedCell(std::initializer_list<QWidget *> parts);
+
 namespace detail {
 
 using kordal::orderBadge;
 using kordal::plainText;
+using kordal::stackedCell;
 using kordal::statusToneOf;
 
 // "Sync failed" or "Pending sync" and, under it, the outbox error; null for a server order.

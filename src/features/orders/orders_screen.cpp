@@ -91,16 +91,6 @@ ElidedLabel *cutLine(const QString &text, int weight, ColorRole ink) {
   return line;
 }
 
-QWidget *stacked(std::initializer_list<QWidget *> parts) {
-  auto *box = new QWidget;
-  auto *column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  for (QWidget *part : parts)
-    if (part) column->addWidget(part, 0, Qt::AlignLeft);
-  return box;
-}
-
 // The widest badge of these values at the text size in force: the column never cuts one.
 int ordersWidestBadge(const AppState &state, std::initializer_list<const char *> values,
                       OrderLabel (*label)(const QString &), bool dot) {
@@ -180,7 +170,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
       line->setObjectName(QStringLiteral("order-delivery-line"));
       delivery = line;
     }
-    return stacked(
+    return stackedCell(
         {orderBadge(*s, orderTypeLabel(orderTypeOf(row)), false), marketplace, delivery});
   };
   type.value = [s](const Json &row) {
@@ -195,7 +185,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
   status.key = QStringLiteral("status");
   status.label = state.bilingual(OrdersText::status);
   status.cell = [s](const Json &row) -> QWidget * {
-    return stacked({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
+    return stackedCell({orderBadge(*s, orderStatusLabel(orderStatus(row)), true)});
   };
   status.value = [s](const Json &row) {
     return Json(orderText(*s, orderStatusLabel(orderStatus(row))).toStdString());
@@ -210,8 +200,8 @@ QList<AdminColumn> orderColumns(AppState &state) {
   payment.key = QStringLiteral("paymentStatus");
   payment.label = state.bilingual(OrdersText::paymentStatus);
   payment.cell = [s](const Json &row) -> QWidget * {
-    return stacked({orderBadge(*s, paymentStatusLabel(orderPaymentStatus(row)), true),
-                    dueLine(*s, row, nullptr)});
+    return stackedCell({orderBadge(*s, paymentStatusLabel(orderPaymentStatus(row)), true),
+                        dueLine(*s, row, nullptr)});
   };
   payment.value = [s](const Json &row) {
     return Json(orderText(*s, paymentStatusLabel(orderPaymentStatus(row))).toStdString());
@@ -242,7 +232,7 @@ QList<AdminColumn> orderColumns(AppState &state) {
   created.label = state.bilingual(OrdersText::created);
   created.cell = [](const Json &row) -> QWidget * {
     const auto at = orderCreatedAt(row);
-    return stacked(
+    return stackedCell(
         {plainText(formatDay(at), nullptr, TextSize::bodyMedium, 400, ColorRole::secondaryText),
          plainText(formatClock(at), nullptr, TextSize::bodySmall, 400, ColorRole::secondaryText)});
   };

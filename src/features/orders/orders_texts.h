@@ -3,6 +3,7 @@
 // screens share come from src/ui/ui_texts.h; a text here is the orders screens' own.
 
 #include "core/bilingual_text.h"
+#include "features/pos/pos_texts.h"
 
 #include <span>
 
@@ -16,15 +17,16 @@ inline constexpr BilingualText item{"Item", "আইটেম"};
 inline constexpr BilingualText total{"Total", "মোট"};
 inline constexpr BilingualText orderItems{"Order items", "অর্ডার আইটেম"};
 inline constexpr BilingualText notes{"Notes", "নোট"};
-inline constexpr BilingualText subtotal{"Subtotal", "সাবটোটাল"};
+// The totals' names are the till's.
+using PosText::subtotal;
 inline constexpr BilingualText discount{"Discount", "ছাড়"};
-inline constexpr BilingualText scheduledDiscount{"Scheduled discount", "নির্ধারিত ছাড়"};
-inline constexpr BilingualText marketplaceDiscount{"Marketplace discount", "মার্কেটপ্লেস ছাড়"};
-inline constexpr BilingualText coupon{"Coupon", "কুপন"};
-inline constexpr BilingualText loyaltyDiscount{"Loyalty discount", "লয়্যালটি ছাড়"};
-inline constexpr BilingualText serviceCharge{"Service charge", "সার্ভিস চার্জ"};
-inline constexpr BilingualText vat{"VAT", "ভ্যাট"};
-inline constexpr BilingualText deliveryFee{"Delivery fee", "ডেলিভারি ফি"};
+using PosText::coupon;
+using PosText::deliveryFee;
+using PosText::loyaltyDiscount;
+using PosText::marketplaceDiscount;
+using PosText::scheduledDiscount;
+using PosText::serviceCharge;
+using PosText::vat;
 inline constexpr BilingualText paid{"Paid", "পরিশোধিত"};
 inline constexpr BilingualText due{"Due", "বাকি"};
 inline constexpr BilingualText editHistory{"Edit history", "সম্পাদনার ইতিহাস"};
@@ -159,15 +161,7 @@ inline constexpr const BilingualText *kEntries[] = {
     &total,
     &orderItems,
     &notes,
-    &subtotal,
     &discount,
-    &scheduledDiscount,
-    &marketplaceDiscount,
-    &coupon,
-    &loyaltyDiscount,
-    &serviceCharge,
-    &vat,
-    &deliveryFee,
     &paid,
     &due,
     &editHistory,

@@ -40,66 +40,7 @@ QString demoLockText(const AppState &s) { return s.bilingual(PrintingText::haveA
 
 // ---------------------------------------------------------------------------- grid
 
-PrinterGridLayout::PrinterGridLayout(QWidget *parent) : QLayout(parent) {
-  setContentsMargins(0, 0, 0, 0);
-}
-
-PrinterGridLayout::~PrinterGridLayout() {
-  while (QLayoutItem *item = takeAt(0)) delete item;
-}
-
 int PrinterGridLayout::columnsFor(int width) { return gridColumns(width, 360, 1, 3); }
-
-void PrinterGridLayout::addItem(QLayoutItem *item) { _items.append(item); }
-
-QLayoutItem *PrinterGridLayout::itemAt(int index) const {
-  return index >= 0 && index < _items.size() ? _items[index] : nullptr;
-}
-
-QLayoutItem *PrinterGridLayout::takeAt(int index) {
-  return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
-}
-
-QSize PrinterGridLayout::sizeHint() const { return {360, heightForWidth(360)}; }
-
-QSize PrinterGridLayout::minimumSize() const { return {0, 0}; }
-
-int PrinterGridLayout::heightForWidth(int width) const {
-  return _arrange(QRect(0, 0, width, 0), false);
-}
-
-void PrinterGridLayout::setGeometry(const QRect &rect) {
-  QLayout::setGeometry(rect);
-  _arrange(rect, true);
-}
-
-int PrinterGridLayout::_arrange(const QRect &rect, bool apply) const {
-  const int columns = columnsFor(rect.width());
-  const double width = (rect.width() - (columns - 1) * gap) / double(columns);
-  if (apply) {
-    _columns = columns;
-    _cardWidth = int(width);
-  }
-  int y = rect.y();
-  for (int start = 0; start < _items.size(); start += columns) {
-    const int end = std::min<int>(start + columns, _items.size());
-    int rowHeight = 0;
-    for (int i = start; i < end; ++i) {
-      QLayoutItem *item = _items[i];
-      const int h =
-          item->hasHeightForWidth() ? item->heightForWidth(int(width)) : item->sizeHint().height();
-      rowHeight = std::max(rowHeight, h);
-    }
-    if (apply) {
-      for (int i = start; i < end; ++i) {
-        const int x = rect.x() + int((i - start) * (width + gap));
-        _items[i]->setGeometry(QRect(x, y, int(width), rowHeight));
-      }
-    }
-    y += rowHeight + gap;
-  }
-  return _items.isEmpty() ? 0 : y - gap - rect.y();
-}
 
 // ---------------------------------------------------------------------------- screen
 

@@ -7,6 +7,7 @@
 #include "features/printing/printing_receipt.h"
 #include "features/printing/printing_system_printers.h"
 #include "features/printing_ui/printing_setup_logic.h"
+#include "ui/ui_tile_grid.h"
 
 #include <QCoroTask>
 #include <QLayout>
@@ -26,30 +27,13 @@ class SettingsSummary;
 
 // The printer cards and the add cards: gridColumns of the width with tiles of 360, at most 3,
 // 12 between cards both ways.
-class PrinterGridLayout : public QLayout {
+class PrinterGridLayout : public TileGridLayout {
 public:
   static constexpr int gap = 12;
-  explicit PrinterGridLayout(QWidget *parent = nullptr);
-  ~PrinterGridLayout() override;
+  explicit PrinterGridLayout(QWidget *parent = nullptr)
+      : TileGridLayout(&PrinterGridLayout::columnsFor, gap, 360, parent) {}
   static int columnsFor(int width);
-  int columns() const { return _columns; }
-  int cardWidth() const { return _cardWidth; }
-
-  void addItem(QLayoutItem *item) override;
-  int count() const override { return int(_items.size()); }
-  QLayoutItem *itemAt(int index) const override;
-  QLayoutItem *takeAt(int index) override;
-  QSize sizeHint() const override;
-  QSize minimumSize() const override;
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-  void setGeometry(const QRect &rect) override;
-
-private:
-  int _arrange(const QRect &rect, bool apply) const;
-  QList<QLayoutItem *> _items;
-  mutable int _columns = 1;
-  mutable int _cardWidth = 0;
+  int cardWidth() const { return tileWidth(); }
 };
 
 class PrinterSetupScreen : public QWidget {
