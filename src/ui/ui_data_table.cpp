@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/background_work.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_motion.h"
@@ -42,13 +43,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <cerrno>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace kordal {
 
@@ -172,34 +166,9 @@ namespace {
 
 using DataTableTexts = std::optional<DataTableLogic::SearchTexts>;
 
-// The threads that build search texts run below the GUI thread's priority, so a busy machine
-// takes its time from them first; once per thread (it cannot be undone), in a pool of their own.
-void dataTableLowerPriority() {
-  thread_local bool lowered = false;
-  if (lowered) return;
-  lowered = true;
-  QThread::currentThread()->setPriority(QThread::LowPriority);
-#ifdef __linux__
-  const auto self = id_t(syscall(SYS_gettid));
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, self);
-  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
-#endif
-}
-
-QThreadPool &dataTableSearchPool() {
-  static QThreadPool pool;
-  static const bool sized = [] {
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-    return true;
-  }();
-  (void)sized;
-  return pool;
-}
-
 DataTableTexts dataTableTextsOnWorker(AdminColumn column, std::shared_ptr<const Json> rows,
                                       std::shared_ptr<std::atomic_bool> stop) {
-  dataTableLowerPriority();
+  lowerThreadPriority();
   try {
     return DataTableLogic::searchTextsOf(column, *rows, stop.get());
   } catch (...) {
@@ -216,8 +185,8 @@ QCoro::Task<> AdminDataTable::buildSearchAhead(quint64 generation, std::shared_p
   std::vector<std::pair<int, QFuture<DataTableTexts>>> parts;
   for (int c = 0; c < columns.size(); ++c)
     if (columns[c].value)
-      parts.emplace_back(c, QtConcurrent::run(&dataTableSearchPool(), dataTableTextsOnWorker,
-                                              columns[c], rows, stop));
+      parts.emplace_back(
+          c, QtConcurrent::run(&backgroundPool(), dataTableTextsOnWorker, columns[c], rows, stop));
   for (auto &[column, future] : parts) {
     DataTableTexts texts = co_await future;
     if (!self || stop->load()) co_return;

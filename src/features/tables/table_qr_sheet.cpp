@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "core/async.h"
+#include "core/background_work.h"
 #include "data/export_files.h"
 #include "features/printing/printing_system_printers.h"
 #include "features/printing_ui/print_dialog.h"
@@ -38,18 +39,11 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace kordal {
 
@@ -235,33 +229,8 @@ struct QrCardResult {
   std::exception_ptr error;
 };
 
-// Threads of the two pools below run at a lower priority than the GUI thread, so a busy
-// machine takes its time from them first; done once per thread (it cannot be undone).
-void lowerQrWorkerPriority() {
-  thread_local bool lowered = false;
-  if (lowered) return;
-  lowered = true;
-  QThread::currentThread()->setPriority(QThread::LowPriority);
-#ifdef __linux__
-  const auto self = id_t(syscall(SYS_gettid));
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, self);
-  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, nice + 5));
-#endif
-}
-
-// The workers that make the cards' codes leave a core to the GUI thread; the sheet itself is
-// laid out in a pool of its own (never in this one, which may have a single thread).
-QThreadPool &qrCardPool() {
-  static QThreadPool pool;
-  static const bool sized = [] {
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-    return true;
-  }();
-  (void)sized;
-  return pool;
-}
-
+// The cards' codes are made in the background pool; the sheet itself is laid out in a pool of
+// its own (never in that one, which may have a single thread).
 QThreadPool &qrSheetPool() {
   static QThreadPool pool;
   static const bool sized = [] {
@@ -289,7 +258,7 @@ void releaseQrBytes(QByteArray bytes) {
 }
 
 QrCardResult qrCardResult(const QrCardText &text) {
-  lowerQrWorkerPriority();
+  lowerThreadPriority();
   try {
     return {makeQrCardCode(text), nullptr};
   } catch (...) {
@@ -302,7 +271,7 @@ QrCardResult qrCardResult(const QrCardText &text) {
 QByteArray qrCardsPdf(const QList<QrCardText> &cards, const QString &documentName) {
   // The codes in parallel; laying out and painting share the one PDF painter, in order.
   const QList<QrCardResult> results =
-      QtConcurrent::blockingMapped(&qrCardPool(), cards, &qrCardResult);
+      QtConcurrent::blockingMapped(&backgroundPool(), cards, &qrCardResult);
   std::vector<QrCardLayout> laid;
   laid.reserve(size_t(results.size()));
   QList<QSizeF> sizes;
@@ -359,7 +328,7 @@ QCoro::Task<QByteArray> buildQrCardsPdf(QList<QrCardText> cards, QString documen
   };
   QFuture<Built> future = QtConcurrent::run(
       &qrSheetPool(), [cards = std::move(cards), documentName = std::move(documentName)] {
-        lowerQrWorkerPriority();
+        lowerThreadPriority();
         try {
           return Built{qrCardsPdf(cards, documentName), nullptr};
         } catch (...) {
