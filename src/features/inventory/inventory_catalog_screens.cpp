@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -66,20 +67,6 @@ Json orNull(const QString &text) {
   const QString trimmed = text.trimmed();
   return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
 }
-
-class CatalogCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.setBrush(themeColor(ColorRole::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
-  }
-};
 
 // The sheet's submit: the name check, then the body through saveCatalogRecord.
 QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QString nameLabel,
@@ -152,7 +139,7 @@ QWidget *activeBadge(AppState &state, bool active, QWidget *parent) {
 
 QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QStringList &details,
                      AppState &state, const QString &title) {
-  auto *card = new CatalogCardFrame;
+  auto *card = new InventoryBox(Radius::md, true);
   card->setObjectName(QStringLiteral("catalog-card"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
@@ -177,19 +164,10 @@ QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, bool c
                                     QString path, Json body, OperationKey key,
                                     std::shared_ptr<QString> savedName) {
   const QString name = jsonText(jsonAt(body, "name"));
-  QString failure;
-  try {
-    co_await state.sendMutation(path, body,
-                                creating ? QStringLiteral("POST") : QStringLiteral("PUT"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  *savedName = name;
-  co_return true;
+  const bool saved = co_await sendRecordSave(state, std::move(path), std::move(body), !creating,
+                                             std::move(key), std::move(messenger));
+  if (saved) *savedName = name;
+  co_return saved;
 }
 
 Json inventoryCategoryBody(const QString &name, const QString &description, bool active) {

@@ -174,7 +174,7 @@ void LineEditorBase::start() {
 }
 
 void LineEditorBase::_layOut(bool wide) {
-  _body = wide ? new QWidget(this) : new PurchasingBox(14, false, this);
+  _body = wide ? new QWidget(this) : new InventoryBox(14, false, this);
   _outer->addWidget(_body);
   if (wide) {
     auto *row = new QHBoxLayout(_body);

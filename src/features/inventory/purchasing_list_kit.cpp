@@ -17,10 +17,10 @@
 
 namespace kordal {
 
-PurchasingBox::PurchasingBox(int radius, bool filled, QWidget *parent)
+InventoryBox::InventoryBox(int radius, bool filled, QWidget *parent)
     : QWidget(parent), _radius(radius), _filled(filled) {}
 
-void PurchasingBox::paintEvent(QPaintEvent *) {
+void InventoryBox::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(themeColor(ColorRole::divider), 1));
@@ -60,7 +60,7 @@ QWidget *purchasingCell(QWidget *content, bool right) {
 }
 
 QWidget *purchasingCard(const QString &key, QVBoxLayout **column) {
-  auto *card = new PurchasingBox(14, true);
+  auto *card = new InventoryBox(14, true);
   card->setObjectName(key);
   *column = new QVBoxLayout(card);
   (*column)->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);

@@ -29,9 +29,9 @@ class KitLabel;
 StatusTone purchasingTone(OrderTone tone);
 
 // A rounded box of the radius with a divider border, on the surface when filled.
-class PurchasingBox : public QWidget {
+class InventoryBox : public QWidget {
 public:
-  explicit PurchasingBox(int radius, bool filled = false, QWidget *parent = nullptr);
+  explicit InventoryBox(int radius, bool filled = false, QWidget *parent = nullptr);
 
 protected:
   void paintEvent(QPaintEvent *event) override;

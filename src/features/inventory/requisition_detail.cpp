@@ -122,7 +122,7 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
 }
 
 QWidget *RequisitionDetailDialog::_linesBox() {
-  auto *box = new PurchasingBox(12);
+  auto *box = new InventoryBox(12);
   box->setObjectName(QStringLiteral("req-detail-lines"));
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);
