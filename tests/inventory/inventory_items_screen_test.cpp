@@ -132,6 +132,29 @@ TEST_F(InventoryItemsTest, TheExportHoldsTheFilteredRowsAndNamesTheFilters) {
   EXPECT_EQ(page->filterLine(), QStringLiteral("77"));
 }
 
+TEST_F(InventoryItemsTest, TheExportIsOfTheFiltersAtThePress) {
+  seedForty();
+  auto *page = open<InventoryItemsScreen>();
+  page->setCategoryFilter(QStringLiteral("1"));
+  page->setStockFilter(QStringLiteral("low"));
+  const QByteArray asPressed = exported(page);
+  ASSERT_TRUE(asPressed.contains("Item 3,,2.0,5.0,10.0,,Dry Goods,1"));
+  Clock::setOverride([] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0)); });
+  QCoro::Task<> exporting = page->_export();
+  // Changed while the file is still being made.
+  page->setCategoryFilter(QStringLiteral("2"));
+  page->setStockFilter(QStringLiteral("all"));
+  finish(exporting);
+  Clock::setOverride({});
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                           .filePath(QStringLiteral("inventory_items_2026-03-04.csv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+  EXPECT_EQ(file.readAll(), asPressed);
+  file.close();
+  QFile::remove(path);
+}
+
 TEST_F(InventoryItemsTest, TheBodyTrimsTextsAndSendsNumbersAsTwoDecimalTexts) {
   const struct {
     const char *name, *sku, *category, *supplier, *unit, *current, *minimum, *cost;

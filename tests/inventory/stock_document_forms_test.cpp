@@ -7,6 +7,7 @@
 #include "core/iso_date.h"
 #include "features/inventory/inventory_document.h"
 #include "features/inventory/inventory_reads.h"
+#include "features/inventory/inventory_texts.h"
 #include "inventory_fixture.h"
 #include "support/task_wait.h"
 #include "ui/ui_navigator.h"
@@ -243,6 +244,41 @@ TEST_F(StockFormTest, AnIncompleteEditLoadTurnsSavingOff) {
     navigator->popPage(form);
     settleEvents(2);
     if (c.offline) connectivity.setOnline(true);
+  }
+}
+
+TEST_F(StockFormTest, AFailedDocumentReadShowsItsErrorOnThePageAndLinesOnlyTurnSavingOff) {
+  const struct {
+    const char *name;
+    bool production;
+    const char *faultPath;
+    const char *panelKey; // none: no error panel
+  } cases[] = {
+      {"wastage", false, "/api/tenant/wastages/2", "wst-load-error"},
+      {"production", true, "/api/tenant/productions/1", "prd-load-error"},
+      {"wastage lines", false, kWastageItems, nullptr},
+      {"production lines", true, kProductionItems, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearFaults();
+    server.addFault("GET", c.faultPath, fake::Fault::answer(500, R"({"message":"Boom"})"));
+    detail::StockDocumentForm *form =
+        c.production ? static_cast<detail::StockDocumentForm *>(openForm<ProductionFormScreen>(1))
+                     : openForm<WastageFormScreen>(2);
+    EXPECT_EQ(form->blockedReason(), state->bilingual(InventoryText::loadIncomplete));
+    if (c.panelKey) {
+      auto *panel = find<DataError>(c.panelKey);
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(form->error().has_value());
+      EXPECT_TRUE(form->error()->contains(QStringLiteral("Boom"))) << form->error()->toStdString();
+      EXPECT_EQ(panel->messageLabel()->text(), *form->error());
+    } else {
+      EXPECT_TRUE(form->findChildren<DataError *>().isEmpty());
+      EXPECT_FALSE(form->error().has_value());
+    }
+    navigator->popPage(form);
+    settleEvents(2);
   }
 }
 

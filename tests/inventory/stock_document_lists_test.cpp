@@ -120,6 +120,35 @@ TEST_F(StockListTest, TheExportHoldsTheFilteredRowsAndNamesTheChosenOptions) {
   EXPECT_EQ(page->filterText(), QString());
 }
 
+TEST_F(StockListTest, TheExportIsOfTheFiltersAndLanguageAtThePress) {
+  auto *page = open<WastagesScreen>();
+  const auto exportedNow = [&](const std::function<void()> &meanwhile) {
+    Clock::setOverride([] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0)); });
+    QCoro::Task<> exporting = page->_export();
+    meanwhile();
+    finish(exporting);
+    Clock::setOverride({});
+    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                   .filePath(QStringLiteral("wastages_2026-03-04.csv")));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "<no file>";
+    file.remove();
+    return bytes;
+  };
+  page->setFilter(QStringLiteral("status"), QStringLiteral("pending"));
+  page->setFilter(QStringLiteral("reason"), QStringLiteral("expired"));
+  const QByteArray asPressed = exportedNow([] {});
+  ASSERT_TRUE(asPressed.endsWith("\r\nWST-4,2025-06-02,expired,pending"))
+      << asPressed.toStdString();
+  // The filters and the language changed while the file is still being made.
+  EXPECT_EQ(exportedNow([&] {
+              page->setFilter(QStringLiteral("status"), QStringLiteral("all"));
+              page->setFilter(QStringLiteral("reason"), QStringLiteral("all"));
+              AppStateProbe(*state).setLocale(QStringLiteral("bn"));
+            }),
+            asPressed);
+  AppStateProbe(*state).setLocale(QStringLiteral("en"));
+}
+
 TEST_F(StockListTest, AStatusOutsideTheMapShowsANeutralBadgeOfItsText) {
   auto *page = open<WastagesScreen>();
   const auto columns = wastageColumns(*state);

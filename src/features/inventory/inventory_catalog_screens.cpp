@@ -8,6 +8,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_reads.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
@@ -66,20 +67,6 @@ Json orNull(const QString &text) {
   const QString trimmed = text.trimmed();
   return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
 }
-
-class CatalogCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.setBrush(themeColor(ColorRole::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
-  }
-};
 
 // The sheet's submit: the name check, then the body through saveCatalogRecord.
 QCoro::Task<bool> submitCatalogForm(AppState &state, QPointer<QWidget> body, QString nameLabel,
@@ -152,7 +139,7 @@ QWidget *activeBadge(AppState &state, bool active, QWidget *parent) {
 
 QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QStringList &details,
                      AppState &state, const QString &title) {
-  auto *card = new CatalogCardFrame;
+  auto *card = new InventoryBox(Radius::md, true);
   card->setObjectName(QStringLiteral("catalog-card"));
   auto *column = new QVBoxLayout(card);
   column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
@@ -177,19 +164,10 @@ QCoro::Task<bool> saveCatalogRecord(AppState &state, Messenger messenger, bool c
                                     QString path, Json body, OperationKey key,
                                     std::shared_ptr<QString> savedName) {
   const QString name = jsonText(jsonAt(body, "name"));
-  QString failure;
-  try {
-    co_await state.sendMutation(path, body,
-                                creating ? QStringLiteral("POST") : QStringLiteral("PUT"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
-    co_return false;
-  }
-  *savedName = name;
-  co_return true;
+  const bool saved = co_await sendRecordSave(state, std::move(path), std::move(body), !creating,
+                                             std::move(key), std::move(messenger));
+  if (saved) *savedName = name;
+  co_return saved;
 }
 
 Json inventoryCategoryBody(const QString &name, const QString &description, bool active) {
@@ -334,44 +312,61 @@ QCoro::Task<std::optional<QString>> SupplierFormSheet(QWidget *context, std::opt
       std::move(submit), savedName, std::move(onLateSuccess));
 }
 
-QList<AdminColumn> inventoryCategoryColumns(AppState &state) {
+AdminColumn inventoryNameColumn(AppState &state, std::function<QString(const Json &)> name,
+                                std::function<QWidget *(const Json &)> cell, int flex) {
+  AdminColumn column;
+  column.key = QStringLiteral("name");
+  column.label = state.bilingual(InventoryText::name);
+  column.cell = std::move(cell);
+  column.value = [name = std::move(name)](const Json &row) {
+    return Json(name(row).toStdString());
+  };
+  column.sortable = true;
+  column.flex = flex;
+  return column;
+}
+
+AdminColumn inventoryActiveColumn(AppState &state, std::function<bool(const Json &)> active,
+                                  std::function<QWidget *(QWidget *)> place,
+                                  std::function<Json(const Json &)> value) {
   AppState *s = &state;
+  AdminColumn column;
+  column.key = QStringLiteral("isActive");
+  column.label = state.bilingual(InventoryText::status);
+  column.cell = [s, active, place = std::move(place)](const Json &row) -> QWidget * {
+    return place(activeBadge(*s, active(row)));
+  };
+  column.value = std::move(value);
+  return column;
+}
+
+namespace {
+
+QWidget *catalogStatusCell(QWidget *badge) { return listCell(badge); }
+
+} // namespace
+
+QList<AdminColumn> inventoryCategoryColumns(AppState &state) {
   QList<AdminColumn> columns;
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = state.bilingual(InventoryText::name);
-  name.cell = [](const Json &row) -> QWidget * {
-    const InventoryCategory category = InventoryCategory::fromJson(row);
-    return boldName(category.name, category.description);
-  };
-  name.value = [](const Json &row) {
-    return Json(InventoryCategory::fromJson(row).name.toStdString());
-  };
-  name.sortable = true;
-  name.flex = 3;
-  columns << name;
-  AdminColumn status;
-  status.key = QStringLiteral("isActive");
-  status.label = state.bilingual(InventoryText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return listCell(activeBadge(*s, InventoryCategory::fromJson(row).isActive));
-  };
-  status.value = [](const Json &row) { return Json(InventoryCategory::fromJson(row).isActive); };
-  columns << status;
+  columns << inventoryNameColumn(
+      state, [](const Json &row) { return InventoryCategory::fromJson(row).name; },
+      [](const Json &row) -> QWidget * {
+        const InventoryCategory category = InventoryCategory::fromJson(row);
+        return boldName(category.name, category.description);
+      },
+      3);
+  columns << inventoryActiveColumn(
+      state, [](const Json &row) { return InventoryCategory::fromJson(row).isActive; },
+      &catalogStatusCell,
+      [](const Json &row) { return Json(InventoryCategory::fromJson(row).isActive); });
   return columns;
 }
 
 QList<AdminColumn> supplierColumns(AppState &state) {
-  AppState *s = &state;
   QList<AdminColumn> columns;
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = state.bilingual(InventoryText::name);
-  name.cell = [](const Json &row) -> QWidget * { return boldName(Supplier::fromJson(row).name); };
-  name.value = [](const Json &row) { return Json(Supplier::fromJson(row).name.toStdString()); };
-  name.sortable = true;
-  name.flex = 2;
-  columns << name;
+  columns << inventoryNameColumn(
+      state, [](const Json &row) { return Supplier::fromJson(row).name; },
+      [](const Json &row) -> QWidget * { return boldName(Supplier::fromJson(row).name); }, 2);
   auto plain = [](const char *key, const QString &label, std::optional<QString> Supplier::*field,
                   ColorRole ink, int flex) {
     AdminColumn column;
@@ -393,14 +388,9 @@ QList<AdminColumn> supplierColumns(AppState &state) {
                    ColorRole::onSurface, 1);
   columns << plain("email", state.bilingual(InventoryText::email), &Supplier::email,
                    ColorRole::secondaryText, 2);
-  AdminColumn status;
-  status.key = QStringLiteral("isActive");
-  status.label = state.bilingual(InventoryText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return listCell(activeBadge(*s, Supplier::fromJson(row).isActive));
-  };
-  status.value = [](const Json &row) { return Json(Supplier::fromJson(row).isActive); };
-  columns << status;
+  columns << inventoryActiveColumn(
+      state, [](const Json &row) { return Supplier::fromJson(row).isActive; }, &catalogStatusCell,
+      [](const Json &row) { return Json(Supplier::fromJson(row).isActive); });
   return columns;
 }
 
@@ -446,7 +436,7 @@ QWidget *CatalogScreen::_card(const Json &row, const QList<QWidget *> &actions) 
 }
 
 QCoro::Task<> CatalogScreen::_export() {
-  co_await _exportRows(_config.exportPrefix, _config.columns(_state), rows());
+  co_await _exportRows(_config.exportPrefix, _config.columns(_state));
 }
 
 QCoro::Task<std::optional<QString>> CatalogScreen::_showForm(std::optional<Json> row,

@@ -27,6 +27,13 @@ class AppState;
 
 // "Active" (success) or "Inactive" (muted), small with a dot.
 QWidget *activeBadge(AppState &state, bool active, QWidget *parent = nullptr);
+// The sortable column "name" of the row's name, drawn by cell.
+AdminColumn inventoryNameColumn(AppState &state, std::function<QString(const Json &)> name,
+                                std::function<QWidget *(const Json &)> cell, int flex);
+// The column "isActive": the row's active badge in the cell that place makes, valued by value.
+AdminColumn inventoryActiveColumn(AppState &state, std::function<bool(const Json &)> active,
+                                  std::function<QWidget *(QWidget *)> place,
+                                  std::function<Json(const Json &)> value);
 // The card of one row: the title, each detail line, the active badge and the row's actions.
 QWidget *catalogCard(const QList<QWidget *> &actions, bool active, const QStringList &details,
                      AppState &state, const QString &title);

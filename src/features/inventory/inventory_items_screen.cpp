@@ -153,21 +153,15 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
                                         const std::vector<Supplier> &suppliers) {
   AppState *s = &state;
   QList<AdminColumn> columns;
-  AdminColumn name;
-  name.key = QStringLiteral("name");
-  name.label = state.bilingual(InventoryText::name);
-  name.cell = [](const Json &row) -> QWidget * {
-    KitLabel *label =
-        itemLine(InventoryItem::fromJson(row).name, TextRole::body, ColorRole::onSurface);
-    setKitFont(label, TextSize::bodyMedium, 700);
-    return itemCell({label});
-  };
-  name.value = [](const Json &row) {
-    return Json(InventoryItem::fromJson(row).name.toStdString());
-  };
-  name.sortable = true;
-  name.flex = 2;
-  columns << name;
+  columns << inventoryNameColumn(
+      state, [](const Json &row) { return InventoryItem::fromJson(row).name; },
+      [](const Json &row) -> QWidget * {
+        KitLabel *label =
+            itemLine(InventoryItem::fromJson(row).name, TextRole::body, ColorRole::onSurface);
+        setKitFont(label, TextSize::bodyMedium, 700);
+        return itemCell({label});
+      },
+      2);
 
   AdminColumn sku;
   sku.key = QStringLiteral("sku");
@@ -251,16 +245,10 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
   };
   columns << category;
 
-  AdminColumn status;
-  status.key = QStringLiteral("isActive");
-  status.label = state.bilingual(InventoryText::status);
-  status.cell = [s](const Json &row) -> QWidget * {
-    return itemCell({activeBadge(*s, InventoryItem::fromJson(row).isActive)});
-  };
-  status.value = [](const Json &row) {
-    return Json(InventoryItem::fromJson(row).isActive ? 1 : 0);
-  };
-  columns << status;
+  columns << inventoryActiveColumn(
+      state, [](const Json &row) { return InventoryItem::fromJson(row).isActive; },
+      [](QWidget *badge) { return itemCell({badge}); },
+      [](const Json &row) { return Json(InventoryItem::fromJson(row).isActive ? 1 : 0); });
   return columns;
 }
 
@@ -297,17 +285,22 @@ InventoryItemsScreen::InventoryItemsScreen(AppState &state, QWidget *parent)
 
 InventoryItemsScreen::~InventoryItemsScreen() = default;
 
-Json InventoryItemsScreen::visibleRows() const {
+Json inventoryItemsShown(const Json &rows, const QString &categoryFilter,
+                         const QString &stockFilter) {
   Json shown = Json::array();
-  for (const Json &row : rows()) {
+  for (const Json &row : jsonListRef(rows)) {
     const InventoryItem item = InventoryItem::fromJson(row);
     const QString category =
         item.inventoryCategoryId ? QString::number(*item.inventoryCategoryId) : QString();
-    if (_categoryFilter != u"all" && category != _categoryFilter) continue;
-    if (_stockFilter == u"low" && !isLowStock(item)) continue;
+    if (categoryFilter != u"all" && category != categoryFilter) continue;
+    if (stockFilter == u"low" && !isLowStock(item)) continue;
     shown.push_back(row);
   }
   return shown;
+}
+
+Json InventoryItemsScreen::visibleRows() const {
+  return inventoryItemsShown(rows(), _categoryFilter, _stockFilter);
 }
 
 int InventoryItemsScreen::lowCount() const {
@@ -481,9 +474,13 @@ QCoro::Task<std::optional<QString>> InventoryItemsScreen::_showForm(std::optiona
 }
 
 QCoro::Task<> InventoryItemsScreen::_export() {
+  std::function<Json(const Json &)> pick = [category = _categoryFilter,
+                                            stock = _stockFilter](const Json &rows) {
+    return inventoryItemsShown(rows, category, stock);
+  };
   co_await _exportRows(QStringLiteral("inventory_items"),
-                       inventoryItemColumns(_state, _categories, _suppliers), visibleRows(),
-                       filterLine());
+                       inventoryItemColumns(_state, _categories, _suppliers), filterLine(),
+                       std::move(pick));
 }
 
 } // namespace kordal

@@ -33,6 +33,11 @@ QList<AdminColumn> inventoryItemColumns(AppState &state,
                                         const std::vector<InventoryCategory> &categories,
                                         const std::vector<Supplier> &suppliers);
 
+// The items that pass the category filter (an id, or "all") and the stock filter ("low" or any
+// other for all), in order.
+Json inventoryItemsShown(const Json &rows, const QString &categoryFilter,
+                         const QString &stockFilter);
+
 // The item form: the saved item's name, none when closed without a save. onLateSuccess runs
 // with the name when a save ends after the sheet was dismissed.
 QCoro::Task<std::optional<QString>> InventoryItemFormSheet(

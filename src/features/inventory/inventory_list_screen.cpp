@@ -112,16 +112,15 @@ QCoro::Task<> InventoryListScreen::_openForm(std::optional<Json> editing) {
   Q_UNUSED(saved);
 }
 
-QCoro::Task<> InventoryListScreen::_exportRows(QString stem, QList<AdminColumn> columns, Json rows,
-                                               QString filter) {
-  const AppState &state = _state;
-  const QString title = state.bilingual(_texts.title);
+QCoro::Task<> InventoryListScreen::_exportRows(QString stem, QList<AdminColumn> columns,
+                                               QString filter,
+                                               std::function<Json(const Json &rows)> pick) {
   // Named, not a temporary of the co_await.
-  std::function<QString()> text = [&state, title, columns = std::move(columns),
-                                   rows = std::move(rows), filter = std::move(filter)] {
-    return inventoryCsv(state, title, columns, rows, filter);
-  };
-  co_await _exportCsv(std::move(stem), std::move(text));
+  std::function<QString()> text =
+      [texts = inventoryCsvTexts(_state, _state.bilingual(_texts.title), columns, filter),
+       rows = sharedRows(),
+       pick = std::move(pick)] { return inventoryCsv(texts, pick ? pick(*rows) : *rows); };
+  co_await _exportCsv(std::move(stem), std::move(text), ExportTextOn::worker);
 }
 
 } // namespace kordal

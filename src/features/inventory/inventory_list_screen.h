@@ -68,9 +68,11 @@ protected:
   Json _headerInputs() const override;
   // The basics with the search hint, the empty texts and the table's height.
   AdminDataTableFields _inventoryTable(AdminDataTableFields fields) const;
-  // The CSV of the rows under the columns, titled, with the filter line when not blank.
-  QCoro::Task<> _exportRows(QString stem, QList<AdminColumn> columns, Json rows,
-                            QString filter = {});
+  // The CSV of the loaded rows, those that pick keeps when given, under the columns, titled,
+  // with the filter line when not blank. Made on the export worker: pick must read only what
+  // it holds.
+  QCoro::Task<> _exportRows(QString stem, QList<AdminColumn> columns, QString filter = {},
+                            std::function<Json(const Json &rows)> pick = {});
 
   const InventoryListTexts &texts() const { return _texts; }
 

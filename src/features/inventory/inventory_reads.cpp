@@ -4,6 +4,7 @@
 #include "core/iso_date.h"
 #include "core/report_export.h"
 #include "features/inventory/inventory_texts.h"
+#include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_page_blocks.h"
@@ -11,15 +12,8 @@
 namespace kordal {
 
 QCoro::Task<Json> inventoryRows(AppState &state, QString path, bool soft) {
-  const QString key = inventoryCacheKey(path);
-  Json answer;
-  try {
-    answer = co_await state.cachedRead(key, path);
-  } catch (...) {
-    if (!soft) throw;
-    co_return Json::array();
-  }
-  co_return jsonRows(std::move(answer));
+  QString key = inventoryCacheKey(path);
+  return cachedRowsUnder(state, std::move(key), std::move(path), soft);
 }
 
 std::optional<QString> inventoryWriteBlock(const AppState &state, const QString &method,
@@ -31,14 +25,30 @@ std::optional<QString> inventoryWriteBlock(const AppState &state, const QString 
   return state.bilingual(InventoryText::noPermission).arg(permission);
 }
 
-QString inventoryCsv(const AppState &state, const QString &title, const QList<AdminColumn> &columns,
-                     const Json &rows, const QString &filter) {
+InventoryCsvTexts inventoryCsvTexts(const AppState &state, const QString &title,
+                                    const QList<AdminColumn> &columns, const QString &filter) {
+  InventoryCsvTexts texts;
+  texts.title = title;
+  texts.subtitle = formatDocumentDate(isoDate());
+  texts.summary = state.bilingual(InventoryText::summary);
+  texts.filter = filter;
+  // The cells draw with the state; the text needs only the labels and values.
+  for (const AdminColumn &column : columns) {
+    AdminColumn kept;
+    kept.key = column.key;
+    kept.label = column.label;
+    kept.value = column.value;
+    texts.columns << kept;
+  }
+  return texts;
+}
+
+QString inventoryCsv(const InventoryCsvTexts &texts, const Json &rows) {
   ReportContent content;
-  content.sheets.push_back(columnsSheet(title, columns, rows));
+  content.sheets.push_back(columnsSheet(texts.title, texts.columns, rows));
   ReportCsvOptions options;
-  if (!filter.trimmed().isEmpty()) options.filter = filter;
-  return reportCsv(content, formatDocumentDate(isoDate()), state.bilingual(InventoryText::summary),
-                   title, options);
+  if (!texts.filter.trimmed().isEmpty()) options.filter = texts.filter;
+  return reportCsv(content, texts.subtitle, texts.summary, texts.title, options);
 }
 
 } // namespace kordal

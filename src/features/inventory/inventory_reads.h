@@ -3,6 +3,7 @@
 
 #include "core/json.h"
 #include "features/inventory/model/inventory_model.h"
+#include "ui/ui_data_table_logic.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -13,7 +14,6 @@
 namespace kordal {
 
 class AppState;
-struct AdminColumn;
 
 // Rows of any answer: the list itself or its "data" list, each element an object.
 inline Json responseRows(const Json &answer) { return jsonRows(answer); }
@@ -27,9 +27,21 @@ QCoro::Task<Json> inventoryRows(AppState &state, QString path, bool soft = false
 std::optional<QString> inventoryWriteBlock(const AppState &state, const QString &method,
                                            const QString &path, const QString &permission);
 
-// The CSV of rows under the columns (each cell the column's text), titled, with today's
-// document date as subtitle and the filter line when not blank.
-QString inventoryCsv(const AppState &state, const QString &title, const QList<AdminColumn> &columns,
-                     const Json &rows, const QString &filter = {});
+// What an inventory CSV shows besides its rows, taken on the GUI thread so the text can be
+// made anywhere: the title, the day's document date, the summary heading, the filter line and
+// the columns with only their labels and values.
+struct InventoryCsvTexts {
+  QString title;
+  QString subtitle;
+  QString summary;
+  QString filter;
+  QList<AdminColumn> columns;
+};
+InventoryCsvTexts inventoryCsvTexts(const AppState &state, const QString &title,
+                                    const QList<AdminColumn> &columns, const QString &filter = {});
+
+// The CSV of rows under the columns (each cell the column's text), titled, with the document
+// date as subtitle and the filter line when not blank.
+QString inventoryCsv(const InventoryCsvTexts &texts, const Json &rows);
 
 } // namespace kordal

@@ -136,7 +136,7 @@ void PurchaseOrderFormScreen::_build() {
   };
   fields.sections = {_errorHolder, _noticeHolder, grid};
   fields.footerInfo = footerInfo;
-  _placeScaffold(std::move(fields));
+  _placeScaffold(detail::documentScaffold(_state, std::move(fields)));
 }
 
 void PurchaseOrderFormScreen::_fillSide() {
@@ -451,16 +451,11 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
     request.header = std::move(freshened.body);
   }
   QList<int> keptIndex;
-  QList<PurchaseOrderLine> lines;
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
-    const detail::PoLineFields &line = _lines[static_cast<size_t>(i)];
-    const QString quantity = line.quantity ? line.quantity->text() : QString();
-    const QString price = line.unitPrice ? line.unitPrice->text() : QString();
-    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
-    keptIndex << i;
-    request.lineIds << line.id;
-    lines << PurchaseOrderLine{line.id, line.inventoryItemId, quantity, price};
-  }
+  const QList<PurchaseOrderLine> lines = detail::keptLines<PurchaseOrderLine>(
+      _lines, request, keptIndex,
+      [](const detail::PoLineFields &line, const QString &quantity, const QString &price) {
+        return PurchaseOrderLine{line.id, line.inventoryItemId, quantity, price};
+      });
   request.lineBody = [lines](qint64 headerId, int index) {
     return buildPurchaseOrderLinePayload(headerId, lines[index]);
   };
@@ -474,13 +469,7 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
       return new PurchaseOrderDetailScreen(*statePtr, orderId);
     };
   }
-  std::function<void(bool)> setSaving = [self](bool saving) {
-    if (self) self->_setSaving(saving);
-  };
-  const DocumentSaveOutcome outcome =
-      co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
-  if (!self || outcome.saved) co_return;
-  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
+  co_await _sendDocument(std::move(request), _lines, std::move(keptIndex));
 }
 
 } // namespace kordal

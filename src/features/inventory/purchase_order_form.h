@@ -3,27 +3,10 @@
 // from an approved requisition, which is marked converted once the order is saved.
 
 #include "features/inventory/purchasing_form_kit.h"
-#include "features/purchasing/model/purchasing_model.h"
-#include "features/purchasing/purchasing_forms.h"
 
-#include <QCoroTask>
-#include <QPointer>
-#include <QWidget>
-
-#include <memory>
-#include <optional>
-#include <vector>
-
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace kordal {
-
-class AppState;
-class DocumentScaffold;
-class FormSelect;
 
 class PurchaseOrderFormScreen : public detail::PurchasingFormPage {
   Q_OBJECT

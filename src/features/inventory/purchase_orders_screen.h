@@ -38,7 +38,6 @@ public:
   QList<QWidget *> _rowActions(const PurchaseOrder &order);
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
-  QCoro::Task<> _export() override { co_return; }
 
 private:
   QCoro::Task<ListRead> _read() override;

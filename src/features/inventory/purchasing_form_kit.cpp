@@ -9,6 +9,7 @@
 #include "features/inventory/inventory_forms.h"
 #include "features/inventory/inventory_texts.h"
 #include "features/inventory/purchase_order_texts.h"
+#include "features/inventory/purchasing_list_kit.h"
 #include "features/purchasing/purchasing_forms.h"
 #include "features/purchasing/purchasing_reads.h"
 #include "ui/ui_icons.h"
@@ -27,24 +28,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <type_traits>
 
 namespace kordal::detail {
 
 namespace {
-
-class LineBox : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  }
-};
 
 KitLabel *mutedLabel(const QString &text, QWidget *parent, bool semiBold) {
   auto *label = new KitLabel(text, TextRole::body, parent);
@@ -169,6 +157,9 @@ DocumentScaffold *documentScaffold(AppState &state, DocumentScaffold::Fields fie
   return new DocumentScaffold(state, std::move(fields));
 }
 
+LineEditorBase::LineEditorBase(AppState &state, int index, QString keyStem, QWidget *parent)
+    : QWidget(parent), _state(state), _index(index), _keyStem(std::move(keyStem)) {}
+
 void LineEditorBase::start() {
   _outer = new QVBoxLayout(this);
   _outer->setContentsMargins(0, 0, 0, 10);
@@ -177,9 +168,36 @@ void LineEditorBase::start() {
   _outer->setSizeConstraint(QLayout::SetNoConstraint);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   _wide = width() >= wideWidth;
-  layOut(_wide);
+  _layOut(_wide);
   _showBody();
   _laid = true;
+}
+
+void LineEditorBase::_layOut(bool wide) {
+  _body = wide ? new QWidget(this) : new InventoryBox(14, false, this);
+  _outer->addWidget(_body);
+  if (wide) {
+    auto *row = new QHBoxLayout(_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(_picker, 4, Qt::AlignTop);
+    row->addWidget(_quantity, 2, Qt::AlignTop);
+    _wideFields(row);
+    row->addWidget(_remove, 0, Qt::AlignTop);
+    return;
+  }
+  auto *column = new QVBoxLayout(_body);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(0);
+  auto *head = new QHBoxLayout;
+  auto *title = mutedLabel(_headText(), _body, true);
+  title->setObjectName(_keyStem + QStringLiteral("-line-head-") + QString::number(_index));
+  head->addWidget(title, 1);
+  head->addWidget(_remove);
+  column->addLayout(head);
+  column->addWidget(_picker);
+  column->addSpacing(10);
+  _narrowFields(column);
 }
 
 void LineEditorBase::_showBody() {
@@ -195,152 +213,117 @@ void LineEditorBase::resizeEvent(QResizeEvent *event) {
   // The pieces move to the new body before the old one goes.
   QWidget *old = _body;
   _body = nullptr;
-  layOut(wide);
+  _layOut(wide);
   _showBody();
   delete old;
 }
 
-PoLineEditor::PoLineEditor(AppState &state, int index, const PoLineFields &line,
-                           const std::vector<Lookup> &items,
-                           std::function<void(const QString &)> onItemChosen,
-                           std::function<void()> onRemove, QWidget *parent)
-    : LineEditorBase(parent), _state(state), _index(index), _line(line) {
+namespace {
+
+template <typename Line> constexpr bool kOrderLine = std::is_same_v<Line, PoLineFields>;
+
+} // namespace
+
+template <typename Line>
+LineEditor<Line>::LineEditor(AppState &state, int index, const Line &line,
+                             const std::vector<Lookup> &items,
+                             std::function<void(const QString &)> onItemChosen,
+                             std::function<void()> onRemove, QWidget *parent)
+    : LineEditorBase(state, index, kOrderLine<Line> ? QStringLiteral("po") : QStringLiteral("req"),
+                     parent),
+      _line(line) {
+  const QString stem = kOrderLine<Line> ? QStringLiteral("po") : QStringLiteral("req");
   const QString n = QString::number(index);
-  const Lookup *selected = selectedLookup(items, line.inventoryItemId);
-  _picker = itemPicker(state, QStringLiteral("po-item-") + n, items, line.inventoryItemId,
+  if (const Lookup *selected = selectedLookup(items, line.inventoryItemId)) _selected = *selected;
+  _picker = itemPicker(state, stem + QStringLiteral("-item-") + n, items, line.inventoryItemId,
                        std::move(onItemChosen));
   _picker->setParent(this);
-  _quantity = numberField(QStringLiteral("po-qty-") + n, line.quantity,
-                          quantityLabel(state, selected), std::nullopt, kTypedQuantity);
+  _quantity = numberField(stem + QStringLiteral("-qty-") + n, line.quantity,
+                          quantityLabel(state, _selected ? &*_selected : nullptr), std::nullopt,
+                          kTypedQuantity);
   _quantity->setParent(this);
-  _price = numberField(QStringLiteral("po-price-") + n, line.unitPrice,
-                       state.bilingual(PurchaseOrderText::unitPrice), QStringLiteral("৳ "));
-  _price->setParent(this);
-  _total = new QLabel(this);
-  _total->setObjectName(QStringLiteral("po-line-total-") + n);
-  _total->setTextFormat(Qt::PlainText);
-  _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setKitFont(_total, TextSize::bodyMedium, 700);
-  _remove = removeButton(state, QStringLiteral("po-remove-") + n, std::move(onRemove));
+  if constexpr (kOrderLine<Line>) {
+    _second = numberField(QStringLiteral("po-price-") + n, line.unitPrice,
+                          state.bilingual(PurchaseOrderText::unitPrice), QStringLiteral("৳ "));
+    _second->setParent(this);
+    _total = new QLabel(this);
+    _total->setObjectName(QStringLiteral("po-line-total-") + n);
+    _total->setTextFormat(Qt::PlainText);
+    _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setKitFont(_total, TextSize::bodyMedium, 700);
+  } else if (line.notes) {
+    line.notes->setObjectName(QStringLiteral("req-line-notes-") + n);
+    line.notes->setPlaceholderText(state.bilingual(PurchaseOrderText::lineNoteHint));
+    _second = new FieldRow(state.bilingual(PurchaseOrderText::notes), line.notes, false);
+    _second->setParent(this);
+  }
+  _remove = removeButton(state, stem + QStringLiteral("-remove-") + n, std::move(onRemove));
   _remove->setParent(this);
-  QPointer<PoLineEditor> self(this);
-  for (QLineEdit *edit : {line.quantity.data(), line.unitPrice.data()})
-    if (edit)
-      connect(edit, &QLineEdit::textChanged, this, [self] {
-        if (self) self->_updateTotal();
-      });
-  _updateTotal();
+  if constexpr (kOrderLine<Line>) {
+    QPointer<LineEditor> self(this);
+    for (QLineEdit *edit : {line.quantity.data(), line.unitPrice.data()})
+      if (edit)
+        connect(edit, &QLineEdit::textChanged, this, [self] {
+          if (self) self->_updateTotal();
+        });
+    _updateTotal();
+  }
   start();
 }
 
-void PoLineEditor::_updateTotal() {
-  const QString text = formatMoney(purchaseOrderLineTotal(PurchaseOrderLine{
-      _line.id, _line.inventoryItemId, _line.quantity ? _line.quantity->text() : QString(),
-      _line.unitPrice ? _line.unitPrice->text() : QString()}));
-  _total->setToolTip(text);
-  _total->setText(text);
+template <typename Line> void LineEditor<Line>::_updateTotal() {
+  if constexpr (kOrderLine<Line>) {
+    const QString text = formatMoney(purchaseOrderLineTotal(PurchaseOrderLine{
+        _line.id, _line.inventoryItemId, _line.quantity ? _line.quantity->text() : QString(),
+        _line.unitPrice ? _line.unitPrice->text() : QString()}));
+    _total->setToolTip(text);
+    _total->setText(text);
+  }
 }
 
-void PoLineEditor::layOut(bool wide) {
-  _body = wide ? new QWidget(this) : new LineBox(this);
-  _outer->addWidget(_body);
-  if (wide) {
-    auto *row = new QHBoxLayout(_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(_picker, 4, Qt::AlignTop);
-    row->addWidget(_quantity, 2, Qt::AlignTop);
-    row->addWidget(_price, 2, Qt::AlignTop);
+template <typename Line> void LineEditor<Line>::_wideFields(QHBoxLayout *row) {
+  if constexpr (kOrderLine<Line>) {
+    row->addWidget(_second, 2, Qt::AlignTop);
     auto *totalSlot = new QWidget(_body);
     auto *slot = new QVBoxLayout(totalSlot);
     slot->setContentsMargins(0, 16, 0, 0);
     slot->addWidget(_total);
     slot->addStretch(1);
     row->addWidget(totalSlot, 2, Qt::AlignTop);
-    row->addWidget(_remove, 0, Qt::AlignTop);
-    return;
+  } else if (_second) {
+    row->addWidget(_second, 3, Qt::AlignTop);
   }
-  auto *column = new QVBoxLayout(_body);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(0);
-  auto *head = new QHBoxLayout;
-  auto *title = mutedLabel(
-      _state.bilingual(PurchaseOrderText::item) + u' ' + QString::number(_index + 1), _body, true);
-  title->setObjectName(QStringLiteral("po-line-head-") + QString::number(_index));
-  head->addWidget(title, 1);
-  head->addWidget(_remove);
-  column->addLayout(head);
-  column->addWidget(_picker);
-  column->addSpacing(10);
-  auto *fields = new QHBoxLayout;
-  fields->setSpacing(10);
-  fields->addWidget(_quantity, 1, Qt::AlignTop);
-  fields->addWidget(_price, 1, Qt::AlignTop);
-  column->addLayout(fields);
-  column->addSpacing(8);
-  auto *totalRow = new QHBoxLayout;
-  totalRow->addWidget(mutedLabel(_state.bilingual(PurchaseOrderText::total), _body, false), 1);
-  totalRow->addWidget(_total);
-  column->addLayout(totalRow);
 }
 
-ReqLineEditor::ReqLineEditor(AppState &state, int index, const ReqLineFields &line,
-                             const std::vector<Lookup> &items,
-                             std::function<void(const QString &)> onItemChosen,
-                             std::function<void()> onRemove, QWidget *parent)
-    : LineEditorBase(parent), _state(state), _index(index) {
-  const QString n = QString::number(index);
-  if (const Lookup *selected = selectedLookup(items, line.inventoryItemId)) _selected = *selected;
-  _picker = itemPicker(state, QStringLiteral("req-item-") + n, items, line.inventoryItemId,
-                       std::move(onItemChosen));
-  _picker->setParent(this);
-  _quantity = numberField(QStringLiteral("req-qty-") + n, line.quantity,
-                          quantityLabel(state, _selected ? &*_selected : nullptr), std::nullopt,
-                          kTypedQuantity);
-  _quantity->setParent(this);
-  if (line.notes) {
-    line.notes->setObjectName(QStringLiteral("req-line-notes-") + n);
-    line.notes->setPlaceholderText(state.bilingual(PurchaseOrderText::lineNoteHint));
-    _note = new FieldRow(state.bilingual(PurchaseOrderText::notes), line.notes, false);
-    _note->setParent(this);
-  }
-  _remove = removeButton(state, QStringLiteral("req-remove-") + n, std::move(onRemove));
-  _remove->setParent(this);
-  start();
-}
-
-void ReqLineEditor::layOut(bool wide) {
-  _body = wide ? new QWidget(this) : new LineBox(this);
-  _outer->addWidget(_body);
-  if (wide) {
-    auto *row = new QHBoxLayout(_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(_picker, 4, Qt::AlignTop);
-    row->addWidget(_quantity, 2, Qt::AlignTop);
-    if (_note) row->addWidget(_note, 3, Qt::AlignTop);
-    row->addWidget(_remove, 0, Qt::AlignTop);
-    return;
-  }
-  auto *column = new QVBoxLayout(_body);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(0);
-  auto *head = new QHBoxLayout;
+template <typename Line> QString LineEditor<Line>::_headText() const {
   QString text = _state.bilingual(PurchaseOrderText::item) + u' ' + QString::number(_index + 1);
-  if (_selected)
+  if (!kOrderLine<Line> && _selected)
     text += QStringLiteral(" · ") + _state.bilingual(PurchaseOrderText::inStock) +
             QStringLiteral(": ") + stockText(_selected->currentStock) + u' ' + _selected->unit;
-  auto *title = mutedLabel(text, _body, true);
-  title->setObjectName(QStringLiteral("req-line-head-") + QString::number(_index));
-  head->addWidget(title, 1);
-  head->addWidget(_remove);
-  column->addLayout(head);
-  column->addWidget(_picker);
-  column->addSpacing(10);
-  column->addWidget(_quantity);
-  column->addSpacing(10);
-  if (_note) column->addWidget(_note);
+  return text;
 }
+
+template <typename Line> void LineEditor<Line>::_narrowFields(QVBoxLayout *column) {
+  if constexpr (kOrderLine<Line>) {
+    auto *fields = new QHBoxLayout;
+    fields->setSpacing(10);
+    fields->addWidget(_quantity, 1, Qt::AlignTop);
+    fields->addWidget(_second, 1, Qt::AlignTop);
+    column->addLayout(fields);
+    column->addSpacing(8);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addWidget(mutedLabel(_state.bilingual(PurchaseOrderText::total), _body, false), 1);
+    totalRow->addWidget(_total);
+    column->addLayout(totalRow);
+  } else {
+    column->addWidget(_quantity);
+    column->addSpacing(10);
+    if (_second) column->addWidget(_second);
+  }
+}
+
+template class LineEditor<PoLineFields>;
+template class LineEditor<ReqLineFields>;
 
 Json purchasingRecordOf(const Json &answer) {
   const Json data = jsonAt(jsonMap(answer), "data");
@@ -359,10 +342,10 @@ QWidget *PurchasingFormPage::holder(int bottom, bool hidden) {
   return box;
 }
 
-QWidget *PurchasingFormPage::_frameParts() {
+QWidget *PurchasingFormPage::_frameParts(int errorBottom) {
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  _errorHolder = holder(Spacing::lg, true);
+  _errorHolder = holder(errorBottom, true);
   QWidget *linesHolder = holder();
   _linesColumn = static_cast<QVBoxLayout *>(linesHolder->layout());
   _detailsHolder = holder();
@@ -384,8 +367,8 @@ DocumentScaffold::Fields PurchasingFormPage::_scaffoldFields(bool editing,
   return fields;
 }
 
-void PurchasingFormPage::_placeScaffold(DocumentScaffold::Fields fields) {
-  _scaffold = documentScaffold(_state, std::move(fields));
+void PurchasingFormPage::_placeScaffold(DocumentScaffold *scaffold) {
+  _scaffold = scaffold;
   layout()->addWidget(_scaffold);
   _rebuildLines();
 }
@@ -423,7 +406,11 @@ void PurchasingFormPage::_addLineButton(QVBoxLayout *column, const QString &key,
 }
 
 void PurchasingFormPage::_placeLines() {
-  _linesPanel = new Panel(_state.bilingual(PurchaseOrderText::lineItems), _linesContent);
+  _placeLines(_state.bilingual(PurchaseOrderText::lineItems));
+}
+
+void PurchasingFormPage::_placeLines(const QString &title) {
+  _linesPanel = new Panel(title, _linesContent);
   _linesColumn->addWidget(_linesPanel);
 }
 
@@ -435,6 +422,10 @@ std::optional<QString> PurchasingFormPage::_blockedFor(const QString &collection
                                                permission + QStringLiteral(".edit"))
                         : purchasingWriteBlock(_state, QStringLiteral("POST"), collection,
                                                permission + QStringLiteral(".create"));
+  return _blockedBy(write);
+}
+
+std::optional<QString> PurchasingFormPage::_blockedBy(std::optional<QString> write) const {
   if (write) return write;
   if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
   return std::nullopt;

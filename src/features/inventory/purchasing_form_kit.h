@@ -9,10 +9,13 @@
 #include "features/purchasing/model/purchasing_model.h"
 #include "features/purchasing/purchasing_forms.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_theme.h"
 
 #include <QCoroTask>
 #include <QDate>
+#include <QLineEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
@@ -21,9 +24,8 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QVBoxLayout;
 
 namespace kordal {
 
@@ -45,6 +47,15 @@ struct ReqLineFields {
   QString inventoryItemId;
   QPointer<QLineEdit> quantity;
   QPointer<QLineEdit> notes;
+};
+
+// One stock document line: the page owns its two edits and the production total.
+struct StockLineFields {
+  std::optional<qint64> id;
+  QString inventoryItemId;
+  QPointer<QLineEdit> quantity;
+  QPointer<QLineEdit> second; // the note (wastage) or the unit cost (production)
+  QPointer<QLabel> total;     // production: the line's total
 };
 
 // The first item whose id as decimal text equals the value; none else.
@@ -107,7 +118,9 @@ protected:
 // "Saving…" while saving.
 DocumentScaffold *documentScaffold(AppState &state, DocumentScaffold::Fields fields);
 
-// A line editor: one row from 640 px of its own width, else a bordered box.
+// A line editor: one row from 640 px of its own width, else a bordered box. The row holds the
+// item and the quantity, the fields of the line, then remove; the box a head with remove, the
+// item, then the fields of the line.
 class LineEditorBase : public QWidget {
   Q_OBJECT
 public:
@@ -115,62 +128,57 @@ public:
   bool wide() const { return _wide; }
 
 protected:
-  explicit LineEditorBase(QWidget *parent) : QWidget(parent) {}
+  // keyStem names the box's head: "<keyStem>-line-head-<index>".
+  LineEditorBase(AppState &state, int index, QString keyStem, QWidget *parent);
   void resizeEvent(QResizeEvent *event) override;
-  virtual void layOut(bool wide) = 0;
+  virtual void _wideFields(QHBoxLayout *row) = 0;
+  virtual QString _headText() const = 0;
+  virtual void _narrowFields(QVBoxLayout *column) = 0;
   void start();
-  QVBoxLayout *_outer = nullptr;
+
+  AppState &_state;
+  int _index;
+  QWidget *_picker = nullptr;
+  QWidget *_quantity = nullptr;
+  QWidget *_remove = nullptr;
   QWidget *_body = nullptr;
-  bool _wide = false;
-  bool _laid = false;
 
 private:
+  void _layOut(bool wide);
   void _showBody();
+
+  QString _keyStem;
+  QVBoxLayout *_outer = nullptr;
+  bool _wide = false;
+  bool _laid = false;
 };
 
-// One purchase order line: item, quantity, unit price, line total and remove.
-class PoLineEditor : public LineEditorBase {
-  Q_OBJECT
+// The editor of one line of the form: for a purchase order the item, quantity, unit price, line
+// total and remove; for a requisition the item, quantity, note and remove, the narrow box
+// showing the stock.
+template <typename Line> class LineEditor : public LineEditorBase {
 public:
-  PoLineEditor(AppState &state, int index, const PoLineFields &line,
-               const std::vector<Lookup> &items, std::function<void(const QString &)> onItemChosen,
-               std::function<void()> onRemove, QWidget *parent = nullptr);
+  LineEditor(AppState &state, int index, const Line &line, const std::vector<Lookup> &items,
+             std::function<void(const QString &)> onItemChosen, std::function<void()> onRemove,
+             QWidget *parent = nullptr);
 
 protected:
-  void layOut(bool wide) override;
+  void _wideFields(QHBoxLayout *row) override;
+  QString _headText() const override;
+  void _narrowFields(QVBoxLayout *column) override;
 
 private:
   void _updateTotal();
-  AppState &_state;
-  int _index;
-  PoLineFields _line;
-  QWidget *_picker = nullptr;
-  QWidget *_quantity = nullptr;
-  QWidget *_price = nullptr;
-  QLabel *_total = nullptr;
-  QWidget *_remove = nullptr;
-};
-
-// One requisition line: item, quantity, note and remove; the narrow box shows the stock.
-class ReqLineEditor : public LineEditorBase {
-  Q_OBJECT
-public:
-  ReqLineEditor(AppState &state, int index, const ReqLineFields &line,
-                const std::vector<Lookup> &items, std::function<void(const QString &)> onItemChosen,
-                std::function<void()> onRemove, QWidget *parent = nullptr);
-
-protected:
-  void layOut(bool wide) override;
-
-private:
-  AppState &_state;
-  int _index;
+  Line _line;
   std::optional<Lookup> _selected;
-  QWidget *_picker = nullptr;
-  QWidget *_quantity = nullptr;
-  QWidget *_note = nullptr;
-  QWidget *_remove = nullptr;
+  QWidget *_second = nullptr; // the unit price, or the note
+  QLabel *_total = nullptr;   // the purchase order line's total
 };
+
+extern template class LineEditor<PoLineFields>;
+extern template class LineEditor<ReqLineFields>;
+using PoLineEditor = LineEditor<PoLineFields>;
+using ReqLineEditor = LineEditor<ReqLineFields>;
 
 // The two edits of a line, which the page owns.
 inline std::array<QLineEdit *, 2> lineEdits(const PoLineFields &line) {
@@ -178,6 +186,28 @@ inline std::array<QLineEdit *, 2> lineEdits(const PoLineFields &line) {
 }
 inline std::array<QLineEdit *, 2> lineEdits(const ReqLineFields &line) {
   return {line.quantity.data(), line.notes.data()};
+}
+inline std::array<QLineEdit *, 2> lineEdits(const StockLineFields &line) {
+  return {line.quantity.data(), line.second.data()};
+}
+
+// The lines a save sends (an item and a quantity), each as typed(line, quantity, second edit's
+// text); their ids go into the request and keptIndex[k] is the form's line of the k-th one.
+template <typename Typed, typename Line, typename Make>
+QList<Typed> keptLines(const std::vector<Line> &lines, DocumentSaveRequest &request,
+                       QList<int> &keptIndex, Make typed) {
+  QList<Typed> kept;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const Line &line = lines[static_cast<size_t>(i)];
+    const auto edits = lineEdits(line);
+    const QString quantity = edits[0] ? edits[0]->text() : QString();
+    const QString second = edits[1] ? edits[1]->text() : QString();
+    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
+    keptIndex << i;
+    request.lineIds << line.id;
+    kept << typed(line, quantity, second);
+  }
+  return kept;
 }
 
 // After a failed save: the lines the attempt created keep their ids (keptIndex[k] is the line
@@ -200,9 +230,9 @@ struct PurchasingDocumentRead {
   Json lines;
 };
 
-// The frame both purchasing form pages share: the load and save state, the error holder, the
-// side holder, the lines column whose "Line items" panel is rebuilt after the signal that asked
-// for it, the heading and the write check. The page makes its edits and panels.
+// The frame the document form pages share: the load and save state, the error holder, the
+// side holder, the lines column whose panel is rebuilt after the signal that asked for it, the
+// heading, the write check and the save. The page makes its edits and panels.
 class PurchasingFormPage : public QWidget {
 public:
   ~PurchasingFormPage() override;
@@ -219,16 +249,16 @@ protected:
 
   // A column without margins but the bottom one; hidden when asked.
   static QWidget *holder(int bottom = 0, bool hidden = false);
-  // The page's layout, the error holder, the lines column and the side holder; the holder of
-  // the lines for the grid.
-  QWidget *_frameParts();
+  // The page's layout, the error holder (errorBottom under it), the lines column and the side
+  // holder; the holder of the lines for the grid.
+  QWidget *_frameParts(int errorBottom = Spacing::lg);
   // The scaffold's heading fields: the edit or new title, the list's crumb, the number.
   DocumentScaffold::Fields _scaffoldFields(bool editing, const BilingualText &editTitle,
                                            const BilingualText &newTitle,
                                            const BilingualText &listLabel,
                                            const QString &number) const;
-  // Makes the scaffold of the fields and puts it on the page.
-  void _placeScaffold(DocumentScaffold::Fields fields);
+  // Puts the scaffold on the page (documentScaffold for the purchasing keys).
+  void _placeScaffold(DocumentScaffold *scaffold);
 
   virtual void _rebuildLines() = 0;
   virtual std::optional<QString> blockedReason() const = 0;
@@ -240,8 +270,14 @@ protected:
   template <typename Editor, typename Owner, typename Line>
   QVBoxLayout *_lineEditors(Owner *owner, const std::vector<Line> &lines,
                             const std::vector<Lookup> &items, const QString &addKey);
-  // The panel of the content built by _lineEditors into the lines column.
+  // The same with the row of each line index made by makeRow.
+  template <typename Owner, typename Line>
+  QVBoxLayout *_lineRows(Owner *owner, const std::vector<Line> &lines, const QString &addKey,
+                         const std::function<QWidget *(int)> &makeRow);
+  // The panel of the content built by _lineRows into the lines column, "Line items" unless
+  // titled.
   void _placeLines();
+  void _placeLines(const QString &title);
   // Drops the line's edits and the line; an empty list gets a fresh line.
   template <typename Owner, typename Line>
   void _dropLine(Owner *owner, std::vector<Line> &lines, int index);
@@ -250,6 +286,8 @@ protected:
   // The write of the document (PUT of the id, else POST) as refused, else the incomplete load.
   std::optional<QString> _blockedFor(const QString &collection, std::optional<qint64> id,
                                      const QString &permission) const;
+  // The refusal of the write when there is one, else the incomplete load.
+  std::optional<QString> _blockedBy(std::optional<QString> write) const;
   // The number in the heading (the number, or "Create" for a new one) and the blocked reason.
   void _repaintHeading(const QString &number, bool editing);
   void _setSaving(bool saving);
@@ -262,6 +300,11 @@ protected:
   QCoro::Task<PurchasingDocumentRead> _readDocument(QString cacheKey, QString path,
                                                     QString linesPath);
   virtual void _fillSide() = 0;
+  // Saves the document with the page's saving state; after a failure the lines the attempt
+  // created keep their ids (keptIndex[k] is the line of created id k).
+  template <typename Line>
+  QCoro::Task<> _sendDocument(DocumentSaveRequest request, std::vector<Line> &lines,
+                              QList<int> keptIndex);
 
   AppState &_state;
   bool _loading = true;
@@ -289,23 +332,32 @@ template <typename Editor, typename Owner, typename Line>
 QVBoxLayout *PurchasingFormPage::_lineEditors(Owner *owner, const std::vector<Line> &lines,
                                               const std::vector<Lookup> &items,
                                               const QString &addKey) {
-  for (const Line &line : lines)
-    for (QLineEdit *edit : lineEdits(line))
-      if (edit) edit->setParent(this);
-  QVBoxLayout *column = _startLines();
   QPointer<Owner> self(owner);
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+  AppState &state = _state;
+  return _lineRows(owner, lines, addKey, [&](int i) -> QWidget * {
     const Line &line = lines[static_cast<size_t>(i)];
     for (QLineEdit *edit : lineEdits(line)) edit->show();
-    column->addWidget(new Editor(
-        _state, i, line, items,
+    return new Editor(
+        state, i, line, items,
         [self, i](const QString &value) {
           if (self) self->_pickItem(i, value);
         },
         [self, i] {
           if (self) self->_removeLine(i);
-        }));
-  }
+        });
+  });
+}
+
+template <typename Owner, typename Line>
+QVBoxLayout *PurchasingFormPage::_lineRows(Owner *owner, const std::vector<Line> &lines,
+                                           const QString &addKey,
+                                           const std::function<QWidget *(int)> &makeRow) {
+  for (const Line &line : lines)
+    for (QLineEdit *edit : lineEdits(line))
+      if (edit) edit->setParent(this);
+  QVBoxLayout *column = _startLines();
+  QPointer<Owner> self(owner);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) column->addWidget(makeRow(i));
   _addLineButton(column, addKey, [self] {
     if (!self) return;
     self->_addLine();
@@ -328,6 +380,19 @@ template <typename Line> void PurchasingFormPage::releaseLines(std::vector<Line>
   for (const Line &line : lines)
     for (QLineEdit *edit : lineEdits(line)) delete edit;
   lines.clear();
+}
+
+template <typename Line>
+QCoro::Task<> PurchasingFormPage::_sendDocument(DocumentSaveRequest request,
+                                                std::vector<Line> &lines, QList<int> keptIndex) {
+  QPointer<PurchasingFormPage> self(this);
+  std::function<void(bool)> setSaving = [self](bool saving) {
+    if (self) self->_setSaving(saving);
+  };
+  const DocumentSaveOutcome outcome =
+      co_await saveStockDocument(_state, this, std::move(request), _memo, std::move(setSaving));
+  if (!self || outcome.saved) co_return;
+  keepCreatedLineIds(lines, keptIndex, outcome.lineIds);
 }
 
 } // namespace detail

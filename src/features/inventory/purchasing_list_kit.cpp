@@ -17,23 +17,16 @@
 
 namespace kordal {
 
-namespace {
+InventoryBox::InventoryBox(int radius, bool filled, QWidget *parent)
+    : QWidget(parent), _radius(radius), _filled(filled) {}
 
-class PurchasingCardFrame : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.setBrush(themeColor(ColorRole::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  }
-};
-
-} // namespace
+void InventoryBox::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.setBrush(_filled ? QBrush(themeColor(ColorRole::surface)) : QBrush(Qt::NoBrush));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
+}
 
 StatusTone purchasingTone(OrderTone tone) {
   switch (tone) {
@@ -67,7 +60,7 @@ QWidget *purchasingCell(QWidget *content, bool right) {
 }
 
 QWidget *purchasingCard(const QString &key, QVBoxLayout **column) {
-  auto *card = new PurchasingCardFrame;
+  auto *card = new InventoryBox(14, true);
   card->setObjectName(key);
   *column = new QVBoxLayout(card);
   (*column)->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);

@@ -27,6 +27,20 @@ class AppState;
 class KitLabel;
 
 StatusTone purchasingTone(OrderTone tone);
+
+// A rounded box of the radius with a divider border, on the surface when filled.
+class InventoryBox : public QWidget {
+public:
+  explicit InventoryBox(int radius, bool filled = false, QWidget *parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  int _radius;
+  bool _filled;
+};
+
 // A line of body text in the size, weight and ink.
 KitLabel *purchasingLine(const QString &text, int size, int weight, ColorRole ink);
 // The content at the start of its cell, or at the end when right.
@@ -55,6 +69,8 @@ public:
   Json visibleRows() const;
 
   QCoro::Task<> _refresh() { return _load(); }
+  // These lists have no export.
+  QCoro::Task<> _export() override { co_return; }
 
 protected:
   PurchasingListScreen(AppState &state, Fields fields, QString path, QWidget *parent = nullptr);

@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,21 +23,6 @@ namespace kordal {
 namespace {
 
 constexpr int kDetailWidth = 420;
-
-// The bordered box around the lines.
-class ReqLinesBox : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-};
 
 QLabel *reqDetailText(const QString &text, int size, int weight, ColorRole ink, QWidget *parent) {
   auto *label = new QLabel(text, parent);
@@ -138,7 +122,7 @@ RequisitionDetailDialog::RequisitionDetailDialog(AppState &state, RequisitionDet
 }
 
 QWidget *RequisitionDetailDialog::_linesBox() {
-  auto *box = new ReqLinesBox;
+  auto *box = new InventoryBox(12);
   box->setObjectName(QStringLiteral("req-detail-lines"));
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(Spacing::md, Spacing::md, Spacing::md, Spacing::md);

@@ -63,7 +63,7 @@ void RequisitionFormScreen::_build() {
     if (self) fireAndForget(self->_save(), QStringLiteral("Requisition save"));
   };
   fields.sections = {_errorHolder, grid};
-  _placeScaffold(std::move(fields));
+  _placeScaffold(detail::documentScaffold(_state, std::move(fields)));
 }
 
 void RequisitionFormScreen::_fillSide() {
@@ -185,7 +185,6 @@ QCoro::Task<> RequisitionFormScreen::_save() {
       co_return;
     }
   }
-  QPointer<RequisitionFormScreen> self(this);
   AppState &state = _state;
   DocumentSaveRequest request;
   request.kind = &requisitionDocument();
@@ -199,26 +198,15 @@ QCoro::Task<> RequisitionFormScreen::_save() {
   request.header =
       buildRequisitionPayload(request.numberText, _date, _notes->toPlainText(), requester);
   QList<int> keptIndex;
-  QList<RequisitionLine> lines;
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
-    const detail::ReqLineFields &line = _lines[static_cast<size_t>(i)];
-    const QString quantity = line.quantity ? line.quantity->text() : QString();
-    const QString note = line.notes ? line.notes->text() : QString();
-    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
-    keptIndex << i;
-    request.lineIds << line.id;
-    lines << RequisitionLine{line.id, line.inventoryItemId, quantity, note};
-  }
+  const QList<RequisitionLine> lines = detail::keptLines<RequisitionLine>(
+      _lines, request, keptIndex,
+      [](const detail::ReqLineFields &line, const QString &quantity, const QString &note) {
+        return RequisitionLine{line.id, line.inventoryItemId, quantity, note};
+      });
   request.lineBody = [lines](qint64 headerId, int index) {
     return buildRequisitionLinePayload(headerId, lines[index]);
   };
-  std::function<void(bool)> setSaving = [self](bool saving) {
-    if (self) self->_setSaving(saving);
-  };
-  const DocumentSaveOutcome outcome =
-      co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
-  if (!self || outcome.saved) co_return;
-  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
+  co_await _sendDocument(std::move(request), _lines, std::move(keptIndex));
 }
 
 } // namespace kordal

@@ -3,25 +3,10 @@
 // existing one by its id; an edit changes neither the requester nor the status.
 
 #include "features/inventory/purchasing_form_kit.h"
-#include "features/purchasing/model/purchasing_model.h"
-#include "features/purchasing/purchasing_forms.h"
 
-#include <QCoroTask>
-#include <QPointer>
-#include <QWidget>
-
-#include <memory>
-#include <optional>
-#include <vector>
-
-class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace kordal {
-
-class AppState;
-class DocumentScaffold;
 
 class RequisitionFormScreen : public detail::PurchasingFormPage {
   Q_OBJECT

@@ -39,7 +39,6 @@ public:
   QList<QWidget *> _rowActions(const Requisition &requisition);
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
-  QCoro::Task<> _export() override { co_return; }
   QCoro::Task<> _openDetail(Requisition requisition);
   // "approved" or "rejected", without confirmation.
   QCoro::Task<> _setStatus(Requisition requisition, QString status);

@@ -73,7 +73,9 @@ namespace detail {
 
 StockDocumentForm::StockDocumentForm(AppState &state, std::optional<qint64> documentId, Kind kind,
                                      QWidget *parent)
-    : QWidget(parent), _state(state), _documentId(documentId), _kind(kind) {
+    : PurchasingFormPage(state, QString::fromLatin1(kind.keyPrefix) + QStringLiteral("-load-error"),
+                         parent),
+      _documentId(documentId), _kind(kind) {
   const QString prefix = QString::fromLatin1(_kind.keyPrefix);
   setObjectName(prefix + QStringLiteral("-form-screen"));
   _number = new QLineEdit(_kind.wastage ? newWastageNumber() : newProductionNumber(), this);
@@ -94,16 +96,10 @@ StockDocumentForm::StockDocumentForm(AppState &state, std::optional<qint64> docu
 StockDocumentForm::~StockDocumentForm() = default;
 
 void StockDocumentForm::_build() {
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  _errorHolder = new QWidget;
-  auto *errorColumn = new QVBoxLayout(_errorHolder);
-  errorColumn->setContentsMargins(0, 0, 0, 0);
-  _errorHolder->hide();
-  auto *linesHolder = new QWidget;
-  _linesColumn = new QVBoxLayout(linesHolder);
-  _linesColumn->setContentsMargins(0, 0, 0, 0);
-  auto *grid = new InventoryFormGrid(linesHolder, {_detailsPanel()});
+  // The error sits on the grid without a gap.
+  QWidget *linesHolder = _frameParts(0);
+  _fillSide();
+  auto *grid = new InventoryFormGrid(linesHolder, {_detailsHolder});
 
   if (!_kind.wastage) {
     _footerInfo = new QWidget;
@@ -115,32 +111,28 @@ void StockDocumentForm::_build() {
     row->addWidget(label);
   }
 
-  DocumentScaffold::Fields fields;
   const bool editing = _documentId.has_value();
-  if (_kind.wastage) {
-    fields.title =
-        _state.bilingual(editing ? InventoryText::editWastage : InventoryText::newWastage);
-    fields.icon = KitIcon::bin;
-    fields.listLabel = _state.bilingual(InventoryText::wastages);
-  } else {
-    fields.title =
-        _state.bilingual(editing ? InventoryText::editProduction : InventoryText::newProduction);
-    fields.icon = KitIcon::kitchen;
-    fields.listLabel = _state.bilingual(InventoryText::productions);
-  }
-  fields.subtitle = _number->text();
-  fields.currentLabel = editing ? _number->text() : _state.bilingual(InventoryText::create);
-  fields.loading = true;
+  DocumentScaffold::Fields fields =
+      _kind.wastage
+          ? _scaffoldFields(editing, InventoryText::editWastage, InventoryText::newWastage,
+                            InventoryText::wastages, _number->text())
+          : _scaffoldFields(editing, InventoryText::editProduction, InventoryText::newProduction,
+                            InventoryText::productions, _number->text());
+  fields.icon = _kind.wastage ? KitIcon::bin : KitIcon::kitchen;
   QPointer<StockDocumentForm> self(this);
   fields.onSave = [self] {
     if (self) fireAndForget(self->_save(), QStringLiteral("Stock document save"));
   };
   fields.sections = {_errorHolder, grid};
   fields.footerInfo = _footerInfo;
-  _scaffold = new DocumentScaffold(_state, std::move(fields), this);
-  outer->addWidget(_scaffold);
-  _rebuildLines();
-  _updateBlocked();
+  _placeScaffold(new DocumentScaffold(_state, std::move(fields)));
+}
+
+void StockDocumentForm::_fillSide() {
+  // Built once: the load fills its fields.
+  if (_detailsPanelShown) return;
+  _detailsPanelShown = _detailsPanel();
+  _detailsHolder->layout()->addWidget(_detailsPanelShown);
 }
 
 QWidget *StockDocumentForm::_detailsPanel() {
@@ -206,15 +198,7 @@ void StockDocumentForm::_addLine(std::optional<qint64> id, const QString &invent
   _lines.push_back(line);
 }
 
-void StockDocumentForm::_removeLine(int index) {
-  if (index < 0 || index >= static_cast<int>(_lines.size())) return;
-  StockLineFields &line = _lines[static_cast<size_t>(index)];
-  if (line.quantity) line.quantity->deleteLater();
-  if (line.second) line.second->deleteLater();
-  _lines.erase(_lines.begin() + index);
-  if (_lines.empty()) _addLine();
-  _scheduleRebuild();
-}
+void StockDocumentForm::_removeLine(int index) { _dropLine(this, _lines, index); }
 
 void StockDocumentForm::_chooseItem(int index, const QString &itemId) {
   if (index < 0 || index >= static_cast<int>(_lines.size())) return;
@@ -224,19 +208,6 @@ void StockDocumentForm::_chooseItem(int index, const QString &itemId) {
     if (const InventoryItem *item = findItem(_items, itemId))
       line.second->setText(formatFieldNumber(item->unitCost));
   _scheduleRebuild();
-}
-
-void StockDocumentForm::_scheduleRebuild() {
-  if (_rebuildPending) return;
-  _rebuildPending = true;
-  // The picker or button that asked is deleted by the rebuild, so it runs after its signal.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        _rebuildPending = false;
-        _rebuildLines();
-      },
-      Qt::QueuedConnection);
 }
 
 QWidget *StockDocumentForm::_lineCard(int index) {
@@ -287,29 +258,10 @@ QWidget *StockDocumentForm::_lineCard(int index) {
 }
 
 void StockDocumentForm::_rebuildLines() {
-  // The edits belong to the page: take them out of the old cards before those go.
-  for (StockLineFields &line : _lines) {
-    if (line.quantity) line.quantity->setParent(this);
-    if (line.second) line.second->setParent(this);
-  }
-  delete _linesPanel;
-  const QString prefix = QString::fromLatin1(_kind.keyPrefix);
-  auto *content = new QWidget;
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout *column =
+      _lineRows(this, _lines, QString::fromLatin1(_kind.keyPrefix) + QStringLiteral("-add-line"),
+                [this](int index) { return _lineCard(index); });
   column->setSpacing(Spacing::md);
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) column->addWidget(_lineCard(i));
-  auto *add = new QPushButton(kitIcon(KitIcon::add, ColorRole::primary),
-                              _state.bilingual(InventoryText::addItem));
-  add->setObjectName(prefix + QStringLiteral("-add-line"));
-  setButtonKind(add, ButtonKind::outlined);
-  QPointer<StockDocumentForm> self(this);
-  connect(add, &QPushButton::clicked, content, [self] {
-    if (!self) return;
-    self->_addLine();
-    self->_scheduleRebuild();
-  });
-  column->addWidget(add, 0, Qt::AlignLeft);
   if (!_kind.wastage) {
     column->addWidget(new Divider(Qt::Horizontal));
     auto *row = new QHBoxLayout;
@@ -323,10 +275,8 @@ void StockDocumentForm::_rebuildLines() {
     row->addWidget(_closingTotal);
     column->addLayout(row);
   }
-  _linesPanel = new InventoryPanel(_state.bilingual(_kind.wastage ? InventoryText::wastageItems
-                                                                  : InventoryText::productionItems),
-                                   content);
-  _linesColumn->addWidget(_linesPanel);
+  _placeLines(_state.bilingual(_kind.wastage ? InventoryText::wastageItems
+                                             : InventoryText::productionItems));
   _repaint();
 }
 
@@ -339,8 +289,7 @@ double StockDocumentForm::_productionTotal() const {
 }
 
 void StockDocumentForm::_repaint() {
-  _updateHeading();
-  _updateBlocked();
+  _repaintHeading(_number->text(), _documentId.has_value());
   if (_kind.wastage) return;
   for (const StockLineFields &line : _lines)
     if (line.total && line.quantity && line.second)
@@ -363,32 +312,14 @@ void StockDocumentForm::_repaint() {
   }
 }
 
-void StockDocumentForm::_updateHeading() {
-  if (!_scaffold) return;
-  const QString number = _number->text();
-  _scaffold->setHeading(number, _documentId ? number : _state.bilingual(InventoryText::create));
-}
-
 std::optional<QString> StockDocumentForm::blockedReason() const {
   const QString collection = QString::fromLatin1(_kind.headerPath);
-  const auto write = _documentId
-                         ? inventoryWriteBlock(_state, QStringLiteral("PUT"),
-                                               collection + u'/' + QString::number(*_documentId),
-                                               QStringLiteral("inventory.edit"))
-                         : inventoryWriteBlock(_state, QStringLiteral("POST"), collection,
-                                               QStringLiteral("inventory.create"));
-  if (write) return write;
-  if (_loadIncomplete) return _state.bilingual(InventoryText::loadIncomplete);
-  return std::nullopt;
-}
-
-void StockDocumentForm::_updateBlocked() {
-  if (_scaffold) _scaffold->setBlockedReason(blockedReason());
-}
-
-void StockDocumentForm::_setSaving(bool saving) {
-  _saving = saving;
-  _scaffold->setSaving(saving);
+  return _blockedBy(_documentId
+                        ? inventoryWriteBlock(_state, QStringLiteral("PUT"),
+                                              collection + u'/' + QString::number(*_documentId),
+                                              QStringLiteral("inventory.edit"))
+                        : inventoryWriteBlock(_state, QStringLiteral("POST"), collection,
+                                              QStringLiteral("inventory.create")));
 }
 
 QCoro::Task<> StockDocumentForm::_load() {
@@ -411,9 +342,7 @@ QCoro::Task<> StockDocumentForm::_load() {
     co_await _loadDocument();
     if (!self) co_return;
   }
-  _loading = false;
-  _scaffold->setLoading(false);
-  _rebuildLines();
+  _loaded();
 }
 
 QCoro::Task<> StockDocumentForm::_loadDocument() {
@@ -433,17 +362,10 @@ QCoro::Task<> StockDocumentForm::_loadDocument() {
   }
   if (!self) co_return;
   if (!failure.isNull()) {
-    _error = failure;
-    _loadIncomplete = true;
-    auto *panel = new DataError(_state, failure, {}, _errorHolder);
-    panel->setObjectName(QString::fromLatin1(_kind.keyPrefix) + QStringLiteral("-load-error"));
-    _errorHolder->layout()->addWidget(panel);
-    _errorHolder->show();
+    _loadFailed(failure, true);
     co_return;
   }
-  const Json document = jsonAt(jsonMap(answer), "data").is_object()
-                            ? jsonAt(jsonMap(answer), "data")
-                            : jsonMap(answer);
+  const Json document = detail::purchasingRecordOf(answer);
   // Nothing read (offline without a copy): saving would overwrite it with the initial values.
   if (answer.is_null() || document.empty()) {
     _loadIncomplete = true;
@@ -486,11 +408,7 @@ QCoro::Task<> StockDocumentForm::_loadDocument() {
   for (const Loaded &line : loaded) existing << line.id;
   _memo->existingIds = existing;
   if (loaded.empty()) co_return;
-  for (StockLineFields &line : _lines) {
-    delete line.quantity;
-    delete line.second;
-  }
-  _lines.clear();
+  releaseLines(_lines);
   for (const Loaded &line : loaded)
     _addLine(line.id, QString::number(line.item), formatFieldNumber(line.quantity), line.second);
 }
@@ -525,7 +443,6 @@ void StockDocumentForm::_fillHeader(const Json &document) {
 
 QCoro::Task<> StockDocumentForm::_save() {
   if (_saving || _loading || blockedReason()) co_return;
-  QPointer<StockDocumentForm> self(this);
   AppState &state = _state;
   const bool wastage = _kind.wastage;
   for (const StockLineFields &line : _lines) {
@@ -546,40 +463,31 @@ QCoro::Task<> StockDocumentForm::_save() {
   request.header = wastage ? buildWastagePayload(request.numberText, _date, _reason, _status, notes)
                            : buildProductionPayload(request.numberText, _date, _status, notes);
   QList<int> keptIndex;
-  QList<WastageLine> wastageLines;
-  QList<double> unitCosts;
-  QList<ProductionLine> productionLines;
-  for (int i = 0; i < static_cast<int>(_lines.size()); ++i) {
-    const StockLineFields &line = _lines[static_cast<size_t>(i)];
-    const QString quantity = line.quantity ? line.quantity->text() : QString();
-    const QString second = line.second ? line.second->text() : QString();
-    if (!lineIsComplete(line.inventoryItemId, quantity)) continue;
-    keptIndex << i;
-    request.lineIds << line.id;
-    if (wastage) {
-      wastageLines << WastageLine{line.id, line.inventoryItemId, quantity, second};
-      // Every save prices the line again from the loaded items; an unknown item costs 0.
-      const InventoryItem *item = findItem(_items, line.inventoryItemId);
-      unitCosts << (item ? item->unitCost : 0.0);
-    } else {
-      productionLines << ProductionLine{line.id, line.inventoryItemId, quantity, second};
-    }
+  if (wastage) {
+    QList<double> unitCosts;
+    const std::vector<InventoryItem> &items = _items;
+    const QList<WastageLine> lines = keptLines<WastageLine>(
+        _lines, request, keptIndex,
+        [&](const StockLineFields &line, const QString &quantity, const QString &note) {
+          // Every save prices the line again from the loaded items; an unknown item costs 0.
+          const InventoryItem *item = findItem(items, line.inventoryItemId);
+          unitCosts << (item ? item->unitCost : 0.0);
+          return WastageLine{line.id, line.inventoryItemId, quantity, note};
+        });
+    request.lineBody = [lines, unitCosts](qint64 headerId, int index) {
+      return buildWastageLinePayload(headerId, lines[index], unitCosts[index]);
+    };
+  } else {
+    const QList<ProductionLine> lines = keptLines<ProductionLine>(
+        _lines, request, keptIndex,
+        [](const StockLineFields &line, const QString &quantity, const QString &cost) {
+          return ProductionLine{line.id, line.inventoryItemId, quantity, cost};
+        });
+    request.lineBody = [lines](qint64 headerId, int index) {
+      return buildProductionLinePayload(headerId, lines[index]);
+    };
   }
-  if (wastage)
-    request.lineBody = [wastageLines, unitCosts](qint64 headerId, int index) {
-      return buildWastageLinePayload(headerId, wastageLines[index], unitCosts[index]);
-    };
-  else
-    request.lineBody = [productionLines](qint64 headerId, int index) {
-      return buildProductionLinePayload(headerId, productionLines[index]);
-    };
-  std::function<void(bool)> setSaving = [self](bool saving) {
-    if (self) self->_setSaving(saving);
-  };
-  const DocumentSaveOutcome outcome =
-      co_await saveStockDocument(state, this, std::move(request), _memo, std::move(setSaving));
-  if (!self || outcome.saved) co_return;
-  detail::keepCreatedLineIds(_lines, keptIndex, outcome.lineIds);
+  co_await _sendDocument(std::move(request), _lines, std::move(keptIndex));
 }
 
 } // namespace detail

@@ -220,14 +220,15 @@ DocumentListScreen<T>::DocumentListScreen(AppState &state, DocumentListConfig<T>
 
 template <typename T> DocumentListScreen<T>::~DocumentListScreen() = default;
 
-template <typename T> Json DocumentListScreen<T>::visibleRows() const {
-  const QList<DocumentFilter<T>> filters = _config.filters(_state);
+template <typename T>
+Json documentRowsShown(const Json &rows, const QList<DocumentFilter<T>> &filters,
+                       const QMap<QString, QString> &values) {
   Json shown = Json::array();
-  for (const Json &row : rows()) {
+  for (const Json &row : jsonListRef(rows)) {
     const T document = T::fromJson(row);
     bool passes = true;
     for (const DocumentFilter<T> &filter : filters) {
-      const QString chosen = _filterValues.value(filter.key, QStringLiteral("all"));
+      const QString chosen = values.value(filter.key, QStringLiteral("all"));
       if (chosen != u"all" && filter.value(document) != chosen) {
         passes = false;
         break;
@@ -236,6 +237,15 @@ template <typename T> Json DocumentListScreen<T>::visibleRows() const {
     if (passes) shown.push_back(row);
   }
   return shown;
+}
+
+template Json documentRowsShown<Wastage>(const Json &, const QList<DocumentFilter<Wastage>> &,
+                                         const QMap<QString, QString> &);
+template Json documentRowsShown<Production>(const Json &, const QList<DocumentFilter<Production>> &,
+                                            const QMap<QString, QString> &);
+
+template <typename T> Json DocumentListScreen<T>::visibleRows() const {
+  return documentRowsShown<T>(rows(), _config.filters(_state), _filterValues);
 }
 
 template <typename T> QString DocumentListScreen<T>::filterText() const {
@@ -328,7 +338,12 @@ template <typename T> QCoro::Task<> DocumentListScreen<T>::_openForm(std::option
 }
 
 template <typename T> QCoro::Task<> DocumentListScreen<T>::_export() {
-  co_await _exportRows(_config.exportPrefix, _config.columns(_state), visibleRows(), filterText());
+  std::function<Json(const Json &)> pick = [filters = _config.filters(_state),
+                                            values = _filterValues](const Json &rows) {
+    return documentRowsShown<T>(rows, filters, values);
+  };
+  co_await _exportRows(_config.exportPrefix, _config.columns(_state), filterText(),
+                       std::move(pick));
 }
 
 template class DocumentListScreen<Wastage>;

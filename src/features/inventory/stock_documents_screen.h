@@ -7,67 +7,38 @@
 #include "core/json.h"
 #include "features/inventory/inventory_list_screen.h"
 #include "features/inventory/model/inventory_model.h"
-#include "features/purchasing/purchasing_forms.h"
+#include "features/inventory/purchasing_form_kit.h"
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_screen_action.h"
 
-#include <QCoroTask>
-#include <QList>
-#include <QPointer>
-#include <QWidget>
-
 #include <QMap>
 
-#include <functional>
-#include <memory>
-#include <optional>
 #include <tuple>
-#include <vector>
 
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace kordal {
 
 class AdminDataTable;
-class AppState;
 struct AuthSession;
-class DocumentScaffold;
 class ListPage;
-class FormSelect;
 class InventoryDateField;
 
 namespace detail {
 
-// One editable line; the page owns its two edits.
-struct StockLineFields {
-  std::optional<qint64> id;
-  QString inventoryItemId;
-  QPointer<QLineEdit> quantity;
-  QPointer<QLineEdit> second; // the note (wastage) or the unit cost (production)
-  QPointer<QLabel> total;     // production: the line's total
-};
-
-// The shared page of the two forms: the header fields, the lines, the load and its guards, the
-// save through saveStockDocument.
-class StockDocumentForm : public QWidget {
+// The shared page of the two forms on the document form frame: the header fields, the lines,
+// the load and its guards, the save through saveStockDocument.
+class StockDocumentForm : public PurchasingFormPage {
 public:
   ~StockDocumentForm() override;
 
-  bool loading() const { return _loading; }
-  bool saving() const { return _saving; }
-  const std::optional<QString> &error() const { return _error; }
   // Why Save is off: the write check, else an incomplete load; none when it may save.
-  std::optional<QString> blockedReason() const;
-  DocumentScaffold *scaffold() const { return _scaffold; }
+  std::optional<QString> blockedReason() const override;
   const std::vector<InventoryItem> &items() const { return _items; }
   const std::vector<StockLineFields> &lines() const { return _lines; }
   QString date() const { return _date; }
   QString status() const { return _status; }
-  const DocumentSaveState &saveState() const { return *_memo; }
 
   void _addLine(std::optional<qint64> id = std::nullopt, const QString &inventoryItemId = {},
                 const QString &quantity = QStringLiteral("1"), const QString &second = {});
@@ -91,19 +62,15 @@ protected:
   QString _defaultSecond() const { return _kind.wastage ? QString() : QStringLiteral("0"); }
 
   void _build();
-  void _rebuildLines();
-  void _scheduleRebuild();
+  void _rebuildLines() override;
+  void _fillSide() override;
   void _repaint();
-  void _updateHeading();
-  void _updateBlocked();
   QWidget *_lineCard(int index);
   QWidget *_detailsPanel();
   QCoro::Task<> _loadDocument();
   void _fillHeader(const Json &document);
   double _productionTotal() const;
-  void _setSaving(bool saving);
 
-  AppState &_state;
   std::optional<qint64> _documentId;
   Kind _kind;
   QLineEdit *_number = nullptr;
@@ -113,22 +80,12 @@ protected:
   QString _status = QStringLiteral("draft");
   std::vector<StockLineFields> _lines;
   std::vector<InventoryItem> _items;
-  bool _loading = true;
-  bool _saving = false;
-  bool _loadIncomplete = false;
-  std::optional<QString> _error;
-  std::shared_ptr<DocumentSaveState> _memo = std::make_shared<DocumentSaveState>();
-  DocumentScaffold *_scaffold = nullptr;
-  QWidget *_errorHolder = nullptr;
-  QVBoxLayout *_linesColumn = nullptr;
-  QWidget *_linesPanel = nullptr;
   InventoryDateField *_dateField = nullptr;
   FormSelect *_reasonSelect = nullptr;
   FormSelect *_statusSelect = nullptr;
   QPointer<QLabel> _closingTotal;
   QPointer<QWidget> _footerTotal;
   QWidget *_footerInfo = nullptr;
-  bool _rebuildPending = false;
 };
 
 } // namespace detail
@@ -157,6 +114,12 @@ template <typename T> struct DocumentFilter {
   QList<DataTableFilterOption> options;
   std::function<QString(const T &)> value;
 };
+
+// The rows whose document passes every filter chosen in values (by key; "all" or absent lets
+// every row pass), in order.
+template <typename T>
+Json documentRowsShown(const Json &rows, const QList<DocumentFilter<T>> &filters,
+                       const QMap<QString, QString> &values);
 
 template <typename T> struct DocumentListConfig {
   QString path;

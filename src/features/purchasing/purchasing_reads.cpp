@@ -6,7 +6,11 @@
 namespace kordal {
 
 QCoro::Task<Json> purchasingRows(AppState &state, QString path, bool soft) {
-  const QString key = purchasingCacheKeys(path);
+  QString key = purchasingCacheKeys(path);
+  return cachedRowsUnder(state, std::move(key), std::move(path), soft);
+}
+
+QCoro::Task<Json> cachedRowsUnder(AppState &state, QString key, QString path, bool soft) {
   Json answer;
   try {
     answer = co_await state.cachedRead(key, path);

@@ -17,6 +17,8 @@ class AppState;
 // each element an object (jsonRows). A soft read answers an empty list on any failure; else
 // the failure passes on.
 QCoro::Task<Json> purchasingRows(AppState &state, QString path, bool soft = false);
+// The same under the cache key given.
+QCoro::Task<Json> cachedRowsUnder(AppState &state, QString key, QString path, bool soft = false);
 
 // Why a purchasing write is refused, or none: the demo text when the demo may not write; else
 // none without a permission to ask for; else the missing-permission text when signed out or
