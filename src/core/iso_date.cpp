@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
@@ -166,6 +167,17 @@ QString formatDocumentDate(const QString &text) {
 QString isoDate(const std::optional<QDateTime> &time) {
   const QDateTime at = time ? *time : Clock::now();
   return at.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QTime pickerTimeOrNoon(const QString &text) {
+  const QStringList parts = text.split(u':');
+  if (parts.size() != 2) return QTime(12, 0);
+  bool ok = false;
+  int hour = parts[0].toInt(&ok);
+  if (!ok) hour = 12;
+  int minute = parts[1].toInt(&ok);
+  if (!ok) minute = 0;
+  return QTime(hour, minute);
 }
 
 } // namespace kordal

@@ -23,4 +23,8 @@ QString formatDocumentDate(const QString &text);
 // The local calendar date as "yyyy-MM-dd"; Clock::now() when no time is given.
 QString isoDate(const std::optional<QDateTime> &time = std::nullopt);
 
+// Where a time picker starts for an "HH:mm" text: noon unless the text has two parts; an hour
+// that does not read counts as 12, a minute as 0; out of range ("25:00") the time is invalid.
+QTime pickerTimeOrNoon(const QString &text);
+
 } // namespace kordal

@@ -85,4 +85,13 @@ QString reportCsv(const ReportContent &content, const QString &subtitle,
   return QString(QChar(0xFEFF) + lines.join(QStringLiteral("\r\n")));
 }
 
+QString sheetCsv(ReportSheet sheet, const QString &summaryHeading, const QString &filter) {
+  const QString title = sheet.title;
+  ReportContent content;
+  content.sheets.push_back(std::move(sheet));
+  ReportCsvOptions options;
+  options.filter = filter;
+  return reportCsv(content, QString(), summaryHeading, title, options);
+}
+
 } // namespace kordal

@@ -71,6 +71,10 @@ QString reportCsv(const ReportContent &content, const QString &subtitle,
                   const QString &summaryHeading, const QString &title,
                   const ReportCsvOptions &options = {});
 
+// The CSV of one sheet under its own title, with the filter line when filter has text.
+QString sheetCsv(ReportSheet sheet, const QString &summaryHeading,
+                 const QString &filter = QString());
+
 // One cell as written: the formula guard, then quoting when the text holds a double quote, a
 // comma, LF or CR.
 QString csvCell(const QString &text);

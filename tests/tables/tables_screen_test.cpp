@@ -344,5 +344,34 @@ TEST_F(TablesScreenTest, ExportCarriesTheFilterLine) {
   Clock::setOverride({});
 }
 
+// The export is written away from the window, from texts taken first: in Bengali every label,
+// type, status and the unassigned floor come out in Bengali.
+TEST_F(TablesScreenTest, ABengaliExportWritesEveryTextInBengali) {
+  Clock::setOverride([] { return QDateTime(QDate(2025, 3, 9), QTime(10, 0)); });
+  server.withStore([](Json &store) {
+    store["tables"][3]["status"] = "occupied";
+    store["tables"][3]["floorId"] = 9;
+  });
+  openTables();
+  QCoro::Task<> toBengali = state->toggleLocale();
+  finish(toBengali);
+  ASSERT_EQ(state->locale(), QStringLiteral("bn"));
+  tables->setStatusFilter(QStringLiteral("occupied"));
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                           .filePath(QStringLiteral("tables_2025-03-09.csv"));
+  QCoro::Task<> exporting = tables->_export();
+  finish(exporting);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+  EXPECT_EQ(file.readAll().toStdString(), "\uFEFF"
+                                          "টেবিল\r\n\r\nব্যবহৃত\r\n\r\nটেবিল\r\n"
+                                          "টেবিল,তলা,ধারণক্ষমতা,ধরন,ন্যূনতম চার্জ,স্ট্যাটাস\r\n"
+                                          "2,Ground floor,4,ফ্যামিলি,0,ব্যবহৃত\r\n"
+                                          "R1,নির্ধারিত নয় এমন ফ্লোর,2,কাপল,0,ব্যবহৃত");
+  file.close();
+  QFile::remove(path);
+  Clock::setOverride({});
+}
+
 } // namespace
 } // namespace kordal

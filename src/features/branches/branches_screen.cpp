@@ -9,6 +9,7 @@
 #include "features/branches/model/branches_model.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_tasks.h"
@@ -30,14 +31,6 @@ QString branchRowPath(const Json &row) {
 }
 
 QColor branchAccent() { return toneColor(StatusTone::warning); }
-
-QWidget *branchTile(QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::building, [] { return themeColor(ColorRole::primary); }, 40, Radius::md, 0.12, 20,
-      parent);
-  tile->setFixedSize(40, 40);
-  return tile;
-}
 
 QWidget *mainMarker(QWidget *parent = nullptr) {
   auto *marker = new QLabel(parent);
@@ -97,7 +90,7 @@ QList<AdminColumn> branchColumns(AppState &state) {
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Spacing::sm);
-    line->addWidget(branchTile(box), 0, Qt::AlignVCenter);
+    line->addWidget(primaryIconTile(KitIcon::building, 40, box), 0, Qt::AlignVCenter);
     line->addWidget(branchNameBlock(row, 600, box), 1);
     return box;
   };
@@ -191,11 +184,7 @@ QString branchesCsv(const BranchesCsvTexts &texts, const Json &rows) {
                    ReportColumn{texts.main, flag(&branchIsMain), false},
                    ReportColumn{texts.status, flag(&branchIsActive), false}};
   for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
-  ReportContent content;
-  content.sheets.push_back(std::move(sheet));
-  ReportCsvOptions options;
-  options.filter = QString();
-  return reportCsv(content, QString(), texts.summary, texts.title, options);
+  return sheetCsv(std::move(sheet), texts.summary);
 }
 
 QString branchesCsv(AppState &state, const Json &rows) {
@@ -234,28 +223,15 @@ qint64 activeBranchCount(const Json &rows) {
 } // namespace
 
 BranchesScreen::BranchesScreen(AppState &state, QWidget *parent)
-    : ListScreen(state, branchesListFields(), parent) {
+    : GuardedListScreen(state, branchesListFields(),
+                        {kBranchesPath, QStringLiteral("branches"),
+                         BranchesText::demoCannotChangeBranches, BranchesText::noPermission},
+                        parent) {
   setObjectName(QStringLiteral("branches-screen"));
   _start(_makeTable());
 }
 
 BranchesScreen::~BranchesScreen() = default;
-
-std::optional<QString>
-BranchesScreen::branchesWriteBlock(const QString &method, const QString &path,
-                                   const std::optional<QString> &permission) const {
-  return _demoOrPermissionBlock(method, path, permission, BranchesText::demoCannotChangeBranches,
-                                BranchesText::noPermission);
-}
-
-std::optional<QString> BranchesScreen::writeBlock(const QString &method) const {
-  return branchesWriteBlock(method, kBranchesPath,
-                            _writePermission(QStringLiteral("branches"), method));
-}
-
-std::optional<QString> BranchesScreen::_addBlock() const { return std::nullopt; }
-
-void BranchesScreen::_add() { addBranch(); }
 
 QCoro::Task<ListRead> BranchesScreen::_read() {
   ListRead read;
@@ -310,8 +286,8 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
   QPointer<BranchesScreen> self(this);
   const QString id = QString::number(branchId(row));
   const QString path = branchRowPath(row);
-  const auto putBlock = branchesWriteBlock(QStringLiteral("PUT"), path);
-  const auto deleteBlock = branchesWriteBlock(QStringLiteral("DELETE"), path);
+  const auto putBlock = guardedWriteBlock(QStringLiteral("PUT"), path);
+  const auto deleteBlock = guardedWriteBlock(QStringLiteral("DELETE"), path);
   auto run = [self, row](QCoro::Task<> (BranchesScreen::*action)(Json), const char *tag) {
     return std::function<void()>([self, row, action, tag] {
       if (self) fireAndForget((self->*action)(row), QString::fromLatin1(tag));
@@ -352,7 +328,7 @@ QList<QWidget *> BranchesScreen::_rowActions(const Json &row) {
 
 QWidget *BranchesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   auto [card, column, top] = rowCardParts();
-  top->addWidget(branchTile(card), 0, Qt::AlignTop);
+  top->addWidget(primaryIconTile(KitIcon::building, 40, card), 0, Qt::AlignTop);
   top->addWidget(branchNameBlock(row, 800, card), 1);
   column->addLayout(top);
 
@@ -384,19 +360,6 @@ QCoro::Task<> BranchesScreen::_export() {
     return branchesCsv(texts, *rows);
   };
   co_await _exportCsv(QStringLiteral("branches"), std::move(text), ExportTextOn::worker);
-}
-
-void BranchesScreen::addBranch() {
-  if (const auto block = writeBlock(QStringLiteral("POST"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Branch form"));
-}
-
-QCoro::Task<> BranchesScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await openForm(std::move(editing));
-  Q_UNUSED(saved);
 }
 
 QCoro::Task<bool> BranchesScreen::openForm(std::optional<Json> editing) {

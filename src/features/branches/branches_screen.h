@@ -5,7 +5,7 @@
 
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_list_screen.h"
+#include "ui/ui_guarded_list_screen.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -28,28 +28,18 @@ BranchesCsvTexts branchesCsvTexts(const AppState &state);
 // The same CSV over rows with those texts; safe on any thread.
 QString branchesCsv(const BranchesCsvTexts &texts, const Json &rows);
 
-class BranchesScreen : public ListScreen {
+class BranchesScreen : public GuardedListScreen {
   Q_OBJECT
 public:
   explicit BranchesScreen(AppState &state, QWidget *parent = nullptr);
   ~BranchesScreen() override;
-
-  // The demo's refusal of the write, else the refusal of a missing permission, else none.
-  std::optional<QString> branchesWriteBlock(const QString &method, const QString &path,
-                                            const std::optional<QString> &permission = {}) const;
-  // The refusal of the write with the permission it needs ("branches.create" …).
-  std::optional<QString> writeBlock(const QString &method) const override;
 
   // Set as main, the switch, Edit and Delete as allowed.
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
-  // The form for a new branch (none) or the row; true when it saved (after the reload).
-  QCoro::Task<bool> openForm(std::optional<Json> editing);
-  // Every "Add branch" control: the refusal in a message bar, else the form.
-  void addBranch();
+  QCoro::Task<bool> openForm(std::optional<Json> editing) override;
   // The DELETE; a delete of the selected branch selects all branches, then the reload.
   QCoro::Task<bool> _delete(Json row) override;
   QCoro::Task<> _toggleActive(Json row);
@@ -64,8 +54,6 @@ private:
   void _setTableFields() override;
   QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
-  void _add() override;
-  std::optional<QString> _addBlock() const override;
 };
 
 } // namespace kordal

@@ -16,16 +16,15 @@
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_skeleton.h"
+#include "ui/ui_step_grid.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,36 +65,6 @@ QLabel *layersTile(int side, QWidget *parent = nullptr) {
 
 } // namespace
 
-namespace detail {
-
-FloorGrid::FloorGrid(QList<QWidget *> cards, QWidget *parent)
-    : QWidget(parent), _cards(std::move(cards)) {
-  _grid = new QGridLayout(this);
-  _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setHorizontalSpacing(kFloorGap);
-  _grid->setVerticalSpacing(kFloorGap);
-  for (QWidget *card : _cards) card->setParent(this);
-  _place(1);
-}
-
-int FloorGrid::columnsFor(int width) { return width >= 900 ? 3 : (width >= 560 ? 2 : 1); }
-
-void FloorGrid::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  const int columns = columnsFor(event->size().width());
-  if (columns != _columns) _place(columns);
-}
-
-void FloorGrid::_place(int columns) {
-  _columns = columns;
-  for (QWidget *card : _cards) _grid->removeWidget(card);
-  for (int i = 0; i < 3; ++i) _grid->setColumnStretch(i, i < columns ? 1 : 0);
-  for (int i = 0; i < _cards.size(); ++i)
-    _grid->addWidget(_cards[i], int(i / columns), int(i % columns));
-}
-
-} // namespace detail
-
 namespace {
 
 ListScreen::Fields floorsListFields() {
@@ -111,6 +80,8 @@ ListScreen::Fields floorsListFields() {
   f.rowPath = &floorRowPath;
   f.rowName = &floorName;
   f.rowId = [](const Json &row) { return QString::number(displayId(row)); };
+  // Floors are the tables' rooms: "tables.create" and so on.
+  f.permissionKey = QStringLiteral("tables");
   f.addWord = QStringLiteral("create");
   f.exportKey = QStringLiteral("floors-export");
   f.sheetReports = true;
@@ -121,7 +92,10 @@ ListScreen::Fields floorsListFields() {
 } // namespace
 
 FloorsScreen::FloorsScreen(AppState &state, QWidget *parent)
-    : ListScreen(state, floorsListFields(), parent) {
+    : GuardedListScreen(state, floorsListFields(),
+                        {kFloorsPath, QStringLiteral("tables"), FloorsText::demoCannotChangeFloors,
+                         BranchesText::noPermission},
+                        parent) {
   setObjectName(QStringLiteral("floors-screen"));
   // The body is built by _setTableFields.
   _start(nullptr);
@@ -129,39 +103,54 @@ FloorsScreen::FloorsScreen(AppState &state, QWidget *parent)
 
 FloorsScreen::~FloorsScreen() = default;
 
-bool FloorsScreen::_mayCreate() const { return _may(QStringLiteral("tables.create")); }
-bool FloorsScreen::_mayEdit() const { return _may(QStringLiteral("tables.edit")); }
-bool FloorsScreen::_mayDelete() const { return _may(QStringLiteral("tables.delete")); }
-
-std::optional<QString>
-FloorsScreen::floorsWriteBlock(const QString &method, const QString &path,
-                               const std::optional<QString> &permission) const {
-  return _demoOrPermissionBlock(method, path, permission, FloorsText::demoCannotChangeFloors,
-                                BranchesText::noPermission);
-}
-
-std::optional<QString> FloorsScreen::writeBlock(const QString &method) const {
-  return floorsWriteBlock(method, kFloorsPath, _writePermission(QStringLiteral("tables"), method));
-}
-
-std::optional<QString> FloorsScreen::_addBlock() const { return std::nullopt; }
-
-void FloorsScreen::_add() { addFloor(); }
-
 void FloorsScreen::setBranchFilter(const QString &filter) {
   _branchFilter = filter;
   _update();
 }
 
-Json FloorsScreen::_filteredFloors() const {
-  if (_branchFilter == QLatin1String("all")) return rows();
+Json floorsForBranchFilter(const Json &floors, const QString &branchFilter) {
+  if (branchFilter == QLatin1String("all")) return floors;
   Json shown = Json::array();
-  for (const Json &floor : rows()) {
+  for (const Json &floor : floors) {
     const auto branch = branchIdOf(floor);
-    if (branch && QString::number(*branch) == _branchFilter) shown.push_back(floor);
+    if (branch && QString::number(*branch) == branchFilter) shown.push_back(floor);
   }
   return shown;
 }
+
+QString floorBranchName(const Json &branches, std::optional<qint64> id, const QString &unassigned) {
+  if (id)
+    for (const Json &branch : branches)
+      if (branchId(branch) == *id) return branchName(branch);
+  return unassigned;
+}
+
+QString floorsCsv(const FloorsCsvInputs &inputs, const Json &floors, const QString &filter) {
+  ReportSheet sheet;
+  sheet.title = inputs.title;
+  const QStringList &label = inputs.columns;
+  auto column = [&label](int index, std::function<QString(const Json &)> value) {
+    return ReportColumn{label.value(index), std::move(value), false};
+  };
+  sheet.columns.push_back(column(0, &floorName));
+  sheet.columns.push_back(column(1, [&inputs](const Json &row) {
+    return floorBranchName(inputs.branches, branchIdOf(row), inputs.unassigned);
+  }));
+  sheet.columns.push_back(
+      column(2, [](const Json &row) { return QString::number(floorNumberOf(row)); }));
+  sheet.columns.push_back(column(3, [&inputs](const Json &row) {
+    return QString::number(inputs.tableCounts.value(displayId(row), 0));
+  }));
+  sheet.columns.push_back(column(
+      4, [&inputs](const Json &row) { return floorIsDefault(row) ? inputs.yes : inputs.no; }));
+  sheet.columns.push_back(column(5, [&inputs](const Json &row) {
+    return branchIsActive(row) ? inputs.active : inputs.inactive;
+  }));
+  for (const Json &row : jsonListRef(floors)) sheet.rows.push_back(row);
+  return sheetCsv(std::move(sheet), inputs.summary, filter);
+}
+
+Json FloorsScreen::_filteredFloors() const { return floorsForBranchFilter(rows(), _branchFilter); }
 
 QList<FloorGroup> FloorsScreen::_branchGroups() const {
   QList<FloorGroup> groups;
@@ -196,44 +185,30 @@ bool FloorsScreen::_floorDeletable(const Json &floor) const {
 }
 
 QString FloorsScreen::_branchNameOf(std::optional<qint64> id) const {
-  if (id)
-    for (const Json &branch : _branches)
-      if (branchId(branch) == *id) return branchName(branch);
-  return _state.bilingual(FloorsText::unassigned);
+  return floorBranchName(_branches, id, _state.bilingual(FloorsText::unassigned));
+}
+
+FloorsCsvInputs FloorsScreen::floorsCsvInputs() const {
+  const AppState &state = _state;
+  FloorsCsvInputs inputs;
+  inputs.title = state.bilingual(FloorsText::floors);
+  inputs.summary = state.bilingual(BranchesText::summary);
+  inputs.columns = {
+      state.bilingual(BranchesText::name),       state.bilingual(FloorsText::branch),
+      state.bilingual(FloorsText::floorNumber),  state.bilingual(FloorsText::tables),
+      state.bilingual(FloorsText::defaultFloor), state.bilingual(BranchesText::status)};
+  inputs.yes = state.bilingual(FloorsText::yes);
+  inputs.no = state.bilingual(FloorsText::no);
+  inputs.active = state.bilingual(BranchesText::active);
+  inputs.inactive = state.bilingual(BranchesText::inactive);
+  inputs.unassigned = state.bilingual(FloorsText::unassigned);
+  inputs.branches = _branches;
+  inputs.tableCounts = _tableCounts;
+  return inputs;
 }
 
 QString FloorsScreen::floorsCsv(const Json &rows, const QString &filter) const {
-  const AppState &state = _state;
-  const FloorsScreen *self = this;
-  const QString title = state.bilingual(FloorsText::floors);
-  ReportSheet sheet;
-  sheet.title = title;
-  auto column = [](const QString &label, std::function<QString(const Json &)> value) {
-    return ReportColumn{label, std::move(value), false};
-  };
-  sheet.columns.push_back(column(state.bilingual(BranchesText::name), &floorName));
-  sheet.columns.push_back(column(state.bilingual(FloorsText::branch), [self](const Json &row) {
-    return self->_branchNameOf(branchIdOf(row));
-  }));
-  sheet.columns.push_back(column(state.bilingual(FloorsText::floorNumber), [](const Json &row) {
-    return QString::number(floorNumberOf(row));
-  }));
-  sheet.columns.push_back(column(state.bilingual(FloorsText::tables), [self](const Json &row) {
-    return QString::number(self->tableCountOf(row));
-  }));
-  sheet.columns.push_back(
-      column(state.bilingual(FloorsText::defaultFloor), [&state](const Json &row) {
-        return state.bilingual(floorIsDefault(row) ? FloorsText::yes : FloorsText::no);
-      }));
-  sheet.columns.push_back(column(state.bilingual(BranchesText::status), [&state](const Json &row) {
-    return state.bilingual(branchIsActive(row) ? BranchesText::active : BranchesText::inactive);
-  }));
-  for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
-  ReportContent content;
-  content.sheets.push_back(std::move(sheet));
-  ReportCsvOptions options;
-  options.filter = filter;
-  return reportCsv(content, QString(), state.bilingual(BranchesText::summary), title, options);
+  return kordal::floorsCsv(floorsCsvInputs(), rows, filter);
 }
 
 PageHeader::Fields FloorsScreen::_headerTexts() {
@@ -244,10 +219,6 @@ PageHeader::Fields FloorsScreen::_headerTexts() {
     fields.subtitle =
         QString::number(rows().size()) + u' ' + _state.bilingual(FloorsText::floorsWord);
   return fields;
-}
-
-Json FloorsScreen::_headerInputs() const {
-  return Json{{"count", rows().size()}, {"skeleton", loading() && rows().empty()}};
 }
 
 QWidget *FloorsScreen::_floorCard(const Json &floor) {
@@ -426,7 +397,7 @@ QWidget *FloorsScreen::_buildBody() {
       }
       QList<QWidget *> cards;
       for (const Json &floor : group.floors) cards << _floorCard(floor);
-      column->addWidget(new detail::FloorGrid(cards));
+      column->addWidget(new StepGrid(cards, {{900, 3}, {560, 2}}, 1, kFloorGap));
       column->addSpacing(Spacing::md);
     }
   } else {
@@ -505,28 +476,18 @@ void FloorsScreen::_take(Json reply) {
 }
 
 QCoro::Task<> FloorsScreen::_export() {
-  const Json rows = _filteredFloors();
   QString filter;
   if (_branchFilter != QLatin1String("all")) {
     bool ok = false;
     const qint64 id = _branchFilter.toLongLong(&ok);
     filter = _branchNameOf(ok ? std::optional<qint64>(id) : std::nullopt);
   }
-  std::function<QString()> text = [csv = floorsCsv(rows, filter)] { return csv; };
-  co_await _exportCsv(QStringLiteral("floors"), std::move(text));
-}
-
-void FloorsScreen::addFloor() {
-  if (const auto block = writeBlock(QStringLiteral("POST"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Floor form"));
-}
-
-QCoro::Task<> FloorsScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await openForm(std::move(editing));
-  Q_UNUSED(saved);
+  // Built on a worker over the shared rows, with the texts and the filter taken first.
+  std::function<QString()> text = [inputs = floorsCsvInputs(), rows = sharedRows(),
+                                   branch = _branchFilter, filter] {
+    return kordal::floorsCsv(inputs, floorsForBranchFilter(*rows, branch), filter);
+  };
+  co_await _exportCsv(QStringLiteral("floors"), std::move(text), ExportTextOn::worker);
 }
 
 QCoro::Task<bool> FloorsScreen::openForm(std::optional<Json> editing) {

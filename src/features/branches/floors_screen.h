@@ -4,42 +4,18 @@
 // default floor, never one with tables) and the list exported as CSV.
 
 #include "core/json.h"
-#include "ui/ui_list_screen.h"
+#include "ui/ui_guarded_list_screen.h"
 
 #include <QCoroTask>
 #include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
-class QGridLayout;
-
 namespace kordal {
 
 class AppState;
-
-namespace detail {
-
-// The cards of one group: 3 columns from 900 px, 2 from 560 px, else 1, 12 px apart.
-class FloorGrid : public QWidget {
-  Q_OBJECT
-public:
-  explicit FloorGrid(QList<QWidget *> cards, QWidget *parent = nullptr);
-  static int columnsFor(int width);
-  int columns() const { return _columns; }
-
-protected:
-  void resizeEvent(QResizeEvent *event) override;
-
-private:
-  void _place(int columns);
-
-  QList<QWidget *> _cards;
-  QGridLayout *_grid = nullptr;
-  int _columns = 0;
-};
-
-} // namespace detail
 
 // A floor group: the branch id (none for floors without one) and its floors, sorted.
 struct FloorGroup {
@@ -47,7 +23,24 @@ struct FloorGroup {
   Json floors = Json::array();
 };
 
-class FloorsScreen : public ListScreen {
+// The floors that the branch filter ("all" or a branch id) keeps, in their order.
+Json floorsForBranchFilter(const Json &floors, const QString &branchFilter);
+// The name of the first branch with the id, else unassigned.
+QString floorBranchName(const Json &branches, std::optional<qint64> id, const QString &unassigned);
+
+// What the floors' CSV reads besides the rows, taken where the state lives: its texts in the
+// language shown, the branches and the tables per floor id.
+struct FloorsCsvInputs {
+  QString title, summary;
+  QStringList columns; // name, branch, floor number, tables, default floor, status
+  QString yes, no, active, inactive, unassigned;
+  Json branches = Json::array();
+  QMap<qint64, int> tableCounts;
+};
+// The CSV of the floors with the filter line; safe on any thread.
+QString floorsCsv(const FloorsCsvInputs &inputs, const Json &floors, const QString &filter);
+
+class FloorsScreen : public GuardedListScreen {
   Q_OBJECT
 public:
   explicit FloorsScreen(AppState &state, QWidget *parent = nullptr);
@@ -64,9 +57,9 @@ public:
 
   // The demo's refusal of the write, else the refusal of a missing permission, else none.
   std::optional<QString> floorsWriteBlock(const QString &method, const QString &path,
-                                          const std::optional<QString> &permission = {}) const;
-  // The refusal of the write with the permission it needs ("tables.create" …).
-  std::optional<QString> writeBlock(const QString &method) const override;
+                                          const std::optional<QString> &permission = {}) const {
+    return guardedWriteBlock(method, path, permission);
+  }
 
   Json _filteredFloors() const;
   QList<FloorGroup> _branchGroups() const;
@@ -76,15 +69,14 @@ public:
   QWidget *_floorCard(const Json &floor);
   // Floors show as cards in groups, never as table rows.
   QWidget *_card(const Json &, const QList<QWidget *> &) override { return nullptr; }
+  FloorsCsvInputs floorsCsvInputs() const;
   // The CSV of the rows with the filter line.
   QString floorsCsv(const Json &rows, const QString &filter) const;
 
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
-  // The form for a new floor (none) or the row; true when it saved (after the reload).
-  QCoro::Task<bool> openForm(std::optional<Json> editing);
-  // Every "Add floor" control: the refusal in a message bar, else the form.
-  void addFloor();
+  QCoro::Task<bool> openForm(std::optional<Json> editing) override;
+  // Every "Add floor" control.
+  void addFloor() { addRecord(); }
   // Refuses the default floor and a floor with tables (or unknown counts), else asks.
   QCoro::Task<bool> _confirmDelete(Json floor) override;
   QCoro::Task<> _toggleActive(Json floor);
@@ -92,18 +84,12 @@ public:
 private:
   QCoro::Task<ListRead> _read() override;
   void _take(Json reply) override;
-  PageHeader::Fields _headerTexts() override;
-  Json _headerInputs() const override;
-  Json _tableInputs() const override;
-  // Builds the body (filter, groups of cards, skeleton or the empty block) again.
+  // The body (filter, groups of cards, skeleton or the empty block), built again by
+  // _setTableFields when its inputs change.
   void _setTableFields() override;
-  // Floors are the tables' rooms: "tables.create" and so on.
-  bool _mayCreate() const override;
-  bool _mayEdit() const override;
-  bool _mayDelete() const override;
-  void _add() override;
-  std::optional<QString> _addBlock() const override;
+  Json _tableInputs() const override;
   QWidget *_buildBody();
+  PageHeader::Fields _headerTexts() override;
   QString _branchNameOf(std::optional<qint64> id) const;
 
   Json _branches = Json::array();

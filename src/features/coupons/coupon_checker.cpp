@@ -5,6 +5,7 @@
 #include "features/coupons/coupon_form_sheet.h"
 #include "features/coupons/coupons_texts.h"
 #include "features/coupons/model/coupons_model.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_fields.h"
@@ -18,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -127,14 +126,6 @@ void CouponChecker::_update() {
   detail->show();
 }
 
-void CouponChecker::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
+void CouponChecker::paintEvent(QPaintEvent *) { paintCardSurface(this); }
 
 } // namespace kordal

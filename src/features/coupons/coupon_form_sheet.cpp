@@ -7,6 +7,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_form_sheet_parts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -34,13 +35,6 @@ namespace {
 
 QString couponPath(const std::optional<qint64> &id) {
   return id ? kCouponsPath + u'/' + QString::number(*id) : kCouponsPath;
-}
-
-QLineEdit *couponField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
 }
 
 // The field with its prefix ("৳ ", "% ") before it.
@@ -93,18 +87,9 @@ QCoro::Task<bool> submitCouponForm(AppState &state, QPointer<detail::CouponFormB
     co_return false;
   case CouponFormProblem::none: break;
   }
-  const Json payload = couponSaveBody(form);
-  QString failure;
-  try {
-    co_await state.sendMutation(couponPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, couponPath(id), couponSaveBody(form), id.has_value(), key,
+                               messenger))
     co_return false;
-  }
   *savedCode = couponSavedCode(form.code);
   co_return true;
 }
@@ -115,21 +100,21 @@ namespace detail {
 
 CouponFormBody::CouponFormBody(AppState &state, const std::optional<Json> &editing, QWidget *parent)
     : QWidget(parent), _state(state), _draft(couponFormFor(editing)) {
-  _code = couponField(QStringLiteral("coupon-code"), _draft.code, QString());
+  _code = formTextField(QStringLiteral("coupon-code"), _draft.code, QString());
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   _code->setFont(mono);
   _code->setInputMethodHints(Qt::ImhUppercaseOnly);
   _code->setValidator(new CouponUpperCase(_code));
-  _value = couponField(QStringLiteral("coupon-value"), _draft.value, QStringLiteral("0"));
+  _value = formTextField(QStringLiteral("coupon-value"), _draft.value, QStringLiteral("0"));
   _value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  _min = couponField(QStringLiteral("coupon-min"), _draft.minOrderAmount, QStringLiteral("0"));
+  _min = formTextField(QStringLiteral("coupon-min"), _draft.minOrderAmount, QStringLiteral("0"));
   _min->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  _max = couponField(QStringLiteral("coupon-max"), _draft.maxDiscount,
-                     state.bilingual(CouponsText::uncapped));
+  _max = formTextField(QStringLiteral("coupon-max"), _draft.maxDiscount,
+                       state.bilingual(CouponsText::uncapped));
   _max->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  _usage = couponField(QStringLiteral("coupon-usage"), _draft.usageLimit,
-                       state.bilingual(CouponsText::unlimited));
+  _usage = formTextField(QStringLiteral("coupon-usage"), _draft.usageLimit,
+                         state.bilingual(CouponsText::unlimited));
   _usage->setInputMethodHints(Qt::ImhDigitsOnly);
 
   QPointer<CouponFormBody> self(this);
@@ -156,20 +141,8 @@ CouponFormBody::CouponFormBody(AppState &state, const std::optional<Json> &editi
           if (self) fireAndForget(self->_pickDate(expiry), QStringLiteral("Coupon date"));
         },
         key);
-    clear = new QToolButton;
-    clear->setObjectName(key + QStringLiteral("-clear"));
-    clear->setIcon(kitIcon(KitIcon::close, ColorRole::secondaryText));
-    clear->setToolTip(state.bilingual(UiText::clear));
-    clear->setAccessibleName(clear->toolTip());
-    clear->setAutoRaise(true);
-    connect(clear, &QToolButton::clicked, this, [this, expiry] { setDate(expiry, QString()); });
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Spacing::xs);
-    line->addWidget(picker, 1);
-    line->addWidget(clear);
-    return box;
+    clear = pickerClearButton(state, key, this, [this, expiry] { setDate(expiry, QString()); });
+    return pickerLine(picker, {clear});
   };
   QWidget *starts = dateField(false, _starts, _startsClear);
   QWidget *expires = dateField(true, _expires, _expiresClear);

@@ -14,6 +14,7 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -42,14 +43,6 @@ namespace {
 
 QString couponRowPath(const Json &row) {
   return kCouponsPath + u'/' + QString::number(couponId(row));
-}
-
-QWidget *couponTile(int side, QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::label, [] { return themeColor(ColorRole::primary); }, side, Radius::md, 0.12,
-      side / 2, parent);
-  tile->setFixedSize(side, side);
-  return tile;
 }
 
 KitLabel *couponCodeLabel(const Json &row, QWidget *parent = nullptr) {
@@ -171,11 +164,7 @@ QString couponsCsv(AppState &state, const Json &rows) {
   };
   columns << dateColumn("startsAt", CouponsText::startsAt, &couponStartsAt);
   columns << dateColumn("expiresAt", CouponsText::expiresAt, &couponExpiresAt);
-  ReportContent content;
-  content.sheets.push_back(columnsSheet(title, columns, rows));
-  ReportCsvOptions options;
-  options.filter = QString();
-  return reportCsv(content, QString(), state.bilingual(CouponsText::summary), title, options);
+  return sheetCsv(columnsSheet(title, columns, rows), state.bilingual(CouponsText::summary));
 }
 
 namespace {
@@ -256,13 +245,8 @@ void CouponsScreen::_setTableFields() {
 }
 
 QWidget *CouponsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
-  top->addWidget(couponTile(40, card), 0, Qt::AlignTop);
+  auto [card, column, top] = rowCardParts();
+  top->addWidget(primaryIconTile(KitIcon::label, 40, card), 0, Qt::AlignTop);
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
   names->addWidget(couponCodeLabel(row, card));

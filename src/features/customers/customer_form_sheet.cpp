@@ -22,13 +22,6 @@ namespace kordal {
 
 namespace {
 
-QLineEdit *customerField(const QString &key, const QString &text, const QString &hint) {
-  auto *field = new QLineEdit(text);
-  field->setObjectName(key);
-  field->setPlaceholderText(hint);
-  return field;
-}
-
 QString customerFormPath(const std::optional<qint64> &id) {
   return id ? QStringLiteral("/api/tenant/customers/") + QString::number(*id)
             : QStringLiteral("/api/tenant/customers");
@@ -45,17 +38,9 @@ QCoro::Task<bool> submitCustomerForm(AppState &state, QPointer<detail::CustomerF
     co_return false;
   }
   const Json payload = customerPayload(values);
-  QString failure;
-  try {
-    co_await state.sendMutation(customerFormPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, customerFormPath(id), payload, id.has_value(), key,
+                               messenger))
     co_return false;
-  }
   const Json &sentName = payload["name"];
   const QString shown = sentName.is_string() ? QString::fromStdString(sentName.get<std::string>())
                                              : values.phone.trimmed();
@@ -74,12 +59,12 @@ CustomerFormBody::CustomerFormBody(AppState &state, const std::optional<Json> &e
     : QWidget(parent), _state(state) {
   const Json row = editing ? jsonMap(*editing) : Json::object();
   _dob = customerDobOf(row).value_or(QString());
-  _phone = customerField(QStringLiteral("customer-phone"), customerPhoneOf(row).value_or(QString()),
+  _phone = formTextField(QStringLiteral("customer-phone"), customerPhoneOf(row).value_or(QString()),
                          QStringLiteral("01XXXXXXXXX"));
   _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  _name = customerField(QStringLiteral("customer-name"), customerNameOf(row).value_or(QString()),
+  _name = formTextField(QStringLiteral("customer-name"), customerNameOf(row).value_or(QString()),
                         state.bilingual(CustomersText::customerNameHint));
-  _email = customerField(QStringLiteral("customer-email"), customerEmailOf(row).value_or(QString()),
+  _email = formTextField(QStringLiteral("customer-email"), customerEmailOf(row).value_or(QString()),
                          QStringLiteral("customer@example.com"));
   _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   _address = new QPlainTextEdit(customerAddressOf(row).value_or(QString()));

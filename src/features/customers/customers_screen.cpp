@@ -223,11 +223,7 @@ QString customersCsv(const CustomersCsvTexts &texts, const Json &rows) {
                    ReportColumn{texts.totalOrders, digits(&customerTotalOrders), true},
                    ReportColumn{texts.loyaltyPoints, digits(&customerLoyaltyPoints), true}};
   for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
-  ReportContent content;
-  content.sheets.push_back(std::move(sheet));
-  ReportCsvOptions options;
-  options.filter = QString();
-  return reportCsv(content, QString(), texts.summary, texts.title, options);
+  return sheetCsv(std::move(sheet), texts.summary);
 }
 
 QString customersCsv(AppState &state, const Json &rows) {

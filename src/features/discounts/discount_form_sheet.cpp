@@ -9,6 +9,7 @@
 #include "ui/ui_form_page.h"
 #include "ui/ui_form_save.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_form_sheet_parts.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -72,18 +73,9 @@ QCoro::Task<bool> submitDiscountForm(AppState &state, QPointer<detail::DiscountF
     showSnackOn(messenger, state.bilingual(*problem));
     co_return false;
   }
-  const Json payload = discountSaveBody(draft);
-  QString failure;
-  try {
-    co_await state.sendMutation(discountPath(id), payload,
-                                id ? QStringLiteral("PUT") : QStringLiteral("POST"), key);
-  } catch (...) {
-    failure = errorText(std::current_exception());
-  }
-  if (!failure.isNull()) {
-    showSnackOn(messenger, errorSnackText(state, failure));
+  if (!co_await sendRecordSave(state, discountPath(id), discountSaveBody(draft), id.has_value(),
+                               key, messenger))
     co_return false;
-  }
   *savedName = draft.name.trimmed();
   co_return true;
 }
@@ -269,26 +261,12 @@ DiscountFormBody::DiscountFormBody(AppState &state, const std::optional<Json> &e
             fireAndForget(self->_pickDate(end), QStringLiteral("Discount date"));
         },
         key);
-    auto *clear = new QToolButton;
-    clear->setObjectName(key + QStringLiteral("-clear"));
-    clear->setIcon(kitIcon(KitIcon::close, ColorRole::secondaryText));
-    clear->setToolTip(state.bilingual(UiText::clear));
-    clear->setAccessibleName(clear->toolTip());
-    clear->setAutoRaise(true);
-    connect(clear, &QToolButton::clicked, this, [this, key] { setValue(key, QString()); });
-    _clears[index] = clear;
+    _clears[index] = pickerClearButton(state, key, this, [this, key] { setValue(key, QString()); });
     auto *icon = new QLabel;
     icon->setPixmap(kitIcon(time ? KitIcon::clock : KitIcon::dateRange, ColorRole::secondaryText)
                         .pixmap(QSize(18, 18)));
     _pickerIcons[index] = icon;
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Spacing::xs);
-    line->addWidget(_pickers[index], 1);
-    line->addWidget(clear);
-    line->addWidget(icon);
-    return box;
+    return pickerLine(_pickers[index], {_clears[index], icon});
   };
 
   _active = new SwitchRow(

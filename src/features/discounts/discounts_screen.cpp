@@ -14,6 +14,7 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_list_page.h"
 #include "ui/ui_messages.h"
@@ -22,6 +23,7 @@
 #include "ui/ui_page_tasks.h"
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
+#include "ui/ui_status_filter.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -50,14 +52,6 @@ DiscountPick pickOf(const AppState &state) {
   return [s](const BilingualText &text) { return s->bilingual(text); };
 }
 
-QWidget *discountTile(int side, QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::label, [] { return themeColor(ColorRole::primary); }, side, Radius::md, 0.12,
-      side / 2, parent);
-  tile->setFixedSize(side, side);
-  return tile;
-}
-
 QString discountStatusText(const AppState &state, const Json &row) {
   return state.bilingual(discountIsActive(row) ? DiscountsText::active : DiscountsText::inactive);
 }
@@ -66,6 +60,11 @@ QWidget *discountStatusBadge(AppState &state, const Json &row, QWidget *parent =
   return new StatusBadge(discountStatusText(state, row),
                          discountIsActive(row) ? StatusTone::success : StatusTone::muted,
                          BadgeSize::sm, true, parent);
+}
+
+ActiveStatusTexts discountStatusTexts() {
+  return {DiscountsText::allStatuses, DiscountsText::allStatuses, DiscountsText::active,
+          DiscountsText::inactive};
 }
 
 // One read of the load; a failure leaves the answer null and gives its text.
@@ -92,7 +91,7 @@ QList<AdminColumn> discountColumns(AppState &state) {
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Spacing::sm);
-    line->addWidget(discountTile(28, box), 0, Qt::AlignVCenter);
+    line->addWidget(primaryIconTile(KitIcon::label, 28, box), 0, Qt::AlignVCenter);
     auto *label = new ElidedLabel(discountName(row), box);
     setKitFont(label, TextSize::bodyMedium, 700);
     line->addWidget(label, 1);
@@ -152,11 +151,8 @@ QList<AdminColumn> discountColumns(AppState &state) {
 
 QString discountsCsv(AppState &state, const Json &rows, const QString &filter) {
   const QString title = state.bilingual(DiscountsText::scheduledDiscounts);
-  ReportContent content;
-  content.sheets.push_back(columnsSheet(title, discountColumns(state), rows));
-  ReportCsvOptions options;
-  options.filter = filter;
-  return reportCsv(content, QString(), state.bilingual(DiscountsText::summary), title, options);
+  return sheetCsv(columnsSheet(title, discountColumns(state), rows),
+                  state.bilingual(DiscountsText::summary), filter);
 }
 
 namespace {
@@ -245,17 +241,10 @@ void DiscountCampaignsScreen::_setTableFields() {
   AdminDataTableFields fields = _tableBasics(filteredRows());
   fields.columns = discountColumns(_state);
   fields.searchHint = _state.bilingual(DiscountsText::searchDiscounts);
-  DataTableFilter status;
-  status.key = QStringLiteral("status");
-  status.label = _state.bilingual(DiscountsText::allStatuses);
-  status.value = _status;
-  status.options = {{_state.bilingual(DiscountsText::allStatuses), QStringLiteral("all")},
-                    {_state.bilingual(DiscountsText::active), QStringLiteral("active")},
-                    {_state.bilingual(DiscountsText::inactive), QStringLiteral("inactive")}};
-  status.onChanged = [self](const QString &value) {
-    if (self) self->setStatusFilter(value);
-  };
-  fields.filters = {status};
+  fields.filters = {
+      activeStatusFilter(_state, discountStatusTexts(), _status, [self](const QString &value) {
+        if (self) self->setStatusFilter(value);
+      })};
   fields.emptyTitle = _state.bilingual(DiscountsText::noScheduledDiscounts);
   fields.emptyMessage = _state.bilingual(DiscountsText::emptyMessage);
   table()->setFields(std::move(fields));
@@ -288,12 +277,7 @@ QList<QWidget *> DiscountCampaignsScreen::_rowActions(const Json &row) {
 
 QWidget *DiscountCampaignsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const DiscountPick pick = pickOf(_state);
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  auto [card, column, top] = rowCardParts();
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
   auto *name = new KitLabel(discountName(row), TextRole::body, card);
@@ -342,9 +326,7 @@ void DiscountCampaignsScreen::_take(Json reply) {
 QCoro::Task<> DiscountCampaignsScreen::_export() {
   AppState &state = _state;
   const Json rows = filteredRows();
-  const QString filter = _status == u"active"     ? state.bilingual(DiscountsText::active)
-                         : _status == u"inactive" ? state.bilingual(DiscountsText::inactive)
-                                                  : QString();
+  const QString filter = activeStatusLine(state, discountStatusTexts(), _status);
   // Named, not a temporary of the co_await.
   std::function<QString()> text = [&state, rows, filter] {
     return discountsCsv(state, rows, filter);

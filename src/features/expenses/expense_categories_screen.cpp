@@ -8,6 +8,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_page_blocks.h"
+#include "ui/ui_status_filter.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
@@ -130,14 +131,17 @@ Json expenseCategoryCsvRows(const QList<ExpenseCategory> &loaded, const QString 
   return rows;
 }
 
+ActiveStatusTexts expenseCategoryStatusTexts() {
+  return {ExpensesText::status, ExpensesText::allStatuses, ExpensesText::active,
+          ExpensesText::inactive};
+}
+
 ExpenseCsvTexts expenseCategoryCsvTexts(AppState &state, const QList<ExpenseCategory> &loaded,
                                         const QString &statusFilter) {
   ExpenseCsvTexts texts;
   texts.title = state.bilingual(ExpensesText::expenseCategories);
   texts.summary = state.bilingual(ExpensesText::summary);
-  texts.filter = statusFilter == u"active"     ? state.bilingual(ExpensesText::active)
-                 : statusFilter == u"inactive" ? state.bilingual(ExpensesText::inactive)
-                                               : QString();
+  texts.filter = activeStatusLine(state, expenseCategoryStatusTexts(), statusFilter);
   texts.columns = expenseCategoryColumns(state, loaded);
   return texts;
 }
@@ -222,17 +226,10 @@ void ExpenseCategoriesScreen::_setTableFields() {
   QPointer<ExpenseCategoriesScreen> self(this);
   AdminDataTableFields fields = _tableBasics(_filteredRows());
   fields.columns = expenseCategoryColumns(_state, _categories);
-  DataTableFilter status;
-  status.key = QStringLiteral("status");
-  status.label = _state.bilingual(ExpensesText::status);
-  status.value = _statusFilter;
-  status.options = {{_state.bilingual(ExpensesText::allStatuses), QStringLiteral("all")},
-                    {_state.bilingual(ExpensesText::active), QStringLiteral("active")},
-                    {_state.bilingual(ExpensesText::inactive), QStringLiteral("inactive")}};
-  status.onChanged = [self](const QString &value) {
-    if (self) self->setStatusFilter(value);
-  };
-  fields.filters << status;
+  fields.filters << activeStatusFilter(_state, expenseCategoryStatusTexts(), _statusFilter,
+                                       [self](const QString &value) {
+                                         if (self) self->setStatusFilter(value);
+                                       });
   fields.searchHint = _state.bilingual(ExpensesText::searchCategories);
   fields.emptyTitle = _state.bilingual(ExpensesText::noCategoriesYet);
   fields.emptyMessage = _state.bilingual(ExpensesText::noCategoriesMessage);
@@ -247,12 +244,7 @@ QString ExpenseCategoriesScreen::_deleteMessage(const Json &row) const {
 
 QWidget *ExpenseCategoriesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const ExpenseCategory category = ExpenseCategory::fromJson(row);
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md);
-  column->setSpacing(Spacing::sm);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  auto [card, column, top] = rowCardParts();
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
   auto *title = new KitLabel(category.name, TextRole::body, card);

@@ -12,6 +12,7 @@
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_tasks.h"
@@ -37,14 +38,6 @@ StatusTone reservationTone(const QString &status) {
   if (status == QLatin1String("confirmed")) return StatusTone::success;
   if (status == QLatin1String("cancelled")) return StatusTone::danger;
   return StatusTone::muted;
-}
-
-QWidget *reservationTile(int side, QWidget *parent = nullptr) {
-  auto *tile = new IconSquare(
-      KitIcon::people, [] { return themeColor(ColorRole::primary); }, side, Radius::md, 0.12,
-      side / 2, parent);
-  tile->setFixedSize(side, side);
-  return tile;
 }
 
 QWidget *reservationStatusBadge(const AppState &state, const Json &row, QWidget *parent = nullptr) {
@@ -87,7 +80,7 @@ QList<AdminColumn> reservationColumns(AppState &state, const QMap<qint64, QStrin
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Spacing::sm);
-    line->addWidget(reservationTile(36, box), 0, Qt::AlignVCenter);
+    line->addWidget(primaryIconTile(KitIcon::people, 36, box), 0, Qt::AlignVCenter);
     KitLabel *text =
         listTextLine(reservationCustomerName(row), TextRole::body, ColorRole::onSurface);
     setKitFont(text, TextSize::bodyMedium, 600);
@@ -208,11 +201,7 @@ QString reservationsCsv(const ReservationsCsvTexts &texts, const Json &rows, con
   sheet.title = texts.title;
   sheet.columns = std::move(columns);
   for (const Json &row : jsonListRef(rows)) sheet.rows.push_back(row);
-  ReportContent content;
-  content.sheets.push_back(std::move(sheet));
-  ReportCsvOptions options;
-  options.filter = filter;
-  return reportCsv(content, QString(), texts.summary, texts.title, options);
+  return sheetCsv(std::move(sheet), texts.summary, filter);
 }
 
 QString reservationsCsv(AppState &state, const Json &rows, const QString &filter,
@@ -245,27 +234,15 @@ ListScreen::Fields reservationsListFields() {
 } // namespace
 
 ReservationsScreen::ReservationsScreen(AppState &state, QWidget *parent)
-    : ListScreen(state, reservationsListFields(), parent) {
+    : GuardedListScreen(state, reservationsListFields(),
+                        {kReservationsPath, QStringLiteral("reservations"),
+                         ReservationsText::demoCannotChange, ReservationsText::noPermission},
+                        parent) {
   setObjectName(QStringLiteral("reservations-screen"));
   _start(_makeTable());
 }
 
 ReservationsScreen::~ReservationsScreen() = default;
-
-std::optional<QString>
-ReservationsScreen::reservationWriteBlock(const QString &method, const QString &path,
-                                          const std::optional<QString> &permission) const {
-  return _demoOrPermissionBlock(method, path, permission, ReservationsText::demoCannotChange,
-                                ReservationsText::noPermission);
-}
-
-std::optional<QString> ReservationsScreen::writeBlock(const QString &method) const {
-  return reservationWriteBlock(method, kReservationsPath,
-                               _writePermission(QStringLiteral("reservations"), method));
-}
-
-// The form shows the refusal as its lock.
-std::optional<QString> ReservationsScreen::_addBlock() const { return std::nullopt; }
 
 void ReservationsScreen::_add() {
   fireAndForget(_openForm(std::nullopt), QStringLiteral("Reservation form"));
@@ -323,10 +300,6 @@ PageHeader::Fields ReservationsScreen::_headerTexts() {
   return fields;
 }
 
-Json ReservationsScreen::_headerInputs() const {
-  return Json{{"count", rows().size()}, {"loading", loading() && rows().empty()}};
-}
-
 Json ReservationsScreen::_stripInputs() const { return Json{{"online", _state.isOnline()}}; }
 
 QList<QWidget *> ReservationsScreen::_strips(ListPage::StripPlace place) {
@@ -371,8 +344,8 @@ QList<QWidget *> ReservationsScreen::_rowActions(const Json &row) {
   QPointer<ReservationsScreen> self(this);
   const QString id = QString::number(reservationId(row));
   const QString path = reservationRowPath(row);
-  const auto putBlock = reservationWriteBlock(QStringLiteral("PUT"), path);
-  const auto deleteBlock = reservationWriteBlock(QStringLiteral("DELETE"), path);
+  const auto putBlock = guardedWriteBlock(QStringLiteral("PUT"), path);
+  const auto deleteBlock = guardedWriteBlock(QStringLiteral("DELETE"), path);
   const QString status = reservationStatus(row);
   auto change = [self, row](const QString &next) {
     return std::function<void()>([self, row, next] {
@@ -413,7 +386,7 @@ QList<QWidget *> ReservationsScreen::_rowActions(const Json &row) {
 
 QWidget *ReservationsScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   auto [card, column, top] = rowCardParts();
-  top->addWidget(reservationTile(40, card), 0, Qt::AlignTop);
+  top->addWidget(primaryIconTile(KitIcon::people, 40, card), 0, Qt::AlignTop);
   KitLabel *name = listTextLine(reservationCustomerName(row), TextRole::body, ColorRole::onSurface);
   setKitFont(name, TextSize::bodyMedium, 800);
   top->addWidget(reservationTwoLines(name, reservationCustomerPhone(row)), 1);
@@ -451,11 +424,6 @@ QCoro::Task<> ReservationsScreen::_export() {
     return reservationsCsv(texts, rows, filter, labels);
   };
   co_await _exportCsv(QStringLiteral("reservations"), std::move(text), ExportTextOn::worker);
-}
-
-QCoro::Task<> ReservationsScreen::_openForm(std::optional<Json> editing) {
-  const bool saved = co_await openForm(std::move(editing));
-  Q_UNUSED(saved);
 }
 
 QCoro::Task<bool> ReservationsScreen::openForm(std::optional<Json> editing) {

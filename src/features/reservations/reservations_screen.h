@@ -5,7 +5,7 @@
 
 #include "core/json.h"
 #include "ui/ui_data_table_logic.h"
-#include "ui/ui_list_screen.h"
+#include "ui/ui_guarded_list_screen.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -38,7 +38,7 @@ ReservationsCsvTexts reservationsCsvTexts(const AppState &state);
 QString reservationsCsv(const ReservationsCsvTexts &texts, const Json &rows, const QString &filter,
                         const QMap<qint64, QString> &tableLabels);
 
-class ReservationsScreen : public ListScreen {
+class ReservationsScreen : public GuardedListScreen {
   Q_OBJECT
 public:
   explicit ReservationsScreen(AppState &state, QWidget *parent = nullptr);
@@ -52,20 +52,12 @@ public:
   // The loaded rows the status filter keeps, in loaded order.
   Json visibleRows() const;
 
-  // The demo's refusal of the write, else the refusal of a missing permission, else none.
-  std::optional<QString> reservationWriteBlock(const QString &method, const QString &path,
-                                               const std::optional<QString> &permission = {}) const;
-  // The refusal of the write with the permission it needs ("reservations.create" …).
-  std::optional<QString> writeBlock(const QString &method) const override;
-
   // Confirm and Cancel as the status allows, then Edit and Delete.
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
   QCoro::Task<> _export() override;
-  QCoro::Task<> _openForm(std::optional<Json> editing) override;
-  // The form for a new booking (none) or the row; true when it saved (after the reload).
-  QCoro::Task<bool> openForm(std::optional<Json> editing);
+  QCoro::Task<bool> openForm(std::optional<Json> editing) override;
   // Asks, then sends the status.
   QCoro::Task<> _changeStatus(Json row, QString status);
   // The PUT of the status, then "Status updated · <guest> · <status>" after the reload.
@@ -75,13 +67,12 @@ private:
   QCoro::Task<ListRead> _read() override;
   void _take(Json reply) override;
   PageHeader::Fields _headerTexts() override;
-  Json _headerInputs() const override;
   Json _tableInputs() const override;
   void _setTableFields() override;
   QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
+  // The form shows the refusal as its lock.
   void _add() override;
-  std::optional<QString> _addBlock() const override;
 
   Json _tables = Json::array();
   Json _branches = Json::array();

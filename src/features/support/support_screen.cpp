@@ -219,10 +219,6 @@ std::optional<QString> SupportScreen::writeBlock(const QString &method) const {
   return std::nullopt;
 }
 
-bool SupportScreen::_mayCreate() const { return true; }
-bool SupportScreen::_mayEdit() const { return false; }
-bool SupportScreen::_mayDelete() const { return false; }
-
 void SupportScreen::setFilters(const QString &status, const QString &department) {
   _status = status;
   _department = department;

@@ -49,9 +49,10 @@ public:
 private:
   QCoro::Task<ListRead> _read() override;
   void _take(Json reply) override;
-  bool _mayCreate() const override;
-  bool _mayEdit() const override;
-  bool _mayDelete() const override;
+  // Anyone signed in opens tickets; none is edited or deleted from the list.
+  bool _mayCreate() const override { return true; }
+  bool _mayEdit() const override { return false; }
+  bool _mayDelete() const override { return false; }
   PageHeader::Fields _headerTexts() override;
   Json _headerInputs() const override;
   Json _stripInputs() const override;

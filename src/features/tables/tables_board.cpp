@@ -32,11 +32,11 @@
 #include "ui/ui_responsive.h"
 #include "ui/ui_size_class_watch.h"
 #include "ui/ui_skeleton.h"
+#include "ui/ui_step_grid.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -45,7 +45,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -72,37 +71,6 @@ QPixmap statusDot(const QString &status, int side) {
 } // namespace
 
 namespace detail {
-
-TableTileGrid::TableTileGrid(QList<QWidget *> tiles, QWidget *parent)
-    : QWidget(parent), _tiles(std::move(tiles)) {
-  _grid = new QGridLayout(this);
-  _grid->setContentsMargins(0, 0, 0, 0);
-  _grid->setHorizontalSpacing(kTileGap);
-  _grid->setVerticalSpacing(kTileGap);
-  for (QWidget *tile : _tiles) tile->setParent(this);
-  _place(2);
-}
-
-int TableTileGrid::columnsFor(int width) {
-  if (width >= 1100) return 6;
-  if (width >= 820) return 4;
-  if (width >= 520) return 3;
-  return 2;
-}
-
-void TableTileGrid::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  const int columns = columnsFor(event->size().width());
-  if (columns != _columns) _place(columns);
-}
-
-void TableTileGrid::_place(int columns) {
-  _columns = columns;
-  for (QWidget *tile : _tiles) _grid->removeWidget(tile);
-  for (int i = 0; i < 6; ++i) _grid->setColumnStretch(i, i < columns ? 1 : 0);
-  for (int i = 0; i < _tiles.size(); ++i)
-    _grid->addWidget(_tiles[i], int(i / columns), int(i % columns));
-}
 
 namespace {
 
@@ -442,7 +410,7 @@ QWidget *TablesScreen::_buildBoard() {
     column->addWidget(_floorHeader(group));
     QList<QWidget *> tiles;
     for (const Json &row : group.tables) tiles << _tableTile(row);
-    column->addWidget(new detail::TableTileGrid(tiles));
+    column->addWidget(new StepGrid(tiles, {{1100, 6}, {820, 4}, {520, 3}}, 2, kTileGap));
     column->addSpacing(Spacing::sm);
   }
   return board;

@@ -2,6 +2,7 @@
 
 #include "app_state/app_state.h"
 #include "features/orders/model/orders_model.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
@@ -15,6 +16,15 @@ namespace {
 
 QString labelOf(const AppState &state, const tables::TableText &text) {
   return state.bilingual(text.en, text.bn);
+}
+
+// The text in the language of the columns.
+QString tableColumnWord(bool bengali, const QString &en, const QString &bn) {
+  return bengali ? bn : en;
+}
+
+QString tableColumnWord(bool bengali, const tables::TableText &text) {
+  return tableColumnWord(bengali, text.en, text.bn);
 }
 
 KitLabel *tableLine(const QString &text, TextRole role, ColorRole ink) {
@@ -34,13 +44,13 @@ QWidget *tableCell(QWidget *content, Qt::Alignment side = Qt::AlignLeft) {
   return box;
 }
 
-QString floorOf(const AppState &state, const QMap<qint64, QString> &floorNames, const Json &row) {
+QString floorOf(bool bengali, const QMap<qint64, QString> &floorNames, const Json &row) {
   const auto floorId = tableFloorId(row);
   if (floorId) {
     const auto name = floorNames.constFind(*floorId);
     if (name != floorNames.constEnd()) return *name;
   }
-  return state.bilingual(QStringLiteral("Unassigned floor"),
+  return tableColumnWord(bengali, QStringLiteral("Unassigned floor"),
                          QStringLiteral("নির্ধারিত নয় এমন ফ্লোর"));
 }
 
@@ -80,22 +90,21 @@ QColor tableStatusColor(const QString &status, const Theme &theme) {
 
 QList<AdminColumn> tableColumns(AppState &state, const Theme &,
                                 const QMap<qint64, QString> &floorNames) {
-  AppState *s = &state;
+  return tableColumnsIn(state.locale() == QLatin1String("bn"), floorNames);
+}
+
+QList<AdminColumn> tableColumnsIn(bool bengali, const QMap<qint64, QString> &floorNames) {
   QList<AdminColumn> columns;
 
   AdminColumn number;
   number.key = QStringLiteral("tableNumber");
-  number.label = state.bilingual(QStringLiteral("Table"), QStringLiteral("টেবিল"));
+  number.label = tableColumnWord(bengali, QStringLiteral("Table"), QStringLiteral("টেবিল"));
   number.cell = [](const Json &row) -> QWidget * {
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Spacing::sm);
-    auto *tile = new IconSquare(
-        KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 32, Radius::md, 0.12,
-        16, box);
-    tile->setFixedSize(32, 32);
-    line->addWidget(tile, 0, Qt::AlignVCenter);
+    line->addWidget(primaryIconTile(KitIcon::storefront, 32, box), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(Spacing::xxs);
     const auto tableNumber = tableNumberOf(row);
@@ -115,20 +124,21 @@ QList<AdminColumn> tableColumns(AppState &state, const Theme &,
 
   AdminColumn floor;
   floor.key = QStringLiteral("floor");
-  floor.label = state.bilingual(QStringLiteral("Floor"), QStringLiteral("তলা"));
-  floor.cell = [s, floorNames](const Json &row) -> QWidget * {
+  floor.label = tableColumnWord(bengali, QStringLiteral("Floor"), QStringLiteral("তলা"));
+  floor.cell = [bengali, floorNames](const Json &row) -> QWidget * {
     KitLabel *label =
-        tableLine(floorOf(*s, floorNames, row), TextRole::body, ColorRole::secondaryText);
+        tableLine(floorOf(bengali, floorNames, row), TextRole::body, ColorRole::secondaryText);
     return label;
   };
-  floor.value = [s, floorNames](const Json &row) {
-    return Json(floorOf(*s, floorNames, row).toStdString());
+  floor.value = [bengali, floorNames](const Json &row) {
+    return Json(floorOf(bengali, floorNames, row).toStdString());
   };
   columns << floor;
 
   AdminColumn capacity;
   capacity.key = QStringLiteral("capacity");
-  capacity.label = state.bilingual(QStringLiteral("Capacity"), QStringLiteral("ধারণক্ষমতা"));
+  capacity.label =
+      tableColumnWord(bengali, QStringLiteral("Capacity"), QStringLiteral("ধারণক্ষমতা"));
   capacity.value = [](const Json &row) { return Json(tableCapacity(row)); };
   capacity.sortable = true;
   capacity.numeric = true;
@@ -136,20 +146,21 @@ QList<AdminColumn> tableColumns(AppState &state, const Theme &,
 
   AdminColumn type;
   type.key = QStringLiteral("type");
-  type.label = state.bilingual(QStringLiteral("Type"), QStringLiteral("ধরন"));
-  type.cell = [s](const Json &row) -> QWidget * {
+  type.label = tableColumnWord(bengali, QStringLiteral("Type"), QStringLiteral("ধরন"));
+  type.cell = [bengali](const Json &row) -> QWidget * {
     const QString code = tableType(row);
-    return tableCell(
-        new StatusBadge(tableTypeLabel(*s, code), tableTypeTone(code), BadgeSize::sm, false));
+    return tableCell(new StatusBadge(tableColumnWord(bengali, tables::tableTypeText(code)),
+                                     tableTypeTone(code), BadgeSize::sm, false));
   };
-  type.value = [s](const Json &row) {
-    return Json(tableTypeLabel(*s, tableType(row)).toStdString());
+  type.value = [bengali](const Json &row) {
+    return Json(tableColumnWord(bengali, tables::tableTypeText(tableType(row))).toStdString());
   };
   columns << type;
 
   AdminColumn minCharge;
   minCharge.key = QStringLiteral("minCharge");
-  minCharge.label = state.bilingual(QStringLiteral("Min charge"), QStringLiteral("ন্যূনতম চার্জ"));
+  minCharge.label =
+      tableColumnWord(bengali, QStringLiteral("Min charge"), QStringLiteral("ন্যূনতম চার্জ"));
   minCharge.cell = [](const Json &row) -> QWidget * {
     const double amount = tableMinCharge(row).value_or(0.0);
     const QString text = amount > 0 ? formatMoney(amount) : QStringLiteral("—");
@@ -166,14 +177,14 @@ QList<AdminColumn> tableColumns(AppState &state, const Theme &,
 
   AdminColumn status;
   status.key = QStringLiteral("status");
-  status.label = state.bilingual(QStringLiteral("Status"), QStringLiteral("স্ট্যাটাস"));
-  status.cell = [s](const Json &row) -> QWidget * {
+  status.label = tableColumnWord(bengali, QStringLiteral("Status"), QStringLiteral("স্ট্যাটাস"));
+  status.cell = [bengali](const Json &row) -> QWidget * {
     const QString code = tableStatus(row);
-    return tableCell(
-        new StatusBadge(tableStatusLabel(*s, code), tableStatusTone(code), BadgeSize::sm, true));
+    return tableCell(new StatusBadge(tableColumnWord(bengali, tables::tableStatusText(code)),
+                                     tableStatusTone(code), BadgeSize::sm, true));
   };
-  status.value = [s](const Json &row) {
-    return Json(tableStatusLabel(*s, tableStatus(row)).toStdString());
+  status.value = [bengali](const Json &row) {
+    return Json(tableColumnWord(bengali, tables::tableStatusText(tableStatus(row))).toStdString());
   };
   columns << status;
   return columns;

@@ -27,5 +27,8 @@ QColor tableStatusColor(const QString &status, const Theme &theme);
 // to its name (namesById of the loaded floors).
 QList<AdminColumn> tableColumns(AppState &state, const Theme &theme,
                                 const QMap<qint64, QString> &floorNames);
+// The same columns in English or Bengali; their labels and values read no state, so the export
+// builds them on any thread (the cells still make widgets on the GUI thread only).
+QList<AdminColumn> tableColumnsIn(bool bengali, const QMap<qint64, QString> &floorNames);
 
 } // namespace kordal

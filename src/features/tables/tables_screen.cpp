@@ -20,6 +20,7 @@
 #include "ui/ui_error_text.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_form_fields.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_tasks.h"
@@ -209,14 +210,15 @@ QString TablesScreen::filterText() const {
   return parts.join(QStringLiteral(" · "));
 }
 
-QString TablesScreen::tablesCsv(const Json &rows, const QString &filter) {
-  const QString title = _state.bilingual(FloorsText::tables);
-  ReportContent content;
-  content.sheets.push_back(
-      columnsSheet(title, tableColumns(_state, currentTheme(), _floorNames()), rows));
-  ReportCsvOptions options;
-  options.filter = filter;
-  return reportCsv(content, QString(), _state.bilingual(BranchesText::summary), title, options);
+TablesCsvTexts tablesCsvTexts(const AppState &state) {
+  return {state.bilingual(FloorsText::tables), state.bilingual(BranchesText::summary),
+          state.locale() == QLatin1String("bn")};
+}
+
+QString tablesCsv(const TablesCsvTexts &texts, const Json &rows,
+                  const QMap<qint64, QString> &floorNames, const QString &filter) {
+  return sheetCsv(columnsSheet(texts.title, tableColumnsIn(texts.bengali, floorNames), rows),
+                  texts.summary, filter);
 }
 
 PageHeader::Fields TablesScreen::_headerTexts() {
@@ -361,11 +363,7 @@ QList<QWidget *> TablesScreen::_rowActions(const Json &row) {
 QWidget *TablesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   auto [card, column, top] = rowCardParts();
   card->setObjectName(QStringLiteral("table-card-") + QString::number(tableRowId(row)));
-  auto *tile = new IconSquare(
-      KitIcon::storefront, [] { return themeColor(ColorRole::primary); }, 40, Radius::md, 0.12, 20,
-      card);
-  tile->setFixedSize(40, 40);
-  top->addWidget(tile, 0, Qt::AlignTop);
+  top->addWidget(primaryIconTile(KitIcon::storefront, 40, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
   KitLabel *label = tablesLine(tableLabel(row), TextRole::body, ColorRole::onSurface, card);
@@ -570,8 +568,14 @@ void TablesScreen::_take(Json reply) {
 }
 
 QCoro::Task<> TablesScreen::_export() {
-  std::function<QString()> text = [csv = tablesCsv(_visibleTables(), filterText())] { return csv; };
-  co_await _exportCsv(QStringLiteral("tables"), std::move(text));
+  // Built on a worker over the shared rows, with the filters and texts taken first.
+  std::function<QString()> text = [texts = tablesCsvTexts(_state), rows = sharedRows(),
+                                   branch = _branchFilter, floor = _floorFilter,
+                                   status = _statusFilter, floorNames = _floorNames(),
+                                   filter = filterText()] {
+    return tablesCsv(texts, visibleTables(*rows, branch, floor, status), floorNames, filter);
+  };
+  co_await _exportCsv(QStringLiteral("tables"), std::move(text), ExportTextOn::worker);
 }
 
 void TablesScreen::addTable(std::optional<QString> prefillBranch,

@@ -8,13 +8,13 @@
 #include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QGridLayout;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -24,25 +24,6 @@ namespace kordal {
 class AppState;
 
 namespace detail {
-
-// The tiles of one floor: 6 columns from 1100 px, 4 from 820, 3 from 520, else 2; 12 px apart.
-class TableTileGrid : public QWidget {
-  Q_OBJECT
-public:
-  explicit TableTileGrid(QList<QWidget *> tiles, QWidget *parent = nullptr);
-  static int columnsFor(int width);
-  int columns() const { return _columns; }
-
-protected:
-  void resizeEvent(QResizeEvent *event) override;
-
-private:
-  void _place(int columns);
-
-  QList<QWidget *> _tiles;
-  QGridLayout *_grid = nullptr;
-  int _columns = 0;
-};
 
 // A table's tile, painted in one widget so a board of hundreds stays quick: the status dot,
 // the number (or name), the premium mark, the name below, the seats and minimum charge, the
@@ -79,6 +60,17 @@ private:
 };
 
 } // namespace detail
+
+// The texts of the tables' CSV in the language shown, read where the state lives.
+struct TablesCsvTexts {
+  QString title, summary;
+  bool bengali = false;
+};
+TablesCsvTexts tablesCsvTexts(const AppState &state);
+// The CSV of the rows (the six columns of the list, floorNames as they take it) with the filter
+// line; safe on any thread.
+QString tablesCsv(const TablesCsvTexts &texts, const Json &rows,
+                  const QMap<qint64, QString> &floorNames, const QString &filter);
 
 class TablesScreen : public ListScreen {
   Q_OBJECT
@@ -120,8 +112,7 @@ public:
   // QR, Edit and Delete as allowed.
   QList<QWidget *> _rowActions(const Json &row) override;
   QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
-  // The CSV of the rows with the filter line, and that line for the filters in force.
-  QString tablesCsv(const Json &rows, const QString &filter);
+  // The filter line of the export for the filters in force.
   QString filterText() const;
 
   QCoro::Task<> _loadSubdomain();

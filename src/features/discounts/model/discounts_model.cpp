@@ -1,8 +1,8 @@
 #include "features/discounts/model/discounts_model.h"
 
-#include "core/typed_number.h"
-
+#include "core/iso_date.h"
 #include "core/number_format.h"
+#include "core/typed_number.h"
 
 #include <QDateTime>
 
@@ -249,16 +249,7 @@ Json discountToggleBody(const Json &row) {
   return body;
 }
 
-QTime discountPickerTime(const QString &value) {
-  const QStringList parts = value.split(u':');
-  if (parts.size() != 2) return QTime(12, 0);
-  bool ok = false;
-  int hour = parts[0].toInt(&ok);
-  if (!ok) hour = 12;
-  int minute = parts[1].toInt(&ok);
-  if (!ok) minute = 0;
-  return QTime(hour, minute);
-}
+QTime discountPickerTime(const QString &value) { return pickerTimeOrNoon(value); }
 
 DiscountDateRange discountDateRange(bool end, const QString &startDate, const QString &current,
                                     QDate today) {

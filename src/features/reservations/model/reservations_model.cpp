@@ -1,5 +1,6 @@
 #include "features/reservations/model/reservations_model.h"
 
+#include "core/iso_date.h"
 #include "features/branches/model/branches_model.h"
 #include "features/orders/model/orders_model.h"
 #include "features/tables/model/tables_model.h"
@@ -206,16 +207,7 @@ ReservationPlace withBranchChosen(const ReservationPlace &place, const QString &
   return next;
 }
 
-QTime reservationPickerTime(const QString &text) {
-  const QStringList parts = text.split(u':');
-  if (parts.size() != 2) return QTime(12, 0);
-  bool ok = false;
-  int hour = parts[0].toInt(&ok);
-  if (!ok) hour = 12;
-  int minute = parts[1].toInt(&ok);
-  if (!ok) minute = 0;
-  return QTime(hour, minute);
-}
+QTime reservationPickerTime(const QString &text) { return pickerTimeOrNoon(text); }
 
 QDate reservationPickerDay(const QString &text, const QDate &today) {
   if (text.isEmpty()) return today;

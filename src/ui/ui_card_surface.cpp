@@ -1,0 +1,22 @@
+#include "ui/ui_card_surface.h"
+
+#include "ui/ui_theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace kordal {
+
+void paintCardSurface(QWidget *widget) {
+  QPainter painter(widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg,
+                      Radius::lg);
+  painter.fillPath(path, themeColor(ColorRole::surface));
+  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
+  painter.drawPath(path);
+}
+
+} // namespace kordal

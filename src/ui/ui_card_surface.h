@@ -1,0 +1,12 @@
+#pragma once
+// The look of the kit's cards: the surface colour in a rounded rectangle with a one-pixel
+// divider-coloured border, painted over the whole widget.
+
+class QWidget;
+
+namespace kordal {
+
+// Paints the card's surface on widget; call it from the widget's paintEvent.
+void paintCardSurface(QWidget *widget);
+
+} // namespace kordal

@@ -1,0 +1,39 @@
+#include "ui/ui_guarded_list_screen.h"
+
+#include "core/async.h"
+#include "ui/ui_messages.h"
+
+namespace kordal {
+
+GuardedListScreen::GuardedListScreen(AppState &state, Fields fields, Guard guard, QWidget *parent)
+    : ListScreen(state, fields, parent), _guard(std::move(guard)),
+      _formName(fields.itemName + QStringLiteral(" form")) {}
+
+std::optional<QString>
+GuardedListScreen::guardedWriteBlock(const QString &method, const QString &path,
+                                     const std::optional<QString> &permission) const {
+  return _demoOrPermissionBlock(method, path, permission, _guard.demoRefusal, _guard.noPermission);
+}
+
+std::optional<QString> GuardedListScreen::writeBlock(const QString &method) const {
+  return guardedWriteBlock(method, _guard.path, _writePermission(_guard.permissionStem, method));
+}
+
+QCoro::Task<> GuardedListScreen::_openForm(std::optional<Json> editing) {
+  const bool saved = co_await openForm(std::move(editing));
+  Q_UNUSED(saved);
+}
+
+void GuardedListScreen::addRecord() {
+  if (const auto block = writeBlock(QStringLiteral("POST"))) {
+    showSnack(this, *block);
+    return;
+  }
+  fireAndForget(_openForm(std::nullopt), _formName);
+}
+
+Json GuardedListScreen::_headerInputs() const {
+  return Json{{"count", rows().size()}, {"loading", loading() && rows().empty()}};
+}
+
+} // namespace kordal
