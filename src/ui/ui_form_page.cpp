@@ -1,6 +1,7 @@
 #include "ui/ui_form_page.h"
 
 #include "ui/max_content_width.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
@@ -268,15 +269,7 @@ SettingsCard::SettingsCard(const QString &title, const std::optional<QString> &s
 
 void SettingsCard::addChild(QWidget *child) { _layout->addWidget(child); }
 
-void SettingsCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
+void SettingsCard::paintEvent(QPaintEvent *) { paintCardSurface(this); }
 
 // ---------------------------------------------------------------------------- skeleton
 

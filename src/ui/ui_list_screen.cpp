@@ -20,6 +20,7 @@
 #include "ui/ui_texts.h"
 #include "ui/ui_theme.h"
 
+#include "ui/ui_card_surface.h"
 #include "ui/ui_divider.h"
 #include "ui/ui_error_text.h"
 
@@ -69,15 +70,7 @@ KitLabel *listTextLine(const QString &text, TextRole role, ColorRole ink, QWidge
   return label;
 }
 
-void ListRowCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
+void ListRowCard::paintEvent(QPaintEvent *) { paintCardSurface(this); }
 
 RowCardParts rowCardParts() {
   auto *card = new ListRowCard;

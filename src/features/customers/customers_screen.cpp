@@ -129,8 +129,8 @@ QList<AdminColumn> customerColumns(AppState &state, bool aggregates) {
                                          TextRole::body,
                                          value ? ColorRole::onSurface : ColorRole::secondaryText));
     };
-    column.value = [s, read](const Json &row) {
-      return Json(read(row).value_or(s->bilingual(UiText::notAvailable)).toStdString());
+    column.value = [missing = s->bilingual(UiText::notAvailable), read](const Json &row) {
+      return Json(read(row).value_or(missing).toStdString());
     };
     column.sortable = sortable;
     return column;
@@ -413,6 +413,8 @@ void CustomersScreen::_setTableFields() {
   QPointer<CustomersScreen> self(this);
   AdminDataTableFields fields = _tableBasics();
   fields.columns = customerColumns(_state, _tally.aggregates);
+  // The columns' values read only their row and texts taken here.
+  fields.valuesOffGuiThread = true;
   fields.rowActions = {};
   if (_may(QStringLiteral("customers.view")) || _mayEdit() || _mayDelete())
     fields.rowActions = [self](const Json &row) {

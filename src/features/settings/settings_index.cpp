@@ -6,6 +6,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_texts.h"
 #include "ui/max_content_width.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_navigator.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
@@ -144,13 +145,7 @@ void SettingsEntryCard::paintEvent(QPaintEvent *) {
   const QString full = _title->toolTip();
   const QString cut = _title->fontMetrics().elidedText(full, Qt::ElideRight, _title->width());
   if (_title->text() != cut) _title->setText(cut);
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg, Radius::lg);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
+  paintCardSurface(this);
 }
 
 // ---------------------------------------------------------------------------- page
