@@ -485,3 +485,5 @@ void DonutChart::changeEvent(QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_charts.cpp"

@@ -138,3 +138,5 @@ void CouponChecker::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_coupon_checker.cpp"

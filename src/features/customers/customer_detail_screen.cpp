@@ -615,3 +615,5 @@ void CustomerDetailScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_customer_detail_screen.cpp"

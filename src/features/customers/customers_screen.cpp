@@ -561,3 +561,5 @@ QCoro::Task<> CustomersScreen::_openImport() {
 }
 
 } // namespace kordal
+
+#include "moc_customers_screen.cpp"

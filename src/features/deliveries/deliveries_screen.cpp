@@ -667,3 +667,5 @@ void DeliveriesScreen::resizeEvent(QResizeEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_deliveries_screen.cpp"

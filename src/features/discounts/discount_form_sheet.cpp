@@ -424,3 +424,5 @@ DiscountFormSheet(QWidget *context, std::optional<Json> editing,
 }
 
 } // namespace kordal
+
+#include "moc_discount_form_sheet.cpp"

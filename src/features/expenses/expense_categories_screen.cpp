@@ -313,3 +313,5 @@ QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_expense_categories_screen.cpp"

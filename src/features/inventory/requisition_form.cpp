@@ -222,3 +222,5 @@ QCoro::Task<> RequisitionFormScreen::_save() {
 }
 
 } // namespace kordal
+
+#include "moc_requisition_form.cpp"

@@ -476,3 +476,5 @@ void CdsScreen::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_cds_screen.cpp"

@@ -628,3 +628,5 @@ QCoro::Task<> KdsScreen::_advance(Json order, QString status) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_screen.cpp"

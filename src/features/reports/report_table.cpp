@@ -170,3 +170,5 @@ ReportTable::ReportTable(AppState &state, const ReportSheet &sheet, std::functio
 }
 
 } // namespace kordal
+
+#include "moc_report_table.cpp"

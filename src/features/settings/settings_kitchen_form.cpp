@@ -207,3 +207,5 @@ QCoro::Task<bool> KitchenFormSheet(QWidget *context, std::optional<Json> editing
 }
 
 } // namespace kordal
+
+#include "moc_settings_kitchen_form.cpp"

@@ -537,3 +537,5 @@ QCoro::Task<bool> KitchensScreen::_confirmDelete(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_kitchens_screen.cpp"

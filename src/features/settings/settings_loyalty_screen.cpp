@@ -137,3 +137,5 @@ void LoyaltySettingsScreen::_updateHelp() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_loyalty_screen.cpp"

@@ -406,3 +406,5 @@ void OutletsScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_outlets_screen.cpp"

@@ -468,3 +468,5 @@ QWidget *PaymentTransactionsScreen::_card(const Json &row) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_payment_transactions_screen.cpp"

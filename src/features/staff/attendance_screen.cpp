@@ -749,3 +749,5 @@ QCoro::Task<> AttendanceScreen::_export() {
 }
 
 } // namespace kordal
+
+#include "moc_attendance_screen.cpp"

@@ -355,3 +355,5 @@ QCoro::Task<bool> StaffScreen::_openReset(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_employees_screen.cpp"

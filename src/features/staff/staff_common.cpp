@@ -223,3 +223,5 @@ QString staffCsv(const AppState &state, const QList<AdminColumn> &columns, const
 }
 
 } // namespace kordal::staff
+
+#include "moc_staff_common.cpp"

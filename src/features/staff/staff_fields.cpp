@@ -349,3 +349,5 @@ void TabButton::paintEvent(QPaintEvent *) {
 } // namespace detail
 
 } // namespace kordal
+
+#include "moc_staff_fields.cpp"
