@@ -79,3 +79,5 @@ void KordalApp::_rebuild() {
 }
 
 } // namespace kordal
+
+#include "moc_app_kordal_app.cpp"

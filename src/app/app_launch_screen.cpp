@@ -250,3 +250,5 @@ void LaunchScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_app_launch_screen.cpp"

@@ -241,3 +241,5 @@ int kordalMain(KordalApplication &app, RootScreens screens) {
 }
 
 } // namespace kordal
+
+#include "moc_app_main.cpp"

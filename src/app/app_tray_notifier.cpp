@@ -83,3 +83,5 @@ void TrayIconNotifier::onMessageClicked() {
 }
 
 } // namespace kordal
+
+#include "moc_app_tray_notifier.cpp"

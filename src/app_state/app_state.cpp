@@ -722,3 +722,5 @@ std::optional<Json> AppState::orderRowById(qint64 orderId) const {
 // order-details cache come with the order and notification operations.
 
 } // namespace kordal
+
+#include "moc_app_state.cpp"

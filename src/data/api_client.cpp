@@ -454,3 +454,5 @@ std::optional<QString> resolveMediaUrl(const Json &value) {
 }
 
 } // namespace kordal
+
+#include "moc_api_client.cpp"

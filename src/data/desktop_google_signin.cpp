@@ -407,3 +407,5 @@ QCoro::Task<Json> DesktopGoogleSignIn::_post(QUrl url, QByteArray body, bool jso
 }
 
 } // namespace kordal
+
+#include "moc_desktop_google_signin.cpp"

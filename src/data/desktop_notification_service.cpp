@@ -98,3 +98,5 @@ void bringAppWindowToFront() {
 }
 
 } // namespace kordal
+
+#include "moc_desktop_notification_service.cpp"

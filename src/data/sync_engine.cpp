@@ -411,3 +411,5 @@ QCoro::Task<SyncEngine::RowResult> SyncEngine::sendRow(QString tenant, OfflineMu
 }
 
 } // namespace kordal
+
+#include "moc_sync_engine.cpp"

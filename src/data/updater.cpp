@@ -249,3 +249,5 @@ QCoro::Task<> Updater::installNow() {
 }
 
 } // namespace kordal
+
+#include "moc_updater.cpp"

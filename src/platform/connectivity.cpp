@@ -27,3 +27,5 @@ void FakeConnectivity::setOnline(bool online) {
 }
 
 } // namespace kordal
+
+#include "moc_connectivity.cpp"

@@ -162,3 +162,5 @@ void FakeDesktopNotifier::clear() {
 }
 
 } // namespace kordal
+
+#include "moc_desktop_notifier.cpp"

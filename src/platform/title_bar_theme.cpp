@@ -169,3 +169,5 @@ void TitleBarTheme::_apply(FrameScheme scheme) {
 }
 
 } // namespace kordal
+
+#include "moc_title_bar_theme.cpp"

@@ -134,3 +134,5 @@ void WindowControl::_visibilityChanged() {
 }
 
 } // namespace kordal
+
+#include "moc_window_control.cpp"

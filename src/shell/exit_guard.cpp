@@ -203,3 +203,5 @@ void ExitGuard::onWindowClose() {
 }
 
 } // namespace kordal
+
+#include "moc_exit_guard.cpp"

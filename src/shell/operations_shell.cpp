@@ -316,3 +316,5 @@ void OperationsShell::_refreshChrome() {
 }
 
 } // namespace kordal
+
+#include "moc_operations_shell.cpp"

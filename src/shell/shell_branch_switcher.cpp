@@ -162,3 +162,5 @@ QCoro::Task<> BranchSwitcher::_pick() {
 }
 
 } // namespace kordal::detail
+
+#include "moc_shell_branch_switcher.cpp"

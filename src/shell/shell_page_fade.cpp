@@ -87,3 +87,5 @@ void PageFadeThrough::resizeEvent(QResizeEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_shell_page_fade.cpp"

@@ -789,3 +789,5 @@ void DesktopSidebar::_rebuildBody() {
 
 } // namespace detail
 } // namespace kordal
+
+#include "moc_shell_sidebar.cpp"

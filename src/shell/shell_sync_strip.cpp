@@ -172,3 +172,5 @@ void SyncStrip::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal::detail
+
+#include "moc_shell_sync_strip.cpp"

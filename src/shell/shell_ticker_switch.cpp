@@ -33,3 +33,5 @@ void TickerSwitch::setActive(bool active) {
 }
 
 } // namespace kordal
+
+#include "moc_shell_ticker_switch.cpp"

@@ -401,3 +401,5 @@ void PageDestinations::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal::detail
+
+#include "moc_shell_top_bars.cpp"

@@ -127,3 +127,5 @@ void NavDestination::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_shell_widgets.cpp"

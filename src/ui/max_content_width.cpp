@@ -95,3 +95,5 @@ bool MaxContentWidth::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_max_content_width.cpp"

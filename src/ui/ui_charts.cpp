@@ -497,3 +497,5 @@ void DonutChart::changeEvent(QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_charts.cpp"

@@ -166,3 +166,5 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, AppState &appState, QStrin
 }
 
 } // namespace kordal
+
+#include "moc_ui_confirm_dialog.cpp"

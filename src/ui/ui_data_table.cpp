@@ -749,3 +749,5 @@ void AdminDataTable::buildPager(QVBoxLayout *into, const DataTablePage &page) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_data_table.cpp"

@@ -22,3 +22,5 @@ void Divider::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_divider.cpp"

@@ -67,3 +67,5 @@ void ElidedLabel::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_elided_label.cpp"

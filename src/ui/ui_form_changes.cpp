@@ -68,3 +68,5 @@ bool FormChangeWatch::hasChanges() const {
 }
 
 } // namespace kordal
+
+#include "moc_ui_form_changes.cpp"

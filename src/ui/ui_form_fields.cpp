@@ -497,3 +497,5 @@ QLabel *setInputPrefix(QLineEdit *field, const QString &prefix) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_form_fields.cpp"

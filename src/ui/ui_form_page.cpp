@@ -331,3 +331,5 @@ void showSettingsError(const Messenger &host, const AppState &appState, const QS
 }
 
 } // namespace kordal
+
+#include "moc_ui_form_page.cpp"

@@ -286,3 +286,5 @@ QCoro::Task<bool> showFormSheet(QWidget *context, FormSheet *sheet) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_form_sheet.cpp"

@@ -53,3 +53,5 @@ QValidator::State InputRulesValidator::validate(QString &input, int &pos) const 
 }
 
 } // namespace kordal
+
+#include "moc_ui_input_rules.cpp"

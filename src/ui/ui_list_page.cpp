@@ -224,3 +224,5 @@ QCoro::Task<ScreenActionOutcome> runListExport(ScreenAction &action, QWidget *sc
 }
 
 } // namespace kordal
+
+#include "moc_ui_list_page.cpp"

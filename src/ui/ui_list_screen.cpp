@@ -642,3 +642,5 @@ QCoro::Task<> ListScreen::_formClosedReload(FormParts parts, std::optional<QStri
 }
 
 } // namespace kordal
+
+#include "moc_ui_list_screen.cpp"

@@ -394,3 +394,5 @@ FieldPair *fieldPair(QWidget *context, QWidget *first, QWidget *second) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_messages.cpp"

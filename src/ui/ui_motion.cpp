@@ -218,3 +218,5 @@ bool PageFade::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_motion.cpp"

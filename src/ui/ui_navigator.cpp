@@ -140,3 +140,5 @@ void Navigator::_fade(const QPixmap &below, QWidget *page, bool reverse) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_navigator.cpp"

@@ -136,3 +136,5 @@ void NetworkImageCache::clear() {
 }
 
 } // namespace kordal
+
+#include "moc_ui_network_image.cpp"

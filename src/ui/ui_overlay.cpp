@@ -238,3 +238,5 @@ void OverlayPanel::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_overlay.cpp"

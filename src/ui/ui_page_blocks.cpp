@@ -469,3 +469,5 @@ void Fab::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_page_blocks.cpp"

@@ -46,3 +46,5 @@ bool SizeClassWatch::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_size_class_watch.cpp"

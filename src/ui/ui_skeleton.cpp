@@ -184,3 +184,5 @@ SkeletonGrid::SkeletonGrid(int columns, int count, double tileHeight, double spa
 }
 
 } // namespace kordal
+
+#include "moc_ui_skeleton.cpp"

@@ -40,3 +40,5 @@ void Spinner::hideEvent(QHideEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_spinner.cpp"

@@ -16,3 +16,5 @@ void KitLabel::setRole(TextRole role) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_text_label.cpp"

@@ -504,3 +504,5 @@ bool ThemeWatcher::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_theme.cpp"

@@ -144,6 +144,19 @@ void settle(int ms) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Sends what is posted and redoes every layout left invalid, until a pass changes nothing: a
+// child's new size invalidates its parent's layout, one level per pass.
+void settleLayouts(QWidget *window) {
+  for (int pass = 0; pass < 32; ++pass) {
+    QCoreApplication::sendPostedEvents();
+    bool redone = window->layout() && window->layout()->activate();
+    for (QWidget *child : window->findChildren<QWidget *>())
+      if (child->layout() && child->isVisible() && child->layout()->activate()) redone = true;
+    if (!redone) break;
+  }
+  QCoreApplication::sendPostedEvents();
+}
+
 template <typename T> QCoro::Task<> store(QCoro::Task<T> task, T *out, bool *done) {
   try {
     *out = co_await task;
@@ -221,9 +234,10 @@ bool save(QWidget *widget, const QString &folder, const QString &name,
     // What the load brought in is laid out and shown, as at the first settle.
     settle(150);
   }
-  // A timer (a board's clock) may have changed a text in the last turn: lay it out before the
-  // picture and its check, as the next turn of the app would.
-  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+  // A timer (a board's clock) or a new text size may have changed a text in the last turns: lay
+  // out every pending change before the picture and its check, as the next turns of the app
+  // would. A busy machine may have left several levels of the window waiting.
+  settleLayouts(widget->window());
   const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
   QList<LayoutProblem> problems = checkLayout(widget->window());

@@ -165,3 +165,5 @@ void AboutScreen::_build() {
 }
 
 } // namespace kordal
+
+#include "moc_about_screen.cpp"

@@ -463,3 +463,5 @@ void LoginScreen::_openRegister() {
 }
 
 } // namespace kordal
+
+#include "moc_auth_login_screen.cpp"

@@ -244,3 +244,5 @@ QCoro::Task<> RestaurantNameDialog::_create(QString name) {
 }
 
 } // namespace kordal
+
+#include "moc_auth_restaurant_sheets.cpp"

@@ -250,3 +250,5 @@ BranchFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QSt
 }
 
 } // namespace kordal
+
+#include "moc_branch_form_sheet.cpp"

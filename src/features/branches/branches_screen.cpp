@@ -415,3 +415,5 @@ QCoro::Task<> BranchesScreen::_setMain(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_branches_screen.cpp"

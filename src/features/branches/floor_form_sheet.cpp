@@ -187,3 +187,5 @@ FloorFormSheet(QWidget *context, Json branches, bool mayDelete, std::optional<QS
 }
 
 } // namespace kordal
+
+#include "moc_floor_form_sheet.cpp"

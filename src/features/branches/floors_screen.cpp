@@ -525,3 +525,5 @@ QCoro::Task<> FloorsScreen::_toggleActive(Json floor) {
 }
 
 } // namespace kordal
+
+#include "moc_floors_screen.cpp"

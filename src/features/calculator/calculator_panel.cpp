@@ -249,3 +249,5 @@ void CalculatorAnchor::toggle() {
 }
 
 } // namespace kordal
+
+#include "moc_calculator_panel.cpp"

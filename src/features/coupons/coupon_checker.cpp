@@ -129,3 +129,5 @@ void CouponChecker::_update() {
 void CouponChecker::paintEvent(QPaintEvent *) { paintCardSurface(this); }
 
 } // namespace kordal
+
+#include "moc_coupon_checker.cpp"

@@ -263,3 +263,5 @@ CouponFormSheet(QWidget *context, std::optional<Json> editing, std::optional<QSt
 }
 
 } // namespace kordal
+
+#include "moc_coupon_form_sheet.cpp"

@@ -286,3 +286,5 @@ QCoro::Task<> CouponsScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_coupons_screen.cpp"

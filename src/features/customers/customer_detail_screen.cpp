@@ -575,3 +575,5 @@ void CustomerDetailScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_customer_detail_screen.cpp"

@@ -166,3 +166,5 @@ QCoro::Task<bool> CustomerFormSheet(QWidget *context, std::optional<Json> editin
 }
 
 } // namespace kordal
+
+#include "moc_customer_form_sheet.cpp"

@@ -30,3 +30,5 @@ void CustomerAvatar::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_customers_avatar.cpp"

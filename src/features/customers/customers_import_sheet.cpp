@@ -468,3 +468,5 @@ QCoro::Task<bool> showCustomerImport(QWidget *context, AppState &state,
 }
 
 } // namespace kordal
+
+#include "moc_customers_import_sheet.cpp"

@@ -64,3 +64,5 @@ void CustomerPanel::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_customers_parts.cpp"

@@ -559,3 +559,5 @@ QCoro::Task<> CustomersScreen::_openImport() {
 }
 
 } // namespace kordal
+
+#include "moc_customers_screen.cpp"

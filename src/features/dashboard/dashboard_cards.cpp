@@ -689,3 +689,5 @@ QWidget *recentOrdersCard(const DashboardInputs &in) {
 }
 
 } // namespace kordal
+
+#include "moc_dashboard_cards.cpp"

@@ -657,3 +657,5 @@ void DeliveriesScreen::resizeEvent(QResizeEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_deliveries_screen.cpp"

@@ -402,3 +402,5 @@ DiscountFormSheet(QWidget *context, std::optional<Json> editing,
 }
 
 } // namespace kordal
+
+#include "moc_discount_form_sheet.cpp"

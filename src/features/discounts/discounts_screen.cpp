@@ -369,3 +369,5 @@ QCoro::Task<> DiscountCampaignsScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_discounts_screen.cpp"

@@ -305,3 +305,5 @@ QCoro::Task<> ExpenseCategoriesScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_expense_categories_screen.cpp"

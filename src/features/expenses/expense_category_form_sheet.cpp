@@ -140,3 +140,5 @@ ExpenseCategoryFormSheet(QWidget *context, std::optional<ExpenseCategory> editin
 }
 
 } // namespace kordal
+
+#include "moc_expense_category_form_sheet.cpp"

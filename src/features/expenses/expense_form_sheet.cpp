@@ -338,3 +338,5 @@ QCoro::Task<bool> showExpenseForm(QWidget *context, QList<ExpenseLookup> branche
 }
 
 } // namespace kordal
+
+#include "moc_expense_form_sheet.cpp"

@@ -477,3 +477,5 @@ QCoro::Task<> ReceiptUploadField::_pick() {
 }
 
 } // namespace kordal
+
+#include "moc_expense_receipt_upload_field.cpp"

@@ -62,3 +62,5 @@ QCoro::Task<> ExpensesListScreen::_exportRows(QString stem, ExpenseCsvTexts text
 }
 
 } // namespace kordal
+
+#include "moc_expenses_list_screen.cpp"

@@ -351,3 +351,5 @@ QCoro::Task<> ExpensesScreen::_pickTo() {
 }
 
 } // namespace kordal
+
+#include "moc_expenses_screen.cpp"

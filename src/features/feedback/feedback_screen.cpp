@@ -314,3 +314,5 @@ QCoro::Task<> FeedbackScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_feedback_screen.cpp"

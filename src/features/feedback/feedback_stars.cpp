@@ -67,3 +67,5 @@ void FeedbackStars::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_feedback_stars.cpp"

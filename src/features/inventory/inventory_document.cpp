@@ -296,3 +296,5 @@ void DocumentScaffold::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_inventory_document.cpp"

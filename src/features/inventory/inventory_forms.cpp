@@ -240,3 +240,5 @@ SwitchRow *inventoryActiveSwitch(const QString &key, AppState &state, bool value
 }
 
 } // namespace kordal
+
+#include "moc_inventory_forms.cpp"

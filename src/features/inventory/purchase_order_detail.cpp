@@ -669,3 +669,5 @@ QWidget *PurchaseOrderDetailScreen::_linesPanel() {
 }
 
 } // namespace kordal
+
+#include "moc_purchase_order_detail.cpp"

@@ -473,3 +473,5 @@ QCoro::Task<> PurchaseOrderFormScreen::_save() {
 }
 
 } // namespace kordal
+
+#include "moc_purchase_order_form.cpp"

@@ -311,3 +311,5 @@ void PurchaseOrdersScreen::_setTableFields() {
 }
 
 } // namespace kordal
+
+#include "moc_purchase_orders_screen.cpp"

@@ -486,3 +486,5 @@ PurchasingFormPage::_readDocument(QString cacheKey, QString path, QString linesP
 }
 
 } // namespace kordal::detail
+
+#include "moc_purchasing_form_kit.cpp"

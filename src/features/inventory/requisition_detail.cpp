@@ -190,3 +190,5 @@ QCoro::Task<RequisitionDetailChoice> showRequisitionDetail(QWidget *context, App
 }
 
 } // namespace kordal
+
+#include "moc_requisition_detail.cpp"

@@ -210,3 +210,5 @@ QCoro::Task<> RequisitionFormScreen::_save() {
 }
 
 } // namespace kordal
+
+#include "moc_requisition_form.cpp"

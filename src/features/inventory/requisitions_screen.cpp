@@ -447,3 +447,5 @@ void RequisitionsScreen::_setTableFields() {
 }
 
 } // namespace kordal
+
+#include "moc_requisitions_screen.cpp"

@@ -219,3 +219,5 @@ double applyBoardTextScale(QWidget *board, const AppState &appState, double extr
 }
 
 } // namespace kordal
+
+#include "moc_kds_board_parts.cpp"

@@ -400,3 +400,5 @@ void CdsScreen::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_cds_screen.cpp"

@@ -137,3 +137,5 @@ int readBoardInterval(Preferences &preferences, const QString &key, int fallback
 }
 
 } // namespace kordal
+
+#include "moc_kds_display_board.cpp"

@@ -552,3 +552,5 @@ QCoro::Task<> KdsScreen::_advance(Json order, QString status) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_screen.cpp"

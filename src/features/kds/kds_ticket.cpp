@@ -502,3 +502,5 @@ void KdsTicket::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_ticket.cpp"

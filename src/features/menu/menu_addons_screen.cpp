@@ -344,3 +344,5 @@ QCoro::Task<> AddonsScreen::_export() {
 }
 
 } // namespace kordal
+
+#include "moc_menu_addons_screen.cpp"

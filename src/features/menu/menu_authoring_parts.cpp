@@ -405,3 +405,5 @@ QCoro::Task<> showAuthoringSheet(QWidget *context, AuthoringSheet *sheet) {
 }
 
 } // namespace kordal
+
+#include "moc_menu_authoring_parts.cpp"

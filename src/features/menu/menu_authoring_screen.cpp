@@ -637,3 +637,5 @@ bool MenuAuthoringScreen::showsSkeleton(int tab) const {
 bool MenuAuthoringScreen::showsOfflineBanner() const { return !_offline->isHidden(); }
 
 } // namespace kordal
+
+#include "moc_menu_authoring_screen.cpp"

@@ -588,3 +588,5 @@ void CsvImportSheet::_refresh() {
 }
 
 } // namespace kordal
+
+#include "moc_menu_authoring_sheets.cpp"

@@ -459,3 +459,5 @@ QCoro::Task<> CategoriesScreen::_export() {
 }
 
 } // namespace kordal
+
+#include "moc_menu_categories_screen.cpp"

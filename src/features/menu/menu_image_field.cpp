@@ -303,3 +303,5 @@ QCoro::Task<> MenuImageField::pick() {
 }
 
 } // namespace kordal
+
+#include "moc_menu_image_field.cpp"

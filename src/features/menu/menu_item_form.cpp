@@ -532,3 +532,5 @@ void MenuItemFormContent::setLockText(std::optional<QString> text) {
 }
 
 } // namespace kordal
+
+#include "moc_menu_item_form.cpp"

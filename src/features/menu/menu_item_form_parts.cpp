@@ -407,3 +407,5 @@ QCoro::Task<std::optional<QString>> showMenuCategoryDialog(QWidget *context,
 }
 
 } // namespace kordal
+
+#include "moc_menu_item_form_parts.cpp"

@@ -584,3 +584,5 @@ void MenuItemsScreen::_setCategories(Json categories) {
 }
 
 } // namespace kordal
+
+#include "moc_menu_items_screen.cpp"

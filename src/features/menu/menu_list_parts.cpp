@@ -300,3 +300,5 @@ QCoro::Task<std::optional<QString>> CategoryMoveDialog::ask(QWidget *context,
 }
 
 } // namespace kordal
+
+#include "moc_menu_list_parts.cpp"

@@ -134,3 +134,5 @@ void showBulkResult(QWidget *screen, const AppState &appState, const BulkResult 
 }
 
 } // namespace kordal
+
+#include "moc_menu_shared.cpp"

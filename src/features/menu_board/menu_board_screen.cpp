@@ -271,3 +271,5 @@ void MenuBoardScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_menu_board_screen.cpp"

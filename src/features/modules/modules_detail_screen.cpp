@@ -347,3 +347,5 @@ QWidget *ModuleDetailScreen::_buildRider() {
 }
 
 } // namespace kordal::detail
+
+#include "moc_modules_detail_screen.cpp"

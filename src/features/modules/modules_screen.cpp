@@ -145,3 +145,5 @@ void ModulesScreen::resizeEvent(QResizeEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_modules_screen.cpp"

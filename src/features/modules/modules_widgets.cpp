@@ -169,3 +169,5 @@ HeroStatus::HeroStatus(KitIcon icon, const QString &title, const QString &subtit
 }
 
 } // namespace kordal::detail
+
+#include "moc_modules_widgets.cpp"

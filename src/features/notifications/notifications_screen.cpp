@@ -279,3 +279,5 @@ void NotificationsScreen::rebuild() {
 }
 
 } // namespace kordal
+
+#include "moc_notifications_screen.cpp"

@@ -395,3 +395,5 @@ void OnboardingFlow::mousePressEvent(QMouseEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_onboarding_flow.cpp"

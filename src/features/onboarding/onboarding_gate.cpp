@@ -66,3 +66,5 @@ void OnboardingGate::resizeEvent(QResizeEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_onboarding_gate.cpp"

@@ -476,3 +476,5 @@ QWidget *OrderDetailScreen::_riderCard() {
 }
 
 } // namespace kordal
+
+#include "moc_orders_detail_screen.cpp"

@@ -682,3 +682,5 @@ QCoro::Task<> OrdersScreen::_pickRange() {
 }
 
 } // namespace kordal
+
+#include "moc_orders_screen.cpp"

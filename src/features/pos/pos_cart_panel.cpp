@@ -446,3 +446,5 @@ void Cart::_updateBottom() {
 }
 
 } // namespace kordal::detail
+
+#include "moc_pos_cart_panel.cpp"

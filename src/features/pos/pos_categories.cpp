@@ -378,3 +378,5 @@ void Categories::scrollByPage(int direction) {
 }
 
 } // namespace kordal::detail
+
+#include "moc_pos_categories.cpp"

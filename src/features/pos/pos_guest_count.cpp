@@ -186,3 +186,5 @@ bool PosGuestCountField::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_pos_guest_count.cpp"

@@ -624,3 +624,5 @@ void PosItemGrid::paintEvent(QPaintEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_pos_item_grid.cpp"

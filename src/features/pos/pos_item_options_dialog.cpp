@@ -322,3 +322,5 @@ QCoro::Task<std::optional<PosItemOptions>> showItemOptionsDialog(QWidget *contex
 }
 
 } // namespace kordal::detail
+
+#include "moc_pos_item_options_dialog.cpp"

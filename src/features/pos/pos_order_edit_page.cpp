@@ -36,3 +36,5 @@ QWidget *editOrderRoute(AppState &appState, const Json &order) {
 }
 
 } // namespace kordal
+
+#include "moc_pos_order_edit_page.cpp"

@@ -702,3 +702,5 @@ QCoro::Task<> PosScreen::tapItem(qint64 menuItemId) {
 }
 
 } // namespace kordal
+
+#include "moc_pos_screen.cpp"

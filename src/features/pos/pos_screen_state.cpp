@@ -665,3 +665,5 @@ void PosScreenState::_onKitchenPrinting() {
 }
 
 } // namespace kordal
+
+#include "moc_pos_screen_state.cpp"

@@ -102,3 +102,5 @@ void PosTotalsView::setRows(const std::vector<PosTotalsRow> &rows) {
 }
 
 } // namespace kordal
+
+#include "moc_pos_totals_rows.cpp"

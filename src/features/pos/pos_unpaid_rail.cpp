@@ -580,3 +580,5 @@ void UnpaidRail::_rebuildRows() {
 }
 
 } // namespace kordal::detail
+
+#include "moc_pos_unpaid_rail.cpp"

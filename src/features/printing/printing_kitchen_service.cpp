@@ -545,3 +545,5 @@ QCoro::Task<> PrintingKitchenService::sendUnregistration(ApiClient &api, DeviceI
 }
 
 } // namespace kordal
+
+#include "moc_printing_kitchen_service.cpp"

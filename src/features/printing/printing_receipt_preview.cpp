@@ -60,3 +60,5 @@ QCoro::Task<PrintResult> ReceiptPreview::print() {
 }
 
 } // namespace kordal
+
+#include "moc_printing_receipt_preview.cpp"

@@ -201,3 +201,5 @@ QCoro::Task<> waitForReceiptPreview(QWidget *context, AppState &state, ReceiptDa
 }
 
 } // namespace kordal
+
+#include "moc_printing_preview_dialog.cpp"

@@ -568,3 +568,5 @@ QLabel *setupNote(const QString &text, std::optional<SetupTone> tone, QWidget *p
 }
 
 } // namespace kordal
+
+#include "moc_printing_setup_cards.cpp"

@@ -531,3 +531,5 @@ showWindowsPrinterPicker(QWidget *context, AppState &state, QList<SystemPrinter>
 }
 
 } // namespace kordal
+
+#include "moc_printing_setup_editor.cpp"

@@ -501,3 +501,5 @@ QCoro::Task<> PrinterSetupScreen::_saveSettings(Json change) {
 }
 
 } // namespace kordal
+
+#include "moc_printing_setup_screen.cpp"

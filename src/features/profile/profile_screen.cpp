@@ -296,3 +296,5 @@ QCoro::Task<> ProfileScreen::_savePassword() {
 }
 
 } // namespace kordal
+
+#include "moc_profile_screen.cpp"

@@ -304,3 +304,5 @@ QCoro::Task<bool> confirmDeletePayout(QWidget *page, Json payout, AppState &stat
 }
 
 } // namespace kordal
+
+#include "moc_outlet_payouts.cpp"

@@ -180,3 +180,5 @@ ReportNoticeCard::ReportNoticeCard(const ReportNotice &notice, QWidget *parent) 
 void ReportNoticeCard::paintEvent(QPaintEvent *) { paintReportCard(this); }
 
 } // namespace kordal
+
+#include "moc_report_figures.cpp"

@@ -704,3 +704,5 @@ void ReportScreen::_buildBody(const ReportContent &shown, const std::vector<int>
 }
 
 } // namespace kordal
+
+#include "moc_report_screen.cpp"

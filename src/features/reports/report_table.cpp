@@ -222,3 +222,5 @@ bool ReportTable::showRows(const ReportSheet &sheet, const std::vector<int> &row
 }
 
 } // namespace kordal
+
+#include "moc_report_table.cpp"

@@ -107,3 +107,5 @@ ReportsIndexScreen::ReportsIndexScreen(AppState &state, QWidget *parent) : QWidg
 }
 
 } // namespace kordal
+
+#include "moc_reports_index_screen.cpp"

@@ -371,3 +371,5 @@ OutletCashCardParts outletCashCardParts(AppState &state, const std::optional<Out
 }
 
 } // namespace kordal
+
+#include "moc_reports_outlet_cash.cpp"

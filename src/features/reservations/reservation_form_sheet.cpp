@@ -325,3 +325,5 @@ ReservationFormSheet(QWidget *context, AppState &state, Json branches, Json tabl
 }
 
 } // namespace kordal
+
+#include "moc_reservation_form_sheet.cpp"

@@ -470,3 +470,5 @@ QCoro::Task<> ReservationsScreen::_changeStatus(Json row, QString status) {
 }
 
 } // namespace kordal
+
+#include "moc_reservations_screen.cpp"

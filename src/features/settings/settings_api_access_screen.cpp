@@ -663,3 +663,5 @@ QList<QWidget *> ApiAccessScreen::_rowActions(const Json &record) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_api_access_screen.cpp"

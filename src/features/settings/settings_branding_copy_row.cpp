@@ -68,3 +68,5 @@ BrandingCopyRow::BrandingCopyRow(AppState &state, const QString &label, const QS
 }
 
 } // namespace kordal
+
+#include "moc_settings_branding_copy_row.cpp"

@@ -217,3 +217,5 @@ void BrandingGuideScreen::_updateChecklist() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_branding_guide_screen.cpp"

@@ -96,3 +96,5 @@ void BrandingTickRow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_branding_rows.cpp"

@@ -384,3 +384,5 @@ QCoro::Task<> BrandingSettingsScreen::_openGuide(int index) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_branding_screen.cpp"

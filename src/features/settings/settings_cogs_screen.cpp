@@ -50,3 +50,5 @@ void CogsSettingsScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_cogs_screen.cpp"

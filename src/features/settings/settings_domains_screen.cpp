@@ -433,3 +433,5 @@ QWidget *DomainsScreen::_domainTile(const DomainRow &row, bool locked) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_domains_screen.cpp"

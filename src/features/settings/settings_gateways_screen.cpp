@@ -456,3 +456,5 @@ void PaymentGatewaysScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_gateways_screen.cpp"

@@ -191,3 +191,5 @@ void GeneralSettingsScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_general_screen.cpp"

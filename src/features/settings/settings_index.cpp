@@ -262,3 +262,5 @@ QCoro::Task<> SettingsIndexScreen::_open(QString id) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_index.cpp"

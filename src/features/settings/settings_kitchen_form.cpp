@@ -204,3 +204,5 @@ KitchenFormSheet(QWidget *context, std::optional<Json> editing,
 }
 
 } // namespace kordal
+
+#include "moc_settings_kitchen_form.cpp"

@@ -420,3 +420,5 @@ QCoro::Task<> KitchensScreen::_testPrint(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_kitchens_screen.cpp"

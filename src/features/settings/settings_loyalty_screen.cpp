@@ -92,3 +92,5 @@ void LoyaltySettingsScreen::_updateHelp() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_loyalty_screen.cpp"

@@ -551,3 +551,5 @@ QCoro::Task<> MarketplacesScreen::_quickAdd(MarketplacePreset preset) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_marketplaces_screen.cpp"

@@ -338,3 +338,5 @@ void OutletsScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_outlets_screen.cpp"

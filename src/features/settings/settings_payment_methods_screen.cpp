@@ -292,3 +292,5 @@ void PaymentMethodsScreen::_openTransactions(const Json &row) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_payment_methods_screen.cpp"

@@ -471,3 +471,5 @@ QWidget *PaymentTransactionsScreen::_card(const Json &row, const QList<QWidget *
 }
 
 } // namespace kordal
+
+#include "moc_settings_payment_transactions_screen.cpp"

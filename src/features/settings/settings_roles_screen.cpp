@@ -502,3 +502,5 @@ QCoro::Task<bool> RolesScreen::openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_roles_screen.cpp"

@@ -263,3 +263,5 @@ void VatSettingsScreen::_updateFigures() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_vat_screen.cpp"

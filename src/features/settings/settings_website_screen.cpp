@@ -624,3 +624,5 @@ void WebsiteSettingsScreen::_update() {
 }
 
 } // namespace kordal
+
+#include "moc_settings_website_screen.cpp"

@@ -605,3 +605,5 @@ QCoro::Task<bool> showTemplatePreview(QWidget *context, AppState &state, QString
 }
 
 } // namespace kordal
+
+#include "moc_settings_website_templates.cpp"

@@ -709,3 +709,5 @@ QCoro::Task<> AttendanceScreen::_export() {
 }
 
 } // namespace kordal
+
+#include "moc_attendance_screen.cpp"

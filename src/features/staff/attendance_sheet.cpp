@@ -204,3 +204,5 @@ QCoro::Task<bool> AttendanceEditSheet::open(QWidget *context, QString date,
 }
 
 } // namespace kordal
+
+#include "moc_attendance_sheet.cpp"

@@ -370,3 +370,5 @@ QCoro::Task<bool> StaffFormSheet::openReset(QWidget *context, Json row,
 }
 
 } // namespace kordal
+
+#include "moc_employees_form.cpp"

@@ -345,3 +345,5 @@ QCoro::Task<bool> StaffScreen::_openReset(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_employees_screen.cpp"

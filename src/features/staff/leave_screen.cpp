@@ -476,3 +476,5 @@ QCoro::Task<bool> LeaveScreen::_deleteType(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_leave_screen.cpp"

@@ -359,3 +359,5 @@ QCoro::Task<bool> LeaveApplySheet::open(QWidget *context, Json balances,
 }
 
 } // namespace kordal
+
+#include "moc_leave_sheets.cpp"

@@ -320,3 +320,5 @@ QCoro::Task<bool> MyLeaveScreen::_cancel(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_my_leave_screen.cpp"

@@ -369,3 +369,5 @@ QCoro::Task<bool> SalariesScreen::_delete(Json row) {
 }
 
 } // namespace kordal
+
+#include "moc_salaries_screen.cpp"

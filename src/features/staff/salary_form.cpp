@@ -410,3 +410,5 @@ QCoro::Task<bool> SalaryFormSheet::open(QWidget *context, std::optional<Json> ed
 }
 
 } // namespace kordal
+
+#include "moc_salary_form.cpp"

@@ -274,3 +274,5 @@ QString staffCsv(const StaffWords &words, const QList<AdminColumn> &columns, con
 }
 
 } // namespace kordal::staff
+
+#include "moc_staff_common.cpp"

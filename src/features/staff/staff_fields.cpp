@@ -360,3 +360,5 @@ void TabButton::paintEvent(QPaintEvent *) {
 } // namespace detail
 
 } // namespace kordal
+
+#include "moc_staff_fields.cpp"

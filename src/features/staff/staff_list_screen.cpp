@@ -146,3 +146,5 @@ QList<QWidget *> StaffListScreen::_strips(ListPage::StripPlace place) {
 }
 
 } // namespace kordal
+
+#include "moc_staff_list_screen.cpp"

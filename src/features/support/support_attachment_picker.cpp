@@ -153,3 +153,5 @@ QCoro::Task<> AttachmentPicker::_add() {
 }
 
 } // namespace kordal
+
+#include "moc_support_attachment_picker.cpp"

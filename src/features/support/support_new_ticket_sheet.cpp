@@ -221,3 +221,5 @@ QCoro::Task<std::optional<qint64>> showNewTicketSheet(QWidget *context, AppState
 }
 
 } // namespace kordal
+
+#include "moc_support_new_ticket_sheet.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<QList<PickedSupportImage>> pickSupportImages(QWidget *context, QStri
 }
 
 } // namespace kordal
+
+#include "moc_support_parts.cpp"

@@ -393,3 +393,5 @@ QCoro::Task<> SupportScreen::_openForm(std::optional<Json> editing) {
 }
 
 } // namespace kordal
+
+#include "moc_support_screen.cpp"

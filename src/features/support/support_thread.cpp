@@ -387,3 +387,5 @@ void TicketThread::_scrollToEnd() {
 }
 
 } // namespace kordal
+
+#include "moc_support_thread.cpp"

@@ -259,3 +259,5 @@ QCoro::Task<bool> SupportTicketScreen::_send(QString text, QList<SupportAttachme
 }
 
 } // namespace kordal
+
+#include "moc_support_ticket_screen.cpp"

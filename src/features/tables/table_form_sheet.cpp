@@ -282,3 +282,5 @@ TableFormSheet(QWidget *context, Json branches, std::optional<Json> editing,
 }
 
 } // namespace kordal
+
+#include "moc_table_form_sheet.cpp"

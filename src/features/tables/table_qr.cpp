@@ -190,3 +190,5 @@ void QrView::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_table_qr.cpp"

@@ -361,3 +361,5 @@ QCoro::Task<> printQrCards(QWidget *context, QList<QrCardText> cards, QString do
 }
 
 } // namespace kordal
+
+#include "moc_table_qr_sheet.cpp"

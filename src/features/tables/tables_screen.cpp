@@ -618,3 +618,5 @@ QCoro::Task<> TablesScreen::_setStatus(Json row, QString status) {
 }
 
 } // namespace kordal
+
+#include "moc_tables_screen.cpp"

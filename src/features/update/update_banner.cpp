@@ -154,3 +154,5 @@ void UpdateBanner::paintEvent(QPaintEvent *) {
 }
 
 } // namespace kordal
+
+#include "moc_update_banner.cpp"

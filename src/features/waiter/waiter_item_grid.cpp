@@ -220,3 +220,5 @@ void WaiterItemGrid::paintEvent(QPaintEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_waiter_item_grid.cpp"

@@ -618,3 +618,5 @@ QCoro::Task<> WaiterOrderScreen::_placeOrder() {
 }
 
 } // namespace kordal
+
+#include "moc_waiter_order_screen.cpp"

@@ -532,3 +532,5 @@ void WaiterScreen::_build() {
 }
 
 } // namespace kordal
+
+#include "moc_waiter_screen.cpp"
