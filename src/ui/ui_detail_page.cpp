@@ -85,3 +85,5 @@ bool DetailPage::_can(const char *permission) const {
 }
 
 } // namespace kordal
+
+#include "moc_ui_detail_page.cpp"

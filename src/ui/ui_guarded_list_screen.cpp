@@ -37,3 +37,5 @@ Json GuardedListScreen::_headerInputs() const {
 }
 
 } // namespace kordal
+
+#include "moc_ui_guarded_list_screen.cpp"

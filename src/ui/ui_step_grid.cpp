@@ -40,3 +40,5 @@ void StepGrid::_place(int columns) {
 }
 
 } // namespace kordal
+
+#include "moc_ui_step_grid.cpp"

@@ -140,3 +140,5 @@ void BoardScreen::showEvent(QShowEvent *event) {
 }
 
 } // namespace kordal
+
+#include "moc_kds_board_screen.cpp"

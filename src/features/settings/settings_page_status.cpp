@@ -258,3 +258,5 @@ QCoro::Task<> SettingsPage::_saveInSteps(QString savedText) {
 }
 
 } // namespace kordal
+
+#include "moc_settings_page_status.cpp"
