@@ -1,6 +1,7 @@
 #include "ui/ui_form_fields.h"
 
 #include "core/async.h"
+#include "ui/ui_arranged_layout.h"
 #include "ui/ui_form_sheet.h"
 #include "ui/ui_pickers.h"
 #include "ui/ui_responsive.h"
@@ -39,29 +40,12 @@ void paintOutline(QWidget *widget) {
 }
 
 // Rows of one or two items; the grid asks whether two fit.
-class FieldGridLayout : public QLayout {
+class FieldGridLayout : public ArrangedLayout {
 public:
   FieldGridLayout(QWidget *parent, int spacing, std::function<bool()> two)
-      : QLayout(parent), _two(std::move(two)) {
+      : ArrangedLayout(parent), _two(std::move(two)) {
     setSpacing(spacing);
     setContentsMargins(0, 0, 0, 0);
-  }
-  ~FieldGridLayout() override {
-    while (QLayoutItem *item = takeAt(0)) delete item;
-  }
-
-  void addItem(QLayoutItem *item) override { _items << item; }
-  int count() const override { return int(_items.size()); }
-  QLayoutItem *itemAt(int index) const override { return _items.value(index); }
-  QLayoutItem *takeAt(int index) override {
-    return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
-  }
-  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-  void setGeometry(const QRect &rect) override {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
   }
   QSize sizeHint() const override {
     int width = 0;
@@ -77,12 +61,8 @@ public:
   }
 
 private:
-  static int itemHeight(QLayoutItem *item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-  }
-
   // Places the items when apply is set; returns the height used, each row followed by spacing.
-  int arrange(const QRect &rect, bool apply) const {
+  int arrange(const QRect &rect, bool apply) const override {
     const int gap = spacing();
     const int perRow = _two() ? 2 : 1;
     const int width = perRow == 2 ? std::max(0, (rect.width() - gap) / 2) : rect.width();
@@ -100,7 +80,6 @@ private:
     return y - rect.y();
   }
 
-  QList<QLayoutItem *> _items;
   std::function<bool()> _two;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/ui_messages.h"
 
 #include "app_state/app_state.h"
+#include "ui/ui_arranged_layout.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_overlay.h"
@@ -68,41 +69,19 @@ protected:
 };
 
 // Two items: side by side with equal widths, or one above the other.
-class PairLayout : public QLayout {
+class PairLayout : public ArrangedLayout {
 public:
   PairLayout(QWidget *parent, std::function<bool()> sideBySide)
-      : QLayout(parent), _sideBySide(std::move(sideBySide)) {
+      : ArrangedLayout(parent), _sideBySide(std::move(sideBySide)) {
     setContentsMargins(0, 0, 0, 0);
   }
-  ~PairLayout() override { qDeleteAll(_items); }
-
-  void addItem(QLayoutItem *item) override { _items.append(item); }
-  int count() const override { return static_cast<int>(_items.size()); }
-  QLayoutItem *itemAt(int index) const override { return _items.value(index); }
-  QLayoutItem *takeAt(int index) override {
-    return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
-  }
-  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
 
   QSize sizeHint() const override { return measure(false); }
   QSize minimumSize() const override { return measure(true); }
 
-  void setGeometry(const QRect &rect) override {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-  }
-
   bool sideBySide() const { return _sideBySide(); }
 
 private:
-  static int itemHeight(QLayoutItem *item, int width) {
-    if (item->hasHeightForWidth()) return item->heightForWidth(width);
-    return item->sizeHint().height();
-  }
-
   QSize measure(bool minimum) const {
     int w = 0;
     int h = 0;
@@ -123,7 +102,7 @@ private:
   }
 
   // Places the items when apply is set; returns the height used.
-  int arrange(const QRect &rect, bool apply) const {
+  int arrange(const QRect &rect, bool apply) const override {
     const int n = static_cast<int>(_items.size());
     if (n == 0) return 0;
     if (sideBySide()) {
@@ -147,7 +126,6 @@ private:
     return y - rect.y();
   }
 
-  QList<QLayoutItem *> _items;
   std::function<bool()> _sideBySide;
 };
 
