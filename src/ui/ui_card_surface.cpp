@@ -8,12 +8,13 @@
 
 namespace kordal {
 
-void paintCardSurface(QWidget *widget) {
+void paintCardSurface(QWidget *widget) { paintCardSurface(widget, Radius::lg); }
+
+void paintCardSurface(QWidget *widget, qreal radius) {
   QPainter painter(widget);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
-  path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::lg,
-                      Radius::lg);
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
   painter.fillPath(path, themeColor(ColorRole::surface));
   painter.setPen(QPen(themeColor(ColorRole::divider), 1));
   painter.drawPath(path);

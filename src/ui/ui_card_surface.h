@@ -2,11 +2,15 @@
 // The look of the kit's cards: the surface colour in a rounded rectangle with a one-pixel
 // divider-coloured border, painted over the whole widget.
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace kordal {
 
 // Paints the card's surface on widget; call it from the widget's paintEvent.
 void paintCardSurface(QWidget *widget);
+// The same at the corner radius given.
+void paintCardSurface(QWidget *widget, qreal radius);
 
 } // namespace kordal

@@ -291,12 +291,7 @@ QList<AdminColumn> attendanceExportColumns(const staff::StaffWords &words) {
 
 QWidget *AttendanceScreen::_recordCard(const Json &row, const QList<QWidget *> &actions,
                                        bool roster) {
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
-  column->setSpacing(10);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  const auto [card, column, top] = staff::staffRowCardParts();
   auto *names = new QVBoxLayout;
   names->setSpacing(Spacing::xxs);
   names->addWidget(staff::textLine(attendancePersonName(_state, row), TextSize::bodyLarge, 700,

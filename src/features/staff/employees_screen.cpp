@@ -269,12 +269,7 @@ QList<QWidget *> StaffScreen::_rowActions(const Json &row) {
 }
 
 QWidget *StaffScreen::_card(const Json &row, const QList<QWidget *> &actions) {
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
-  column->setSpacing(10);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  const auto [card, column, top] = staff::staffRowCardParts();
   top->addWidget(staffNameBlock(row, 40, QFontInfo(card->font()).pixelSize(), TextSize::bodyLarge,
                                 800, TextSize::bodySmall, card),
                  1);

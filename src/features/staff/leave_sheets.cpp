@@ -151,9 +151,7 @@ LeaveTypeBody::LeaveTypeBody(AppState &state, const std::optional<Json> &editing
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _days));
 
   _nameRow = new StaffField(state.bilingual(StaffText::name), _name, true);
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  auto *column = staff::formBodyColumn(this);
   column->addWidget(_nameRow);
   column->addSpacing(14);
   column->addWidget(new StaffField(state.bilingual(LeaveText::daysPerYear), _days, false,
@@ -212,20 +210,14 @@ LeaveApplyBody::LeaveApplyBody(AppState &state, const Json &types, const Json &b
   _reason =
       leaveTextBox(QStringLiteral("my-leave-reason"), state.bilingual(LeaveText::reasonHint), 3, 4);
 
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  _errorSlot = new QVBoxLayout;
-  _errorSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_errorSlot);
+  auto *column = staff::formBodyColumn(this);
+  _errorSlot = staff::formBodySlot(column);
   column->addWidget(new StaffField(state.bilingual(LeaveText::leaveType), type, true));
   column->addSpacing(14);
   column->addWidget(new StaffFieldGrid(
       this, {new StaffField(state.bilingual(LeaveText::startDate), start, true),
              new StaffField(state.bilingual(LeaveText::endDate), _endField, true)}));
-  _summarySlot = new QVBoxLayout;
-  _summarySlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_summarySlot);
+  _summarySlot = staff::formBodySlot(column);
   column->addSpacing(14);
   column->addWidget(new StaffField(state.bilingual(LeaveText::reason), _reason));
   _refresh();

@@ -288,12 +288,7 @@ QList<QWidget *> SalariesScreen::_rowActions(const Json &row) {
 
 QWidget *SalariesScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const QString who = staff::nameForId(staff::idNameMap(_employees), staff::salaryEmployeeId(row));
-  auto *card = new ListRowCard;
-  auto *column = new QVBoxLayout(card);
-  column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
-  column->setSpacing(10);
-  auto *top = new QHBoxLayout;
-  top->setSpacing(Spacing::md);
+  const auto [card, column, top] = staff::staffRowCardParts();
   top->addWidget(staff::initialsAvatar(who, 36, 12), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);

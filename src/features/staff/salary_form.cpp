@@ -170,18 +170,12 @@ SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, cons
   _notes->setMinimumHeight(2 * line + 2 * Spacing::md);
   _notes->setMaximumHeight(3 * line + 2 * Spacing::md);
 
-  auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  _errorSlot = new QVBoxLayout;
-  _errorSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_errorSlot);
+  auto *column = staff::formBodyColumn(this);
+  _errorSlot = staff::formBodySlot(column);
   column->addWidget(new StaffFieldGrid(
       this, {new StaffField(state.bilingual(SalaryText::employee), employee, true),
              new StaffField(state.bilingual(SalaryText::month), month, true)}));
-  _prefillSlot = new QVBoxLayout;
-  _prefillSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_prefillSlot);
+  _prefillSlot = staff::formBodySlot(column);
   column->addWidget(
       new StaffFieldGrid(this, {new StaffField(state.bilingual(SalaryText::base), _base, false,
                                                std::nullopt, std::nullopt, taka),
@@ -191,9 +185,7 @@ SalaryBody::SalaryBody(AppState &state, const std::optional<Json> &editing, cons
                                                false, std::nullopt, std::nullopt, taka),
                                 new StaffField(state.bilingual(SalaryText::deductions), _deductions,
                                                false, std::nullopt, std::nullopt, taka)}));
-  _summarySlot = new QVBoxLayout;
-  _summarySlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(_summarySlot);
+  _summarySlot = staff::formBodySlot(column);
   column->addWidget(new StaffFieldGrid(
       this, {new StaffField(state.bilingual(SalaryText::paidAmount), paidColumn, false,
                             std::nullopt, std::nullopt, taka),

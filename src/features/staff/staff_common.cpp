@@ -4,9 +4,11 @@
 #include "core/report_export.h"
 #include "features/staff/leave_texts.h"
 #include "features/staff/staff_texts.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_save.h"
 #include "ui/ui_list_page.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
 #include "ui/ui_texts.h"
@@ -18,15 +20,7 @@
 
 namespace kordal {
 
-void StaffRowCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
+void StaffRowCard::paintEvent(QPaintEvent *) { paintCardSurface(this, Radius::md); }
 
 } // namespace kordal
 
@@ -169,6 +163,30 @@ AdminColumn leaveDaysColumn(const StaffWords &words) {
   days.value = [](const Json &row) { return Json(leaveDays(row)); };
   days.numeric = true;
   return days;
+}
+
+RowCardParts staffRowCardParts() {
+  auto *card = new ListRowCard;
+  auto *column = new QVBoxLayout(card);
+  column->setContentsMargins(Spacing::lg, Spacing::lg, Spacing::lg, Spacing::lg);
+  column->setSpacing(10);
+  auto *top = new QHBoxLayout;
+  top->setSpacing(Spacing::md);
+  return {card, column, top};
+}
+
+QVBoxLayout *formBodyColumn(QWidget *body) {
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+QVBoxLayout *formBodySlot(QVBoxLayout *column) {
+  auto *slot = new QVBoxLayout;
+  slot->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(slot);
+  return slot;
 }
 
 LeaveCardParts leaveCardParts(const QString &title) {

@@ -8,6 +8,7 @@
 #include "ui/ui_data_table_logic.h"
 #include "ui/ui_form_fields.h"
 #include "ui/ui_form_sheet.h"
+#include "ui/ui_list_screen.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_theme.h"
 
@@ -80,6 +81,12 @@ QString leaveDatesText(const Json &row);
 // The leave applications' "Dates" (the dates on one line) and "Days" (right-aligned) columns.
 AdminColumn leaveDatesColumn(const StaffWords &words);
 AdminColumn leaveDaysColumn(const StaffWords &words);
+// A list row's card (as rowCardParts) at the large padding all round, its column 10 apart.
+RowCardParts staffRowCardParts();
+// A form body's column on body: no margins, no spacing.
+QVBoxLayout *formBodyColumn(QWidget *body);
+// An empty part of the column with no margins, filled later (an error, a summary).
+QVBoxLayout *formBodySlot(QVBoxLayout *column);
 // A leave card: its column, its top line and the texts at the top line's start, the title first
 // in bold; the caller fills the rest and adds the top line to the column.
 struct LeaveCardParts {
