@@ -18,12 +18,9 @@
 #include <functional>
 #include <memory>
 
-class QHBoxLayout;
-class QLabel;
 class QListView;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kordal {
 

@@ -29,7 +29,6 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
-class KitLabel;
 
 // A field block keyed "mi-field-<key>": the label (" *" in the error colour when required, a
 // muted " (optional)" when optional; smaller and muted inside cards), the control, the error
