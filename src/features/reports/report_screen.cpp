@@ -97,6 +97,20 @@ std::optional<ReportDates> reportNoteDates(const Json &note, ReportDateMode mode
 
 } // namespace
 
+QScrollArea *reportPageFrame(QWidget *page, QWidget *header, QWidget *content, QWidget *banner) {
+  auto *scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(new MaxContentWidth(content));
+  auto *layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header);
+  if (banner) layout->addWidget(banner);
+  layout->addWidget(scroll, 1);
+  return scroll;
+}
+
 ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWidget *parent)
     : QWidget(parent), _state(state), _report(report),
       _dates(initialReportDates(report.id, Clock::now())), _dataDates(_dates) {
@@ -158,18 +172,8 @@ ReportScreen::ReportScreen(AppState &state, const ReportDefinition &report, QWid
   _bodyLayout->setSpacing(14);
   columnLayout->addWidget(_body);
   columnLayout->addStretch(1);
-  auto *scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("report-scroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(new MaxContentWidth(column));
-
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(header);
-  layout->addWidget(_offlineBanner);
-  layout->addWidget(scroll, 1);
+  reportPageFrame(this, header, column, _offlineBanner)
+      ->setObjectName(QStringLiteral("report-scroll"));
   // The tables are laid out by the window's size class.
   new SizeClassWatch(this, [this](WindowSize) { _update(); });
   _update();

@@ -19,6 +19,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -27,6 +28,11 @@ namespace kordal {
 
 class AppState;
 class ReportTable;
+
+// A report page's frame on page: the header, the banner when given, then the content scrolled at
+// the content's widest. Answers the scroll area.
+QScrollArea *reportPageFrame(QWidget *page, QWidget *header, QWidget *content,
+                             QWidget *banner = nullptr);
 
 class ReportScreen : public QWidget {
   Q_OBJECT

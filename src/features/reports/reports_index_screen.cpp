@@ -95,15 +95,7 @@ ReportsIndexScreen::ReportsIndexScreen(AppState &state, QWidget *parent) : QWidg
     list->addWidget(tile);
   }
   list->addStretch(1);
-  auto *scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(new MaxContentWidth(column));
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(header);
-  layout->addWidget(scroll, 1);
+  reportPageFrame(this, header, column);
 }
 
 } // namespace kordal

@@ -137,6 +137,21 @@ QCoro::Task<OpeningAnswer> showOpeningCashDialog(QWidget *context, AppState &sta
   co_return co_await result.wait();
 }
 
+// The typed amount when it may be saved; else none, after the snack that says why not.
+std::optional<double> openingAmountToSave(const Messenger &messenger, const AppState &state,
+                                          const QString &typed) {
+  const std::optional<double> amount = typedAmount(typed);
+  if (!amount || *amount < 0) {
+    showSnackOn(messenger, state.bilingual(ReportsText::enterOpeningCash));
+    return std::nullopt;
+  }
+  if (const std::optional<QString> refusal = openingCashWriteBlock(state)) {
+    showSnackOn(messenger, *refusal);
+    return std::nullopt;
+  }
+  return amount;
+}
+
 } // namespace
 
 QCoro::Task<bool> setOutletOpening(QWidget *context, OutletCash cash, OutletCashEntry entry,
@@ -151,15 +166,8 @@ QCoro::Task<bool> setOutletOpening(QWidget *context, OutletCash cash, OutletCash
   params.saveOnEnter = true;
   const OpeningAnswer answer = co_await showOpeningCashDialog(context, state, std::move(params));
   if (!answer.saved) co_return false;
-  const std::optional<double> amount = typedAmount(answer.amount);
-  if (!amount || *amount < 0) {
-    showSnackOn(messenger, state.bilingual(ReportsText::enterOpeningCash));
-    co_return false;
-  }
-  if (const std::optional<QString> refusal = openingCashWriteBlock(state)) {
-    showSnackOn(messenger, *refusal);
-    co_return false;
-  }
+  const std::optional<double> amount = openingAmountToSave(messenger, state, answer.amount);
+  if (!amount) co_return false;
   try {
     // Keyed by the record, not the dialog: Save again after a lost answer is the same write.
     co_await sendRowWrite(state, kOpeningPath, cash.openingBody(entry, *amount),
@@ -188,15 +196,8 @@ QCoro::Task<bool> setDayCloseOpening(QWidget *context, AppState &state, QDate da
   params.note = note.is_null() ? QString() : cutText(jsonText(note), 255);
   const OpeningAnswer answer = co_await showOpeningCashDialog(context, state, std::move(params));
   if (!answer.saved || !page) co_return false;
-  const std::optional<double> amount = typedAmount(answer.amount);
-  if (!amount || *amount < 0) {
-    showSnackOn(messenger, state.bilingual(ReportsText::enterOpeningCash));
-    co_return false;
-  }
-  if (const std::optional<QString> refusal = openingCashWriteBlock(state)) {
-    showSnackOn(messenger, *refusal);
-    co_return false;
-  }
+  const std::optional<double> amount = openingAmountToSave(messenger, state, answer.amount);
+  if (!amount) co_return false;
   const QString trimmedNote = answer.note.trimmed();
   Json body = Json::object();
   body["date"] = sqlDay.toStdString();
