@@ -3,6 +3,7 @@
 #include "core/responsive.h"
 #include "features/settings/settings_website_texts.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_flow_layout.h"
 #include "ui/ui_icons.h"
@@ -140,15 +141,7 @@ WebsiteTemplateCard::WebsiteTemplateCard(AppState &state, const WebsiteTemplate 
   column->addLayout(buttons);
 }
 
-void WebsiteTemplateCard::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
-  painter.fillPath(path, themeColor(ColorRole::surface));
-  painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-  painter.drawPath(path);
-}
+void WebsiteTemplateCard::paintEvent(QPaintEvent *) { paintCardSurface(this, Radius::md); }
 
 // ---------------------------------------------------------------------------- theme tile
 
