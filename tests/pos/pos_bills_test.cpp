@@ -506,5 +506,44 @@ TEST_F(PosBills, ABranchSwitchLeavesNoChoiceOfTheOldBranchInTheNextSale) {
   }
 }
 
+// A new sale and a finished bill both send and print the customer, table and waiter chosen.
+TEST_F(PosBills, ASaleAndAFinishedBillCarryTheChosenCustomerTableAndWaiter) {
+  addBill(1501, "pending");
+  till().start();
+  ASSERT_TRUE(waitUntil([&] { return till().customers() && !till().customers()->empty(); }));
+  for (const bool bill : {false, true}) {
+    SCOPED_TRACE(bill ? "finished bill" : "new sale");
+    server.clearRequests();
+    if (bill)
+      pick(1501);
+    else
+      till().addToCart(kSingara, 1);
+    till()._setOrderType(QStringLiteral("dine-in"));
+    till().setCustomer(2);
+    till().setTable(1);
+    till().setWaiter(11);
+    till().setGuestCountText(QStringLiteral("2"));
+    PosPaymentOutcome outcome;
+    outcome.paid = true;
+    outcome.provider = QStringLiteral("cash");
+    ASSERT_TRUE(await(bill ? till().finishOpenBill(outcome) : till()._createOrder(outcome)));
+    if (!bill) {
+      const auto posts = server.requestsTo("POST", "/api/tenant/orders");
+      ASSERT_EQ(posts.size(), 1u);
+      const Json body = posts[0].json();
+      EXPECT_EQ(body["customerId"], 2) << body.dump();
+      EXPECT_EQ(body["customerName"], "Tanvir Ahmed") << body.dump();
+      EXPECT_EQ(body["waiterId"], 11) << body.dump();
+    }
+    const std::optional<ReceiptData> &receipt = till().lastReceipt();
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->customerName, QStringLiteral("Tanvir Ahmed"));
+    EXPECT_EQ(receipt->customerPhone, QStringLiteral("01911000002"));
+    EXPECT_EQ(receipt->waiterName, QStringLiteral("Sohel Rana"));
+    EXPECT_TRUE(receipt->table && receipt->table->contains(QLatin1Char('1')));
+    EXPECT_EQ(receipt->items.size(), bill ? 2 : 1);
+  }
+}
+
 } // namespace
 } // namespace kordal

@@ -10,6 +10,7 @@
 #include "features/pos/pos_open_bills.h"
 #include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_sale_receipt.h"
+#include "features/pos/pos_sale_snapshot.h"
 #include "features/pos/pos_screen_icons.h"
 #include "features/pos/pos_texts.h"
 #include "ui/ui_confirm_dialog.h"
@@ -332,23 +333,14 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   _rebuild();
 
   const PosBill bill = *_bill;
-  std::vector<CartKey> keys;
-  for (const PosCart::Line &line : _cart.lines()) keys.push_back(line.key);
-  const PosCart snapshot = _cart;
+  const PosSaleSnapshot sale = posSaleSnapshot(*this);
   const PosCart fetched = _billFetched;
   const PosFetchedLines lines = _billLines;
-  const PosTotals totals = currentTotals();
-  const Json customer = rowById(*_customers, _customerId);
-  const PosJsonPtr items = menuItems();
-  const Json table = rowById(tables(), _tableId);
-  const Json waiter = rowById(waiters(), _waiterId);
-  const Json marketplace = _selectedMarketplace();
-  const QString orderType = _orderType;
   const std::optional<qint64> tableId = _tableId;
 
-  const OrderPayloadOptions options = _payloadOptions(outcome, customer);
+  const OrderPayloadOptions options = _payloadOptions(outcome, sale.customer);
   const Json payload =
-      buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
+      buildOrderPayload(sale.cart, outcome.paid, sale.orderType, _tableId, _waiterId, options);
   const Json &payloadStatus = jsonAt(payload, "status");
   const QString status = payloadStatus.is_null() ? bill.status : jsonText(payloadStatus);
 
@@ -356,7 +348,7 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   update.discountAmount = options.discountAmount;
   update.discountType = _discountType;
   update.serviceChargePercentage = options.serviceChargePercentage;
-  const Json itemsBody = buildItemsUpdateBody(snapshot, lines, update);
+  const Json itemsBody = buildItemsUpdateBody(sale.cart, lines, update);
   const bool retry = _billFinishFailed == bill.id;
   if (!retry || _billFinishKey.billId != bill.id) _billFinishKey = BillFinishKey{bill.id, {}};
   const OperationKey finishKey = _billFinishKey.key;
@@ -418,19 +410,19 @@ QCoro::Task<bool> PosScreenState::finishOpenBill(PosPaymentOutcome outcome) {
   }
   _billFinishFailed.reset();
 
-  const std::optional<QString> waiterName = _waiterNameOf(waiter);
+  const std::optional<QString> waiterName = _waiterNameOf(sale.waiter);
   const std::optional<QString> methodName = _paymentMethodName(outcome);
   SaleReceiptOptions receiptOptions;
-  receiptOptions.customer = customer;
-  receiptOptions.totals = totals;
+  receiptOptions.customer = sale.customer;
+  receiptOptions.totals = sale.totals;
   receiptOptions.paid = outcome.paid;
-  receiptOptions.marketplace = jsonTextOrNull(jsonAt(marketplace, "name"));
+  receiptOptions.marketplace = jsonTextOrNull(jsonAt(sale.marketplace, "name"));
   receiptOptions.paymentMethod = methodName;
-  ReceiptData receipt = receiptDataFromCart(keys, *items, bill.number, orderType, snapshot, table,
-                                            waiterName, receiptOptions);
+  ReceiptData receipt = receiptDataFromCart(sale.keys, *sale.items, bill.number, sale.orderType,
+                                            sale.cart, sale.table, waiterName, receiptOptions);
   std::optional<ReceiptData> delta =
-      kitchenDeltaReceipt(snapshot, fetched, bill.number, orderType, bill.status, tableId,
-                          waiterName, *items, tables());
+      kitchenDeltaReceipt(sale.cart, fetched, bill.number, sale.orderType, bill.status, tableId,
+                          waiterName, *sale.items, tables());
   _lastReceipt = receipt;
   _busy = false;
   _resetCart();

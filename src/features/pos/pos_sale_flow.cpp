@@ -8,6 +8,7 @@
 #include "features/pos/pos_order_payload.h"
 #include "features/pos/pos_payment_methods.h"
 #include "features/pos/pos_sale_receipt.h"
+#include "features/pos/pos_sale_snapshot.h"
 #include "features/pos/pos_texts.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_error_text.h"
@@ -204,20 +205,11 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
     _rebuild();
   });
 
-  std::vector<CartKey> keys;
-  for (const PosCart::Line &line : _cart.lines()) keys.push_back(line.key);
-  const PosCart snapshot = _cart;
-  const PosTotals totals = currentTotals();
-  const Json customer = rowById(*_customers, _customerId);
-  const PosJsonPtr items = menuItems();
-  const Json table = rowById(tables(), _tableId);
-  const Json waiter = rowById(waiters(), _waiterId);
-  const Json marketplace = _selectedMarketplace();
-  const QString orderType = _orderType;
+  const PosSaleSnapshot sale = posSaleSnapshot(*this);
 
-  const OrderPayloadOptions options = _payloadOptions(outcome, customer);
+  const OrderPayloadOptions options = _payloadOptions(outcome, sale.customer);
   const Json body =
-      buildOrderPayload(snapshot, outcome.paid, orderType, _tableId, _waiterId, options);
+      buildOrderPayload(sale.cart, outcome.paid, sale.orderType, _tableId, _waiterId, options);
 
   AppState &state = *_appState;
   bool created = false;
@@ -239,33 +231,33 @@ QCoro::Task<bool> PosScreenState::_createOrder(PosPaymentOutcome outcome) {
 
   if (created) {
     const std::optional<QString> offlineRef = state.lastOfflineRef();
-    const std::optional<QString> waiterName = _waiterNameOf(waiter);
+    const std::optional<QString> waiterName = _waiterNameOf(sale.waiter);
     std::optional<QString> orderNumber;
-    PosTotals printed = totals;
+    PosTotals printed = sale.totals;
     if (!offlineRef) {
       const JsonPtr answer = state.lastCreatedOrder();
       const JsonPtr orders = state.orders();
       orderNumber = saleOrderNumber(answer ? *answer : Json(), orders ? *orders : Json());
       const std::optional<double> recorded = answer ? recordedTotal(*answer) : std::nullopt;
       // The books keep the server's figure: the cashier sees both before anything prints.
-      if (recorded && std::llround(*recorded * 100) != std::llround(totals.total * 100)) {
-        printed = recordedTotals(totals, *answer, *recorded);
+      if (recorded && std::llround(*recorded * 100) != std::llround(sale.totals.total * 100)) {
+        printed = recordedTotals(sale.totals, *answer, *recorded);
         _busy = true;
-        co_await _showTotalDifference(totals.total, *recorded);
+        co_await _showTotalDifference(sale.totals.total, *recorded);
         if (!self || !mounted()) co_return true;
         _busy = false;
       }
     }
     const std::optional<QString> methodName = _paymentMethodName(outcome);
     SaleReceiptOptions receiptOptions;
-    receiptOptions.customer = customer;
+    receiptOptions.customer = sale.customer;
     receiptOptions.offlineRef = offlineRef;
     receiptOptions.totals = printed;
     receiptOptions.paid = outcome.paid;
-    receiptOptions.marketplace = jsonTextOrNull(jsonAt(marketplace, "name"));
+    receiptOptions.marketplace = jsonTextOrNull(jsonAt(sale.marketplace, "name"));
     receiptOptions.paymentMethod = methodName;
-    ReceiptData receipt = receiptDataFromCart(keys, *items, orderNumber, orderType, snapshot, table,
-                                              waiterName, receiptOptions);
+    ReceiptData receipt = receiptDataFromCart(sale.keys, *sale.items, orderNumber, sale.orderType,
+                                              sale.cart, sale.table, waiterName, receiptOptions);
     _lastReceipt = receipt;
     _resetCart(); // rebuilds once with the cart cleared and the receipt set
     fireAndForget(printAfterSale(receipt), QStringLiteral("POS print after sale"));

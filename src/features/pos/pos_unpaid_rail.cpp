@@ -74,10 +74,26 @@ void paintBadge(QPainter &p, const QRectF &iconRect, int count) {
   p.restore();
 }
 
-// The collapsed rail: one button down the edge with the count and the title read upwards.
-class BillsStrip : public QAbstractButton {
+// A button of the rail that repaints as the pointer enters and leaves it.
+class RailHoverButton : public QAbstractButton {
 public:
-  explicit BillsStrip(QWidget *parent) : QAbstractButton(parent) {
+  using QAbstractButton::QAbstractButton;
+
+protected:
+  void enterEvent(QEnterEvent *event) override {
+    QAbstractButton::enterEvent(event);
+    QWidget::update();
+  }
+  void leaveEvent(QEvent *event) override {
+    QAbstractButton::leaveEvent(event);
+    QWidget::update();
+  }
+};
+
+// The collapsed rail: one button down the edge with the count and the title read upwards.
+class BillsStrip : public RailHoverButton {
+public:
+  explicit BillsStrip(QWidget *parent) : RailHoverButton(parent) {
     setObjectName(QStringLiteral("pos-bills-open"));
     setFixedWidth(kWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -134,14 +150,6 @@ protected:
     p.rotate(-90);
     p.drawText(QPointF(0, 0), shown);
     p.restore();
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    QWidget::update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    QWidget::update();
   }
 
 private:
@@ -278,10 +286,10 @@ private:
 };
 
 // One bill: a tappable card with its number, total, details and time.
-class BillRow : public QAbstractButton {
+class BillRow : public RailHoverButton {
 public:
   BillRow(Json bill, bool inCart, bool tappable, QWidget *parent)
-      : QAbstractButton(parent), row(std::move(bill)), _inCart(inCart), _tappable(tappable) {
+      : RailHoverButton(parent), row(std::move(bill)), _inCart(inCart), _tappable(tappable) {
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   }
@@ -303,14 +311,6 @@ protected:
     p.setBrush(fill);
     p.setPen(QPen(_inCart ? withOpacity(primary, 0.5) : themeColor(ColorRole::divider), 1));
     p.drawRoundedRect(r, 10, 10);
-  }
-  void enterEvent(QEnterEvent *event) override {
-    QAbstractButton::enterEvent(event);
-    QWidget::update();
-  }
-  void leaveEvent(QEvent *event) override {
-    QAbstractButton::leaveEvent(event);
-    QWidget::update();
   }
 
 private:

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -36,6 +37,24 @@ QCoro::Task<std::optional<DriverPage>> askPage(DriverQuery query, int width, int
   } catch (...) {
     co_return std::nullopt;
   }
+}
+
+// A PDF of pages format.width × format.height points with equal margins; one device unit per
+// point, as the rows were laid out. paint draws the pages on the writer.
+QByteArray pagedPointPdf(const DriverPageFormat &format, double margin,
+                         const std::function<void(QPdfWriter &)> &paint) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(format.width, format.height), QPageSize::Point), QPageLayout::Portrait,
+        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
+    paint(writer);
+  }
+  return pdf;
 }
 
 DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &settings,
@@ -57,15 +76,7 @@ DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &
   const QImage image = QImage::fromData(picture.first, "PNG");
   const double h = picture.second;
   const DriverPageFormat format{pageWidth, 2 * margin + h + 1};
-  QByteArray pdf;
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(format.width, format.height), QPageSize::Point), QPageLayout::Portrait,
-        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
+  const QByteArray pdf = pagedPointPdf(format, margin, [&](QPdfWriter &writer) {
     QPainter painter(&writer);
     for (int copy = 0; copy < copies; ++copy) {
       if (copy > 0) writer.newPage();
@@ -76,7 +87,7 @@ DriverDocument plainPages(const QList<ReceiptRow> &rows, const PrinterSettings &
       const double w = image.width() * k, ih = image.height() * k;
       painter.drawImage(QRectF((content - w) / 2, (h - ih) / 2, w, ih), image);
     }
-  }
+  });
   return {pdf, format};
 }
 
@@ -91,16 +102,7 @@ DriverDocument buildSlipPdf(const QList<ReceiptRow> &rows, const PrinterSettings
                                                prepared.base, prepared.printable, prepared.scale);
   const DriverPageFormat format{pageWidth, 2 * margin + painted.height + 1};
   const int copies = std::clamp(settings.printCopies, 1, 10);
-  QByteArray pdf;
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    // One device unit per point, as the rows were laid out.
-    writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(format.width, format.height), QPageSize::Point), QPageLayout::Portrait,
-        QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
+  const QByteArray pdf = pagedPointPdf(format, margin, [&](QPdfWriter &writer) {
     QPainter painter;
     if (!painter.begin(&writer)) throw std::runtime_error("The PDF could not be started");
     for (int copy = 0; copy < copies; ++copy) {
@@ -109,7 +111,7 @@ DriverDocument buildSlipPdf(const QList<ReceiptRow> &rows, const PrinterSettings
       painted.paint(painter, 0, painted.height);
     }
     if (!painter.end()) throw std::runtime_error("The PDF could not be written");
-  }
+  });
   return {pdf, format};
 }
 

@@ -8,6 +8,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_list_parts.h"
+#include "features/settings/settings_rounded_box.h"
 #include "features/settings/settings_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_completion.h"
@@ -31,8 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,15 +65,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
     QColor fill = themeColor(_tinted ? ColorRole::primary : ColorRole::pageBackground);
     if (_tinted) fill.setAlphaF(0.08);
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
+    paintSettingsBox(this, fill);
   }
 
 private:

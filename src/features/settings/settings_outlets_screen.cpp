@@ -5,6 +5,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_kitchens_texts.h"
+#include "features/settings/settings_rounded_box.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
@@ -17,8 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace kordal {
@@ -50,14 +49,7 @@ public:
   using QWidget::QWidget;
 
 protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radius::md, Radius::md);
-    painter.setPen(QPen(themeColor(ColorRole::divider), 1));
-    painter.drawPath(path);
-  }
+  void paintEvent(QPaintEvent *) override { paintSettingsBox(this); }
 };
 
 QString outletOwnerText(const std::optional<qint64> &owner) {
