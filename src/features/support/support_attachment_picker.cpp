@@ -21,6 +21,24 @@
 
 namespace kordal {
 
+AttachmentPicker *AttachmentPicker::keeping(AppState &state, QObject *owner,
+                                            QList<SupportAttachment> *kept,
+                                            std::function<void()> changed, QWidget *parent) {
+  auto made = std::make_shared<QPointer<AttachmentPicker>>();
+  QPointer<QObject> guard(owner);
+  auto *picker = new AttachmentPicker(
+      state, {},
+      [guard, kept, made, changed = std::move(changed)](const QList<SupportAttachment> &next) {
+        if (!guard) return;
+        *kept = next;
+        if (*made) (*made)->setAttachments(next);
+        if (changed) changed();
+      },
+      true, parent);
+  *made = picker;
+  return picker;
+}
+
 AttachmentPicker::AttachmentPicker(AppState &state, QList<SupportAttachment> attachments,
                                    OnChanged onChanged, bool enabled, QWidget *parent)
     : QWidget(parent), _state(state), _attachments(std::move(attachments)),

@@ -29,6 +29,9 @@ public:
 
   AttachmentPicker(AppState &state, QList<SupportAttachment> attachments, OnChanged onChanged,
                    bool enabled = true, QWidget *parent = nullptr);
+  // A picker whose list is kept in *kept (and shown back) while owner lives; changed runs after.
+  static AttachmentPicker *keeping(AppState &state, QObject *owner, QList<SupportAttachment> *kept,
+                                   std::function<void()> changed, QWidget *parent);
 
   void setAttachments(const QList<SupportAttachment> &attachments);
   const QList<SupportAttachment> &attachments() const { return _attachments; }

@@ -145,14 +145,7 @@ NewTicketBody::NewTicketBody(AppState &state, QWidget *parent) : QWidget(parent)
   _message->setMinimumHeight(line * 4 + Spacing::md);
   _message->setMaximumHeight(line * 8 + Spacing::md);
 
-  _picker = new AttachmentPicker(
-      state, {},
-      [self](const QList<SupportAttachment> &next) {
-        if (!self) return;
-        self->_attachments = next;
-        self->_picker->setAttachments(next);
-      },
-      true);
+  _picker = AttachmentPicker::keeping(state, this, &_attachments, {}, nullptr);
 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

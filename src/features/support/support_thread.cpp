@@ -140,15 +140,8 @@ TicketThread::TicketThread(AppState &state, SendAction send, QWidget *parent)
   actionRow->setContentsMargins(0, 0, 0, 0);
   actionRow->setSpacing(10);
   QPointer<TicketThread> self(this);
-  _picker = new AttachmentPicker(
-      state, {},
-      [self](const QList<SupportAttachment> &next) {
-        if (!self) return;
-        self->_attachments = next;
-        self->_picker->setAttachments(next);
-        self->_updateComposer();
-      },
-      true, actions);
+  _picker = AttachmentPicker::keeping(
+      state, this, &_attachments, [self] { self->_updateComposer(); }, actions);
   actionRow->addWidget(_picker, 1, Qt::AlignBottom);
   // A disabled button shows no tooltip: the wrap carries it.
   _sendWrap = new QWidget(actions);
