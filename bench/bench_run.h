@@ -11,7 +11,9 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 template <typename T> QCoro::Task<> benchStore(QCoro::Task<T> task, T *out, bool *done) {
   try {
@@ -45,4 +47,10 @@ inline QString startFakeApi(QProcess &fake, const QString &program) {
     if (m.hasMatch()) return m.captured(1);
   }
   return {};
+}
+
+// The value at fraction p (0 to 1) of the sorted values, rounded to the nearest rank.
+inline double percentileOf(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }

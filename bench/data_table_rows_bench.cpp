@@ -9,6 +9,8 @@
 #include "platform/motion_policy.h"
 #include "ui/ui_data_table.h"
 
+#include "bench_run.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -77,11 +79,6 @@ template <typename Done> double longestTurnUntil(Done done) {
     longest = std::max(longest, turn.nsecsElapsed() / 1e6);
   }
   return longest;
-}
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 } // namespace
@@ -175,7 +172,7 @@ int main(int argc, char **argv) {
               "50 ms)\n",
               firstKey, firstKeyGap, firstKeyShown, std::max(firstKey, firstKeyGap));
   std::printf("keystrokes: median %.1f ms, worst %.1f ms over %zu keys (goal: <= 50 ms)\n",
-              percentile(keys, 0.5), *std::max_element(keys.begin(), keys.end()), keys.size());
+              percentileOf(keys, 0.5), *std::max_element(keys.begin(), keys.end()), keys.size());
   std::printf("sort tap by name: %.1f ms\n", sortMs);
   return 0;
 }

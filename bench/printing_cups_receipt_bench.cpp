@@ -11,6 +11,8 @@
 #include "state/state_test_fixture.h"
 #include "ui/ui_theme.h"
 
+#include "bench_run.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -133,12 +135,6 @@ struct Rig {
   }
 };
 
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-  return values[index];
-}
-
 QCoro::Task<> printOnce(AppState &state, ReceiptData data, PrinterSettings settings,
                         PrintResult *result, bool *done) {
   *result = co_await printReceipt(state, std::move(data), settings);
@@ -202,11 +198,11 @@ void BM_PrintReceiptToFirstByte(benchmark::State &bench) {
   }
   bench.SetLabel(rig.backend.toStdString());
   if (!firstByte.empty()) {
-    bench.counters["median_ms"] = percentile(firstByte, 0.5);
-    bench.counters["p95_ms"] = percentile(firstByte, 0.95);
+    bench.counters["median_ms"] = percentileOf(firstByte, 0.5);
+    bench.counters["p95_ms"] = percentileOf(firstByte, 0.95);
   }
   if (!stalls.empty()) {
-    bench.counters["gui_stall_median_ms"] = percentile(stalls, 0.5);
+    bench.counters["gui_stall_median_ms"] = percentileOf(stalls, 0.5);
     bench.counters["gui_stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
   }
   bench.counters["failures"] = failures;

@@ -7,6 +7,8 @@
 #include "features/reports/reports.h"
 #include "gallery_state.h"
 
+#include "bench_run.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -55,11 +57,6 @@ kordal::Json ledgerWithMovements(int count) {
               {"truncated", false},
               {"rows", rows},
               {"byType", byType}};
-}
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 } // namespace
@@ -179,22 +176,22 @@ int main(int argc, char **argv) {
   }
 
   std::printf("build, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs (%zu rows)\n",
-              percentile(builds, 0.5), percentile(builds, 0.95), builds.size(), cells);
+              percentileOf(builds, 0.5), percentileOf(builds, 0.95), builds.size(), cells);
   std::printf("row filter alone, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
-              percentile(filters, 0.5), percentile(filters, 0.95), filters.size());
+              percentileOf(filters, 0.5), percentileOf(filters, 0.95), filters.size());
   std::printf("search index, 12000 movements (once per data): median %.1f ms, p95 %.1f ms\n",
-              percentile(indexes, 0.5), percentile(indexes, 0.95));
+              percentileOf(indexes, 0.5), percentileOf(indexes, 0.95));
   std::printf("row filter on the index: median %.1f ms, p95 %.1f ms over %zu runs\n",
-              percentile(indexedFilters, 0.5), percentile(indexedFilters, 0.95),
+              percentileOf(indexedFilters, 0.5), percentileOf(indexedFilters, 0.95),
               indexedFilters.size());
   std::printf("first frame, 12000 movements: median %.1f ms, p95 %.1f ms over %zu runs\n",
-              percentile(firstFrames, 0.5), percentile(firstFrames, 0.95), firstFrames.size());
+              percentileOf(firstFrames, 0.5), percentileOf(firstFrames, 0.95), firstFrames.size());
   std::printf("first filter keystroke after 800 ms of idle turns: %.1f ms\n", firstKey);
   std::printf("filter keystroke: median %.1f ms, p95 %.1f ms over %zu keys\n",
-              percentile(keys, 0.5), percentile(keys, 0.95), keys.size());
+              percentileOf(keys, 0.5), percentileOf(keys, 0.95), keys.size());
   std::printf("filter keystroke, 100000 movements: median %.1f ms, p95 %.1f ms, worst %.1f ms "
               "over %zu keys (goal: no GUI gap above 50 ms)\n",
-              percentile(bigKeys, 0.5), percentile(bigKeys, 0.95),
+              percentileOf(bigKeys, 0.5), percentileOf(bigKeys, 0.95),
               *std::max_element(bigKeys.begin(), bigKeys.end()), bigKeys.size());
   return 0;
 }

@@ -4,6 +4,8 @@
 #include "features/reports/report_screen.h"
 #include "gallery_state.h"
 
+#include "bench_run.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -35,11 +37,6 @@ kordal::Json salesWithTopItems(int count) {
                 {"dueOrders", 12}}},
               {"byDay", days},
               {"topItems", items}};
-}
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 } // namespace
@@ -87,8 +84,8 @@ int main(int argc, char **argv) {
     }
   }
   std::printf("first frame, 12000 top items: median %.1f ms, p95 %.1f ms over %zu runs\n",
-              percentile(firstFrames, 0.5), percentile(firstFrames, 0.95), firstFrames.size());
+              percentileOf(firstFrames, 0.5), percentileOf(firstFrames, 0.95), firstFrames.size());
   std::printf("filter keystroke: median %.1f ms, p95 %.1f ms over %zu keys\n",
-              percentile(keys, 0.5), percentile(keys, 0.95), keys.size());
+              percentileOf(keys, 0.5), percentileOf(keys, 0.95), keys.size());
   return 0;
 }
