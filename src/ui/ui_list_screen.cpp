@@ -313,7 +313,7 @@ void ListScreen::_update() {
     _frame->setHeader(_buildHeader());
   }
 
-  _frame->showError(_error);
+  _frame->showError(_f.errorPanel ? _error : std::nullopt);
 
   const std::optional<QString> &lock = places.lock;
   const Json own = _stripInputs();

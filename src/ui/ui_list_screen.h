@@ -149,6 +149,9 @@ public:
     bool blockedEditDisabled = false;
     // The header's Add (_addPlaces); without it a screen puts its own among _headerActions.
     bool headerAdd = true;
+    // A failed read shows the frame's error panel; off, the screen shows error() in a part of
+    // its own (_updateParts).
+    bool errorPanel = true;
   };
 
   // The bulk delete of the table's selected rows (see _bulkDelete).

@@ -388,6 +388,8 @@ TEST_F(ApiAccessScreenTest, OfflineShowsTheSavedListAndAFailedReadTheErrorPanel)
   auto *error = find<DataError>("api-keys-error");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->messageLabel()->text(), "Down");
+  // Only there: the list frame shows no panel of its own.
+  EXPECT_EQ(find<DataError>("list-page-error"), nullptr);
   EXPECT_EQ(page->rows().size(), 3);
   EXPECT_NE(find<QWidget>("api-getting-started"), nullptr);
   server.clearFaults();

@@ -339,18 +339,34 @@ void ApiKeyDialog::_showKey() {
 
 // ---------------------------------------------------------------------------- screen
 
+namespace {
+
+ListScreen::Fields apiKeysListFields() {
+  ListScreen::Fields f;
+  f.itemKey = QStringLiteral("api-key");
+  f.listKey = QStringLiteral("api-keys");
+  f.listName = QStringLiteral("API keys");
+  f.itemName = QStringLiteral("API key");
+  f.addText = DT::createKey;
+  f.addWord = QStringLiteral("create");
+  f.exports = false;
+  f.rowPath = [](const Json &row) {
+    return QStringLiteral("%1/%2").arg(kApiKeysPath).arg(ApiKeyRow::fromJson(row).id);
+  };
+  f.rowName = [](const Json &row) { return ApiKeyRow::fromJson(row).name; };
+  f.rowId = [](const Json &row) { return QString::number(ApiKeyRow::fromJson(row).id); };
+  f.lockKey = QStringLiteral("api-access-lock");
+  f.addFrom = WindowSize::compact;
+  f.errorPanel = false;
+  return f;
+}
+
+} // namespace
+
 ApiAccessScreen::ApiAccessScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state) {
+    : ListScreen(state, apiKeysListFields(), parent) {
   setObjectName(QStringLiteral("settings-api-access"));
-  QPointer<ApiAccessScreen> self(this);
-  _frame = new ListPage(
-      state,
-      [self] {
-        if (self) fireAndForget(self->load(), QStringLiteral("API keys load"));
-      },
-      this);
-  _table = new AdminDataTable(state, AdminDataTableFields{});
-  _table->setObjectName(QStringLiteral("api-keys-table"));
+  _makeTable();
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
@@ -362,13 +378,7 @@ ApiAccessScreen::ApiAccessScreen(AppState &state, QWidget *parent)
   column->addLayout(_startSlot);
   column->addLayout(_keysSlot);
   column->addStretch(1);
-  _frame->setBody(body);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(_frame);
-  connect(&state, &AppState::changed, this, [this] { _update(); });
-  _update();
-  fireAndForget(load(), QStringLiteral("API keys load"));
+  _start(body);
 }
 
 ApiAccessScreen::~ApiAccessScreen() {
@@ -377,39 +387,54 @@ ApiAccessScreen::~ApiAccessScreen() {
 
 QWidget *ApiAccessScreen::route(AppState &state) { return new ApiAccessScreen(state); }
 
-void ApiAccessScreen::showEvent(QShowEvent *event) {
-  QWidget::showEvent(event);
-  _update();
-}
-
-std::optional<QString> ApiAccessScreen::_lock() const {
+std::optional<QString> ApiAccessScreen::writeBlock(const QString &method) const {
+  Q_UNUSED(method);
   return settingsWriteBlock(_state, QStringLiteral("POST"), kApiKeysPath,
                             QStringLiteral("settings.edit"));
 }
 
-QCoro::Task<> ApiAccessScreen::load() {
-  QPointer<ApiAccessScreen> self(this);
-  AppState &state = _state;
-  const quint64 generation = ++_loadGeneration;
-  _loading = true;
-  _update();
-  const PageRead read = co_await readForPage(state, kApiKeysCacheKey, kApiKeysPath);
-  if (!self || generation != self->_loadGeneration) co_return;
-  if (read.failure) {
-    _error = read.failure;
-  } else {
-    Json rows = Json::array();
-    for (const Json &entry : jsonListRef(jsonAt(jsonMapRef(read.reply), "data")))
-      rows.push_back(jsonMap(entry));
-    _rows = std::move(rows);
-    _error.reset();
-  }
-  _loading = false;
-  _update();
+bool ApiAccessScreen::_mayCreate() const { return canEditSettings(_state); }
+bool ApiAccessScreen::_mayEdit() const { return canEditSettings(_state); }
+bool ApiAccessScreen::_mayDelete() const { return false; }
+
+std::optional<QString> ApiAccessScreen::_lockText() const {
+  return writeBlock(QStringLiteral("POST"));
+}
+
+ListScreen::AddPlaces ApiAccessScreen::_addPlaces() const {
+  AddPlaces places = ListScreen::_addPlaces();
+  places.fab = false;
+  return places;
+}
+
+QCoro::Task<ListRead> ApiAccessScreen::_read() {
+  PageRead read = co_await readForPage(_state, kApiKeysCacheKey, kApiKeysPath);
+  co_return ListRead{std::move(read.reply), read.failure.value_or(QString())};
+}
+
+PageHeader::Fields ApiAccessScreen::_headerTexts() {
+  PageHeader::Fields fields;
+  fields.title = _state.bilingual(SettingsText::apiAccess);
+  fields.subtitle = _state.bilingual(SettingsText::apiAccessAbout);
+  fields.icon = KitIcon::key;
+  return fields;
+}
+
+QCoro::Task<> ApiAccessScreen::_export() { co_return; }
+
+QCoro::Task<> ApiAccessScreen::_openForm(std::optional<Json> editing) {
+  if (editing) co_return;
+  co_await openCreate();
+}
+
+QWidget *ApiAccessScreen::_card(const Json &row, const QList<QWidget *> &actions) {
+  Q_UNUSED(row);
+  Q_UNUSED(actions);
+  return nullptr;
 }
 
 QCoro::Task<> ApiAccessScreen::openCreate() {
-  if (_lock() || dialog()) co_return;
+  if (writeBlock(QStringLiteral("POST")) || dialog()) co_return;
   QPointer<ApiAccessScreen> self(this);
   AppState *state = &_state;
   // One key for the dialog: every press of Create until one succeeds.
@@ -423,11 +448,11 @@ QCoro::Task<> ApiAccessScreen::openCreate() {
   _dialog = dialog;
   co_await ApiKeyDialog::show(this, dialog);
   if (!self) co_return;
-  co_await self->load();
+  co_await self->_load();
 }
 
 QCoro::Task<> ApiAccessScreen::revoke(ApiKeyRow row) {
-  if (_lock() || row.revoked()) co_return;
+  if (writeBlock(QStringLiteral("POST")) || row.revoked()) co_return;
   QPointer<ApiAccessScreen> self(this);
   AppState &state = _state;
   const Messenger host = messengerOf(this);
@@ -442,7 +467,7 @@ QCoro::Task<> ApiAccessScreen::revoke(ApiKeyRow row) {
       state.bilingual(DT::revokeMessage), state.bilingual(DT::revoke), action, options);
   if (!confirmed || !self) co_return;
   showSnackOn(host, state.bilingual(DT::keyRevoked));
-  co_await self->load();
+  co_await self->_load();
 }
 
 void ApiAccessScreen::_copy(const QString &text) {
@@ -450,108 +475,51 @@ void ApiAccessScreen::_copy(const QString &text) {
   showSnack(this, _state.bilingual(DT::copied));
 }
 
-void ApiAccessScreen::_update() {
-  const std::string locale = _state.locale().toStdString();
-  const std::optional<QString> lock = _lock();
-  const std::string lockText = lock.value_or(QString()).toStdString();
-  const bool mayEdit = canEditSettings(_state);
-  Navigator *navigator = Navigator::of(this);
-  const Json header{{"locale", locale},
-                    {"lock", lockText},
-                    {"edit", mayEdit},
-                    {"back", navigator && navigator->pages().contains(this)}};
-  if (header != _headerShown) {
-    _headerShown = header;
-    _frame->setHeader(_buildHeader());
-  }
-  const Json lockStrip{{"lock", lockText}, {"locked", lock.has_value()}};
-  if (lockStrip != _lockShown) {
-    _lockShown = lockStrip;
-    QList<QWidget *> strips;
-    if (lock) {
-      QWidget *notice = lockNotice(*lock);
-      notice->setObjectName(QStringLiteral("api-access-lock"));
-      strips << notice;
+void ApiAccessScreen::_updateParts() {
+  const std::optional<QString> &failure = error();
+  const qsizetype count = ListScreen::rows().size();
+  const Json cards{{"locale", _state.locale().toStdString()},
+                   {"count", count},
+                   {"error", failure.value_or(QString()).toStdString()},
+                   {"failed", failure.has_value()}};
+  if (cards == _cardShown) return;
+  const bool localeChanged = !_cardShown.is_object() || _cardShown["locale"] != cards["locale"];
+  _cardShown = cards;
+  if (localeChanged) {
+    QWidget *start = _gettingStarted();
+    if (_gettingStartedCard) {
+      _startSlot->removeWidget(_gettingStartedCard);
+      _gettingStartedCard->hide();
+      _gettingStartedCard->deleteLater();
     }
-    _frame->setStrips(strips, ListPage::StripPlace::beforeError);
+    _gettingStartedCard = start;
+    _startSlot->addWidget(start);
   }
-
-  const Json cards{{"locale", locale},
-                   {"count", _rows.size()},
-                   {"error", _error.value_or(QString()).toStdString()},
-                   {"failed", _error.has_value()}};
-  if (cards != _cardShown) {
-    const bool localeChanged = !_cardShown.is_object() || _cardShown["locale"] != cards["locale"];
-    _cardShown = cards;
-    if (localeChanged) {
-      QWidget *start = _gettingStarted();
-      if (_gettingStartedCard) {
-        _startSlot->removeWidget(_gettingStartedCard);
-        _gettingStartedCard->hide();
-        _gettingStartedCard->deleteLater();
-      }
-      _gettingStartedCard = start;
-      _startSlot->addWidget(start);
-    }
-    if (_keysCard) {
-      _table->setParent(this);
-      _table->hide();
-      _keysSlot->removeWidget(_keysCard);
-      _keysCard->hide();
-      _keysCard->deleteLater();
-    }
-    const QString title = _state.bilingual(DT::yourKeys) + QStringLiteral(" (") +
-                          QString::number(_rows.size()) + QLatin1Char(')');
-    QWidget *content = nullptr;
-    if (_error) {
-      QPointer<ApiAccessScreen> self(this);
-      content = new DataError(_state, _error, [self] {
-        if (self) fireAndForget(self->load(), QStringLiteral("API keys load"));
-      });
-      content->setObjectName(QStringLiteral("api-keys-error"));
-    } else {
-      content = _table;
-    }
-    auto *card = new SettingsCard(title, std::nullopt, KitIcon::key, {content});
-    card->setObjectName(QStringLiteral("api-keys-card"));
-    content->show();
-    _keysCard = card;
-    _keysSlot->addWidget(card);
+  if (_keysCard) {
+    // The table outlives the card that held it.
+    table()->setParent(this);
+    table()->hide();
+    _keysSlot->removeWidget(_keysCard);
+    _keysCard->hide();
+    _keysCard->deleteLater();
   }
-
-  const Json table{{"locale", locale},
-                   {"rows", _rows},
-                   {"loading", _loading},
-                   {"lock", lockText},
-                   {"edit", mayEdit}};
-  if (table != _tableShown) {
-    _tableShown = table;
-    _setTableFields();
+  const QString title = _state.bilingual(DT::yourKeys) + QStringLiteral(" (") +
+                        QString::number(count) + QLatin1Char(')');
+  QWidget *content = nullptr;
+  if (failure) {
+    QPointer<ApiAccessScreen> self(this);
+    content = new DataError(_state, failure, [self] {
+      if (self) fireAndForget(self->_load(), QStringLiteral("API keys load"));
+    });
+    content->setObjectName(QStringLiteral("api-keys-error"));
+  } else {
+    content = table();
   }
-}
-
-QWidget *ApiAccessScreen::_buildHeader() {
-  PageHeader::Fields fields;
-  fields.title = _state.bilingual(SettingsText::apiAccess);
-  fields.subtitle = _state.bilingual(SettingsText::apiAccessAbout);
-  fields.icon = KitIcon::key;
-  QPointer<ApiAccessScreen> self(this);
-  if (canEditSettings(_state)) {
-    QPushButton *create = settingsAddButton(
-        buttonText(_state.bilingual(DT::createKey)), QStringLiteral("api-key-create"), [self] {
-          if (self) fireAndForget(self->openCreate(), QStringLiteral("API key create"));
-        });
-    create->setEnabled(!_lock());
-    fields.actions << create;
-  }
-  Navigator *navigator = Navigator::of(this);
-  if (navigator && navigator->pages().contains(this)) {
-    fields.onBack = [self] {
-      if (!self) return;
-      if (Navigator *n = Navigator::of(self)) n->popPage(self);
-    };
-  }
-  return new PageHeader(std::move(fields));
+  auto *card = new SettingsCard(title, std::nullopt, KitIcon::key, {content});
+  card->setObjectName(QStringLiteral("api-keys-card"));
+  content->show();
+  _keysCard = card;
+  _keysSlot->addWidget(card);
 }
 
 QWidget *ApiAccessScreen::_gettingStarted() {
@@ -610,34 +578,16 @@ QWidget *ApiAccessScreen::_gettingStarted() {
 }
 
 void ApiAccessScreen::_setTableFields() {
-  QPointer<ApiAccessScreen> self(this);
-  const bool mayEdit = canEditSettings(_state);
-  AdminDataTableFields fields;
+  AdminDataTableFields fields = _tableBasics();
   fields.columns = apiKeyColumns(_state);
-  fields.rows = _rows;
-  fields.loading = _loading;
-  fields.rowId = [](const Json &row) { return QString::number(ApiKeyRow::fromJson(row).id); };
-  if (mayEdit)
-    fields.rowActions = [self](const Json &row) {
-      return self ? self->_rowActions(row) : QList<QWidget *>{};
-    };
+  // A key is not edited: no row tap; narrow windows show the table too.
+  fields.onRowTap = {};
+  fields.cardBuilder = {};
   fields.searchable = false;
-  fields.pageSize = 15;
   fields.emptyTitle = _state.bilingual(DT::noKeys);
   fields.emptyMessage = _state.bilingual(DT::noKeysLine);
-  if (mayEdit && !_lock()) {
-    AppState *state = &_state;
-    fields.emptyAction = [self, state]() -> QWidget * {
-      return settingsAddButton(buttonText(state->bilingual(DT::createKey)),
-                               QStringLiteral("api-key-empty-create"), [self] {
-                                 if (self)
-                                   fireAndForget(self->openCreate(),
-                                                 QStringLiteral("API key create"));
-                               });
-    };
-  }
   fields.maxTableHeight = 560;
-  _table->setFields(std::move(fields));
+  table()->setFields(std::move(fields));
 }
 
 QList<QWidget *> ApiAccessScreen::_rowActions(const Json &record) {
@@ -645,7 +595,7 @@ QList<QWidget *> ApiAccessScreen::_rowActions(const Json &record) {
   if (row.revoked()) return {};
   QPointer<ApiAccessScreen> self(this);
   std::function<void()> action;
-  if (!_lock())
+  if (!writeBlock(QStringLiteral("POST")))
     action = [self, row] {
       if (self) fireAndForget(self->revoke(row), QStringLiteral("API key revoke"));
     };

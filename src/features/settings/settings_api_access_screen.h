@@ -6,6 +6,7 @@
 #include "app_state/app_state.h"
 #include "core/json.h"
 #include "features/settings/model/settings_domains_model.h"
+#include "ui/ui_list_screen.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -22,8 +23,6 @@ class QVBoxLayout;
 
 namespace kordal {
 
-class AdminDataTable;
-class ListPage;
 class Overlay;
 
 inline const QString kApiKeysPath = QStringLiteral("/api/tenant/api-keys");
@@ -77,54 +76,54 @@ private:
   QWidget *_made = nullptr;
 };
 
-class ApiAccessScreen : public QWidget {
+class ApiAccessScreen : public ListScreen {
   Q_OBJECT
 public:
   explicit ApiAccessScreen(AppState &state, QWidget *parent = nullptr);
   ~ApiAccessScreen() override;
   static QWidget *route(AppState &state);
 
-  QCoro::Task<> load();
+  QCoro::Task<> load() { return _load(); }
   // The create dialog when the guard allows; reloads once it has closed, however it closed.
   QCoro::Task<> openCreate();
   QCoro::Task<> revoke(ApiKeyRow row);
 
-  QList<ApiKeyRow> rows() const { return readApiKeys(Json{{"data", _rows}}); }
-  bool loading() const { return _loading; }
-  const std::optional<QString> &error() const { return _error; }
-  ListPage *frame() const { return _frame; }
-  AdminDataTable *table() const { return _table; }
+  // The keys shown (the list's rows, read as keys).
+  QList<ApiKeyRow> rows() const { return readApiKeys(Json{{"data", ListScreen::rows()}}); }
   // The open create dialog; null when none.
   ApiKeyDialog *dialog() const { return _dialog && _dialog->isOpen() ? _dialog.data() : nullptr; }
 
-protected:
-  void showEvent(QShowEvent *event) override;
+  // Both key writes (create, revoke) are POSTs under "settings.edit".
+  std::optional<QString> writeBlock(const QString &method) const override;
+
+  QCoro::Task<> _export() override;
+  QCoro::Task<> _openForm(std::optional<Json> editing) override;
+  // Revoke, for a key not yet revoked.
+  QList<QWidget *> _rowActions(const Json &row) override;
+  QWidget *_card(const Json &row, const QList<QWidget *> &actions) override;
 
 private:
-  std::optional<QString> _lock() const;
-  void _update();
-  QWidget *_buildHeader();
+  bool _mayCreate() const override;
+  bool _mayEdit() const override;
+  bool _mayDelete() const override;
+  QCoro::Task<ListRead> _read() override;
+  PageHeader::Fields _headerTexts() override;
+  void _setTableFields() override;
+  // The lock strip shows the refusal to everyone, also to a user who may not edit.
+  std::optional<QString> _lockText() const override;
+  // The header's Create at every size and the empty table's; no floating button.
+  AddPlaces _addPlaces() const override;
+  // The getting-started card and the keys card, which holds the table or the failed read.
+  void _updateParts() override;
   QWidget *_gettingStarted();
-  void _setTableFields();
-  QList<QWidget *> _rowActions(const Json &row);
   void _copy(const QString &text);
 
-  AppState &_state;
-  Json _rows = Json::array();
-  bool _loading = true;
-  quint64 _loadGeneration = 0;
-  std::optional<QString> _error;
-  ListPage *_frame = nullptr;
-  AdminDataTable *_table = nullptr;
   QVBoxLayout *_keysSlot = nullptr;
   QPointer<QWidget> _keysCard;
   QPointer<ApiKeyDialog> _dialog;
   QVBoxLayout *_startSlot = nullptr;
   QPointer<QWidget> _gettingStartedCard;
-  Json _headerShown;
-  Json _lockShown;
   Json _cardShown;
-  Json _tableShown;
 };
 
 } // namespace kordal
