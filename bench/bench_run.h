@@ -12,6 +12,7 @@
 #include <QCoroTask>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,12 @@ inline QString startFakeApi(QProcess &fake, const QString &program) {
   return {};
 }
 
-// The value at fraction p (0 to 1) of the sorted values, rounded to the nearest rank.
+// The nearest-rank percentile: the smallest value with at least the fraction p (0 to 1) of the
+// values at or below it; 0 for no values.
 inline double percentileOf(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+  const std::size_t n = values.size();
+  const auto rank = std::size_t(std::ceil(p * double(n)));
+  return values[std::clamp<std::size_t>(rank, 1, n) - 1];
 }

@@ -4,6 +4,8 @@
 // Runs itself under xvfb-run when there is no DISPLAY.
 //   window_first_frame_bench [--runs N] [--app PATH]
 
+#include "bench_run.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -26,12 +28,6 @@
 namespace {
 
 QString appPath = QStringLiteral(KORDAL_APP);
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const size_t at = size_t(std::ceil(p * double(values.size()))) - 1;
-  return values[std::min(at, values.size() - 1)];
-}
 
 struct Run {
   double mappedMs = -1;
@@ -126,9 +122,9 @@ int main(int argc, char **argv) {
     ready.push_back(run->readyMs);
   }
   std::printf("exec -> first painted frame: median %.0f ms, p95 %.0f ms (%d runs)\n",
-              percentile(mapped, 0.5), percentile(mapped, 0.95), runs);
-  std::printf("exec -> login screen: median %.0f ms, p95 %.0f ms\n", percentile(ready, 0.5),
-              percentile(ready, 0.95));
+              percentileOf(mapped, 0.5), percentileOf(mapped, 0.95), runs);
+  std::printf("exec -> login screen: median %.0f ms, p95 %.0f ms\n", percentileOf(ready, 0.5),
+              percentileOf(ready, 0.95));
   xcb_disconnect(x);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/background_work.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -15,6 +16,9 @@
 namespace kordal {
 
 void lowerThreadPriority() {
+  // Never the GUI thread, whatever runs the work there (a blocking map may).
+  const QCoreApplication *app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread()) return;
   thread_local bool lowered = false;
   if (lowered) return;
   lowered = true;

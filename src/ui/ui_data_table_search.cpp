@@ -46,10 +46,14 @@ QCoro::Task<> AdminDataTable::buildSearchAhead(quint64 generation, std::shared_p
                                                std::shared_ptr<std::atomic_bool> stop) {
   QPointer<AdminDataTable> self(this);
   std::vector<std::pair<int, QFuture<DataTableTexts>>> parts;
-  for (int c = 0; c < columns.size(); ++c)
-    if (columns[c].value)
-      parts.emplace_back(
-          c, QtConcurrent::run(&backgroundPool(), dataTableTextsOnWorker, columns[c], rows, stop));
+  for (int c = 0; c < columns.size(); ++c) {
+    if (!columns[c].value) continue;
+    // Only the value goes to the worker: the column's other closures stay on this thread.
+    AdminColumn valueOnly;
+    valueOnly.value = columns[c].value;
+    parts.emplace_back(c, QtConcurrent::run(&backgroundPool(), dataTableTextsOnWorker,
+                                            std::move(valueOnly), rows, stop));
+  }
   for (auto &[column, future] : parts) {
     DataTableTexts texts = co_await future;
     if (!self || stop->load()) co_return;

@@ -3,6 +3,8 @@
 
 #include "support/event_wait.h"
 
+#include <gtest/gtest.h>
+
 #include <QRect>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ inline QRect restingPlace(QWidget *w) {
   QRect last = placeInWindow(w);
   int looks = 0;
   auto since = std::chrono::steady_clock::now();
-  waitUntil([&] {
+  const bool rested = waitUntil([&] {
     const QRect now = placeInWindow(w);
     if (now != last) {
       last = now;
@@ -31,6 +33,7 @@ inline QRect restingPlace(QWidget *w) {
     return ++looks >= 10 &&
            std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
   });
+  if (!rested) ADD_FAILURE() << "the widget did not come to rest";
   return last;
 }
 

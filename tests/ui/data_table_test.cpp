@@ -1,5 +1,6 @@
 // The admin data table: its plain logic (search, sort, paging, selection) and its view.
 
+#include "core/background_work.h"
 #include "gallery_state.h"
 #include "support/event_wait.h"
 #include "support/wait_assert.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -469,6 +471,7 @@ TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsText
   struct Reads {
     std::atomic_int gui{0};
     std::atomic_int workers{0};
+    std::atomic_bool blocked{false};
     std::atomic_bool release{false};
   };
   auto reads = std::make_shared<Reads>();
@@ -480,8 +483,8 @@ TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsText
     const bool onGui = QThread::currentThread() == gui;
     (onGui ? reads->gui : reads->workers)++;
     const Json &value = jsonAt(r, "name");
-    // The old rows' texts stay unfinished until released.
-    if (!onGui && jsonText(value).startsWith(u"Row")) {
+    // The old rows' build is held on its first row until released.
+    if (!onGui && jsonText(value).startsWith(u"Row") && !reads->blocked.exchange(true)) {
       QElapsedTimer limit;
       limit.start();
       while (!reads->release && limit.elapsed() < 10000) QThread::yieldCurrentThread();
@@ -506,10 +509,14 @@ TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsText
   table->searchField()->setText(QStringLiteral("seat 25"));
   EXPECT_TRUE(table->searchWaiting());
   EXPECT_NE(table->placeholders(), nullptr);
+  ASSERT_TRUE(waitFor("the old rows' build is under way", [&] { return reads->blocked.load(); }));
 
+  // Replaced while its build is held: that build stops at its next check, which leaves a worker
+  // for the new rows even where the pool has only one.
   fields.sharedRows = std::make_shared<const Json>(seats(2500));
   reads->gui = 0;
   table->setFields(fields);
+  reads->release = true;
   ASSERT_TRUE(waitFor("the matches show", [&] { return table->model()->rowCount() > 0; }));
   const auto keys = [&] {
     QStringList out;
@@ -528,11 +535,11 @@ TEST_F(DataTableView, SharedRowsGetTheirSearchTextsOffTheGuiThreadAndOldRowsText
   EXPECT_LT(reads->gui, 100);
   EXPECT_GE(reads->workers, 2500);
 
-  // The old rows' texts end now and change nothing.
-  reads->release = true;
+  // Once every build has ended and its answer is delivered, the new rows' texts still stand.
   table->searchField()->setText(QStringLiteral("seat 2499"));
   EXPECT_EQ(keys(), QStringList{QStringLiteral("row-2499")});
-  settleEvents(20);
+  ASSERT_TRUE(backgroundPool().waitForDone(10000));
+  QCoreApplication::sendPostedEvents();
   table->searchField()->setText(QStringLiteral("row 7"));
   EXPECT_EQ(table->model()->rowCount(), 0);
   table->searchField()->setText(QStringLiteral("seat 1777"));
