@@ -22,11 +22,8 @@
 
 #include "ui/ui_card_surface.h"
 #include "ui/ui_divider.h"
-#include "ui/ui_error_text.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -266,7 +263,7 @@ std::function<void()> ListScreen::_backAction() {
 QWidget *ListScreen::_buildHeader() {
   PageHeader::Fields fields = _headerTexts();
   QPointer<ListScreen> self(this);
-  if (_f.exports) {
+  if (_offersExport()) {
     auto *exportButton = new QPushButton(kitIcon(KitIcon::download, ColorRole::onSurface),
                                          _state.bilingual(_f.exportText));
     exportButton->setObjectName(_f.exportKey.isEmpty() ? _f.itemKey + QStringLiteral("-export")
@@ -303,11 +300,15 @@ void ListScreen::_update() {
   const Json blockJson = createBlock ? Json(createBlock->toStdString()) : Json();
   const AddPlaces places = _addPlaces();
   Navigator *navigator = Navigator::of(this);
-  const Json header{
-      {"locale", locale},         {"own", _headerInputs()},
-      {"exporting", exporting()}, {"export", _mayExport()},
-      {"create", places.header},  {"createEnabled", places.headerEnabled},
-      {"block", blockJson},       {"back", navigator && navigator->pages().contains(this)}};
+  const Json header{{"locale", locale},
+                    {"own", _headerInputs()},
+                    {"exports", _offersExport()},
+                    {"exporting", exporting()},
+                    {"export", _mayExport()},
+                    {"create", places.header},
+                    {"createEnabled", places.headerEnabled},
+                    {"block", blockJson},
+                    {"back", navigator && navigator->pages().contains(this)}};
   if (header != _headerShown) {
     _headerShown = header;
     _frame->setHeader(_buildHeader());

@@ -261,6 +261,8 @@ protected:
     std::optional<QString> lock;
   };
   virtual AddPlaces _addPlaces() const;
+  // Whether the header has Export; the default is exports.
+  virtual bool _offersExport() const { return _f.exports; }
   // Whether the header's Export may be pressed; the default asks for rows when exportNeedsRows.
   virtual bool _mayExport() const;
   // "<stem>.create", "<stem>.edit" or "<stem>.delete" for a POST, a PUT or a DELETE.

@@ -337,6 +337,18 @@ TEST_F(AttendanceScreenTest, WithoutTheViewPermissionNothingIsRead) {
   EXPECT_EQ(page->recordsTable(), nullptr);
 }
 
+// The Export button follows the session while the page stays open.
+TEST_F(AttendanceScreenTest, ExportFollowsTheViewPermissionOfTheSession) {
+  openAttendance();
+  ASSERT_NE(find<QPushButton>("attendance-export"), nullptr);
+  asUser({aq("attendance.manage")});
+  EXPECT_TRUE(
+      waitFor("Export to go", [&] { return find<QPushButton>("attendance-export") == nullptr; }));
+  asUser({aq("attendance.view")});
+  EXPECT_TRUE(waitFor("Export to come back",
+                      [&] { return find<QPushButton>("attendance-export") != nullptr; }));
+}
+
 TEST_F(AttendanceScreenTest, AnOlderReportArrivingLateIsDropped) {
   openAttendance();
   server.addFault("GET", "/api/tenant/attendance", fake::Fault::delay(700, 1));

@@ -91,7 +91,7 @@ QVBoxLayout *addSlot(QVBoxLayout *column) {
   return slot;
 }
 
-ListScreen::Fields attendanceListFields(const AppState &state) {
+ListScreen::Fields attendanceListFields() {
   ListScreen::Fields f;
   f.itemKey = QStringLiteral("attendance");
   f.listKey = QStringLiteral("attendance");
@@ -101,9 +101,8 @@ ListScreen::Fields attendanceListFields(const AppState &state) {
   f.exportNeedsRows = true;
   f.editText = AttendanceText::edit;
   f.rowId = [](const Json &row) { return staff::attendanceRecordRowId(row); };
-  // Only a viewer sees the Export button.
-  const auto &session = state.sessionHandle();
-  f.exports = session && session->can(QStringLiteral("attendance.view"));
+  // A failed report's panel stands in the range's section.
+  f.errorPanel = false;
   return f;
 }
 
@@ -112,8 +111,7 @@ const QString kAttendanceRecordsPath = QStringLiteral("/api/tenant/attendance");
 } // namespace
 
 AttendanceScreen::AttendanceScreen(AppState &state, QWidget *parent)
-    : StaffListScreen(state, attendanceListFields(state), QString(), kAttendanceRecordsPath,
-                      parent),
+    : StaffListScreen(state, attendanceListFields(), QString(), kAttendanceRecordsPath, parent),
       _rosterDay(staff::isoDayOf(Clock::now())), _range(presetDays(Preset::thisMonth)) {
   setObjectName(QStringLiteral("attendance-screen"));
   _start(_buildBody());
@@ -123,6 +121,7 @@ AttendanceScreen::AttendanceScreen(AppState &state, QWidget *parent)
 AttendanceScreen::~AttendanceScreen() = default;
 
 bool AttendanceScreen::_canView() const { return _may(QStringLiteral("attendance.view")); }
+bool AttendanceScreen::_offersExport() const { return _canView(); }
 bool AttendanceScreen::_canManage() const { return _may(QStringLiteral("attendance.manage")); }
 
 AdminDataTable *AttendanceScreen::rosterTable() const {
@@ -542,10 +541,10 @@ void AttendanceScreen::_updateParts() {
   }
 
   const Json reportError{{"locale", locale},
-                         {"error", _reportError ? Json(_reportError->toStdString()) : Json()}};
+                         {"error", error() ? Json(error()->toStdString()) : Json()}};
   if (reportError != _reportErrorShown) {
     _reportErrorShown = reportError;
-    fillSlot(_reportErrorSlot, _errorPanel(_reportError, &AttendanceScreen::_loadReport,
+    fillSlot(_reportErrorSlot, _errorPanel(error(), &AttendanceScreen::_loadReport,
                                            "attendance-report-error", "Attendance report"));
   }
 
@@ -626,6 +625,7 @@ QCoro::Task<> AttendanceScreen::_loadReport() {
 }
 
 QCoro::Task<ListRead> AttendanceScreen::_read() {
+  // Runs up to its first await within _load, so _loadReport's flag is read before any other load.
   if (std::exchange(_withSummary, true))
     fireAndForget(_loadSummary(), QStringLiteral("Attendance summary"));
   ListRead read;
@@ -635,20 +635,15 @@ QCoro::Task<ListRead> AttendanceScreen::_read() {
   const PageRead page =
       co_await readForPage(_state, staff::attendanceReportKey(range.from, range.to, filter),
                            staff::attendanceReportPath(range.from, range.to, filter));
-  // A failed report keeps the one shown; its panel stands in the range's section.
-  read.reply = page.failure ? Json{{"failure", page.failure->toStdString()}}
-                            : Json{{"report", jsonMap(page.reply)}};
+  // A failed report keeps the one shown.
+  read.reply = jsonMap(page.reply);
+  read.failure = page.failure.value_or(QString());
   co_return read;
 }
 
 void AttendanceScreen::_take(Json reply) {
   if (!reply.is_object()) return;
-  if (const auto failure = reply.find("failure"); failure != reply.end()) {
-    _reportError = jsonText(*failure);
-    return;
-  }
-  _report = jsonMap(reply.value("report", Json()));
-  _reportError.reset();
+  _report = std::move(reply);
   _setRows(staff::mapsAt(_report, "rows"));
 }
 

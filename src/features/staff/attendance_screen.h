@@ -48,7 +48,7 @@ public:
   const QString &employeeFilter() const { return _filter; }
   const Json &report() const { return _report; }
   bool reportLoading() const { return loading(); }
-  const std::optional<QString> &reportError() const { return _reportError; }
+  const std::optional<QString> &reportError() const { return error(); }
   const Json &employees() const { return _employees; }
 
   // The page's tables; none without the view permission.
@@ -88,6 +88,8 @@ protected:
   Json _stripInputs() const override;
   QList<QWidget *> _strips(ListPage::StripPlace place) override;
   void _updateParts() override;
+  // Only a viewer sees the Export button.
+  bool _offersExport() const override;
 
 private:
   bool _canView() const;
@@ -111,7 +113,6 @@ private:
   staff::AttendanceRange _range;
   QString _filter = QStringLiteral("all");
   Json _report = Json::object();
-  std::optional<QString> _reportError;
   Json _employees = Json::array();
   // Only the newest roster load applies its answer.
   quint64 _summaryGeneration = 0;
