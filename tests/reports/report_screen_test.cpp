@@ -74,6 +74,12 @@ protected:
     if (auto *label = find<ElidedLabel>(key)) return label->text();
     return {};
   }
+  // The line under a cut sheet's table that counts its rows; empty when the sheet is whole.
+  QString footerText(const char *sheet) const {
+    auto *shown = find<QWidget>(sheet);
+    auto *footer = shown ? shown->findChild<ElidedLabel *>("report-table-footer") : nullptr;
+    return footer ? footer->text() : QString();
+  }
   std::vector<fake::RecordedRequest> salesReads() const {
     return server.requestsTo("GET", "/api/tenant/reports/sales");
   }
@@ -269,11 +275,6 @@ TEST_F(ReportScreenTest, TheFilteredTableShowsItsFirstRowsAndCountsThemAll) {
     auto *table = find<QTableWidget>("report-table-3");
     return table ? table->rowCount() : -1;
   };
-  const auto footerText = [this] {
-    QWidget *sheet = find<QWidget>("report-sheet-3");
-    auto *footer = sheet ? sheet->findChild<ElidedLabel *>("report-table-footer") : nullptr;
-    return footer ? footer->text() : QString();
-  };
   struct Step {
     const char *typed; // the whole filter text
     int shown;
@@ -292,14 +293,15 @@ TEST_F(ReportScreenTest, TheFilteredTableShowsItsFirstRowsAndCountsThemAll) {
     SCOPED_TRACE(step.typed);
     filter->setText(QString::fromLatin1(step.typed));
     ASSERT_TRUE(waitForEqual([&] { return rowsShown(); }, step.shown));
-    EXPECT_EQ(footerText(), QString::fromLatin1(step.footer));
+    EXPECT_EQ(footerText("report-sheet-3"), QString::fromLatin1(step.footer));
     EXPECT_EQ(screen->content().sheets.at(3).rows.size(), step.kept);
   }
 }
 
 // Typing in the filter changes the rows of the tables already shown instead of building the
 // page again; each shown row has its own cells, and clearing the filter brings the first rows
-// back.
+// back. The footer counts the kept rows, or all of them without a filter, also when the table
+// is made again for a window of another size class.
 TEST_F(ReportScreenTest, FilterKeystrokesChangeTheShownRowsInPlace) {
   open("sales");
   Json items = Json::array();
@@ -316,21 +318,27 @@ TEST_F(ReportScreenTest, FilterKeystrokesChangeTheShownRowsInPlace) {
       names << table->item(r, 0)->text();
     return names;
   };
+  const QString allRows = QStringLiteral("Showing the first 300 of 421 rows.");
+  ASSERT_TRUE(waitForEqual([&] { return footerText("report-sheet-3"); }, allRows));
   const int builds = screen->bodyBuilds();
   const struct {
     const char *typed;
     QStringList names;
+    const char *footer;
   } steps[] = {
-      {"dish 1", {"Dish 1", "Dish 10", "Dish 11"}},
-      {"dish 10", {"Dish 10", "Dish 100", "Dish 101"}},
-      {"kacchi", {"Kacchi"}},
-      {"dish 41", {"Dish 41", "Dish 410", "Dish 411"}},
-      {"", {"Dish 0", "Dish 1", "Dish 2"}},
+      {"dish 1", {"Dish 1", "Dish 10", "Dish 11"}, ""},
+      {"dish", {"Dish 0", "Dish 1", "Dish 2"}, "Showing the first 300 of 420 rows."},
+      {"dish 10", {"Dish 10", "Dish 100", "Dish 101"}, ""},
+      {"kacchi", {"Kacchi"}, ""},
+      {"dish 41", {"Dish 41", "Dish 410", "Dish 411"}, ""},
+      {"", {"Dish 0", "Dish 1", "Dish 2"}, "Showing the first 300 of 421 rows."},
   };
   for (const auto &step : steps) {
     SCOPED_TRACE(step.typed);
     filter->setText(QString::fromLatin1(step.typed));
     ASSERT_TRUE(waitForEqual([&] { return firstNames(3); }, step.names));
+    EXPECT_TRUE(waitForEqual([&] { return footerText("report-sheet-3"); },
+                             QString::fromLatin1(step.footer)));
   }
   EXPECT_EQ(screen->bodyBuilds(), builds);
   // No row left: the page says so, then the rows come back.
@@ -338,6 +346,22 @@ TEST_F(ReportScreenTest, FilterKeystrokesChangeTheShownRowsInPlace) {
   ASSERT_TRUE(waitFor("no rows", [&] { return firstNames(1).isEmpty(); }));
   filter->setText(QStringLiteral("kacchi"));
   ASSERT_TRUE(waitForEqual([&] { return firstNames(3); }, QStringList{"Kacchi"}));
+  // Medium, then compact: the narrow sheet is made again in place and still counts every row.
+  filter->clear();
+  window->resize(700, 860);
+  ASSERT_TRUE(waitFor("a medium page", [&] {
+    return find<QTableWidget>("report-table-3") == nullptr &&
+           footerText("report-sheet-3") == allRows;
+  }));
+  const QPointer<QWidget> medium = find<QWidget>("report-sheet-3");
+  const int mediumBuilds = screen->bodyBuilds();
+  window->resize(500, 860);
+  ASSERT_TRUE(waitFor("a compact sheet", [&] {
+    QWidget *sheet = find<QWidget>("report-sheet-3");
+    return sheet && sheet != medium.data();
+  }));
+  EXPECT_EQ(screen->bodyBuilds(), mediumBuilds);
+  EXPECT_TRUE(waitForEqual([&] { return footerText("report-sheet-3"); }, allRows));
 }
 
 TEST_F(ReportScreenTest, NewDataReplacesTheFilteredRows) {

@@ -550,16 +550,23 @@ void ReportScreen::_update() {
     const ReportContent &shown = _shownContent();
     _shownEmpty = reportContentIsEmpty(shown);
     _updateControls();
-    // The rows a table shows at most, of every sheet, when a filter is cleared.
+    // The rows a table shows at most, of every sheet, when a filter is cleared; the footer
+    // still counts all of them.
     ReportRowMatches first(shown.sheets.size());
+    std::vector<int> totals;
+    totals.reserve(shown.sheets.size());
     for (std::size_t s = 0; s < shown.sheets.size(); ++s) {
       first[s].resize(std::min<std::size_t>(shown.sheets[s].rows.size(), ReportTable::maxRows));
       for (std::size_t r = 0; r < first[s].size(); ++r) first[s][r] = int(r);
+      totals.push_back(int(shown.sheets[s].rows.size()));
     }
-    if (!_showRowsInPlace(first)) _buildBody(shown);
+    if (!_showRowsInPlace(first, totals)) _buildBody(shown);
   } else {
     const ReportRowMatches &matches = _matchesOf(filter);
-    if (_showRowsInPlace(matches)) {
+    std::vector<int> counts;
+    counts.reserve(matches.size());
+    for (const std::vector<int> &rows : matches) counts.push_back(int(rows.size()));
+    if (_showRowsInPlace(matches, counts)) {
       _shownEmpty = std::all_of(matches.begin(), matches.end(),
                                 [](const std::vector<int> &rows) { return rows.empty(); });
       _updateControls();
@@ -568,8 +575,6 @@ void ReportScreen::_update() {
     }
     const ReportContent shown =
         reportContentOfMatches(_builtContent(), matches, std::size_t(ReportTable::maxRows));
-    std::vector<int> counts;
-    for (const std::vector<int> &rows : matches) counts.push_back(int(rows.size()));
     _shownEmpty = reportContentIsEmpty(shown);
     _updateControls();
     _buildBody(shown, counts);
@@ -600,12 +605,12 @@ QString ReportScreen::_ageText() const {
                              *_savedAt, Clock::now()));
 }
 
-bool ReportScreen::_showRowsInPlace(const ReportRowMatches &rows) {
+bool ReportScreen::_showRowsInPlace(const ReportRowMatches &rows, const std::vector<int> &totals) {
   if (!_built || !_bodyBuiltFor || !(*_bodyBuiltFor == _bodyKey())) return false;
   if (bool(_ageLine) != (!_loading && _savedAt.has_value())) return false;
   const ReportContent &built = *_built;
   if (built.notice || _sheetTables.size() != built.sheets.size() ||
-      rows.size() != built.sheets.size())
+      rows.size() != built.sheets.size() || totals.size() != built.sheets.size())
     return false;
   for (std::size_t s = 0; s < built.sheets.size(); ++s)
     if (built.sheets[s].onScreen && !_sheetTables[s]) return false;
@@ -613,13 +618,10 @@ bool ReportScreen::_showRowsInPlace(const ReportRowMatches &rows) {
     const ReportSheet &sheet = built.sheets[s];
     if (!sheet.onScreen) continue;
     ReportTable *old = _sheetTables[s];
-    if (old->showRows(sheet, rows[s], int(rows[s].size()))) continue;
+    if (old->showRows(sheet, rows[s], totals[s])) continue;
     // This sheet alone gets a new table, of its first rows.
-    ReportSheet cut{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
-    const std::size_t count = std::min<std::size_t>(rows[s].size(), ReportTable::maxRows);
-    cut.rows.reserve(count);
-    for (std::size_t r = 0; r < count; ++r) cut.rows.push_back(sheet.rows[std::size_t(rows[s][r])]);
-    ReportTable *table = _sheetTable(cut, int(s), int(rows[s].size()));
+    const ReportSheet cut = sheetOfMatches(sheet, rows[s], std::size_t(ReportTable::maxRows));
+    ReportTable *table = _sheetTable(cut, int(s), totals[s]);
     delete _bodyLayout->replaceWidget(old, table);
     old->hide();
     old->deleteLater();

@@ -98,9 +98,9 @@ private:
     bool operator==(const BodyKey &) const = default;
   };
   BodyKey _bodyKey() const;
-  // Shows each sheet's rows at the given indices (of the built content) in the built tables;
-  // false when the body has to be built again.
-  bool _showRowsInPlace(const ReportRowMatches &rows);
+  // Shows each sheet's rows at the given indices (of the built content) in the built tables,
+  // each counted as totals[sheet] rows; false when the body has to be built again.
+  bool _showRowsInPlace(const ReportRowMatches &rows, const std::vector<int> &totals);
   QString _ageText() const;
   // The table of the sheet (index in the content), with its keys and the reload of its actions.
   ReportTable *_sheetTable(const ReportSheet &sheet, int index, int rowCount);

@@ -276,6 +276,15 @@ ReportRowMatches reportRowMatches(const ReportContent &content, const QString &f
   return matches;
 }
 
+ReportSheet sheetOfMatches(const ReportSheet &sheet, const std::vector<int> &matches,
+                           std::size_t limit) {
+  ReportSheet kept{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
+  const std::size_t count = std::min(limit, matches.size());
+  kept.rows.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) kept.rows.push_back(sheet.rows[std::size_t(matches[i])]);
+  return kept;
+}
+
 ReportContent reportContentOfMatches(const ReportContent &content, const ReportRowMatches &matches,
                                      std::size_t limit) {
   ReportContent cut;
@@ -283,17 +292,10 @@ ReportContent reportContentOfMatches(const ReportContent &content, const ReportR
   cut.notice = content.notice;
   cut.lead = content.lead;
   cut.sheets.reserve(content.sheets.size());
-  for (std::size_t s = 0; s < content.sheets.size(); ++s) {
-    const ReportSheet &sheet = content.sheets[s];
-    ReportSheet kept{sheet.title, sheet.columns, {}, sheet.onScreen, sheet.note, sheet.actions};
-    if (s < matches.size()) {
-      const std::size_t count = std::min(limit, matches[s].size());
-      kept.rows.reserve(count);
-      for (std::size_t i = 0; i < count; ++i)
-        kept.rows.push_back(sheet.rows[std::size_t(matches[s][i])]);
-    }
-    cut.sheets.push_back(std::move(kept));
-  }
+  static const std::vector<int> none;
+  for (std::size_t s = 0; s < content.sheets.size(); ++s)
+    cut.sheets.push_back(
+        sheetOfMatches(content.sheets[s], s < matches.size() ? matches[s] : none, limit));
   return cut;
 }
 

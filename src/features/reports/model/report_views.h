@@ -65,6 +65,9 @@ using ReportRowMatches = std::vector<std::vector<int>>;
 ReportRowMatches reportRowMatches(const ReportContent &content, const QString &filter,
                                   const ReportSearchIndex &index,
                                   const ReportRowMatches *within = nullptr);
+// The sheet with its rows cut to the matched indices, at most `limit` of them.
+ReportSheet sheetOfMatches(const ReportSheet &sheet, const std::vector<int> &matches,
+                           std::size_t limit = std::size_t(-1));
 // The content with each sheet's rows cut to its matches, at most `limit` of them a sheet.
 ReportContent reportContentOfMatches(const ReportContent &content, const ReportRowMatches &matches,
                                      std::size_t limit = std::size_t(-1));
