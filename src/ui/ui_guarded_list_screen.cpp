@@ -1,13 +1,9 @@
 #include "ui/ui_guarded_list_screen.h"
 
-#include "core/async.h"
-#include "ui/ui_messages.h"
-
 namespace kordal {
 
 GuardedListScreen::GuardedListScreen(AppState &state, Fields fields, Guard guard, QWidget *parent)
-    : ListScreen(state, fields, parent), _guard(std::move(guard)),
-      _formName(fields.itemName + QStringLiteral(" form")) {}
+    : ListScreen(state, std::move(fields), parent), _guard(std::move(guard)) {}
 
 std::optional<QString>
 GuardedListScreen::guardedWriteBlock(const QString &method, const QString &path,
@@ -22,14 +18,6 @@ std::optional<QString> GuardedListScreen::writeBlock(const QString &method) cons
 QCoro::Task<> GuardedListScreen::_openForm(std::optional<Json> editing) {
   const bool saved = co_await openForm(std::move(editing));
   Q_UNUSED(saved);
-}
-
-void GuardedListScreen::addRecord() {
-  if (const auto block = writeBlock(QStringLiteral("POST"))) {
-    showSnack(this, *block);
-    return;
-  }
-  fireAndForget(_openForm(std::nullopt), _formName);
 }
 
 Json GuardedListScreen::_headerInputs() const {

@@ -22,6 +22,7 @@ public:
            QWidget *parent = nullptr);
   int columnsFor(int width) const;
   int columns() const { return _columns; }
+  const QList<QWidget *> &cards() const { return _cards; }
 
 protected:
   void resizeEvent(QResizeEvent *event) override;

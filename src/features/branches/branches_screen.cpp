@@ -199,6 +199,8 @@ ListScreen::Fields branchesListFields() {
   f.listKey = QStringLiteral("branches");
   f.listName = QStringLiteral("Branches");
   f.itemName = QStringLiteral("Branch");
+  // A refused create says why when pressed.
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::explained;
   f.addText = BranchesText::addBranch;
   f.exportText = BranchesText::exportCsv;
   f.deleteTitle = BranchesText::areYouSure;

@@ -73,6 +73,8 @@ ListScreen::Fields floorsListFields() {
   f.listKey = QStringLiteral("floors");
   f.listName = QStringLiteral("Floors");
   f.itemName = QStringLiteral("Floor");
+  // A refused create says why when pressed.
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::explained;
   f.addText = FloorsText::addFloor;
   f.exportText = BranchesText::exportCsv;
   f.deleteTitle = BranchesText::areYouSure;

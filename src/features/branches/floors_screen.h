@@ -76,7 +76,7 @@ public:
   QCoro::Task<> _export() override;
   QCoro::Task<bool> openForm(std::optional<Json> editing) override;
   // Every "Add floor" control.
-  void addFloor() { addRecord(); }
+  void addFloor() { _add(); }
   // Refuses the default floor and a floor with tables (or unknown counts), else asks.
   QCoro::Task<bool> _confirmDelete(Json floor) override;
   QCoro::Task<> _toggleActive(Json floor);

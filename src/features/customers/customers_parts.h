@@ -1,13 +1,14 @@
 #pragma once
 // Pieces shared by the customers pages: the write guard, the figure grid, the bordered card.
 
+#include "ui/ui_step_grid.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
-
-class QGridLayout;
+#include <utility>
 
 namespace kordal {
 
@@ -20,28 +21,11 @@ std::optional<QString> customersWriteGuard(const AppState &state, const QString 
                                            const std::optional<QString> &permission);
 
 // Cards in equal columns 12 apart: `wide` columns from wideAt pixels, 2 from twoAt, else 1.
-class CustomerFigureGrid : public QWidget {
-  Q_OBJECT
+class CustomerFigureGrid : public StepGrid {
 public:
   CustomerFigureGrid(QList<QWidget *> cards, int wide, int wideAt, int twoAt,
-                     QWidget *parent = nullptr);
-  // The columns for a width.
-  int columnsFor(int width) const;
-  int columns() const { return _columns; }
-  const QList<QWidget *> &cards() const { return _cards; }
-
-protected:
-  void resizeEvent(QResizeEvent *event) override;
-
-private:
-  void _place(int columns);
-
-  QList<QWidget *> _cards;
-  int _wide;
-  int _wideAt;
-  int _twoAt;
-  int _columns = 0;
-  QGridLayout *_grid;
+                     QWidget *parent = nullptr)
+      : StepGrid(std::move(cards), {{wideAt, wide}, {twoAt, 2}}, 1, 12, parent) {}
 };
 
 // A rounded box on the surface colour with the divider colour as its border.

@@ -217,6 +217,8 @@ ListScreen::Fields reservationsListFields() {
   f.listKey = QStringLiteral("reservations");
   f.listName = QStringLiteral("Reservations");
   f.itemName = QStringLiteral("Reservation");
+  // A refused create opens the form, which shows the refusal.
+  f.blockedAdd = ListScreen::Fields::BlockedAdd::lockedForm;
   f.addText = ReservationsText::newReservation;
   f.exportText = ReservationsText::exportCsv;
   f.deleteTitle = ReservationsText::areYouSure;
@@ -243,10 +245,6 @@ ReservationsScreen::ReservationsScreen(AppState &state, QWidget *parent)
 }
 
 ReservationsScreen::~ReservationsScreen() = default;
-
-void ReservationsScreen::_add() {
-  fireAndForget(_openForm(std::nullopt), QStringLiteral("Reservation form"));
-}
 
 void ReservationsScreen::setStatusFilter(const QString &filter) {
   _statusFilter = filter;

@@ -71,8 +71,6 @@ private:
   void _setTableFields() override;
   QList<QWidget *> _strips(ListPage::StripPlace place) override;
   Json _stripInputs() const override;
-  // The form shows the refusal as its lock.
-  void _add() override;
 
   Json _tables = Json::array();
   Json _branches = Json::array();

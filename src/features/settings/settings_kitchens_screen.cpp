@@ -10,6 +10,7 @@
 #include "features/settings/settings_list_parts.h"
 #include "ui/ui_data_table.h"
 #include "ui/ui_error_text.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_list_screen.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
@@ -55,8 +56,8 @@ QWidget *kitchenNameCell(const Json &row) {
   auto *line = new QHBoxLayout(box);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(Spacing::sm);
-  line->addWidget(settingsRowTile(KitIcon::kitchen, box), 0, Qt::AlignVCenter);
-  KitLabel *name = settingsRowLine(kitchenName(row), TextRole::body, ColorRole::onSurface, box);
+  line->addWidget(primaryIconTile(KitIcon::kitchen, 36, box), 0, Qt::AlignVCenter);
+  KitLabel *name = listTextLine(kitchenName(row), TextRole::body, ColorRole::onSurface, box);
   setKitFont(name, TextSize::bodyMedium, 700);
   line->addWidget(name, 1);
   return box;
@@ -83,8 +84,8 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   descriptionColumn.label = state.bilingual(description);
   descriptionColumn.cell = [s](const Json &row) -> QWidget * {
     const QString text = kitchenDescription(row);
-    return listCell(settingsRowLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text,
-                                    TextRole::body, ColorRole::secondaryText));
+    return listCell(listTextLine(text.isEmpty() ? s->bilingual(UiText::notAvailable) : text,
+                                 TextRole::body, ColorRole::secondaryText));
   };
   descriptionColumn.value = [](const Json &row) {
     return Json(kitchenDescription(row).toStdString());
@@ -118,8 +119,8 @@ QList<AdminColumn> kitchenColumns(AppState &state, const KitchenPrintStatusMap &
   createdColumn.key = QStringLiteral("createdAt");
   createdColumn.label = state.bilingual(created);
   createdColumn.cell = [](const Json &row) -> QWidget * {
-    return listCell(settingsRowLine(kitchenDay(jsonAt(row, "createdAt")), TextRole::body,
-                                    ColorRole::secondaryText));
+    return listCell(listTextLine(kitchenDay(jsonAt(row, "createdAt")), TextRole::body,
+                                 ColorRole::secondaryText));
   };
   createdColumn.value = [](const Json &row) {
     return Json(jsonText(jsonAt(row, "createdAt")).toStdString());
@@ -136,7 +137,7 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   const QString key = QStringLiteral("kitchen-printer-%1").arg(kitchenId(row));
   if (view.fromScreen) {
     QWidget *cell = listCell(
-        settingsRowLine(state.bilingual(fromAScreen), TextRole::body, ColorRole::secondaryText));
+        listTextLine(state.bilingual(fromAScreen), TextRole::body, ColorRole::secondaryText));
     cell->setObjectName(key);
     return cell;
   }
@@ -146,8 +147,8 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   column->setContentsMargins(0, Spacing::xxs, 0, Spacing::xxs);
   column->setSpacing(Spacing::xxs);
   KitLabel *first =
-      settingsRowLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter) : view.address,
-                      TextRole::body, ColorRole::onSurface, cell);
+      listTextLine(view.address.isEmpty() ? state.bilingual(desktopAppPrinter) : view.address,
+                   TextRole::body, ColorRole::onSurface, cell);
   first->setObjectName(key + QStringLiteral("-address"));
   if (!view.address.isEmpty()) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -168,8 +169,8 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   badge->setObjectName(key + QStringLiteral("-badge"));
   badgeLine->addWidget(badge);
   if (view.at) {
-    KitLabel *at = settingsRowLine(kitchenDay(Json(view.at->toStdString())), TextRole::caption,
-                                   ColorRole::secondaryText, cell);
+    KitLabel *at = listTextLine(kitchenDay(Json(view.at->toStdString())), TextRole::caption,
+                                ColorRole::secondaryText, cell);
     at->setObjectName(key + QStringLiteral("-at"));
     badgeLine->addWidget(at);
   }
@@ -178,9 +179,9 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
   // cut with "…" and whole in its tooltip; a card stacks them.
   if (!stacked) badgeLine->setSpacing(Spacing::sm);
   if (!view.liveDevices.isEmpty()) {
-    KitLabel *devices = settingsRowLine(state.bilingual(on) + QStringLiteral(": ") +
-                                            view.liveDevices.join(QStringLiteral(", ")),
-                                        TextRole::caption, ColorRole::secondaryText, cell);
+    KitLabel *devices = listTextLine(state.bilingual(on) + QStringLiteral(": ") +
+                                         view.liveDevices.join(QStringLiteral(", ")),
+                                     TextRole::caption, ColorRole::secondaryText, cell);
     devices->setObjectName(key + QStringLiteral("-devices"));
     if (stacked)
       column->addWidget(devices);
@@ -198,7 +199,7 @@ QWidget *kitchenPrinterCell(AppState &state, const Json &row,
       error->setMaximumHeight(error->fontMetrics().lineSpacing() * 2 + 2);
       column->addWidget(error);
     } else {
-      KitLabel *error = settingsRowLine(view.error, TextRole::caption, ColorRole::error, cell);
+      KitLabel *error = listTextLine(view.error, TextRole::caption, ColorRole::error, cell);
       error->setObjectName(key + QStringLiteral("-error"));
       badgeLine->addWidget(error, 1);
     }
@@ -329,16 +330,15 @@ QList<QWidget *> KitchensScreen::_rowActions(const Json &row) {
 QWidget *KitchensScreen::_card(const Json &row, const QList<QWidget *> &actions) {
   const auto [card, column, top] = rowCardParts();
   card->setObjectName(QStringLiteral("kitchen-card-%1").arg(kitchenId(row)));
-  top->addWidget(settingsRowTile(KitIcon::kitchen, card), 0, Qt::AlignTop);
+  top->addWidget(primaryIconTile(KitIcon::kitchen, 36, card), 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(Spacing::xxs);
-  KitLabel *name = settingsRowLine(kitchenName(row), TextRole::body, ColorRole::onSurface, card);
+  KitLabel *name = listTextLine(kitchenName(row), TextRole::body, ColorRole::onSurface, card);
   setKitFont(name, TextSize::bodyMedium, 800);
   texts->addWidget(name);
   const QString description = kitchenDescription(row);
   if (!description.isEmpty())
-    texts->addWidget(
-        settingsRowLine(description, TextRole::caption, ColorRole::secondaryText, card));
+    texts->addWidget(listTextLine(description, TextRole::caption, ColorRole::secondaryText, card));
   const auto it = _printStatus.constFind(kitchenId(row));
   texts->addWidget(kitchenPrinterCell(
       _state, row,

@@ -3,6 +3,7 @@
 #include "app_state/app_state.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_form_page.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_list_screen.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_text_label.h"
@@ -21,29 +22,15 @@ QList<QWidget *> settingsOfflineStrips(const AppState &state, ListPage::StripPla
   return {offline};
 }
 
-QWidget *settingsRowTile(KitIcon icon, QWidget *parent) {
-  auto *tile = new IconSquare(
-      icon, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18, parent);
-  tile->setFixedSize(36, 36);
-  return tile;
-}
-
-KitLabel *settingsRowLine(const QString &text, TextRole role, ColorRole ink, QWidget *parent) {
-  auto *label = new KitLabel(text, role, parent);
-  setInk(label, ink);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return label;
-}
-
 QWidget *settingsNameBlock(const QString &name, const QString &caption, QWidget *parent) {
   auto *box = new QWidget(parent);
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(Spacing::xxs);
-  KitLabel *title = settingsRowLine(name, TextRole::body, ColorRole::onSurface, box);
+  KitLabel *title = listTextLine(name, TextRole::body, ColorRole::onSurface, box);
   setKitFont(title, TextSize::bodyMedium, 700);
   column->addWidget(title);
-  column->addWidget(settingsRowLine(caption, TextRole::caption, ColorRole::secondaryText, box));
+  column->addWidget(listTextLine(caption, TextRole::caption, ColorRole::secondaryText, box));
   return box;
 }
 
@@ -52,7 +39,7 @@ QWidget *settingsNameCell(KitIcon icon, const QString &name, const QString &capt
   auto *line = new QHBoxLayout(box);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(Spacing::sm);
-  line->addWidget(settingsRowTile(icon, box), 0, Qt::AlignVCenter);
+  line->addWidget(primaryIconTile(icon, 36, box), 0, Qt::AlignVCenter);
   line->addWidget(settingsNameBlock(name, caption, box), 1);
   return box;
 }
@@ -65,7 +52,7 @@ ListRowCard *settingsRowCard(KitIcon icon, const QString &name, const QString &c
   column->setSpacing(Spacing::sm);
   auto *top = new QHBoxLayout;
   top->setSpacing(Spacing::md);
-  top->addWidget(settingsRowTile(icon, card), 0, Qt::AlignTop);
+  top->addWidget(primaryIconTile(icon, 36, card), 0, Qt::AlignTop);
   top->addWidget(settingsNameBlock(name, caption, card), 1);
   top->addWidget(badge, 0, Qt::AlignTop);
   column->addLayout(top);

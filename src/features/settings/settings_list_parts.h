@@ -21,14 +21,8 @@ class QVBoxLayout;
 namespace kordal {
 
 class AppState;
-class KitLabel;
 class ListRowCard;
 
-// The icon on a primary-tinted rounded square, 36 wide.
-QWidget *settingsRowTile(KitIcon icon, QWidget *parent = nullptr);
-// A line of outside text in the role and ink, as tall as its text.
-KitLabel *settingsRowLine(const QString &text, TextRole role, ColorRole ink,
-                          QWidget *parent = nullptr);
 // The name in bold over the caption in small grey text.
 QWidget *settingsNameBlock(const QString &name, const QString &caption, QWidget *parent = nullptr);
 // A table cell: the tile, then the name block.

@@ -48,8 +48,8 @@ QWidget *marketplaceKeyCell(const AppState &state, const Json &row) {
     badge->setObjectName(QStringLiteral("marketplace-connected"));
     return badge;
   }
-  return settingsRowLine(state.bilingual(MarketplacesText::notConnected), TextRole::body,
-                         ColorRole::secondaryText);
+  return listTextLine(state.bilingual(MarketplacesText::notConnected), TextRole::body,
+                      ColorRole::secondaryText);
 }
 
 QString marketplacePercentText(const Json &row) {

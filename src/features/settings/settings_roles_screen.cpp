@@ -88,8 +88,7 @@ QList<AdminColumn> roleColumns(AppState &state) {
     return text.isEmpty() ? s->bilingual(UiText::notAvailable) : text;
   };
   description.cell = [descriptionText](const Json &row) -> QWidget * {
-    return listCell(
-        settingsRowLine(descriptionText(row), TextRole::body, ColorRole::secondaryText));
+    return listCell(listTextLine(descriptionText(row), TextRole::body, ColorRole::secondaryText));
   };
   description.value = [descriptionText](const Json &row) {
     return Json(descriptionText(row).toStdString());
@@ -103,8 +102,7 @@ QList<AdminColumn> roleColumns(AppState &state) {
   permissions.cell = [](const Json &row) -> QWidget * {
     const qsizetype count = rolePermissionIds(row).size();
     if (count == 0)
-      return listCell(
-          settingsRowLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
+      return listCell(listTextLine(QStringLiteral("—"), TextRole::body, ColorRole::secondaryText));
     auto *badge = new StatusBadge(QString::number(count), StatusTone::info, BadgeSize::sm);
     badge->setObjectName(QStringLiteral("role-permission-count"));
     return listCell(badge);
@@ -270,7 +268,7 @@ RoleFormBody::RoleFormBody(AppState &state, const std::optional<Json> &editing,
       texts->addWidget(new KitLabel(permissionLabel(entry), TextRole::body, line));
       const QString about = jsonText(jsonAt(entry, "description"));
       if (!about.isEmpty())
-        texts->addWidget(settingsRowLine(about, TextRole::caption, ColorRole::secondaryText, line));
+        texts->addWidget(listTextLine(about, TextRole::caption, ColorRole::secondaryText, line));
       lineLayout->addLayout(texts, 1);
       inside->addWidget(line);
       _permissionBoxes.append({id, check});
