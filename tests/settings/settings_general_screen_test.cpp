@@ -4,6 +4,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_screen.h"
 #include "settings/settings_page_fixture.h"
+#include "support/wait_assert.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_page_blocks.h"
 
@@ -160,6 +161,70 @@ TEST_F(GeneralSettingsTest, SaveDuringAnUploadSendsTheNewAddress) {
   ASSERT_TRUE(waitUntil([&] { return !page->saving(); }));
   EXPECT_EQ(lastPut()["website_logo"], "/storage/media/1-brand.png");
   EXPECT_EQ(page->logo(), QStringLiteral("/storage/media/1-brand.png"));
+  setFilePickerForTests(previous);
+}
+
+// Save pressed while the logo uploads, then the page closed: the pressed save still goes out
+// with the upload's outcome, as the open page's repeat of a failed press (same body apart from
+// the logo, the same key when the body is the same), with its message and the shown name.
+TEST_F(GeneralSettingsTest, ClosingDuringAnUploadStillSendsThePressedSave) {
+  struct Case {
+    const char *name;
+    int uploadRefusal; // 0: the upload is stored
+    const char *logo;  // what the write after the close sends
+  };
+  const Case cases[] = {{"stored", 0, "/storage/media/1-brand.png"},
+                        {"refused", 422, "/storage/media/3-old.png"}};
+  const QString path = pngFile("brand.png");
+  const FilePicker previous = setFilePickerForTests(
+      [path](const FilePickRequest &) -> std::optional<QString> { return path; });
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    setSettings(Json{{"website_name", "Shapla"}, {"website_logo", "/storage/media/3-old.png"}});
+    AppStateProbe(*state).setDashboard(Json{{"tenant", {{"id", 1}, {"name", "Shapla"}}}});
+    const size_t puts = sent("PUT", "/api/tenant/settings").size();
+    const size_t uploads = sent("POST", "/api/tenant/media").size();
+    auto *page = open();
+    find<QLineEdit>("setting-website_name")->setText(QStringLiteral("Shapla Grill"));
+    server.addFault("PUT", "/api/tenant/settings",
+                    fake::Fault::answer(500, R"({"message":"Server Error"})", 1));
+    saveAndWait(page);
+    ASSERT_EQ(sent("PUT", "/api/tenant/settings").size(), puts + 1);
+
+    server.withStore([&](Json &store) {
+      store["mediaHeld"] = true;
+      store["mediaFailStatus"] = c.uploadRefusal;
+    });
+    press("menu-image-pick");
+    ASSERT_TRUE(waitFor("the upload reaches the server",
+                        [&] { return sent("POST", "/api/tenant/media").size() == uploads + 1; }));
+    press("settings-save");
+    settleEvents(5);
+    EXPECT_EQ(sent("PUT", "/api/tenant/settings").size(), puts + 1); // waits for the upload
+    const auto savedBars = [&] {
+      const QStringList bars = messages + MessageArea::of(window.get())->queuedTexts();
+      return bars.count(QStringLiteral("Settings saved"));
+    };
+    const qsizetype savedBefore = savedBars();
+    delete page;
+    server.withStore([](Json &store) { store["mediaHeld"] = false; });
+
+    ASSERT_TRUE(waitForEqual([&] { return sent("PUT", "/api/tenant/settings").size(); }, puts + 2));
+    const auto sentPuts = sent("PUT", "/api/tenant/settings");
+    const fake::RecordedRequest &first = sentPuts[puts];
+    const fake::RecordedRequest &closed = sentPuts[puts + 1];
+    Json expected = first.json();
+    EXPECT_EQ(expected["website_name"], "Shapla Grill");
+    EXPECT_EQ(expected["website_logo"], "/storage/media/3-old.png");
+    expected["website_logo"] = c.logo;
+    EXPECT_EQ(dumpJson(closed.json()), dumpJson(expected));
+    if (c.uploadRefusal)
+      EXPECT_EQ(closed.header("x-idempotency-key"), first.header("x-idempotency-key"));
+    EXPECT_TRUE(waitForEqual(savedBars, savedBefore + 1));
+    ASSERT_TRUE(state->dashboard());
+    EXPECT_EQ((*state->dashboard())["tenant"]["name"], "Shapla Grill");
+  }
+  server.withStore([](Json &store) { store.erase("mediaFailStatus"); });
   setFilePickerForTests(previous);
 }
 

@@ -380,6 +380,51 @@ TEST_F(WebsiteSettingsTest, SaveWaitsForUploadsAndSendsTheirOutcome) {
   setFilePickerForTests(previous);
 }
 
+// Save pressed while the hero and a gallery photo upload, then the page closed: the pressed
+// save still goes out with both uploads' addresses and the texts as typed.
+TEST_F(WebsiteSettingsTest, ClosingDuringUploadsStillSendsThePressedSave) {
+  const QString dishPath = pngFile("dish.png");
+  const QString heroPath = pngFile("hero.png");
+  const FilePicker previous = setFilePickerForTests(
+      [heroPath](const FilePickRequest &) -> std::optional<QString> { return heroPath; });
+  setContent(Json{{"heroTitle", "Hot biryani"},
+                  {"heroImage", "/storage/old-hero.png"},
+                  {"gallery", {"/storage/1.png"}}},
+             "rose", "#0D9488");
+  auto *page = open();
+  type(QStringLiteral("website-heroCtaText"), QStringLiteral("Order now"));
+  server.withStore([](Json &store) { store["mediaHeld"] = true; });
+  pickOf(page->heroImageField())->click();
+  ASSERT_TRUE(waitForEqual([&] { return sent("POST", "/api/tenant/media").size(); }, size_t(1)));
+  setFilePickerForTests(
+      [dishPath](const FilePickRequest &) -> std::optional<QString> { return dishPath; });
+  pickOf(page->galleryField())->click();
+  ASSERT_TRUE(waitForEqual([&] { return sent("POST", "/api/tenant/media").size(); }, size_t(2)));
+  press("settings-save");
+  settleEvents(5);
+  EXPECT_TRUE(sent("PUT", "/api/tenant/settings").empty()); // waits for the uploads
+  delete page;
+  server.withStore([](Json &store) { store["mediaHeld"] = false; });
+
+  ASSERT_TRUE(waitForEqual([&] { return sent("PUT", "/api/tenant/settings").size(); }, size_t(1)));
+  // The held ones are numbered in the order the server finishes them.
+  const auto expectedPut = [](const char *hero, const char *photo) {
+    return std::string(R"({"storefront_theme":"rose","storefront_primary":"#0D9488",)") +
+           R"("storefront_content":"{\"heroTitle\":\"Hot biryani\",\"heroSubtitle\":\"\",)" +
+           R"(\"heroImage\":\")" + hero + R"(\",\"heroCtaText\":\"Order now\",)" +
+           R"(\"aboutTitle\":\"\",\"aboutBody\":\"\",\"aboutImage\":\"\",)" +
+           R"(\"gallery\":[\"/storage/1.png\",\")" + photo +
+           R"(\"],\"features\":[],\"hours\":[],\"testimonials\":[],)" +
+           R"(\"announcement\":\"\"}"})";
+  };
+  const std::string put = dumpJson(lastPut());
+  EXPECT_TRUE(put == expectedPut("/storage/media/1-hero.png", "/storage/media/2-dish.png") ||
+              put == expectedPut("/storage/media/2-hero.png", "/storage/media/1-dish.png"))
+      << put;
+  EXPECT_TRUE(waitForEqual([&] { return messages; }, QStringList{"Website updated"}));
+  setFilePickerForTests(previous);
+}
+
 TEST_F(WebsiteSettingsTest, AFailedSaveKeepsTheEdits) {
   setContent(Json::object());
   auto *page = open();

@@ -164,8 +164,8 @@ QCoro::Task<> DomainsScreen::load() {
     _serverIp = read->serverIp;
     _rows = read->rows;
   }
-  _status.error = failure;
-  _status.loading = false;
+  // The domains read keeps no stored-copy flag: the page never counts as a stored copy.
+  _status.endLoad(failure, read.has_value(), true);
   _update();
 }
 

@@ -164,17 +164,18 @@ QCoro::Task<> GeneralSettingsScreen::save() {
   AppState &state = _state;
   if (!_status.maySave(settingsEditBlock(state))) co_return;
   QPointer<GeneralSettingsScreen> self(this);
+  SettingsPagePut put = _putTakenNow(state.bilingual(SettingsGeneralText::saved));
   _status.saving = true;
   _update();
   SettingsMap values = _values();
-  // An upload still running decides the logo that is sent.
+  // An upload still running decides the logo that is sent, even when the page closes meanwhile.
   if (_logoField->uploading()) {
-    const MenuImageValue settled = co_await _logoField->settled();
-    if (!self) co_return;
+    QCoro::Task<MenuImageValue> upload = _logoField->settled();
+    const MenuImageValue settled = co_await std::move(upload);
     values.insert(kGeneralLogoKey, settled.url.value_or(QString()));
   }
   const bool saved =
-      co_await _putMap(generalSettingsWrites(values), state.bilingual(SettingsGeneralText::saved));
+      co_await _putMapAfterWait(self.data(), std::move(put), generalSettingsWrites(values));
   // The sidebar and the report headers show the saved name at once.
   if (saved) state.showRestaurantName(values.value(QStringLiteral("website_name")).trimmed());
 }

@@ -230,6 +230,21 @@ QCoro::Task<bool> SettingsPage::_putMap(SettingsWrites writes, QString savedText
   co_return saved;
 }
 
+SettingsPagePut SettingsPage::_putTakenNow(QString savedText) {
+  return {_state, messengerOf(this), _status.saveKey, std::move(savedText)};
+}
+
+QCoro::Task<bool> SettingsPage::_putMapAfterWait(QPointer<SettingsPage> page, SettingsPagePut put,
+                                                 SettingsWrites writes) {
+  bool saved = false;
+  if (page)
+    saved = co_await page->_putMap(std::move(writes), std::move(put.savedText));
+  else
+    saved = co_await putSettingsForPage(put.state, put.host, std::move(writes), put.key,
+                                        std::move(put.savedText));
+  co_return saved;
+}
+
 QCoro::Task<> SettingsPage::_sendSave(OperationKey) { co_return; }
 
 QCoro::Task<> SettingsPage::_saveInSteps(QString savedText) {

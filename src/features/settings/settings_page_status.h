@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +74,15 @@ struct SettingsPageStatus {
 QCoro::Task<bool> putSettingsForPage(AppState &state, Messenger host, SettingsWrites writes,
                                      OperationKey key, QString savedText);
 
+// What the PUT of a save needs, taken before the save waits for anything (an upload), so the
+// write still goes out with it when the page closes meanwhile.
+struct SettingsPagePut {
+  AppState &state;
+  Messenger host;
+  OperationKey key;
+  QString savedText;
+};
+
 // A column of blocks without margins.
 QWidget *settingsStack(const QList<QWidget *> &children, int spacing = Spacing::md);
 
@@ -129,6 +139,12 @@ protected:
   void _showStatus(const std::optional<QString> &lock);
   // Saving on, the PUT of the settings map, then saving off while the page stays.
   QCoro::Task<bool> _putMap(SettingsWrites writes, QString savedText);
+  // What _putMapAfterWait sends with: the state, the message area, the save key, savedText.
+  SettingsPagePut _putTakenNow(QString savedText);
+  // The PUT of a save that waited: _putMap while page stays, else the same write with put,
+  // touching no page.
+  static QCoro::Task<bool> _putMapAfterWait(QPointer<SettingsPage> page, SettingsPagePut put,
+                                            SettingsWrites writes);
   // Saving on, the page's writes under the save key (settled once all went through), the saved
   // text and the reload or the failure, then saving off while the page stays.
   QCoro::Task<> _saveInSteps(QString savedText);

@@ -525,12 +525,13 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
     co_return;
   }
   QPointer<WebsiteSettingsScreen> self(this);
+  SettingsPagePut put = _putTakenNow(state.bilingual(SettingsWebsiteText::saved));
   _accentError.reset();
   _status.saving = true;
   _update();
   const QString themeId = _themeId;
   WebsiteContent document = content();
-  // Uploads still running decide the images that are sent.
+  // Uploads still running decide the images that are sent, even when the page closes meanwhile.
   const bool heroBusy = _heroField->uploading();
   const bool aboutBusy = _aboutField->uploading();
   const bool galleryBusy = _galleryField->uploading();
@@ -540,13 +541,12 @@ QCoro::Task<> WebsiteSettingsScreen::save() {
   const MenuImageValue heroValue = co_await std::move(heroSettled);
   const MenuImageValue aboutValue = co_await std::move(aboutSettled);
   const MenuImageValue galleryValue = co_await std::move(gallerySettled);
-  if (!self) co_return;
   if (heroBusy) document.heroImage = heroValue.url.value_or(QString());
   if (aboutBusy) document.aboutImage = aboutValue.url.value_or(QString());
   if (galleryBusy && galleryValue.url && !galleryValue.url->isEmpty())
     document.gallery.append(*galleryValue.url);
-  co_await _putMap(websiteSettingsWrites(themeId, accent, document),
-                   state.bilingual(SettingsWebsiteText::saved));
+  co_await _putMapAfterWait(self.data(), std::move(put),
+                            websiteSettingsWrites(themeId, accent, document));
 }
 
 void WebsiteSettingsScreen::applyTemplate(const QString &templateId) {
