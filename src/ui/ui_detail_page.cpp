@@ -24,21 +24,10 @@ QPushButton *headerButton(KitIcon icon, ColorRole ink, const QString &text, cons
   return button;
 }
 
-namespace {
-
-// The frame's load: the page's own while the page lives.
-std::function<void()> detailPageLoad(QPointer<DetailPage> page, QString name) {
-  return [page, name] {
-    if (page) fireAndForget(page->_load(), name);
-  };
-}
-
-} // namespace
-
 DetailPage::DetailPage(AppState &state, QString loadName, FirstLoad firstLoad, QWidget *parent)
     : QWidget(parent), _state(state),
-      _frame(new ListPage(state, detailPageLoad(this, loadName), this)), _loadName(loadName),
-      _loadOnShow(firstLoad == FirstLoad::onShow) {
+      _frame(new ListPage(state, pageTask(this, &DetailPage::_load, loadName), this)),
+      _loadName(loadName), _loadOnShow(firstLoad == FirstLoad::onShow) {
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(_frame);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -473,6 +474,17 @@ QLabel *setInputPrefix(QLineEdit *field, const QString &prefix) {
   label->place();
   label->show();
   return label;
+}
+
+void setEnabledOrDimmed(QWidget *widget, bool enabled, qreal opacity) {
+  widget->setEnabled(enabled);
+  if (enabled) {
+    if (widget->graphicsEffect()) widget->setGraphicsEffect(nullptr);
+  } else if (!widget->graphicsEffect()) {
+    auto *dim = new QGraphicsOpacityEffect(widget);
+    dim->setOpacity(opacity);
+    widget->setGraphicsEffect(dim);
+  }
 }
 
 } // namespace kordal

@@ -202,4 +202,7 @@ QLineEdit *formDigitsField(const QString &key, const QString &text, const QStrin
 // Returns the prefix's label (its key is the field's key and "-prefix").
 QLabel *setInputPrefix(QLineEdit *field, const QString &prefix);
 
+// Enables the widget, or disables it and dims it to the opacity (a locked form, a busy button).
+void setEnabledOrDimmed(QWidget *widget, bool enabled, qreal opacity = 0.55);
+
 } // namespace kordal

@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_form_changes.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_kit_parts_p.h"
 #include "ui/ui_messages.h"
@@ -13,7 +14,6 @@
 #include "ui/ui_theme.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -136,16 +136,7 @@ void FormSheet::_refresh() {
     _shownLock = lock;
   }
   // A locked form is dimmed and takes no input.
-  _bodyFrame->setEnabled(!lock);
-  if (lock) {
-    if (!_bodyFrame->graphicsEffect()) {
-      auto *dim = new QGraphicsOpacityEffect(_bodyFrame);
-      dim->setOpacity(0.55);
-      _bodyFrame->setGraphicsEffect(dim);
-    }
-  } else if (_bodyFrame->graphicsEffect()) {
-    _bodyFrame->setGraphicsEffect(nullptr);
-  }
+  setEnabledOrDimmed(_bodyFrame, !lock);
 
   _closeButton->setToolTip(s.bilingual(UiText::close));
   _closeButton->setAccessibleName(_closeButton->toolTip());

@@ -10,6 +10,7 @@
 #include "ui/ui_completion.h"
 #include "ui/ui_error_text.h"
 #include "ui/ui_file_picker.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_network_image.h"
@@ -18,7 +19,6 @@
 #include "ui/ui_theme.h"
 
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -334,14 +334,7 @@ void ReceiptUploadField::_redraw() {
   _attach->setVisible(!has);
   _change->setEnabled(!_uploading);
   _remove->setEnabled(!_uploading);
-  _attach->setEnabled(!_uploading);
-  if (_uploading) {
-    auto *dim = new QGraphicsOpacityEffect(_attach);
-    dim->setOpacity(0.6);
-    _attach->setGraphicsEffect(dim);
-  } else {
-    _attach->setGraphicsEffect(nullptr);
-  }
+  setEnabledOrDimmed(_attach, !_uploading, 0.6);
   _attachIcon->setVisible(!_uploading);
   _attachSpinner->setVisible(_uploading);
   _attachTitle->setText(

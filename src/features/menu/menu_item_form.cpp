@@ -14,6 +14,7 @@
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
 #include "ui/ui_divider.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_pickers.h"
@@ -23,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kProductCodeLength = 64;
 constexpr int kDescriptionLines = 3;
-constexpr double kLockedOpacity = 0.55;
 
 using Mark = MenuItemField::Mark;
 
@@ -521,14 +520,7 @@ void MenuItemFormContent::_refresh() {
 void MenuItemFormContent::setLockText(std::optional<QString> text) {
   _lock = std::move(text);
   const bool locked = _lock.has_value();
-  _sections->setEnabled(!locked);
-  if (locked) {
-    auto *dim = new QGraphicsOpacityEffect(_sections);
-    dim->setOpacity(kLockedOpacity);
-    _sections->setGraphicsEffect(dim);
-  } else {
-    _sections->setGraphicsEffect(nullptr);
-  }
+  setEnabledOrDimmed(_sections, !locked);
 }
 
 } // namespace kordal

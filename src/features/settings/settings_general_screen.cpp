@@ -4,6 +4,7 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_general_texts.h"
 #include "features/settings/settings_store.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_theme.h"
 
 #include <QComboBox>
@@ -188,7 +189,7 @@ void GeneralSettingsScreen::_update() {
   _languageSelect->setValue(_language);
   _currencySelect->control()->setEnabled(!lock);
   _languageSelect->control()->setEnabled(!lock);
-  dimSettingsField(_logoField, !lock);
+  setEnabledOrDimmed(_logoField, !lock);
 }
 
 } // namespace kordal

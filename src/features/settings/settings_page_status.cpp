@@ -4,9 +4,9 @@
 #include "data/error_text.h"
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_store.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_form_page.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -138,17 +138,6 @@ void onSettingsInputEdited(QWidget *input, QObject *context,
   } else if (auto *area = qobject_cast<QPlainTextEdit *>(input)) {
     QObject::connect(area, &QPlainTextEdit::textChanged, context,
                      [area, onEdit] { onEdit(area->toPlainText()); });
-  }
-}
-
-void dimSettingsField(QWidget *field, bool editable) {
-  field->setEnabled(editable);
-  if (!editable && !field->graphicsEffect()) {
-    auto *dim = new QGraphicsOpacityEffect(field);
-    dim->setOpacity(0.55);
-    field->setGraphicsEffect(dim);
-  } else if (editable && field->graphicsEffect()) {
-    field->setGraphicsEffect(nullptr);
   }
 }
 

@@ -95,8 +95,6 @@ void setSettingsInputText(QWidget *input, const QString &text);
 // Each edit of such an input calls onEdit with its text while context lives.
 void onSettingsInputEdited(QWidget *input, QObject *context,
                            std::function<void(const QString &)> onEdit);
-// Inert and drawn at 55 % while the page is locked.
-void dimSettingsField(QWidget *field, bool editable);
 
 // A settings page: the form frame with its header, loading placeholder and body, the status of
 // its load and save, Retry and Save wired to load() and save(). A page over the settings map

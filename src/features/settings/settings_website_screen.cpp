@@ -13,11 +13,11 @@
 #include "features/settings/settings_website_texts.h"
 #include "ui/ui_button_text.h"
 #include "ui/ui_clear_layout.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_network_image.h"
 #include "ui/ui_theme.h"
 #include "ui/ui_web_address.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -614,8 +614,8 @@ void WebsiteSettingsScreen::_update() {
   _rowInputs.removeAll(QPointer<QWidget>());
   for (const QPointer<QWidget> &input : std::as_const(_rowInputs))
     if (input) input->setEnabled(canEdit);
-  dimSettingsField(_heroField, canEdit);
-  dimSettingsField(_aboutField, canEdit);
+  setEnabledOrDimmed(_heroField, canEdit);
+  setEnabledOrDimmed(_aboutField, canEdit);
   _addHours->setEnabled(canEdit);
   _addFeature->setEnabled(canEdit);
   _addTestimonial->setEnabled(canEdit);

@@ -6,6 +6,7 @@
 #include "ui/ui_card_surface.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_flow_layout.h"
+#include "ui/ui_form_fields.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_overlay.h"
 #include "ui/ui_responsive.h"
@@ -14,7 +15,6 @@
 #include "ui/ui_theme.h"
 
 #include <QFontMetrics>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,16 +159,7 @@ void WebsiteThemeTile::setSelected(bool selected) {
   update();
 }
 
-void WebsiteThemeTile::setEditable(bool editable) {
-  setEnabled(editable);
-  if (!editable && !graphicsEffect()) {
-    auto *dim = new QGraphicsOpacityEffect(this);
-    dim->setOpacity(0.6);
-    setGraphicsEffect(dim);
-  } else if (editable && graphicsEffect()) {
-    setGraphicsEffect(nullptr);
-  }
-}
+void WebsiteThemeTile::setEditable(bool editable) { setEnabledOrDimmed(this, editable, 0.6); }
 
 void WebsiteThemeTile::paintEvent(QPaintEvent *) {
   QPainter painter(this);

@@ -19,10 +19,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QVBoxLayout;
-#include <optional>
 
 namespace kordal {
 
