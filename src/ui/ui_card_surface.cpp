@@ -11,11 +11,15 @@ namespace kordal {
 void paintCardSurface(QWidget *widget) { paintCardSurface(widget, Radius::lg); }
 
 void paintCardSurface(QWidget *widget, qreal radius) {
+  paintCardSurface(widget, radius, themeColor(ColorRole::surface));
+}
+
+void paintCardSurface(QWidget *widget, qreal radius, const std::optional<QColor> &fill) {
   QPainter painter(widget);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
   path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-  painter.fillPath(path, themeColor(ColorRole::surface));
+  if (fill) painter.fillPath(path, *fill);
   painter.setPen(QPen(themeColor(ColorRole::divider), 1));
   painter.drawPath(path);
 }

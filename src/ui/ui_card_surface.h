@@ -2,7 +2,10 @@
 // The look of the kit's cards: the surface colour in a rounded rectangle with a one-pixel
 // divider-coloured border, painted over the whole widget.
 
+#include <QColor>
 #include <QtGlobal>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,5 +15,8 @@ namespace kordal {
 void paintCardSurface(QWidget *widget);
 // The same at the corner radius given.
 void paintCardSurface(QWidget *widget, qreal radius);
+// The rounded border at the radius, filled first with fill when one is given (none: the outline
+// alone).
+void paintCardSurface(QWidget *widget, qreal radius, const std::optional<QColor> &fill);
 
 } // namespace kordal

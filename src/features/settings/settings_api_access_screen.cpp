@@ -8,9 +8,9 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_list_parts.h"
-#include "features/settings/settings_rounded_box.h"
 #include "features/settings/settings_texts.h"
 #include "ui/ui_button_text.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_completion.h"
 #include "ui/ui_confirm_dialog.h"
 #include "ui/ui_data_table.h"
@@ -67,7 +67,7 @@ protected:
   void paintEvent(QPaintEvent *) override {
     QColor fill = themeColor(_tinted ? ColorRole::primary : ColorRole::pageBackground);
     if (_tinted) fill.setAlphaF(0.08);
-    paintSettingsBox(this, fill);
+    paintCardSurface(this, Radius::md, fill);
   }
 
 private:

@@ -5,8 +5,9 @@
 #include "features/settings/settings_form_kit.h"
 #include "features/settings/settings_guard.h"
 #include "features/settings/settings_kitchens_texts.h"
-#include "features/settings/settings_rounded_box.h"
+#include "ui/ui_card_surface.h"
 #include "ui/ui_clear_layout.h"
+#include "ui/ui_icon_tile.h"
 #include "ui/ui_messages.h"
 #include "ui/ui_page_blocks.h"
 #include "ui/ui_responsive.h"
@@ -49,7 +50,7 @@ public:
   using QWidget::QWidget;
 
 protected:
-  void paintEvent(QPaintEvent *) override { paintSettingsBox(this); }
+  void paintEvent(QPaintEvent *) override { paintCardSurface(this, Radius::md, std::nullopt); }
 };
 
 QString outletOwnerText(const std::optional<qint64> &owner) {
@@ -190,11 +191,7 @@ void OutletsScreen::_buildRows() {
     auto *line = new QHBoxLayout(empty);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Spacing::md);
-    auto *tile = new IconSquare(
-        KitIcon::kitchen, [] { return themeColor(ColorRole::primary); }, 36, Radius::md, 0.12, 18,
-        empty);
-    tile->setFixedSize(36, 36);
-    line->addWidget(tile, 0, Qt::AlignTop);
+    line->addWidget(primaryIconTile(KitIcon::kitchen, 36, empty), 0, Qt::AlignTop);
     auto *title = new QLabel(state.bilingual(noKitchensYet));
     title->setTextFormat(Qt::PlainText);
     setTextRole(title, TextRole::section);

@@ -1,6 +1,6 @@
-// The settings pages' rounded box drawn into a clear picture: the divider border along the edge,
-// the corner left outside the curve, and the inside filled only when a fill is given.
-#include "features/settings/settings_rounded_box.h"
+// The card surface drawn into a clear picture: the divider border along the edge, the corner left
+// outside the curve, and the inside filled only when a fill is given.
+#include "ui/ui_card_surface.h"
 #include "ui/ui_theme.h"
 
 #include <QImage>
@@ -16,13 +16,13 @@ public:
   explicit FilledBox(std::optional<QColor> fill) : _fill(std::move(fill)) {}
 
 protected:
-  void paintEvent(QPaintEvent *) override { paintSettingsBox(this, _fill); }
+  void paintEvent(QPaintEvent *) override { paintCardSurface(this, Radius::md, _fill); }
 
 private:
   std::optional<QColor> _fill;
 };
 
-TEST(SettingsRoundedBoxTest, BorderCornerAndFill) {
+TEST(CardSurfaceTest, BorderCornerAndFill) {
   struct Case {
     const char *name;
     std::optional<QColor> fill;
